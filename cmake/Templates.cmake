@@ -1,0 +1,32 @@
+# add_template_databases(TARGET DEST_DIR SCHEMA_DIR)
+# Every SCHEMA_DIR/<Name>.sql becomes DEST_DIR/<Name>.mdb, except files listed in
+# SCHEMA_DIR/noext.txt (one base name a line), which keep no extension.
+# Scripts in a folder SCHEMA_DIR/<Name>.d/ are appended in name order.
+function(add_template_databases target dest schema_dir)
+  file(GLOB scripts CONFIGURE_DEPENDS ${schema_dir}/*.sql)
+  set(noext)
+  if(EXISTS ${schema_dir}/noext.txt)
+    file(STRINGS ${schema_dir}/noext.txt noext)
+  endif()
+  set(outputs)
+  foreach(script IN LISTS scripts)
+    get_filename_component(name ${script} NAME_WE)
+    set(extra)
+    if(IS_DIRECTORY ${schema_dir}/${name}.d)
+      file(GLOB extra CONFIGURE_DEPENDS ${schema_dir}/${name}.d/*.sql)
+      list(SORT extra)
+    endif()
+    if(name IN_LIST noext)
+      set(out ${dest}/${name})
+    else()
+      set(out ${dest}/${name}.mdb)
+    endif()
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dest}
+      COMMAND mkdb ${out} ${script} ${extra}
+      DEPENDS mkdb ${script} ${extra}
+      COMMENT "Template database ${out}")
+    list(APPEND outputs ${out})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+endfunction()

@@ -1,0 +1,225 @@
+#pragma once
+// SQLite behind the database interface the windows were designed against:
+// open by path, SQL with bound values, transactions, and table / dynaset /
+// snapshot recordsets. Failures raise DbError carrying the classic error
+// numbers the handlers test.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace plat {
+
+namespace dberr {
+constexpr int FileMissing = 3024;
+constexpr int FolderMissing = 3044;
+constexpr int TableMissing = 3078;
+constexpr int Engine = 3011;        // any other engine failure (bad SQL, constraint, ...)
+constexpr int Damaged = 3049;       // not a database, or corrupt
+constexpr int Locked = 3050;        // busy or locked by another connection
+constexpr int Permission = 3051;    // cannot open or write: access rights, read-only file
+constexpr int ColumnMissing = 3265; // no such field in the recordset or table
+constexpr int NoCurrentRecord = 3021;
+constexpr int NotUpdatable = 3027;  // snapshot or read-only database
+constexpr int NoIndex = 3019;       // seek without an index
+
+// True for failures that mean the file itself is damaged and may be replaced;
+// a locked file or a missing right never is.
+inline bool isDamage(int number) { return number == Damaged; }
+}  // namespace dberr
+
+class DbError : public std::runtime_error {
+public:
+    DbError(int number, const QString& message, int sqliteCode = 0);
+    int number() const { return number_; }
+    int sqliteCode() const { return sqliteCode_; }
+    QString message() const { return QString::fromStdString(what()); }
+
+private:
+    int number_;
+    int sqliteCode_;
+};
+
+class Database;
+
+// One prepared statement. Columns are read as QVariant (NULL -> invalid QVariant).
+class Statement {
+public:
+    Statement(Database& db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement(Statement&& other) noexcept;
+
+    Statement& bind(int index, const QVariant& value);  // 1-based
+    Statement& bindAll(const QVariantList& values);
+    Statement& bindInt(int index, long long value);
+    // Steps once; true while a row is available.
+    bool step();
+    // Runs to completion and resets, for statements without rows.
+    void exec();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    QVariant value(int i) const;
+    long long intValue(int i) const;
+    double doubleValue(int i) const;
+    QString textValue(int i) const;
+    bool isNull(int i) const;
+
+    sqlite3_stmt* handle() const { return stmt_; }
+
+private:
+    Database* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class Database {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    // Opens an existing file; a missing folder or file is an error, never a new file.
+    static std::unique_ptr<Database> open(const QString& path, Mode mode = Mode::ReadWrite);
+    // Creates a new empty database file (the folder must exist).
+    static std::unique_ptr<Database> create(const QString& path);
+    // A private database in memory, for scratch work and tests.
+    static std::unique_ptr<Database> memory();
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return path_; }
+    bool readOnly() const { return readOnly_; }
+    sqlite3* handle() const { return db_; }
+
+    // Runs one statement with bound values; returns the number of rows changed.
+    long long execute(const QString& sql, const QVariantList& params = {});
+    // Runs a script of several statements without parameters.
+    void executeScript(const QString& sql);
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    std::vector<QVariantList> rows(const QString& sql, const QVariantList& params = {});
+    long long lastInsertId() const;
+
+    bool tableExists(const QString& table);
+    QStringList columns(const QString& table);
+    bool columnExists(const QString& table, const QString& column);
+    long long rowCount(const QString& table);
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Raises the DbError for the connection's last failure.
+    [[noreturn]] void fail(int rc, const QString& context) const;
+
+private:
+    explicit Database(sqlite3* db, QString path, bool readOnly);
+    sqlite3* db_;
+    QString path_;
+    bool readOnly_;
+};
+
+// Rolls back unless committed: a half-done import never lands.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+// Quotes an identifier taken from a fixed list in code.
+QString quoteId(const QString& identifier);
+
+// A recordset walks rows of a table or a query. Table and dynaset recordsets
+// follow rows by rowid and can be edited; a snapshot is a read-only copy.
+class Recordset {
+public:
+    enum class Type { Table, Dynaset, Snapshot };
+
+    // Table: every row of `table` in rowid order (or index order after setIndex).
+    static std::unique_ptr<Recordset> openTable(Database& db, const QString& table);
+    // Dynaset: rows of `table` selected and ordered by `tail`
+    // ("WHERE ... ORDER BY ..."), with bound values; editable.
+    static std::unique_ptr<Recordset> openDynaset(Database& db, const QString& table,
+                                                  const QString& tail = {},
+                                                  const QVariantList& params = {});
+    // Snapshot: the rows of any query, copied when opened.
+    static std::unique_ptr<Recordset> openSnapshot(Database& db, const QString& sql,
+                                                   const QVariantList& params = {});
+
+    Type type() const { return type_; }
+    long long recordCount() const { return static_cast<long long>(rowCountInternal()); }
+    bool eof() const { return pos_ >= static_cast<long long>(rowCountInternal()); }
+    bool bof() const { return pos_ < 0; }
+    long long absolutePosition() const { return pos_; }
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    void move(long long toPosition);
+
+    QStringList fieldNames() const { return fields_; }
+    bool hasField(const QString& name) const;
+    QVariant field(const QString& name) const;
+    QVariant field(int index) const;
+    long long intField(const QString& name) const { return field(name).toLongLong(); }
+
+    // Editing: addNew() or edit(), setField(...), update(); cancelUpdate() drops it.
+    void addNew();
+    void edit();
+    void setField(const QString& name, const QVariant& value);
+    void update();
+    void cancelUpdate();
+    void deleteRecord();
+    // Re-reads the row set, keeping the position where it can.
+    void requery();
+
+    // Seek on an index of a table recordset: setIndex names the key columns;
+    // seek compares with "=", ">=", ">", "<=" or "<" and sets noMatch().
+    void setIndex(const QStringList& keyColumns);
+    void seek(const QString& comparison, const QVariantList& key);
+    bool noMatch() const { return noMatch_; }
+
+private:
+    Recordset(Database& db, Type type);
+    void loadRowids();
+    void loadCurrent() const;
+    size_t rowCountInternal() const;
+    int fieldIndex(const QString& name) const;
+    void requireCurrent() const;
+
+    Database& db_;
+    Type type_;
+    QString table_;
+    QString tail_;
+    QVariantList params_;
+    QStringList index_;
+    QStringList fields_;
+    std::vector<long long> rowids_;                       // table / dynaset
+    std::vector<QVariantList> snapshot_;                  // snapshot rows
+    long long pos_ = 0;
+    mutable long long cachedRowid_ = -1;
+    mutable QVariantList current_;
+    enum class EditMode { None, Add, Edit } editMode_ = EditMode::None;
+    QVariantList pending_;
+    std::vector<bool> touched_;
+    bool noMatch_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,1 @@
+namespace digitpick { int anchor = 0; }

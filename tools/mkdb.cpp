@@ -1,0 +1,52 @@
+// mkdb OUT.db SCRIPT.sql...: builds a fresh SQLite file from SQL scripts.
+// The template databases are made this way at build time, so what ships is
+// exactly what the scripts say.
+#include <sqlite3.h>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: mkdb OUT.db SCRIPT.sql...\n");
+        return 2;
+    }
+    std::string out = argv[1];
+    std::string tmp = out + ".tmp";
+    std::remove(tmp.c_str());
+    sqlite3* db = nullptr;
+    if (sqlite3_open(tmp.c_str(), &db) != SQLITE_OK) {
+        std::fprintf(stderr, "mkdb: cannot create %s\n", tmp.c_str());
+        return 1;
+    }
+    int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 2; i < argc && rc == SQLITE_OK; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "mkdb: cannot read %s\n", argv[i]);
+            rc = SQLITE_ERROR;
+            break;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        char* err = nullptr;
+        rc = sqlite3_exec(db, ss.str().c_str(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            std::fprintf(stderr, "mkdb: %s: %s\n", argv[i], err ? err : "error");
+            sqlite3_free(err);
+        }
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) {
+        std::remove(tmp.c_str());
+        return 1;
+    }
+    if (std::rename(tmp.c_str(), out.c_str()) != 0) {
+        std::fprintf(stderr, "mkdb: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}

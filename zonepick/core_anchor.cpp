@@ -1,0 +1,1 @@
+namespace zonepick { int anchor = 0; }
