@@ -1,0 +1,571 @@
+#include "common/platform/db.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace plat {
+
+DbError::DbError(int number, const QString& message, int sqliteCode)
+    : std::runtime_error(message.toStdString()), number_(number), sqliteCode_(sqliteCode) {}
+
+namespace {
+
+int numberFor(int rc, const QString& message) {
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return dberr::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return dberr::Locked;
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_AUTH:
+        return dberr::Permission;
+    default:
+        break;
+    }
+    if (message.startsWith(QLatin1String("no such table"))) return dberr::TableMissing;
+    if (message.startsWith(QLatin1String("no such column"))) return dberr::ColumnMissing;
+    return dberr::Engine;
+}
+
+void bindValue(Database& db, sqlite3_stmt* stmt, int index, const QVariant& v) {
+    int rc;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, index, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            QByteArray s = v.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("bind"));
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int i) {
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                          sqlite3_column_bytes(stmt, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                   sqlite3_column_bytes(stmt, i)));
+    default:
+        return QVariant();
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Database& db, const QString& sql) : db_(&db) {
+    QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) db.fail(rc, sql);
+}
+
+Statement::~Statement() {
+    if (stmt_) sqlite3_finalize(stmt_);
+}
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) {
+    other.stmt_ = nullptr;
+}
+
+Statement& Statement::bind(int index, const QVariant& value) {
+    bindValue(*db_, stmt_, index, value);
+    return *this;
+}
+
+Statement& Statement::bindAll(const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i) bindValue(*db_, stmt_, i + 1, values[i]);
+    return *this;
+}
+
+Statement& Statement::bindInt(int index, long long value) {
+    int rc = sqlite3_bind_int64(stmt_, index, value);
+    if (rc != SQLITE_OK) db_->fail(rc, QStringLiteral("bind"));
+    return *this;
+}
+
+bool Statement::step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    QString sql = QString::fromUtf8(sqlite3_sql(stmt_));
+    sqlite3_reset(stmt_);
+    db_->fail(rc, sql);
+}
+
+void Statement::exec() {
+    while (step()) {
+    }
+    reset();
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::columnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_, i));
+}
+
+QVariant Statement::value(int i) const { return columnValue(stmt_, i); }
+long long Statement::intValue(int i) const { return sqlite3_column_int64(stmt_, i); }
+double Statement::doubleValue(int i) const { return sqlite3_column_double(stmt_, i); }
+QString Statement::textValue(int i) const {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
+                             sqlite3_column_bytes(stmt_, i));
+}
+bool Statement::isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
+
+// ----------------------------------------------------------------- Database
+
+Database::Database(sqlite3* db, QString path, bool readOnly)
+    : db_(db), path_(std::move(path)), readOnly_(readOnly) {
+    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_extended_result_codes(db_, 1);
+}
+
+Database::~Database() {
+    // Statements still open elsewhere keep the connection alive until finalized.
+    sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
+    QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        throw DbError(dberr::FolderMissing, QStringLiteral("folder not found: %1").arg(info.absolutePath()));
+    if (!info.exists() || info.isDir())
+        throw DbError(dberr::FileMissing, QStringLiteral("file not found: %1").arg(path));
+
+    bool ro = mode == Mode::ReadOnly;
+    sqlite3* raw = nullptr;
+    // Never SQLITE_OPEN_CREATE: a missing file must stay an error, not a new empty database.
+    int flags = (ro ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
+    int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &raw, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("cannot open");
+        sqlite3_close_v2(raw);
+        throw DbError(numberFor(rc, msg), QStringLiteral("%1: %2").arg(path, msg), rc);
+    }
+    std::unique_ptr<Database> db(new Database(raw, info.absoluteFilePath(), ro));
+    // sqlite3_open_v2 is lazy: the header is read on first use, so touch the schema
+    // now to report a damaged file at open.
+    db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (!ro) {
+        sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
+    return db;
+}
+
+std::unique_ptr<Database> Database::create(const QString& path) {
+    QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        throw DbError(dberr::FolderMissing, QStringLiteral("folder not found: %1").arg(info.absolutePath()));
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("cannot create");
+        sqlite3_close_v2(raw);
+        throw DbError(numberFor(rc, msg), QStringLiteral("%1: %2").arg(path, msg), rc);
+    }
+    std::unique_ptr<Database> db(new Database(raw, info.absoluteFilePath(), false));
+    db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+std::unique_ptr<Database> Database::memory() {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) throw DbError(dberr::Engine, QStringLiteral("cannot open memory database"), rc);
+    return std::unique_ptr<Database>(new Database(raw, QStringLiteral(":memory:"), false));
+}
+
+void Database::fail(int rc, const QString& context) const {
+    QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+    throw DbError(numberFor(rc, msg), context.isEmpty() ? msg : msg + QStringLiteral(" [") + context + ']', rc);
+}
+
+long long Database::execute(const QString& sql, const QVariantList& params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    while (st.step()) {
+    }
+    return sqlite3_changes64(db_);
+}
+
+void Database::executeScript(const QString& sql) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        QString msg = QString::fromUtf8(err ? err : "error");
+        sqlite3_free(err);
+        throw DbError(numberFor(rc, msg), msg, rc);
+    }
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    if (!st.step()) return QVariant();
+    return st.value(0);
+}
+
+std::vector<QVariantList> Database::rows(const QString& sql, const QVariantList& params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    std::vector<QVariantList> out;
+    int n = st.columnCount();
+    while (st.step()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row.append(st.value(i));
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+long long Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+bool Database::tableExists(const QString& table) {
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') "
+                                 "AND name = ?1 COLLATE NOCASE"),
+                  {table})
+               .toLongLong() > 0;
+}
+
+QStringList Database::columns(const QString& table) {
+    QStringList out;
+    Statement st(*this, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+    st.bind(1, table);
+    while (st.step()) out << st.textValue(0);
+    if (out.isEmpty())
+        throw DbError(dberr::TableMissing, QStringLiteral("no such table: %1").arg(table));
+    return out;
+}
+
+bool Database::columnExists(const QString& table, const QString& column) {
+    const QStringList cols = columns(table);
+    return std::any_of(cols.begin(), cols.end(),
+                       [&](const QString& c) { return c.compare(column, Qt::CaseInsensitive) == 0; });
+}
+
+long long Database::rowCount(const QString& table) {
+    return scalar(QStringLiteral("SELECT count(*) FROM ") + quoteId(table)).toLongLong();
+}
+
+void Database::begin() { execute(QStringLiteral("BEGIN IMMEDIATE")); }
+void Database::commit() { execute(QStringLiteral("COMMIT")); }
+void Database::rollback() {
+    if (inTransaction()) execute(QStringLiteral("ROLLBACK"));
+}
+bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+Transaction::~Transaction() {
+    if (!done_) {
+        try {
+            db_.rollback();
+        } catch (...) {
+        }
+    }
+}
+void Transaction::commit() {
+    db_.commit();
+    done_ = true;
+}
+
+QString quoteId(const QString& identifier) {
+    QString s = identifier;
+    s.replace('"', QStringLiteral("\"\""));
+    return '"' + s + '"';
+}
+
+// ---------------------------------------------------------------- Recordset
+
+Recordset::Recordset(Database& db, Type type) : db_(db), type_(type) {}
+
+std::unique_ptr<Recordset> Recordset::openTable(Database& db, const QString& table) {
+    return openDynaset(db, table, {}, {});
+}
+
+std::unique_ptr<Recordset> Recordset::openDynaset(Database& db, const QString& table, const QString& tail,
+                                                  const QVariantList& params) {
+    if (!db.tableExists(table))
+        throw DbError(dberr::TableMissing, QStringLiteral("no such table: %1").arg(table));
+    std::unique_ptr<Recordset> rs(new Recordset(db, tail.isEmpty() && params.isEmpty() ? Type::Table : Type::Dynaset));
+    rs->table_ = table;
+    rs->tail_ = tail;
+    rs->params_ = params;
+    rs->fields_ = db.columns(table);
+    rs->loadRowids();
+    return rs;
+}
+
+std::unique_ptr<Recordset> Recordset::openSnapshot(Database& db, const QString& sql, const QVariantList& params) {
+    std::unique_ptr<Recordset> rs(new Recordset(db, Type::Snapshot));
+    Statement st(db, sql);
+    st.bindAll(params);
+    int n = st.columnCount();
+    for (int i = 0; i < n; ++i) rs->fields_ << st.columnName(i);
+    while (st.step()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row.append(st.value(i));
+        rs->snapshot_.push_back(std::move(row));
+    }
+    return rs;
+}
+
+void Recordset::loadRowids() {
+    rowids_.clear();
+    QString sql = QStringLiteral("SELECT rowid FROM ") + quoteId(table_);
+    if (!index_.isEmpty()) {
+        QStringList keys;
+        for (const QString& k : index_) keys << quoteId(k);
+        sql += QStringLiteral(" ORDER BY ") + keys.join(',') + QStringLiteral(", rowid");
+    } else if (!tail_.isEmpty()) {
+        sql += ' ' + tail_;
+    } else {
+        sql += QStringLiteral(" ORDER BY rowid");
+    }
+    Statement st(db_, sql);
+    st.bindAll(params_);
+    while (st.step()) rowids_.push_back(st.intValue(0));
+    pos_ = 0;
+    cachedRowid_ = -1;
+}
+
+size_t Recordset::rowCountInternal() const {
+    return type_ == Type::Snapshot ? snapshot_.size() : rowids_.size();
+}
+
+void Recordset::moveFirst() { pos_ = 0; }
+void Recordset::moveLast() { pos_ = static_cast<long long>(rowCountInternal()) - 1; }
+void Recordset::moveNext() {
+    if (eof()) throw DbError(dberr::NoCurrentRecord, QStringLiteral("no current record"));
+    ++pos_;
+}
+void Recordset::movePrevious() {
+    if (bof()) throw DbError(dberr::NoCurrentRecord, QStringLiteral("no current record"));
+    --pos_;
+}
+void Recordset::move(long long toPosition) {
+    pos_ = std::clamp<long long>(toPosition, -1, static_cast<long long>(rowCountInternal()));
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+bool Recordset::hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+void Recordset::requireCurrent() const {
+    if (bof() || eof()) throw DbError(dberr::NoCurrentRecord, QStringLiteral("no current record"));
+}
+
+void Recordset::loadCurrent() const {
+    long long rowid = rowids_[static_cast<size_t>(pos_)];
+    if (rowid == cachedRowid_) return;
+    Statement st(db_, QStringLiteral("SELECT * FROM ") + quoteId(table_) + QStringLiteral(" WHERE rowid = ?1"));
+    st.bindInt(1, rowid);
+    current_.clear();
+    if (!st.step()) throw DbError(dberr::NoCurrentRecord, QStringLiteral("record was deleted"));
+    for (int i = 0; i < st.columnCount(); ++i) current_.append(st.value(i));
+    cachedRowid_ = rowid;
+}
+
+QVariant Recordset::field(int index) const {
+    if (index < 0 || index >= fields_.size())
+        throw DbError(dberr::ColumnMissing, QStringLiteral("item not found in this collection"));
+    if (editMode_ != EditMode::None && touched_[static_cast<size_t>(index)]) return pending_[index];
+    if (editMode_ == EditMode::Add) return QVariant();
+    requireCurrent();
+    if (type_ == Type::Snapshot) return snapshot_[static_cast<size_t>(pos_)][index];
+    loadCurrent();
+    return current_[index];
+}
+
+QVariant Recordset::field(const QString& name) const {
+    int i = fieldIndex(name);
+    if (i < 0) throw DbError(dberr::ColumnMissing, QStringLiteral("item not found in this collection: %1").arg(name));
+    return field(i);
+}
+
+void Recordset::addNew() {
+    if (type_ == Type::Snapshot || db_.readOnly())
+        throw DbError(dberr::NotUpdatable, QStringLiteral("recordset is not updatable"));
+    editMode_ = EditMode::Add;
+    pending_ = QVariantList(fields_.size());
+    touched_.assign(static_cast<size_t>(fields_.size()), false);
+}
+
+void Recordset::edit() {
+    if (type_ == Type::Snapshot || db_.readOnly())
+        throw DbError(dberr::NotUpdatable, QStringLiteral("recordset is not updatable"));
+    requireCurrent();
+    editMode_ = EditMode::Edit;
+    pending_ = QVariantList(fields_.size());
+    touched_.assign(static_cast<size_t>(fields_.size()), false);
+}
+
+void Recordset::setField(const QString& name, const QVariant& value) {
+    if (editMode_ == EditMode::None)
+        throw DbError(dberr::NotUpdatable, QStringLiteral("update or cancel without add or edit"));
+    int i = fieldIndex(name);
+    if (i < 0) throw DbError(dberr::ColumnMissing, QStringLiteral("item not found in this collection: %1").arg(name));
+    pending_[i] = value;
+    touched_[static_cast<size_t>(i)] = true;
+}
+
+void Recordset::update() {
+    if (editMode_ == EditMode::None)
+        throw DbError(dberr::NotUpdatable, QStringLiteral("update or cancel without add or edit"));
+    QStringList cols;
+    QVariantList vals;
+    for (int i = 0; i < fields_.size(); ++i) {
+        if (!touched_[static_cast<size_t>(i)]) continue;
+        cols << quoteId(fields_[i]);
+        vals << pending_[i];
+    }
+    if (editMode_ == EditMode::Add) {
+        QString sql;
+        if (cols.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO ") + quoteId(table_) + QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?%1").arg(i + 1);
+            sql = QStringLiteral("INSERT INTO ") + quoteId(table_) + " (" + cols.join(',') + ") VALUES (" +
+                  marks.join(',') + ')';
+        }
+        db_.execute(sql, vals);
+        // A new record joins the end of the set, as appended records do; the
+        // position stays where it was.
+        rowids_.push_back(db_.lastInsertId());
+    } else if (!cols.isEmpty()) {
+        QStringList sets;
+        for (int i = 0; i < cols.size(); ++i) sets << cols[i] + QStringLiteral(" = ?%1").arg(i + 1);
+        vals << rowids_[static_cast<size_t>(pos_)];
+        db_.execute(QStringLiteral("UPDATE ") + quoteId(table_) + QStringLiteral(" SET ") + sets.join(',') +
+                        QStringLiteral(" WHERE rowid = ?%1").arg(vals.size()),
+                    vals);
+        cachedRowid_ = -1;
+    }
+    editMode_ = EditMode::None;
+}
+
+void Recordset::cancelUpdate() { editMode_ = EditMode::None; }
+
+void Recordset::deleteRecord() {
+    if (type_ == Type::Snapshot || db_.readOnly())
+        throw DbError(dberr::NotUpdatable, QStringLiteral("recordset is not updatable"));
+    requireCurrent();
+    db_.execute(QStringLiteral("DELETE FROM ") + quoteId(table_) + QStringLiteral(" WHERE rowid = ?1"),
+                {rowids_[static_cast<size_t>(pos_)]});
+    // The position stays on the deleted slot's successor once the caller moves on,
+    // so drop the row and step back: moveNext then lands on the following row.
+    rowids_.erase(rowids_.begin() + pos_);
+    --pos_;
+    cachedRowid_ = -1;
+}
+
+void Recordset::requery() {
+    if (type_ == Type::Snapshot) return;
+    long long keep = (bof() || eof()) ? -1 : rowids_[static_cast<size_t>(pos_)];
+    loadRowids();
+    if (keep >= 0) {
+        auto it = std::find(rowids_.begin(), rowids_.end(), keep);
+        if (it != rowids_.end()) pos_ = it - rowids_.begin();
+    }
+}
+
+void Recordset::setIndex(const QStringList& keyColumns) {
+    if (type_ != Type::Table)
+        throw DbError(dberr::NoIndex, QStringLiteral("seek needs a table recordset"));
+    for (const QString& k : keyColumns)
+        if (fieldIndex(k) < 0) throw DbError(dberr::ColumnMissing, QStringLiteral("no such column: %1").arg(k));
+    index_ = keyColumns;
+    loadRowids();
+}
+
+void Recordset::seek(const QString& comparison, const QVariantList& key) {
+    if (index_.isEmpty()) throw DbError(dberr::NoIndex, QStringLiteral("no current index"));
+    if (key.isEmpty() || key.size() > index_.size())
+        throw DbError(dberr::Engine, QStringLiteral("seek key does not match the index"));
+    bool forward;
+    if (comparison == QLatin1String("=") || comparison == QLatin1String(">=") || comparison == QLatin1String(">"))
+        forward = true;
+    else if (comparison == QLatin1String("<=") || comparison == QLatin1String("<"))
+        forward = false;
+    else
+        throw DbError(dberr::Engine, QStringLiteral("bad seek comparison: %1").arg(comparison));
+
+    QStringList keys, marks, order;
+    for (int i = 0; i < key.size(); ++i) {
+        keys << quoteId(index_[i]);
+        marks << QStringLiteral("?%1").arg(i + 1);
+    }
+    for (const QString& k : index_) order << quoteId(k) + (forward ? "" : " DESC");
+    order << (forward ? QStringLiteral("rowid") : QStringLiteral("rowid DESC"));
+    QString lhs = key.size() == 1 ? keys[0] : '(' + keys.join(',') + ')';
+    QString rhs = key.size() == 1 ? marks[0] : '(' + marks.join(',') + ')';
+    QString sql = QStringLiteral("SELECT rowid FROM ") + quoteId(table_) + QStringLiteral(" WHERE ") + lhs + ' ' +
+                  comparison + ' ' + rhs + QStringLiteral(" ORDER BY ") + order.join(',') + QStringLiteral(" LIMIT 1");
+    QVariant hit = db_.scalar(sql, key);
+    noMatch_ = true;
+    if (!hit.isValid()) return;
+    auto it = std::find(rowids_.begin(), rowids_.end(), hit.toLongLong());
+    if (it == rowids_.end()) return;  // added since the set was read
+    noMatch_ = false;
+    pos_ = it - rowids_.begin();
+}
+
+}  // namespace plat

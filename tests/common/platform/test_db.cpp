@@ -1,0 +1,234 @@
+#include "common/platform/db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+using namespace plat;
+
+namespace {
+
+int errorNumberOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("t.mdb");
+        auto db = Database::create(path);
+        db->executeScript(
+            "CREATE TABLE fig (Idx INTEGER, fig0 INTEGER, fig1 INTEGER, Name TEXT);"
+            "CREATE UNIQUE INDEX Idx ON fig(Idx);"
+            "INSERT INTO fig VALUES (1, 2024001, 5, 'a'), (2, 2024002, 9, 'b'), (3, 2024003, 1, 'c'),"
+            "                       (4, 2024004, 9, 'd');");
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+}  // namespace
+
+TEST_F(DbTest, OpenReportsTheClassicErrorNumbers) {
+    EXPECT_EQ(errorNumberOf([&] { Database::open(dir.filePath("nofolder/x.mdb")); }), dberr::FolderMissing);
+    EXPECT_EQ(errorNumberOf([&] { Database::open(dir.filePath("missing.mdb")); }), dberr::FileMissing);
+    // A missing file is never created by opening it.
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing.mdb")));
+
+    QFile junk(dir.filePath("junk.mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    int n = errorNumberOf([&] { Database::open(junk.fileName()); });
+    EXPECT_EQ(n, dberr::Damaged);
+    EXPECT_TRUE(dberr::isDamage(n));
+    EXPECT_GT(n, 3010);
+
+    auto db = Database::open(path);
+    EXPECT_EQ(errorNumberOf([&] { db->execute("SELECT * FROM nosuch"); }), dberr::TableMissing);
+    EXPECT_EQ(errorNumberOf([&] { Recordset::openTable(*db, "nosuch"); }), dberr::TableMissing);
+    EXPECT_EQ(errorNumberOf([&] { db->execute("SELEC 1"); }), dberr::Engine);
+}
+
+TEST_F(DbTest, LockedAndReadOnlyAreNotDamage) {
+    auto a = Database::open(path);
+    auto b = Database::open(path);
+    sqlite3_busy_timeout(b->handle(), 0);
+    a->begin();
+    a->execute("UPDATE fig SET fig1 = 7 WHERE Idx = 1");
+    int n = errorNumberOf([&] { b->execute("UPDATE fig SET fig1 = 8 WHERE Idx = 2"); });
+    EXPECT_EQ(n, dberr::Locked);
+    EXPECT_FALSE(dberr::isDamage(n));
+    a->rollback();
+
+    auto ro = Database::open(path, Database::Mode::ReadOnly);
+    n = errorNumberOf([&] { ro->execute("DELETE FROM fig"); });
+    EXPECT_EQ(n, dberr::Permission);
+    EXPECT_EQ(errorNumberOf([&] { Recordset::openTable(*ro, "fig")->addNew(); }), dberr::NotUpdatable);
+}
+
+TEST_F(DbTest, BoundValuesNeverBecomeSql) {
+    auto db = Database::open(path);
+    QString evil = "x'); DROP TABLE fig; --";
+    db->execute("INSERT INTO fig (Idx, Name) VALUES (?1, ?2)", {10, evil});
+    EXPECT_TRUE(db->tableExists("fig"));
+    EXPECT_EQ(db->scalar("SELECT Name FROM fig WHERE Idx = ?1", {10}).toString(), evil);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM fig WHERE Name = ?1", {QString("张三")}).toInt(), 0);
+}
+
+TEST_F(DbTest, TransactionRollsBackUnlessCommitted) {
+    auto db = Database::open(path);
+    {
+        Transaction t(*db);
+        db->execute("DELETE FROM fig");
+        EXPECT_EQ(db->rowCount("fig"), 0);
+    }
+    EXPECT_EQ(db->rowCount("fig"), 4);
+    {
+        Transaction t(*db);
+        db->execute("DELETE FROM fig WHERE Idx = 4");
+        t.commit();
+    }
+    EXPECT_EQ(db->rowCount("fig"), 3);
+    EXPECT_FALSE(db->inTransaction());
+}
+
+TEST_F(DbTest, SchemaQueries) {
+    auto db = Database::open(path);
+    EXPECT_TRUE(db->tableExists("FIG"));
+    EXPECT_FALSE(db->tableExists("zuhe"));
+    EXPECT_EQ(db->columns("fig"), QStringList({"Idx", "fig0", "fig1", "Name"}));
+    EXPECT_TRUE(db->columnExists("fig", "NAME"));
+    EXPECT_FALSE(db->columnExists("fig", "fig7"));
+    EXPECT_EQ(errorNumberOf([&] { db->columns("nosuch"); }), dberr::TableMissing);
+}
+
+TEST_F(DbTest, RecordsetWalksAndReportsEofBof) {
+    auto db = Database::open(path);
+    auto rs = Recordset::openTable(*db, "fig");
+    EXPECT_EQ(rs->type(), Recordset::Type::Table);
+    EXPECT_EQ(rs->recordCount(), 4);
+    QList<int> seen;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) seen << rs->field("fig0").toInt();
+    EXPECT_EQ(seen, QList<int>({2024001, 2024002, 2024003, 2024004}));
+    EXPECT_EQ(errorNumberOf([&] { rs->moveNext(); }), dberr::NoCurrentRecord);
+    EXPECT_EQ(errorNumberOf([&] { rs->field("fig0"); }), dberr::NoCurrentRecord);
+    rs->moveLast();
+    EXPECT_EQ(rs->field("Name").toString(), "d");
+    rs->movePrevious();
+    rs->movePrevious();
+    rs->movePrevious();
+    rs->movePrevious();
+    EXPECT_TRUE(rs->bof());
+    EXPECT_EQ(errorNumberOf([&] { rs->field("nosuch"); }), dberr::ColumnMissing);
+
+    auto empty = Recordset::openDynaset(*db, "fig", "WHERE Idx > ?1", {100});
+    EXPECT_EQ(empty->recordCount(), 0);
+    EXPECT_TRUE(empty->eof());
+}
+
+TEST_F(DbTest, DynasetEditsAddsAndDeletes) {
+    auto db = Database::open(path);
+    auto rs = Recordset::openDynaset(*db, "fig", "WHERE fig1 = ?1 ORDER BY Idx DESC", {9});
+    EXPECT_EQ(rs->type(), Recordset::Type::Dynaset);
+    ASSERT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(rs->field("Idx").toInt(), 4);
+
+    rs->edit();
+    rs->setField("Name", "改");
+    EXPECT_EQ(rs->field("Name").toString(), "改");  // the pending value reads back
+    rs->update();
+    EXPECT_EQ(db->scalar("SELECT Name FROM fig WHERE Idx = 4").toString(), "改");
+
+    rs->edit();
+    rs->setField("Name", "never");
+    rs->cancelUpdate();
+    EXPECT_EQ(rs->field("Name").toString(), "改");
+
+    rs->addNew();
+    rs->setField("Idx", 5);
+    rs->setField("fig1", 9);
+    rs->update();
+    EXPECT_EQ(rs->recordCount(), 3);
+    rs->moveLast();
+    EXPECT_EQ(rs->field("Idx").toInt(), 5);
+
+    rs->moveFirst();
+    rs->deleteRecord();
+    rs->moveNext();
+    EXPECT_EQ(rs->field("Idx").toInt(), 2);
+    EXPECT_EQ(db->rowCount("fig"), 4);
+    EXPECT_EQ(errorNumberOf([&] { rs->setField("Name", "x"); }), dberr::NotUpdatable);
+
+    // A duplicate key fails the update and leaves the table as it was.
+    rs->addNew();
+    rs->setField("Idx", 1);
+    EXPECT_EQ(errorNumberOf([&] { rs->update(); }), dberr::Engine);
+    EXPECT_EQ(db->rowCount("fig"), 4);
+}
+
+TEST_F(DbTest, SnapshotIsAReadOnlyCopy) {
+    auto db = Database::open(path);
+    auto rs = Recordset::openSnapshot(*db, "SELECT Idx, fig1 * 2 AS dbl FROM fig WHERE Idx <= ?1 ORDER BY Idx", {2});
+    EXPECT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(rs->fieldNames(), QStringList({"Idx", "dbl"}));
+    EXPECT_EQ(rs->field("dbl").toInt(), 10);
+    db->execute("DELETE FROM fig");
+    rs->moveNext();
+    EXPECT_EQ(rs->field("dbl").toInt(), 18);
+    EXPECT_EQ(errorNumberOf([&] { rs->edit(); }), dberr::NotUpdatable);
+}
+
+TEST_F(DbTest, SeekOnAnIndex) {
+    auto db = Database::open(path);
+    auto rs = Recordset::openTable(*db, "fig");
+    EXPECT_EQ(errorNumberOf([&] { rs->seek("=", {1}); }), dberr::NoIndex);
+    rs->setIndex({"fig1", "Idx"});
+
+    struct Case {
+        const char* op;
+        QVariantList key;
+        bool match;
+        int idx;
+    } cases[] = {
+        {"=", {9}, true, 2},       // first of the equal keys in index order
+        {"=", {9, 4}, true, 4},    // full key
+        {"=", {7}, false, 0},
+        {">=", {6}, true, 2},
+        {">", {5}, true, 2},
+        {">", {9}, false, 0},
+        {"<", {9}, true, 1},       // last below: fig1 = 5
+        {"<=", {9}, true, 4},      // last of the equal keys
+        {"<", {1}, false, 0},
+    };
+    for (const Case& c : cases) {
+        rs->seek(c.op, c.key);
+        EXPECT_EQ(rs->noMatch(), !c.match) << c.op << " " << c.key.first().toInt();
+        if (c.match && !rs->noMatch()) {
+            EXPECT_EQ(rs->field("Idx").toInt(), c.idx) << c.op;
+        }
+    }
+    // Walking on from a seek follows the index order.
+    rs->seek("=", {1});
+    rs->moveNext();
+    EXPECT_EQ(rs->field("fig1").toInt(), 5);
+}
+
+TEST_F(DbTest, RequeryKeepsThePosition) {
+    auto db = Database::open(path);
+    auto rs = Recordset::openTable(*db, "fig");
+    rs->moveNext();
+    db->execute("INSERT INTO fig (Idx) VALUES (9)");
+    rs->requery();
+    EXPECT_EQ(rs->recordCount(), 5);
+    EXPECT_EQ(rs->field("Idx").toInt(), 2);
+}
