@@ -1,0 +1,417 @@
+// The template databases generated from digitpick/schema/*.sql: what every
+// user folder starts from, so every table and column later code reads must be
+// there, and nothing the code creates itself.
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kDir = DIGITPICK_BUILD_DIR;
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+    return s;
+}
+
+class Db {
+public:
+    explicit Db(const std::string& path, bool readOnly = true) {
+        int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        ok_ = sqlite3_open_v2(path.c_str(), &h_, flags, nullptr) == SQLITE_OK;
+    }
+    ~Db() { sqlite3_close(h_); }
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    bool ok() const { return ok_; }
+
+    // Every row as text; NULL reads as "<null>".
+    std::vector<std::vector<std::string>> rows(const std::string& sql) const {
+        std::vector<std::vector<std::string>> out;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(h_);
+            return out;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                auto text = sqlite3_column_text(st, i);
+                row.push_back(text ? reinterpret_cast<const char*>(text) : "<null>");
+            }
+            out.push_back(row);
+        }
+        sqlite3_finalize(st);
+        return out;
+    }
+
+    std::string scalar(const std::string& sql) const {
+        auto r = rows(sql);
+        return r.empty() || r[0].empty() ? "<none>" : r[0][0];
+    }
+
+    // SQLite result code of running sql.
+    int exec(const std::string& sql, std::string* error = nullptr) const {
+        char* err = nullptr;
+        int rc = sqlite3_exec(h_, sql.c_str(), nullptr, nullptr, &err);
+        if (error) *error = err ? err : "";
+        sqlite3_free(err);
+        return rc;
+    }
+
+    bool prepares(const std::string& sql, std::string* error) const {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(h_, sql.c_str(), -1, &st, nullptr);
+        if (rc != SQLITE_OK) *error = sqlite3_errmsg(h_);
+        sqlite3_finalize(st);
+        return rc == SQLITE_OK;
+    }
+
+    std::set<std::string> tables() const {
+        std::set<std::string> out;
+        for (auto& r : rows("SELECT name FROM sqlite_master WHERE type = 'table' "
+                            "AND name NOT LIKE 'sqlite_%'"))
+            out.insert(lower(r[0]));
+        return out;
+    }
+
+    // Index name -> (unique, key columns in lower case) for the indexes of a table.
+    std::map<std::string, std::pair<bool, std::vector<std::string>>> indexes(
+        const std::string& table) const {
+        std::map<std::string, std::pair<bool, std::vector<std::string>>> out;
+        for (auto& r : rows("PRAGMA index_list(\"" + table + "\")")) {
+            std::vector<std::string> cols;
+            for (auto& c : rows("PRAGMA index_info(\"" + r[1] + "\")")) cols.push_back(lower(c[2]));
+            out[r[1]] = {r[2] == "1", cols};
+        }
+        return out;
+    }
+
+private:
+    sqlite3* h_ = nullptr;
+    bool ok_ = false;
+};
+
+// Declared kind of a column: yes/no columns are INTEGER DEFAULT 0, a list
+// table's idx is its rowid.
+enum class Kind { Int, Real, Text, Bool, Key };
+
+struct Col {
+    std::string name;
+    Kind kind;
+};
+using Cols = std::vector<Col>;
+
+Cols cols(Kind k, std::initializer_list<const char*> names) {
+    Cols out;
+    for (auto n : names) out.push_back({n, k});
+    return out;
+}
+
+Cols seq(Kind k, const std::string& prefix, int from, int to, const std::string& suffix = "") {
+    Cols out;
+    for (int i = from; i <= to; ++i) out.push_back({prefix + std::to_string(i) + suffix, k});
+    return out;
+}
+
+Cols operator+(Cols a, const Cols& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Cols pairs(std::initializer_list<const char*> stems) {
+    Cols out;
+    for (std::string s : stems) out = out + Cols{{s + "_1", Kind::Text}, {s + "_2", Kind::Text}};
+    return out;
+}
+
+// Exactly the expected columns (names case-blind), each of its kind.
+void expectColumns(const Db& db, const std::string& table, const Cols& expected) {
+    SCOPED_TRACE("table " + table);
+    std::map<std::string, std::vector<std::string>> actual;  // name -> cid, name, type, notnull, dflt, pk
+    for (auto& r : db.rows("PRAGMA table_info(\"" + table + "\")")) actual[lower(r[1])] = r;
+    ASSERT_FALSE(actual.empty()) << "table missing";
+    std::set<std::string> wanted;
+    for (auto& c : expected) {
+        wanted.insert(lower(c.name));
+        auto it = actual.find(lower(c.name));
+        if (it == actual.end()) {
+            ADD_FAILURE() << "missing column " << c.name;
+            continue;
+        }
+        const std::string type = upper(it->second[2]);
+        const std::string dflt = it->second[4];
+        switch (c.kind) {
+        case Kind::Int: EXPECT_EQ(type, "INTEGER") << c.name; break;
+        case Kind::Real: EXPECT_EQ(type, "REAL") << c.name; break;
+        case Kind::Text: EXPECT_EQ(type, "TEXT") << c.name; break;
+        case Kind::Bool:
+            EXPECT_EQ(type, "INTEGER") << c.name;
+            EXPECT_EQ(dflt, "0") << c.name << " must read false until set";
+            break;
+        case Kind::Key:
+            EXPECT_EQ(type, "INTEGER") << c.name;
+            EXPECT_EQ(it->second[5], "1") << c.name << " must be the rowid";
+            break;
+        }
+    }
+    for (auto& [name, info] : actual) EXPECT_TRUE(wanted.count(name)) << "unexpected column " << info[1];
+    EXPECT_EQ(actual.size(), expected.size());
+}
+
+// ---- the expected schema, from the data model ----
+
+Cols positions(Kind k, const std::string& prefix) { return seq(k, prefix, 1, 7); }
+
+const Cols kFig =
+    cols(Kind::Int, {"idx", "fig0"}) + positions(Kind::Int, "fig") +
+    cols(Kind::Int, {"Sumnum", "Sumgwnum", "Jnum", "Onum", "ZnumJ", "ZnumO", "Bignum", "Smlnum", "ZnumD",
+                     "ZnumX", "ZnumY", "Casenum", "Thsnum", "intZfnum", "Cpxnum", "Equlnum", "HiEqulnum",
+                     "Seqnum", "Hisequnum", "Arrnum", "Hiarrnum", "Farrnum", "Hifarrnum", "CnumJo", "CnumDx",
+                     "CnumSj"}) +
+    seq(Kind::Int, "Div3", 0, 2) + seq(Kind::Int, "Div5", 0, 4) + cols(Kind::Bool, {"Sumjonum"}) +
+    positions(Kind::Bool, "Bitsml") + positions(Kind::Bool, "Bitj") + positions(Kind::Real, "Lcz");
+
+const Cols kYlqs = cols(Kind::Int, {"qihao"}) + seq(Kind::Int, "ylqs", 10, 79);  // 10p + d, d 0..9
+
+const Cols kGailv = positions(Kind::Int, "Number") + positions(Kind::Real, "Gailv");
+const Cols kGailvtmp = positions(Kind::Int, "Number") + positions(Kind::Int, "Gailv");
+
+// Digit columns f<10p + k - 1>: positions 1..7, up to ten digits each.
+const Cols kSave = cols(Kind::Text, {"Name"}) + positions(Kind::Int, "bit") + seq(Kind::Int, "f", 10, 79) +
+                   cols(Kind::Int, {"idx"});
+
+// The filter-panel columns shared by moban and Canshu.
+const Cols kSettings =
+    cols(Kind::Text, {"Sh", "DS", "Js", "Lt", "Ls", "Ns"}) + positions(Kind::Text, "w") +
+    seq(Kind::Text, "5c", 0, 4) + seq(Kind::Text, "3c", 0, 2) +
+    cols(Kind::Text, {"Szgs", "Acz", "Csq", "Ths", "zf", "Joc", "Dxc", "Sjc"}) +
+    pairs({"sh", "ds", "js", "lth", "lsh", "nsh", "1z", "2z", "3z", "4z", "5z", "6z", "7z", "5v0", "5v1", "5v2",
+           "5v3", "5v4", "3v0", "3v1", "3v2", "szg", "fzd", "csq", "Ths", "zf", "Joc", "Dxc", "Sjc"});
+
+// No zone column in this program's template steps.
+const Cols kMoban = cols(Kind::Int, {"idx", "intCmdnb"}) + cols(Kind::Bool, {"opt36"}) + kSettings +
+                    seq(Kind::Int, "chk", 0, 28) + cols(Kind::Bool, {"ljh", "baoliu", "xianhou"}) +
+                    cols(Kind::Int, {"sknum", "skzu"}) + seq(Kind::Int, "sk", 1, 10);
+
+const Cols kCanshu = cols(Kind::Text, {"Name"}) + cols(Kind::Bool, {"opt36"}) + kSettings;
+
+// The group template has no NumstringArr; the other list tables do.
+const Cols kZuheMoban = cols(Kind::Key, {"idx"}) + positions(Kind::Int, "fig") + cols(Kind::Int, {"canshu"}) +
+                        cols(Kind::Text, {"Numstring"}) +
+                        cols(Kind::Bool, {"unslt", "preunslt", "tmpunslt", "Gpslt"});
+
+const Cols kFigCopy = cols(Kind::Int, {"idx"}) + seq(Kind::Int, "fig", 0, 7);
+
+struct TableSpec {
+    std::string file;
+    std::string table;
+    Cols columns;
+};
+
+const std::vector<TableSpec> kSchema = {
+    {"Lishihaoma.mdb", "fig", kFig},
+    {"Lishihaoma.mdb", "Ylqs", kYlqs},
+    {"Lishihaoma.mdb", "Gailv", kGailv},
+    {"Lishihaoma.mdb", "Gailvtmp", kGailvtmp},
+    {"numsave.mdb", "SAVE", kSave},
+    {"filnum.mdb", "fig", kFigCopy},
+    {"filnum.mdb", "Xhmb", cols(Kind::Int, {"idx", "cmd", "nmb"})},
+    {"filnum.mdb", "moban", kMoban},
+    {"filnum.mdb", "Canshu", kCanshu},
+    {"filnum.mdb", "zuheMoban", kZuheMoban},
+    {"Gailv.mdb", "Gailv", kGailv},
+};
+
+const std::vector<std::string> kFiles = {"Lishihaoma.mdb", "filnum.mdb", "numsave.mdb", "Gailv.mdb"};
+
+std::string path(const std::string& file) { return kDir + "/" + file; }
+
+// A writable copy of a template in a temporary folder.
+class DigitTemplateCopy : public ::testing::Test {
+protected:
+    std::string copy(const std::string& file) {
+        EXPECT_TRUE(dir.isValid());
+        QString to = dir.filePath(QString::fromStdString(file));
+        EXPECT_TRUE(QFile::copy(QString::fromStdString(path(file)), to));
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+        return to.toStdString();
+    }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST(DigitpickTemplates, EveryFileIsAnIntactSqliteDatabase) {
+    for (auto& f : kFiles) {
+        SCOPED_TRACE(f);
+        QFile file(QString::fromStdString(path(f)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "not generated";
+        EXPECT_EQ(file.read(16), QByteArray("SQLite format 3\0", 16));
+        Db db(path(f));
+        ASSERT_TRUE(db.ok());
+        EXPECT_EQ(db.scalar("PRAGMA integrity_check"), "ok");
+    }
+}
+
+TEST(DigitpickTemplates, EachFileHoldsExactlyItsTables) {
+    std::map<std::string, std::set<std::string>> expected;
+    for (auto& s : kSchema) expected[s.file].insert(lower(s.table));
+    ASSERT_EQ(expected.size(), kFiles.size());
+    for (auto& [file, tables] : expected) {
+        SCOPED_TRACE(file);
+        Db db(path(file));
+        ASSERT_TRUE(db.ok());
+        EXPECT_EQ(db.tables(), tables);
+    }
+}
+
+TEST(DigitpickTemplates, TablesTheProgramCreatesItselfAreAbsent) {
+    for (auto& f : kFiles) {
+        Db db(path(f));
+        auto tables = db.tables();
+        for (const char* t : {"CsGailvtmp", "zuhe", "zuheRead", "Tmp", "Lishi"})
+            EXPECT_FALSE(tables.count(lower(t))) << t << " in " << f;
+    }
+}
+
+TEST(DigitpickTemplates, EveryTableHasTheColumnsTheProgramReads) {
+    for (auto& s : kSchema) {
+        SCOPED_TRACE(s.file);
+        Db db(path(s.file));
+        ASSERT_TRUE(db.ok());
+        expectColumns(db, s.table, s.columns);
+    }
+}
+
+TEST(DigitpickTemplates, SavedPickColumnsStandInThePickersOrder) {
+    // The picker shows SAVE's 79 columns in stored order.
+    Db db(path("numsave.mdb"));
+    auto info = db.rows("PRAGMA table_info(SAVE)");
+    ASSERT_EQ(info.size(), kSave.size());
+    for (size_t i = 0; i < kSave.size(); ++i) EXPECT_EQ(lower(info[i][1]), lower(kSave[i].name)) << i;
+}
+
+TEST(DigitpickTemplates, ProbabilityTablesHoldTenRowsInDigitOrder) {
+    // Readers pair the k-th stored row with digit k - 1; a commit fails with fewer rows.
+    struct Case {
+        std::string file, table;
+    };
+    for (auto& c : std::vector<Case>{{"Lishihaoma.mdb", "Gailv"}, {"Lishihaoma.mdb", "Gailvtmp"},
+                                     {"Gailv.mdb", "Gailv"}}) {
+        SCOPED_TRACE(c.file + " " + c.table);
+        Db db(path(c.file));
+        auto rows = db.rows("SELECT Number1, Number2, Number3, Number4, Number5, Number6, Number7, "
+                            "Gailv1 = 0 AND Gailv2 = 0 AND Gailv3 = 0 AND Gailv4 = 0 AND Gailv5 = 0 "
+                            "AND Gailv6 = 0 AND Gailv7 = 0 FROM " +
+                            c.table + " ORDER BY rowid");
+        ASSERT_EQ(rows.size(), 10u);
+        for (int d = 0; d <= 9; ++d) {
+            const std::string digit = std::to_string(d);
+            EXPECT_EQ(rows[d], (std::vector<std::string>{digit, digit, digit, digit, digit, digit, digit, "1"}))
+                << "row of digit " << d;
+        }
+    }
+}
+
+TEST(DigitpickTemplates, EveryOtherTableShipsEmpty) {
+    for (auto& s : kSchema) {
+        if (lower(s.table).rfind("gailv", 0) == 0) continue;
+        Db db(path(s.file));
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"" + s.table + "\""), "0") << s.file << " " << s.table;
+    }
+}
+
+TEST(DigitpickTemplates, KeyIndexes) {
+    Db db(path("Lishihaoma.mdb"));
+    bool idx = false, qihao = false;
+    for (auto& [name, info] : db.indexes("fig"))
+        if (info.second == std::vector<std::string>{"idx"}) idx = info.first;
+    // A draw without an issue keeps qihao 0, so the issue index cannot be unique.
+    for (auto& [name, info] : db.indexes("Ylqs"))
+        if (info.second == std::vector<std::string>{"qihao"}) qihao = !info.first;
+    EXPECT_TRUE(idx) << "fig needs a unique index on idx";
+    EXPECT_TRUE(qihao) << "Ylqs needs a non-unique index on qihao";
+    // Xhmb is walked in stored order by design: no index may reorder it.
+    Db work(path("filnum.mdb"));
+    EXPECT_TRUE(work.indexes("Xhmb").empty());
+}
+
+TEST(DigitpickTemplates, StatementsAsTheProgramSpellsThemCompile) {
+    struct Case {
+        std::string file, sql;
+    };
+    const std::vector<Case> cases = {
+        {"Lishihaoma.mdb", "SELECT [intzfnum], [znumj], [cnumdx], [Sumjonum], [Bitj7], [Lcz7] FROM [fig] "
+                           "WHERE [Idx] > 0 ORDER BY [fig0]"},
+        {"Lishihaoma.mdb", "SELECT COUNT(*) as [COUNT] FROM [fig] WHERE [fig3] = 4 AND [fig0] >= 2004001"},
+        {"Lishihaoma.mdb", "SELECT * FROM [Gailvtmp] ORDER BY [Gailv3] DESC"},
+        {"Lishihaoma.mdb", "SELECT [ylqs10], [ylqs59], [ylqs79] FROM [Ylqs] ORDER BY [Qihao]"},
+        {"numsave.mdb", "SELECT * FROM [Save] WHERE [idx] = 1"},
+        {"filnum.mdb", "DELETE FROM [Xhmb]  WHERE [IDX] = 2"},
+        {"filnum.mdb", "SELECT [5v0_1], [3c2], [7z_2], [Sjc], [xianhou], [sk10] FROM [moban] ORDER BY [idx]"},
+        {"filnum.mdb", "SELECT * FROM [Canshu] WHERE [Name] = ?"},
+        {"filnum.mdb", "UPDATE [zuheMoban] SET [unslt] = 1 WHERE [unslt] = 0 AND [NumString] LIKE ?"},
+        {"filnum.mdb", "INSERT INTO [fig] ([idx], [fig0], [fig7]) VALUES (1, 2004001, 9)"},
+    };
+    for (auto& c : cases) {
+        Db db(path(c.file));
+        std::string err;
+        EXPECT_TRUE(db.prepares(c.sql, &err)) << c.file << ": " << c.sql << ": " << err;
+    }
+}
+
+TEST_F(DigitTemplateCopy, DrawsWithoutIssueAllGetTheirOmissionRows) {
+    Db db(copy("Lishihaoma.mdb"), false);
+    ASSERT_TRUE(db.ok());
+    std::string err;
+    EXPECT_EQ(db.exec("INSERT INTO Ylqs (qihao, ylqs10) VALUES (0, 0), (0, 1)", &err), SQLITE_OK) << err;
+    EXPECT_EQ(db.exec("INSERT INTO fig (idx, fig0) VALUES (1, 1)"), SQLITE_OK);
+    EXPECT_EQ(db.exec("INSERT INTO fig (idx, fig0) VALUES (1, 2)"), SQLITE_CONSTRAINT);
+}
+
+TEST_F(DigitTemplateCopy, GroupTemplateRowsStartRemainingAndNumbered) {
+    Db db(copy("filnum.mdb"), false);
+    ASSERT_TRUE(db.ok());
+    ASSERT_EQ(db.exec("INSERT INTO zuheMoban (fig1, fig2, fig3) VALUES (1, 2, 3), (4, 5, 6)"), SQLITE_OK);
+    auto rows = db.rows("SELECT idx, unslt, preunslt, tmpunslt, Gpslt FROM zuheMoban ORDER BY idx");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "0", "0", "0", "0"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "0", "0", "0", "0"}));
+}
+
+TEST_F(DigitTemplateCopy, FilterSettingsComeBackExactlyAsTyped) {
+    // Box texts are stored unconverted, also in the columns whose names
+    // begin with a digit.
+    Db db(copy("filnum.mdb"), false);
+    ASSERT_TRUE(db.ok());
+    for (const char* t : {"Canshu", "moban"}) {
+        SCOPED_TRACE(t);
+        std::string err;
+        ASSERT_EQ(db.exec(std::string("INSERT INTO ") + t +
+                              " (\"5v0_1\", \"3c2\", \"7z_2\", Sh, sh_1) "
+                              "VALUES ('05', ' 1 2 ', '', ' 10 12 13 ', '1e3')",
+                          &err),
+                  SQLITE_OK)
+            << err;
+        auto rows = db.rows(std::string("SELECT \"5v0_1\", \"3c2\", \"7z_2\", Sh, sh_1, opt36 FROM ") + t);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0], (std::vector<std::string>{"05", " 1 2 ", "", " 10 12 13 ", "1e3", "0"}));
+    }
+}

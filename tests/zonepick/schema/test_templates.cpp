@@ -1,0 +1,519 @@
+// The template databases generated from zonepick/schema/*.sql: what every
+// user folder starts from, so every table and column later code reads must be
+// there, and nothing the code creates itself.
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kDir = ZONEPICK_BUILD_DIR;
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+    return s;
+}
+
+class Db {
+public:
+    explicit Db(const std::string& path, bool readOnly = true) {
+        int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        ok_ = sqlite3_open_v2(path.c_str(), &h_, flags, nullptr) == SQLITE_OK;
+    }
+    ~Db() { sqlite3_close(h_); }
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    bool ok() const { return ok_; }
+
+    // Every row as text; NULL reads as "<null>".
+    std::vector<std::vector<std::string>> rows(const std::string& sql) const {
+        std::vector<std::vector<std::string>> out;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(h_);
+            return out;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                auto text = sqlite3_column_text(st, i);
+                row.push_back(text ? reinterpret_cast<const char*>(text) : "<null>");
+            }
+            out.push_back(row);
+        }
+        sqlite3_finalize(st);
+        return out;
+    }
+
+    std::string scalar(const std::string& sql) const {
+        auto r = rows(sql);
+        return r.empty() || r[0].empty() ? "<none>" : r[0][0];
+    }
+
+    // SQLite result code of running sql.
+    int exec(const std::string& sql, std::string* error = nullptr) const {
+        char* err = nullptr;
+        int rc = sqlite3_exec(h_, sql.c_str(), nullptr, nullptr, &err);
+        if (error) *error = err ? err : "";
+        sqlite3_free(err);
+        return rc;
+    }
+
+    bool prepares(const std::string& sql, std::string* error) const {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(h_, sql.c_str(), -1, &st, nullptr);
+        if (rc != SQLITE_OK) *error = sqlite3_errmsg(h_);
+        sqlite3_finalize(st);
+        return rc == SQLITE_OK;
+    }
+
+    std::set<std::string> tables() const {
+        std::set<std::string> out;
+        for (auto& r : rows("SELECT name FROM sqlite_master WHERE type = 'table' "
+                            "AND name NOT LIKE 'sqlite_%'"))
+            out.insert(lower(r[0]));
+        return out;
+    }
+
+    // Index name -> (unique, key columns in lower case) for the indexes of a table.
+    std::map<std::string, std::pair<bool, std::vector<std::string>>> indexes(
+        const std::string& table) const {
+        std::map<std::string, std::pair<bool, std::vector<std::string>>> out;
+        for (auto& r : rows("PRAGMA index_list(\"" + table + "\")")) {
+            std::vector<std::string> cols;
+            for (auto& c : rows("PRAGMA index_info(\"" + r[1] + "\")")) cols.push_back(lower(c[2]));
+            out[r[1]] = {r[2] == "1", cols};
+        }
+        return out;
+    }
+
+private:
+    sqlite3* h_ = nullptr;
+    bool ok_ = false;
+};
+
+// Declared kind of a column: yes/no columns are INTEGER DEFAULT 0, a list
+// table's idx is its rowid.
+enum class Kind { Int, Real, Text, Bool, Key };
+
+struct Col {
+    std::string name;
+    Kind kind;
+};
+using Cols = std::vector<Col>;
+
+Cols cols(Kind k, std::initializer_list<const char*> names) {
+    Cols out;
+    for (auto n : names) out.push_back({n, k});
+    return out;
+}
+
+Cols seq(Kind k, const std::string& prefix, int from, int to, const std::string& suffix = "") {
+    Cols out;
+    for (int i = from; i <= to; ++i) out.push_back({prefix + std::to_string(i) + suffix, k});
+    return out;
+}
+
+Cols operator+(Cols a, const Cols& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Cols pairs(std::initializer_list<const char*> stems) {
+    Cols out;
+    for (std::string s : stems) out = out + Cols{{s + "_1", Kind::Text}, {s + "_2", Kind::Text}};
+    return out;
+}
+
+// Exactly the expected columns (names case-blind), each of its kind.
+void expectColumns(const Db& db, const std::string& table, const Cols& expected) {
+    SCOPED_TRACE("table " + table);
+    std::map<std::string, std::vector<std::string>> actual;  // name -> cid, name, type, notnull, dflt, pk
+    for (auto& r : db.rows("PRAGMA table_info(\"" + table + "\")")) actual[lower(r[1])] = r;
+    ASSERT_FALSE(actual.empty()) << "table missing";
+    std::set<std::string> wanted;
+    for (auto& c : expected) {
+        wanted.insert(lower(c.name));
+        auto it = actual.find(lower(c.name));
+        if (it == actual.end()) {
+            ADD_FAILURE() << "missing column " << c.name;
+            continue;
+        }
+        const std::string type = upper(it->second[2]);
+        const std::string dflt = it->second[4];
+        switch (c.kind) {
+        case Kind::Int: EXPECT_EQ(type, "INTEGER") << c.name; break;
+        case Kind::Real: EXPECT_EQ(type, "REAL") << c.name; break;
+        case Kind::Text: EXPECT_EQ(type, "TEXT") << c.name; break;
+        case Kind::Bool:
+            EXPECT_EQ(type, "INTEGER") << c.name;
+            EXPECT_EQ(dflt, "0") << c.name << " must read false until set";
+            break;
+        case Kind::Key:
+            EXPECT_EQ(type, "INTEGER") << c.name;
+            EXPECT_EQ(it->second[5], "1") << c.name << " must be the rowid";
+            break;
+        }
+    }
+    for (auto& [name, info] : actual) EXPECT_TRUE(wanted.count(name)) << "unexpected column " << info[1];
+    EXPECT_EQ(actual.size(), expected.size());
+}
+
+// ---- the expected schema, from the data model ----
+
+const Cols kFig =
+    cols(Kind::Int, {"Idx", "fig0"}) + seq(Kind::Int, "fig", 1, 5) +
+    cols(Kind::Int, {"Znum", "XZnum", "DZnum", "Sumgwnum", "Zjnum", "Zonum", "Zgnum", "Zynum", "intYljz",
+                     "Cnum", "Onum", "Jnum", "Bignum", "Smlnum", "Mornum", "Ltlnum", "Modenum", "Lnum",
+                     "Lxnum", "Fcodp", "Mxzounum", "Apzounum"}) +
+    seq(Kind::Int, "Qnum", 0, 3) + cols(Kind::Real, {"R", "A"}) + seq(Kind::Real, "Lcz", 1, 5);
+
+const Cols kFigHou =
+    cols(Kind::Int, {"Idx", "fig0", "fig1", "fig2", "Znum", "Sumgwnum", "Zgnum", "Zynum", "intYljz", "Cnum",
+                     "Onum", "Jnum", "Bignum", "Smlnum", "Mornum", "Ltlnum", "Modenum", "Lnum", "Apzounum"}) +
+    seq(Kind::Real, "Lcz", 1, 2);
+
+const Cols kFigQuan =
+    cols(Kind::Int, {"Idx", "fig0"}) + seq(Kind::Int, "fig", 1, 7) +
+    cols(Kind::Int, {"Znum", "XZnum", "DZnum", "Sumgwnum", "Zjnum", "Zonum", "Zgnum", "Zynum", "intYljz",
+                     "Cnum", "Onum", "Jnum", "Bignum", "Smlnum", "Mornum", "Ltlnum", "Modenum", "Lnum",
+                     "Lxnum", "Fcodp", "Apzounum"}) +
+    seq(Kind::Int, "Qnum", 0, 3);
+
+const Cols kGailv = cols(Kind::Int, {"Number"}) + cols(Kind::Real, {"gailv"}) + cols(Kind::Int, {"Glnum"});
+const Cols kGailvtmp = cols(Kind::Int, {"Number", "gailv"});
+
+Cols ylqs(int n) { return cols(Kind::Int, {"qihao"}) + seq(Kind::Int, "ylqs", 1, n); }
+Cols save(int n) {
+    return cols(Kind::Text, {"Name"}) + cols(Kind::Int, {"Bit"}) + seq(Kind::Int, "f", 1, n) +
+           cols(Kind::Int, {"Idx"});
+}
+
+// The filter-panel columns shared by moban and Canshu.
+const Cols kSettings =
+    cols(Kind::Text, {"qj1", "qj2", "qj3", "lhg", "csq", "sh", "fzd", "dsg", "zdc", "swc", "osg", "1w", "2w",
+                      "3w", "4w", "5w", "shg", "Gwd", "Gwh", "Jsh", "Osh", "Ylh", "Ylc", "Dsh", "Xsh", "Tws",
+                      "Zdqj"}) +
+    pairs({"1to10", "11to20", "21up", "lsh", "csq", "sh", "fzd", "ds", "zdzj", "czzj", "os", "1z", "2z",
+           "3z", "4z", "5z", "shgw", "Gwds", "Gwh", "Jsh", "Osh", "Ylh", "Ylc", "Dsh", "Xsh", "Tws", "Zdqj"}) +
+    cols(Kind::Text, {"ZdqjNum_1", "ZdqjNum_2", "RCperct", "RCcount"});
+
+const Cols kMoban = cols(Kind::Int, {"Idx", "intCmdnb", "intQianHou"}) +
+                    cols(Kind::Bool, {"opt36", "ljh", "baoliu"}) + kSettings + seq(Kind::Int, "chk", 0, 26) +
+                    cols(Kind::Int, {"sknum", "skzu"}) + seq(Kind::Int, "sk", 0, 9);
+
+const Cols kCanshu = cols(Kind::Text, {"Name"}) + cols(Kind::Bool, {"opt36"}) + kSettings;
+
+const Cols kZuheMoban = cols(Kind::Key, {"idx"}) + seq(Kind::Int, "fig", 1, 7) +
+                        cols(Kind::Int, {"canshu"}) + cols(Kind::Text, {"Numstring", "NumstringHou"}) +
+                        cols(Kind::Int, {"SKnum", "JSqihao"}) + cols(Kind::Text, {"Fliter"}) +
+                        cols(Kind::Bool, {"unslt", "preunslt", "tmpunslt", "Gpslt"}) +
+                        cols(Kind::Int, {"Errnum"});
+
+const Cols kFigCopy = cols(Kind::Int, {"idx"}) + seq(Kind::Int, "fig", 0, 7);
+
+struct TableSpec {
+    std::string file;
+    std::string table;
+    Cols columns;
+};
+
+const std::vector<TableSpec>& schema() {
+    static const std::vector<TableSpec> specs = [] {
+        std::vector<TableSpec> s = {
+            {"Lishihaoma.mdb", "fig", kFig},
+            {"Lishihaoma.mdb", "figHou", kFigHou},
+            {"Lishihaoma.mdb", "figQuan", kFigQuan},
+            {"Lishihaoma.mdb", "Ylqs", ylqs(36)},
+            {"Lishihaoma.mdb", "YlqsHou", ylqs(24)},
+            {"Lishihaoma.mdb", "YlqsQuan", ylqs(36)},
+            {"Lishihaoma.mdb", "Gailv", kGailv},
+            {"Lishihaoma.mdb", "GailvHou", kGailv},
+            {"Lishihaoma.mdb", "GailvQuan", kGailv},
+            {"Lishihaoma.mdb", "Gailvtmp", kGailvtmp},
+            {"Lishihaoma.mdb", "Gailvtmphou", kGailvtmp},
+            {"numsave.mdb", "SAVE", save(36)},
+            {"numsave.mdb", "SAVEdan", save(36)},
+            {"numsave.mdb", "SAVEHOU", save(24)},
+            {"numsave.mdb", "SAVEHOUdan", save(24)},
+            {"Gailv.mdb", "Gailv", kGailv},
+            {"Gailv.mdb", "GailvHou", kGailv},
+            {"Gailv.mdb", "GailvQuan", kGailv},
+        };
+        for (const char* f : {"filnum.mdb", "filnumR.mdb"}) {
+            s.push_back({f, "fig", kFigCopy});
+            s.push_back({f, "Xhmb", cols(Kind::Int, {"Idx", "cmd", "nmb"})});
+            s.push_back({f, "moban", kMoban});
+            s.push_back({f, "Canshu", kCanshu});
+            s.push_back({f, "zuheMoban", kZuheMoban});
+        }
+        return s;
+    }();
+    return specs;
+}
+
+const std::vector<std::string> kFiles = {"Lishihaoma.mdb", "filnum.mdb", "filnumR.mdb", "numsave.mdb",
+                                         "Gailv.mdb"};
+
+std::string path(const std::string& file) { return kDir + "/" + file; }
+
+// A writable copy of a template in a temporary folder.
+class ZonepickTemplateCopy : public ::testing::Test {
+protected:
+    std::string copy(const std::string& file) {
+        EXPECT_TRUE(dir.isValid());
+        QString to = dir.filePath(QString::fromStdString(file));
+        EXPECT_TRUE(QFile::copy(QString::fromStdString(path(file)), to));
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+        return to.toStdString();
+    }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST(ZonepickTemplates, EveryFileIsAnIntactSqliteDatabase) {
+    for (auto& f : kFiles) {
+        SCOPED_TRACE(f);
+        QFile file(QString::fromStdString(path(f)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "not generated";
+        EXPECT_EQ(file.read(16), QByteArray("SQLite format 3\0", 16));
+        Db db(path(f));
+        ASSERT_TRUE(db.ok());
+        EXPECT_EQ(db.scalar("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(db.scalar("PRAGMA foreign_key_check"), "<none>");
+    }
+}
+
+TEST(ZonepickTemplates, EachFileHoldsExactlyItsTables) {
+    std::map<std::string, std::set<std::string>> expected;
+    for (auto& s : schema()) expected[s.file].insert(lower(s.table));
+    ASSERT_EQ(expected.size(), kFiles.size());
+    for (auto& [file, tables] : expected) {
+        SCOPED_TRACE(file);
+        Db db(path(file));
+        ASSERT_TRUE(db.ok());
+        EXPECT_EQ(db.tables(), tables);
+    }
+}
+
+TEST(ZonepickTemplates, TablesTheProgramCreatesItselfAreAbsent) {
+    // A shipped copy would hide a missing CREATE in the code, or clash with it.
+    for (auto& f : kFiles) {
+        Db db(path(f));
+        auto tables = db.tables();
+        for (const char* t : {"CsGailvtmp", "zuhe", "zuheRead", "zuheRote", "zuhef", "Tmp", "Lishi"})
+            EXPECT_FALSE(tables.count(lower(t))) << t << " in " << f;
+    }
+}
+
+TEST(ZonepickTemplates, EveryTableHasTheColumnsTheProgramReads) {
+    for (auto& s : schema()) {
+        SCOPED_TRACE(s.file);
+        Db db(path(s.file));
+        ASSERT_TRUE(db.ok());
+        expectColumns(db, s.table, s.columns);
+    }
+}
+
+TEST(ZonepickTemplates, SavedPickColumnsStandWhereThePickerShowsThem) {
+    // The picker labels SAVE's columns by position: name, count, then the
+    // numbers f1, f2, ... (it needs at least 30 columns).
+    Db db(path("numsave.mdb"));
+    for (auto [table, numbers] : {std::pair{"SAVE", 36}, {"SAVEdan", 36}, {"SAVEHOU", 24}, {"SAVEHOUdan", 24}}) {
+        SCOPED_TRACE(table);
+        auto info = db.rows(std::string("PRAGMA table_info(") + table + ")");
+        ASSERT_GE(info.size(), static_cast<size_t>(numbers + 2));
+        EXPECT_EQ(lower(info[0][1]), "name");
+        EXPECT_EQ(lower(info[1][1]), "bit");
+        for (int i = 1; i <= numbers; ++i) EXPECT_EQ(lower(info[i + 1][1]), "f" + std::to_string(i));
+    }
+}
+
+TEST(ZonepickTemplates, FrequencyTablesHoldOneRowPerNumberInNumberOrder) {
+    // Readers pair the k-th stored row with number k, so stored order matters.
+    struct Case {
+        std::string file, table;
+        int count;
+        bool withGlnum;
+    };
+    const std::vector<Case> cases = {
+        {"Lishihaoma.mdb", "Gailv", 36, true},     {"Lishihaoma.mdb", "GailvHou", 24, true},
+        {"Lishihaoma.mdb", "GailvQuan", 36, true}, {"Lishihaoma.mdb", "Gailvtmp", 36, false},
+        {"Lishihaoma.mdb", "Gailvtmphou", 24, false}, {"Gailv.mdb", "Gailv", 36, true},
+        {"Gailv.mdb", "GailvHou", 24, true},       {"Gailv.mdb", "GailvQuan", 36, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.table);
+        Db db(path(c.file));
+        std::string sql = "SELECT Number, gailv = 0, " + std::string(c.withGlnum ? "Glnum" : "0") +
+                          " FROM " + c.table + " ORDER BY rowid";
+        auto rows = db.rows(sql);
+        ASSERT_EQ(rows.size(), static_cast<size_t>(c.count));
+        for (int k = 1; k <= c.count; ++k) {
+            EXPECT_EQ(rows[k - 1][0], std::to_string(k));
+            EXPECT_EQ(rows[k - 1][1], "1") << "gailv of " << k;
+            EXPECT_EQ(rows[k - 1][2], "0") << "Glnum of " << k;
+        }
+    }
+}
+
+TEST(ZonepickTemplates, EveryOtherTableShipsEmpty) {
+    for (auto& s : schema()) {
+        if (lower(s.table).rfind("gailv", 0) == 0) continue;
+        Db db(path(s.file));
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"" + s.table + "\""), "0") << s.file << " " << s.table;
+    }
+}
+
+TEST(ZonepickTemplates, KeyIndexes) {
+    struct Case {
+        std::string file, table, column;
+        bool unique;
+        std::string name;  // empty: any name
+    };
+    const std::vector<Case> cases = {
+        {"Lishihaoma.mdb", "fig", "idx", true, ""},
+        {"Lishihaoma.mdb", "figHou", "idx", true, ""},
+        {"Lishihaoma.mdb", "figQuan", "idx", true, ""},
+        // Seeks by issue go through the index named Qihao; a draw without an
+        // issue stores qihao 0, so it cannot be unique.
+        {"Lishihaoma.mdb", "Ylqs", "qihao", false, "Qihao"},
+        {"Lishihaoma.mdb", "YlqsHou", "qihao", false, ""},
+        {"Lishihaoma.mdb", "YlqsQuan", "qihao", false, ""},
+        {"numsave.mdb", "SAVE", "idx", true, ""},
+        {"numsave.mdb", "SAVEdan", "idx", true, ""},
+        {"numsave.mdb", "SAVEHOU", "idx", true, ""},
+        {"numsave.mdb", "SAVEHOUdan", "idx", true, ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.table);
+        Db db(path(c.file));
+        bool found = false;
+        for (auto& [name, info] : db.indexes(c.table)) {
+            if (info.second != std::vector<std::string>{c.column}) continue;
+            if (!c.name.empty() && name != c.name) continue;
+            found = true;
+            EXPECT_EQ(info.first, c.unique) << name;
+        }
+        EXPECT_TRUE(found) << "no index on " << c.column;
+    }
+}
+
+TEST(ZonepickTemplates, StatementsAsTheProgramSpellsThemCompile) {
+    // Names are matched without regard to case, and the code keeps the
+    // spellings of the design (fighou, a, SaveHouDan, [bracketed] names).
+    struct Case {
+        std::string file, sql;
+    };
+    const std::vector<Case> cases = {
+        {"Lishihaoma.mdb", "SELECT [a], [R], [intyljz], [Xznum], [Qnum3], [Lcz5] FROM [fig] WHERE [Idx] > 0"},
+        {"Lishihaoma.mdb", "SELECT [Lnum], [Sumgwnum], [Lcz2] FROM [fighou]"},
+        {"Lishihaoma.mdb", "SELECT [Apzounum], [Qnum3], [fig7] FROM [figquan]"},
+        {"Lishihaoma.mdb", "SELECT * FROM [YlqsHou] ORDER BY [Qihao]"},
+        {"Lishihaoma.mdb", "SELECT [ylqs36] FROM [YlqsQuan] WHERE [qihao] = 2004014"},
+        {"Lishihaoma.mdb", "UPDATE [Gailvtmphou] SET [gailv] = 0"},
+        {"numsave.mdb", "SELECT [idx], [Bit], [f36] FROM [Save] WHERE [idx] = 1"},
+        {"numsave.mdb", "SELECT [Bit], [f24] FROM [SaveHouDan] WHERE [idx] = 1"},
+        {"numsave.mdb", "SELECT [f36] FROM [SaveDan]"},
+        {"filnum.mdb", "SELECT [fliter], [numstring], [errnum] FROM [zuheMoban] WHERE [unslt] = 0"},
+        {"filnum.mdb", "SELECT [1to10_1], [21up_2], [5w], [Zdqj], [RCcount] FROM [canshu] WHERE [Name] = ?"},
+        {"filnum.mdb", "SELECT * FROM [moban] ORDER BY [Idx]"},
+        {"filnum.mdb", "DELETE FROM [Xhmb] WHERE [IDX] = 3"},
+        {"filnum.mdb", "INSERT INTO [fig] ([idx], [fig0], [fig7]) VALUES (1, 2004001, 9)"},
+    };
+    for (auto& c : cases) {
+        Db db(path(c.file));
+        std::string err;
+        EXPECT_TRUE(db.prepares(c.sql, &err)) << c.file << ": " << c.sql << ": " << err;
+    }
+}
+
+TEST(ZonepickTemplates, SpareWorkingDatabaseMatchesTheWorkingDatabase) {
+    const std::string sql = "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name";
+    Db a(path("filnum.mdb")), b(path("filnumR.mdb"));
+    EXPECT_EQ(a.rows(sql), b.rows(sql));
+}
+
+TEST(ZonepickTemplates, FrequencyTemplateMatchesTheHistoryTemplate) {
+    Db hist(path("Lishihaoma.mdb")), freq(path("Gailv.mdb"));
+    for (const char* t : {"Gailv", "GailvHou", "GailvQuan"}) {
+        std::string ddl = std::string("SELECT sql FROM sqlite_master WHERE name = '") + t + "'";
+        EXPECT_EQ(hist.scalar(ddl), freq.scalar(ddl)) << t;
+        std::string rows = std::string("SELECT * FROM ") + t + " ORDER BY rowid";
+        EXPECT_EQ(hist.rows(rows), freq.rows(rows)) << t;
+    }
+}
+
+TEST_F(ZonepickTemplateCopy, DrawsWithoutIssueAllGetTheirOmissionRows) {
+    Db db(copy("Lishihaoma.mdb"), false);
+    ASSERT_TRUE(db.ok());
+    for (const char* t : {"Ylqs", "YlqsHou", "YlqsQuan"}) {
+        std::string err;
+        EXPECT_EQ(db.exec(std::string("INSERT INTO ") + t + " (qihao, ylqs1) VALUES (0, 0), (0, 1)", &err),
+                  SQLITE_OK)
+            << t << ": " << err;
+    }
+}
+
+TEST_F(ZonepickTemplateCopy, ADrawSequenceNumberIsStoredOnce) {
+    Db db(copy("Lishihaoma.mdb"), false);
+    ASSERT_TRUE(db.ok());
+    for (const char* t : {"fig", "figHou", "figQuan"}) {
+        EXPECT_EQ(db.exec(std::string("INSERT INTO ") + t + " (Idx, fig0) VALUES (1, 2004001)"), SQLITE_OK) << t;
+        EXPECT_EQ(db.exec(std::string("INSERT INTO ") + t + " (Idx, fig0) VALUES (1, 2004002)"),
+                  SQLITE_CONSTRAINT)
+            << t;
+    }
+}
+
+TEST_F(ZonepickTemplateCopy, GroupTemplateRowsStartRemainingAndNumbered) {
+    // An add appends only the seven numbers; the flags must read false.
+    Db db(copy("filnum.mdb"), false);
+    ASSERT_TRUE(db.ok());
+    ASSERT_EQ(db.exec("INSERT INTO zuheMoban (fig1, fig2, fig3, fig4, fig5, fig6, fig7) "
+                      "VALUES (1, 2, 3, 4, 5, 6, 7), (2, 3, 4, 5, 6, 7, 8)"),
+              SQLITE_OK);
+    auto rows = db.rows("SELECT idx, unslt, preunslt, tmpunslt, Gpslt FROM zuheMoban ORDER BY idx");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "0", "0", "0", "0"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "0", "0", "0", "0"}));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM zuheMoban WHERE unslt = 0"), "2");
+}
+
+TEST_F(ZonepickTemplateCopy, FilterSettingsComeBackExactlyAsTyped) {
+    // Box texts are stored unconverted: leading zeros, blanks and the empty
+    // text must survive, also in the columns whose names begin with a digit.
+    Db db(copy("filnum.mdb"), false);
+    ASSERT_TRUE(db.ok());
+    for (const char* t : {"Canshu", "moban"}) {
+        SCOPED_TRACE(t);
+        std::string err;
+        ASSERT_EQ(db.exec(std::string("INSERT INTO ") + t +
+                              " (\"1to10_1\", \"21up_2\", \"5w\", sh, Zdqj_1, RCperct) "
+                              "VALUES ('05', '', ' 3 12 27 ', '007', '3.50', '10')",
+                          &err),
+                  SQLITE_OK)
+            << err;
+        auto rows = db.rows(std::string("SELECT \"1to10_1\", \"21up_2\", \"5w\", sh, Zdqj_1, RCperct, opt36 "
+                                        "FROM ") + t);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0], (std::vector<std::string>{"05", "", " 3 12 27 ", "007", "3.50", "10", "0"}));
+    }
+}

@@ -1,0 +1,24 @@
+-- Frequency-table template, copied to <user>/Gailv.mdb when a user is created.
+-- The program never opens it; it holds the three frequency tables as a fresh
+-- history database has them, one row per number in number order.
+
+CREATE TABLE Gailv (
+    Number INTEGER, gailv REAL, Glnum INTEGER
+);
+
+WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 36)
+INSERT INTO Gailv (Number, gailv, Glnum) SELECT k, 0.0, 0 FROM n ORDER BY k;
+
+CREATE TABLE GailvHou (
+    Number INTEGER, gailv REAL, Glnum INTEGER
+);
+
+WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 24)
+INSERT INTO GailvHou (Number, gailv, Glnum) SELECT k, 0.0, 0 FROM n ORDER BY k;
+
+CREATE TABLE GailvQuan (
+    Number INTEGER, gailv REAL, Glnum INTEGER
+);
+
+WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 36)
+INSERT INTO GailvQuan (Number, gailv, Glnum) SELECT k, 0.0, 0 FROM n ORDER BY k;
