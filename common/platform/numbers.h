@@ -1,0 +1,47 @@
+#pragma once
+// Reading numbers out of what users type, with the classic rules the windows
+// were designed against: Val's lenient leading number, IsNumeric's whole-string
+// test, and CInt's banker's rounding with a 16-bit range.
+
+#include <QString>
+
+#include <optional>
+
+namespace plat {
+
+class Prompter;
+
+// Val(): the number at the start of `s`, 0 when there is none. Blanks, tabs
+// and line feeds are skipped anywhere ("1 2" is 12); then an optional sign,
+// digits with at most one '.', an optional exponent (E or D, optional sign);
+// the first other character ends it. "&H" / "&O" read hex / octal, and as
+// with Val a value of up to 16 bits reads as a signed 16-bit number
+// ("&HFFFF" is -1), up to 32 bits as a signed 32-bit number, a trailing '&'
+// forcing 32 bits ("&HFFFF&" is 65535). The decimal point is always '.'.
+double leadingNumber(const QString& s);
+
+// IsNumeric(): after trimming, the whole string is a decimal number (sign,
+// digits, one '.', exponent) or an &H / &O number of at most 32 bits.
+// Empty is false. Thousands separators are not accepted.
+bool isNumeric(const QString& s);
+
+// Banker's rounding: halves go to the even neighbour (2.5 -> 2, 3.5 -> 4,
+// -2.5 -> -2). Values beyond int saturate; NaN gives 0.
+int roundHalfEven(double v);
+
+// CLng() of a string: nullopt when it is not numeric or does not fit an int.
+std::optional<int> toWhole(const QString& s);
+
+// CInt(): rounded half to even; nullopt outside -32768..32767 (the classic
+// overflow) or, for a string, when it is not numeric.
+std::optional<int> toInt16(double v);
+std::optional<int> toInt16(const QString& s);
+
+// The input-box number: asks with `def` offered. An empty answer or Cancel
+// gives nullopt (the command is abandoned); anything not numeric is answered
+// with the message "请输入数字" (OK, exclamation, the caller's title) and
+// gives nullopt.
+std::optional<double> askNumber(Prompter& p, const QString& prompt, const QString& title,
+                                const QString& def = {});
+
+}  // namespace plat

@@ -1,0 +1,53 @@
+#pragma once
+// The per-user settings store: application / section / key, all strings, with
+// the default given at reading. One INI file per application under a root
+// folder: <root>/<app>.ini.
+//
+// Invariants:
+// - Sections and keys are matched without regard to case, as the registry
+//   did; a write to an existing entry keeps the spelling first stored.
+// - '/', '\' and '%' in sections and keys are escaped before they reach
+//   QSettings, so any string round-trips exactly.
+// - Every write is on disk when the call returns: another process may read.
+// - The application name becomes a file name. One that is not a single plain
+//   file name component (see isValidSettingsApp) is refused: reads give the
+//   default, GetAllSettings gives nothing, writes and deletes do nothing and
+//   log a warning. No exception: these calls sit in window handlers.
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace plat {
+
+QString GetSetting(const QString& app, const QString& section, const QString& key,
+                   const QString& def = {});
+
+// An empty section or key is refused (nothing written).
+void SaveSetting(const QString& app, const QString& section, const QString& key,
+                 const QString& value);
+
+// key empty: the whole section; section empty too: the whole application
+// (its file is removed). A key with an empty section is refused.
+void DeleteSetting(const QString& app, const QString& section = {}, const QString& key = {});
+
+// Every key and value of a section. The store keeps no insertion order, so
+// keys come sorted: case-insensitively, runs of digits by their value
+// ("2" before "10"), which gives numbered keys in the order they were made.
+std::vector<std::pair<QString, QString>> GetAllSettings(const QString& app,
+                                                        const QString& section);
+
+// Empty restores the default root: $ZONEPICK_SETTINGS_ROOT if set, else
+// ~/.config/zonepick-digitpick.
+void setSettingsRoot(const QString& dir);
+QString settingsRoot();
+
+// Not empty, not starting with '.', no '/', '\', NUL or other control
+// character, valid UTF-16, and short enough for a file name with ".ini".
+bool isValidSettingsApp(const QString& app);
+
+// The file that holds an application's settings (empty for a refused name).
+QString settingsFile(const QString& app);
+
+}  // namespace plat

@@ -1,0 +1,39 @@
+#pragma once
+// Text files. What the programs write is UTF-8; what they read may be UTF-8
+// (with or without a byte-order mark) or GB18030, the encoding of files made
+// by the older Chinese Windows programs.
+
+#include <QString>
+#include <QStringList>
+
+namespace plat {
+
+// The whole file decoded: UTF-8 when the bytes are valid UTF-8 (a BOM is
+// dropped), UTF-16 when it starts with a UTF-16 BOM, GB18030 otherwise.
+// *ok is false (and the result empty) when the file cannot be read.
+QString readText(const QString& path, bool* ok = nullptr);
+
+// The lines of readText(): CRLF, LF and a lone CR all end a line; the empty
+// piece after a final line end is not a line.
+QStringList readLines(const QString& path, bool* ok = nullptr);
+
+// The lines of a text already read, split as readLines does.
+QStringList splitLines(const QString& text);
+
+// Replaces the file with `text` in UTF-8 (no BOM) all at once: a reader sees
+// the old or the new file, never a half-written one. Line ends are written as
+// given. The folder must exist.
+bool writeText(const QString& path, const QString& text);
+
+// Adds `text` in UTF-8 at the end, creating the file if needed. A file that
+// is not UTF-8 (an old GB18030 text) is first rewritten as UTF-8, so the
+// result never mixes encodings.
+bool appendText(const QString& path, const QString& text);
+
+// True when `bytes` decode as UTF-8 without error.
+bool isValidUtf8(const QByteArray& bytes);
+
+// Bytes decoded as readText decodes a file's contents.
+QString decodeText(const QByteArray& bytes);
+
+}  // namespace plat

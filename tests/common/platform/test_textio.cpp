@@ -1,0 +1,141 @@
+#include "common/platform/textio.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+namespace {
+
+class TextIoTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString put(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QByteArray raw(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QByteArray gb18030(const QString& s) {
+        QStringEncoder enc("GB18030");
+        EXPECT_TRUE(enc.isValid());
+        return enc.encode(s);
+    }
+
+    QTemporaryDir dir;
+};
+
+const QString kHistory = QStringLiteral("2024001 双色球 01 02 03 04 05 06+07\r\n"
+                                        "2024002 大乐透 第二期 ü €\r\n");
+
+TEST_F(TextIoTest, ReadsEveryEncodingItMayMeet) {
+    const QByteArray gb = gb18030(kHistory);
+    ASSERT_NE(gb, kHistory.toUtf8()) << "the fixture must differ from UTF-8 to mean anything";
+    ASSERT_FALSE(isValidUtf8(gb));
+
+    QStringEncoder utf16le(QStringEncoder::Utf16LE);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"gb18030", gb},
+        {"utf-8", kHistory.toUtf8()},
+        {"utf-8 with BOM", "\xEF\xBB\xBF" + kHistory.toUtf8()},
+        {"utf-16le with BOM", "\xFF\xFE" + QByteArray(utf16le.encode(kHistory))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = put(QString(c.name) + ".txt", c.bytes);
+        bool ok = false;
+        EXPECT_EQ(readText(path, &ok), kHistory);
+        EXPECT_TRUE(ok);
+        const QStringList expected = {"2024001 双色球 01 02 03 04 05 06+07",
+                                      "2024002 大乐透 第二期 ü €"};
+        EXPECT_EQ(readLines(path), expected);
+    }
+}
+
+TEST_F(TextIoTest, MissingFileIsNotOk) {
+    bool ok = true;
+    EXPECT_TRUE(readText(dir.filePath("nosuch.txt"), &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_TRUE(readLines(dir.filePath("nosuch.txt"), &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    // An empty file is fine and has no lines.
+    const QString empty = put("empty.txt", {});
+    ok = false;
+    EXPECT_TRUE(readLines(empty, &ok).isEmpty());
+    EXPECT_TRUE(ok);
+}
+
+TEST(SplitLines, LineEnds) {
+    const std::vector<std::pair<QString, QStringList>> cases = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+        {"a\n\nb\n", {"a", "", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"\n", {""}},
+        {"\r\n\r\n", {"", ""}},
+        {" a \t\n", {" a \t"}},
+    };
+    for (const auto& [text, lines] : cases) {
+        SCOPED_TRACE(QString(text).replace("\r", "\\r").replace("\n", "\\n").toStdString());
+        EXPECT_EQ(splitLines(text), lines);
+    }
+}
+
+TEST_F(TextIoTest, WriteReplacesWithUtf8WithoutBom) {
+    const QString path = dir.filePath("out.txt");
+    ASSERT_TRUE(writeText(path, "旧内容 that is longer than the new one\r\n"));
+    ASSERT_TRUE(writeText(path, "新\r\n"));
+    EXPECT_EQ(raw(path), QString("新\r\n").toUtf8()) << "line ends as given, no BOM";
+    EXPECT_EQ(readText(path), "新\r\n");
+    ASSERT_TRUE(writeText(path, ""));
+    EXPECT_TRUE(raw(path).isEmpty());
+    EXPECT_FALSE(writeText(dir.filePath("no/such/folder/out.txt"), "x"));
+}
+
+TEST_F(TextIoTest, AppendAddsUtf8AndNeverMixesEncodings) {
+    const QString fresh = dir.filePath("fresh.txt");
+    ASSERT_TRUE(appendText(fresh, "一\n"));
+    ASSERT_TRUE(appendText(fresh, "二\n"));
+    EXPECT_EQ(raw(fresh), QString("一\n二\n").toUtf8());
+
+    // An old GB18030 file is carried over to UTF-8 before the new text lands.
+    const QString old = put("old.txt", gb18030("第一期\r\n"));
+    ASSERT_TRUE(appendText(old, "第二期\r\n"));
+    EXPECT_TRUE(isValidUtf8(raw(old)));
+    EXPECT_EQ(readLines(old), (QStringList{"第一期", "第二期"}));
+
+    // A BOM stays where it is.
+    const QString bom = put("bom.txt", "\xEF\xBB\xBF" + QString("甲\n").toUtf8());
+    ASSERT_TRUE(appendText(bom, "乙\n"));
+    EXPECT_EQ(raw(bom), "\xEF\xBB\xBF" + QString("甲\n乙\n").toUtf8());
+
+    EXPECT_FALSE(appendText(dir.filePath("no/such/folder/a.txt"), "x"));
+}
+
+TEST(DecodeText, ValidUtf8IsNeverTakenForGb18030) {
+    // Short Chinese strings in UTF-8 whose bytes might also pass as GB18030.
+    for (const QString& s : {QString("中"), QString("期号"), QString("é"), QString("01 02")}) {
+        EXPECT_EQ(decodeText(s.toUtf8()), s) << s.toStdString();
+    }
+    // A UTF-8 sequence cut short at the end is not UTF-8.
+    EXPECT_FALSE(isValidUtf8(QString("中").toUtf8().left(2)));
+}
+
+}  // namespace
