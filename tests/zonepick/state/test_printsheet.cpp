@@ -1,0 +1,203 @@
+#include "common/platform/apppaths.h"
+#include "common/platform/db.h"
+#include "common/platform/desktop.h"
+#include "common/platform/prompter_scripted.h"
+#include "zonepick/state/printsheet.h"
+#include "zonepick/state/state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace zonepick;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 4), QTime(9, 5, 7));
+
+QStringList entries(int n) {
+    QStringList out;
+    for (int i = 1; i <= n; ++i) out << zuheEntry({1, 2, 3, 4, i % 35 + 1});
+    return out;
+}
+
+}  // namespace
+
+TEST(PrintSheet, EntryTexts) {
+    EXPECT_EQ(zuheEntry({3, 11, 19, 27, 35}), QStringLiteral("03 11 19 27 35    "));
+    EXPECT_EQ(zuheEntry({3, 11, 19, 27, 35, 7}), QStringLiteral("03 11 19 27 35 07    "));
+    EXPECT_EQ(zuheEntry({3, 11, 19, 27, 35}, {4, 12}), QStringLiteral("03 11 19 27 35 + 04 12    "));
+    EXPECT_EQ(rowsEntry(QStringLiteral(" 01 02 03 04 05 06")), QStringLiteral(" 01 02 03 04 05 06  "));
+}
+
+TEST(PrintSheet, NineBetsFourALine) {
+    const QStringList lines = buildPrintSheet(entries(9), 4, 2026020, kNow);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("购买期数:2026021"));
+    EXPECT_EQ(lines[1], QStringLiteral("<1>01 02 03 04 02    <2>01 02 03 04 03    "
+                                       "<3>01 02 03 04 04    <4>01 02 03 04 05    "));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("<5>")));
+    EXPECT_EQ(lines[2].count(QLatin1Char('<')), 4);
+    EXPECT_EQ(lines[3], QStringLiteral("<9>01 02 03 04 10    "));
+    EXPECT_EQ(lines[4], QStringLiteral("打印时间:2026-03-04 09:05:07"));
+}
+
+TEST(PrintSheet, SerialWidthIsTheWidthOfTheCount) {
+    struct Case { int count; const char* first; const char* last; };
+    for (const Case c : {Case{1, "<1>", "<1>"}, Case{9, "<1>", "<9>"}, Case{10, "<01>", "<10>"},
+                         Case{100, "<001>", "<100>"}, Case{250, "<001>", "<250>"}}) {
+        const QStringList lines = buildPrintSheet(entries(c.count), 1, 1, kNow);
+        ASSERT_EQ(lines.size(), c.count + 2) << c.count;
+        EXPECT_TRUE(lines[1].startsWith(QLatin1String(c.first))) << c.count;
+        EXPECT_TRUE(lines[c.count].startsWith(QLatin1String(c.last))) << c.count;
+    }
+    for (int n = 1; n <= 9; ++n) {
+        const QStringList lines = buildPrintSheet(entries(n), 10, 1, kNow);
+        ASSERT_EQ(lines.size(), 3);
+        for (int i = 1; i <= n; ++i)
+            EXPECT_TRUE(lines[1].contains(QStringLiteral("<%1>").arg(i))) << n;
+    }
+}
+
+TEST(PrintSheet, EmptyListAndBadWidth) {
+    const QStringList empty = buildPrintSheet({}, 4, 2026020, kNow);
+    ASSERT_EQ(empty.size(), 2);
+    EXPECT_TRUE(empty[0].startsWith(QStringLiteral("购买期数:")));
+    EXPECT_TRUE(empty[1].startsWith(QStringLiteral("打印时间:")));
+    for (int width : {0, -3}) {
+        const QStringList lines = buildPrintSheet(entries(3), width, 2026020, kNow);
+        EXPECT_EQ(lines.size(), 5) << width;
+    }
+}
+
+TEST(PrintSheet, NextIssue) {
+    struct Case { int last; QDate today; int next; };
+    for (const Case c : {
+             Case{2026020, QDate(2026, 3, 4), 2026021},
+             Case{2025150, QDate(2025, 12, 31), 2025151},  // the year's last draw is not known yet
+             Case{2025150, QDate(2026, 1, 2), 2026001},    // a new year started
+             Case{2025128, QDate(2027, 6, 1), 2027001},
+             Case{2026999, QDate(2026, 12, 30), 2027001},
+             Case{2026020, QDate(2025, 1, 1), 2026021},    // clock behind the history
+             Case{0, QDate(2026, 3, 4), 2026001},          // no history
+             Case{150, QDate(2026, 3, 4), 151},            // not a seven-digit issue
+         }) {
+        EXPECT_EQ(nextIssue(c.last, c.today), c.next) << c.last;
+    }
+    EXPECT_EQ(issueLine(2025150, QDate(2026, 1, 2)), QStringLiteral("购买期数:2026001"));
+}
+
+class PrintRoads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        plat::setAppFolder(home.path());
+        resetState();
+        State& s = state();
+        s.user.CurrentUser = QStringLiteral("张三");
+        ASSERT_TRUE(QDir(home.path()).mkdir(s.user.CurrentUser));
+        s.history.DrawCount = 1;
+        s.history.HistoryDraws(1, 0) = 2099020;
+        // Both the document and the text file reach the desktop through one door.
+        plat::setDesktopOpener([this](const QUrl& url) {
+            const QString path = url.toLocalFile();
+            if (path.endsWith(QLatin1String(".odt"))) {
+                documents << path;
+                return documentOpens;
+            }
+            files << path;
+            return fileOpens;
+        });
+        setPrintPreviewShower([this] { ++previews; });
+    }
+    void TearDown() override {
+        plat::setDesktopOpener(nullptr);
+        setPrintPreviewShower(nullptr);
+        resetState();
+    }
+    QString folder() const { return QDir(home.path()).filePath(QStringLiteral("张三")); }
+    QByteArray printTxt() const {
+        QFile f(printTextPath(folder()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void openList(bool six) {
+        auto db = plat::Database::memory();
+        db->executeScript(six ? QStringLiteral("CREATE TABLE zuhef (idx INTEGER PRIMARY KEY, fig1, fig2, fig3, fig4, fig5, fig6);"
+                                               "INSERT INTO zuhef VALUES (1, 1, 2, 3, 4, 5, 6), (2, 7, 8, 9, 10, 11, 12);")
+                              : QStringLiteral("CREATE TABLE zuhe (idx INTEGER PRIMARY KEY, fig1, fig2, fig3, fig4, fig5, fig6, fig7);"
+                                               "INSERT INTO zuhe VALUES (1, 3, 11, 19, 27, 35, 4, 12), (2, 1, 2, 3, 4, 5, 1, 2);"));
+        state().db.ListRecordset = plat::Recordset::openSnapshot(
+            *db, six ? QStringLiteral("SELECT * FROM zuhef ORDER BY idx") : QStringLiteral("SELECT * FROM zuhe ORDER BY idx"));
+        state().db.CombinationDb = std::move(db);
+    }
+
+    QTemporaryDir home;
+    QStringList documents, files;
+    bool documentOpens = true;
+    bool fileOpens = true;
+    int previews = 0;
+};
+
+TEST_F(PrintRoads, DocumentRoadWhenTheDocumentOpens) {
+    openList(false);
+    EXPECT_EQ(PrintZuhe(4, false), PrintRoad::Document);
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_TRUE(QFile::exists(printDocumentPath(folder())));
+    EXPECT_TRUE(files.isEmpty());
+    EXPECT_FALSE(QFile::exists(printTextPath(folder())));
+}
+
+TEST_F(PrintRoads, TextRoadWritesUtf8WithCrLf) {
+    documentOpens = false;
+    openList(false);
+    EXPECT_EQ(PrintZuhe(1, false), PrintRoad::TextFile);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0], QFileInfo(printTextPath(folder())).absoluteFilePath());
+    const QByteArray bytes = printTxt();
+    const QByteArray expectedStart = QStringLiteral("购买期数:2099021\r\n<1>03 11 19 27 35 + 04 12    \r\n"
+                                                    "<2>01 02 03 04 05 + 01 02    \r\n打印时间:").toUtf8();
+    EXPECT_TRUE(bytes.startsWith(expectedStart)) << bytes.toStdString();
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), 4);
+    EXPECT_EQ(bytes.count('\n'), 4);
+    EXPECT_EQ(previews, 0);
+}
+
+TEST_F(PrintRoads, SixNumberListAndPreviewFallback) {
+    documentOpens = false;
+    fileOpens = false;
+    openList(true);
+    EXPECT_EQ(PrintZuhe(4, true), PrintRoad::Preview);
+    EXPECT_EQ(previews, 1);
+    const QString text = QString::fromUtf8(printTxt());
+    EXPECT_TRUE(text.contains(QStringLiteral("<1>01 02 03 04 05 06    <2>07 08 09 10 11 12    \r\n"))) << text.toStdString();
+}
+
+TEST_F(PrintRoads, RowsPrintOnlyTheirCount) {
+    documentOpens = false;
+    for (int k = 1; k <= 10; ++k)
+        ASSERT_TRUE(state().rotation.setRotationBet(k, QStringLiteral(" %1 02 03 04 05 06").arg(k, 2, 10, QLatin1Char('0'))));
+    EXPECT_EQ(PrintRows(4, 6), PrintRoad::TextFile);
+    const QStringList lines = QString::fromUtf8(printTxt()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[1].count(QLatin1Char('<')), 4);
+    EXPECT_EQ(lines[2], QStringLiteral("<5> 05 02 03 04 05 06  <6> 06 02 03 04 05 06  "));
+    EXPECT_FALSE(lines.join(QString()).contains(QStringLiteral("<7>")));
+}
+
+TEST_F(PrintRoads, EmptyListAndMissingFolder) {
+    documentOpens = false;
+    EXPECT_EQ(PrintZuhe(4, false), PrintRoad::TextFile);  // no list open: an empty sheet
+    EXPECT_EQ(QString::fromUtf8(printTxt()).count(QStringLiteral("\r\n")), 2);
+
+    plat::ScriptedPrompter prompts;
+    prompts.onUnexpected = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
+    plat::ScopedPrompter scoped(prompts);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("Print.txt"));
+    state().user.CurrentUser = QStringLiteral("nobody");
+    EXPECT_EQ(PrintRows(4, 2), PrintRoad::Failed);
+    EXPECT_TRUE(prompts.allConsumed());
+}

@@ -1,0 +1,213 @@
+#include "zonepick/state/loaders.h"
+
+#include "common/platform/db.h"
+
+#include <QVariant>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace zonepick {
+
+namespace {
+
+const char* const kTables[] = {"fig", "figHou", "figQuan"};
+
+std::optional<double> toReal(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+// Integer conversion as the engine's: rounds half to even, nullopt outside the range.
+template <typename Int>
+std::optional<Int> toInteger(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        const long long x = v.toLongLong();
+        if (x < std::numeric_limits<Int>::min() || x > std::numeric_limits<Int>::max())
+            return std::nullopt;
+        return static_cast<Int>(x);
+    }
+    const auto d = toReal(v);
+    if (!d) return std::nullopt;
+    const double r = std::nearbyint(*d);
+    if (r < std::numeric_limits<Int>::min() || r > std::numeric_limits<Int>::max())
+        return std::nullopt;
+    return static_cast<Int>(r);
+}
+
+using Setter = std::function<void(int row, const QVariant& value)>;
+
+Setter int16Into(Col16& col) {
+    return [&col](int row, const QVariant& v) {
+        if (auto x = toInteger<std::int16_t>(v); x && col.contains(row)) col[row] = *x;
+    };
+}
+
+template <typename T, int C>
+Setter intInto(Grid<T, C>& grid, int c) {
+    return [&grid, c](int row, const QVariant& v) {
+        if (auto x = toInteger<T>(v); x && grid.containsRow(row)) grid(row, c) = *x;
+    };
+}
+
+Setter doubleInto(Grid<double, 8>& grid, int c) {
+    return [&grid, c](int row, const QVariant& v) {
+        if (auto x = toReal(v); x && grid.containsRow(row)) grid(row, c) = *x;
+    };
+}
+
+Setter floatInto(Slots<float>& col) {
+    return [&col](int row, const QVariant& v) {
+        auto x = toReal(v);
+        if (!x || std::fabs(*x) > std::numeric_limits<float>::max() || !col.contains(row)) return;
+        col[row] = static_cast<float>(*x);
+    };
+}
+
+// What one loader reads: the setter for a column name, or nothing.
+using ColumnMap = std::function<Setter(const QString& column)>;
+
+bool same(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+// fig1..figN style names: the number after "fig", or -1.
+int figIndex(const QString& column) {
+    if (!column.startsWith(QLatin1String("fig"), Qt::CaseInsensitive) || column.size() != 4) return -1;
+    const QChar d = column.at(3);
+    return d.isDigit() ? d.digitValue() : -1;
+}
+
+int suffixIndex(const QString& column, const char* prefix) {
+    const QLatin1String p(prefix);
+    if (!column.startsWith(p, Qt::CaseInsensitive) || column.size() != p.size() + 1) return -1;
+    const QChar d = column.at(p.size());
+    return d.isDigit() ? d.digitValue() : -1;
+}
+
+Status runLoad(State& s, plat::Database& db, const QString& table, const ColumnMap& map,
+               std::unique_ptr<plat::Recordset>& keep, int* rowsRead) {
+    try {
+        if (!db.tableExists(table))
+            return Status::refused(QStringLiteral("历史数据库中没有数据表%1.").arg(table));
+        if (Status ok = checkHistoryRows(db); !ok) return ok;
+        const long long count = db.rowCount(table);
+        if (Status ok = DrawHistory::checkDrawCount(count); !ok) return ok;
+
+        const bool hasIdx = db.columnExists(table, QStringLiteral("Idx"));
+        const QString order = hasIdx ? QStringLiteral("ORDER BY [Idx], rowid") : QStringLiteral("ORDER BY rowid");
+        auto recordset = plat::Recordset::openDynaset(db, table, order);
+
+        plat::Statement st(db, QStringLiteral("SELECT * FROM %1 %2").arg(plat::quoteId(table), order));
+        std::vector<Setter> setters;
+        for (int i = 0; i < st.columnCount(); ++i) setters.push_back(map(st.columnName(i)));
+        int r = 0;
+        while (st.step()) {
+            ++r;
+            for (int i = 0; i < static_cast<int>(setters.size()); ++i)
+                if (setters[static_cast<std::size_t>(i)]) setters[static_cast<std::size_t>(i)](r, st.value(i));
+        }
+        keep = std::move(recordset);
+        if (rowsRead) *rowsRead = r;
+        return Status::success();
+    } catch (const plat::DbError& e) {
+        return Status::refused(QStringLiteral("读取历史数据表%1失败: %2").arg(table, e.message()));
+    }
+}
+
+}  // namespace
+
+Status checkHistoryRows(plat::Database& db) {
+    try {
+        std::vector<QString> present;
+        for (const char* t : kTables)
+            if (db.tableExists(QLatin1String(t))) present.emplace_back(QLatin1String(t));
+        if (present.size() < 2) return Status::success();
+        bool agree = true;
+        const long long first = db.rowCount(present.front());
+        for (const QString& t : present) agree = agree && db.rowCount(t) == first;
+        bool allIdx = true;
+        for (const QString& t : present) allIdx = allIdx && db.columnExists(t, QStringLiteral("Idx"));
+        if (agree && allIdx) {
+            for (std::size_t i = 1; i < present.size() && agree; ++i) {
+                const QString a = plat::quoteId(present.front());
+                const QString b = plat::quoteId(present[i]);
+                const QString diff = QStringLiteral(
+                    "SELECT (SELECT COUNT(*) FROM (SELECT [Idx] FROM %1 EXCEPT SELECT [Idx] FROM %2))"
+                    " + (SELECT COUNT(*) FROM (SELECT [Idx] FROM %2 EXCEPT SELECT [Idx] FROM %1))");
+                agree = db.scalar(diff.arg(a, b)).toLongLong() == 0;
+            }
+        }
+        if (agree) return Status::success();
+        QStringList counts;
+        for (const QString& t : present) counts << QStringLiteral("%1(%2期)").arg(t).arg(db.rowCount(t));
+        return Status::refused(
+            QStringLiteral("历史数据表%1的期数不一致,无法载入历史数据.请重新导入或下载历史数据.")
+                .arg(counts.join(QStringLiteral("、"))));
+    } catch (const plat::DbError& e) {
+        return Status::refused(QStringLiteral("检查历史数据表失败: %1").arg(e.message()));
+    }
+}
+
+Status loadFigInto(State& s, plat::Database& db) {
+    DrawHistory& h = s.history;
+    ColumnMap map = [&h](const QString& c) -> Setter {
+        if (const int k = figIndex(c); k >= 0 && k <= 5) return intInto(h.HistoryDraws, k);
+        if (const int k = suffixIndex(c, "Qnum"); k >= 0 && k <= 3) return intInto(h.FigParams.Qnum, k);
+        if (const int k = suffixIndex(c, "Lcz"); k >= 1 && k <= 5) return doubleInto(h.Lcz, k);
+        if (same(c, "R")) return floatInto(h.FigParams.R);
+        if (same(c, "a")) return floatInto(h.FigParams.A);
+        if (Col16* col = h.FigParams.column(c)) return int16Into(*col);
+        return {};
+    };
+    int rows = 0;
+    Status st = runLoad(s, db, QStringLiteral("fig"), map, s.db.FigRecordset, &rows);
+    if (!st) return st;
+    h.DrawCount = rows;
+    h.HistoryLoaded = true;
+    return st;
+}
+
+Status loadFigHouInto(State& s, plat::Database& db) {
+    DrawHistory& h = s.history;
+    ColumnMap map = [&h](const QString& c) -> Setter {
+        if (const int k = figIndex(c); k == 1 || k == 2) return intInto(h.HistoryDraws, k + 5);
+        if (const int k = suffixIndex(c, "Lcz"); k == 1 || k == 2) return doubleInto(h.Lcz, k + 5);
+        if (Col16* col = h.FigHouParams.column(c)) return int16Into(*col);
+        return {};
+    };
+    Status st = runLoad(s, db, QStringLiteral("figHou"), map, s.db.FigHouRecordset, nullptr);
+    if (st) h.HistoryLoadedHou = true;
+    return st;
+}
+
+Status loadFigQuanInto(State& s, plat::Database& db) {
+    DrawHistory& h = s.history;
+    ColumnMap map = [&h](const QString& c) -> Setter {
+        if (const int k = suffixIndex(c, "Qnum"); k >= 0 && k <= 3) return intInto(h.FigQuanParams.Qnum, k);
+        if (Col16* col = h.FigQuanParams.column(c)) return int16Into(*col);
+        return {};
+    };
+    Status st = runLoad(s, db, QStringLiteral("figQuan"), map, s.db.FigQuanRecordset, nullptr);
+    if (st) h.HistoryLoadedQuan = true;
+    return st;
+}
+
+namespace {
+Status withHistoryDb(Status (*load)(State&, plat::Database&)) {
+    State& s = state();
+    if (!s.db.HistoryDb) return Status::refused(QStringLiteral("历史数据库没有打开."));
+    return load(s, *s.db.HistoryDb);
+}
+}  // namespace
+
+Status LoadFig() { return withHistoryDb(&loadFigInto); }
+Status LoadFigHou() { return withHistoryDb(&loadFigHouInto); }
+Status LoadFigQuan() { return withHistoryDb(&loadFigQuanInto); }
+
+}  // namespace zonepick

@@ -1,0 +1,21 @@
+#pragma once
+// Ascending sort of the picks before a list is built, and the web-address opener.
+
+#include <QString>
+
+namespace zonepick {
+
+struct PickSet;
+
+// Exchange-sorts places 1..ChosenCount of ChosenNumbers and renumbers
+// ChosenOrder; flags, bankers and the places behind the count stay as they are.
+void sortPicks(PickSet& picks);
+
+// The front and back picks of the process state.
+void SortSelQian();
+void SortSelHou();
+
+// Hands the address, as given, to the desktop's browser; false when that fails.
+bool OpenUrl(const QString& addr);
+
+}  // namespace zonepick

@@ -1,0 +1,145 @@
+#include "zonepick/state/rangestats.h"
+
+#include "common/platform/db.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace zonepick {
+
+namespace {
+
+const QStringList& columnsOf(const QString& table) {
+    static const QStringList fig = {
+        "Idx",     "fig0",   "fig1",   "fig2",     "fig3",     "fig4",    "fig5",    "Znum",
+        "XZnum",   "DZnum",  "Sumgwnum", "Zjnum",  "Zonum",    "Zgnum",   "Zynum",   "intYljz",
+        "Cnum",    "Onum",   "Jnum",   "Bignum",   "Smlnum",   "Mornum",  "Ltlnum",  "Modenum",
+        "Lnum",    "Qnum0",  "Qnum1",  "Qnum2",    "Qnum3",    "Lxnum",   "Fcodp",   "Mxzounum",
+        "Apzounum", "R",     "A",      "Lcz1",     "Lcz2",     "Lcz3",    "Lcz4",    "Lcz5"};
+    static const QStringList hou = {
+        "Idx",  "fig0", "fig1",   "fig2",   "Znum",   "Sumgwnum", "Zgnum",   "Zynum", "intYljz",
+        "Cnum", "Onum", "Jnum",   "Bignum", "Smlnum", "Mornum",   "Ltlnum",  "Modenum",
+        "Lnum", "Apzounum", "Lcz1", "Lcz2"};
+    static const QStringList quan = {
+        "Idx",     "fig0",   "fig1",   "fig2",   "fig3",     "fig4",   "fig5",   "fig6",
+        "fig7",    "Znum",   "XZnum",  "DZnum",  "Sumgwnum", "Zjnum",  "Zonum",  "Zgnum",
+        "Zynum",   "intYljz", "Cnum",  "Onum",   "Jnum",     "Bignum", "Smlnum", "Mornum",
+        "Ltlnum",  "Modenum", "Lnum",  "Qnum0",  "Qnum1",    "Qnum2",  "Qnum3",  "Lxnum",
+        "Fcodp",   "Apzounum"};
+    static const QStringList none;
+    if (table.compare(QLatin1String("fig"), Qt::CaseInsensitive) == 0) return fig;
+    if (table.compare(QLatin1String("figHou"), Qt::CaseInsensitive) == 0) return hou;
+    if (table.compare(QLatin1String("figQuan"), Qt::CaseInsensitive) == 0) return quan;
+    return none;
+}
+
+QString padded(long long v, int width) {
+    const QString digits = QString::number(v < 0 ? -v : v).rightJustified(width, QLatin1Char('0'));
+    return v < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+QString masked(double v, int maskPlaces) {
+    const long long whole = std::llround(v);
+    if (maskPlaces == 3) return padded(whole, 3);
+    if (maskPlaces == 2) return padded(whole, 2);
+    return QString::number(whole);
+}
+
+}  // namespace
+
+QString plainNumber(double v) {
+    if (v == 0) return QStringLiteral("0");
+    return QString::number(v, 'g', 15);
+}
+
+BoundTexts rangeBounds(const std::vector<double>& values, bool meanSpread, int p, int maskPlaces,
+                       bool lowEnabled) {
+    BoundTexts out;
+    if (values.empty() || !lowEnabled) return out;
+    const auto [mn, mx] = std::minmax_element(values.begin(), values.end());
+    const double lo = *mn;
+    const double hi = *mx;
+    double low = lo;
+    double high = hi;
+    if (meanSpread) {
+        double sum = 0;
+        for (double v : values) sum += v;
+        const double a = sum / static_cast<double>(values.size());
+        const float s = static_cast<float>(p * (hi - lo) / 200.0);
+        low = a - static_cast<double>(s);
+        high = a + static_cast<double>(s);
+        if (maskPlaces > 0) {
+            low = std::floor(low);
+            high = std::floor(high);
+        }
+    }
+    out.write = true;
+    out.low = maskPlaces > 0 ? masked(low, maskPlaces) : plainNumber(low);
+    out.high = maskPlaces > 0 ? masked(high, maskPlaces) : plainNumber(high);
+    return out;
+}
+
+std::vector<double> topValues(const std::vector<double>& values, int count) {
+    std::vector<double> out;
+    if (values.empty() || count <= 0) return out;
+    const double lo = *std::min_element(values.begin(), values.end());
+    const double hi = *std::max_element(values.begin(), values.end());
+    // Only values on the grid lo, lo+1, ..., hi are counted, as the value table holds.
+    std::map<double, int> counts;
+    for (double v : values)
+        if (std::floor(v - lo) == v - lo) ++counts[v];
+    std::vector<std::pair<double, int>> seen(counts.begin(), counts.end());
+    std::stable_sort(seen.begin(), seen.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [v, c] : seen) {
+        if (static_cast<int>(out.size()) >= count) return out;
+        out.push_back(v);
+    }
+    for (double v = lo; v <= hi && static_cast<int>(out.size()) < count; v += 1)
+        if (!counts.count(v)) out.push_back(v);
+    return out;
+}
+
+QString valueListText(const std::vector<double>& top) {
+    QString text = QStringLiteral(" ");
+    for (double v : top) text += plainNumber(v) + QLatin1Char(' ');
+    return text;
+}
+
+bool isHistoryTable(const QString& table) { return !columnsOf(table).isEmpty(); }
+
+bool isHistoryColumn(const QString& table, const QString& column) {
+    return columnsOf(table).contains(column, Qt::CaseInsensitive);
+}
+
+std::optional<std::vector<double>> columnValues(plat::Database& db, const QString& table,
+                                                const QString& column, int n) {
+    if (!isHistoryColumn(table, column)) return std::nullopt;
+    try {
+        plat::Statement st(db, QStringLiteral("SELECT %1 FROM %2 WHERE [Idx] > ? AND %1 IS NOT NULL")
+                                   .arg(plat::quoteId(column), plat::quoteId(table)));
+        st.bindInt(1, n);
+        std::vector<double> values;
+        while (st.step()) values.push_back(st.doubleValue(0));
+        return values;
+    } catch (const plat::DbError&) {
+        return std::nullopt;
+    }
+}
+
+BoundTexts fillRangeTexts(plat::Database& db, int mode, const QString& column, int n,
+                          const QString& table, int p, int maskPlaces, bool lowEnabled) {
+    const auto values = columnValues(db, table, column, n);
+    if (!values) return {};
+    return rangeBounds(*values, mode != 0, p, maskPlaces, lowEnabled);
+}
+
+QString csGailvText(plat::Database& db, int count, const QString& column, int n,
+                    const QString& table) {
+    const auto values = columnValues(db, table, column, n);
+    if (!values) return QStringLiteral(" ");
+    return valueListText(topValues(*values, count));
+}
+
+}  // namespace zonepick

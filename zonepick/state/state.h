@@ -1,0 +1,336 @@
+#pragma once
+// The process-wide state of zonepick: one record, zero-filled at start, read
+// and written by every window. Arrays keep their designed index ranges (element
+// 0 of number- and draw-indexed arrays is unused) but every index is checked:
+// an index outside the range throws std::out_of_range instead of writing past
+// the end. Capacities that user data can reach (draws, users, picks, simulated
+// runs, rotation entries, prize rules) are refused with a Status whose message
+// a window can show.
+
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace plat {
+class Database;
+class Recordset;
+class Workbook;
+}  // namespace plat
+
+namespace zonepick {
+
+namespace cap {
+constexpr int MaxDraws = 32767;           // rows 1..32767 of HistoryDraws
+constexpr int ParamRows = 32768;          // parameter arrays: rows 0..32768
+constexpr int MaxUsers = 1023;
+constexpr int MaxNumber = 36;             // largest front number; pick lists hold 36
+constexpr int MaxNumberHou = 24;
+constexpr int MaxPicks = 36;
+constexpr int MaxSimRuns = 11520;
+constexpr int MaxRotationEntries = 18500;
+constexpr int MaxPrizeRules = 12;
+}  // namespace cap
+
+// Result of an operation that can be refused: ok, or the message to show.
+struct [[nodiscard]] Status {
+    bool ok = true;
+    QString message;
+
+    static Status success() { return {}; }
+    static Status refused(const QString& why) { return {false, why}; }
+    explicit operator bool() const { return ok; }
+};
+
+enum FilterZone { FrontZone = 1, BackZone = 2, WholeZone = 3 };
+
+// A fixed-size array whose every index is checked (bool included: no
+// vector<bool> proxies, so flags bind as bool&).
+template <typename T>
+class Slots {
+public:
+    explicit Slots(int size = 0)
+        : size_(size < 0 ? 0 : size), v_(std::make_unique<T[]>(static_cast<std::size_t>(size_))) {}
+    Slots(const Slots& o) : Slots(o.size_) { std::copy(o.begin(), o.end(), begin()); }
+    Slots(Slots&&) noexcept = default;
+    Slots& operator=(const Slots& o) {
+        if (this != &o) *this = Slots(o);
+        return *this;
+    }
+    Slots& operator=(Slots&&) noexcept = default;
+
+    T& operator[](int i) { return v_[index(i)]; }
+    const T& operator[](int i) const { return v_[index(i)]; }
+    int size() const { return size_; }
+    bool contains(int i) const { return i >= 0 && i < size_; }
+    void fill(const T& value) { std::fill(begin(), end(), value); }
+    T* begin() { return v_.get(); }
+    T* end() { return v_.get() + size_; }
+    const T* begin() const { return v_.get(); }
+    const T* end() const { return v_.get() + size_; }
+
+private:
+    std::size_t index(int i) const {
+        if (i < 0 || i >= size_) throw std::out_of_range("index out of range");
+        return static_cast<std::size_t>(i);
+    }
+    int size_;
+    std::unique_ptr<T[]> v_;
+};
+
+// Rows by a fixed number of columns, both indices checked.
+template <typename T, int Cols>
+class Grid {
+public:
+    explicit Grid(int rows = 0) : rows_(static_cast<std::size_t>(rows)) {}
+    T& operator()(int row, int col) { return rows_.at(index(row)).at(index(col)); }
+    const T& operator()(int row, int col) const { return rows_.at(index(row)).at(index(col)); }
+    std::array<T, Cols>& row(int r) { return rows_.at(index(r)); }
+    const std::array<T, Cols>& row(int r) const { return rows_.at(index(r)); }
+    int rows() const { return static_cast<int>(rows_.size()); }
+    static constexpr int cols() { return Cols; }
+    bool containsRow(int r) const { return r >= 0 && r < rows(); }
+
+private:
+    static std::size_t index(int i) {
+        if (i < 0) throw std::out_of_range("negative index");
+        return static_cast<std::size_t>(i);
+    }
+    std::vector<std::array<T, Cols>> rows_;
+};
+
+using Col16 = Slots<std::int16_t>;
+
+struct GameShape {
+    int Bitnum = 0;     // front zone size, 28..36 once a user has entered
+    int BitnumHou = 0;  // back zone size, 12..24
+    Slots<double> IdealMean{8};  // positions 1..7
+
+    // Front p (1..5): Bitnum/10 + (p-1)*Bitnum/5; back p (6, 7): BitnumHou/4 + (p-6)*BitnumHou/2.
+    void computeIdealMean();
+};
+
+struct UserContext {
+    QString CurrentUser;
+    QString UserDbRelPath;  // "/<user>/<user>.mdb", relative to the program folder
+    QString UserDbPath;
+    Slots<QString> UserNames{cap::MaxUsers + 1};  // 1..1023
+    int LastUserIndex = 0;
+
+    Status setUserName(int index, const QString& name);
+    // The user's folder beside the program; empty before a user has entered.
+    QString userFolder() const;
+};
+
+// Open databases and recordsets that outlive one window. Recordsets are
+// declared after the databases so that they are destroyed first; whoever
+// replaces a database must drop the recordsets opened on it.
+struct DatabaseSet {
+    std::unique_ptr<plat::Database> HistoryDb;
+    std::unique_ptr<plat::Database> CombinationDb;
+    std::unique_ptr<plat::Database> ToolbarRotationDb;
+
+    std::unique_ptr<plat::Recordset> FigRecordset;
+    std::unique_ptr<plat::Recordset> FigHouRecordset;
+    std::unique_ptr<plat::Recordset> FigQuanRecordset;
+    std::unique_ptr<plat::Recordset> YlqsRecordset;
+    std::unique_ptr<plat::Recordset> YlqsHouRecordset;
+    std::unique_ptr<plat::Recordset> YlqsQuanRecordset;
+    std::unique_ptr<plat::Recordset> ListRecordset;
+    std::unique_ptr<plat::Recordset> FillRecordset;
+    std::unique_ptr<plat::Recordset> CanshuRecordset;
+    std::unique_ptr<plat::Recordset> RotationRecordset;
+
+    DatabaseSet();
+    ~DatabaseSet();
+    DatabaseSet(DatabaseSet&&) noexcept;
+    DatabaseSet& operator=(DatabaseSet&&) noexcept;
+    // Drops the history recordsets, then the history database.
+    void closeHistory();
+};
+
+// Parameter columns of `fig` (16-bit unless noted), rows 0..32768.
+struct FigParamArrays {
+    Col16 Znum, XZnum, DZnum, Sumgwnum, Zjnum, Zonum, Zgnum, Zynum, intYljz, Cnum, Onum, Jnum,
+        Bignum, Smlnum, Mornum, Ltlnum, Modenum, Lnum, Lxnum, Fcodp, Mxzounum, Apzounum;
+    Grid<std::int16_t, 4> Qnum;  // Qnum0..Qnum3
+    Slots<float> R, A;
+    FigParamArrays();
+    // The 16-bit member named like the column (case-insensitive), or nullptr.
+    Col16* column(const QString& name);
+};
+
+struct FigHouParamArrays {
+    Col16 Znum, Sumgwnum, Zgnum, Zynum, intYljz, Cnum, Onum, Jnum, Bignum, Smlnum, Mornum,
+        Ltlnum, Modenum, Lnum, Apzounum;
+    FigHouParamArrays();
+    Col16* column(const QString& name);
+};
+
+struct FigQuanParamArrays {
+    Col16 Znum, XZnum, DZnum, Sumgwnum, Zjnum, Zonum, Zgnum, Zynum, intYljz, Cnum, Onum, Jnum,
+        Bignum, Smlnum, Mornum, Ltlnum, Modenum, Lnum, Lxnum, Fcodp, Apzounum;
+    Grid<std::int16_t, 4> Qnum;
+    FigQuanParamArrays();
+    Col16* column(const QString& name);
+};
+
+struct DrawHistory {
+    // Row r = the r-th draw: column 0 the issue, 1..5 front numbers, 6..7 back numbers.
+    Grid<std::int32_t, 8> HistoryDraws{cap::MaxDraws + 1};
+    int DrawCount = 0;
+    bool HistoryLoaded = false;
+    bool HistoryLoadedHou = false;
+    bool HistoryLoadedQuan = false;
+
+    FigParamArrays FigParams;
+    FigHouParamArrays FigHouParams;
+    FigQuanParamArrays FigQuanParams;
+    // Deviation from the ideal mean by row and position: 1..5 from `fig`, 6..7 from `figHou`.
+    Grid<double, 8> Lcz{cap::ParamRows + 1};
+    // The same array under the name the analysis windows use.
+    Grid<double, 8>& IdealDeviation() { return Lcz; }
+    const Grid<double, 8>& IdealDeviation() const { return Lcz; }
+
+    // Refuses a history that would exceed 32767 draws.
+    static Status checkDrawCount(long long count);
+    // Writes a new draw at row DrawCount + 1 and raises DrawCount; refused when full.
+    Status appendDraw(std::int32_t issue, const std::array<int, 7>& numbers);
+    // The issue of the last stored draw; 0 with an empty history.
+    std::int32_t lastIssue() const { return HistoryDraws(DrawCount, 0); }
+};
+
+struct FrequencyFigures {
+    Slots<int> Omission{cap::MaxNumber + 1};
+    Slots<int> OmissionHou{cap::MaxNumberHou + 1};
+    Slots<int> OmissionQuan{cap::MaxNumber + 1};
+    Slots<int> NumberFrequency{cap::MaxNumber + 1};
+    Slots<int> NumberFrequencyHou{cap::MaxNumberHou + 1};
+    Slots<int> NumberFrequencyQuan{cap::MaxNumber + 1};
+    Slots<double> NumberProbability{cap::MaxNumber + 1};
+    Slots<double> NumberProbabilityHou{cap::MaxNumberHou + 1};
+    Slots<double> NumberProbabilityQuan{cap::MaxNumber + 1};
+    std::int32_t DrawnNumberTotal = 0;
+    std::int32_t DrawnNumberTotalHou = 0;
+    std::int32_t DrawnNumberTotalQuan = 0;
+};
+
+// The picks of one zone. Invariants kept by every operation here:
+// no number is chosen and a banker at once; ChosenNumbers[1..ChosenCount]
+// are exactly the numbers whose ChosenFlags is on, and
+// ChosenOrder[ChosenNumbers[k]] == k (the same for the bankers);
+// HasBankers == (BankerCount != 0).
+struct PickSet {
+    Slots<int> ChosenNumbers{cap::MaxPicks + 1};
+    int ChosenCount = 0;
+    Slots<bool> ChosenFlags{cap::MaxNumber + 1};
+    Slots<int> ChosenOrder{cap::MaxNumber + 1};
+    Slots<int> BankerNumbers{cap::MaxPicks + 1};
+    int BankerCount = 0;
+    Slots<bool> BankerFlags{cap::MaxNumber + 1};
+    Slots<int> BankerOrder{cap::MaxNumber + 1};
+    bool HasBankers = false;
+    int LastClickedNumber = 0;
+
+    // Adds n at the end of the chosen list (clearing a banker mark first).
+    // Refused for a number outside 1..36 or a full list; choosing a chosen
+    // number changes nothing.
+    Status choose(int n);
+    // Removes n, closing the gap; nothing happens when n is not chosen.
+    void unchoose(int n);
+    Status markBanker(int n);
+    void unmarkBanker(int n);
+    void clear();
+    // True when the invariants hold; otherwise *why says which.
+    bool invariantHolds(QString* why = nullptr) const;
+};
+
+struct PickState {
+    PickSet front;  // ChosenNumbers, BankerNumbers, ...
+    PickSet back;   // ChosenNumbersHou, BankerNumbersHou, ...
+    std::array<bool, 2> StartReady{};  // 0 front, 1 back
+};
+
+struct SimState {
+    Slots<int> Prediction{17};
+    Slots<int> PredictionHou{9};
+    int PredictionSize = 0;
+    int PredictionSizeHou = 0;
+    bool UsePrediction = false;
+    Grid<std::int16_t, 8> SimBets{cap::MaxSimRuns + 1};  // runs 1..11520, columns 1..7
+    int SimBetCount = 0;
+    bool SimMultiMode = false;
+
+    Status setSimBetCount(int runs);
+    // Stores the bet of run `run` (1..11520): five front then two back numbers.
+    Status setSimBet(int run, const std::array<int, 7>& numbers);
+};
+
+struct RotationState {
+    bool RotationMode = false;
+    bool RotationWithBankers = false;
+    Slots<int> RotationPool{cap::MaxPicks + 1};
+    QString RotationTableSuffix;
+    Slots<QString> RotationBetText{cap::MaxRotationEntries + 1};  // entries 1..18500
+
+    Status setRotationBet(int entry, const QString& text);
+};
+
+struct HandOff {
+    QString PrizeCheckTable;
+    QString SelectedFilterName;
+    int SelectedSaveRow = 0;
+    bool KeepMode = false;
+};
+
+struct PrizeRules {
+    Grid<int, 2> PrizeHits{cap::MaxPrizeRules + 1};  // (rule, 0) front hits, (rule, 1) back hits
+    Slots<std::int32_t> PrizeMoney{cap::MaxPrizeRules + 1};
+    Slots<QString> PrizeLevelNames{cap::MaxPrizeRules + 1};
+
+    Status setRule(int rule, int frontHits, int backHits, std::int32_t money, const QString& name);
+};
+
+struct AnalysisSelectors {
+    int AnalysisZone = 0;
+    QString AnalysisColumn;
+    int FollowStep = 0;
+    int ParityKind = 0;
+    int PieMode = 0;
+    int TrendPosition = 0;
+    bool AnalysisGridReady = false;
+};
+
+struct OutputSettings {
+    int PrintPerLine = 0;
+    std::shared_ptr<plat::Workbook> ExcelApp;
+    int ExcelColumn = 0;
+    std::int32_t ExcelRow = 0;
+};
+
+struct State {
+    GameShape shape;
+    UserContext user;
+    DatabaseSet db;
+    DrawHistory history;
+    FrequencyFigures figures;
+    PickState picks;
+    SimState sim;
+    RotationState rotation;
+    HandOff handoff;
+    PrizeRules prize;
+    AnalysisSelectors analysis;
+    OutputSettings output;
+};
+
+// The one record of the process.
+State& state();
+// Replaces the record with a fresh zero-filled one (tests, a new sign-in).
+void resetState();
+
+}  // namespace zonepick
