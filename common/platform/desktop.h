@@ -1,0 +1,66 @@
+#pragma once
+// Process services: handing addresses, files and mail to the desktop, and the
+// one-copy-per-user rule with activation of the running copy.
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+namespace plat {
+
+// Only http, https, mailto and file addresses are handed on.
+bool openUrl(const QUrl& url);
+// Opens an existing file with the desktop's default application.
+bool openFile(const QString& path);
+// "mailto:" + address; a leading "mailto:" in address is accepted.
+bool openMail(const QString& address);
+
+// Replaces QDesktopServices::openUrl for every call above (tests record the
+// addresses instead of starting programs); nullptr restores the desktop.
+void setDesktopOpener(std::function<bool(const QUrl&)> opener);
+
+// One running copy per key and user. The first copy holds a lock file and
+// listens on a local socket; a later copy fails tryLock() after asking the
+// first one, through that socket, to come forward (activated()).
+//
+// Lock and socket live in $ZONEPICK_RUNTIME_DIR when set, else in the temp
+// folder; their names carry the key and the user id. A lock left by a copy
+// that died is taken over.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit SingleInstance(const QString& key, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when this object holds the lock (also when called again). False
+    // when another copy runs; it has then been asked to come forward. When
+    // no lock can be made at all (folder not writable), returns true so the
+    // program still starts.
+    bool tryLock();
+    bool isPrimary() const { return primary_; }
+
+    QString lockFilePath() const { return lockPath_; }
+    QString serverName() const { return serverName_; }
+
+signals:
+    // In the first copy, when a later copy starts.
+    void activated();
+
+private:
+    void startServer();
+    bool notifyRunningCopy();
+
+    QString lockPath_;
+    QString serverName_;
+    std::unique_ptr<QLockFile> lock_;
+    QLocalServer* server_ = nullptr;
+    bool primary_ = false;
+};
+
+}  // namespace plat

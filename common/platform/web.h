@@ -1,0 +1,40 @@
+#pragma once
+// Fetching a web address as bytes. The wait is a local event loop, so the
+// windows keep painting and other handlers may run meanwhile; callers that
+// must not be re-entered check fetchInProgress() first.
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+namespace plat {
+
+constexpr int kDefaultFetchTimeoutMs = 15000;
+constexpr qint64 kDefaultMaxBodyBytes = 64LL * 1024 * 1024;
+
+struct FetchResult {
+    bool ok = false;          // complete body of a status below 400
+    int httpStatus = 0;       // 0 when no response arrived
+    QByteArray body;          // what arrived, also for a failure status
+    QString error;            // empty when ok
+    bool timedOut = false;    // aborted by the time bound
+    QByteArray contentType;   // Content-Type header of the response
+    QUrl finalUrl;            // address after redirects
+};
+
+// HTTP(S) GET. Follows up to 5 redirects, never from https to http. Fails on
+// a status >= 400, after timeoutMs in all (the transfer is aborted), and when
+// the body grows past maxBytes.
+FetchResult fetchUrl(const QUrl& url, int timeoutMs = kDefaultFetchTimeoutMs,
+                     qint64 maxBytes = kDefaultMaxBodyBytes);
+
+// Streams the body into a temporary file beside `path` and renames it to
+// `path` only when the whole transfer succeeded; on failure no file is left
+// under either name and an existing `path` is untouched.
+bool fetchToFile(const QUrl& url, const QString& path, int timeoutMs = kDefaultFetchTimeoutMs,
+                 QString* error = nullptr, qint64 maxBytes = kDefaultMaxBodyBytes);
+
+// True while any fetchUrl / fetchToFile of this thread is waiting.
+bool fetchInProgress();
+
+}  // namespace plat

@@ -1,0 +1,192 @@
+#include "common/platform/desktop.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using plat::SingleInstance;
+
+namespace {
+
+constexpr char kChildKeyVar[] = "PLAT_TEST_SINGLE_INSTANCE_CHILD_KEY";
+
+class Opener : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::setDesktopOpener([this](const QUrl& url) {
+            opened << url;
+            return answer;
+        });
+    }
+    void TearDown() override { plat::setDesktopOpener(nullptr); }
+
+    QList<QUrl> opened;
+    bool answer = true;
+};
+
+TEST_F(Opener, HandsValidAddressesToTheDesktop) {
+    EXPECT_TRUE(plat::openUrl(QUrl(QStringLiteral("http://127.0.0.1/index-3.html"))));
+    EXPECT_TRUE(plat::openUrl(QUrl(QStringLiteral("HTTPS://example.test/contact.html"))));
+    EXPECT_TRUE(plat::openMail(QStringLiteral("service@example.test")));
+    EXPECT_TRUE(plat::openMail(QStringLiteral(" mailto:help@example.test ")));
+    ASSERT_EQ(opened.size(), 4);
+    EXPECT_EQ(opened[0].toString(), QStringLiteral("http://127.0.0.1/index-3.html"));
+    EXPECT_EQ(opened[2].toString(), QStringLiteral("mailto:service@example.test"));
+    EXPECT_EQ(opened[3].toString(), QStringLiteral("mailto:help@example.test"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Print.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_TRUE(plat::openFile(path));
+    ASSERT_EQ(opened.size(), 5);
+    EXPECT_TRUE(opened[4].isLocalFile());
+    EXPECT_EQ(opened[4].toLocalFile(), QFileInfo(path).absoluteFilePath());
+
+    // The desktop's own failure is passed back.
+    answer = false;
+    EXPECT_FALSE(plat::openUrl(QUrl(QStringLiteral("https://example.test/"))));
+}
+
+TEST_F(Opener, RefusesWhatIsNoWebAddressMailOrFile) {
+    for (const char* address :
+         {"ftp://127.0.0.1/file", "javascript:alert(1)", "data:text/html,hi", "smb://server/share",
+          "relative/path.txt", "http://", "mailto:", "", "file://remotehost/share/x"}) {
+        SCOPED_TRACE(address);
+        EXPECT_FALSE(plat::openUrl(QUrl(QString::fromLatin1(address))));
+    }
+    EXPECT_FALSE(plat::openFile(QString()));
+    EXPECT_FALSE(plat::openFile(QStringLiteral("/no/such/dir/Print.txt")));
+    EXPECT_FALSE(plat::openMail(QString()));
+    EXPECT_FALSE(plat::openMail(QStringLiteral("mailto:")));
+    EXPECT_FALSE(plat::openMail(QStringLiteral("two words@example.test")));
+    EXPECT_FALSE(plat::openMail(QStringLiteral("a@b.test\nBcc: x@y.test")));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(runtime.isValid());
+        saved = qgetenv("ZONEPICK_RUNTIME_DIR");
+        hadSaved = qEnvironmentVariableIsSet("ZONEPICK_RUNTIME_DIR");
+        qputenv("ZONEPICK_RUNTIME_DIR", runtime.path().toUtf8());
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        key = QStringLiteral("plat-%1-%2").arg(QString::fromLatin1(info->name())).arg(QCoreApplication::applicationPid());
+    }
+    void TearDown() override {
+        if (hadSaved)
+            qputenv("ZONEPICK_RUNTIME_DIR", saved);
+        else
+            qunsetenv("ZONEPICK_RUNTIME_DIR");
+    }
+
+    static bool waitFor(QSignalSpy& spy, int count) {
+        for (int i = 0; i < 50 && spy.count() < count; ++i) spy.wait(100);
+        return spy.count() >= count;
+    }
+
+    QTemporaryDir runtime;
+    QByteArray saved;
+    bool hadSaved = false;
+    QString key;
+};
+
+TEST_F(SingleInstanceTest, SecondCopyIsRefusedAndWakesTheFirst) {
+    SingleInstance first(key);
+    QSignalSpy spy(&first, &SingleInstance::activated);
+    ASSERT_TRUE(first.tryLock());
+    EXPECT_TRUE(first.tryLock());  // asking again changes nothing
+    EXPECT_TRUE(first.isPrimary());
+    EXPECT_TRUE(first.lockFilePath().startsWith(runtime.path()));
+    EXPECT_TRUE(QFileInfo::exists(first.lockFilePath()));
+
+    {
+        SingleInstance second(key);
+        EXPECT_FALSE(second.tryLock());
+        EXPECT_FALSE(second.isPrimary());
+    }
+    EXPECT_TRUE(waitFor(spy, 1));
+
+    SingleInstance third(key);
+    EXPECT_FALSE(third.tryLock());
+    EXPECT_TRUE(waitFor(spy, 2));
+    EXPECT_EQ(spy.count(), 2);
+
+    // Another key is another program.
+    SingleInstance other(key + QStringLiteral("-other"));
+    EXPECT_TRUE(other.tryLock());
+}
+
+TEST_F(SingleInstanceTest, LockIsFreedWhenTheFirstCopyEnds) {
+    auto first = std::make_unique<SingleInstance>(key);
+    ASSERT_TRUE(first->tryLock());
+    const QString lockPath = first->lockFilePath();
+    first.reset();
+    EXPECT_FALSE(QFileInfo::exists(lockPath));
+
+    SingleInstance next(key);
+    QSignalSpy spy(&next, &SingleInstance::activated);
+    EXPECT_TRUE(next.tryLock());
+    SingleInstance late(key);
+    EXPECT_FALSE(late.tryLock());
+    EXPECT_TRUE(waitFor(spy, 1));
+}
+
+TEST_F(SingleInstanceTest, LockOfACopyThatDiedIsTakenOver) {
+    // A child run of this program takes the lock and exits without releasing
+    // it, leaving the lock file and the socket as a crash would.
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZONEPICK_RUNTIME_DIR"), runtime.path());
+    env.insert(QString::fromLatin1(kChildKeyVar), key);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=SingleInstanceChild.HoldLockAndDie")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+
+    SingleInstance fresh(key);
+    ASSERT_TRUE(QFileInfo::exists(fresh.lockFilePath()));  // left behind
+    QSignalSpy spy(&fresh, &SingleInstance::activated);
+    EXPECT_TRUE(fresh.tryLock());
+
+    // The new copy listens in place of the dead one.
+    SingleInstance second(key);
+    EXPECT_FALSE(second.tryLock());
+    EXPECT_TRUE(waitFor(spy, 1));
+}
+
+TEST_F(SingleInstanceTest, NoPlaceForTheLockStillLetsTheProgramStart) {
+    // The runtime folder lies below a plain file, so no lock can be made:
+    // better two copies than none.
+    const QString blocker = runtime.filePath(QStringLiteral("plainfile"));
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    qputenv("ZONEPICK_RUNTIME_DIR", (blocker + QStringLiteral("/sub")).toUtf8());
+    SingleInstance first(key);
+    SingleInstance second(key);
+    EXPECT_TRUE(first.tryLock());
+    EXPECT_TRUE(second.tryLock());
+}
+
+// Only runs as the child of LockOfACopyThatDiedIsTakenOver.
+TEST(SingleInstanceChild, HoldLockAndDie) {
+    const QString key = qEnvironmentVariable(kChildKeyVar);
+    if (key.isEmpty()) GTEST_SKIP() << "helper for LockOfACopyThatDiedIsTakenOver";
+    auto* instance = new SingleInstance(key);  // never destroyed: the lock stays
+    std::_Exit(instance->tryLock() ? 0 : 3);
+}
+
+}  // namespace
