@@ -2,8 +2,10 @@
 # Every SCHEMA_DIR/<Name>.sql becomes DEST_DIR/<Name>.mdb, except files listed in
 # SCHEMA_DIR/noext.txt (one base name a line), which keep no extension.
 # Scripts in a folder SCHEMA_DIR/<Name>.d/ are appended in name order.
+# SCHEMA_DIR/<Name>.from (script names, one a line) builds <Name> from other
+# databases' scripts, for a template that must match another.
 function(add_template_databases target dest schema_dir)
-  file(GLOB scripts CONFIGURE_DEPENDS ${schema_dir}/*.sql)
+  file(GLOB scripts CONFIGURE_DEPENDS ${schema_dir}/*.sql ${schema_dir}/*.from)
   set(noext)
   if(EXISTS ${schema_dir}/noext.txt)
     file(STRINGS ${schema_dir}/noext.txt noext)
@@ -12,7 +14,14 @@ function(add_template_databases target dest schema_dir)
   foreach(script IN LISTS scripts)
     get_filename_component(name ${script} NAME_WE)
     set(extra)
-    if(IS_DIRECTORY ${schema_dir}/${name}.d)
+    if(script MATCHES "\\.from$")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
+      file(STRINGS ${script} from)
+      list(TRANSFORM from PREPEND ${schema_dir}/)
+      list(POP_FRONT from first)
+      set(script ${first})
+      set(extra ${from})
+    elseif(IS_DIRECTORY ${schema_dir}/${name}.d)
       file(GLOB extra CONFIGURE_DEPENDS ${schema_dir}/${name}.d/*.sql)
       list(SORT extra)
     endif()
