@@ -1,0 +1,512 @@
+#include "zonepick/history/parabatch.h"
+
+#include "common/platform/db.h"
+#include "zonepick/history/params.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace zonepick {
+
+namespace {
+
+// Nests inside a caller's transaction; a fresh one otherwise. Rolls back to
+// its start unless released.
+class Savepoint {
+public:
+    explicit Savepoint(plat::Database& db) : db_(db) { db_.execute(QStringLiteral("SAVEPOINT zp_params")); }
+    ~Savepoint() {
+        if (done_) return;
+        try {
+            db_.execute(QStringLiteral("ROLLBACK TO zp_params"));
+            db_.execute(QStringLiteral("RELEASE zp_params"));
+        } catch (const plat::DbError&) {
+        }
+    }
+    void release() {
+        db_.execute(QStringLiteral("RELEASE zp_params"));
+        done_ = true;
+    }
+
+private:
+    plat::Database& db_;
+    bool done_ = false;
+};
+
+struct Tallies {
+    ZoneTally front = ZoneTally::front();
+    ZoneTally back = ZoneTally::back();
+    ZoneTally whole = ZoneTally::whole();
+
+    void countDraw(const Whole7& d) {
+        front.countDraw(std::span<const int>(d.data(), 5));
+        back.countDraw(std::span<const int>(d.data() + 5, 2));
+        whole.countDraw(d);
+    }
+};
+
+struct RowResult {
+    FrontParams f;
+    BackParams b;
+    WholeParams w;
+};
+
+Whole7 drawAt(const DrawHistory& h, int r) {
+    const auto& row = h.HistoryDraws.row(r);
+    Whole7 d{};
+    for (std::size_t k = 0; k < 7; ++k) d[k] = row[k + 1];
+    return d;
+}
+
+Front5 frontOf(const Whole7& d) { return {d[0], d[1], d[2], d[3], d[4]}; }
+Back2 backOf(const Whole7& d) { return {d[5], d[6]}; }
+
+RowResult computeRow(const Tallies& t, const Whole7& d, const Whole7& prev, const GameShape& shape) {
+    return {computeFront(frontOf(d), frontOf(prev), t.front.omissionView(), shape.Bitnum),
+            computeBack(backOf(d), backOf(prev), t.back.omissionView(), shape.BitnumHou),
+            computeWhole(d, prev, t.whole.omissionView(), shape.Bitnum)};
+}
+
+void readTally(ZoneTally& z, const Slots<int>& omission, const Slots<int>& frequency, int draws) {
+    for (int k = 1; k <= z.numbers; ++k) {
+        z.omission[static_cast<std::size_t>(k)] = omission[k];
+        z.count[static_cast<std::size_t>(k)] = frequency[k];
+    }
+    z.draws = draws;
+}
+
+Tallies talliesOf(const State& s) {
+    Tallies t;
+    const FrequencyFigures& f = s.figures;
+    const int n = s.history.DrawCount;
+    readTally(t.front, f.Omission, f.NumberFrequency, n);
+    readTally(t.back, f.OmissionHou, f.NumberFrequencyHou, n);
+    readTally(t.whole, f.OmissionQuan, f.NumberFrequencyQuan, n);
+    return t;
+}
+
+// Omission and counts after rows 1..lastRow, from nothing.
+Tallies replay(const DrawHistory& h, int lastRow) {
+    Tallies t;
+    for (int r = 1; r <= lastRow; ++r) t.countDraw(drawAt(h, r));
+    return t;
+}
+
+void writeTally(const ZoneTally& z, Slots<int>& omission, Slots<int>& frequency, Slots<double>& pct,
+                std::int32_t& total) {
+    for (int k = 1; k <= z.numbers; ++k) {
+        omission[k] = z.omission[static_cast<std::size_t>(k)];
+        frequency[k] = z.count[static_cast<std::size_t>(k)];
+        pct[k] = z.percent(k);
+    }
+    total = z.perDraw * z.draws;
+}
+
+void storeTallies(const Tallies& t, State& s) {
+    FrequencyFigures& f = s.figures;
+    writeTally(t.front, f.Omission, f.NumberFrequency, f.NumberProbability, f.DrawnNumberTotal);
+    writeTally(t.back, f.OmissionHou, f.NumberFrequencyHou, f.NumberProbabilityHou, f.DrawnNumberTotalHou);
+    writeTally(t.whole, f.OmissionQuan, f.NumberFrequencyQuan, f.NumberProbabilityQuan,
+               f.DrawnNumberTotalQuan);
+}
+
+void storeRow(State& s, int r, const RowResult& x) {
+    DrawHistory& h = s.history;
+    FigParamArrays& F = h.FigParams;
+    const FrontParams& f = x.f;
+    F.Znum[r] = f.Znum, F.XZnum[r] = f.XZnum, F.DZnum[r] = f.DZnum, F.Sumgwnum[r] = f.Sumgwnum;
+    F.Zjnum[r] = f.Zjnum, F.Zonum[r] = f.Zonum, F.Zgnum[r] = f.Zgnum, F.Zynum[r] = f.Zynum;
+    F.intYljz[r] = f.intYljz, F.Cnum[r] = f.Cnum, F.Onum[r] = f.Onum, F.Jnum[r] = f.Jnum;
+    F.Bignum[r] = f.Bignum, F.Smlnum[r] = f.Smlnum, F.Mornum[r] = f.Mornum, F.Ltlnum[r] = f.Ltlnum;
+    F.Modenum[r] = f.Modenum, F.Lnum[r] = f.Lnum, F.Lxnum[r] = f.Lxnum, F.Fcodp[r] = f.Fcodp;
+    F.Mxzounum[r] = f.Mxzounum, F.Apzounum[r] = f.Apzounum, F.R[r] = f.R, F.A[r] = f.A;
+    for (int i = 0; i < 4; ++i) F.Qnum(r, i) = f.Qnum[static_cast<std::size_t>(i)];
+    for (int k = 1; k <= 5; ++k) h.Lcz(r, k) = f.Lcz[static_cast<std::size_t>(k - 1)];
+
+    FigHouParamArrays& H = h.FigHouParams;
+    const BackParams& b = x.b;
+    H.Znum[r] = b.Znum, H.Sumgwnum[r] = b.Sumgwnum, H.Zgnum[r] = b.Zgnum, H.Zynum[r] = b.Zynum;
+    H.intYljz[r] = b.intYljz, H.Cnum[r] = b.Cnum, H.Onum[r] = b.Onum, H.Jnum[r] = b.Jnum;
+    H.Bignum[r] = b.Bignum, H.Smlnum[r] = b.Smlnum, H.Mornum[r] = b.Mornum, H.Ltlnum[r] = b.Ltlnum;
+    H.Modenum[r] = b.Modenum, H.Lnum[r] = b.Lnum, H.Apzounum[r] = b.Apzounum;
+    h.Lcz(r, 6) = b.Lcz[0], h.Lcz(r, 7) = b.Lcz[1];
+
+    FigQuanParamArrays& Q = h.FigQuanParams;
+    const WholeParams& w = x.w;
+    Q.Znum[r] = w.Znum, Q.XZnum[r] = w.XZnum, Q.DZnum[r] = w.DZnum, Q.Sumgwnum[r] = w.Sumgwnum;
+    Q.Zjnum[r] = w.Zjnum, Q.Zonum[r] = w.Zonum, Q.Zgnum[r] = w.Zgnum, Q.Zynum[r] = w.Zynum;
+    Q.intYljz[r] = w.intYljz, Q.Cnum[r] = w.Cnum, Q.Onum[r] = w.Onum, Q.Jnum[r] = w.Jnum;
+    Q.Bignum[r] = w.Bignum, Q.Smlnum[r] = w.Smlnum, Q.Mornum[r] = w.Mornum, Q.Ltlnum[r] = w.Ltlnum;
+    Q.Modenum[r] = w.Modenum, Q.Lnum[r] = w.Lnum, Q.Lxnum[r] = w.Lxnum, Q.Fcodp[r] = w.Fcodp;
+    Q.Apzounum[r] = w.Apzounum;
+    for (int i = 0; i < 4; ++i) Q.Qnum(r, i) = w.Qnum[static_cast<std::size_t>(i)];
+}
+
+// ---- table rows: column lists and values in the same order, Idx first ----
+
+const QStringList& figColumns() {
+    static const QStringList c = {
+        "Idx",    "fig0",   "fig1",     "fig2",     "fig3",     "fig4",  "fig5",  "Znum",   "XZnum",
+        "DZnum",  "Sumgwnum", "Zjnum",  "Zonum",    "Zgnum",    "Zynum", "Cnum",  "Onum",   "Jnum",
+        "Bignum", "Smlnum", "Mornum",   "Ltlnum",   "Modenum",  "Lnum",  "Lxnum", "Mxzounum",
+        "Apzounum", "Fcodp", "R",       "A",        "Qnum0",    "Qnum1", "Qnum2", "Qnum3",  "Lcz1",
+        "Lcz2",   "Lcz3",   "Lcz4",     "Lcz5",     "intYljz"};
+    return c;
+}
+
+const QStringList& figHouColumns() {
+    static const QStringList c = {"Idx",    "fig0",   "fig1",   "fig2",    "Lcz1",    "Lcz2",
+                                  "Znum",   "Sumgwnum", "Cnum", "Onum",    "Jnum",    "Zgnum",
+                                  "Zynum",  "Bignum", "Smlnum", "Mornum",  "Ltlnum",  "Modenum",
+                                  "Lnum",   "Apzounum", "intYljz"};
+    return c;
+}
+
+const QStringList& figQuanColumns() {
+    static const QStringList c = {
+        "Idx",    "fig0",   "fig1",   "fig2",    "fig3",   "fig4",    "fig5",   "fig6",
+        "fig7",   "Znum",   "XZnum",  "DZnum",   "Sumgwnum", "Zjnum", "Zonum",  "Zgnum",
+        "Zynum",  "Cnum",   "Onum",   "Jnum",    "Bignum", "Smlnum",  "Mornum", "Ltlnum",
+        "Modenum", "Apzounum", "Fcodp", "Qnum0", "Qnum1",  "Qnum2",   "Qnum3",  "intYljz",
+        "Lnum",   "Lxnum"};
+    return c;
+}
+
+QVariantList figValues(int r, std::int32_t fig0, const Whole7& d, const FrontParams& f) {
+    const auto q = storedIntervals(f.Qnum);
+    return {r,          fig0,       d[0],       d[1],       d[2],       d[3],      d[4],
+            f.Znum,     f.XZnum,    f.DZnum,    f.Sumgwnum, f.Zjnum,    f.Zonum,   f.Zgnum,
+            f.Zynum,    f.Cnum,     f.Onum,     f.Jnum,     f.Bignum,   f.Smlnum,  f.Mornum,
+            f.Ltlnum,   f.Modenum,  f.Lnum,     f.Lxnum,    f.Mxzounum, f.Apzounum, f.Fcodp,
+            double(f.R), double(f.A), q[0],     q[1],       q[2],       q[3],      f.Lcz[0],
+            f.Lcz[1],   f.Lcz[2],   f.Lcz[3],   f.Lcz[4],   f.intYljz};
+}
+
+QVariantList figHouValues(int r, std::int32_t fig0, const Whole7& d, const BackParams& b) {
+    return {r,        fig0,     d[5],     d[6],     b.Lcz[0], b.Lcz[1],  b.Znum,
+            b.Sumgwnum, b.Cnum, b.Onum,   b.Jnum,   b.Zgnum,  b.Zynum,   b.Bignum,
+            b.Smlnum, b.Mornum, b.Ltlnum, b.Modenum, b.Lnum,  b.Apzounum, b.intYljz};
+}
+
+QVariantList figQuanValues(int r, std::int32_t fig0, const Whole7& d, const WholeParams& w) {
+    const auto q = storedIntervals(w.Qnum);
+    return {r,         fig0,      d[0],      d[1],      d[2],      d[3],       d[4],
+            d[5],      d[6],      w.Znum,    w.XZnum,   w.DZnum,   w.Sumgwnum, w.Zjnum,
+            w.Zonum,   w.Zgnum,   w.Zynum,   w.Cnum,    w.Onum,    w.Jnum,     w.Bignum,
+            w.Smlnum,  w.Mornum,  w.Ltlnum,  w.Modenum, w.Apzounum, w.Fcodp,   q[0],
+            q[1],      q[2],      q[3],      w.intYljz, w.Lnum,    w.Lxnum};
+}
+
+QString insertSql(const QString& table, const QStringList& cols) {
+    QStringList marks, quoted;
+    for (const QString& c : cols) quoted << plat::quoteId(c), marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(plat::quoteId(table), quoted.join(','), marks.join(','));
+}
+
+// Sets every column but the first (Idx), bound in order, then Idx.
+QString updateSql(const QString& table, const QStringList& cols) {
+    QStringList sets;
+    for (int i = 1; i < cols.size(); ++i) sets << plat::quoteId(cols[i]) + QStringLiteral("=?");
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+        .arg(plat::quoteId(table), sets.join(','), plat::quoteId(cols[0]));
+}
+
+QStringList ylqsColumns(int numbers) {
+    QStringList c{QStringLiteral("qihao")};
+    for (int k = 1; k <= numbers; ++k) c << QStringLiteral("ylqs%1").arg(k);
+    return c;
+}
+
+QVariantList ylqsValues(std::int32_t issue, const ZoneTally& z) {
+    QVariantList v{issue};
+    for (int k = 1; k <= z.numbers; ++k) v << z.omission[static_cast<std::size_t>(k)];
+    return v;
+}
+
+struct ZoneTables {
+    const char* fig;
+    const char* ylqs;
+    const char* gailv;
+};
+constexpr ZoneTables kFront{"fig", "Ylqs", "Gailv"};
+constexpr ZoneTables kBack{"figHou", "YlqsHou", "GailvHou"};
+constexpr ZoneTables kWhole{"figQuan", "YlqsQuan", "GailvQuan"};
+
+// The prepared statements of one pass.
+class Writer {
+public:
+    enum class Rows { Insert, Update };
+    Writer(plat::Database& db, Rows mode)
+        : db_(db),
+          fig_(db, mode == Rows::Insert ? insertSql(kFront.fig, figColumns()) : updateSql(kFront.fig, figColumns())),
+          hou_(db, mode == Rows::Insert ? insertSql(kBack.fig, figHouColumns())
+                                        : updateSql(kBack.fig, figHouColumns())),
+          quan_(db, mode == Rows::Insert ? insertSql(kWhole.fig, figQuanColumns())
+                                         : updateSql(kWhole.fig, figQuanColumns())),
+          ylqs_(db, insertSql(kFront.ylqs, ylqsColumns(36))),
+          ylqsHou_(db, insertSql(kBack.ylqs, ylqsColumns(24))),
+          ylqsQuan_(db, insertSql(kWhole.ylqs, ylqsColumns(36))),
+          changes_(db, QStringLiteral("SELECT changes()")),
+          update_(mode == Rows::Update) {}
+
+    // Writes the three history rows of row r; refused when an updated row is missing.
+    Status drawRows(int r, std::int32_t fig0, const Whole7& d, const RowResult& x) {
+        if (Status st = run(fig_, figValues(r, fig0, d, x.f), kFront.fig, r); !st) return st;
+        if (Status st = run(hou_, figHouValues(r, fig0, d, x.b), kBack.fig, r); !st) return st;
+        return run(quan_, figQuanValues(r, fig0, d, x.w), kWhole.fig, r);
+    }
+
+    void omissionRows(std::int32_t issue, const Tallies& t) {
+        ylqs_.bindAll(ylqsValues(issue, t.front)).exec();
+        ylqsHou_.bindAll(ylqsValues(issue, t.back)).exec();
+        ylqsQuan_.bindAll(ylqsValues(issue, t.whole)).exec();
+    }
+
+private:
+    Status run(plat::Statement& st, QVariantList values, const char* table, int r) {
+        if (update_) values.append(values.takeFirst());
+        st.bindAll(values).exec();
+        if (!update_) return Status::success();
+        changes_.step();
+        const long long n = changes_.intValue(0);
+        changes_.reset();
+        if (n == 1) return Status::success();
+        return Status::refused(QStringLiteral("历史数据表%1中没有第%2期的记录.").arg(QLatin1String(table)).arg(r));
+    }
+
+    plat::Database& db_;
+    plat::Statement fig_, hou_, quan_, ylqs_, ylqsHou_, ylqsQuan_, changes_;
+    bool update_;
+};
+
+// Rows are paired with numbers by Number, not by where they happen to sit;
+// missing rows are added.
+void rewriteFrequency(plat::Database& db, const char* table, const ZoneTally& z) {
+    const QString t = plat::quoteId(QLatin1String(table));
+    const auto ids = db.rows(QStringLiteral("SELECT rowid FROM %1 ORDER BY Number, rowid").arg(t));
+    plat::Statement upd(db, QStringLiteral("UPDATE %1 SET Number=?, gailv=?, Glnum=? WHERE rowid=?").arg(t));
+    plat::Statement ins(db, QStringLiteral("INSERT INTO %1 (Number, gailv, Glnum) VALUES (?,?,?)").arg(t));
+    for (int k = 1; k <= z.numbers; ++k) {
+        const QVariantList v{k, z.percent(k), z.count[static_cast<std::size_t>(k)]};
+        if (static_cast<std::size_t>(k - 1) < ids.size()) {
+            upd.bindAll(v).bind(4, ids[static_cast<std::size_t>(k - 1)].value(0)).exec();
+        } else {
+            ins.bindAll(v).exec();
+        }
+    }
+}
+
+void rewriteFrequencies(plat::Database& db, const Tallies& t) {
+    rewriteFrequency(db, kFront.gailv, t.front);
+    rewriteFrequency(db, kBack.gailv, t.back);
+    rewriteFrequency(db, kWhole.gailv, t.whole);
+}
+
+// Drops the omission rows of draws fromRow.. (rows stand in draw order).
+void dropOmissionRows(plat::Database& db, int fromRow) {
+    for (const ZoneTables* z : {&kFront, &kBack, &kWhole}) {
+        const QString t = plat::quoteId(QLatin1String(z->ylqs));
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid IN "
+                                  "(SELECT rowid FROM %1 ORDER BY rowid LIMIT -1 OFFSET ?)")
+                       .arg(t),
+                   {fromRow - 1});
+    }
+}
+
+std::int32_t fig0Of(const DrawHistory& h, int r) {
+    const std::int32_t issue = h.HistoryDraws(r, 0);
+    return issue != 0 ? issue : r;
+}
+
+Status checkShape(const State& s) {
+    if (s.shape.Bitnum < 1 || s.shape.Bitnum > cap::MaxNumber || s.shape.BitnumHou < 1 ||
+        s.shape.BitnumHou > cap::MaxNumberHou)
+        return Status::refused(QStringLiteral("选号范围没有设定."));
+    return Status::success();
+}
+
+Status checkRows(const DrawHistory& h, int fromRow, int toRow) {
+    for (int r = fromRow; r <= toRow; ++r) {
+        QString why;
+        if (!validDraw(drawAt(h, r), &why))
+            return Status::refused(QStringLiteral("第%1期历史号码有误(%2),没有存入历史数据.").arg(r).arg(why));
+    }
+    return Status::success();
+}
+
+void requeryHistory(State& s, plat::Database& db) {
+    if (s.db.HistoryDb.get() != &db) return;
+    for (auto* rs : {&s.db.FigRecordset, &s.db.FigHouRecordset, &s.db.FigQuanRecordset,
+                     &s.db.YlqsRecordset, &s.db.YlqsHouRecordset, &s.db.YlqsQuanRecordset}) {
+        try {
+            if (*rs) (*rs)->requery();
+        } catch (const plat::DbError&) {
+            rs->reset();
+        }
+    }
+}
+
+template <typename Body>
+Status guarded(Body&& body) {
+    try {
+        return body();
+    } catch (const plat::DbError& e) {
+        return Status::refused(QStringLiteral("写入历史数据失败: %1").arg(e.message()));
+    } catch (const std::out_of_range&) {
+        return Status::refused(QStringLiteral("历史数据超出范围."));
+    }
+}
+
+}  // namespace
+
+Status ParaBatchAll(State& s, plat::Database& historyDb, int fromRow, int toRow) {
+    DrawHistory& h = s.history;
+    if (toRow < fromRow) return Status::success();
+    if (fromRow != h.DrawCount + 1)
+        return Status::refused(QStringLiteral("新历史号码应接在第%1期之后.").arg(h.DrawCount));
+    if (Status st = DrawHistory::checkDrawCount(toRow); !st) return st;
+    if (Status st = checkShape(s); !st) return st;
+    if (Status st = checkRows(h, fromRow, toRow); !st) return st;
+
+    std::vector<RowResult> rows;
+    Tallies t = talliesOf(s);
+    Status st = guarded([&]() -> Status {
+        Savepoint sp(historyDb);
+        Writer w(historyDb, Writer::Rows::Insert);
+        rows.reserve(static_cast<std::size_t>(toRow - fromRow + 1));
+        for (int r = fromRow; r <= toRow; ++r) {
+            const Whole7 d = drawAt(h, r);
+            rows.push_back(computeRow(t, d, drawAt(h, r - 1), s.shape));
+            if (Status e = w.drawRows(r, fig0Of(h, r), d, rows.back()); !e) return e;
+            t.countDraw(d);
+            w.omissionRows(h.HistoryDraws(r, 0), t);
+        }
+        rewriteFrequencies(historyDb, t);
+        sp.release();
+        return Status::success();
+    });
+    if (!st) return st;
+
+    for (int r = fromRow; r <= toRow; ++r) storeRow(s, r, rows[static_cast<std::size_t>(r - fromRow)]);
+    h.DrawCount = toRow;
+    storeTallies(t, s);
+    requeryHistory(s, historyDb);
+    return Status::success();
+}
+
+Status Paracount(State& s, plat::Database& historyDb, int row) {
+    DrawHistory& h = s.history;
+    if (row < 1 || row > h.DrawCount)
+        return Status::refused(QStringLiteral("没有第%1期历史号码.").arg(row));
+    if (Status st = checkShape(s); !st) return st;
+    if (Status st = checkRows(h, row, row); !st) return st;
+    const int last = h.DrawCount;
+    if (Status st = checkRows(h, row + 1, last); !st) return st;
+
+    // The edited draw changes its own parameters, the omission figures of
+    // every later draw and the next draw's repeat counts: recompute the tail.
+    std::vector<RowResult> rows;
+    Tallies t = replay(h, row - 1);
+    Status st = guarded([&]() -> Status {
+        Savepoint sp(historyDb);
+        dropOmissionRows(historyDb, row);
+        Writer w(historyDb, Writer::Rows::Update);
+        rows.reserve(static_cast<std::size_t>(last - row + 1));
+        for (int r = row; r <= last; ++r) {
+            const Whole7 d = drawAt(h, r);
+            rows.push_back(computeRow(t, d, drawAt(h, r - 1), s.shape));
+            if (Status e = w.drawRows(r, fig0Of(h, r), d, rows.back()); !e) return e;
+            t.countDraw(d);
+            w.omissionRows(h.HistoryDraws(r, 0), t);
+        }
+        rewriteFrequencies(historyDb, t);
+        sp.release();
+        return Status::success();
+    });
+    if (!st) return st;
+
+    for (int r = row; r <= last; ++r) storeRow(s, r, rows[static_cast<std::size_t>(r - row)]);
+    storeTallies(t, s);
+    requeryHistory(s, historyDb);
+    return Status::success();
+}
+
+Status RecountAll(State& s, plat::Database& historyDb) {
+    DrawHistory& h = s.history;
+    Tallies t;
+    Status st = guarded([&]() -> Status {
+        Savepoint sp(historyDb);
+        dropOmissionRows(historyDb, 1);
+        Writer w(historyDb, Writer::Rows::Insert);
+        for (int r = 1; r <= h.DrawCount; ++r) {
+            t.countDraw(drawAt(h, r));
+            w.omissionRows(h.HistoryDraws(r, 0), t);
+        }
+        rewriteFrequencies(historyDb, t);
+        sp.release();
+        return Status::success();
+    });
+    if (!st) return st;
+    storeTallies(t, s);
+    requeryHistory(s, historyDb);
+    return Status::success();
+}
+
+std::int32_t nextTypedIssueOf(const DrawHistory& h, int currentYear) {
+    return nextTypedIssue(h.lastIssue(), currentYear);
+}
+
+TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* combinationDb,
+                          const std::array<QString, 7>& texts, int currentYear) {
+    TypedEntry out;
+    const TypedDrawCheck check = validateTypedDraw(texts, s.shape.Bitnum, s.shape.BitnumHou);
+    if (check.outcome == TypedDrawCheck::Outcome::Incomplete) return out;
+    if (check.outcome == TypedDrawCheck::Outcome::Refused) {
+        out.result = TypedEntry::Result::Refused;
+        out.message = check.message;
+        return out;
+    }
+    DrawHistory& h = s.history;
+    const int r = h.DrawCount + 1;
+    if (Status st = DrawHistory::checkDrawCount(r); !st) {
+        out.result = TypedEntry::Result::Refused;
+        out.message = st.message;
+        return out;
+    }
+    const std::int32_t issue = nextTypedIssueOf(h, currentYear);
+    const auto saved = h.HistoryDraws.row(r);
+    auto& row = h.HistoryDraws.row(r);
+    row[0] = issue;
+    for (std::size_t k = 0; k < 7; ++k) row[k + 1] = check.numbers[k];
+    if (Status st = ParaBatchAll(s, historyDb, r, r); !st) {
+        h.HistoryDraws.row(r) = saved;
+        out.result = TypedEntry::Result::Refused;
+        out.message = st.message;
+        return out;
+    }
+    out.result = TypedEntry::Result::Stored;
+    out.row = r;
+    out.issue = issue;
+
+    // The working database keeps a copy nobody reads back; losing it must not
+    // undo a stored draw.
+    if (combinationDb) {
+        try {
+            Savepoint sp(*combinationDb);
+            combinationDb->execute(QStringLiteral("DELETE FROM fig WHERE idx = ?"), {r});
+            combinationDb->execute(
+                QStringLiteral("INSERT INTO fig (idx, fig0, fig1, fig2, fig3, fig4, fig5) VALUES (?,?,?,?,?,?,?)"),
+                {r, issue, check.numbers[0], check.numbers[1], check.numbers[2], check.numbers[3],
+                 check.numbers[4]});
+            sp.release();
+        } catch (const plat::DbError& e) {
+            out.message = QStringLiteral("工作数据库的历史号码副本没有更新: %1").arg(e.message());
+        }
+    }
+    return out;
+}
+
+}  // namespace zonepick

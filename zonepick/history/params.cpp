@@ -1,0 +1,316 @@
+#include "zonepick/history/params.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace zonepick {
+
+namespace {
+
+using i16 = std::int16_t;
+
+i16 s16(int v) { return static_cast<i16>(v); }
+
+int omissionOf(OmissionView o, int v) {
+    return v >= 0 && static_cast<std::size_t>(v) < o.size() ? o[static_cast<std::size_t>(v)] : 0;
+}
+
+// n minus the number of distinct units digits.
+int sameTail(std::span<const int> numbers) {
+    std::array<bool, 10> seen{};
+    int distinct = 0;
+    for (int v : numbers) {
+        const int u = ((v % 10) + 10) % 10;
+        if (!seen[static_cast<std::size_t>(u)]) {
+            seen[static_cast<std::size_t>(u)] = true;
+            ++distinct;
+        }
+    }
+    return static_cast<int>(numbers.size()) - distinct;
+}
+
+// Count of neighbour gaps equal to 1, and the longest run of them.
+std::pair<int, int> consecutive(std::span<const int> v) {
+    int pairs = 0, run = 0, longest = 0;
+    for (std::size_t k = 1; k < v.size(); ++k) {
+        if (v[k] - v[k - 1] == 1) {
+            ++pairs;
+            longest = std::max(longest, ++run);
+        } else {
+            run = 0;
+        }
+    }
+    return {pairs, longest};
+}
+
+int repeats(std::span<const int> b, std::span<const int> prev) {
+    int c = 0;
+    for (int x : b)
+        for (int p : prev) c += x == p;
+    return c;
+}
+
+}  // namespace
+
+int omissionRange(std::span<const int> numbers, OmissionView omission) {
+    if (numbers.empty()) return 0;
+    int hi = std::numeric_limits<int>::min(), lo = std::numeric_limits<int>::max();
+    for (int v : numbers) {
+        const int o = omissionOf(omission, v);
+        hi = std::max(hi, o);
+        lo = std::min(lo, o);
+    }
+    return hi - lo;
+}
+
+int acComplexity(std::span<const int> numbers) {
+    const std::size_t n = numbers.size();
+    if (n < 2) return 0;
+    std::array<int, 64> diffs{};
+    std::size_t count = 0;
+    int distinct = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        for (std::size_t j = 0; j < i; ++j) {
+            const int d = numbers[i] - numbers[j];
+            if (std::find(diffs.begin(), diffs.begin() + static_cast<std::ptrdiff_t>(count), d) ==
+                diffs.begin() + static_cast<std::ptrdiff_t>(count))
+                ++distinct;
+            if (count < diffs.size()) diffs[count++] = d;
+        }
+    return distinct - static_cast<int>(n - 1);
+}
+
+FittedLine fittedLine(const Front5& b) {
+    // Six points: the origin and (k, b[k-1]).
+    const double sx = 15, sxx = 55;
+    double sy = 0, sxy = 0;
+    for (int k = 1; k <= 5; ++k) {
+        sy += b[static_cast<std::size_t>(k - 1)];
+        sxy += k * static_cast<double>(b[static_cast<std::size_t>(k - 1)]);
+    }
+    const double d = sx * sx - 6 * sxx;
+    FittedLine line;
+    line.A = static_cast<float>((sxy * sx - sxx * sy) / d);
+    const double mx = sx / 6, my = sy / 6;
+    double sdxdy = mx * my, sdx2 = mx * mx, sdy2 = my * my;  // the origin's terms
+    for (int k = 1; k <= 5; ++k) {
+        const double dx = k - mx, dy = b[static_cast<std::size_t>(k - 1)] - my;
+        sdxdy += dx * dy;
+        sdx2 += dx * dx;
+        sdy2 += dy * dy;
+    }
+    const double den = std::sqrt(sdx2) * std::sqrt(sdy2);
+    line.R = den > 0 ? static_cast<float>(sdxdy / den) : 0.0f;
+    return line;
+}
+
+FrontParams computeFront(const Front5& b, const Front5& prev, OmissionView omission, int Bitnum) {
+    FrontParams f;
+    const double half = Bitnum / 2.0;
+    int z = 0, xz = 0, dz = 0, zj = 0, zo = 0, zg = 0, zy = 0;
+    int on = 0, jn = 0, big = 0, sml = 0, mor = 0, ltl = 0;
+    for (std::size_t k = 0; k < 5; ++k) {
+        const int v = b[k];
+        z += v;
+        zy += omissionOf(omission, v);
+        zg += v % 10;
+        f.Lcz[k] = v - Bitnum * (2.0 * static_cast<double>(k + 1) - 1) / 10.0;
+        if (v % 2 == 0) ++on, zo += v;
+        else ++jn, zj += v;
+        if (v % 10 > 4) ++big;
+        else ++sml;
+        if (v <= half) ++ltl, xz += v;
+        else ++mor, dz += v;
+    }
+    f.Znum = s16(z), f.XZnum = s16(xz), f.DZnum = s16(dz), f.Zjnum = s16(zj), f.Zonum = s16(zo);
+    f.Zgnum = s16(zg), f.Zynum = s16(zy), f.Onum = s16(on), f.Jnum = s16(jn);
+    f.Bignum = s16(big), f.Smlnum = s16(sml), f.Mornum = s16(mor), f.Ltlnum = s16(ltl);
+    f.Sumgwnum = s16(z % 10);
+    f.Qnum = countIntervals(b);
+    f.intYljz = s16(omissionRange(b, omission));
+    f.Modenum = s16(sameTail(b));
+    const auto [pairs, longest] = consecutive(b);
+    f.Lnum = s16(pairs), f.Lxnum = s16(longest);
+    int gap = 0;
+    for (std::size_t k = 1; k < 5; ++k) gap = std::max(gap, b[k] - b[k - 1]);
+    f.Mxzounum = s16(gap);
+    f.Apzounum = s16(b[4] - b[0]);
+    f.Fcodp = s16(acComplexity(b));
+    f.Cnum = s16(repeats(b, prev));
+    const FittedLine line = fittedLine(b);
+    f.R = line.R, f.A = line.A;
+    return f;
+}
+
+BackParams computeBack(const Back2& a, const Back2& prev, OmissionView omissionHou, int BitnumHou) {
+    BackParams p;
+    const double half = BitnumHou / 2.0;
+    int z = 0, zg = 0, zy = 0, on = 0, jn = 0, big = 0, sml = 0, mor = 0, ltl = 0;
+    for (int v : a) {
+        z += v;
+        zy += omissionOf(omissionHou, v);
+        zg += v % 10;
+        if (v % 2 == 0) ++on;
+        else ++jn;
+        if (v % 10 > 4) ++big;
+        else ++sml;
+        if (v <= half) ++ltl;
+        else ++mor;
+    }
+    p.Znum = s16(z), p.Zgnum = s16(zg), p.Zynum = s16(zy), p.Onum = s16(on), p.Jnum = s16(jn);
+    p.Bignum = s16(big), p.Smlnum = s16(sml), p.Mornum = s16(mor), p.Ltlnum = s16(ltl);
+    p.Sumgwnum = s16(z % 10);
+    p.intYljz = s16(std::abs(omissionOf(omissionHou, a[0]) - omissionOf(omissionHou, a[1])));
+    p.Modenum = s16(a[0] % 10 == a[1] % 10 ? 1 : 0);
+    p.Lnum = s16(a[1] - a[0] == 1 ? 1 : 0);
+    p.Apzounum = s16(a[1] - a[0]);
+    p.Cnum = s16(repeats(a, prev));
+    p.Lcz[0] = a[0] - BitnumHou / 4.0;
+    p.Lcz[1] = a[1] - (BitnumHou / 4.0 + BitnumHou / 2.0);
+    return p;
+}
+
+WholeParams computeWhole(const Whole7& b, const Whole7& prev, OmissionView omissionQuan, int Bitnum) {
+    WholeParams w;
+    Whole7 s = b;
+    std::sort(s.begin(), s.end());
+    const double half = Bitnum / 2.0;
+    int z = 0, xz = 0, dz = 0, zj = 0, zo = 0, zg = 0, zy = 0;
+    int on = 0, jn = 0, big = 0, sml = 0, mor = 0, ltl = 0;
+    for (int v : s) {
+        z += v;
+        zy += omissionOf(omissionQuan, v);
+        zg += v % 10;
+        if (v % 2 == 0) ++on, zo += v;
+        else ++jn, zj += v;
+        if (v % 10 > 4) ++big;
+        else ++sml;
+        if (v <= half) ++ltl, xz += v;
+        else ++mor, dz += v;
+    }
+    w.Znum = s16(z), w.XZnum = s16(xz), w.DZnum = s16(dz), w.Zjnum = s16(zj), w.Zonum = s16(zo);
+    w.Zgnum = s16(zg), w.Zynum = s16(zy), w.Onum = s16(on), w.Jnum = s16(jn);
+    w.Bignum = s16(big), w.Smlnum = s16(sml), w.Mornum = s16(mor), w.Ltlnum = s16(ltl);
+    w.Sumgwnum = s16(z % 10);
+    w.Qnum = countIntervals(s);
+    w.intYljz = s16(omissionRange(b, omissionQuan));
+    w.Modenum = s16(sameTail(s));
+    const auto [pairs, longest] = consecutive(s);
+    w.Lnum = s16(pairs), w.Lxnum = s16(longest);
+    w.Fcodp = s16(acComplexity(s));
+    w.Cnum = s16(repeats(b, prev));
+    int shared = 0;
+    for (std::size_t k = 5; k < 7; ++k)
+        shared += std::find(b.begin(), b.begin() + 5, b[k]) != b.begin() + 5;
+    w.Apzounum = s16(shared);
+    return w;
+}
+
+IntervalCounts countIntervals(std::span<const int> numbers) {
+    IntervalCounts q{};
+    for (int v : numbers) {
+        const int iv = intervalOf(v);
+        if (v >= 1 && iv < 4) ++q[static_cast<std::size_t>(iv)];
+    }
+    return q;
+}
+
+std::array<std::int16_t, 4> storedIntervals(const IntervalCounts& i) {
+    return {i[0], i[1], s16(i[2] + i[3]), i[3]};
+}
+
+IntervalCounts intervalsFromStored(int qnum0, int qnum1, int qnum2, int qnum3) {
+    return {s16(qnum0), s16(qnum1), s16(qnum2 - qnum3), s16(qnum3)};
+}
+
+void ZoneTally::countDraw(std::span<const int> drawn) {
+    for (int v : drawn)
+        if (v >= 1 && v <= numbers) ++count[static_cast<std::size_t>(v)];
+    for (int k = 1; k <= numbers; ++k) ++omission[static_cast<std::size_t>(k)];
+    for (int v : drawn)
+        if (v >= 1 && v <= numbers) omission[static_cast<std::size_t>(v)] = 0;
+    ++draws;
+}
+
+double ZoneTally::percent(int k) const {
+    if (draws <= 0 || k < 1 || k > numbers) return 0;
+    return count[static_cast<std::size_t>(k)] / (static_cast<double>(perDraw) * draws) * 100;
+}
+
+bool validDraw(const Whole7& n, QString* why) {
+    auto fail = [why](const QString& m) {
+        if (why) *why = m;
+        return false;
+    };
+    for (std::size_t k = 0; k < 5; ++k) {
+        if (n[k] < 1 || n[k] > 36) return fail(QStringLiteral("前区号码%1超出1~36").arg(n[k]));
+        for (std::size_t j = 0; j < k; ++j)
+            if (n[j] == n[k]) return fail(QStringLiteral("前区号码%1重复").arg(n[k]));
+    }
+    for (std::size_t k = 5; k < 7; ++k)
+        if (n[k] < 1 || n[k] > 24) return fail(QStringLiteral("后区号码%1超出1~24").arg(n[k]));
+    if (n[5] == n[6]) return fail(QStringLiteral("后区号码%1重复").arg(n[5]));
+    return true;
+}
+
+// ---- typed draw ----
+
+namespace {
+
+const QString kAdvice = QStringLiteral(
+    "若需输入个位数,请在前面加0(例如:欲输入'4',结果成为'_4'或'4_'错误,应为'04').");
+// The window offers no "give up" button: the user corrects the boxes instead.
+const QString kRetry = QStringLiteral("请改正后重新输入!");
+
+bool filled(const QString& t, int pos) { return pos < t.size() && t.at(pos).isDigit(); }
+
+}  // namespace
+
+TypedDrawCheck validateTypedDraw(const std::array<QString, 7>& texts, int Bitnum, int BitnumHou) {
+    TypedDrawCheck out;
+    auto refuse = [&out](const QString& m) {
+        out.outcome = TypedDrawCheck::Outcome::Refused;
+        out.message = m;
+        return out;
+    };
+    bool firstDigitMissing = false;
+    for (std::size_t i = 0; i < 7; ++i) {
+        if (!filled(texts[i], 0)) firstDigitMissing = true;
+        if (i < 4 && !filled(texts[i], 1)) firstDigitMissing = true;
+    }
+    if (firstDigitMissing) return refuse(kAdvice + kRetry);
+    for (const QString& t : texts)
+        if (!filled(t, 0) || !filled(t, 1)) return out;  // incomplete: silent
+
+    Whole7 t{};
+    for (std::size_t i = 0; i < 7; ++i) t[i] = texts[i].left(2).toInt();
+    const QString range = QStringLiteral("输入历史号的大小务必在当地的选号范围之内,") + kRetry + kAdvice;
+    const QString repeat = QStringLiteral("输入历史号务必不能重复,") + kRetry + kAdvice;
+    for (std::size_t k = 0; k < 5; ++k)
+        if (t[k] < 1 || t[k] > Bitnum) return refuse(range);
+    for (std::size_t a = 1; a < 5; ++a)
+        for (std::size_t b = 0; b < a; ++b)
+            if (t[a] == t[b]) return refuse(repeat);
+    for (std::size_t k = 5; k < 7; ++k)
+        if (t[k] < 1 || t[k] > BitnumHou) return refuse(range);
+    if (t[5] == t[6]) return refuse(repeat);
+
+    std::sort(t.begin(), t.begin() + 5);
+    std::sort(t.begin() + 5, t.end());
+    out.outcome = TypedDrawCheck::Outcome::Ready;
+    out.numbers = t;
+    return out;
+}
+
+std::int32_t nextTypedIssue(std::int32_t previousIssue, int currentYear) {
+    const std::int32_t year = previousIssue / 1000;
+    if (previousIssue >= 1000000 && year < currentYear) return currentYear * 1000 + 1;
+    return previousIssue + 1;
+}
+
+QString typedEntryPrompt(std::int32_t nextIssue) {
+    return QStringLiteral("在右输入") + QString::number(nextIssue) + QStringLiteral(" 期历史号码:");
+}
+
+}  // namespace zonepick
