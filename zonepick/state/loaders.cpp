@@ -154,6 +154,21 @@ Status checkHistoryRows(plat::Database& db) {
     }
 }
 
+// The stored interval columns are cumulative at the top (Qnum2 counts every
+// number from 21 up, Qnum3 those from 31 up), and older files lack Qnum3. The
+// in-memory counts are taken from the numbers themselves, so they mean the
+// same after a reload as after a batch.
+static void recountIntervals(Grid<std::int16_t, 4>& qnum, const Grid<std::int32_t, 8>& draws, int rows, int count) {
+    for (int r = 1; r <= rows && qnum.containsRow(r) && draws.containsRow(r); ++r) {
+        std::array<std::int16_t, 4> k{};
+        for (int c = 1; c <= count; ++c) {
+            const int v = draws(r, c);
+            if (v >= 1 && v <= 40) ++k[static_cast<std::size_t>((v - 1) / 10)];
+        }
+        qnum.row(r) = k;
+    }
+}
+
 Status loadFigInto(State& s, plat::Database& db) {
     DrawHistory& h = s.history;
     ColumnMap map = [&h](const QString& c) -> Setter {
@@ -169,6 +184,7 @@ Status loadFigInto(State& s, plat::Database& db) {
     Status st = runLoad(s, db, QStringLiteral("fig"), map, s.db.FigRecordset, &rows);
     if (!st) return st;
     h.DrawCount = rows;
+    recountIntervals(h.FigParams.Qnum, h.HistoryDraws, rows, 5);
     h.HistoryLoaded = true;
     return st;
 }
@@ -193,8 +209,11 @@ Status loadFigQuanInto(State& s, plat::Database& db) {
         if (Col16* col = h.FigQuanParams.column(c)) return int16Into(*col);
         return {};
     };
-    Status st = runLoad(s, db, QStringLiteral("figQuan"), map, s.db.FigQuanRecordset, nullptr);
-    if (st) h.HistoryLoadedQuan = true;
+    int rows = 0;
+    Status st = runLoad(s, db, QStringLiteral("figQuan"), map, s.db.FigQuanRecordset, &rows);
+    if (!st) return st;
+    recountIntervals(h.FigQuanParams.Qnum, h.HistoryDraws, rows, 7);
+    h.HistoryLoadedQuan = true;
     return st;
 }
 

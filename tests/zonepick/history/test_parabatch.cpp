@@ -1,5 +1,6 @@
 #include "common/platform/db.h"
 #include "zonepick/history/parabatch.h"
+#include "zonepick/state/loaders.h"
 #include "zonepick/history/params.h"
 #include "zonepick/state/state.h"
 
@@ -647,4 +648,25 @@ TEST_F(HistoryDbTest, TypedDrawKeepsTheDrawWhenTheCopyTableFails) {
     EXPECT_EQ(e.result, TypedEntry::Result::Stored);
     EXPECT_FALSE(e.message.isEmpty());
     EXPECT_EQ(db->rowCount("fig"), 1);
+}
+
+// What a batch leaves in memory is what a later start reads back: interval
+// counts included, though their stored columns are cumulative at the top.
+TEST_F(HistoryDbTest, ReloadGivesTheFiguresTheBatchLeft) {
+    const std::vector<Draw>& draws = realHistory();
+    ASSERT_TRUE(importAll(*s, *db, draws));
+    auto t = newState();
+    ASSERT_TRUE(loadFigInto(*t, *db));
+    ASSERT_TRUE(loadFigHouInto(*t, *db));
+    ASSERT_TRUE(loadFigQuanInto(*t, *db));
+    const int n = int(draws.size());
+    ASSERT_EQ(t->history.DrawCount, n);
+    for (int r = 1; r <= n; ++r) {
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_EQ(t->history.FigParams.Qnum(r, i), s->history.FigParams.Qnum(r, i)) << r << " " << i;
+            ASSERT_EQ(t->history.FigQuanParams.Qnum(r, i), s->history.FigQuanParams.Qnum(r, i)) << r << " " << i;
+        }
+        ASSERT_EQ(t->history.FigParams.Znum[r], s->history.FigParams.Znum[r]) << r;
+        ASSERT_EQ(t->history.FigHouParams.Cnum[r], s->history.FigHouParams.Cnum[r]) << r;
+    }
 }

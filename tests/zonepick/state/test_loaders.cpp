@@ -85,7 +85,11 @@ TEST(Loaders, ThreeRowsLoadInIdxOrder) {
     for (int c = 0; c < 8; ++c) EXPECT_EQ(h.HistoryDraws(1, c), row1[c]) << c;
     EXPECT_EQ(h.FigParams.Znum[1], 83);
     EXPECT_EQ(h.FigParams.Mxzounum[2], 29);
-    EXPECT_EQ(h.FigParams.Qnum(3, 1), 2);
+    // Interval counts come from the numbers, whatever the stored columns hold
+    // (the fixture stores 1,2,1,1): 3 6 10 | 20 | - | 33.
+    EXPECT_EQ(h.FigParams.Qnum(3, 0), 3);
+    EXPECT_EQ(h.FigParams.Qnum(3, 1), 1);
+    EXPECT_EQ(h.FigParams.Qnum(3, 3), 1);
     EXPECT_FLOAT_EQ(h.FigParams.R[1], 0.75f);
     EXPECT_FLOAT_EQ(h.FigParams.A[1], 1.25f);
     EXPECT_DOUBLE_EQ(h.Lcz(2, 2), -1.5);
@@ -94,7 +98,7 @@ TEST(Loaders, ThreeRowsLoadInIdxOrder) {
     EXPECT_DOUBLE_EQ(h.Lcz(2, 7), 3.5);
     EXPECT_EQ(h.FigHouParams.Znum[2], 15);
     EXPECT_EQ(h.FigQuanParams.Znum[3], 72 + 9);
-    EXPECT_EQ(h.FigQuanParams.Qnum(1, 0), 2);
+    EXPECT_EQ(h.FigQuanParams.Qnum(1, 0), 3);  // 1 5 1 of 1 5 17 25 35 + 1 12
     EXPECT_EQ(h.FigParams.Znum[0], 0);
     ASSERT_TRUE(s.db.FigRecordset);
     ASSERT_TRUE(s.db.FigHouRecordset);
