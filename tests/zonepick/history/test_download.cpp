@@ -1,0 +1,283 @@
+#include "common/platform/apppaths.h"
+#include "common/platform/db.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/http_server.h"
+#include "zonepick/history/download.h"
+#include "zonepick/history/historytext.h"
+#include "zonepick/history/import.h"
+#include "zonepick/history/update.h"
+#include "zonepick/state/loaders.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace zonepick;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const QString kDbRoute = QStringLiteral("/download/lshm/中国体彩大乐透.mdb");
+const QString kEntry = QStringLiteral("福建风采20选5");
+const QString kTextRoute = QStringLiteral("/download/lshm/TXT/福建风采20选5历史开奖号码.Txt");
+const char* const kFailed = "操作失败，可能您的计算机未能连上internet";
+
+std::vector<TextDraw> drawsFrom(std::int32_t firstIssue, int count) {
+    std::vector<TextDraw> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back({firstIssue + i, {1 + i, 10 + i, 15 + i, 20 + i, 25 + i, 1 + i % 5, 7 + i % 5}});
+    return out;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class DownloadTest : public testing_support::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ASSERT_TRUE(server.isListening());
+        site = server.url(QString());
+        s = std::make_unique<State>();
+        s->shape.Bitnum = 35;
+        s->shape.BitnumHou = 12;
+        s->user.CurrentUser = QStringLiteral("u");
+        ASSERT_TRUE(QDir().mkpath(appPath(QStringLiteral("u"))));
+        s->user.UserDbPath = appPath(QStringLiteral("u/u.mdb"));
+        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), s->user.UserDbPath));
+        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("filnum.mdb"), appPath(QStringLiteral("u/filnum.mdb"))));
+        s->db.HistoryDb = plat::Database::open(s->user.UserDbPath);
+        s->db.CombinationDb = plat::Database::open(appPath(QStringLiteral("u/filnum.mdb")));
+        ASSERT_TRUE(replaceHistory(*s, *s->db.HistoryDb, drawsFrom(2025001, 3)));
+    }
+    void TearDown() override {
+        s.reset();
+        AppFixture::TearDown();
+    }
+
+    // A history database as the service site would publish it.
+    QString makeHistoryDb(const QString& name, const std::vector<TextDraw>& draws) {
+        const QString path = appPath(name);
+        EXPECT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), path));
+        auto db = plat::Database::open(path);
+        State tmp;
+        tmp.shape.Bitnum = 35;
+        tmp.shape.BitnumHou = 12;
+        EXPECT_TRUE(replaceHistory(tmp, *db, draws));
+        return path;
+    }
+
+    long long figRows(const QString& path) {
+        auto db = plat::Database::open(path, plat::Database::Mode::ReadOnly);
+        return db->rowCount(QStringLiteral("fig"));
+    }
+
+    TestHttpServer server;
+    QUrl site;
+    std::unique_ptr<State> s;
+};
+
+}  // namespace
+
+TEST_F(DownloadTest, AddressesNamesAndConfirmText) {
+    EXPECT_EQ(serviceSite(), QUrl(QStringLiteral("http://127.0.0.1")));
+    const QUrl text = textDownloadUrl(siteBase(QStringLiteral("127.0.0.1:81")), kEntry);
+    EXPECT_EQ(text.path(), QStringLiteral("/download/lshm/TXT/福建风采20选5历史开奖号码.Txt"));
+    EXPECT_TRUE(text.toEncoded().startsWith("http://127.0.0.1:81/download/lshm/TXT/%E7%A6%8F%E5%BB%BA"));
+    EXPECT_EQ(databaseDownloadUrl(site).path(), kDbRoute);
+    EXPECT_EQ(downloadedTextPath(kEntry), appPath(QStringLiteral("五星历史号码/福建风采20选5.Txt")));
+    EXPECT_EQ(downloadedDatabasePath(appPath(QStringLiteral("u"))), appPath(QStringLiteral("u/中国体彩大乐透.mdb")));
+    EXPECT_EQ(downloadConfirmText(2002001, 2004014),
+              QStringLiteral("您下载的是：中国体彩大乐透历史号码 截至  2002001 至 2004014期，是否确认为当前历史号码？"));
+}
+
+TEST_F(DownloadTest, TextDownloadReplacesTheEarlierTextWhole) {
+    server.setRoute(kTextRoute, "2025001 01 02 03 04 05 01 02 \r\n2025002 01 02 03 04 06 01 02 \r\n", "text/plain");
+    ASSERT_TRUE(downloadHistoryText(site, kEntry, 5000));
+    server.setRoute(kTextRoute, "short\r\n", "text/plain");
+    ASSERT_TRUE(downloadHistoryText(site, kEntry, 5000));
+    EXPECT_EQ(readAll(downloadedTextPath(kEntry)), QByteArray("short\r\n"));
+    // A failure status saves nothing and keeps the earlier text.
+    server.setRoute(kTextRoute, "<html>not found</html>", "text/html", 404);
+    QString error;
+    EXPECT_FALSE(downloadHistoryText(site, kEntry, 5000, &error));
+    EXPECT_EQ(readAll(downloadedTextPath(kEntry)), QByteArray("short\r\n"));
+    // An entry never leaves the text folder.
+    EXPECT_FALSE(downloadHistoryText(site, QStringLiteral("../u/u"), 5000));
+    EXPECT_EQ(server.hits(QStringLiteral("/download/lshm/TXT/../u/u历史开奖号码.Txt")), 0);
+}
+
+TEST_F(DownloadTest, TextDownloadCommandImportsTheDownloadedText) {
+    server.setRoute(kTextRoute, "2026001 01 02 03 04 05 01 02 \r\n2026002 01 02 03 04 06 01 02 \r\n", "text/plain");
+    std::optional<QString> choice;
+    auto chooser = [&choice] { return choice; };
+
+    // Closing the list without a choice ends the command without a fetch.
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
+    EXPECT_FALSE(runTextDownload(*s, *s->db.HistoryDb, chooser, site, 5000).changed);
+    EXPECT_EQ(server.totalHits(), 0);
+
+    choice = kEntry;
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("您已经成功下载所需要的历史号码文本文件"));
+    EXPECT_FALSE(runTextDownload(*s, *s->db.HistoryDb, chooser, site, 5000).changed);
+    EXPECT_TRUE(QFile::exists(downloadedTextPath(kEntry)));
+    EXPECT_EQ(s->history.DrawCount, 3);
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您已经成功下载所需要的历史号码文本文件"));
+    const ImportOutcome out = runTextDownload(*s, *s->db.HistoryDb, chooser, site, 5000);
+    EXPECT_TRUE(out.changed);
+    EXPECT_EQ(s->history.DrawCount, 2);
+    EXPECT_EQ(s->history.lastIssue(), 2026002);
+
+    server.removeRoute(kTextRoute);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
+    EXPECT_FALSE(runTextDownload(*s, *s->db.HistoryDb, chooser, site, 5000).changed);
+    EXPECT_EQ(s->history.DrawCount, 2);
+}
+
+TEST_F(DownloadTest, DatabaseCheckRefusesWhatIsNoSoundHistory) {
+    const QString good = makeHistoryDb(QStringLiteral("good.mdb"), drawsFrom(2002001, 4));
+    HistoryDbCheck c = checkHistoryDatabase(good, 35, 12);
+    ASSERT_TRUE(c.ok) << c.problem.toStdString();
+    EXPECT_EQ(c.firstIssue, 2002001);
+    EXPECT_EQ(c.lastIssue, 2002004);
+    EXPECT_EQ(c.draws, 4);
+    // The same numbers do not fit a smaller game.
+    EXPECT_FALSE(checkHistoryDatabase(good, 35, 9).ok);
+
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"a table missing", "DROP TABLE YlqsHou"},
+        {"a number out of range", "UPDATE fig SET fig5 = 40 WHERE Idx = 2"},
+        {"numbers out of order", "UPDATE figHou SET fig1 = 12 WHERE Idx = 3"},
+        {"the zones disagree", "DELETE FROM figQuan WHERE Idx = 4"},
+        {"no draws", "DELETE FROM fig; DELETE FROM figHou; DELETE FROM figQuan"},
+        {"a trigger", "CREATE TRIGGER t AFTER INSERT ON fig BEGIN DELETE FROM Gailv; END"},
+        {"frequency rows missing", "DELETE FROM Gailv WHERE Number > 30"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString path = appPath(QStringLiteral("case.mdb"));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(good, path));
+        {
+            auto db = plat::Database::open(path);
+            db->executeScript(QString::fromUtf8(k.sql));
+        }
+        c = checkHistoryDatabase(path, 35, 12);
+        EXPECT_FALSE(c.ok);
+        EXPECT_FALSE(c.problem.isEmpty());
+    }
+
+    // Not a database at all, and a database whose pages are damaged.
+    const QString text = appPath(QStringLiteral("text.mdb"));
+    QFile t(text);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("<html>404</html>");
+    t.close();
+    EXPECT_FALSE(checkHistoryDatabase(text, 35, 12).ok);
+    const QString damaged = appPath(QStringLiteral("damaged.mdb"));
+    QByteArray bytes = readAll(good);
+    ASSERT_GT(bytes.size(), 8192);
+    for (int i = 4096 + 100; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5);
+    QFile d(damaged);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(bytes);
+    d.close();
+    EXPECT_FALSE(checkHistoryDatabase(damaged, 35, 12).ok);
+}
+
+TEST_F(DownloadTest, DatabaseDownloadReplacesTheHistoryAndKeepsABackup) {
+    const QString published = makeHistoryDb(QStringLiteral("published.mdb"), drawsFrom(2002001, 5));
+    server.setRoute(kDbRoute, readAll(published), "application/octet-stream");
+    bool released = false;
+    auto release = [&released] { released = true; };
+
+    // Cancel at the question: nothing changes, the download stays in the user folder.
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("截至  2002001 至 2002005期"));
+    EXPECT_FALSE(runDatabaseDownload(*s, release, site, 5000));
+    EXPECT_FALSE(released);
+    ASSERT_TRUE(s->db.HistoryDb);
+    EXPECT_EQ(s->db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
+    EXPECT_TRUE(QFile::exists(appPath(QStringLiteral("u/中国体彩大乐透.mdb"))));
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("截至  2002001 至 2002005期"));
+    ASSERT_TRUE(runDatabaseDownload(*s, release, site, 5000));
+    EXPECT_TRUE(released);
+    EXPECT_FALSE(s->db.HistoryDb);
+    EXPECT_FALSE(s->history.HistoryLoaded || s->history.HistoryLoadedHou || s->history.HistoryLoadedQuan);
+    EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("u/中国体彩大乐透.mdb"))));
+    EXPECT_EQ(figRows(s->user.UserDbPath), 5);
+    const QString backup = predownloadBackupPath(s->user.UserDbPath);
+    EXPECT_EQ(backup, appPath(QStringLiteral("u/u.mdb.predownload.bak")));
+    EXPECT_EQ(figRows(backup), 3);
+    // The working copy of the draws follows the new history.
+    EXPECT_EQ(s->db.CombinationDb->rowCount(QStringLiteral("fig")), 5);
+    EXPECT_EQ(s->db.CombinationDb->scalar(QStringLiteral("SELECT fig7 FROM fig WHERE idx = 5")).toInt(), 11);
+
+    // The window opens it again and loads the new draws.
+    s->db.HistoryDb = plat::Database::open(s->user.UserDbPath);
+    s->history = DrawHistory{};
+    ASSERT_TRUE(loadFigInto(*s, *s->db.HistoryDb));
+    EXPECT_EQ(s->history.DrawCount, 5);
+    EXPECT_EQ(s->history.lastIssue(), 2002005);
+}
+
+TEST_F(DownloadTest, AnInvalidDownloadKeepsTheOldHistory) {
+    bool released = false;
+    auto release = [&released] { released = true; };
+
+    struct Case {
+        const char* name;
+        QByteArray body;
+        int status;
+    };
+    const QString bad = makeHistoryDb(QStringLiteral("bad.mdb"), drawsFrom(2002001, 3));
+    {
+        auto db = plat::Database::open(bad);
+        db->execute(QStringLiteral("UPDATE fig SET fig1 = 0 WHERE Idx = 1"));
+    }
+    const Case cases[] = {
+        {"a page instead of a database", "<html>busy</html>", 200},
+        {"a missing file", "<html>404</html>", 404},
+        {"a database with a bad draw", readAll(bad), 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setRoute(kDbRoute, c.body, "application/octet-stream", c.status);
+        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
+        EXPECT_FALSE(runDatabaseDownload(*s, release, site, 5000));
+        EXPECT_FALSE(released);
+        ASSERT_TRUE(s->db.HistoryDb);
+        EXPECT_EQ(s->db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
+        EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("u/中国体彩大乐透.mdb"))));
+        EXPECT_FALSE(QFile::exists(predownloadBackupPath(s->user.UserDbPath)));
+    }
+    s->db.HistoryDb.reset();
+    EXPECT_EQ(figRows(s->user.UserDbPath), 3);
+}
+
+TEST_F(DownloadTest, InstallRefusesAnUncheckedFileBeforeClosingAnything) {
+    const QString junk = appPath(QStringLiteral("u/中国体彩大乐透.mdb"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("SQLite format 3");
+    f.close();
+    bool released = false;
+    EXPECT_FALSE(installHistoryDatabase(*s, junk, [&released] { released = true; }));
+    EXPECT_FALSE(released);
+    EXPECT_TRUE(s->db.HistoryDb);
+    EXPECT_EQ(s->db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
+}

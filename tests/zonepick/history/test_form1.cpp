@@ -1,0 +1,370 @@
+#include "common/platform/apppaths.h"
+#include "common/platform/db.h"
+#include "common/platform/gridmodel.h"
+#include "common/platform/settings.h"
+#include "tests/support/fixtures.h"
+#include "zonepick/history/Form1.h"
+#include "zonepick/history/historygrid.h"
+#include "zonepick/history/historytext.h"
+#include "zonepick/history/parabatch.h"
+#include "zonepick/state/state.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextStream>
+#include <QtTest/QTest>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+using namespace zonepick;
+
+namespace {
+
+struct HistoryLine {
+    std::int32_t issue;
+    std::array<int, 7> numbers;
+};
+
+// The shared real history: "YYNNN YYYY-MM-DD f1..f5 b1 b2", newest first.
+std::vector<HistoryLine> realHistoryOldestFirst() {
+    std::vector<HistoryLine> out;
+    QFile f(QStringLiteral(SHARED_DATA_DIR "/twozone-35-12-history.txt"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QStringList p = in.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (p.size() != 9) continue;
+        HistoryLine l{};
+        const int yynnn = p[0].toInt();
+        l.issue = (2000 + yynnn / 1000) * 1000 + yynnn % 1000;
+        for (int k = 0; k < 7; ++k) l.numbers[static_cast<std::size_t>(k)] = p[k + 2].toInt();
+        out.push_back(l);
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+class Form1Test : public testing_support::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        resetState();
+        State& s = state();
+        // As the start-up leaves the state for a user who entered.
+        s.user.CurrentUser = QStringLiteral("u");
+        s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
+        s.user.UserDbPath = appPath(QStringLiteral("u/u.mdb"));
+        s.shape.Bitnum = 35;
+        s.shape.BitnumHou = 12;
+        folder = appPath(QStringLiteral("u"));
+        history = appPath(QStringLiteral("u/u.mdb"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), history));
+        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("numsave.mdb"), appPath(QStringLiteral("u/numsave.mdb"))));
+        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("filnum.mdb"), appPath(QStringLiteral("u/filnum.mdb"))));
+    }
+    void TearDown() override {
+        form.reset();
+        resetState();
+        AppFixture::TearDown();
+    }
+
+    // Stores `draws` as the user's history through the batch, then forgets
+    // the loaded state so that the window loads it as at start.
+    void storeHistory(const std::vector<HistoryLine>& draws) {
+        State& s = state();
+        s.shape.computeIdealMean();
+        auto db = plat::Database::open(history);
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            const int r = static_cast<int>(i) + 1;
+            s.history.HistoryDraws(r, 0) = draws[i].issue;
+            for (int k = 0; k < 7; ++k) s.history.HistoryDraws(r, k + 1) = draws[i].numbers[static_cast<std::size_t>(k)];
+        }
+        const Status st = ParaBatchAll(s, *db, 1, static_cast<int>(draws.size()));
+        ASSERT_TRUE(st) << st.message.toStdString();
+        db.reset();
+        const UserContext user = s.user;
+        const GameShape shape = s.shape;
+        resetState();
+        state().user = user;
+        state().shape = shape;
+    }
+
+    void open() {
+        form = std::make_unique<Form1>();
+        ASSERT_TRUE(form->initialise());
+        form->show();
+    }
+
+    QString gridText(int viewRow, int col) {
+        return form->MSFlexGrid1->model()->index(viewRow, col).data().toString();
+    }
+    long long scalar(const QString& sql, const QVariantList& p = {}) {
+        return state().db.HistoryDb->scalar(sql, p).toLongLong();
+    }
+
+    QString folder, history;
+    std::unique_ptr<Form1> form;
+};
+
+TEST_F(Form1Test, RealHistoryShowsNewestFirst) {
+    const auto draws = realHistoryOldestFirst();
+    ASSERT_EQ(draws.size(), 2796u);
+    storeHistory(draws);
+    open();
+    State& s = state();
+    EXPECT_EQ(s.history.DrawCount, 2796);
+    QAbstractItemModel* m = form->MSFlexGrid1->model();
+    ASSERT_EQ(m->rowCount(), 2796);
+    ASSERT_EQ(m->columnCount(), 9);
+    const QStringList headers{"序数", "期号", "前1", "前2", "前3", "前4", "前5", "后1", "后2"};
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), headers[c]);
+    // Top row: the newest draw "25128 2025-11-10 03 06 26 30 33 11 12".
+    EXPECT_EQ(gridText(0, 0), QStringLiteral("2796"));
+    EXPECT_EQ(gridText(0, 1), QStringLiteral("2025128"));
+    EXPECT_EQ(gridText(0, 2), QStringLiteral("3"));
+    EXPECT_EQ(gridText(0, 8), QStringLiteral("12"));
+    EXPECT_EQ(gridText(2795, 0), QStringLiteral("1"));
+    EXPECT_EQ(gridText(2795, 1), QString::number(draws.front().issue));
+    EXPECT_EQ(plat::topRow(form->MSFlexGrid1), 0);
+    EXPECT_EQ(form->Label12[1]->text(), QStringLiteral("在右输入2025129 期历史号码:"));
+    EXPECT_TRUE(form->Command44->isEnabled());
+    EXPECT_TRUE(form->mnuSy->isEnabled());
+    // The figures were read from the frequency tables.
+    int total = 0;
+    for (int n = 1; n <= 35; ++n) total += s.figures.NumberFrequency[n];
+    EXPECT_EQ(total, 2796 * 5);
+}
+
+TEST_F(Form1Test, EditThroughTheBoxLandsInAllTablesAndTheText) {
+    storeHistory({{2004001, {1, 5, 9, 20, 30, 2, 8}},
+                  {2004002, {3, 9, 15, 22, 30, 4, 11}},
+                  {2004003, {2, 4, 6, 8, 10, 1, 12}}});
+    open();
+    State& s = state();
+    QTableView* g = form->MSFlexGrid1;
+    // Draw 2 is the second row from the top; its third front number is 15.
+    g->setCurrentIndex(g->model()->index(1, 4));
+    form->BeginCellEdit(Qt::Key_Return);
+    ASSERT_TRUE(form->Text1->isVisible());
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("15"));
+
+    // Refused: the box stays open with the entry, nothing stored.
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kCellRangeText));
+    form->Text1->setText(QStringLiteral("22"));
+    EXPECT_FALSE(form->CommitCellEdit(Qt::Key_Return));
+    EXPECT_TRUE(form->Text1->isVisible());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT fig3 FROM fig WHERE Idx=2")), 15);
+
+    form->Text1->setText(QStringLiteral("16"));
+    ASSERT_TRUE(form->CommitCellEdit(Qt::Key_Return));
+    EXPECT_FALSE(form->Text1->isVisible());
+    EXPECT_EQ(gridText(1, 4), QStringLiteral("16"));
+    EXPECT_EQ(s.history.HistoryDraws(2, 3), 16);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT fig3 FROM fig WHERE Idx=2")), 16);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT fig3 FROM figQuan WHERE Idx=2")), 16);
+    EXPECT_EQ(state().db.CombinationDb->rowCount(QStringLiteral("fig")), 0);  // no copy rows to mirror
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Glnum FROM Gailv WHERE Number=15")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Glnum FROM Gailv WHERE Number=16")), 1);
+    EXPECT_EQ(s.figures.NumberFrequency[16], 1);
+    // The history text follows the edit.
+    QFile text(historyTextPath(QStringLiteral("u")));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(text.readAll()).contains(QStringLiteral("2004002 03 09 16 22 30 04 11 ")));
+
+    // A typed digit opens the box with that digit; Esc drops it.
+    g->setCurrentIndex(g->model()->index(0, 8));
+    form->BeginCellEdit(Qt::Key_5, QStringLiteral("5"));
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("5"));
+    form->DropCellEdit();
+    EXPECT_FALSE(form->Text1->isVisible());
+    EXPECT_EQ(gridText(0, 8), QStringLiteral("12"));
+}
+
+TEST_F(Form1Test, KeysOnTheGridOpenCommitAndMove) {
+    storeHistory({{2004001, {1, 5, 9, 20, 30, 2, 8}},
+                  {2004002, {3, 9, 15, 22, 30, 4, 11}},
+                  {2004003, {2, 4, 6, 8, 10, 1, 12}}});
+    open();
+    QTableView* g = form->MSFlexGrid1;
+    g->setFocus();
+    // Draw 2, issue column: Enter opens the box on the cell's text.
+    g->setCurrentIndex(g->model()->index(1, 1));
+    QTest::keyClick(g, Qt::Key_Return);
+    ASSERT_TRUE(form->Text1->isVisible());
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("2004002"));
+    form->Text1->selectAll();
+    QTest::keyClicks(form->Text1, QStringLiteral("2004012"));
+    // Up commits, then moves to the row above on screen: the later draw.
+    QTest::keyClick(form->Text1, Qt::Key_Up);
+    EXPECT_FALSE(form->Text1->isVisible());
+    EXPECT_EQ(gridText(1, 1), QStringLiteral("2004012"));
+    EXPECT_EQ(gridText(0, 1), QStringLiteral("2004013"));
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    EXPECT_EQ(form->Label12[1]->text(), QStringLiteral("在右输入2004014 期历史号码:"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT fig0 FROM figHou WHERE Idx=3")), 2004013);
+
+    // A letter on the grid does nothing; a digit opens the box with it; Tab
+    // commits and moves right.
+    g->setCurrentIndex(g->model()->index(0, 7));
+    QTest::keyClick(g, Qt::Key_A);
+    EXPECT_FALSE(form->Text1->isVisible());
+    QTest::keyClick(g, Qt::Key_3);
+    ASSERT_TRUE(form->Text1->isVisible());
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("3"));
+    QTest::keyClick(form->Text1, Qt::Key_Tab);
+    EXPECT_EQ(gridText(0, 7), QStringLiteral("3"));
+    EXPECT_EQ(g->currentIndex().column(), 8);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT fig1 FROM figHou WHERE Idx=3")), 3);
+    // Esc drops an entry.
+    QTest::keyClick(g, Qt::Key_9);
+    QTest::keyClick(form->Text1, Qt::Key_Escape);
+    EXPECT_FALSE(form->Text1->isVisible());
+    EXPECT_EQ(gridText(0, 8), QStringLiteral("12"));
+}
+
+TEST_F(Form1Test, FailedStoreShowsTheStoredValue) {
+    storeHistory({{2004001, {1, 5, 9, 20, 30, 2, 8}}});
+    open();
+    state().db.HistoryDb->execute(QStringLiteral("DROP TABLE figQuan"));
+    QTableView* g = form->MSFlexGrid1;
+    g->setCurrentIndex(g->model()->index(0, 2));
+    form->BeginCellEdit(Qt::Key_Return);
+    form->Text1->setText(QStringLiteral("2"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有保存"));
+    EXPECT_FALSE(form->CommitCellEdit(Qt::Key_Return));
+    EXPECT_FALSE(form->Text1->isVisible());
+    EXPECT_EQ(gridText(0, 2), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT fig1 FROM fig WHERE Idx=1")), 1);
+}
+
+TEST_F(Form1Test, DeleteLastDrawLandsInAllTables) {
+    storeHistory({{2004001, {1, 5, 9, 20, 30, 2, 8}}, {2004002, {3, 9, 15, 22, 30, 4, 11}}});
+    open();
+    State& s = state();
+    form->Command44_Click();
+    EXPECT_EQ(s.history.DrawCount, 1);
+    EXPECT_EQ(form->MSFlexGrid1->model()->rowCount(), 1);
+    for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan"})
+        EXPECT_EQ(s.db.HistoryDb->rowCount(QLatin1String(t)), 1) << t;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Glnum FROM GailvHou WHERE Number=11")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Glnum FROM GailvQuan WHERE Number=22")), 0);
+    EXPECT_EQ(form->Label12[1]->text(), QStringLiteral("在右输入2004002 期历史号码:"));
+
+    form->mnuDelast_Click();
+    EXPECT_EQ(form->MSFlexGrid1->model()->rowCount(), 0);
+    EXPECT_FALSE(form->Command44->isEnabled());
+    EXPECT_FALSE(form->mnuDelast->isEnabled());
+    EXPECT_FALSE(form->Command48->isEnabled());
+    EXPECT_FALSE(form->mnuSy->isEnabled());
+    EXPECT_EQ(form->Label12[1]->text(), QStringLiteral("在右输入1 期历史号码:"));
+}
+
+TEST_F(Form1Test, ClearAsksAndEmptiesTheHistory) {
+    storeHistory({{2004001, {1, 5, 9, 20, 30, 2, 8}}, {2004002, {3, 9, 15, 22, 30, 4, 11}}});
+    open();
+    prompts.expectMessage(plat::mb::Cancel);
+    form->meuCln_Click();
+    EXPECT_EQ(state().history.DrawCount, 2);
+    prompts.expectMessage(plat::mb::OK);
+    form->meuCln_Click();
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("清空确认"));
+    EXPECT_EQ(state().history.DrawCount, 0);
+    EXPECT_EQ(form->MSFlexGrid1->model()->rowCount(), 0);
+    for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan"})
+        EXPECT_EQ(state().db.HistoryDb->rowCount(QLatin1String(t)), 0) << t;
+}
+
+TEST_F(Form1Test, LoadSetsMenusBoxesAndOptions) {
+    State& s = state();
+    s.shape.Bitnum = 28;
+    s.shape.BitnumHou = 16;
+    plat::SaveSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("Wd"), QStringLiteral("777"));
+    plat::SaveSetting(QStringLiteral("ZRu"), QStringLiteral("setup"), QStringLiteral("dayin"), QStringLiteral("3"));
+    open();
+    EXPECT_EQ(form->StabilityThreshold, 777);
+    for (int k = 1; k <= 12; ++k) EXPECT_FALSE(form->meuSpdItems[static_cast<std::size_t>(k)]->isChecked()) << k;
+    EXPECT_EQ(s.output.PrintPerLine, 3);
+    EXPECT_EQ(form->SearchYears, 6);
+    for (int i = 1; i <= 36; ++i) EXPECT_EQ(form->Command1[static_cast<std::size_t>(i)]->isEnabled(), i <= 28) << i;
+    for (int i = 1; i <= 24; ++i) EXPECT_EQ(form->Command2[static_cast<std::size_t>(i)]->isEnabled(), i <= 16) << i;
+    for (int i = 1; i <= 35; ++i) EXPECT_EQ(form->Picture2[static_cast<std::size_t>(i)]->isEnabled(), i <= 28) << i;
+    EXPECT_TRUE(form->meuS[28]->isChecked());
+    EXPECT_TRUE(form->meuSHou[16]->isChecked());
+    EXPECT_TRUE(form->meuDanxuan[5]->isChecked());
+    EXPECT_FALSE(form->meuAgarr->isEnabled());
+    EXPECT_EQ(s.sim.PredictionSize, 5);
+    EXPECT_EQ(s.sim.PredictionSizeHou, 2);
+    EXPECT_DOUBLE_EQ(s.shape.IdealMean[1], 2.8);
+    EXPECT_DOUBLE_EQ(s.shape.IdealMean[7], 12.0);
+    // Empty history.
+    EXPECT_EQ(form->Label12[1]->text(), QStringLiteral("在右输入1 期历史号码:"));
+    EXPECT_FALSE(form->Command44->isEnabled());
+    EXPECT_EQ(form->MSFlexGrid1->model()->rowCount(), 0);
+
+    // No Wd stored: "无穷大" and 30000.
+    form.reset();
+    plat::DeleteSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("Wd"));
+    resetState();
+    state().user.CurrentUser = QStringLiteral("u");
+    state().user.UserDbRelPath = QStringLiteral("/u/u.mdb");
+    state().shape.Bitnum = 35;
+    state().shape.BitnumHou = 12;
+    open();
+    EXPECT_EQ(form->StabilityThreshold, 30000);
+    EXPECT_TRUE(form->meuSpdItems[8]->isChecked());
+    EXPECT_EQ(form->meuSpdItems[8]->text(), QStringLiteral("无穷大(&I)"));
+}
+
+TEST_F(Form1Test, DamagedHistoryIsKeptAndTheUserTold) {
+    const QByteArray garbage = QByteArray("not a database ").repeated(300);
+    {
+        QFile f(history);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(garbage);
+    }
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已损坏"));
+    open();
+    const QStringList backups = QDir(folder).entryList({QStringLiteral("u.mdb.damaged-*")}, QDir::Files);
+    ASSERT_EQ(backups.size(), 1);
+    QFile b(QDir(folder).filePath(backups[0]));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(b.readAll(), garbage);
+    EXPECT_TRUE(prompts.messages().back().contains(backups[0]));
+    EXPECT_TRUE(state().db.HistoryDb);
+}
+
+TEST_F(Form1Test, LockedHistoryIsNotReplaced) {
+    storeHistory({{2004001, {1, 5, 9, 20, 30, 2, 8}}});
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(history).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE; PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("占用"));
+    form = std::make_unique<Form1>();
+    EXPECT_FALSE(form->initialise());
+    EXPECT_EQ(prompts.shown().back().title, QString::fromUtf8(kFatalDbTitle));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.damaged-*")}, QDir::Files).isEmpty());
+    EXPECT_EQ(plat::Database::open(history)->rowCount(QStringLiteral("fig")), 1);
+}
+
+TEST_F(Form1Test, BrokenSavedPicksEndWithTheDesignedMessage) {
+    plat::Database::open(appPath(QStringLiteral("u/numsave.mdb")))->execute(QStringLiteral("DROP TABLE SAVEHOUdan"));
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFatalDbText));
+    form = std::make_unique<Form1>();
+    EXPECT_FALSE(form->initialise());
+}
+
+}  // namespace

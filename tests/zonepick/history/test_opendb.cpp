@@ -1,0 +1,278 @@
+#include "common/platform/apppaths.h"
+#include "common/platform/db.h"
+#include "tests/support/fixtures.h"
+#include "zonepick/history/opendb.h"
+#include "zonepick/state/state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace zonepick;
+
+namespace {
+
+TEST(RepairAction, DecisionTable) {
+    struct Row {
+        OpenStage stage;
+        DbCondition condition;
+        RepairAction action;
+    };
+    const Row rows[] = {
+        {OpenStage::History, DbCondition::Ok, RepairAction::None},
+        {OpenStage::History, DbCondition::FolderMissing, RepairAction::CreateFolder},
+        {OpenStage::History, DbCondition::FileMissing, RepairAction::CopyTemplate},
+        {OpenStage::History, DbCondition::Damaged, RepairAction::BackupAndReplace},
+        // Never answered by replacing the history:
+        {OpenStage::History, DbCondition::Locked, RepairAction::ReportAndStop},
+        {OpenStage::History, DbCondition::Permission, RepairAction::ReportAndStop},
+        {OpenStage::History, DbCondition::TableMissing, RepairAction::ReportAndStop},
+        {OpenStage::History, DbCondition::Other, RepairAction::ReportAndStop},
+        {OpenStage::SavedPicks, DbCondition::FolderMissing, RepairAction::CreateFolder},
+        {OpenStage::SavedPicks, DbCondition::FileMissing, RepairAction::CopyTemplate},
+        {OpenStage::SavedPicks, DbCondition::Damaged, RepairAction::BackupAndReplace},
+        {OpenStage::SavedPicks, DbCondition::TableMissing, RepairAction::ReportAndStop},
+        {OpenStage::SavedPicks, DbCondition::LoadFailed, RepairAction::ReportAndStop},
+        {OpenStage::SavedPicks, DbCondition::Locked, RepairAction::ReportAndStop},
+        {OpenStage::Working, DbCondition::Ok, RepairAction::None},
+        {OpenStage::Working, DbCondition::FileMissing, RepairAction::LeaveUnset},
+        {OpenStage::Working, DbCondition::Damaged, RepairAction::LeaveUnset},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(repairAction(r.stage, r.condition), r.action)
+            << "stage " << int(r.stage) << " condition " << int(r.condition);
+}
+
+TEST(RepairAction, ConditionsOfErrorNumbers) {
+    EXPECT_EQ(conditionFor(plat::dberr::FolderMissing), DbCondition::FolderMissing);
+    EXPECT_EQ(conditionFor(plat::dberr::FileMissing), DbCondition::FileMissing);
+    EXPECT_EQ(conditionFor(plat::dberr::Damaged), DbCondition::Damaged);
+    EXPECT_EQ(conditionFor(plat::dberr::Locked), DbCondition::Locked);
+    EXPECT_EQ(conditionFor(plat::dberr::Permission), DbCondition::Permission);
+    EXPECT_EQ(conditionFor(plat::dberr::TableMissing), DbCondition::TableMissing);
+    // Any other engine failure is not damage.
+    EXPECT_EQ(conditionFor(plat::dberr::Engine), DbCondition::Other);
+}
+
+// Records what the repairs do; files "exist" when listed.
+class FakeOps : public FileOps {
+public:
+    std::set<QString> files;
+    QStringList log;
+    bool exists(const QString& p) override { return files.count(p) != 0; }
+    bool makeFolder(const QString& p) override {
+        log << QStringLiteral("mkdir ") + p;
+        return true;
+    }
+    bool copyTemplate(const QString& name, const QString& dest) override {
+        log << QStringLiteral("copy %1 %2").arg(name, dest);
+        return true;
+    }
+    bool rename(const QString& a, const QString& b) override {
+        log << QStringLiteral("rename %1 %2").arg(a, b);
+        return true;
+    }
+    QDateTime now() override { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); }
+};
+
+TEST(DamagedBackupName, StampedAndNeverOverwrites) {
+    FakeOps ops;
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+    EXPECT_EQ(damagedBackupName(QStringLiteral("/a/u.mdb"), when, ops), QStringLiteral("/a/u.mdb.damaged-20260304-050607"));
+    ops.files = {QStringLiteral("/a/u.mdb.damaged-20260304-050607"), QStringLiteral("/a/u.mdb.damaged-20260304-050607-2")};
+    EXPECT_EQ(damagedBackupName(QStringLiteral("/a/u.mdb"), when, ops),
+              QStringLiteral("/a/u.mdb.damaged-20260304-050607-3"));
+}
+
+// ---- opening real files made from the templates ----
+
+class OpenDbTest : public testing_support::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        resetState();
+        State& s = state();
+        s.user.CurrentUser = QStringLiteral("u");
+        s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
+        s.shape.Bitnum = 35;
+        s.shape.BitnumHou = 12;
+        folder = appPath(QStringLiteral("u"));
+        history = appPath(QStringLiteral("u/u.mdb"));
+        saved = appPath(QStringLiteral("u/numsave.mdb"));
+        working = appPath(QStringLiteral("u/filnum.mdb"));
+    }
+    void TearDown() override {
+        own = Form1Databases();
+        resetState();
+        AppFixture::TearDown();
+    }
+
+    void makeUser() {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), history));
+        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("numsave.mdb"), saved));
+        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("filnum.mdb"), working));
+    }
+    // One stored draw, so a replaced history would show.
+    void storeOneDraw() {
+        auto db = plat::Database::open(history);
+        db->execute(QStringLiteral("INSERT INTO fig (Idx, fig0, fig1, fig2, fig3, fig4, fig5) VALUES (1, 2004001, 1, 2, 3, 4, 5)"));
+        db->execute(QStringLiteral("INSERT INTO figHou (Idx, fig0, fig1, fig2) VALUES (1, 2004001, 6, 7)"));
+        db->execute(QStringLiteral("INSERT INTO figQuan (Idx, fig0, fig1, fig2, fig3, fig4, fig5, fig6, fig7) VALUES (1, 2004001, 1, 2, 3, 4, 5, 6, 7)"));
+        db->execute(QStringLiteral("INSERT INTO Ylqs (qihao, ylqs1, ylqs7, ylqs36) VALUES (2004001, 0, 1, 9)"));
+    }
+    QByteArray bytes(const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList backupsIn(const QString& dir) {
+        return QDir(dir).entryList({QStringLiteral("*.damaged-*")}, QDir::Files);
+    }
+    bool allOpen() {
+        const State& s = state();
+        return s.db.HistoryDb && s.db.YlqsRecordset && s.db.YlqsHouRecordset && s.db.YlqsQuanRecordset &&
+               own.GailvRecordset && own.GailvHouRecordset && own.GailvQuanRecordset && own.dbSave &&
+               own.SaveRecordset && own.SaveHouRecordset && own.SaveDanRecordset && own.SaveHouDanRecordset &&
+               s.history.HistoryLoaded && s.history.HistoryLoadedHou && s.history.HistoryLoadedQuan;
+    }
+
+    QString folder, history, saved, working;
+    Form1Databases own;
+};
+
+TEST_F(OpenDbTest, HealthyUserOpensEverythingAndReadsOmission) {
+    makeUser();
+    storeOneDraw();
+    const OpenOutcome out = openUserDatabases(state(), own, realFileOps());
+    EXPECT_FALSE(out.fatal) << out.fatalText.toStdString();
+    EXPECT_TRUE(out.notices.isEmpty());
+    EXPECT_TRUE(allOpen());
+    EXPECT_TRUE(state().db.CombinationDb);
+    EXPECT_EQ(state().history.DrawCount, 1);
+    EXPECT_EQ(state().user.UserDbPath, history);
+    EXPECT_EQ(state().figures.Omission[7], 1);
+    EXPECT_EQ(state().figures.Omission[36], 0);  // beyond Bitnum 35: not read
+}
+
+TEST_F(OpenDbTest, MissingFolderIsMadeWithThreeTemplatesSilently) {
+    const OpenOutcome out = openUserDatabases(state(), own, realFileOps());
+    EXPECT_FALSE(out.fatal) << out.fatalText.toStdString();
+    EXPECT_TRUE(out.notices.isEmpty());
+    for (const QString& p : {history, saved, working}) EXPECT_TRUE(QFileInfo::exists(p)) << p.toStdString();
+    EXPECT_TRUE(allOpen());
+    EXPECT_EQ(state().history.DrawCount, 0);
+}
+
+TEST_F(OpenDbTest, MissingHistoryFileComesFromTheTemplateAndKeepsTheOthers) {
+    makeUser();
+    {
+        auto db = plat::Database::open(saved);
+        db->execute(QStringLiteral("INSERT INTO SAVE (Name, Bit, Idx) VALUES ('mine', 3, 1)"));
+    }
+    ASSERT_TRUE(QFile::remove(history));
+    const OpenOutcome out = openUserDatabases(state(), own, realFileOps());
+    EXPECT_FALSE(out.fatal);
+    EXPECT_TRUE(out.notices.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(history));
+    EXPECT_EQ(own.dbSave->rowCount(QStringLiteral("SAVE")), 1);
+}
+
+TEST_F(OpenDbTest, MissingSavedPicksAreCopiedAndHistoryKept) {
+    makeUser();
+    storeOneDraw();
+    ASSERT_TRUE(QFile::remove(saved));
+    const OpenOutcome out = openUserDatabases(state(), own, realFileOps());
+    EXPECT_FALSE(out.fatal);
+    EXPECT_TRUE(out.notices.isEmpty());
+    EXPECT_TRUE(allOpen());
+    EXPECT_EQ(state().history.DrawCount, 1);
+    EXPECT_EQ(state().db.HistoryDb->rowCount(QStringLiteral("fig")), 1);
+}
+
+TEST_F(OpenDbTest, SavedPicksWithoutATableEndTheProgram) {
+    makeUser();
+    plat::Database::open(saved)->execute(QStringLiteral("DROP TABLE SAVEdan"));
+    const OpenOutcome out = openUserDatabases(state(), own, realFileOps());
+    EXPECT_TRUE(out.fatal);
+    EXPECT_EQ(out.fatalText, QString::fromUtf8(kFatalDbText));
+    EXPECT_TRUE(QFileInfo::exists(saved));
+}
+
+TEST_F(OpenDbTest, MissingWorkingDatabaseStaysUnsetSilently) {
+    makeUser();
+    ASSERT_TRUE(QFile::remove(working));
+    const OpenOutcome out = openUserDatabases(state(), own, realFileOps());
+    EXPECT_FALSE(out.fatal);
+    EXPECT_TRUE(out.notices.isEmpty());
+    EXPECT_FALSE(state().db.CombinationDb);
+    EXPECT_TRUE(allOpen());
+}
+
+TEST_F(OpenDbTest, DamagedHistoryIsKeptAsABackupAndReported) {
+    makeUser();
+    const QByteArray garbage = QByteArray("this is not a database, but it was the user's history ").repeated(200);
+    {
+        QFile f(history);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(garbage);
+    }
+    const OpenOutcome out = openUserDatabases(state(), own, realFileOps());
+    EXPECT_FALSE(out.fatal) << out.fatalText.toStdString();
+    ASSERT_EQ(out.backups.size(), 1);
+    EXPECT_EQ(bytes(out.backups[0]), garbage);
+    EXPECT_TRUE(QFileInfo(out.backups[0]).fileName().startsWith(QStringLiteral("u.mdb.damaged-")));
+    ASSERT_EQ(out.notices.size(), 1);
+    EXPECT_TRUE(out.notices[0].contains(QDir::toNativeSeparators(out.backups[0])));
+    EXPECT_TRUE(allOpen());
+}
+
+TEST_F(OpenDbTest, HistoryMissingATableIsReportedNotReplaced) {
+    makeUser();
+    storeOneDraw();
+    plat::Database::open(history)->execute(QStringLiteral("DROP TABLE YlqsHou"));
+    const QByteArray before = bytes(history);
+    const OpenOutcome out = openUserDatabases(state(), own, realFileOps());
+    EXPECT_TRUE(out.fatal);
+    EXPECT_TRUE(out.fatalText.contains(QStringLiteral("YlqsHou")));
+    EXPECT_EQ(bytes(history), before);
+    EXPECT_TRUE(backupsIn(folder).isEmpty());
+}
+
+TEST_F(OpenDbTest, LockedHistoryIsReportedAndLeftAlone) {
+    makeUser();
+    storeOneDraw();
+    // Another connection holds the file exclusively.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(history).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE; PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const OpenOutcome out = openUserDatabases(state(), own, realFileOps());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(out.fatal);
+    EXPECT_TRUE(out.fatalText.contains(QStringLiteral("占用"))) << out.fatalText.toStdString();
+    EXPECT_TRUE(backupsIn(folder).isEmpty());
+    EXPECT_EQ(plat::Database::open(history)->rowCount(QStringLiteral("fig")), 1);
+}
+
+TEST_F(OpenDbTest, RepairsWithFakeFilesFollowTheTable) {
+    // Folder missing: folder, then the three templates, nothing deleted.
+    FakeOps ops;
+    const OpenOutcome out = openUserDatabases(state(), own, ops);
+    EXPECT_TRUE(out.fatal);  // the fake copies nothing, so the reopen fails
+    ASSERT_GE(ops.log.size(), 4);
+    EXPECT_TRUE(ops.log[0].startsWith(QStringLiteral("mkdir ")));
+    EXPECT_TRUE(ops.log[1].startsWith(QStringLiteral("copy Lishihaoma.mdb")));
+    EXPECT_TRUE(ops.log[2].startsWith(QStringLiteral("copy numsave.mdb")));
+    EXPECT_TRUE(ops.log[3].startsWith(QStringLiteral("copy filnum.mdb")));
+    for (const QString& step : ops.log) EXPECT_FALSE(step.startsWith(QStringLiteral("rename"))) << step.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,354 @@
+#include "common/platform/apppaths.h"
+#include "common/platform/db.h"
+#include "common/platform/settings.h"
+#include "common/platform/textio.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/http_server.h"
+#include "zonepick/history/historytext.h"
+#include "zonepick/history/import.h"
+#include "zonepick/history/update.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace zonepick;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QByteArray fixture(const char* name) {
+    QFile f(QStringLiteral(TEST_DATA_DIR "/history/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+// A page of `count` draws of one year, newest first: draw n is 01 02 03 04 (4+n) 01 02.
+QByteArray pageOf(int count) {
+    QByteArray html = "<html><body><table><tbody><tr><td>开奖号码</td></tr></tbody>";
+    for (int n = count; n >= 1; --n)
+        html += QStringLiteral("<tbody><tr><td>01020304%1 01 02</td></tr></tbody>")
+                    .arg(4 + n, 2, 10, QLatin1Char('0'))
+                    .toLatin1();
+    return html + "</table></body></html>";
+}
+
+const QString kResultsPath = QStringLiteral("/lottery/draw/list/1");
+
+}  // namespace
+
+TEST(DrawRow, LayoutAndDigits) {
+    struct Case {
+        const char* text;
+        bool row;
+        std::optional<std::array<int, 7>> numbers;
+    };
+    const std::array<int, 7> d{3, 11, 19, 27, 35, 4, 10};
+    const Case cases[] = {
+        {"0311192735 04 1", false, std::nullopt},           // 15 characters
+        {"0311192735 04 10", true, d},                      // 16: read
+        {"0311192735 04 10abcd", true, d},                  // 20: the tail is ignored
+        {"0311192735 04 10abcde", false, std::nullopt},     // 21
+        {"03 11 19 27 35 04 10", false, std::nullopt},      // single blanks: the 11th is a digit
+        {"0311192735\t04\t10", true, d},                    // cells as a DOM reports them
+        {"0311x92735 04 10", true, std::nullopt},           // a place that is no digit
+        {"0311192735 0410 ", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(isDrawRow(QString::fromUtf8(c.text)), c.row);
+        EXPECT_EQ(parseDrawRow(QString::fromUtf8(c.text)), c.numbers);
+    }
+}
+
+TEST(UpdatePlanning, WindowAndStartingPoint) {
+    struct Case {
+        const char* name;
+        bool empty;
+        std::int32_t first, last;
+        int years;
+        bool clear;
+        int firstYear;
+        int pages;
+        int firstNewInFirstYear;
+    };
+    const Case cases[] = {
+        {"empty history, 6 years: 7 pages", true, 0, 0, 6, true, 2020, 7, 1},
+        {"last draw 50 of this year", false, 2022001, 2026050, 6, false, 2026, 1, 51},
+        {"exactly the window is kept", false, 2020001, 2026050, 6, false, 2026, 1, 51},
+        {"one year too old is refilled", false, 2019001, 2026050, 6, true, 2020, 7, 1},
+        {"no issues counts as year 0", false, 1, 300, 6, true, 2020, 7, 1},
+        {"last year's draws continue", false, 2024001, 2025120, 2, false, 2025, 2, 121},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UpdatePlan p = planUpdate(c.empty, c.first, c.last, 2026, c.years);
+        EXPECT_EQ(p.clear, c.clear);
+        EXPECT_EQ(p.firstYear, c.firstYear);
+        EXPECT_EQ(p.pages(), c.pages);
+        EXPECT_EQ(firstNewDraw(p, p.firstYear), c.firstNewInFirstYear);
+        EXPECT_EQ(firstNewDraw(p, 2026 + 1), 1);
+    }
+    // A history before 2003 within the window starts at 2003, every year from draw 1.
+    const UpdatePlan old = planUpdate(false, 2000001, 2002100, 2005, 6);
+    EXPECT_FALSE(old.clear);
+    EXPECT_EQ(old.firstYear, 2003);
+    EXPECT_EQ(firstNewDraw(old, 2003), 1);
+}
+
+TEST(UpdatePage, RowsCountFromTheBottomAndBadRowsKeepTheirPlace) {
+    const PageRows p2025 = readResultsPage(fixture("results_2025.html"));
+    EXPECT_TRUE(p2025.hasTable);
+    ASSERT_EQ(p2025.rows.size(), 5u);
+    int bad = 0;
+    auto draws = assignIssues(2025, p2025, 1, 35, 12, &bad);
+    ASSERT_EQ(draws.size(), 5u);
+    EXPECT_EQ(draws.front(), (TextDraw{2025001, {5, 12, 18, 22, 30, 3, 9}}));
+    EXPECT_EQ(draws.back(), (TextDraw{2025005, {3, 6, 26, 30, 33, 11, 12}}));
+    EXPECT_EQ(bad, 0);
+    EXPECT_EQ(assignIssues(2025, p2025, 4, 35, 12, &bad).front().issue, 2025004);
+
+    // Draws 2 (a letter) and 3 (99) are skipped, draw 4 keeps its issue.
+    const PageRows p2026 = readResultsPage(fixture("results_2026.html"));
+    ASSERT_EQ(p2026.rows.size(), 4u);
+    draws = assignIssues(2026, p2026, 1, 35, 12, &bad);
+    EXPECT_EQ(bad, 2);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0], (TextDraw{2026001, {3, 11, 19, 27, 35, 4, 10}}));
+    EXPECT_EQ(draws[1], (TextDraw{2026004, {1, 2, 3, 4, 5, 6, 7}}));
+
+    // Fewer rows than the history holds add nothing.
+    EXPECT_TRUE(assignIssues(2026, readResultsPage(pageOf(48)), 51, 35, 12, &bad).empty());
+
+    EXPECT_FALSE(readResultsPage(fixture("no_table.html")).hasTable);
+}
+
+TEST(UpdateSite, SettingAndPageAddress) {
+    QTemporaryDir settings;
+    plat::setSettingsRoot(settings.path());
+    EXPECT_EQ(resultsSite(), QUrl(QStringLiteral("http://127.0.0.1")));
+    plat::SaveSetting(QStringLiteral("zonepick"), QStringLiteral("Web"), QStringLiteral("ResultsSite"),
+                      QStringLiteral("127.0.0.1:8080/"));
+    EXPECT_EQ(resultsPageUrl(resultsSite(), 2026).toString(),
+              QStringLiteral("http://127.0.0.1:8080/lottery/draw/list/1?type=range&start=26001&end=26365"));
+    EXPECT_EQ(resultsPageUrl(siteBase(QStringLiteral("https://draws.example.org")), 2005).toString(),
+              QStringLiteral("https://draws.example.org/lottery/draw/list/1?type=range&start=05001&end=05365"));
+    EXPECT_TRUE(siteBase(QStringLiteral("ftp://x")).isEmpty());
+    plat::setSettingsRoot({});
+}
+
+namespace {
+
+class UpdateTest : public testing_support::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ASSERT_TRUE(server.isListening());
+        s = std::make_unique<State>();
+        s->shape.Bitnum = 35;
+        s->shape.BitnumHou = 12;
+        s->user.CurrentUser = QStringLiteral("u");
+        ASSERT_TRUE(QDir().mkpath(appPath(QStringLiteral("u"))));
+        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), appPath(QStringLiteral("u/u.mdb"))));
+        db = plat::Database::open(appPath(QStringLiteral("u/u.mdb")));
+        // The results site is a setting: host and port of the local server.
+        plat::SaveSetting(QStringLiteral("zonepick"), QStringLiteral("Web"), QStringLiteral("ResultsSite"),
+                          QStringLiteral("127.0.0.1:%1").arg(server.port()));
+        options.thisYear = 2026;
+        options.searchYears = 2;
+        options.timeoutMs = 5000;
+    }
+    void TearDown() override {
+        db.reset();
+        AppFixture::TearDown();
+    }
+
+    // Serves `pages` by year: the route is set just before each page is asked for.
+    void servePages(std::map<int, QByteArray> pages) {
+        options.progress = [this, pages](int page, int) {
+            const int year = firstYear + page;
+            auto it = pages.find(year);
+            if (it == pages.end())
+                server.removeRoute(kResultsPath);
+            else
+                server.setRoute(kResultsPath, it->second);
+            return true;
+        };
+    }
+
+    void seed(const QByteArray& text) {
+        const QString path = appPath(QStringLiteral("seed.txt"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        ASSERT_TRUE(importHistoryFile(*s, *db, path).changed);
+    }
+
+    std::vector<std::int32_t> issues() const {
+        std::vector<std::int32_t> out;
+        for (int r = 1; r <= s->history.DrawCount; ++r) out.push_back(s->history.HistoryDraws(r, 0));
+        return out;
+    }
+
+    void expectStored(int n) {
+        EXPECT_EQ(s->history.DrawCount, n);
+        for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan"})
+            EXPECT_EQ(db->rowCount(QLatin1String(t)), n) << t;
+    }
+
+    TestHttpServer server;
+    std::unique_ptr<State> s;
+    std::unique_ptr<plat::Database> db;
+    UpdateOptions options;
+    int firstYear = 2024;
+};
+
+const char* const kQuestion = "确实要在线更新最新历史号码吗";
+
+}  // namespace
+
+TEST_F(UpdateTest, CancelReadsNothing) {
+    prompts.expectMessage(plat::mb::Cancel, QString::fromUtf8(kQuestion));
+    EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_EQ(server.totalHits(), 0);
+}
+
+TEST_F(UpdateTest, EmptyHistoryIsFilledYearByYear) {
+    servePages({{2024, "<html><body><table><tbody><tr><td>暂无数据</td></tr></tbody></table></body></html>"},
+                {2025, fixture("results_2025.html")},
+                {2026, fixture("results_2026.html")}});
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新7期历史号码;有2行"));
+    const UpdateOutcome out = runOnlineUpdate(*s, *db, options);
+    EXPECT_TRUE(out.changed);
+    EXPECT_EQ(out.added, 7);
+    EXPECT_EQ(out.badRows, 2);
+    EXPECT_EQ(out.pagesRead, 3);
+    expectStored(7);
+    EXPECT_EQ(issues(), (std::vector<std::int32_t>{2025001, 2025002, 2025003, 2025004, 2025005, 2026001, 2026004}));
+    EXPECT_EQ(server.targets(),
+              (QStringList{QStringLiteral("/lottery/draw/list/1?type=range&start=24001&end=24365"),
+                           QStringLiteral("/lottery/draw/list/1?type=range&start=25001&end=25365"),
+                           QStringLiteral("/lottery/draw/list/1?type=range&start=26001&end=26365")}));
+    // The history text follows the stored history.
+    const QStringList text = plat::readLines(historyTextPath(QStringLiteral("u")));
+    ASSERT_EQ(text.size(), 7);
+    EXPECT_EQ(text.last(), QStringLiteral("2026004 01 02 03 04 05 06 07 "));
+}
+
+TEST_F(UpdateTest, OnlyDrawsAfterTheLastStoredOneAreAdded) {
+    seed("2025001 01 02 03 04 05 01 02\r\n2026002 01 02 03 04 06 01 02\r\n");
+    firstYear = 2026;
+    // A page listing only the draws already held adds nothing, silently.
+    servePages({{2026, pageOf(2)}});
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    expectStored(2);
+
+    servePages({{2026, pageOf(5)}});
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    const UpdateOutcome out = runOnlineUpdate(*s, *db, options);
+    EXPECT_EQ(out.added, 3);
+    expectStored(5);
+    EXPECT_EQ(issues(), (std::vector<std::int32_t>{2025001, 2026002, 2026003, 2026004, 2026005}));
+    EXPECT_EQ(s->history.HistoryDraws(5, 5), 9);  // draw 5: 01 02 03 04 09
+}
+
+TEST_F(UpdateTest, PageWithoutTheTableEndsWithAMessage) {
+    seed("2026001 01 02 03 04 05 01 02\r\n");
+    firstYear = 2026;
+    servePages({{2026, fixture("no_table.html")}});
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有开奖号码表"));
+    EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_EQ(server.totalHits(), 1);
+    expectStored(1);
+
+    // A failing page ends it too, after one more try.
+    server.resetCounts();
+    servePages({});
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("未能读取2026年的开奖页面"));
+    EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_EQ(server.totalHits(), 2);
+    expectStored(1);
+    EXPECT_FALSE(onlineUpdateRunning());
+}
+
+TEST_F(UpdateTest, AnOldHistoryIsReplacedOnlyAfterAWarning) {
+    seed("2020001 01 02 03 04 05 01 02\r\n2020002 01 02 03 04 06 01 02\r\n");
+    servePages({{2025, fixture("results_2025.html")}, {2026, pageOf(1)}});
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("将删除现有的全部历史号码"));
+    EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_EQ(server.totalHits(), 0);
+    expectStored(2);
+
+    // Refilled, but a source without draws leaves the old history.
+    options.progress = [this](int, int) {
+        server.setRoute(kResultsPath, "<html><body><table><tbody><tr><td>-</td></tr></tbody></table></body></html>");
+        return true;
+    };
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("将删除现有的全部历史号码"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有读到开奖号码"));
+    EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    expectStored(2);
+    EXPECT_EQ(s->history.lastIssue(), 2020002);
+
+    servePages({{2024, pageOf(0)}, {2025, fixture("results_2025.html")}, {2026, pageOf(1)}});
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("将删除现有的全部历史号码"));
+    const UpdateOutcome out = runOnlineUpdate(*s, *db, options);
+    EXPECT_TRUE(out.cleared);
+    expectStored(6);
+    EXPECT_EQ(s->history.HistoryDraws(1, 0), 2025001);
+    EXPECT_EQ(s->history.lastIssue(), 2026001);
+}
+
+TEST_F(UpdateTest, CannotReenterAndGivesUpWhenTheHistoryChangedMeanwhile) {
+    firstYear = 2026;
+    bool innerRan = true;
+    options.progress = [this, &innerRan](int, int) {
+        EXPECT_TRUE(onlineUpdateRunning());
+        // A second click while the first waits: refused without a question.
+        UpdateOptions again = options;
+        again.progress = nullptr;
+        innerRan = runOnlineUpdate(*s, *db, again).pagesRead > 0;
+        server.setRoute(kResultsPath, pageOf(3));
+        // Another command stores a draw while the page is awaited.
+        EXPECT_TRUE(appendHistory(*s, *db, {TextDraw{2026001, {1, 2, 3, 4, 5, 1, 2}}}));
+        return true;
+    };
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("更新期间历史号码被修改"));
+    // The history was empty at the start: a clear plan, no warning needed.
+    EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_FALSE(innerRan);
+    EXPECT_FALSE(onlineUpdateRunning());
+    expectStored(1);
+}
+
+TEST_F(UpdateTest, SearchYearsAskedUntilValid) {
+    const QString app = QStringLiteral("ZRu");
+    EXPECT_EQ(readSearchYears(QStringLiteral("u")), 6);
+    for (const char* bad : {"11", "1", "0", "ab"}) {
+        prompts.expectInput(QString::fromUtf8(bad), QStringLiteral("请输入需要统计的历史号码的年数"));
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("请输入2到10中的自然数"));
+    }
+    prompts.expectInput(QStringLiteral("10"));
+    EXPECT_EQ(askSearchYears(QStringLiteral("u")), 10);
+    EXPECT_EQ(plat::GetSetting(app, QStringLiteral("IniSetting"), QStringLiteral("IniSerchDay")), QStringLiteral("10"));
+    EXPECT_EQ(prompts.shown()[0].def, QStringLiteral("6"));
+
+    prompts.expectInput(std::nullopt);
+    EXPECT_EQ(askSearchYears(QStringLiteral("u")), 10);
+    prompts.expectInput(QStringLiteral("2"));
+    EXPECT_EQ(askSearchYears(QStringLiteral("u")), 2);
+    EXPECT_EQ(readSearchYears(QStringLiteral("u")), 2);
+}

@@ -1,0 +1,278 @@
+#include "zonepick/history/download.h"
+
+#include "common/platform/apppaths.h"
+#include "common/platform/db.h"
+#include "common/platform/prompter.h"
+#include "common/platform/settings.h"
+#include "common/platform/web.h"
+#include "zonepick/history/historytext.h"
+#include "zonepick/history/update.h"
+#include "zonepick/state/loaders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace zonepick {
+
+namespace {
+
+const QString kDownloadTitle = QStringLiteral("历史更新");
+const QString kFailedText =
+    QStringLiteral("操作失败，可能您的计算机未能连上internet或者服务站点下载繁忙，或者计算机读写出错。");
+
+const char* const kSidecars[] = {"-wal", "-shm", "-journal"};
+
+// Tables a history database must hold; the frequency tables with their rows.
+struct Required {
+    const char* table;
+    int minRows;
+};
+const Required kRequired[] = {{"fig", 1},     {"figHou", 0},   {"figQuan", 0},
+                              {"Ylqs", 0},    {"YlqsHou", 0},  {"YlqsQuan", 0},
+                              {"Gailv", 36},  {"GailvHou", 24}, {"GailvQuan", 36}};
+
+bool hasSqliteHeader(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+void removeWithSidecars(const QString& path) {
+    QFile::remove(path);
+    for (const char* s : kSidecars) QFile::remove(path + QLatin1String(s));
+}
+
+// Moves `from` and whatever sidecar files it has to `to`; false when the
+// main file could not be moved (the sidecars are then left alone).
+bool moveWithSidecars(const QString& from, const QString& to) {
+    if (!QFile::rename(from, to)) return false;
+    for (const char* s : kSidecars) {
+        const QString side = from + QLatin1String(s);
+        if (QFile::exists(side)) QFile::rename(side, to + QLatin1String(s));
+    }
+    return true;
+}
+
+// Rewrites the working database's copy of the draws from the new history.
+void copyDrawsToWorkingDb(plat::Database& working, const QString& historyPath) {
+    auto src = plat::Database::open(historyPath, plat::Database::Mode::ReadOnly);
+    const auto rows = src->rows(QStringLiteral(
+        "SELECT f.Idx, f.fig0, f.fig1, f.fig2, f.fig3, f.fig4, f.fig5, h.fig1, h.fig2 "
+        "FROM fig f LEFT JOIN figHou h ON h.Idx = f.Idx ORDER BY f.rowid"));
+    plat::Transaction tx(working);
+    working.execute(QStringLiteral("DROP TABLE IF EXISTS [fig]"));
+    working.execute(QStringLiteral(
+        "CREATE TABLE [fig]([idx] integer,[fig0] integer,[fig1] integer,[fig2] integer,[fig3] integer,"
+        "[fig4] integer,[fig5] integer,[fig6] integer,[fig7] integer)"));
+    plat::Statement ins(working, QStringLiteral(
+                                     "INSERT INTO [fig]([idx],[fig0],[fig1],[fig2],[fig3],[fig4],[fig5],[fig6],[fig7]) "
+                                     "VALUES (?,?,?,?,?,?,?,?,?)"));
+    for (const QVariantList& r : rows) {
+        ins.bindAll(r);
+        ins.exec();
+    }
+    tx.commit();
+}
+
+}  // namespace
+
+QUrl serviceSite() {
+    return siteBase(plat::GetSetting(QString::fromLatin1(kWebSettingsApp), QString::fromLatin1(kWebSettingsSection),
+                                     QString::fromLatin1(kServiceSiteKey), QString::fromLatin1(kDefaultSiteHost)));
+}
+
+QUrl textDownloadUrl(const QUrl& site, const QString& entry) {
+    QUrl url(site);
+    url.setPath(site.path() + QStringLiteral("/download/lshm/TXT/") + entry + QStringLiteral("历史开奖号码.Txt"));
+    return url;
+}
+
+QUrl databaseDownloadUrl(const QUrl& site) {
+    QUrl url(site);
+    url.setPath(site.path() + QStringLiteral("/download/lshm/中国体彩大乐透.mdb"));
+    return url;
+}
+
+QString downloadedTextPath(const QString& entry) {
+    return QDir(historyTextFolder()).filePath(entry + QStringLiteral(".Txt"));
+}
+
+QString downloadedDatabasePath(const QString& userFolder) {
+    return QDir(userFolder).filePath(QStringLiteral("中国体彩大乐透.mdb"));
+}
+
+QString predownloadBackupPath(const QString& userDbPath) { return userDbPath + QStringLiteral(".predownload.bak"); }
+
+QString downloadConfirmText(std::int32_t firstIssue, std::int32_t lastIssue) {
+    return QStringLiteral("您下载的是：中国体彩大乐透历史号码 截至  %1 至 %2期，是否确认为当前历史号码？")
+        .arg(firstIssue)
+        .arg(lastIssue);
+}
+
+bool downloadHistoryText(const QUrl& site, const QString& entry, int timeoutMs, QString* error) {
+    // The entry names a file: it must stay one name inside the text folder.
+    if (entry.isEmpty() || entry.contains(QLatin1Char('/')) || entry.contains(QLatin1Char('\\')) ||
+        entry.startsWith(QLatin1Char('.'))) {
+        if (error) *error = QStringLiteral("invalid entry");
+        return false;
+    }
+    if (!QDir().mkpath(historyTextFolder())) {
+        if (error) *error = QStringLiteral("cannot create %1").arg(historyTextFolder());
+        return false;
+    }
+    return plat::fetchToFile(textDownloadUrl(site, entry), downloadedTextPath(entry), timeoutMs, error);
+}
+
+HistoryDbCheck checkHistoryDatabase(const QString& path, int bitnum, int bitnumHou) {
+    HistoryDbCheck c;
+    auto refuse = [&c](const QString& why) {
+        c.ok = false;
+        c.problem = why;
+        return c;
+    };
+    if (!hasSqliteHeader(path)) return refuse(QStringLiteral("不是数据库文件"));
+    try {
+        auto db = plat::Database::open(path, plat::Database::Mode::ReadOnly);
+        db->executeScript(QStringLiteral("PRAGMA trusted_schema=OFF;"));
+        const QVariant integrity = db->scalar(QStringLiteral("PRAGMA integrity_check"));
+        if (integrity.toString() != QLatin1String("ok")) return refuse(QStringLiteral("数据库已损坏"));
+        if (db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('trigger','view')"))
+                .toLongLong() > 0)
+            return refuse(QStringLiteral("数据库含有不应有的触发器或视图"));
+        for (const Required& r : kRequired) {
+            const QString t = QLatin1String(r.table);
+            if (!db->tableExists(t)) return refuse(QStringLiteral("缺少表 %1").arg(t));
+            if (db->rowCount(t) < r.minRows) return refuse(QStringLiteral("表 %1 的记录不全").arg(t));
+        }
+        for (const char* col : {"Idx", "fig0", "fig1", "fig2", "fig3", "fig4", "fig5"})
+            if (!db->columnExists(QStringLiteral("fig"), QLatin1String(col)))
+                return refuse(QStringLiteral("表 fig 缺少字段 %1").arg(QLatin1String(col)));
+        for (const char* col : {"Idx", "fig1", "fig2"})
+            if (!db->columnExists(QStringLiteral("figHou"), QLatin1String(col)))
+                return refuse(QStringLiteral("表 figHou 缺少字段 %1").arg(QLatin1String(col)));
+        if (Status st = checkHistoryRows(*db); !st) return refuse(st.message);
+
+        const auto rows = db->rows(QStringLiteral(
+            "SELECT f.fig0, f.fig1, f.fig2, f.fig3, f.fig4, f.fig5, h.fig1, h.fig2 "
+            "FROM fig f LEFT JOIN figHou h ON h.Idx = f.Idx ORDER BY f.Idx"));
+        if (static_cast<long long>(rows.size()) > cap::MaxDraws)
+            return refuse(QStringLiteral("历史号码超过%1期").arg(cap::MaxDraws));
+        for (const QVariantList& r : rows) {
+            std::array<int, 7> numbers{};
+            bool wellTyped = true;
+            for (int k = 0; k < 7; ++k) {
+                bool ok = false;
+                const QVariant& v = r[k + 1];
+                numbers[static_cast<std::size_t>(k)] = v.isNull() ? 0 : v.toInt(&ok);
+                wellTyped = wellTyped && ok;
+            }
+            if (!wellTyped || !isValidDraw(numbers, bitnum, bitnumHou)) ++c.badRows;
+        }
+        c.draws = static_cast<int>(rows.size());
+        if (c.draws == 0) return refuse(QStringLiteral("没有历史号码"));
+        c.firstIssue = static_cast<std::int32_t>(rows.front()[0].toLongLong());
+        c.lastIssue = static_cast<std::int32_t>(rows.back()[0].toLongLong());
+        if (c.badRows > 0)
+            return refuse(QStringLiteral("有%1期历史号码超出选号范围或者没有按照由小到大的顺序排列").arg(c.badRows));
+    } catch (const std::exception& e) {
+        return refuse(QString::fromUtf8(e.what()));
+    }
+    c.ok = true;
+    return c;
+}
+
+Status installHistoryDatabase(State& s, const QString& downloadedPath,
+                              const std::function<void()>& releaseHistory) {
+    const HistoryDbCheck check = checkHistoryDatabase(downloadedPath, s.shape.Bitnum, s.shape.BitnumHou);
+    if (!check.ok) return Status::refused(check.problem);
+    const QString target = s.user.UserDbPath;
+    if (target.isEmpty()) return Status::refused(QStringLiteral("没有用户"));
+
+    if (releaseHistory) releaseHistory();
+    s.db.closeHistory();
+    s.history.HistoryLoaded = false;
+    s.history.HistoryLoadedHou = false;
+    s.history.HistoryLoadedQuan = false;
+
+    const QString backup = predownloadBackupPath(target);
+    const bool hadOld = QFile::exists(target);
+    if (hadOld) {
+        removeWithSidecars(backup);
+        if (!moveWithSidecars(target, backup))
+            return Status::refused(QStringLiteral("无法备份原来的历史号码数据库"));
+    }
+    // A sidecar of the downloaded file belongs to it alone.
+    for (const char* side : kSidecars) QFile::remove(downloadedPath + QLatin1String(side));
+    if (!QFile::rename(downloadedPath, target)) {
+        if (hadOld) moveWithSidecars(backup, target);
+        return Status::refused(QStringLiteral("无法替换历史号码数据库"));
+    }
+    if (s.db.CombinationDb) {
+        try {
+            copyDrawsToWorkingDb(*s.db.CombinationDb, target);
+        } catch (const std::exception&) {
+            // The copy serves the typed-draw entry; the history itself is in place.
+        }
+    }
+    return Status::success();
+}
+
+ImportOutcome runTextDownload(State& s, plat::Database& historyDb,
+                              const std::function<std::optional<QString>()>& chooseEntry, const QUrl& site,
+                              int timeoutMs) {
+    if (onlineUpdateRunning() || plat::fetchInProgress()) return {};
+    if (plat::prompter().message(
+            QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码数据文件（可以用文本编辑器手工编辑），可能需要花费一段时间！"),
+            plat::mb::OKCancel, kDownloadTitle) != plat::mb::OK)
+        return {};
+    const std::optional<QString> entry = chooseEntry ? chooseEntry() : std::nullopt;
+    if (!entry || entry->isEmpty()) return {};
+    const QUrl base = site.isEmpty() ? serviceSite() : site;
+    if (base.isEmpty() || !downloadHistoryText(base, *entry, timeoutMs)) {
+        plat::prompter().message(kFailedText, plat::mb::OKOnly);
+        return {};
+    }
+    if (plat::prompter().message(
+            QStringLiteral("您已经成功下载所需要的历史号码文本文件，是否将该文件读取到软件中生成相应历史号码数据库？"
+                           "读取后软件的历史号码将采用刚刚下载的历史号码文本。"),
+            plat::mb::OKCancel, kDownloadTitle) != plat::mb::OK)
+        return {};
+    return importHistoryFile(s, historyDb, downloadedTextPath(*entry));
+}
+
+bool runDatabaseDownload(State& s, const std::function<void()>& releaseHistory, const QUrl& site, int timeoutMs) {
+    if (onlineUpdateRunning() || plat::fetchInProgress()) return false;
+    const QString folder = s.user.userFolder();
+    const QUrl base = site.isEmpty() ? serviceSite() : site;
+    if (folder.isEmpty() || base.isEmpty()) {
+        plat::prompter().message(kFailedText, plat::mb::OKOnly);
+        return false;
+    }
+    const QString path = downloadedDatabasePath(folder);
+    if (!plat::fetchToFile(databaseDownloadUrl(base), path, timeoutMs)) {
+        plat::prompter().message(kFailedText, plat::mb::OKOnly);
+        return false;
+    }
+    const HistoryDbCheck check = checkHistoryDatabase(path, s.shape.Bitnum, s.shape.BitnumHou);
+    if (!check.ok) {
+        removeWithSidecars(path);  // never left where it could be mistaken for a history
+        plat::prompter().message(kFailedText + QStringLiteral("\n下载的文件不是有效的历史号码数据库(") +
+                                     check.problem + QStringLiteral("),原有历史号码保持不变."),
+                                 plat::mb::OKOnly);
+        return false;
+    }
+    if (plat::prompter().message(downloadConfirmText(check.firstIssue, check.lastIssue), plat::mb::OKCancel,
+                                 kDownloadTitle) != plat::mb::OK)
+        return false;
+    if (Status st = installHistoryDatabase(s, path, releaseHistory); !st) {
+        plat::prompter().message(QStringLiteral("历史号码数据库未能替换,原有历史号码保持不变.\n") + st.message,
+                                 plat::mb::OKOnly | plat::mb::Critical);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zonepick

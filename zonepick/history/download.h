@@ -1,0 +1,96 @@
+#pragma once
+// Downloads from the service site: a history text of a listed game, and the
+// whole two-zone history database.
+//
+// The service site is a setting (application "zonepick", section "Web", key
+// "ServiceSite"), read like the results site (update.h): a host, a host with
+// a port, or a base address with its scheme; default 127.0.0.1.
+// Paths: /download/lshm/TXT/<entry>历史开奖号码.Txt and
+// /download/lshm/中国体彩大乐透.mdb (sent percent-encoded as UTF-8).
+//
+// Invariants:
+// - A download lands under its final name only when the whole body arrived
+//   (a failure status is no body); an earlier file of that name stays until then.
+// - A downloaded database is opened read-only with trusted_schema off and
+//   must pass integrity_check, hold the history tables, agree across fig /
+//   figHou / figQuan, and carry only draws that pass the range and order
+//   check; otherwise it replaces nothing.
+// - Backup policy: the user's database is renamed to "<user>.mdb.predownload.bak"
+//   (with any -wal / -shm / -journal beside it) before the download takes
+//   its name, and put back when that rename fails. The backup is kept after
+//   a successful replacement, one generation: the next download replaces it.
+
+#include "zonepick/history/import.h"
+#include "zonepick/state/state.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace plat {
+class Database;
+}
+
+namespace zonepick {
+
+inline const char* const kServiceSiteKey = "ServiceSite";
+
+QUrl serviceSite();
+QUrl textDownloadUrl(const QUrl& site, const QString& entry);
+QUrl databaseDownloadUrl(const QUrl& site);
+
+// App/五星历史号码/<entry>.Txt
+QString downloadedTextPath(const QString& entry);
+// <user folder>/中国体彩大乐透.mdb
+QString downloadedDatabasePath(const QString& userFolder);
+// The backup the replaced history database is kept under.
+QString predownloadBackupPath(const QString& userDbPath);
+
+// "您下载的是：中国体彩大乐透历史号码 截至  <first> 至 <last>期，是否确认为当前历史号码？"
+QString downloadConfirmText(std::int32_t firstIssue, std::int32_t lastIssue);
+
+// Fetches the history text of `entry` to downloadedTextPath(entry), creating
+// the folder. False with *error set on failure; an earlier text stays whole.
+bool downloadHistoryText(const QUrl& site, const QString& entry, int timeoutMs, QString* error = nullptr);
+
+struct HistoryDbCheck {
+    bool ok = false;
+    QString problem;           // why it was refused
+    std::int32_t firstIssue = 0;
+    std::int32_t lastIssue = 0;
+    int draws = 0;
+    int badRows = 0;           // draws whose numbers fail the check
+};
+// Checks a history database file without changing it (see the invariants).
+HistoryDbCheck checkHistoryDatabase(const QString& path, int bitnum, int bitnumHou);
+
+// Puts a download in place of the user's history database. It is checked
+// again first; refused then, nothing is closed or changed. Otherwise
+// `releaseHistory` must drop every handle the caller holds on the history
+// database (recordsets, statements); state's history recordsets and
+// HistoryDb are closed here and the files swapped. The working database's
+// copy `fig` is rewritten from the new history only after the swap. From
+// then on, whatever the outcome, HistoryDb is closed and the history flags
+// are off: the caller runs the window's initialisation and load again (which
+// opens the old database when the swap was refused), then SaveHistoryText.
+Status installHistoryDatabase(State& s, const QString& downloadedPath,
+                              const std::function<void()>& releaseHistory);
+
+// The text download behind "历史号码文本下载更新": confirmation, the entry
+// chosen by `chooseEntry` (nullopt: closed without a choice, the command
+// ends), the fetch, then the offer to import the downloaded text, which is
+// imported directly (importHistoryFile).
+ImportOutcome runTextDownload(State& s, plat::Database& historyDb,
+                              const std::function<std::optional<QString>()>& chooseEntry,
+                              const QUrl& site = {}, int timeoutMs = 30000);
+
+// The database download behind "历史号码网上在线更新": fetch, check,
+// confirmation, install. True when the history database was replaced (the
+// caller then re-initialises the window); messages go through the prompter.
+bool runDatabaseDownload(State& s, const std::function<void()>& releaseHistory, const QUrl& site = {},
+                         int timeoutMs = 60000);
+
+}  // namespace zonepick

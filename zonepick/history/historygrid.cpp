@@ -1,0 +1,344 @@
+#include "zonepick/history/historygrid.h"
+
+#include "common/platform/db.h"
+#include "zonepick/history/parabatch.h"
+
+#include <QVariant>
+
+#include <algorithm>
+
+#include <utility>
+
+namespace zonepick {
+
+QStringList historyGridHeaders() {
+    QStringList h{QStringLiteral("序数"), QStringLiteral("期号")};
+    for (int c = 2; c <= 6; ++c) h << QStringLiteral("前%1").arg(c - 1);
+    for (int c = 7; c <= 8; ++c) h << QStringLiteral("后%1").arg(c - 6);
+    return h;
+}
+
+namespace {
+
+// A whole number of ASCII digits only (blanks around it allowed).
+std::optional<long long> wholeNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 9) return std::nullopt;
+    for (QChar ch : t)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return std::nullopt;
+    return t.toLongLong();
+}
+
+CellEditCheck rejected(const char* text) { return {false, 0, QString::fromUtf8(text)}; }
+
+}  // namespace
+
+CellEditCheck validateCellEdit(const std::array<int, 8>& draw, int column, const QString& text,
+                               int bitnum, int bitnumHou) {
+    if (column < 2 || column > 8) return rejected(kCellRangeText);
+    const auto v = wholeNumber(text);
+    if (!v) return rejected(kCellRangeText);
+    const bool front = column <= 6;
+    // Zone sizes past the arrays' bounds are clamped, so a passing value can index them.
+    const int top = front ? std::min(bitnum, cap::MaxNumber) : std::min(bitnumHou, cap::MaxNumberHou);
+    if (*v < 1 || *v > top) return rejected(kCellRangeText);
+    const int first = front ? 2 : 7, last = front ? 6 : 8;
+    // Grid column c shows HistoryDraws column c - 1.
+    if (column > first && *v <= draw[static_cast<std::size_t>(column - 2)]) return rejected(kCellRangeText);
+    if (column < last && *v >= draw[static_cast<std::size_t>(column)]) return rejected(kCellRangeText);
+    return {true, static_cast<int>(*v), {}};
+}
+
+std::optional<std::vector<IssueChange>> renumberIssues(const std::vector<std::int32_t>& issues, int row,
+                                                       const QString& text) {
+    const int n = static_cast<int>(issues.size());
+    if (row < 1 || row > n) return std::nullopt;
+    const auto v = wholeNumber(text);
+    if (!v || *v < 1000000 || *v > 9999999) return std::nullopt;
+    auto at = [&](int r) { return issues[static_cast<std::size_t>(r - 1)]; };
+
+    std::vector<IssueChange> changes{{row, static_cast<std::int32_t>(*v)}};
+    int r = row + 1;
+    for (; r <= n && at(r) != 0 && at(r) == at(r - 1) + 1; ++r)
+        changes.push_back({r, changes.back().issue + 1});
+
+    // The issues before and after the run must still ascend.
+    for (int p = row - 1; p >= 1; --p)
+        if (at(p) != 0) {
+            if (at(p) >= *v) return std::nullopt;
+            break;
+        }
+    for (int q = r; q <= n; ++q)
+        if (at(q) != 0) {
+            if (at(q) <= changes.back().issue) return std::nullopt;
+            break;
+        }
+    return changes;
+}
+
+void applyFrequencyDelta(Slots<int>& frequency, int oldValue, int newValue) {
+    if (oldValue == newValue) return;
+    if (frequency.contains(oldValue) && oldValue > 0 && frequency[oldValue] > 0) --frequency[oldValue];
+    if (frequency.contains(newValue) && newValue > 0) ++frequency[newValue];
+}
+
+namespace {
+
+// Mirrors the edit in the working database's copy of the draws. Nothing
+// reads the copy back, so a failure here does not undo the history.
+void mirrorCopy(plat::Database* copy, int column, const std::vector<IssueChange>& issues, int row, int value) {
+    if (!copy) return;
+    try {
+        if (!copy->tableExists(QStringLiteral("fig"))) return;
+        plat::Transaction t(*copy);
+        if (column == 1) {
+            plat::Statement st(*copy, QStringLiteral("UPDATE [fig] SET [fig0]=?1 WHERE [idx]=?2"));
+            for (const IssueChange& c : issues) st.bindInt(1, c.issue).bindInt(2, c.row).exec();
+        } else {
+            static const char* const cols[] = {"fig1", "fig2", "fig3", "fig4", "fig5", "fig6", "fig7"};
+            copy->execute(QStringLiteral("UPDATE [fig] SET [%1]=?1 WHERE [idx]=?2").arg(QLatin1String(cols[column - 2])),
+                          {value, row});
+        }
+        t.commit();
+    } catch (const plat::DbError&) {
+    }
+}
+
+}  // namespace
+
+Status commitCellEdit(State& s, plat::Database& history, plat::Database* combination, int row,
+                      int column, const QString& text) {
+    DrawHistory& h = s.history;
+    if (row < 1 || row > h.DrawCount || column < 1 || column > 8)
+        return Status::refused(QStringLiteral("没有这一期的历史号码."));
+
+    std::array<int, 8> draw{};
+    for (int c = 0; c < 8; ++c) draw[static_cast<std::size_t>(c)] = h.HistoryDraws(row, c);
+
+    std::vector<IssueChange> issueChanges;
+    int value = 0;
+    if (column == 1) {
+        std::vector<std::int32_t> issues(static_cast<std::size_t>(h.DrawCount));
+        for (int r = 1; r <= h.DrawCount; ++r) issues[static_cast<std::size_t>(r - 1)] = h.HistoryDraws(r, 0);
+        auto changes = renumberIssues(issues, row, text);
+        if (!changes) return Status::refused(QString::fromUtf8(kIssueEditText));
+        issueChanges = std::move(*changes);
+    } else {
+        const CellEditCheck check = validateCellEdit(draw, column, text, s.shape.Bitnum, s.shape.BitnumHou);
+        if (!check.ok) return Status::refused(check.message);
+        value = check.value;
+        if (value == draw[static_cast<std::size_t>(column - 1)]) return Status::success();
+    }
+
+    // Memory is put back whole when anything fails.
+    DrawHistory savedHistory = h;
+    FrequencyFigures savedFigures = s.figures;
+    auto restore = [&] {
+        s.history = std::move(savedHistory);
+        s.figures = std::move(savedFigures);
+    };
+    try {
+        plat::Transaction t(history);
+        if (column == 1) {
+            for (const char* table : {"fig", "figHou", "figQuan"}) {
+                plat::Statement st(history, QStringLiteral("UPDATE %1 SET [fig0]=?1 WHERE [Idx]=?2")
+                                                .arg(plat::quoteId(QLatin1String(table))));
+                for (const IssueChange& c : issueChanges) st.bindInt(1, c.issue).bindInt(2, c.row).exec();
+            }
+            for (const IssueChange& c : issueChanges) h.HistoryDraws(c.row, 0) = c.issue;
+        } else {
+            static const char* const frontCols[] = {"fig1", "fig2", "fig3", "fig4", "fig5"};
+            static const char* const backCols[] = {"fig1", "fig2"};
+            static const char* const wholeCols[] = {"fig1", "fig2", "fig3", "fig4", "fig5", "fig6", "fig7"};
+            const bool front = column <= 6;
+            const QString zoneSql = front
+                ? QStringLiteral("UPDATE [fig] SET [%1]=?1 WHERE [Idx]=?2").arg(QLatin1String(frontCols[column - 2]))
+                : QStringLiteral("UPDATE [figHou] SET [%1]=?1 WHERE [Idx]=?2").arg(QLatin1String(backCols[column - 7]));
+            if (history.execute(zoneSql, {value, row}) != 1)
+                throw plat::DbError(plat::dberr::NoCurrentRecord, QStringLiteral("draw %1 is not stored").arg(row));
+            history.execute(QStringLiteral("UPDATE [figQuan] SET [%1]=?1 WHERE [Idx]=?2").arg(QLatin1String(wholeCols[column - 2])),
+                            {value, row});
+            h.HistoryDraws(row, column - 1) = value;
+        }
+        // The draw's parameters, the later draws' omissions and repeats and
+        // the frequency figures of all three zones follow the stored draws.
+        if (Status st = Paracount(s, history, row); !st) {
+            restore();
+            return st;
+        }
+        t.commit();
+    } catch (const std::exception& e) {
+        restore();
+        return Status::refused(QStringLiteral("历史号码没有保存: %1").arg(QString::fromStdString(e.what())));
+    }
+    mirrorCopy(combination, column, issueChanges, row, value);
+    return Status::success();
+}
+
+HistoryGridModel::HistoryGridModel(const DrawHistory& history, QObject* parent)
+    : QAbstractTableModel(parent), history_(history), headers_(historyGridHeaders()) {
+    rows_ = std::max(0, history_.DrawCount);
+}
+
+void HistoryGridModel::refresh() {
+    beginResetModel();
+    rows_ = std::clamp(history_.DrawCount, 0, cap::MaxDraws);
+    endResetModel();
+}
+
+int HistoryGridModel::drawRowAt(int viewRow) const { return rows_ - viewRow; }
+int HistoryGridModel::viewRowOf(int drawRow) const { return rows_ - drawRow; }
+
+QString HistoryGridModel::cellText(int drawRow, int column) const {
+    if (drawRow < 1 || drawRow > rows_ || column < 0 || column > 8) return {};
+    if (column == 0) return QString::number(drawRow);
+    return QString::number(history_.HistoryDraws(drawRow, column - 1));
+}
+
+int HistoryGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int HistoryGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 9; }
+
+QVariant HistoryGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return cellText(drawRowAt(index.row()), index.column());
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    return {};
+}
+
+QVariant HistoryGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers_.size())
+        return headers_[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags HistoryGridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() >= 1) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+}  // namespace zonepick
+
+namespace zonepick {
+
+namespace {
+
+const char* const kPerDrawTables[] = {"fig", "figHou", "figQuan"};
+const char* const kOmissionTables[] = {"Ylqs", "YlqsHou", "YlqsQuan"};
+
+void copyKeepsRows(plat::Database* copy, int keep) {
+    if (!copy) return;
+    try {
+        if (copy->tableExists(QStringLiteral("fig"))) copy->execute(QStringLiteral("DELETE FROM [fig] WHERE [idx]>?1"), {keep});
+    } catch (const plat::DbError&) {
+        // Nothing reads the copy back; the history is what counts.
+    }
+}
+
+}  // namespace
+
+Status deleteLastDraw(State& s, plat::Database& history, plat::Database* combination) {
+    const int r = s.history.DrawCount;
+    if (r <= 0) return Status::success();
+    DrawHistory savedHistory = s.history;
+    FrequencyFigures savedFigures = s.figures;
+    try {
+        plat::Transaction t(history);
+        for (const char* table : kPerDrawTables)
+            history.execute(QStringLiteral("DELETE FROM %1 WHERE [Idx]>=?1").arg(plat::quoteId(QLatin1String(table))), {r});
+        // Omission rows have no Idx: keep the first r - 1 in stored order.
+        for (const char* table : kOmissionTables)
+            history.execute(QStringLiteral("DELETE FROM %1 WHERE rowid NOT IN (SELECT rowid FROM %1 ORDER BY rowid LIMIT ?1)")
+                                .arg(plat::quoteId(QLatin1String(table))),
+                            {r - 1});
+        s.history.DrawCount = r - 1;
+        if (Status st = RecountAll(s, history); !st) {
+            s.history = std::move(savedHistory);
+            s.figures = std::move(savedFigures);
+            return st;
+        }
+        t.commit();
+    } catch (const std::exception& e) {
+        s.history = std::move(savedHistory);
+        s.figures = std::move(savedFigures);
+        return Status::refused(QStringLiteral("删除最后一期历史号码失败,历史号码没有改动: %1").arg(QString::fromStdString(e.what())));
+    }
+    copyKeepsRows(combination, r - 1);
+    return Status::success();
+}
+
+Status clearHistory(State& s, plat::Database& history, plat::Database* combination) {
+    DrawHistory savedHistory = s.history;
+    FrequencyFigures savedFigures = s.figures;
+    try {
+        plat::Transaction t(history);
+        for (const char* table : kPerDrawTables)
+            history.execute(QStringLiteral("DELETE FROM %1").arg(plat::quoteId(QLatin1String(table))));
+        for (const char* table : kOmissionTables)
+            history.execute(QStringLiteral("DELETE FROM %1").arg(plat::quoteId(QLatin1String(table))));
+        s.history.DrawCount = 0;
+        if (Status st = RecountAll(s, history); !st) {
+            s.history = std::move(savedHistory);
+            s.figures = std::move(savedFigures);
+            return st;
+        }
+        t.commit();
+    } catch (const std::exception& e) {
+        s.history = std::move(savedHistory);
+        s.figures = std::move(savedFigures);
+        return Status::refused(QStringLiteral("清空历史号码失败,历史号码没有改动: %1").arg(QString::fromStdString(e.what())));
+    }
+    copyKeepsRows(combination, 0);
+    return Status::success();
+}
+
+QString nextIssuePrompt(const DrawHistory& history) {
+    const int r = std::clamp(history.DrawCount, 0, cap::MaxDraws);
+    return QStringLiteral("在右输入%1 期历史号码:").arg(static_cast<long long>(history.HistoryDraws(r, 0)) + 1);
+}
+
+namespace {
+constexpr int kSpeedValues[13] = {0, 50, 100, 200, 400, 600, 800, 1000, 30000, 1500, 2500, 4000, 6000};
+}
+
+int speedItemFor(int coefficient) {
+    for (int k = 1; k <= 12; ++k)
+        if (kSpeedValues[k] == coefficient) return k;
+    return 0;
+}
+
+int speedValueOf(int item) { return item >= 1 && item <= 12 ? kSpeedValues[item] : 0; }
+
+void readFrequencyFigures(State& s, plat::Database& history) {
+    struct Zone {
+        const char* table;
+        Slots<double>& prob;
+        Slots<int>& freq;
+        int last;
+    };
+    FrequencyFigures& f = s.figures;
+    const Zone zones[] = {{"Gailv", f.NumberProbability, f.NumberFrequency, cap::MaxNumber},
+                          {"GailvHou", f.NumberProbabilityHou, f.NumberFrequencyHou, cap::MaxNumberHou},
+                          {"GailvQuan", f.NumberProbabilityQuan, f.NumberFrequencyQuan, cap::MaxNumber}};
+    for (const Zone& z : zones) {
+        try {
+            if (!history.tableExists(QLatin1String(z.table))) continue;
+            const auto rows = history.rows(
+                QStringLiteral("SELECT [Number], [gailv], [Glnum] FROM %1 ORDER BY rowid").arg(plat::quoteId(QLatin1String(z.table))));
+            int position = 0;
+            for (const QVariantList& row : rows) {
+                ++position;
+                bool ok = false;
+                int k = row[0].toInt(&ok);
+                if (!ok || k < 1 || k > z.last) k = position;
+                if (k < 1 || k > z.last) continue;
+                z.prob[k] = row[1].toDouble();
+                z.freq[k] = row[2].toInt();
+            }
+        } catch (const plat::DbError&) {
+        }
+    }
+}
+
+}  // namespace zonepick

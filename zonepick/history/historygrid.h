@@ -1,0 +1,118 @@
+#pragma once
+// The history grid of the main window and the plain rules of editing it.
+//
+// Grid columns: 0 the draw's row, 1 its issue, 2..6 the front numbers,
+// 7..8 the back numbers. The model reads the in-memory history, so what it
+// shows is always what is stored; it lists the newest draw first.
+
+#include "zonepick/state/state.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace plat {
+class Database;
+}
+
+namespace zonepick {
+
+inline const char* const kCellRangeText =
+    "输入历史号的大小务必在当地的选号范围之内,并且按照由小到大的顺序排列.";
+inline const char* const kCellRangeTitle = "输入错误!!!";
+inline const char* const kIssueEditText =
+    "期号必须是七位数字,并且大于上一期的期号、小于其后各期的期号.";
+
+// Header texts "序数", "期号", "前1".."前5", "后1", "后2".
+QStringList historyGridHeaders();
+
+struct CellEditCheck {
+    bool ok = false;
+    int value = 0;
+    QString message;  // set when !ok
+};
+
+// Checks an entry for a number column (2..8) of `draw` (column 0 the issue,
+// 1..7 the numbers as in HistoryDraws): a whole number in the zone's range
+// that keeps the zone's numbers strictly ascending against the draw's other
+// numbers. A back number may equal a front number.
+CellEditCheck validateCellEdit(const std::array<int, 8>& draw, int column, const QString& text,
+                               int bitnum, int bitnumHou);
+
+struct IssueChange {
+    int row = 0;
+    std::int32_t issue = 0;
+};
+
+// The issue edit of draw `row` (1-based) of `issues` (issues[0] is row 1) to
+// `text`: the edited draw takes the entry; each later draw whose issue
+// followed its predecessor's by one keeps following it, so a consecutive run
+// moves along; the first gap ends the run and later issues stay as stored.
+// nullopt when the entry is not a seven-digit issue or the issues would no
+// longer ascend (draws without an issue, 0, are not compared).
+std::optional<std::vector<IssueChange>> renumberIssues(const std::vector<std::int32_t>& issues, int row,
+                                                       const QString& text);
+
+// One count moves from the old number to the new one.
+void applyFrequencyDelta(Slots<int>& frequency, int oldValue, int newValue);
+
+// Stores an edited cell (column 1..8 of draw `row`) in one transaction on the
+// history database: the numbers or issues in fig, figHou and figQuan and in
+// memory, the draw's parameters (Paracount) and the omission and frequency
+// figures of all three zones. On failure nothing is stored and memory is as
+// before. The working database's copy (`combination`, may be null) follows
+// after the history has committed.
+Status commitCellEdit(State& s, plat::Database& history, plat::Database* combination, int row,
+                      int column, const QString& text);
+
+// Takes the last draw out of the six per-draw tables in one transaction and
+// recounts the omission and frequency figures of all three zones. With no
+// draw nothing happens. The working database's copy drops the draw too.
+Status deleteLastDraw(State& s, plat::Database& history, plat::Database* combination);
+
+// Empties the six per-draw tables in one transaction and zeroes every
+// figure; the copy in the working database is emptied with them.
+Status clearHistory(State& s, plat::Database& history, plat::Database* combination);
+
+// "在右输入" + (last issue + 1) + " 期历史号码:".
+QString nextIssuePrompt(const DrawHistory& history);
+
+// The stability item (1..12, meuSpd<k>) of a stored coefficient, 0 for none.
+int speedItemFor(int coefficient);
+int speedValueOf(int item);
+
+// Reads the appearance figures of the three frequency tables into s. A row
+// stands for the number in its Number column (its position when that is not
+// a number of the zone); a short table leaves the missing numbers at 0.
+void readFrequencyFigures(State& s, plat::Database& history);
+
+class HistoryGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit HistoryGridModel(const DrawHistory& history, QObject* parent = nullptr);
+
+    // Re-reads the draw count after the history changed.
+    void refresh();
+    // Draw row (1..DrawCount) shown at grid row `viewRow`, and back.
+    int drawRowAt(int viewRow) const;
+    int viewRowOf(int drawRow) const;
+    // The cell text as the grid shows it.
+    QString cellText(int drawRow, int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    const DrawHistory& history_;
+    int rows_ = 0;
+    QStringList headers_;
+};
+
+}  // namespace zonepick

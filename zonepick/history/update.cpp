@@ -1,0 +1,289 @@
+#include "zonepick/history/update.h"
+
+#include "common/platform/db.h"
+#include "common/platform/htmldom.h"
+#include "common/platform/numbers.h"
+#include "common/platform/prompter.h"
+#include "common/platform/settings.h"
+#include "common/platform/web.h"
+#include "zonepick/history/historytext.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <exception>
+
+namespace zonepick {
+
+namespace {
+
+const QString kUpdateTitle = QStringLiteral("在线更新");
+const QString kUpdateQuestion = QStringLiteral(
+    "确实要在线更新最新历史号码吗？更新可能要花费一段时间，网络不通或者我方服务器更新不及时可能都造成更新失败！");
+
+bool running = false;
+
+class RunningGuard {
+public:
+    RunningGuard() { running = true; }
+    ~RunningGuard() { running = false; }
+    RunningGuard(const RunningGuard&) = delete;
+    RunningGuard& operator=(const RunningGuard&) = delete;
+};
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+bool twoDigits(const QString& t, int at, int* value) {
+    const QChar a = t[at], b = t[at + 1];
+    if (a < QLatin1Char('0') || a > QLatin1Char('9') || b < QLatin1Char('0') || b > QLatin1Char('9'))
+        return false;
+    *value = (a.unicode() - '0') * 10 + (b.unicode() - '0');
+    return true;
+}
+
+QString userApp(const QString& user) { return QStringLiteral("ZR") + user; }
+
+void fail(const QString& text) {
+    plat::prompter().message(text, plat::mb::OKOnly | plat::mb::Exclamation, kUpdateTitle);
+}
+
+struct Snapshot {
+    bool empty = true;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+};
+
+Snapshot takeSnapshot(plat::Database& db) {
+    Snapshot s;
+    const auto rows = db.rows(QStringLiteral("SELECT MIN(fig0), MAX(fig0), COUNT(*) FROM fig"));
+    if (!rows.empty() && rows[0].size() == 3 && rows[0][2].toLongLong() > 0) {
+        s.empty = false;
+        s.first = static_cast<std::int32_t>(rows[0][0].toLongLong());
+        s.last = static_cast<std::int32_t>(rows[0][1].toLongLong());
+    }
+    return s;
+}
+
+}  // namespace
+
+QUrl siteBase(const QString& value) {
+    QString v = value.trimmed();
+    if (v.isEmpty()) v = QString::fromLatin1(kDefaultSiteHost);
+    if (!v.contains(QStringLiteral("://"))) v = QStringLiteral("http://") + v;
+    while (v.endsWith(QLatin1Char('/'))) v.chop(1);
+    QUrl url(v, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return {};
+    return url;
+}
+
+QUrl resultsSite() {
+    return siteBase(plat::GetSetting(QString::fromLatin1(kWebSettingsApp), QString::fromLatin1(kWebSettingsSection),
+                                     QString::fromLatin1(kResultsSiteKey), QString::fromLatin1(kDefaultSiteHost)));
+}
+
+QUrl resultsPageUrl(const QUrl& site, int year) {
+    const QString yy = QStringLiteral("%1").arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0'));
+    QUrl url(site);
+    url.setPath(site.path() + QStringLiteral("/lottery/draw/list/1"));
+    url.setQuery(QStringLiteral("type=range&start=") + yy + QStringLiteral("001&end=") + yy + QStringLiteral("365"));
+    return url;
+}
+
+bool isDrawRow(const QString& text) {
+    const auto n = text.size();
+    return n >= 16 && n <= 20 && isBlank(text[10]) && isBlank(text[13]);
+}
+
+std::optional<std::array<int, 7>> parseDrawRow(const QString& text) {
+    if (!isDrawRow(text)) return std::nullopt;
+    std::array<int, 7> out{};
+    static constexpr int kAt[7] = {0, 2, 4, 6, 8, 11, 14};
+    for (int k = 0; k < 7; ++k)
+        if (!twoDigits(text, kAt[k], &out[static_cast<std::size_t>(k)])) return std::nullopt;
+    return out;
+}
+
+PageRows readResultsPage(const QByteArray& html, const QByteArray& contentType) {
+    PageRows page;
+    const plat::HtmlDocument doc = plat::HtmlDocument::parse(html, contentType);
+    if (doc.isNull()) return page;
+    const QList<plat::HtmlElement> bodies = doc.elementsByTagName(QStringLiteral("TBODY"));
+    page.hasTable = !bodies.isEmpty();
+    for (const plat::HtmlElement& e : bodies) {
+        const QString text = e.innerText();
+        if (!isDrawRow(text)) continue;
+        page.rows.push_back(parseDrawRow(text));
+    }
+    return page;
+}
+
+UpdatePlan planUpdate(bool empty, std::int32_t firstIssue, std::int32_t lastIssue, int thisYear,
+                      int searchYears) {
+    UpdatePlan p;
+    p.thisYear = thisYear;
+    p.lastIssue = lastIssue;
+    if (empty || thisYear - firstIssue / 1000 > searchYears) {
+        p.clear = true;
+        p.firstYear = thisYear - searchYears;
+        p.lastIssue = 0;
+    } else {
+        p.firstYear = std::max(lastIssue / 1000, 2003);
+    }
+    return p;
+}
+
+int firstNewDraw(const UpdatePlan& plan, int year) {
+    if (plan.clear || plan.lastIssue / 1000 < year) return 1;
+    return plan.lastIssue % 1000 + 1;
+}
+
+std::vector<TextDraw> assignIssues(int year, const PageRows& page, int firstNew, int bitnum,
+                                   int bitnumHou, int* bad) {
+    std::vector<TextDraw> out;
+    const int count = static_cast<int>(page.rows.size());
+    for (int n = std::max(firstNew, 1); n <= count; ++n) {
+        const auto& row = page.rows[static_cast<std::size_t>(count - n)];
+        if (!row || !isValidDraw(*row, bitnum, bitnumHou)) {
+            if (bad) ++*bad;
+            continue;
+        }
+        out.push_back({year * 1000 + n, *row});
+    }
+    return out;
+}
+
+UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateOptions& options) {
+    UpdateOutcome out;
+    if (running || plat::fetchInProgress()) return out;  // the running one ends first
+    RunningGuard guard;
+
+    if (options.confirm &&
+        plat::prompter().message(kUpdateQuestion, plat::mb::OKCancel | plat::mb::Question, kUpdateTitle) !=
+            plat::mb::OK)
+        return out;
+
+    const QUrl site = options.site.isEmpty() ? resultsSite() : options.site;
+    if (site.isEmpty()) {
+        fail(QStringLiteral("开奖网站的地址设置不正确,历史号码没有改变."));
+        return out;
+    }
+    const int thisYear = options.thisYear > 0 ? options.thisYear : QDate::currentDate().year();
+    const int years = (options.searchYears >= 2 && options.searchYears <= 10) ? options.searchYears : 6;
+
+    Snapshot snap;
+    try {
+        snap = takeSnapshot(historyDb);
+    } catch (const std::exception& e) {
+        fail(QStringLiteral("读取历史号码失败,在线更新没有进行.\n") + QString::fromUtf8(e.what()));
+        return out;
+    }
+    const UpdatePlan plan = planUpdate(snap.empty, snap.first, snap.last, thisYear, years);
+    if (plan.clear && !snap.empty) {
+        // Refilling from the site replaces what the user has: never without asking.
+        const QString warn =
+            QStringLiteral("您的历史号码早于最近%1年(或者没有期号),在线更新将删除现有的全部历史号码,"
+                           "然后从%2年起重新下载.确实要继续吗?")
+                .arg(years)
+                .arg(plan.firstYear);
+        if (plat::prompter().message(warn, plat::mb::OKCancel | plat::mb::Exclamation, kUpdateTitle) !=
+            plat::mb::OK)
+            return out;
+    }
+
+    const int drawCountBefore = s.history.DrawCount;
+    const std::int32_t lastIssueBefore = s.history.lastIssue();
+    std::vector<TextDraw> draws;
+    int bad = 0;
+    for (int year = plan.firstYear, page = 0; year <= plan.thisYear; ++year, ++page) {
+        if (options.progress && !options.progress(page, plan.pages())) return out;
+        plat::FetchResult r;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            r = plat::fetchUrl(resultsPageUrl(site, year), options.timeoutMs);
+            if (r.ok) break;
+        }
+        // Other handlers ran while the page was awaited.
+        if (s.history.DrawCount != drawCountBefore || s.history.lastIssue() != lastIssueBefore) {
+            fail(QStringLiteral("更新期间历史号码被修改,本次更新已放弃,请重新更新."));
+            return out;
+        }
+        if (!r.ok) {
+            fail(QStringLiteral("未能读取%1年的开奖页面(%2),历史号码没有改变.").arg(year).arg(r.error));
+            return out;
+        }
+        const PageRows rows = readResultsPage(r.body, r.contentType);
+        if (!rows.hasTable) {
+            fail(QStringLiteral("%1年的开奖页面中没有开奖号码表,在线更新已停止,历史号码没有改变.").arg(year));
+            return out;
+        }
+        if (static_cast<int>(rows.rows.size()) > kMaxPageRows) {
+            fail(QStringLiteral("%1年的开奖页面列出的开奖号码超过%2期,无法识别,历史号码没有改变.")
+                     .arg(year)
+                     .arg(kMaxPageRows));
+            return out;
+        }
+        ++out.pagesRead;
+        const auto got = assignIssues(year, rows, firstNewDraw(plan, year), s.shape.Bitnum, s.shape.BitnumHou, &bad);
+        draws.insert(draws.end(), got.begin(), got.end());
+    }
+    out.badRows = bad;
+
+    if (draws.empty()) {
+        if (plan.clear && !snap.empty)
+            fail(QStringLiteral("开奖页面中没有读到开奖号码,历史号码没有改变."));
+        else if (bad > 0)
+            fail(QStringLiteral("没有新的开奖号码;有%1行开奖号码超出选号范围或者没有按照由小到大的顺序排列,已跳过.").arg(bad));
+        return out;
+    }
+    const Status st = plan.clear ? replaceHistory(s, historyDb, draws) : appendHistory(s, historyDb, draws);
+    if (!st) {
+        fail(QStringLiteral("历史号码未能保存,原有历史号码保持不变.\n") + st.message);
+        return out;
+    }
+    out.changed = true;
+    out.cleared = plan.clear;
+    out.added = static_cast<int>(draws.size());
+    SaveHistoryText(s);
+    if (bad > 0)
+        plat::prompter().message(
+            QStringLiteral("已更新%1期历史号码;有%2行开奖号码超出选号范围或者没有按照由小到大的顺序排列,已跳过.")
+                .arg(out.added)
+                .arg(bad),
+            plat::mb::OKOnly | plat::mb::Information, kUpdateTitle);
+    return out;
+}
+
+bool onlineUpdateRunning() { return running; }
+
+std::optional<int> parseSearchYears(const QString& answer) {
+    const std::optional<int> v = plat::toWhole(answer);
+    if (!v || *v < 2 || *v > 10) return std::nullopt;
+    return v;
+}
+
+int readSearchYears(const QString& user) {
+    const QString stored = plat::GetSetting(userApp(user), QStringLiteral("IniSetting"),
+                                            QStringLiteral("IniSerchDay"), QStringLiteral("6"));
+    return parseSearchYears(stored).value_or(6);
+}
+
+int askSearchYears(const QString& user) {
+    int years = readSearchYears(user);
+    for (;;) {
+        const QString answer = plat::prompter().input(
+            QStringLiteral("请输入需要统计的历史号码的年数（2~10中的任意自然数）"), QStringLiteral("设置年数"),
+            QString::number(years));
+        if (answer.isEmpty()) return years;
+        if (const auto v = parseSearchYears(answer)) {
+            plat::SaveSetting(userApp(user), QStringLiteral("IniSetting"), QStringLiteral("IniSerchDay"),
+                              QString::number(*v));
+            return *v;
+        }
+        plat::prompter().message(
+            QStringLiteral("为了保证时效性和提高计算效率，软件只能统计10年以内的数据，请输入2到10中的自然数。"),
+            plat::mb::OKOnly, QStringLiteral("输入有误"));
+    }
+}
+
+}  // namespace zonepick

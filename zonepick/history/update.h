@@ -1,0 +1,125 @@
+#pragma once
+// Online update of the draw history from the results site, one page a year.
+//
+// The results site is a setting (application "zonepick", section "Web",
+// key "ResultsSite"): a host ("127.0.0.1", "draws.example.org:8080") or a
+// base address with its scheme ("https://draws.example.org"). Default
+// 127.0.0.1, so nothing leaves the machine until the user sets it. The page
+// of year y is <site>/lottery/draw/list/1?type=range&start=<yy>001&end=<yy>365.
+//
+// A page lists the draws of its year newest first, each in its own TBODY
+// whose text is "ffffffffff bb bb" plus at most four further characters:
+// the n-th draw row from the bottom is draw n of the year (issue y*1000+n).
+//
+// Invariants:
+// - Every page is fetched (bounded by a time-out) before anything changes;
+//   a failed page or one without TBODY ends the update with a message and
+//   the history as it was. Then the draws are stored in one transaction.
+// - A draw row whose places are not digits, or whose numbers fail the range
+//   and order check, keeps its place in the count (later draws keep their
+//   issues) but is skipped and counted.
+// - The update cannot start while it runs or while another fetch waits; it
+//   gives up when the history changed while it waited for a page.
+
+#include "zonepick/history/import.h"
+#include "zonepick/state/state.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace plat {
+class Database;
+}
+
+namespace zonepick {
+
+inline const char* const kWebSettingsApp = "zonepick";
+inline const char* const kWebSettingsSection = "Web";
+inline const char* const kResultsSiteKey = "ResultsSite";
+inline const char* const kDefaultSiteHost = "127.0.0.1";
+
+// A stored site value as a base address: a bare host (with or without a
+// port) gets "http://"; a trailing slash is dropped. Invalid -> empty QUrl.
+QUrl siteBase(const QString& value);
+// The results site from the settings.
+QUrl resultsSite();
+QUrl resultsPageUrl(const QUrl& site, int year);
+
+// 16 to 20 characters, the 11th and 14th a blank (a space, or the tab a DOM
+// reports between table cells).
+bool isDrawRow(const QString& text);
+// The seven numbers of a draw row (characters 1-10 five pairs, 12-13 and
+// 15-16); nullopt when the text is no draw row or a place is not a digit.
+std::optional<std::array<int, 7>> parseDrawRow(const QString& text);
+
+constexpr int kMaxPageRows = 365;
+
+struct PageRows {
+    bool hasTable = false;  // the page holds at least one TBODY
+    // Draw rows in page order (newest first); nullopt for a row whose places
+    // are not all digits.
+    std::vector<std::optional<std::array<int, 7>>> rows;
+};
+PageRows readResultsPage(const QByteArray& html, const QByteArray& contentType = {});
+
+struct UpdatePlan {
+    bool clear = false;      // the history is refilled from firstYear
+    int firstYear = 0;
+    int thisYear = 0;
+    std::int32_t lastIssue = 0;
+    int pages() const { return thisYear >= firstYear ? thisYear - firstYear + 1 : 0; }
+};
+// `empty` with firstIssue/lastIssue the smallest and largest stored issue.
+UpdatePlan planUpdate(bool empty, std::int32_t firstIssue, std::int32_t lastIssue, int thisYear,
+                      int searchYears);
+// The first draw of `year` that is new under the plan.
+int firstNewDraw(const UpdatePlan& plan, int year);
+
+// The new draws of one page: draw n (from firstNew up to the row count) is
+// the n-th row from the bottom, issue year*1000+n. Rows that fail the check
+// are counted in *bad.
+std::vector<TextDraw> assignIssues(int year, const PageRows& page, int firstNew, int bitnum,
+                                   int bitnumHou, int* bad);
+
+struct UpdateOptions {
+    QUrl site;                 // empty: resultsSite()
+    int thisYear = 0;          // 0: the year of the system date
+    int searchYears = 6;       // 2..10; other values read as 6
+    int timeoutMs = 15000;     // per page request
+    bool confirm = true;       // ask first (the window's command does)
+    // Called before each page (index from 0); false cancels with nothing changed.
+    std::function<bool(int page, int pages)> progress;
+};
+
+struct UpdateOutcome {
+    bool changed = false;  // the stored history changed: rebuild the grid and labels
+    bool cleared = false;  // the old history was replaced
+    int added = 0;
+    int badRows = 0;
+    int pagesRead = 0;
+};
+
+// The whole update behind "历史号码网上更新": confirmation, a warning before
+// a history outside the search window is replaced, the pages, the store, and
+// the user's history text rewritten. Messages go through plat::prompter().
+UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateOptions& options);
+
+// True while runOnlineUpdate waits or stores; other commands that change the
+// history should refuse to run meanwhile.
+bool onlineUpdateRunning();
+
+// Years searched by the update, settings "ZR<user>" / IniSetting / IniSerchDay.
+std::optional<int> parseSearchYears(const QString& answer);  // a whole number 2..10
+int readSearchYears(const QString& user);                    // 6 when absent or invalid
+// Asks until a valid answer or an empty one; stores a valid one. Returns the
+// years now in force.
+int askSearchYears(const QString& user);
+
+}  // namespace zonepick
