@@ -2,9 +2,10 @@
 // Downloads from the service site: a history text of a listed game, and the
 // whole two-zone history database.
 //
-// The service site is a setting (application "zonepick", section "Web", key
-// "ServiceSite"), read like the results site (update.h): a host, a host with
-// a port, or a base address with its scheme; default 127.0.0.1.
+// The service site is the one setting the shell's pages and mail use
+// (common/servicesite.h: application "KXZRSQ", section "Option", key "Site"),
+// read like the results site (update.h): a host, a host with a port, or a
+// base address with its scheme; default 127.0.0.1.
 // Paths: /download/lshm/TXT/<entry>历史开奖号码.Txt and
 // /download/lshm/中国体彩大乐透.mdb (sent percent-encoded as UTF-8).
 //
@@ -36,7 +37,7 @@ class Database;
 
 namespace zonepick {
 
-inline const char* const kServiceSiteKey = "ServiceSite";
+inline const char* const kServiceSiteKey = "Site";
 
 QUrl serviceSite();
 QUrl textDownloadUrl(const QUrl& site, const QString& entry);

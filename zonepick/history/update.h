@@ -1,8 +1,8 @@
 #pragma once
 // Online update of the draw history from the results site, one page a year.
 //
-// The results site is a setting (application "zonepick", section "Web",
-// key "ResultsSite"): a host ("127.0.0.1", "draws.example.org:8080") or a
+// The results site is a setting (application "KXZRSQ", section "Option",
+// key "ResultsSite", beside the service site's "Site"): a host ("127.0.0.1", "draws.example.org:8080") or a
 // base address with its scheme ("https://draws.example.org"). Default
 // 127.0.0.1, so nothing leaves the machine until the user sets it. The page
 // of year y is <site>/lottery/draw/list/1?type=range&start=<yy>001&end=<yy>365.
@@ -40,8 +40,8 @@ class Database;
 
 namespace zonepick {
 
-inline const char* const kWebSettingsApp = "zonepick";
-inline const char* const kWebSettingsSection = "Web";
+inline const char* const kWebSettingsApp = "KXZRSQ";
+inline const char* const kWebSettingsSection = "Option";
 inline const char* const kResultsSiteKey = "ResultsSite";
 inline const char* const kDefaultSiteHost = "127.0.0.1";
 

@@ -131,7 +131,7 @@ TEST(UpdateSite, SettingAndPageAddress) {
     QTemporaryDir settings;
     plat::setSettingsRoot(settings.path());
     EXPECT_EQ(resultsSite(), QUrl(QStringLiteral("http://127.0.0.1")));
-    plat::SaveSetting(QStringLiteral("zonepick"), QStringLiteral("Web"), QStringLiteral("ResultsSite"),
+    plat::SaveSetting(QStringLiteral("KXZRSQ"), QStringLiteral("Option"), QStringLiteral("ResultsSite"),
                       QStringLiteral("127.0.0.1:8080/"));
     EXPECT_EQ(resultsPageUrl(resultsSite(), 2026).toString(),
               QStringLiteral("http://127.0.0.1:8080/lottery/draw/list/1?type=range&start=26001&end=26365"));
@@ -156,7 +156,7 @@ protected:
         ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), appPath(QStringLiteral("u/u.mdb"))));
         db = plat::Database::open(appPath(QStringLiteral("u/u.mdb")));
         // The results site is a setting: host and port of the local server.
-        plat::SaveSetting(QStringLiteral("zonepick"), QStringLiteral("Web"), QStringLiteral("ResultsSite"),
+        plat::SaveSetting(QStringLiteral("KXZRSQ"), QStringLiteral("Option"), QStringLiteral("ResultsSite"),
                           QStringLiteral("127.0.0.1:%1").arg(server.port()));
         options.thisYear = 2026;
         options.searchYears = 2;

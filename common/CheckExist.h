@@ -1,0 +1,29 @@
+#pragma once
+// The one-running-copy rule of both programs, on top of plat::SingleInstance.
+
+#include <QString>
+
+class QWidget;
+
+namespace plat {
+class SingleInstance;
+}
+
+namespace common {
+
+QString alreadyRunningMessage();
+
+// True when this is the only copy. Otherwise tells the user (critical icon,
+// the program's title as the box title), blanks fm's caption and returns
+// false; the running copy has been asked to come forward and the caller ends
+// the process.
+bool CheckExist(plat::SingleInstance& guard, QWidget* fm, const QString& programTitle);
+
+// In the running copy: a later copy's knock brings the program's visible
+// top-level window (the active one, else the first) to the front.
+void bringForwardOnKnock(plat::SingleInstance& guard);
+
+// Raises, restores and activates the program's main visible window.
+void bringProgramForward();
+
+}  // namespace common

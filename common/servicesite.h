@@ -1,0 +1,20 @@
+#pragma once
+// The maker's service site and contact address. Both are settings of the
+// program's user-list application (section Option, keys Site and Contact);
+// the defaults stay on this machine until the user sets them.
+
+#include <QString>
+
+namespace common {
+
+QString serviceSite(const QString& listApp);
+// The site's address followed by `path` ("/index-5.html"); the root for "".
+QString serviceUrl(const QString& listApp, const QString& path = {});
+QString contactAddress(const QString& listApp);
+
+// Opens mail to the maker; false when the desktop could not start it.
+bool mailToMaker(const QString& listApp);
+// Opens a page of the service site; false when the browser could not start.
+bool openServicePage(const QString& listApp, const QString& path = {});
+
+}  // namespace common

@@ -1,0 +1,365 @@
+#include "common/platform/apppaths.h"
+#include "common/platform/db.h"
+#include "common/platform/password.h"
+#include "common/platform/settings.h"
+#include "tests/common/frmlogin_driver.h"
+#include "tests/support/fixtures.h"
+#include "zonepick/shell/Frmpre.h"
+#include "zonepick/shell/mnuName.h"
+#include "zonepick/shell/useraccount.h"
+#include "zonepick/state/state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+using testing_support::LoginDriver;
+using zonepick::shell::Frmpre;
+
+namespace {
+
+const QString kApp = QStringLiteral("KXZRSQ");
+const QString kDuplicate = QStringLiteral("此用户名已经被注册，请换用其他的名字");
+
+QString entry(const QString& section, const QString& key) {
+    return plat::GetSetting(kApp, section, key, QStringLiteral("<none>"));
+}
+
+void storeUsers(const QList<std::pair<QString, QString>>& users, int ftopt = 1) {
+    plat::SaveSetting(kApp, "Option", "Usernum", QString::number(users.size()));
+    plat::SaveSetting(kApp, "Option", "Ftopt", QString::number(ftopt));
+    for (int i = 0; i < users.size(); ++i) {
+        const QString section = QStringLiteral("Username%1").arg(i + 1);
+        plat::SaveSetting(kApp, section, "Name", users[i].first);
+        plat::SaveSetting(kApp, section, "Password", users[i].second);
+    }
+}
+
+QStringList listed(const Frmpre& f) {
+    QStringList out;
+    for (int i = 0; i < f.LstName->count(); ++i) out << f.LstName->item(i)->text();
+    return out;
+}
+
+bool touch(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+}
+
+class FrmpreTest : public testing_support::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        zonepick::resetState();
+        Frmpre::intIdx = 0;
+        Frmpre::intUsernum = 0;
+        Frmpre::strPword.clear();
+    }
+
+    // A window whose entering is recorded instead of opening the frame.
+    std::unique_ptr<Frmpre> open() {
+        auto f = std::make_unique<Frmpre>();
+        f->onEntered = [this] { ++entered; };
+        return f;
+    }
+
+    void expectNewUser(const QString& name, const QString& pw1, const QString& pw2) {
+        prompts.expectInput(name, QStringLiteral("请输入用户名和彩票标示"));
+        prompts.expectPassword(pw1, QStringLiteral("请输入用户密码"));
+        prompts.expectPassword(pw2, QStringLiteral("请再次输入用户密码"));
+    }
+
+    int entered = 0;
+};
+
+TEST_F(FrmpreTest, EmptyStoreShowsOneNewUserWhoEntersWithoutPassword) {
+    auto f = open();
+    EXPECT_EQ(listed(*f), QStringList{QStringLiteral("新用户1")});
+    EXPECT_EQ(f->LstName->currentRow(), 0);
+    EXPECT_EQ(Frmpre::intUsernum, 1);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("欢迎进入观澜斋.岚峰乐透彩票助理"));
+
+    f->Label3_Click();
+    EXPECT_EQ(entered, 1);
+    const auto& user = zonepick::state().user;
+    EXPECT_EQ(user.CurrentUser, QStringLiteral("新用户1"));
+    EXPECT_EQ(user.UserDbRelPath, QStringLiteral("/新用户1/新用户1.mdb"));
+    EXPECT_EQ(zonepick::state().shape.Bitnum, 35);
+    EXPECT_EQ(zonepick::state().shape.BitnumHou, 12);
+    EXPECT_EQ(Frmpre::intIdx, 1);
+    EXPECT_EQ(entry("Option", "Ftopt"), "1");
+}
+
+TEST_F(FrmpreTest, LastUserIsPreselectedAndAnEmptyListRefusesEnterAndDelete) {
+    storeUsers({{"Ann", ""}, {"Bob", ""}}, 9);
+    {
+        auto f = open();
+        EXPECT_EQ(f->LstName->currentItem()->text(), QStringLiteral("Bob"));
+    }
+    plat::SaveSetting(kApp, "Option", "Usernum", "0");
+    auto f = open();
+    EXPECT_EQ(f->LstName->count(), 0);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("请建立或选择一个用户名然后再进入。"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("请选择一个用户名然后再删除。"));
+    f->Label3_Click();
+    f->Label4_Click();
+    EXPECT_EQ(prompts.shown().at(0).title, QStringLiteral("用户名错误"));
+    EXPECT_EQ(prompts.shown().at(1).title, QStringLiteral("用户名错误"));
+    EXPECT_EQ(entered, 0);
+}
+
+TEST_F(FrmpreTest, CreatingWithPasswordMakesTheFolderAndAsksForItAtOnce) {
+    auto f = open();
+    expectNewUser("Ann", "pw", "pw");
+    f->Label2_Click();
+    EXPECT_EQ(prompts.shown().at(0).def, QStringLiteral("新用户2"));
+    EXPECT_EQ(prompts.shown().at(0).title, QStringLiteral("用户名输入"));
+    EXPECT_EQ(listed(*f), (QStringList{"新用户1", "Ann"}));
+    EXPECT_EQ(f->LstName->currentRow(), 1);
+    EXPECT_EQ(entry("Option", "Usernum"), "2");
+    EXPECT_EQ(entry("Username2", "Name"), "Ann");
+    const QString stored = entry("Username2", "Password");
+    EXPECT_TRUE(plat::isPasswordDigest(stored));
+    EXPECT_TRUE(plat::verifyPassword(stored, "pw"));
+    EXPECT_EQ(zonepick::state().user.UserNames[2], QStringLiteral("Ann"));
+    for (const char* file : {"Ann.mdb", "filnum.mdb", "filnumR.mdb", "numsave.mdb", "Gailv.mdb"})
+        EXPECT_TRUE(QFileInfo(appPath(QStringLiteral("Ann/") + file)).size() > 0) << file;
+
+    // Entering straight away asks for the password; a wrong one is told in the dialog.
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("无效的密码，请重试!"));
+    LoginDriver login({QStringLiteral("PW"), QStringLiteral("pw")});
+    f->Label3_Click();
+    EXPECT_TRUE(login.shown());
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(Frmpre::strPword, stored);
+    EXPECT_EQ(zonepick::state().user.CurrentUser, QStringLiteral("Ann"));
+    EXPECT_EQ(entry("Option", "Ftopt"), "2");
+}
+
+TEST_F(FrmpreTest, DuplicateIsAskedAgainCaseVariantAndNoPasswordAccepted) {
+    storeUsers({{"Bob", ""}});
+    auto f = open();
+    prompts.expectInput(QStringLiteral("Bob"));
+    prompts.expectMessage(plat::mb::OK, kDuplicate);
+    prompts.expectInput(QStringLiteral("bob"));
+    // Different answers bring both password boxes back; two empty ones mean none.
+    prompts.expectPassword(QStringLiteral("a"));
+    prompts.expectPassword(QStringLiteral("b"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您两次设置的密码不同，请确认后再次输入"));
+    prompts.expectPassword(QString());
+    prompts.expectPassword(std::nullopt);
+    f->Label2_Click();
+    EXPECT_EQ(listed(*f), (QStringList{"Bob", "bob"}));
+    EXPECT_EQ(entry("Username2", "Password"), QString());
+    f->Label3_Click();  // no dialog
+    EXPECT_EQ(entered, 1);
+}
+
+TEST_F(FrmpreTest, NamesThatCannotBeAFolderAreRefusedBeforeAnythingIsWritten) {
+    auto f = open();
+    for (const char* bad : {"..", "a/b", " Ann", "a\\b"}) {
+        prompts.expectInput(QString::fromUtf8(bad));
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("文件夹名"));
+    }
+    prompts.expectInput(std::nullopt);
+    f->Label2_Click();
+    EXPECT_EQ(f->LstName->count(), 1);
+    EXPECT_EQ(entry("Option", "Usernum"), "<none>");
+    EXPECT_EQ(entry("Username2", "Name"), "<none>");
+    EXPECT_EQ(QDir(appDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(FrmpreTest, The1024thUserIsRefused) {
+    plat::SaveSetting(kApp, "Option", "Usernum", "1023");
+    auto f = open();
+    EXPECT_EQ(f->LstName->count(), 1023);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("1023"));
+    f->Label2_Click();
+    EXPECT_EQ(entry("Option", "Usernum"), "1023");
+}
+
+TEST_F(FrmpreTest, WrongOrCancelledPasswordLeavesTheWindowAsItWas) {
+    storeUsers({{"Ann", plat::hashPassword("pw")}});
+    auto f = open();
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("无效的密码"));
+    LoginDriver login({QStringLiteral("nope"), std::nullopt});
+    f->Label3_Click();
+    EXPECT_TRUE(login.shown());
+    EXPECT_EQ(entered, 0);
+    EXPECT_TRUE(zonepick::state().user.CurrentUser.isEmpty());
+    EXPECT_EQ(entry("Option", "Ftopt"), "1");
+    EXPECT_EQ(f->LstName->currentRow(), 0);
+}
+
+TEST_F(FrmpreTest, LegacyPlainPasswordMigratesToADigestOnEntry) {
+    storeUsers({{"Ann", "Secret"}});
+    auto f = open();
+    LoginDriver login({QStringLiteral("Secret")});
+    f->Label3_Click();
+    EXPECT_EQ(entered, 1);
+    const QString stored = entry("Username1", "Password");
+    EXPECT_TRUE(plat::isPasswordDigest(stored));
+    EXPECT_TRUE(plat::verifyPassword(stored, "Secret"));
+}
+
+TEST_F(FrmpreTest, GameSizesFromTheSettingsAreKeptInRange) {
+    struct Case {
+        const char *front, *back;
+        int bitnum, bitnumHou;
+    };
+    for (const Case c : {Case{"30", "16", 30, 16}, Case{"99", "3", 36, 12}, Case{"-5", "400", 28, 24},
+                         Case{"abc", "", 35, 12}, Case{"100000", "12.6", 35, 13}}) {
+        zonepick::resetState();
+        plat::SaveSetting("ZR新用户1", "Initial", "Bitnum", c.front);
+        plat::SaveSetting("ZR新用户1", "Initial", "BitnumHou", c.back);
+        auto f = open();
+        f->Label3_Click();
+        EXPECT_EQ(zonepick::state().shape.Bitnum, c.bitnum) << c.front;
+        EXPECT_EQ(zonepick::state().shape.BitnumHou, c.bitnumHou) << c.back;
+    }
+}
+
+TEST_F(FrmpreTest, DeletingMovesLaterUsersUpAndEmptiesOnlyThatFolder) {
+    storeUsers({{"Ann", ""}, {"Bob", plat::hashPassword("pw")}, {"", "cpw"}}, 3);
+    ASSERT_TRUE(QDir().mkpath(appPath("Bob/duijiang")));
+    ASSERT_TRUE(touch(appPath("Bob/Bob.mdb")));
+    ASSERT_TRUE(touch(appPath("Bob/duijiang/r.txt")));
+    ASSERT_TRUE(QDir().mkpath(appPath("Ann")));
+    ASSERT_TRUE(touch(appPath("Ann/Ann.mdb")));
+    auto f = open();
+    EXPECT_EQ(listed(*f), (QStringList{"Ann", "Bob", "新用户3"}));
+    f->LstName->setCurrentRow(1);
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要删除该用户吗？删除之后将不可恢复其数据！"));
+    LoginDriver login({QStringLiteral("pw")});
+    f->Label4_Click();
+    EXPECT_EQ(prompts.shown().at(0).title, QStringLiteral("读入历史"));
+    EXPECT_EQ(plat::mb::buttonSet(prompts.shown().at(0).buttons), plat::mb::OKCancel);
+    EXPECT_EQ(listed(*f), (QStringList{"Ann", "新用户3"}));
+    EXPECT_EQ(entry("Option", "Usernum"), "2");
+    EXPECT_EQ(entry("Username2", "Name"), QStringLiteral("新用户3"));
+    EXPECT_EQ(entry("Username2", "Password"), "cpw");
+    EXPECT_EQ(entry("Option", "Ftopt"), "2");  // still the user who entered last
+    EXPECT_EQ(zonepick::state().user.UserNames[2], QStringLiteral("新用户3"));
+    EXPECT_TRUE(zonepick::state().user.UserNames[3].isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(appPath("Bob/Bob.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(appPath("Bob/duijiang/r.txt")));
+    EXPECT_TRUE(QFileInfo::exists(appPath("Ann/Ann.mdb")));
+    EXPECT_EQ(f->LstName->selectedItems().size(), 0);
+
+    // Deleting the rest leaves an empty list.
+    for (int i = 0; i < 2; ++i) {
+        f->LstName->setCurrentRow(0);
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要删除"));
+        if (i == 1) {
+            LoginDriver plain({QStringLiteral("cpw")});
+            f->Label4_Click();
+        } else {
+            f->Label4_Click();
+        }
+    }
+    EXPECT_EQ(entry("Option", "Usernum"), "0");
+    EXPECT_EQ(f->LstName->count(), 0);
+}
+
+TEST_F(FrmpreTest, DeletingNeedsThePasswordAndCanBeCancelled) {
+    storeUsers({{"Ann", plat::hashPassword("pw")}});
+    ASSERT_TRUE(QDir().mkpath(appPath("Ann")));
+    ASSERT_TRUE(touch(appPath("Ann/Ann.mdb")));
+    auto f = open();
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("确实要删除"));
+    f->Label4_Click();
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要删除"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("无效的密码"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("密码有误，没有权限删除该用户"));
+    LoginDriver login({QStringLiteral("bad"), std::nullopt});
+    f->Label4_Click();
+    EXPECT_EQ(listed(*f), QStringList{"Ann"});
+    EXPECT_EQ(entry("Option", "Usernum"), "1");
+    EXPECT_TRUE(QFileInfo::exists(appPath("Ann/Ann.mdb")));
+}
+
+TEST_F(FrmpreTest, ATamperedStoredNameIsNeitherEnteredNorFollowedOutOfTheProgramFolder) {
+    // The program folder is a subfolder so that "../victim" stays inside the test's folder.
+    ASSERT_TRUE(QDir().mkpath(appPath("App")));
+    ASSERT_TRUE(QDir().mkpath(appPath("victim")));
+    ASSERT_TRUE(touch(appPath("victim/data.txt")));
+    plat::setAppFolder(appPath("App"));
+    storeUsers({{"../victim", ""}, {"Ann", ""}});
+    auto f = open();
+    f->LstName->setCurrentRow(0);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("文件夹名"));
+    f->Label3_Click();
+    EXPECT_EQ(entered, 0);
+    EXPECT_TRUE(zonepick::state().user.CurrentUser.isEmpty());
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要删除"));
+    f->Label4_Click();
+    EXPECT_TRUE(QFileInfo::exists(appPath("victim/data.txt")));
+    EXPECT_EQ(listed(*f), QStringList{"Ann"});
+}
+
+class RenameTest : public FrmpreTest {
+protected:
+    void enterAs(int index, const QString& name) {
+        Frmpre::intIdx = index;
+        zonepick::state().user.CurrentUser = name;
+    }
+};
+
+TEST_F(RenameTest, KeepingTheNameChangesOnlyThePassword) {
+    storeUsers({{"Ann", ""}, {"Carl", ""}});
+    ASSERT_TRUE(QDir().mkpath(appPath("Ann")));
+    ASSERT_TRUE(touch(appPath("Ann/Ann.mdb")));
+    enterAs(1, "Ann");
+    prompts.expectInput(QStringLiteral("Carl"), QStringLiteral("全国联网体彩大乐透"));
+    prompts.expectMessage(plat::mb::OK, kDuplicate);
+    prompts.expectInput(QStringLiteral("Ann"));
+    prompts.expectPassword(QStringLiteral("new"));
+    prompts.expectPassword(QStringLiteral("new"));
+    EXPECT_TRUE(zonepick::shell::mnuName_Click());
+    EXPECT_EQ(prompts.shown().at(0).def, QStringLiteral("Ann"));
+    EXPECT_EQ(entry("Username1", "Name"), "Ann");
+    EXPECT_TRUE(plat::verifyPassword(entry("Username1", "Password"), "new"));
+    QFile kept(appPath("Ann/Ann.mdb"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("x"));  // never overwritten by a template
+}
+
+TEST_F(RenameTest, ANewNameTakesTheUsersDataAlongAndCancelChangesNothing) {
+    storeUsers({{"Ann", ""}, {"Carl", ""}});
+    ASSERT_TRUE(common::makeUserFolder(appDir.path(), "Ann", zonepick::shell::userProgram().createSet));
+    {
+        auto db = plat::Database::open(appPath("Ann/Ann.mdb"));
+        db->execute("CREATE TABLE marker (v TEXT)");
+        db->execute("INSERT INTO marker VALUES ('history of Ann')");
+    }
+    enterAs(1, "Ann");
+    prompts.expectInput(std::nullopt);
+    EXPECT_FALSE(zonepick::shell::mnuName_Click());
+    EXPECT_EQ(entry("Username1", "Name"), "Ann");
+
+    prompts.expectInput(QStringLiteral("carl"));  // another user's name in other case is free
+    prompts.expectPassword(QString());
+    prompts.expectPassword(QString());
+    EXPECT_TRUE(zonepick::shell::mnuName_Click());
+    EXPECT_EQ(entry("Username1", "Name"), "carl");
+    EXPECT_EQ(entry("Username1", "Password"), QString());
+    auto copy = plat::Database::open(appPath("carl/carl.mdb"));
+    EXPECT_EQ(copy->scalar("SELECT v FROM marker").toString(), QStringLiteral("history of Ann"));
+    for (const char* file : {"filnum.mdb", "numsave.mdb", "Gailv.mdb"})
+        EXPECT_TRUE(QFileInfo::exists(appPath(QStringLiteral("carl/") + file))) << file;
+    // The program runs on under the old name until it starts again.
+    EXPECT_EQ(zonepick::state().user.CurrentUser, QStringLiteral("Ann"));
+
+    // A second rename checks against the names as they are now.
+    prompts.expectInput(QStringLiteral("Carl"));
+    prompts.expectMessage(plat::mb::OK, kDuplicate);
+    prompts.expectInput(QStringLiteral(""));
+    EXPECT_FALSE(zonepick::shell::mnuName_Click());
+}
+
+}  // namespace

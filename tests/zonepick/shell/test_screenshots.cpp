@@ -1,0 +1,46 @@
+// Pictures of the start-up window and the frame, for a person to look at.
+// Runs only when SHELL_SCREENSHOT_DIR names a folder (e.g. under xvfb-run with
+// QT_QPA_PLATFORM=xcb); the pictures are never part of the tree.
+#include "common/userlist.h"
+#include "tests/support/fixtures.h"
+#include "zonepick/shell/Frmpre.h"
+#include "zonepick/shell/MDIForm1.h"
+#include "zonepick/shell/shellmenus.h"
+#include "zonepick/shell/useraccount.h"
+#include "zonepick/state/state.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Screenshots : public testing_support::AppFixture {};
+
+TEST_F(Screenshots, StartupWindowAndFrame) {
+    const QString dir = qEnvironmentVariable("SHELL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "SHELL_SCREENSHOT_DIR not set";
+    zonepick::resetState();
+    zonepick::shell::setProcessEnder([] {});
+
+    zonepick::shell::Frmpre startup;
+    startup.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&startup));
+    QTest::qWait(200);
+    EXPECT_TRUE(startup.grab().save(QDir(dir).filePath("zonepick-Frmpre.png")));
+
+    ASSERT_TRUE(common::makeUserFolder(appDir.path(), QStringLiteral("张先生"),
+                                       zonepick::shell::userProgram().createSet));
+    zonepick::shell::enterUser(QStringLiteral("张先生"));
+    zonepick::shell::MDIForm1 frame;
+    frame.resize(1280, 800);
+    frame.show();
+    ASSERT_TRUE(frame.Form_Load());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QTest::qWait(300);
+    EXPECT_TRUE(frame.grab().save(QDir(dir).filePath("zonepick-MDIForm1.png")));
+    zonepick::shell::setProcessEnder({});
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+#include "common/platform/apppaths.h"
+#include "common/platform/db.h"
+#include "common/platform/desktop.h"
+#include "tests/support/fixtures.h"
+#include "zonepick/shell/childwindows.h"
+#include "zonepick/shell/shellmenus.h"
+#include "zonepick/shell/toolbar.h"
+#include "zonepick/state/state.h"
+
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace zonepick::shell;
+
+namespace {
+
+TEST(ToolbarRules, RotationTableNames) {
+    struct Case {
+        int bankers, chosen, code;
+        const char* table;
+        const char* db;
+    };
+    for (const Case c : {Case{0, 9, 54, "0954", "Xuanzhuancj"}, Case{0, 9, 33, "0933", "Xuanzhuancj"},
+                         Case{0, 12, 22, "1222", "Xuanzhuancj"}, Case{2, 7, 44, "26944", "XuanzhuanDT"},
+                         Case{1, 10, 53, "161153", "XuanzhuanDT"}}) {
+        EXPECT_EQ(rotationTableName(c.bankers, c.chosen, c.code), QString::fromLatin1(c.table));
+        EXPECT_EQ(rotationDbName(c.bankers), QString::fromLatin1(c.db));
+    }
+    EXPECT_EQ(rotationPool({3, 17}, {1, 5, 9}), (std::vector<int>{3, 17, 1, 5, 9}));
+    for (const auto& [key, code] : std::vector<std::pair<const char*, int>>{
+             {"z2b2", 22}, {"z3b3", 33}, {"z4b3", 43}, {"z4b4", 44}, {"z5b3", 53}, {"z5b4", 54},
+             {"btnXzjz", 54}, {"zhcx60", 0}, {"", 0}})
+        EXPECT_EQ(rotationCode(QString::fromLatin1(key)), code) << key;
+}
+
+TEST(ToolbarRules, ListThresholds) {
+    struct Case {
+        int threshold, chosen, bankers;
+        bool ok;
+    };
+    for (const Case c : {Case{6, 5, 0, false}, Case{6, 6, 0, true}, Case{6, 5, 1, true},
+                         Case{7, 6, 0, false}, Case{7, 7, 0, true}, Case{7, 4, 3, true},
+                         Case{8, 7, 0, false}, Case{8, 8, 0, true}, Case{8, 6, 1, false}})
+        EXPECT_EQ(listThresholdOk(c.chosen, c.bankers, c.threshold), c.ok)
+            << c.threshold << ":" << c.chosen << "+" << c.bankers;
+    EXPECT_EQ(thresholdMessage(ZhssThreshold), QStringLiteral("您所选的码应该在5个以上方能组合。"));
+    EXPECT_EQ(thresholdMessage(DanshiThreshold), QStringLiteral("您所选的码应该在7个以上方能组合。"));
+    EXPECT_EQ(thresholdMessage(FushiThreshold), QStringLiteral("您所选的码应该在8个以上方能组合。"));
+}
+
+// Records which windows the toolbar opens, and how.
+class ToolbarTest : public testing_support::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        zonepick::resetState();
+        for (ChildWindow w : {ChildWindow::Form1, ChildWindow::GAgan, ChildWindow::Gdanagan,
+                              ChildWindow::GAganf, ChildWindow::Gdanaganf, ChildWindow::GAganRote,
+                              ChildWindow::GAganDj, ChildWindow::GAganfDj, ChildWindow::FrmJcsarr,
+                              ChildWindow::frmpic})
+            setWindowOpener(w, [this, w](OpenMode m) {
+                opened.push_back(windowName(w) + (m == OpenMode::Rebuild ? "/rebuild" : "/show"));
+            });
+        plat::setDesktopOpener([this](const QUrl& u) {
+            urls << u.toString();
+            return acceptMail || u.scheme() != QLatin1String("mailto");
+        });
+        setProcessEnder([this] { ++ended; });
+    }
+    void TearDown() override {
+        for (int w = 0; w <= static_cast<int>(ChildWindow::frmPrize); ++w)
+            setWindowOpener(static_cast<ChildWindow>(w), {});
+        plat::setDesktopOpener(nullptr);
+        setProcessEnder({});
+        AppFixture::TearDown();
+    }
+    void pick(std::initializer_list<int> front, std::initializer_list<int> bankers = {},
+              std::initializer_list<int> back = {}) {
+        auto& p = zonepick::state().picks;
+        for (int n : front) ASSERT_TRUE(p.front.choose(n).ok);
+        for (int n : bankers) ASSERT_TRUE(p.front.markBanker(n).ok);
+        for (int n : back) ASSERT_TRUE(p.back.choose(n).ok);
+    }
+    void makeRotationDb(const QString& file, const QString& table) {
+        auto db = plat::Database::create(appPath(file));
+        db->execute(QStringLiteral("CREATE TABLE %1 (fig1 INTEGER, fig2 INTEGER, fig3 INTEGER, "
+                                   "fig4 INTEGER, fig5 INTEGER)")
+                        .arg(plat::quoteId(table)));
+        db->execute(QStringLiteral("INSERT INTO %1 VALUES (1,2,3,4,5)").arg(plat::quoteId(table)));
+    }
+
+    QStringList opened;
+    QStringList urls;
+    bool acceptMail = true;
+    int ended = 0;
+};
+
+TEST_F(ToolbarTest, CombinationListsCheckTheirThresholdsAndSortThePicks) {
+    pick({9, 3, 7, 1, 5}, {}, {8, 2});
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您所选的码应该在5个以上方能组合。"));
+    Toolbar2_ButtonClick("btnZhss");
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("错误！"));
+    EXPECT_TRUE(opened.isEmpty());
+    const auto& s = zonepick::state();
+    EXPECT_EQ(s.sim.PredictionSize, 5);
+    EXPECT_EQ(s.sim.PredictionSizeHou, 2);
+    EXPECT_EQ(s.picks.front.ChosenNumbers[1], 1);
+    EXPECT_EQ(s.picks.front.ChosenNumbers[5], 9);
+    EXPECT_EQ(s.picks.back.ChosenNumbers[1], 2);
+
+    pick({11});
+    Toolbar2_ButtonClick("btnZhss");
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您所选的码应该在7个以上方能组合。"));
+    Toolbar2_ButtonMenuClick("danshi");
+    pick({12});
+    Toolbar2_ButtonMenuClick("danshi");
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您所选的码应该在8个以上方能组合。"));
+    Toolbar2_ButtonMenuClick("fushi");
+    pick({13});
+    Toolbar2_ButtonMenuClick("fushi");
+    EXPECT_EQ(opened, (QStringList{"GAgan/show", "GAgan/show", "GAganf/rebuild"}));
+
+    // With a banker the banker/drag windows open.
+    opened.clear();
+    pick({}, {20});
+    Toolbar2_ButtonClick("btnZhss");
+    Toolbar2_ButtonMenuClick("fushi");
+    EXPECT_EQ(opened, (QStringList{"Gdanagan/show", "Gdanaganf/rebuild"}));
+}
+
+TEST_F(ToolbarTest, RotationMatrixOpensTheNamedTableOrRefuses) {
+    pick({9, 8, 7, 6, 5, 4, 3, 2, 1}, {}, {5, 1});
+    makeRotationDb("Xuanzhuancj", "0954");
+    zonepick::state().sim.PredictionSizeHou = 2;
+    Toolbar2_ButtonClick("btnXzjz");
+    auto& s = zonepick::state();
+    EXPECT_EQ(opened, QStringList{"GAganRote/rebuild"});
+    ASSERT_TRUE(s.db.RotationRecordset);
+    EXPECT_EQ(s.db.RotationRecordset->recordCount(), 1);
+    EXPECT_TRUE(s.rotation.RotationMode);
+    EXPECT_FALSE(s.rotation.RotationWithBankers);
+    EXPECT_EQ(s.rotation.RotationTableSuffix, QStringLiteral("09"));
+    EXPECT_EQ(s.picks.front.ChosenNumbers[1], 1);  // the face sorts the front picks...
+    EXPECT_EQ(s.picks.back.ChosenNumbers[1], 5);   // ...and leaves the back picks alone
+
+    // A matrix the file lacks: the message, nothing opens, the previous matrix stays.
+    plat::Recordset* previous = s.db.RotationRecordset.get();
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有该矩阵公式，请试用其他公式"));
+    Toolbar2_ButtonMenuClick("z3b3");
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("错误！"));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(s.db.RotationRecordset.get(), previous);
+    EXPECT_EQ(s.picks.back.ChosenNumbers[1], 1);  // an entry sorts both zones
+}
+
+TEST_F(ToolbarTest, RotationWithBankersPutsThemFirstInThePool) {
+    pick({30, 10, 12, 14, 16, 18, 20}, {25, 2});
+    makeRotationDb("XuanzhuanDT", "26944");
+    Toolbar2_ButtonMenuClick("z4b4");
+    const auto& r = zonepick::state().rotation;
+    EXPECT_EQ(opened, QStringList{"GAganRote/rebuild"});
+    EXPECT_TRUE(r.RotationWithBankers);
+    EXPECT_EQ(r.RotationTableSuffix, QStringLiteral("269"));
+    const int expected[] = {25, 2, 10, 12, 14, 16, 18, 20, 30};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(r.RotationPool[i + 1], expected[i]) << i;
+}
+
+TEST_F(ToolbarTest, PrizeCheckDefaultsToTheListTableAndOtherButtons) {
+    Toolbar2_ButtonClick("btnChaxun");
+    EXPECT_EQ(zonepick::state().handoff.PrizeCheckTable, QStringLiteral("zuhe"));
+    zonepick::state().handoff.PrizeCheckTable = QStringLiteral("zuheRote");
+    Toolbar2_ButtonMenuClick("zhcx61");
+    EXPECT_EQ(zonepick::state().handoff.PrizeCheckTable, QStringLiteral("zuheRote"));
+    Toolbar2_ButtonMenuClick("zhcx70");
+    Toolbar2_ButtonClick("btnXhgl");
+    Toolbar2_ButtonClick("btnLscs");
+    Toolbar2_ButtonClick("btnCsfx");
+    Toolbar2_ButtonClick("no-such-key");
+    Toolbar2_ButtonMenuClick("zhcx60");
+    EXPECT_EQ(opened, (QStringList{"GAganDj/rebuild", "GAganDj/rebuild", "GAganfDj/rebuild",
+                                   "Form1/show", "FrmJcsarr/show", "frmpic/rebuild"}));
+    EXPECT_EQ(zonepick::state().analysis.AnalysisZone, zonepick::WholeZone);
+
+    Toolbar2_ButtonClick("btnLxzz");
+    acceptMail = false;
+    Toolbar2_ButtonMenuClick("mnuQuxin");
+    Toolbar2_ButtonMenuClick("mnuLiuyan");
+    Toolbar2_ButtonClick("btnBcxl");
+    ASSERT_EQ(urls.size(), 5);
+    EXPECT_TRUE(urls[0].startsWith("mailto:"));
+    EXPECT_TRUE(urls[1].startsWith("mailto:"));
+    EXPECT_EQ(urls[2], QStringLiteral("http://127.0.0.1/index-5.html"));  // the fallback
+    EXPECT_EQ(urls[3], QStringLiteral("http://127.0.0.1/index-5.html"));
+    EXPECT_EQ(urls[4], QStringLiteral("http://127.0.0.1/index-3.html"));
+
+    EXPECT_EQ(ended, 0);
+    Toolbar2_ButtonClick("btnTcrj");
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(ToolbarTest, WindowsWithoutAnOpenerDoNothing) {
+    setWindowOpener(ChildWindow::GAgan, {});
+    pick({1, 2, 3, 4, 5, 6});
+    Toolbar2_ButtonClick("btnZhss");
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(openWindow(ChildWindow::GAgan, OpenMode::Show));
+}
+
+}  // namespace

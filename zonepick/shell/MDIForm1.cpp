@@ -1,0 +1,160 @@
+#include "zonepick/shell/MDIForm1.h"
+
+#include "zonepick/history/Form1.h"
+#include "zonepick/shell/childwindows.h"
+#include "zonepick/shell/shellmenus.h"
+#include "zonepick/shell/toolbar.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace zonepick::shell {
+
+namespace {
+QPointer<MDIForm1>& currentFrame() {
+    static QPointer<MDIForm1> frame;
+    return frame;
+}
+
+struct ButtonDef {
+    const char* key;
+    const char* caption;
+    QStyle::StandardPixmap icon;
+    std::vector<std::pair<const char*, const char*>> menu;
+};
+}  // namespace
+
+MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("鸿运星盘双区大乐透超级彩票软件"));
+    mdiArea = new QMdiArea(this);
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea);
+
+    mnuUser = menuBar()->addMenu(QStringLiteral("用户设置(&S)"));
+    mnuSetDay = mnuUser->addAction(QStringLiteral("历史号码更新检索年(&Y)"));
+    connect(mnuSetDay, &QAction::triggered, this, &MDIForm1::mnuSetDay_Click);
+
+    buildToolbar();
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &MDIForm1::updateMenuBar);
+    resize(1024, 720);
+    currentFrame() = this;
+    setWindowOpener(ChildWindow::Form1, [this](OpenMode) { showForm1(); });
+}
+
+MDIForm1::~MDIForm1() {
+    // The area outlives this class's part of the object while children go.
+    disconnect(mdiArea, nullptr, this, nullptr);
+    if (currentFrame() == this) setWindowOpener(ChildWindow::Form1, {});
+}
+
+MDIForm1* MDIForm1::current() { return currentFrame().data(); }
+
+void MDIForm1::buildToolbar() {
+    Toolbar2 = addToolBar(QStringLiteral("Toolbar2"));
+    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar2->setMovable(false);
+    const std::vector<ButtonDef> defs = {
+        {"btnXhgl", "选号管理", QStyle::SP_FileDialogDetailedView, {}},
+        {"btnZhss", "组号缩水", QStyle::SP_FileDialogListView,
+         {{"danshi", "红球单注单式6"}, {"fushi", "红球单注复式7"}}},
+        {"btnXzjz", "旋转矩阵", QStyle::SP_BrowserReload,
+         {{"z2b2", "红球中2保2"}, {"z3b3", "红球中3保3"}, {"z4b3", "红球中4保3"},
+          {"z4b4", "红球中4保4"}, {"z5b3", "红球中5保3"}, {"z5b4", "红球中5保4"}}},
+        {"btnLscs", "参数列表", QStyle::SP_FileDialogContentsView, {}},
+        {"btnCsfx", "参数图形", QStyle::SP_ComputerIcon, {}},
+        {"btnZxgx", "数据更新", QStyle::SP_ArrowDown, {}},
+        // The entries that name no window of this program are left off.
+        {"btnChaxun", "中奖查询", QStyle::SP_DialogApplyButton,
+         {{"zhcx61", "6红+1蓝组合中奖查询"}, {"zhcx70", "7红球复式中奖查询"}}},
+        {"btnLxzz", "联系作者", QStyle::SP_MessageBoxInformation,
+         {{"mnuLiuyan", "给作者留言"}, {"mnuQuxin", "给作者去信"}}},
+        {"btnBcxl", "系列软件", QStyle::SP_DirHomeIcon, {}},
+        {"btnTcrj", "退出软件", QStyle::SP_DialogCloseButton, {}},
+    };
+    for (const auto& def : defs) {
+        const QString key = QString::fromLatin1(def.key);
+        auto* b = new QToolButton(Toolbar2);
+        b->setObjectName(key);
+        b->setText(QString::fromUtf8(def.caption));
+        b->setIcon(style()->standardIcon(def.icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        connect(b, &QToolButton::clicked, this, [this, key] { Toolbar2_ButtonClick(key); });
+        if (!def.menu.empty()) {
+            auto* menu = new QMenu(b);
+            for (const auto& [entryKey, caption] : def.menu) {
+                const QString k = QString::fromLatin1(entryKey);
+                QAction* a = menu->addAction(QString::fromUtf8(caption));
+                a->setObjectName(k);
+                connect(a, &QAction::triggered, this, [this, k] { Toolbar2_ButtonMenuClick(k); });
+                buttonMenus[k] = a;
+            }
+            b->setMenu(menu);
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        Toolbar2->addWidget(b);
+        buttons[key] = b;
+    }
+}
+
+bool MDIForm1::Form_Load() {
+    if (!form1_) {
+        form1_ = new Form1;
+        setMainWindow(form1_);
+        form1Window_ = mdiArea->addSubWindow(form1_);
+        form1Window_->setWindowTitle(form1_->windowTitle());
+        form1Window_->setAttribute(Qt::WA_DeleteOnClose, false);
+        if (!form1_->initialise()) return false;
+    }
+    showForm1();
+    return true;
+}
+
+void MDIForm1::showForm1() {
+    if (!form1Window_) return;
+    form1Window_->showMaximized();
+    form1Window_->raise();
+    mdiArea->setActiveSubWindow(form1Window_);
+    updateMenuBar(form1Window_);
+}
+
+QMdiSubWindow* MDIForm1::showChild(QWidget* child) {
+    QMdiSubWindow* w = mdiArea->addSubWindow(child);
+    w->show();
+    mdiArea->setActiveSubWindow(w);
+    return w;
+}
+
+void MDIForm1::updateMenuBar(QMdiSubWindow* active) {
+    // Qt frames do not merge child menus: the frame's own bar stands in only
+    // while the active child has no bar of its own.
+    const bool childHasMenu = active && active->widget() &&
+                              active->widget()->findChild<QMenuBar*>() != nullptr;
+    menuBar()->setVisible(!childHasMenu);
+}
+
+void MDIForm1::mnuSetDay_Click() { runForm1Command("mnuSetDay_Click"); }
+
+void MDIForm1::Toolbar2_ButtonClick(const QString& key) { shell::Toolbar2_ButtonClick(key); }
+
+void MDIForm1::Toolbar2_ButtonMenuClick(const QString& key) {
+    shell::Toolbar2_ButtonMenuClick(key);
+}
+
+void MDIForm1::closeEvent(QCloseEvent* e) {
+    // The children close first; the main window's unload ends the process.
+    mdiArea->closeAllSubWindows();
+    e->accept();
+    EndProcess();
+}
+
+}  // namespace zonepick::shell

@@ -1,0 +1,149 @@
+#include "zonepick/shell/shellmenus.h"
+
+#include "common/platform/numbers.h"
+#include "common/platform/prompter.h"
+#include "common/platform/settings.h"
+#include "common/servicesite.h"
+#include "zonepick/shell/childwindows.h"
+#include "zonepick/shell/frmAbout.h"
+#include "zonepick/shell/frmTips.h"
+#include "zonepick/shell/useraccount.h"
+#include "zonepick/state/state.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace zonepick::shell {
+
+namespace {
+std::function<void()>& ender() {
+    static std::function<void()> f;
+    return f;
+}
+QPointer<QWidget>& form1Pointer() {
+    static QPointer<QWidget> p;
+    return p;
+}
+}  // namespace
+
+void EndProcess() {
+    if (ender()) {
+        ender()();
+        return;
+    }
+    // Leaves every event loop; main() returns without any window's own closing.
+    QCoreApplication::exit(0);
+}
+
+void setProcessEnder(std::function<void()> f) { ender() = std::move(f); }
+
+void setMainWindow(QWidget* form1) { form1Pointer() = form1; }
+QWidget* mainWindow() { return form1Pointer().data(); }
+
+bool runForm1Command(const char* name) {
+    QWidget* w = mainWindow();
+    if (!w) return false;
+    const QByteArray signature = QByteArray(name) + "()";
+    if (w->metaObject()->indexOfMethod(signature.constData()) < 0) return false;
+    return QMetaObject::invokeMethod(w, name, Qt::DirectConnection);
+}
+
+void stopSimulatedDraw(const DrawControls& c) {
+    if (c.Timer1) c.Timer1->stop();
+    if (c.Timer2) c.Timer2->stop();
+    if (c.ComRst) c.ComRst->setEnabled(true);
+    if (c.ComSta) c.ComSta->setEnabled(false);
+    if (c.ComSpd) c.ComSpd->setEnabled(false);
+    if (c.meuSta) c.meuSta->setEnabled(false);
+    if (c.meuSup) c.meuSup->setEnabled(false);
+    if (c.meuRst) c.meuRst->setEnabled(true);
+}
+
+void meuExt_Click(const DrawControls& c) {
+    if (c.Timer1) c.Timer1->stop();
+    if (c.Timer2) c.Timer2->stop();
+    EndProcess();
+}
+
+void openAnalysis(int zone, const DrawControls& c) {
+    state().analysis.AnalysisZone = zone;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    stopSimulatedDraw(c);
+    const ChildWindow w = zone == FrontZone  ? ChildWindow::frmpicQian
+                          : zone == BackZone ? ChildWindow::frmpicHou
+                                             : ChildWindow::frmpic;
+    openWindow(w, OpenMode::Rebuild);
+    QApplication::restoreOverrideCursor();
+}
+
+void meuRepot_Click() { openWindow(ChildWindow::frmYk, OpenMode::Show); }
+void meuPlc_Click() { openWindow(ChildWindow::frmPrize, OpenMode::Show); }
+
+void meuHelp_Click() {
+    // No help file ships; the key goes to the active window as designed.
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = QApplication::activeWindow();
+    if (!target) return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+void meuDtl_Click() {
+    frmTips& tips = frmTips::instance();
+    tips.setWindowTitle(QStringLiteral("使用说明"));
+    tips.show();
+    tips.raise();
+    tips.activateWindow();
+}
+
+void meuAbt_Click() { frmAbout::showAbout(); }
+
+void mnuCont_Click() { common::mailToMaker(listApp()); }
+
+void mnuMsg_Click() { common::openServicePage(listApp(), QStringLiteral("/index-5.html")); }
+
+void mnuPage_Click() { common::openServicePage(listApp()); }
+
+QString demoDownloadUrl() { return common::serviceUrl(listApp(), QStringLiteral("/download.html")); }
+
+void mnuDmodn_Click() {
+    const QString text =
+        QStringLiteral("请确认计算机连上INTERNET才能进入下载页面，在下载页面找到") + u'"' +
+        QStringLiteral("觅数坊乐透彩票软件演示版") + u'"' + QStringLiteral("项目下载，大小约7.8M。");
+    const int answer = plat::prompter().message(text, plat::mb::OKCancel | plat::mb::Question,
+                                                QStringLiteral("读入历史"));
+    if (answer == plat::mb::Cancel) return;
+    common::openServicePage(listApp(), QStringLiteral("/download.html"));
+}
+
+int parsePerLine(const std::optional<QString>& answer, int previous) {
+    if (!answer) return previous;
+    const auto v = plat::toInt16(*answer);
+    if (!v || *v < 1) return previous;
+    return *v;
+}
+
+void mnuPtset_Click() {
+    auto& s = state();
+    const QString app = userApp(s.user.CurrentUser);
+    const QString section = QStringLiteral("setup"), key = QStringLiteral("dayin");
+    if (const auto stored = plat::toInt16(plat::GetSetting(app, section, key, QStringLiteral("4")));
+        stored && *stored >= 1)
+        s.output.PrintPerLine = *stored;
+    if (s.output.PrintPerLine < 1) s.output.PrintPerLine = 4;  // a line holds at least one bet
+    const auto answer = plat::prompter().inputEx(QStringLiteral("请输入打印的时候每一行的注数"),
+                                                 QStringLiteral("打印设置"),
+                                                 QString::number(s.output.PrintPerLine));
+    s.output.PrintPerLine = parsePerLine(answer, s.output.PrintPerLine);
+    plat::SaveSetting(app, section, key, QString::number(s.output.PrintPerLine));
+}
+
+}  // namespace zonepick::shell

@@ -1,0 +1,69 @@
+#pragma once
+// The main window's commands that lead out of the number work: the orderly
+// exit, the analysis openers, the help menu, the print setting, the pages of
+// the service site. The main window's menus and buttons call these.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QAction;
+class QTimer;
+class QWidget;
+
+namespace zonepick::shell {
+
+// The simulated draw's controls on the main window; null members are skipped.
+struct DrawControls {
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    QAbstractButton* ComSta = nullptr;
+    QAbstractButton* ComSpd = nullptr;
+    QAbstractButton* ComRst = nullptr;
+    QAction* meuSta = nullptr;
+    QAction* meuSup = nullptr;
+    QAction* meuRst = nullptr;
+};
+
+// Ends the process at once, saving nothing. Tests replace the ending.
+void EndProcess();
+void setProcessEnder(std::function<void()> ender);  // empty restores the default
+
+// The main window the frame shows (set by the frame).
+void setMainWindow(QWidget* form1);
+QWidget* mainWindow();
+// Runs a public command of the main window by name ("Command5_Click",
+// "mnuSetDay_Click") when the main window has it; false otherwise.
+bool runForm1Command(const char* name);
+
+// Timers off; start and pause off, reset on.
+void stopSimulatedDraw(const DrawControls& c);
+// meuExt and the main window's unload: timers off, then the end.
+void meuExt_Click(const DrawControls& c);
+// mnuSy / Command48 (WholeZone), mnuSyQian / Command9 (FrontZone),
+// mnuSyHou / Command10 (BackZone): sets AnalysisZone, stops the draw and
+// rebuilds the analysis window of the zone.
+void openAnalysis(int zone, const DrawControls& c);
+
+void meuRepot_Click();
+void meuPlc_Click();
+void meuHelp_Click();
+void meuDtl_Click();
+void meuAbt_Click();
+void mnuCont_Click();
+void mnuMsg_Click();
+void mnuPage_Click();
+void mnuDmodn_Click();
+
+// The bets-per-line answer: a number rounded half to even within 16 bits and
+// at least 1; anything else (Cancel included) keeps `previous`.
+int parsePerLine(const std::optional<QString>& answer, int previous);
+// mnuPtset: asks, sets PrintPerLine and saves ZR<user>/setup/dayin.
+void mnuPtset_Click();
+
+// The tutorial's download address on the service site.
+QString demoDownloadUrl();
+
+}  // namespace zonepick::shell
