@@ -1,3 +1,4 @@
+#include "common/platform/apppaths.h"
 #include "common/platform/desktop.h"
 #include "common/platform/settings.h"
 #include "common/platform/textio.h"
@@ -189,6 +190,8 @@ TEST_F(ShellTest, UsageNotesWindowReadsTheNotesFile) {
         {"empty line", QByteArray("a\r\n\r\nc"), {"1-3", "2-3", "1-3"}, false, "a"},
         {"empty file", QByteArray(), {"1-0", "1-0", "0-0"}, false, nullptr},
     };
+    // Only the program folder counts here: the build tree ships the real notes.
+    plat::setShippedFolder({});
     for (const Case& c : cases) {
         QFile::remove(appPath("Newuser.TXT"));
         if (c.file) {
