@@ -122,7 +122,9 @@ void TestHttpServer::respond(QTcpSocket* socket, const QByteArray& target) {
     hits_[path] += 1;
 
     Route route;
-    if (auto it = routes_.constFind(path); it != routes_.constEnd()) {
+    if (auto exact = routes_.constFind(QUrl::fromPercentEncoding(target)); q >= 0 && exact != routes_.constEnd()) {
+        route = *exact;
+    } else if (auto it = routes_.constFind(path); it != routes_.constEnd()) {
         route = *it;
     } else {
         route = Route{"not found", "text/plain", 404, {}, -1};

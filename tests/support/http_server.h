@@ -25,7 +25,8 @@ public:
     // non-ASCII characters are percent-encoded as UTF-8.
     QUrl url(const QString& path) const;
 
-    // Routes match the percent-decoded path without the query.
+    // Routes match the percent-decoded path without the query; a route whose
+    // path carries a query matches only that exact target, and first.
     void setRoute(const QString& path, const QByteArray& body,
                   const QByteArray& contentType = "text/html", int status = 200);
     void setRedirect(const QString& path, const QString& location, int status = 302);
