@@ -1,0 +1,56 @@
+#pragma once
+// Point sets of a wheel are bit masks: bit i stands for pool position i + 1.
+// Pools never exceed 32 positions, so a uint32_t holds any block or draw.
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+namespace wheelgen {
+
+using Mask = std::uint32_t;
+
+inline int popcount(Mask m) { return std::popcount(m); }
+
+// The points of a mask, lowest first.
+inline std::vector<Mask> pointsOf(Mask m) {
+    std::vector<Mask> out;
+    while (m) {
+        out.push_back(m & (~m + 1));
+        m &= m - 1;
+    }
+    return out;
+}
+
+// Calls f(mask) for every union of r points taken from elems[0..n-1], in
+// lexicographic order of the chosen indexes. r == 0 yields the empty set once.
+template <class F>
+void forEachCombination(const Mask* elems, int n, int r, F&& f) {
+    if (r < 0 || r > n) return;
+    if (r == 0) {
+        f(Mask{0});
+        return;
+    }
+    int idx[32];
+    for (int i = 0; i < r; ++i) idx[i] = i;
+    for (;;) {
+        Mask m = 0;
+        for (int i = 0; i < r; ++i) m |= elems[idx[i]];
+        f(m);
+        int i = r - 1;
+        while (i >= 0 && idx[i] == n - r + i) --i;
+        if (i < 0) return;
+        ++idx[i];
+        for (int j = i + 1; j < r; ++j) idx[j] = idx[j - 1] + 1;
+    }
+}
+
+inline std::uint64_t binomial(int n, int r) {
+    if (r < 0 || n < 0 || r > n) return 0;
+    if (r > n - r) r = n - r;
+    std::uint64_t c = 1;
+    for (int i = 1; i <= r; ++i) c = c * static_cast<std::uint64_t>(n - r + i) / static_cast<std::uint64_t>(i);
+    return c;
+}
+
+}  // namespace wheelgen
