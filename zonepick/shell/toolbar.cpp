@@ -4,6 +4,7 @@
 #include "common/platform/db.h"
 #include "common/platform/prompter.h"
 #include "common/servicesite.h"
+#include "zonepick/picking/rotationnames.h"
 #include "zonepick/shell/childwindows.h"
 #include "zonepick/shell/shellmenus.h"
 #include "zonepick/shell/useraccount.h"
@@ -54,19 +55,18 @@ QString thresholdMessage(int threshold) {
     return QStringLiteral("您所选的码应该在%1个以上方能组合。").arg(shown);
 }
 
-QString rotationDbName(int bankerCount) {
-    return bankerCount > 0 ? QStringLiteral("XuanzhuanDT") : QStringLiteral("Xuanzhuancj");
-}
+QString rotationDbName(int bankerCount) { return toolbarRotationDb(bankerCount); }
 
 QString rotationSuffix(int bankerCount, int chosenCount) {
+    // The same "D" names as the rotation menus: one banker table serves both.
     if (bankerCount > 0)
-        return QString::number(bankerCount) + QStringLiteral("6") +
+        return QString::number(bankerCount) + QStringLiteral("D") +
                QString::number(chosenCount + bankerCount);
     return QStringLiteral("%1").arg(chosenCount, 2, 10, QLatin1Char('0'));
 }
 
 QString rotationTableName(int bankerCount, int chosenCount, int code) {
-    return rotationSuffix(bankerCount, chosenCount) + QString::number(code);
+    return toolbarRotationTable(bankerCount, chosenCount, code);
 }
 
 std::vector<int> rotationPool(const std::vector<int>& bankers, const std::vector<int>& chosen) {

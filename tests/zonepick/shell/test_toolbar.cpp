@@ -21,8 +21,8 @@ TEST(ToolbarRules, RotationTableNames) {
         const char* db;
     };
     for (const Case c : {Case{0, 9, 54, "0954", "Xuanzhuancj"}, Case{0, 9, 33, "0933", "Xuanzhuancj"},
-                         Case{0, 12, 22, "1222", "Xuanzhuancj"}, Case{2, 7, 44, "26944", "XuanzhuanDT"},
-                         Case{1, 10, 53, "161153", "XuanzhuanDT"}}) {
+                         Case{0, 12, 22, "1222", "Xuanzhuancj"}, Case{2, 7, 44, "2D944", "XuanzhuanDT"},
+                         Case{1, 10, 54, "1D1154", "XuanzhuanDT"}}) {
         EXPECT_EQ(rotationTableName(c.bankers, c.chosen, c.code), QString::fromLatin1(c.table));
         EXPECT_EQ(rotationDbName(c.bankers), QString::fromLatin1(c.db));
     }
@@ -155,12 +155,12 @@ TEST_F(ToolbarTest, RotationMatrixOpensTheNamedTableOrRefuses) {
 
 TEST_F(ToolbarTest, RotationWithBankersPutsThemFirstInThePool) {
     pick({30, 10, 12, 14, 16, 18, 20}, {25, 2});
-    makeRotationDb("XuanzhuanDT", "26944");
+    makeRotationDb("XuanzhuanDT", "2D944");
     Toolbar2_ButtonMenuClick("z4b4");
     const auto& r = zonepick::state().rotation;
     EXPECT_EQ(opened, QStringList{"GAganRote/rebuild"});
     EXPECT_TRUE(r.RotationWithBankers);
-    EXPECT_EQ(r.RotationTableSuffix, QStringLiteral("269"));
+    EXPECT_EQ(r.RotationTableSuffix, QStringLiteral("2D9"));
     const int expected[] = {25, 2, 10, 12, 14, 16, 18, 20, 30};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(r.RotationPool[i + 1], expected[i]) << i;
 }
