@@ -1,0 +1,148 @@
+// The multi-parameter export: headers in table order, one row per remaining
+// bet with a running number, parameter values, and the file on disk.
+#include "zonepick/combos/listexport.h"
+
+#include "common/platform/db.h"
+#include "common/platform/workbook.h"
+#include "zonepick/combos/listtable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zonepick;
+using namespace zonepick::listexport;
+
+namespace {
+
+QByteArray unzipEntry(const QString& zip, const QString& entry) {
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
+    unzip.waitForFinished(10000);
+    return unzip.readAllStandardOutput();
+}
+
+class ListExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        db = plat::Database::create(QDir(dir.path()).filePath(QStringLiteral("filnum.mdb")));
+        const std::vector<Bet> bets{{1, 2, 3, 4, 5, 1, 2},
+                                    {3, 8, 15, 22, 33, 4, 9},
+                                    {2, 11, 12, 20, 31, 1, 3},
+                                    {5, 6, 17, 28, 30, 2, 5}};
+        ASSERT_EQ(list::buildFromBets(*db, QStringLiteral("zuhe"), bets).outcome, list::BuildResult::Built);
+        db->execute(QStringLiteral("UPDATE zuhe SET unslt = 1 WHERE idx = 1"));
+        db->execute(QStringLiteral("UPDATE zuhe SET canshu = 77"));
+    }
+    static std::array<bool, 27> boxes(std::initializer_list<int> on) {
+        std::array<bool, 27> b{};
+        for (int i : on) b[size_t(i)] = true;
+        return b;
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<plat::Database> db;
+    Context ctx;
+};
+
+TEST(ExportParams, ValuesOfEachFamily) {
+    Context c;
+    c.Bitnum = 35;
+    c.lastDraw = {3, 9, 15, 20, 30};
+    c.omission.assign(37, 0);
+    c.omission[3] = 4;
+    c.omission[8] = 10;
+    c.omission[15] = 1;
+    const std::array<int, 5> f{3, 8, 15, 16, 33};
+    struct Case {
+        int check;
+        int value;
+    } cases[] = {{0, 75},  {1, 5},  {2, 1},  {3, 2},  {4, 1}, {5, 3},  {6, 2},  {7, 2},  {8, 1},   {14, 17}, {15, 30},
+                 {16, 2},  {17, 6 /* 10 distinct differences - 4 */}, {18, 10}, {19, 42}, {20, 33}, {22, 51}, {23, 24}, {24, 25}, {25, 15}, {26, 1}};
+    for (const auto& k : cases) EXPECT_EQ(paramValue(k.check, f, c), k.value) << "box " << k.check;
+
+    // Only ticked positions count; too few positions leave the value as it was.
+    c.ticked = {false, true, false, false, false, false};
+    EXPECT_EQ(paramValue(0, f, c), 3);
+    EXPECT_EQ(paramValue(14, f, c), std::nullopt);
+    EXPECT_EQ(paramValue(15, f, c), 0);
+    c.ticked = {};
+    EXPECT_EQ(paramValue(15, f, c), std::nullopt);
+    // Custom interval: low < n <= high over ticked; every position in the list mode.
+    c.ticked = {false, true, true, true, true, true};
+    c.customLow = 8;
+    c.customHigh = 16;
+    EXPECT_EQ(paramValue(21, f, c), 2);
+    c.mostProbable = true;
+    c.customList = numbersIn(QStringLiteral(" 3 33 7 "));
+    EXPECT_EQ(paramValue(21, f, c), 2);
+}
+
+TEST_F(ListExport, HeadersFollowTableOrderNotBoxOrder) {
+    plat::Workbook book;
+    auto r = fill(*db, QStringLiteral("zuhe"), boxes({19, 15, 9, 10, 11, 12, 13}), ctx, book);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const int s = book.sheetIndex(QStringLiteral("Sheet1"));
+    ASSERT_EQ(s, 1);
+    QStringList headers;
+    for (int c = 1; c <= 9; ++c) headers << book.cell(s, 1, c).toString();
+    EXPECT_EQ(headers, (QStringList{"序号", "第1位", "第2位", "第3位", "第4位", "第5位", "首尾差值", "小数之和", ""}));
+    // Remaining bets 2, 3, 4 numbered 1..3.
+    EXPECT_EQ(r.rows, 3);
+    EXPECT_EQ(book.cell(s, 2, 1).toInt(), 1);
+    EXPECT_EQ(book.cell(s, 4, 1).toInt(), 3);
+    EXPECT_EQ(book.cell(s, 2, 2).toInt(), 3);
+    EXPECT_EQ(book.cell(s, 2, 6).toInt(), 33);
+    EXPECT_EQ(book.cell(s, 2, 7).toInt(), 30);           // 33 - 3
+    EXPECT_EQ(book.cell(s, 2, 8).toInt(), 3 + 8 + 15);   // not above 35/2
+    EXPECT_FALSE(book.cell(s, 5, 1).isValid());
+    // The list's canshu is left as it was.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM zuhe WHERE canshu = 77")).toInt(), 4);
+}
+
+TEST_F(ListExport, ParameterThatLeavesTheValueShowsTheOneBefore) {
+    ctx.ticked = {false, true, false, false, false, false};
+    plat::Workbook book;
+    auto r = fill(*db, QStringLiteral("zuhe"), boxes({14, 0}), ctx, book);
+    ASSERT_TRUE(r.ok);
+    // Order: 各位数和 (box 0) then 最大差值 (box 14), which has one position only.
+    EXPECT_EQ(book.cell(1, 2, 7).toInt(), 3);
+    EXPECT_EQ(book.cell(1, 2, 8).toInt(), 3);
+    plat::Workbook alone;
+    ASSERT_TRUE(fill(*db, QStringLiteral("zuhe"), boxes({14}), ctx, alone).ok);
+    EXPECT_EQ(alone.cell(1, 2, 7).toInt(), 77);  // the list's canshu
+}
+
+TEST_F(ListExport, WritesZuheXlsxWithHeaderOnlyWhenNothingRemains) {
+    db->execute(QStringLiteral("UPDATE zuhe SET unslt = 1"));
+    auto r = exportList(*db, QStringLiteral("zuhe"), boxes({}), ctx, dir.path());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.rows, 0);
+    EXPECT_EQ(QFileInfo(r.path).fileName(), QStringLiteral("Zuhe.xlsx"));
+    const QByteArray sheet = unzipEntry(r.path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains("<row r=\"1\""));
+    EXPECT_FALSE(sheet.contains("<row r=\"2\""));
+    EXPECT_FALSE(sheet.contains("r=\"G1\""));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("序号").toUtf8()));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("第5位").toUtf8()));
+}
+
+TEST_F(ListExport, FileCellsAndReplacementOfThePreviousExport) {
+    auto r = exportList(*db, QStringLiteral("zuhe"), boxes({0}), ctx, dir.path());
+    ASSERT_TRUE(r.ok);
+    const QByteArray sheet = unzipEntry(r.path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains("<row r=\"4\""));
+    EXPECT_TRUE(sheet.contains("<c r=\"G2\"><v>81</v></c>"));  // 3+8+15+22+33
+    EXPECT_TRUE(sheet.contains("<c r=\"A4\"><v>3</v></c>"));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("各位数和").toUtf8()));
+    EXPECT_EQ(QFileInfo(exportPath(dir.path(), QStringLiteral("zuheRote"))).fileName(), QStringLiteral("zuheRote.xlsx"));
+    // A list table the export does not know is refused and the old file stays.
+    const QByteArray before = unzipEntry(r.path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    auto bad = exportList(*db, QStringLiteral("moban"), boxes({}), ctx, dir.path());
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(unzipEntry(r.path, QStringLiteral("xl/worksheets/sheet1.xml")), before);
+}
+
+}  // namespace

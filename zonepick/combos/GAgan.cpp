@@ -1,0 +1,702 @@
+#include "zonepick/combos/GAgan.h"
+
+#include "common/platform/db.h"
+#include "common/platform/gridmodel.h"
+#include "common/platform/prompter.h"
+#include "common/platform/workbook.h"
+#include "zonepick/combos/listexport.h"
+#include "zonepick/combos/listtable.h"
+#include "zonepick/state/printsheet.h"
+#include "zonepick/state/rangeboxes.h"
+#include "zonepick/state/state.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateTime>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace zonepick {
+
+// The grid model of a list window: rows on demand, and the bet-number cell of
+// a bet excluded or restored by hand coloured until the next rebind.
+class ListGridModel : public plat::SqlGridModel {
+public:
+    using plat::SqlGridModel::SqlGridModel;
+    void mark(long long key, bool excluded) {
+        (excluded ? greyed_ : black_).insert(key);
+        (excluded ? black_ : greyed_).erase(key);
+        const int rows = rowCount();
+        emit dataChanged(index(0, 0), index(std::max(0, rows - 1), 0), {Qt::ForegroundRole});
+    }
+    void clearMarks() {
+        greyed_.clear();
+        black_.clear();
+    }
+    bool isGreyed(long long key) const { return greyed_.count(key) != 0; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::ForegroundRole && index.column() == 0) {
+            const long long key = keyAt(index.row());
+            if (greyed_.count(key)) return QColor(178, 178, 178);
+            if (black_.count(key)) return QColor(Qt::black);
+        }
+        return plat::SqlGridModel::data(index, role);
+    }
+
+private:
+    std::unordered_set<long long> greyed_, black_;
+};
+
+namespace {
+
+const QString kCaptionHead = QStringLiteral("复选组合情况排列总表（每页至多显示10000注，双击任意注可删除）   合计：");
+
+struct ParamBoxes {
+    GAgan::Boxes GAgan::*boxes;
+    const char* column;
+    int count;
+};
+
+// The parameters whose boxes the load fills, in load order.
+const ParamBoxes kParams[] = {
+    {&GAgan::Text2, "Znum", 18},     {&GAgan::Text3, "Sumgwnum", 3},  {&GAgan::Text4, "Lxnum", 2},
+    {&GAgan::Text5, "Onum", 2},      {&GAgan::Text6, "Mornum", 2},    {&GAgan::Text7, "Bignum", 2},
+    {&GAgan::Text8, "Qnum0", 2},     {&GAgan::Text9, "Qnum1", 2},     {&GAgan::Text10, "Qnum2", 2},
+    {&GAgan::Text22, "Fcodp", 5},    {&GAgan::Text12, "fig1", 3},     {&GAgan::Text13, "fig2", 3},
+    {&GAgan::Text14, "fig3", 3},     {&GAgan::Text15, "fig4", 3},     {&GAgan::Text16, "fig5", 3},
+    {&GAgan::Text19, "Mxzounum", 3}, {&GAgan::Text20, "Apzounum", 5}, {&GAgan::Text21, "Cnum", 2},
+    {&GAgan::Text26, "Zynum", 5},    {&GAgan::Text25, "Zgnum", 3},    {&GAgan::Text24, "Zonum", 5},
+    {&GAgan::Text23, "Zjnum", 5},    {&GAgan::Text27, "intyljz", 5},  {&GAgan::Text28, "XZnum", 5},
+    {&GAgan::Text29, "DZnum", 5},    {&GAgan::Text30, "Modenum", 5},
+};
+
+const char* const kParamCaptions[] = {"各位数和", "各位和个位", "连号个数", "偶数个数", "大数个数", "个位大数",
+                                      "1~10区间", "11~20区间", "21以上",   "复杂度(AC值)", "第1位", "第2位",
+                                      "第3位",    "第4位",    "第5位",    "最大差值", "首尾差值", "重上期个数",
+                                      "遗漏数和", "个位数和", "偶数之和", "奇数之和", "遗漏极差", "小数之和",
+                                      "大数之和", "同尾个数"};
+
+const char* const kCheck1Captions[27] = {
+    "各位数和", "各位和个位", "连号个数", "偶数个数", "大数个数", "个位大数", "1~10区间", "11~20区间", "21以上",
+    "第1位",    "第2位",      "第3位",    "第4位",    "第5位",    "最大差值", "首尾差值", "重上期个数", "复杂度AC值",
+    "遗漏极差", "小数之和",   "大数之和", "自定区间", "奇数之和", "偶数之和", "个位数和", "遗漏数和", "同尾个数"};
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QString workingDbPath() {
+    State& s = state();
+    if (s.db.CombinationDb) return s.db.CombinationDb->path();
+    return QDir(s.user.userFolder()).filePath(QStringLiteral("filnum.mdb"));
+}
+
+}  // namespace
+
+GAgan::GAgan(const QString& table, QWidget* parent) : QWidget(parent), ListTable(table) {
+    buildUi();
+    Form_Initialize();
+}
+
+GAgan::~GAgan() {
+    // The model's source goes before the connection it reads.
+    if (model_) model_->clear();
+    TemplateSteps.reset();
+    CanshuRecordset.reset();
+}
+
+GAgan& GAgan::instance() {
+    static GAgan* window = new GAgan();
+    return *window;
+}
+
+void GAgan::open() {
+    if (!isVisible()) {
+        Form_Load();
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+plat::SqlGridModel* GAgan::gridModel() const { return model_; }
+
+QString GAgan::listCaption(long long count) { return kCaptionHead + QString::number(count) + QStringLiteral("注"); }
+
+// ------------------------------------------------------------------ layout
+
+void GAgan::buildUi() {
+    setWindowTitle(listCaption(0));
+    auto* top = new QVBoxLayout(this);
+
+    auto* pageRow = new QHBoxLayout;
+    Text1 = new QLineEdit(QStringLiteral("1"), this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaximumWidth(80);
+    Text1->installEventFilter(this);
+    Command111 = new QPushButton(QStringLiteral("翻页(&U)"), this);
+    cmdRetn = new QPushButton(QStringLiteral("过滤复位(&T)"), this);
+    Command1 = new QPushButton(QStringLiteral("全部复位(&S)"), this);
+    Command2 = new QPushButton(QStringLiteral("全部组号反选(&U)"), this);
+    Command3 = new QPushButton(QStringLiteral("上次过滤反选(&R)"), this);
+    CmdPrint = new QPushButton(QStringLiteral("打印预览(&P)"), this);
+    cmdAdmb = new QPushButton(QStringLiteral("添加到组号模板(&A)"), this);
+    Command9 = new QPushButton(QStringLiteral("模板过滤"), this);
+    Command9->setEnabled(false);
+    pageRow->addWidget(new QLabel(QStringLiteral("页码"), this));
+    for (QWidget* w : std::initializer_list<QWidget*>{Text1, Command111, cmdRetn, Command1, Command2, Command3,
+                                                      CmdPrint, cmdAdmb, Command9})
+        pageRow->addWidget(w);
+    pageRow->addStretch();
+    top->addLayout(pageRow);
+
+    auto* body = new QHBoxLayout;
+    MSFlexGrid1 = new QTableView(this);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    model_ = new ListGridModel(this);
+    MSFlexGrid1->setModel(model_);
+    MSFlexGrid1->verticalHeader()->hide();
+    MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    body->addWidget(MSFlexGrid1, 3);
+
+    auto* panel = new QWidget(this);
+    auto* panelLay = new QVBoxLayout(panel);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(panel);
+    body->addWidget(scroll, 4);
+    top->addLayout(body, 1);
+
+    // zone tab, bounds mode, keep option
+    TabStrip1 = new QTabBar(panel);
+    TabStrip1->addTab(QStringLiteral("前区"));
+    TabStrip1->addTab(QStringLiteral("后区"));
+    TabStrip1->addTab(QStringLiteral("前后区"));
+    panelLay->addWidget(TabStrip1);
+    auto* Frame1 = new QGroupBox(panel);
+    auto* f1 = new QHBoxLayout(Frame1);
+    Option21 = new QRadioButton(QStringLiteral("均值差幅查询"), Frame1);
+    Option22 = new QRadioButton(QStringLiteral("范围查询"), Frame1);
+    Option36 = new QRadioButton(QStringLiteral("高频值查询"), Frame1);
+    Option22->setChecked(true);
+    f1->addWidget(Option21);
+    f1->addWidget(Option22);
+    f1->addWidget(Option36);
+    Combo1[20] = new QComboBox(Frame1);
+    f1->addWidget(Combo1[20]);
+    panelLay->addWidget(Frame1);
+
+    auto* keepBox = new QGroupBox(panel);
+    auto* kl = new QHBoxLayout(keepBox);
+    Option1[0] = new QRadioButton(QStringLiteral("保留"), keepBox);
+    Option1[1] = new QRadioButton(QStringLiteral("排除"), keepBox);
+    Option1[0]->setChecked(true);
+    kl->addWidget(Option1[0]);
+    kl->addWidget(Option1[1]);
+    panelLay->addWidget(keepBox);
+
+    // parameter boxes
+    auto* params = new QGroupBox(panel);
+    auto* pg = new QGridLayout(params);
+    int prow = 0;
+    int comboIndex = 0;
+    auto makeBoxes = [&](Boxes& b, const QString& caption) {
+        pg->addWidget(new QLabel(caption, params), prow, 0);
+        for (int i = 0; i < 4; ++i) {
+            b[size_t(i)] = new QLineEdit(params);
+            pg->addWidget(b[size_t(i)], prow, i + 1);
+        }
+        b[2]->setText(QStringLiteral("0"));
+        if (comboIndex == 20) ++comboIndex;  // Combo1(20) serves every parameter
+        if (comboIndex < 27) {
+            Combo1[size_t(comboIndex)] = new QComboBox(params);
+            pg->addWidget(Combo1[size_t(comboIndex)], prow, 5);
+            ++comboIndex;
+        }
+        ++prow;
+    };
+    for (size_t i = 0; i < std::size(kParams); ++i) {
+        Boxes& b = this->*kParams[i].boxes;
+        makeBoxes(b, QString::fromUtf8(kParamCaptions[i]));
+        b[2]->setText(QString::number(kParams[i].count));
+    }
+    makeBoxes(Text66, QStringLiteral("自定区间"));
+    TxtZdqj = new QLineEdit(params);
+    pg->addWidget(new QLabel(QStringLiteral("指定号码"), params), prow, 0);
+    pg->addWidget(TxtZdqj, prow, 1, 1, 4);
+    for (auto*& c : Combo1)
+        if (!c) c = new QComboBox(params);  // any box the grid above left out stays hidden
+    for (auto* c : Combo1) {
+        c->setEditable(true);
+        c->setEditText(QStringLiteral("所有期"));
+    }
+    panelLay->addWidget(params);
+
+    auto* posBox = new QGroupBox(panel);
+    auto* pl = new QHBoxLayout(posBox);
+    for (int k = 1; k <= 7; ++k) {
+        ChkBt[size_t(k)] = new QCheckBox(QStringLiteral("%1位").arg(k), posBox);
+        ChkBt[size_t(k)]->setChecked(true);
+        pl->addWidget(ChkBt[size_t(k)]);
+    }
+    panelLay->addWidget(posBox);
+
+    auto* integrated = new QGroupBox(QStringLiteral("整合过滤选择"), panel);
+    auto* ig = new QGridLayout(integrated);
+    for (int i = 0; i < 27; ++i) {
+        Check1[size_t(i)] = new QCheckBox(QString::fromUtf8(kCheck1Captions[i]), integrated);
+        ig->addWidget(Check1[size_t(i)], i / 5, i % 5);
+    }
+    panelLay->addWidget(integrated);
+
+    auto* superBox = new QGroupBox(QStringLiteral("超级过滤"), panel);
+    auto* sg = new QGridLayout(superBox);
+    Option25[0] = new QRadioButton(QStringLiteral("相克号过滤"), superBox);
+    Option25[1] = new QRadioButton(QStringLiteral("相生号过滤"), superBox);
+    Option25[2] = new QRadioButton(QStringLiteral("保留号过滤"), superBox);
+    Option27 = new QRadioButton(QStringLiteral("历史同5号滤"), superBox);
+    Option28 = new QRadioButton(QStringLiteral("历史同4号滤"), superBox);
+    Option26 = new QRadioButton(QStringLiteral("历史同3号滤"), superBox);
+    Option30 = new QRadioButton(QStringLiteral("保留号包含过滤"), superBox);
+    Option31 = new QRadioButton(QStringLiteral("相克号包含过滤"), superBox);
+    Option43 = new QRadioButton(QStringLiteral("组合模版同号滤"), superBox);
+    Option42 = new QRadioButton(QStringLiteral("多选参数导出"), superBox);
+    int si = 0;
+    for (QRadioButton* b : {Option25[0], Option25[1], Option25[2], Option27, Option28, Option26, Option30, Option31,
+                            Option43, Option42}) {
+        sg->addWidget(b, si / 3, si % 3);
+        ++si;
+    }
+    panelLay->addWidget(superBox);
+
+    auto* reasonBox = new QGroupBox(QStringLiteral("过滤缘故显示"), panel);
+    auto* rl = new QHBoxLayout(reasonBox);
+    optZzuhe[0] = new QRadioButton(QStringLiteral("过滤剩余"), reasonBox);
+    optZzuhe[1] = new QRadioButton(QStringLiteral("所有组合(含被过滤)显示"), reasonBox);
+    optZzuhe[0]->setChecked(true);
+    optZzuhe[1]->installEventFilter(this);
+    rl->addWidget(optZzuhe[0]);
+    rl->addWidget(optZzuhe[1]);
+    panelLay->addWidget(reasonBox);
+
+    HScroll1 = new QScrollBar(Qt::Horizontal, panel);
+    HScroll1->setMinimum(1);
+    panelLay->addWidget(HScroll1);
+    panelLay->addStretch();
+
+    mnuAdm = new QMenu(QStringLiteral("添加模板(&D)"), this);
+    mnuAdf = mnuAdm->addAction(QStringLiteral("添加到过滤模板(&A)"));
+
+    // Buttons that tell the mouse button act on release, the super filters on press.
+    Command2->installEventFilter(this);
+    Command3->installEventFilter(this);
+    for (QRadioButton* b : {Option25[0], Option25[1], Option25[2], Option27, Option28, Option26, Option30, Option31,
+                            Option43})
+        b->installEventFilter(this);
+    connect(cmdAdmb, &QPushButton::clicked, this, [this] { cmdAdmb_Click(); });
+
+    connect(Command111, &QPushButton::clicked, this, [this] { Command111_Click(); });
+    connect(cmdRetn, &QPushButton::clicked, this, [this] { cmdRetn_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); });
+    connect(Option42, &QRadioButton::clicked, this, [this] { Option42_Click(); });
+    connect(optZzuhe[0], &QRadioButton::clicked, this, [this] { optZzuhe_Click(0); });
+    connect(optZzuhe[1], &QRadioButton::clicked, this, [this] { optZzuhe_Click(1); });
+    connect(MSFlexGrid1, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { MSFlexGrid1_DblClick(i.row()); });
+    connect(mnuAdf, &QAction::triggered, this, [this] { mnuAdf_Click(); });
+    connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) { TabStrip1_Click(i + 1); });
+    resize(1100, 700);
+}
+
+bool GAgan::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const QString txt = k->text();
+        const bool digit = txt.size() == 1 && txt[0] >= QLatin1Char('0') && txt[0] <= QLatin1Char('9');
+        const bool edit = k->key() == Qt::Key_Backspace || txt.isEmpty();  // Backspace, arrows, Tab
+        if (!digit && !edit) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    if ((watched == Command2 || watched == Command3) && event->type() == QEvent::MouseButtonRelease) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        auto* b = static_cast<QPushButton*>(watched);
+        if (b->rect().contains(m->position().toPoint())) {
+            const int button = m->button() == Qt::RightButton ? 2 : 1;
+            b->setDown(false);
+            if (watched == Command2)
+                Command2_MouseUp(button);
+            else
+                Command3_MouseUp(button);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QRadioButton*>(watched) &&
+        superFilterPress(watched, event))
+        return true;
+    if (watched == optZzuhe[1] && event->type() == QEvent::FocusOut && optZzuhe[0]) {
+        optZzuhe[0]->setFocus();
+        optZzuhe[0]->setChecked(true);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GAgan::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+// ------------------------------------------------------------ life cycle
+
+void GAgan::Form_Initialize() {
+    // The window keeps a connection of its own on the working database, so a
+    // window that reopens the shared handle cannot pull the grid's rows away.
+    try {
+        db_ = plat::Database::open(workingDbPath());
+        CanshuRecordset = plat::Recordset::openTable(*db_, QStringLiteral("canshu"));
+        TemplateSteps = plat::Recordset::openTable(*db_, QStringLiteral("moban"));
+        HScroll1->setMaximum(std::max<long long>(1, TemplateSteps->recordCount()));
+    } catch (const plat::DbError& e) {
+        plat::prompter().message(QStringLiteral("工作数据库无法打开：") + e.message(), plat::mb::OKOnly | plat::mb::Critical,
+                                 QStringLiteral("数据库错误"));
+    }
+}
+
+void GAgan::Form_Load() {
+    WaitCursor wait;
+    CurrentZone = FrontZone;
+    HistoryTable = QStringLiteral("fig");
+    KeepMode = Option1[0]->isChecked();
+    if (TabStrip1->currentIndex() != 0) TabStrip1->setCurrentIndex(0);
+    TabStrip1_Click(1);
+    optZzuhe[0]->setChecked(true);
+
+    if (db_) {
+        State& s = state();
+        std::vector<int> front, back;
+        std::vector<Bet> simBets;
+        // Simulated bets list only when the simulated draw opens the window;
+        // the picks' list command always lists the picks.
+        const bool fromSim = s.sim.SimMultiMode && s.sim.UsePrediction;
+        if (fromSim) {
+            const int runs = std::clamp(s.sim.SimBetCount, 0, cap::MaxSimRuns);
+            for (int k = 1; k <= runs; ++k) {
+                Bet b{};
+                for (int c = 1; c <= 7; ++c) b[size_t(c - 1)] = s.sim.SimBets(k, c);
+                simBets.push_back(b);
+            }
+        } else if (s.sim.UsePrediction) {
+            for (int k = 0; k < std::clamp(s.sim.PredictionSize, 0, 16); ++k) front.push_back(s.sim.Prediction[k]);
+            for (int k = 0; k < std::clamp(s.sim.PredictionSizeHou, 0, 8); ++k) back.push_back(s.sim.PredictionHou[k]);
+        } else {
+            for (int k = 1; k <= std::clamp(s.picks.front.ChosenCount, 0, cap::MaxPicks); ++k)
+                front.push_back(s.picks.front.ChosenNumbers[k]);
+            for (int k = 1; k <= std::clamp(s.picks.back.ChosenCount, 0, cap::MaxPicks); ++k)
+                back.push_back(s.picks.back.ChosenNumbers[k]);
+        }
+        const int P = s.sim.UsePrediction ? int(front.size()) : std::min<int>(int(front.size()), s.sim.PredictionSize > 0 ? s.sim.PredictionSize : int(front.size()));
+        const int H = s.sim.UsePrediction ? int(back.size()) : std::min<int>(int(back.size()), s.sim.PredictionSizeHou > 0 ? s.sim.PredictionSizeHou : int(back.size()));
+        const long long total = fromSim ? static_cast<long long>(simBets.size()) : list::betCount(P, H);
+
+        bool build = true;
+        if (total > list::ConfirmAbove) {
+            QApplication::restoreOverrideCursor();
+            const int answer = plat::prompter().message(
+                QStringLiteral("所选号码共可组成 %1 注，超过一百万注，生成需要较长时间和较多磁盘空间。\n是否继续生成？")
+                    .arg(total),
+                plat::mb::YesNo | plat::mb::Question | plat::mb::DefaultButton2, QStringLiteral("组合注数"));
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            build = answer == plat::mb::Yes;
+        }
+        if (build) {
+            model_->clear();  // nothing may read the table while it is replaced
+            model_->clearMarks();
+            QProgressDialog progress(QStringLiteral("正在生成组合…"), QStringLiteral("取消"), 0, 1000, this);
+            progress.setWindowTitle(QStringLiteral("复选组合"));
+            progress.setWindowModality(Qt::WindowModal);
+            progress.setMinimumDuration(1000);
+            progress.setAutoReset(false);
+            progress.setAutoClose(false);
+            auto tick = [&](long long done, long long all) {
+                progress.setValue(all > 0 ? int(std::min<long long>(1000, done * 1000 / all)) : 0);
+                QCoreApplication::processEvents();
+                return !progress.wasCanceled();
+            };
+            const list::BuildResult r = fromSim ? list::buildFromBets(*db_, ListTable, simBets, tick)
+                                                : list::buildGenerated(*db_, ListTable, front, P, back, H, tick);
+            progress.reset();
+            if (r.outcome == list::BuildResult::Failed)
+                plat::prompter().message(QStringLiteral("组合生成失败：") + r.error, plat::mb::OKOnly | plat::mb::Critical,
+                                         QStringLiteral("数据库错误"));
+        }
+        GeneratedCount = list::totalCount(*db_, ListTable);
+        showPageRows(1);
+        Text1->setText(QStringLiteral("1"));
+        plat::setColumnWidthTwips(MSFlexGrid1, 0, 750);
+        for (int c = 1; c <= 7; ++c) plat::setColumnWidthTwips(MSFlexGrid1, c, 550);
+        updateCaption();
+    }
+
+    for (QComboBox* c : Combo1) {
+        c->clear();
+        c->addItem(QStringLiteral("前所有期"), 0);
+        for (int j = 1; j <= 20; ++j) c->addItem(QStringLiteral("前%1期").arg(10 * j), 10 * j);
+        c->setCurrentIndex(-1);
+        c->setEditText(QStringLiteral("所有期"));
+    }
+    const int mode = Option21->isChecked() ? 1 : 0;
+    for (const ParamBoxes& p : kParams) {
+        Boxes& b = this->*p.boxes;
+        FillRange(mode, b[0], b[1], QString::fromLatin1(p.column), 0, HistoryTable);
+    }
+    for (const ParamBoxes& p : kParams) {
+        Boxes& b = this->*p.boxes;
+        BuildCsGailv(qRound(b[2]->text().toDouble()), b[3], QString::fromLatin1(p.column), 0, HistoryTable);
+    }
+    loaded_ = true;
+}
+
+void GAgan::Form_Unload() {
+    // The list stays in its table with its flags; only the views go.
+    if (model_) {
+        model_->clear();
+        model_->clearMarks();
+    }
+    shownPage_ = 0;
+    loaded_ = false;
+}
+
+// ------------------------------------------------------------- grid views
+
+void GAgan::SetGridHeader(const QStringList& extra) {
+    QStringList h{QStringLiteral("号码索引"), QStringLiteral("前1位"), QStringLiteral("前2位"), QStringLiteral("前3位"),
+                  QStringLiteral("前4位"),    QStringLiteral("前5位"), QStringLiteral("后1位"), QStringLiteral("后2位")};
+    model_->setHeaders(h + extra);
+}
+
+void GAgan::updateCaption() {
+    setWindowTitle(listCaption(db_ ? list::remainingCount(*db_, ListTable) : 0));
+}
+
+void GAgan::showPageRows(long long page) {
+    if (!db_) return;
+    const list::View v = list::pageView(page);
+    model_->clearMarks();
+    model_->setSource(db_.get(), ListTable, v.columns, v.where, v.params, QStringLiteral("idx"));
+    SetGridHeader();
+    shownPage_ = page;
+}
+
+void GAgan::ShowRemainingRows(bool withValue, const QString& header) {
+    if (!db_) return;
+    try {
+        const list::View v = list::remainingView(withValue);
+        model_->clearMarks();
+        model_->setSource(db_.get(), ListTable, v.columns, v.where, v.params, QStringLiteral("idx"));
+        SetGridHeader(withValue ? QStringList{header} : QStringList{});
+        shownPage_ = 0;
+        // The model has just counted the remaining bets.
+        setWindowTitle(listCaption(model_->rowCount()));
+    } catch (const plat::DbError&) {
+        // a view that cannot be read leaves the grid empty; the list is unchanged
+    }
+}
+
+template <typename F>
+bool GAgan::runListCommand(F&& f) {
+    if (!db_) return false;
+    WaitCursor wait;
+    try {
+        f(*db_);
+        return true;
+    } catch (const plat::DbError& e) {
+        QApplication::restoreOverrideCursor();
+        plat::prompter().message(QStringLiteral("列表操作失败：") + e.message(), plat::mb::OKOnly | plat::mb::Exclamation,
+                                 QStringLiteral("数据库错误"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- handlers
+
+void GAgan::Command111_Click() {
+    // An empty page box shows nothing new; any page number gives a page.
+    const auto page = list::parsePage(Text1->text());
+    if (!page) return;
+    WaitCursor wait;
+    try {
+        showPageRows(*page);
+    } catch (const plat::DbError&) {
+    }
+}
+
+void GAgan::MSFlexGrid1_DblClick(int row) {
+    if (!db_) return;
+    const long long idx = model_->keyAt(row);
+    try {
+        if (idx < 0) {
+            list::takeUndoCopy(*db_, ListTable);
+            return;
+        }
+        const auto excluded = list::toggleManual(*db_, ListTable, idx);
+        if (excluded) model_->mark(idx, *excluded);
+        updateCaption();
+    } catch (const plat::DbError& e) {
+        plat::prompter().message(QStringLiteral("列表操作失败：") + e.message(), plat::mb::OKOnly | plat::mb::Exclamation,
+                                 QStringLiteral("数据库错误"));
+    }
+}
+
+void GAgan::cmdRetn_Click() {
+    if (runListCommand([this](plat::Database& db) { list::undoLastFilter(db, ListTable); })) ShowRemainingRows();
+}
+
+void GAgan::Command1_Click() {
+    if (runListCommand([this](plat::Database& db) { list::resetAllFilters(db, ListTable); })) ShowRemainingRows();
+}
+
+void GAgan::Command2_MouseUp(int Button) {
+    if (Button == 2) {
+        recordStepWith(StepInvertAll, {});
+        return;
+    }
+    if (runListCommand([this](plat::Database& db) { list::invertAll(db, ListTable); })) ShowRemainingRows();
+}
+
+void GAgan::Command3_MouseUp(int Button) {
+    if (Button == 2) {
+        recordStepWith(StepInvertLast, {});
+        return;
+    }
+    if (runListCommand([this](plat::Database& db) { list::invertLastFilter(db, ListTable); })) ShowRemainingRows();
+}
+
+void GAgan::optZzuhe_Click(int Index) {
+    if (Index != 1 || !db_) return;
+    try {
+        const list::View v = list::allWithReasonsView();
+        model_->clearMarks();
+        model_->setSource(db_.get(), ListTable, v.columns, v.where, v.params, QStringLiteral("idx"));
+        SetGridHeader({QStringLiteral("参数"), QStringLiteral("过滤缘故")});
+        plat::setColumnWidthTwips(MSFlexGrid1, 9, 12800);
+        shownPage_ = 0;
+    } catch (const plat::DbError&) {
+    }
+}
+
+void GAgan::CmdPrint_Click() {
+    if (!db_ || !model_) return;
+    WaitCursor wait;
+    try {
+        // What the grid lists now, in its order.
+        QStringList entries;
+        const int rows = model_->rowCount();
+        for (int r = 0; r < rows; ++r) {
+            std::vector<int> f, b;
+            for (int c = 1; c <= 5; ++c) f.push_back(model_->value(r, c).toInt());
+            for (int c = 6; c <= 7; ++c) b.push_back(model_->value(r, c).toInt());
+            entries << zuheEntry(f, b);
+        }
+        const State& s = state();
+        const QStringList lines =
+            buildPrintSheet(entries, s.output.PrintPerLine, s.history.lastIssue(), QDateTime::currentDateTime());
+        printSheet(lines, s.user.userFolder());
+    } catch (const plat::DbError&) {
+    }
+}
+
+void GAgan::Option42_Click() {
+    if (!db_) return;
+    WaitCursor wait;
+    Option42->setChecked(true);
+    const State& s = state();
+    std::array<bool, 27> checked{};
+    for (int i = 0; i < 27; ++i) checked[size_t(i)] = Check1[size_t(i)]->isChecked();
+    listexport::Context ctx;
+    ctx.Bitnum = s.shape.Bitnum > 0 ? s.shape.Bitnum : 35;
+    for (int k = 1; k <= 5; ++k) ctx.ticked[size_t(k)] = ChkBt[size_t(k)]->isChecked();
+    if (s.history.DrawCount > 0)
+        for (int c = 1; c <= 5; ++c) ctx.lastDraw.push_back(s.history.HistoryDraws(s.history.DrawCount, c));
+    for (int n = 0; n <= cap::MaxNumber; ++n) ctx.omission.push_back(s.figures.Omission[n]);
+    ctx.mostProbable = Option36->isChecked();
+    ctx.customList = listexport::numbersIn(TxtZdqj->text());
+    ctx.customLow = Text66[3]->text().toInt();
+    ctx.customHigh = Text66[2]->text().toInt();
+    const auto r = listexport::exportList(*db_, ListTable, checked, ctx, s.user.userFolder());
+    if (!r.ok) {
+        QApplication::restoreOverrideCursor();
+        plat::prompter().message(QStringLiteral("多参数列表无法导出：") + r.error, plat::mb::OKOnly,
+                                 QStringLiteral("列表显示错误"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    plat::openWithDefaultApp(r.path);
+}
+
+void GAgan::RecordStep(int kind) {
+    PendingStepKind = kind;
+    mnuAdm->popup(QCursor::pos());
+}
+
+void GAgan::mnuAdf_Click() {
+    if (!db_) return;
+    try {
+        plat::Transaction tx(*db_);
+        const long long n = db_->scalar(QStringLiteral("SELECT count(*) FROM moban")).toLongLong();
+        db_->execute(QStringLiteral("INSERT INTO moban (Idx, intCmdnb, intQianHou) VALUES (?1, ?2, ?3)"),
+                     {n + 1, PendingStepKind, CurrentZone});
+        writeStepSettings(db_->lastInsertId());
+        tx.commit();
+        pendingStepSettings_.clear();
+        if (TemplateSteps) TemplateSteps->requery();
+        HScroll1->setMaximum(int(std::max<long long>(1, n + 1)));
+    } catch (const plat::DbError&) {
+        // a step that cannot be stored is passed over, as the menu leaves the list unchanged
+    }
+}
+
+void GAgan::TabStrip1_Click(int tab) {
+    CurrentZone = std::clamp(tab, 1, 3);
+    static const char* const tables[] = {"fig", "figHou", "figQuan"};
+    HistoryTable = QString::fromLatin1(tables[CurrentZone - 1]);
+    static const char* const captions[3][3] = {{"历史同5号滤", "历史同4号滤", "历史同3号滤"},
+                                                {"历史同5号滤", "历史同2号滤", "历史同1号滤"},
+                                                {"历史同6号滤", "历史同5号滤", "历史同4号滤"}};
+    Option27->setEnabled(CurrentZone != BackZone);
+    Option27->setText(QString::fromUtf8(captions[CurrentZone - 1][0]));
+    Option28->setText(QString::fromUtf8(captions[CurrentZone - 1][1]));
+    Option26->setText(QString::fromUtf8(captions[CurrentZone - 1][2]));
+}
+
+}  // namespace zonepick

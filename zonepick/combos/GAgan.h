@@ -1,0 +1,209 @@
+#pragma once
+// The list window: one stored bet list (`zuhe` of the user's filnum.mdb by
+// default), shown through an on-demand grid model and narrowed by the list
+// commands. Everything the window shows or changes belongs to it alone: its
+// connection, its grid model, its keep mode; another list window never
+// changes them.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabBar;
+class QTableView;
+class QModelIndex;
+
+namespace plat {
+class Database;
+class Recordset;
+class SqlGridModel;
+}  // namespace plat
+
+namespace zonepick {
+namespace filters {
+struct RunResult;
+}
+
+class ListGridModel;
+
+// Template step kinds recorded by the list window.
+enum FilterStepKind {
+    StepNone = 0,
+    StepInvertLast = 1,
+    StepInvertAll = 2,
+    StepHistorySameLevel1 = 4,
+    StepHistorySameLevel2 = 5,
+    StepHistorySameLevel3 = 6,
+    StepConflictNumbers = 10,
+    StepCompanionNumbers = 11,
+    StepKeepNumbers = 12,
+    StepConflictGroups = 13,
+    StepKeepGroups = 14,
+    StepTemplateSame = 15,
+};
+
+class GAgan : public QWidget {
+    Q_OBJECT
+public:
+    // The window of `table` (a list table name). Creation opens the window's
+    // own connection to the user's working database.
+    explicit GAgan(const QString& table = QStringLiteral("zuhe"), QWidget* parent = nullptr);
+    ~GAgan() override;
+
+    // The process's generated-list window, created on first use.
+    static GAgan& instance();
+    // Builds the list anew and shows the window, or brings it forward.
+    void open();
+
+    // Window events of the design.
+    void Form_Initialize();
+    void Form_Load();   // BuildGeneratedList
+    void Form_Unload();
+
+    // Plain state of the window.
+    QString ListTable;
+    int CurrentZone = 0;
+    QString HistoryTable;
+    int PendingStepKind = 0;
+    QVariant StepAnswer;
+    std::array<int, 10> EnteredNumbers{};
+    QString NumberPattern;
+    int GroupSize = 0;
+    std::array<int, 10> GroupBankers{};
+    QVariant GroupBankerCount;
+    int CheckedCount = 0;
+    bool KeepMode = true;
+    std::unique_ptr<plat::Recordset> TemplateSteps;
+    std::unique_ptr<plat::Recordset> CanshuRecordset;
+    // Bets of the last build; the caption counts the remaining ones.
+    long long GeneratedCount = 0;
+
+    plat::Database* database() const { return db_.get(); }
+    plat::SqlGridModel* gridModel() const;
+
+    // Controls, by their design names.
+    QTableView* MSFlexGrid1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QPushButton* Command111 = nullptr;
+    QPushButton* cmdRetn = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* CmdPrint = nullptr;
+    QPushButton* cmdAdmb = nullptr;
+    QPushButton* Command9 = nullptr;
+    std::array<QRadioButton*, 2> optZzuhe{};
+    std::array<QRadioButton*, 2> Option1{};
+    QRadioButton* Option21 = nullptr;
+    QRadioButton* Option22 = nullptr;
+    QRadioButton* Option36 = nullptr;
+    QRadioButton* Option42 = nullptr;
+    std::array<QRadioButton*, 3> Option25{};
+    QRadioButton* Option26 = nullptr;
+    QRadioButton* Option27 = nullptr;
+    QRadioButton* Option28 = nullptr;
+    QRadioButton* Option30 = nullptr;
+    QRadioButton* Option31 = nullptr;
+    QRadioButton* Option43 = nullptr;
+    std::array<QCheckBox*, 27> Check1{};
+    std::array<QCheckBox*, 8> ChkBt{};  // 1..7
+    std::array<QComboBox*, 27> Combo1{};
+    // Per parameter: 0 low bound, 1 high bound, 2 how many values, 3 the value list.
+    using Boxes = std::array<QLineEdit*, 4>;
+    Boxes Text2{}, Text3{}, Text4{}, Text5{}, Text6{}, Text7{}, Text8{}, Text9{}, Text10{}, Text12{}, Text13{},
+        Text14{}, Text15{}, Text16{}, Text19{}, Text20{}, Text21{}, Text22{}, Text23{}, Text24{}, Text25{},
+        Text26{}, Text27{}, Text28{}, Text29{}, Text30{}, Text66{};
+    QLineEdit* TxtZdqj = nullptr;
+    QScrollBar* HScroll1 = nullptr;
+    QTabBar* TabStrip1 = nullptr;
+    QMenu* mnuAdm = nullptr;
+    QAction* mnuAdf = nullptr;
+
+    // Handlers.
+    void Command111_Click();           // ShowPage
+    void MSFlexGrid1_DblClick(int row); // ToggleManualDelete
+    void cmdRetn_Click();              // UndoLastFilter
+    void Command1_Click();             // ResetAllFilters
+    void Command2_MouseUp(int Button); // InvertAll
+    void Command3_MouseUp(int Button); // InvertLastFilter
+    void optZzuhe_Click(int Index);    // ShowAllWithReasons for 1
+    void CmdPrint_Click();             // PrintList
+    void Option42_Click();             // ExportToExcel
+    void mnuAdf_Click();               // AppendTemplateStep
+    void TabStrip1_Click(int tab);     // SelectZone (zone and captions)
+
+    // Super filters: MouseDown asks (Button 2 records a template step, any
+    // other runs); the ...up members run with the window state as set, for
+    // the prompts and the template replay.
+    void Option25_MouseDown(int Index, int Button);  // AskNumberFilter
+    void Option25up(int Index);
+    void Option27_MouseDown(int Button);  // AskHistorySameLevel1..3
+    void Option28_MouseDown(int Button);
+    void Option26_MouseDown(int Button);
+    void Option27up();
+    void Option28up();
+    void Option26up();
+    void Option30_MouseDown(int Button);  // AskKeepGroups
+    void Option31_MouseDown(int Button);  // AskConflictGroups
+    void Option30up();
+    void Option31up();
+    void cmdAdmb_Click();                 // AddToGroupTemplate
+    void Option43_MouseDown(int Button);  // AskTemplateSameNumbers
+    void Option43up();
+
+    // The refresh every filter ends with; `header` names grid column 8 when
+    // the filter shows `canshu`.
+    void ShowRemainingRows(bool withValue = false, const QString& header = {});
+    void SetGridHeader(const QStringList& extra = {});
+    // "复选组合情况排列总表（…）   合计：N注".
+    static QString listCaption(long long count);
+    // The page shown now, 0 when the grid shows another view.
+    long long shownPage() const { return shownPage_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    void showPageRows(long long page);
+    void updateCaption();
+    void RecordStep(int kind);
+    // Records a step whose own settings (moban columns) are written into the
+    // row the menu item appends.
+    void recordStepWith(int kind, const QVariantMap& settings);
+    void writeStepSettings(long long rowid);
+    void pressOption(QRadioButton* option);
+    bool superFilterPress(QObject* watched, QEvent* event);
+    bool finishRun(const filters::RunResult& r);
+    void askHistory(int level, int Button);
+    void runHistory(int level);
+    void askGroups(bool keep, int Button);
+    void runGroups(bool keep);
+    // Runs a flag operation with the wait cursor; database failures are told
+    // and leave the list as the failing statement found it.
+    template <typename F>
+    bool runListCommand(F&& f);
+
+    std::unique_ptr<plat::Database> db_;
+    ListGridModel* model_ = nullptr;
+    long long shownPage_ = 0;
+    bool loaded_ = false;
+    QVariantMap pendingStepSettings_;
+};
+
+}  // namespace zonepick

@@ -1,0 +1,393 @@
+// The super filters of the list window: the prompts ask through the
+// prompter, the plain filter code runs, the grid is refreshed.
+#include "zonepick/combos/GAgan.h"
+
+#include "common/platform/db.h"
+#include "common/platform/gridmodel.h"
+#include "common/platform/prompter.h"
+#include "zonepick/combos/filters_common.h"
+#include "zonepick/combos/filters_groups.h"
+#include "zonepick/combos/filters_history.h"
+#include "zonepick/combos/filters_numbers.h"
+#include "zonepick/combos/grouptemplate.h"
+#include "zonepick/combos/listtable.h"
+#include "zonepick/state/state.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressDialog>
+#include <QRadioButton>
+#include <QTableView>
+
+#include <optional>
+
+namespace zonepick {
+
+namespace {
+
+using filters::BoxVerdict;
+
+// The wait cursor from the first prompt to the end of a run; message and
+// input boxes show the normal cursor while they wait.
+class FilterCursor {
+public:
+    FilterCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~FilterCursor() { QApplication::restoreOverrideCursor(); }
+    FilterCursor(const FilterCursor&) = delete;
+    FilterCursor& operator=(const FilterCursor&) = delete;
+};
+
+class NormalCursorWhile {
+public:
+    NormalCursorWhile() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~NormalCursorWhile() { QApplication::restoreOverrideCursor(); }
+    NormalCursorWhile(const NormalCursorWhile&) = delete;
+    NormalCursorWhile& operator=(const NormalCursorWhile&) = delete;
+};
+
+std::optional<QString> ask(const QString& prompt, const QString& title, const QString& def = {}) {
+    NormalCursorWhile normal;
+    return plat::prompter().inputEx(prompt, title, def);
+}
+
+int complain(const BoxVerdict& v, int buttons) {
+    NormalCursorWhile normal;
+    return plat::prompter().message(v.message, buttons, v.title);
+}
+
+// A box whose complaint offers OK (ask again) and Cancel (end).
+std::optional<int> askWithRetry(const QString& prompt, const QString& title, const QString& def,
+                                const std::function<BoxVerdict(const QString&)>& check) {
+    for (;;) {
+        const QString answer = ask(prompt, title, def).value_or(QString());
+        const BoxVerdict v = check(answer);
+        if (v.kind == BoxVerdict::Accept) return v.value;
+        if (v.kind == BoxVerdict::End) return std::nullopt;
+        if (complain(v, plat::mb::OKCancel) != plat::mb::OK) return std::nullopt;
+    }
+}
+
+// One entered number or banker: a complaint asks for the same one again
+// whatever button closes it; no number or 0 ends.
+std::optional<int> askNumber(const QString& prompt, const QString& title, int maxNumber) {
+    for (;;) {
+        const QString answer = ask(prompt, title).value_or(QString());
+        const BoxVerdict v = filters::checkEnteredNumber(answer, maxNumber);
+        if (v.kind == BoxVerdict::Accept) return v.value;
+        if (v.kind == BoxVerdict::End) return std::nullopt;
+        complain(v, plat::mb::OKCancel);
+    }
+}
+
+// Shows a progress dialog with Cancel once a run takes more than a second.
+class RunProgress {
+public:
+    explicit RunProgress(QWidget* parent)
+        : dlg_(QStringLiteral("正在过滤…"), QStringLiteral("取消"), 0, 1000, parent) {
+        dlg_.setWindowTitle(QStringLiteral("过滤"));
+        dlg_.setWindowModality(Qt::WindowModal);
+        dlg_.setMinimumDuration(1000);
+        dlg_.setAutoClose(false);
+        dlg_.setAutoReset(false);
+    }
+    ~RunProgress() { dlg_.reset(); }
+    filters::Progress hook() {
+        return [this](long long done, long long total) {
+            dlg_.setValue(total > 0 ? int(std::min<long long>(1000, done * 1000 / total)) : 0);
+            QCoreApplication::processEvents();
+            return !dlg_.wasCanceled();
+        };
+    }
+
+private:
+    QProgressDialog dlg_;
+};
+
+filters::Zone zoneOf(int currentZone) {
+    filters::Zone z = filters::Zone::Front;
+    filters::zoneFromInt(currentZone, &z);
+    return z;
+}
+
+int bitnum() { return state().shape.Bitnum > 0 ? state().shape.Bitnum : cap::MaxNumber; }
+
+}  // namespace
+
+// --------------------------------------------------------------- plumbing
+
+void GAgan::pressOption(QRadioButton* option) {
+    QPalette pal = option->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    option->setPalette(pal);
+    option->setChecked(true);
+}
+
+bool GAgan::superFilterPress(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    auto* m = static_cast<QMouseEvent*>(event);
+    const int button = m->button() == Qt::RightButton ? 2 : 1;
+    for (int i = 0; i < 3; ++i)
+        if (watched == Option25[size_t(i)]) {
+            Option25_MouseDown(i, button);
+            return true;
+        }
+    if (watched == Option27) Option27_MouseDown(button);
+    else if (watched == Option28) Option28_MouseDown(button);
+    else if (watched == Option26) Option26_MouseDown(button);
+    else if (watched == Option30) Option30_MouseDown(button);
+    else if (watched == Option31) Option31_MouseDown(button);
+    else if (watched == Option43) Option43_MouseDown(button);
+    else return false;
+    return true;
+}
+
+bool GAgan::finishRun(const filters::RunResult& r) {
+    if (r.outcome == filters::RunResult::Failed) {
+        NormalCursorWhile normal;
+        plat::prompter().message(QStringLiteral("过滤失败：") + r.error, plat::mb::OKOnly | plat::mb::Exclamation,
+                                 QStringLiteral("数据库错误"));
+    }
+    ShowRemainingRows();
+    return r.ok();
+}
+
+void GAgan::writeStepSettings(long long rowid) {
+    static const QStringList allowed{QStringLiteral("sknum"), QStringLiteral("skzu"), QStringLiteral("sk0"),
+                                     QStringLiteral("sk1"),   QStringLiteral("sk2"),  QStringLiteral("sk3"),
+                                     QStringLiteral("sk4"),   QStringLiteral("sk5"),  QStringLiteral("sk6"),
+                                     QStringLiteral("sk7"),   QStringLiteral("sk8"),  QStringLiteral("sk9")};
+    for (auto it = pendingStepSettings_.cbegin(); it != pendingStepSettings_.cend(); ++it) {
+        if (!allowed.contains(it.key())) continue;
+        db_->execute(QStringLiteral("UPDATE moban SET %1 = ?1 WHERE rowid = ?2").arg(plat::quoteId(it.key())),
+                     {it.value(), rowid});
+    }
+}
+
+void GAgan::recordStepWith(int kind, const QVariantMap& settings) {
+    pendingStepSettings_ = settings;
+    RecordStep(kind);
+}
+
+// ------------------------------------------- conflict, companion, keep numbers
+
+void GAgan::Option25_MouseDown(int Index, int Button) {
+    FilterCursor wait;
+    pressOption(Option25[size_t(Index)]);
+    const auto count = askWithRetry(
+        QStringLiteral("相生号：所选号码只部分出现的组合将全部被过滤，全部出现的组合保留；\n"
+                       "相克号：所选号码全部同时出现的组合将被过滤。\n请输入号码个数（1~5）："),
+        QStringLiteral("相生/相克个数"), QStringLiteral("2"), filters::checkNumberCount);
+    if (!count) return;
+    StepAnswer = *count;
+    NumberPattern.clear();
+    EnteredNumbers.fill(0);
+    for (int i = 1; i <= *count; ++i) {
+        const auto n = askNumber(QStringLiteral("请输入第%1个相克数").arg(i), QStringLiteral("相克数输入"), bitnum());
+        if (!n) return;
+        EnteredNumbers[size_t(i - 1)] = *n;
+    }
+    if (Button == 2) {
+        QVariantMap s{{QStringLiteral("sknum"), *count}};
+        for (int i = 0; i < 5; ++i) s[QStringLiteral("sk%1").arg(i)] = EnteredNumbers[size_t(i)];
+        recordStepWith(StepConflictNumbers + Index, s);
+        return;
+    }
+    Option25up(Index);
+}
+
+void GAgan::Option25up(int Index) {
+    if (!db_ || Index < 0 || Index > 2) return;
+    const int count = std::clamp(StepAnswer.toInt(), 0, filters::MaxEnteredNumbers);
+    std::vector<int> numbers(EnteredNumbers.begin(), EnteredNumbers.begin() + count);
+    NumberPattern = filters::numberPattern(numbers);
+    RunProgress progress(this);
+    finishRun(filters::runNumberFilter(*db_, ListTable, static_cast<filters::NumberFilterKind>(Index), numbers,
+                                       progress.hook()));
+}
+
+// --------------------------------------------------------- history filters
+
+void GAgan::askHistory(int level, int Button) {
+    FilterCursor wait;
+    QRadioButton* option = level == 1 ? Option27 : level == 2 ? Option28 : Option26;
+    pressOption(option);
+    QString prompt = QStringLiteral("请输入过滤检索历史号码的期数，所填数字表示最近前若干期，缺省将检索所有期，所检索到的历史开出号码将被滤除。");
+    if (level != 1) prompt += QStringLiteral("花费的时间可能较长，请您稍等！");
+    for (;;) {
+        const QString answer =
+            ask(prompt, QStringLiteral("历史过滤"), QString::number(state().history.DrawCount)).value_or(QString());
+        const BoxVerdict v = filters::checkHistoryDepth(answer);
+        if (v.kind == BoxVerdict::End) return;
+        if (v.kind == BoxVerdict::Complain) {
+            if (complain(v, plat::mb::OKCancel) != plat::mb::OK) return;
+            continue;
+        }
+        StepAnswer = v.value;
+        break;
+    }
+    if (Button == 2) {
+        recordStepWith(StepHistorySameLevel1 + level - 1, {{QStringLiteral("sknum"), StepAnswer}});
+        return;
+    }
+    if (level == 1) Option27up();
+    else if (level == 2) Option28up();
+    else Option26up();
+}
+
+void GAgan::runHistory(int level) {
+    if (!db_) return;
+    RunProgress progress(this);
+    finishRun(filters::runHistoryFilter(*db_, ListTable, static_cast<filters::HistoryLevel>(level),
+                                        zoneOf(CurrentZone), state().history, StepAnswer.toLongLong(),
+                                        progress.hook()));
+}
+
+void GAgan::Option27_MouseDown(int Button) { askHistory(1, Button); }
+void GAgan::Option28_MouseDown(int Button) { askHistory(2, Button); }
+void GAgan::Option26_MouseDown(int Button) { askHistory(3, Button); }
+void GAgan::Option27up() { runHistory(1); }
+void GAgan::Option28up() { runHistory(2); }
+void GAgan::Option26up() { runHistory(3); }
+
+// ------------------------------------------------------------ group filters
+
+void GAgan::askGroups(bool keep, int Button) {
+    FilterCursor wait;
+    pressOption(keep ? Option30 : Option31);
+    const State& s = state();
+    const int limit = filters::numberLimit(zoneOf(CurrentZone), bitnum(),
+                                           s.shape.BitnumHou > 0 ? s.shape.BitnumHou : cap::MaxNumberHou);
+    for (;;) {  // a bad banker count starts over here
+        const auto count = askWithRetry(QStringLiteral("请输入相克数字的总数目，大小必须在1~9之间。"),
+                                        QStringLiteral("相克号码总个数"), QStringLiteral("4"), filters::checkGroupCount);
+        if (!count) return;
+        StepAnswer = *count;
+        const QString opening = keep ? QStringLiteral("请输入保留数字的出现最高数目，大小必须在1~")
+                                     : QStringLiteral("请输入相克数字的出现最低数目，大小必须在1~");
+        for (;;) {
+            const QString answer =
+                ask(opening + QString::number(*count) + QStringLiteral("之间。") +
+                        QStringLiteral("若组合的号码中含有设置个数以上的号码与相克数字中的相同，那么该组号码将被过滤掉"),
+                    QStringLiteral("相克号码组个数"), QStringLiteral("2"))
+                    .value_or(QString());
+            const BoxVerdict v = filters::checkGroupSize(answer, *count);
+            if (v.kind == BoxVerdict::Accept) {
+                GroupSize = v.value;
+                break;
+            }
+            complain(v, plat::mb::OKOnly);
+        }
+        NumberPattern.clear();
+        EnteredNumbers.fill(0);
+        for (int i = 1; i <= *count; ++i) {
+            const auto n = askNumber(QStringLiteral("请输入第%1个相克数").arg(i), QStringLiteral("相克数输入"), limit);
+            if (!n) return;
+            EnteredNumbers[size_t(i - 1)] = *n;
+        }
+        const QString bankerPrompt =
+            keep ? QStringLiteral("请输入保留数字的总胆数目（每一组生克号中都必须出现的数字个数），大小必须在0~6之间。如果没有胆则此处填0。")
+                 : QStringLiteral("请输入相克数字的总胆数目（每一组生克号中都必须出现的数字个数），大小必须在0~6之间。如果没有胆则此处填0。");
+        const QString answer = ask(bankerPrompt, QStringLiteral("相克号码总个数"), QStringLiteral("0")).value_or(QString());
+        GroupBankerCount = answer;
+        const BoxVerdict bv = filters::checkBankerCount(answer);
+        if (bv.kind == BoxVerdict::End) return;
+        if (bv.kind == BoxVerdict::Complain) {
+            if (complain(bv, plat::mb::OKCancel) != plat::mb::OK) return;
+            continue;
+        }
+        GroupBankerCount = bv.value;
+        GroupBankers.fill(0);
+        for (int i = 1; i <= bv.value; ++i) {
+            const auto n = askNumber(QStringLiteral("请输入第%1%2").arg(i).arg(keep ? QStringLiteral("个保留胆") : QStringLiteral("个相克胆")),
+                                     keep ? QStringLiteral("保留胆输入") : QStringLiteral("相克胆输入"), limit);
+            if (!n) return;
+            GroupBankers[size_t(i - 1)] = *n;
+        }
+        break;
+    }
+    if (Button == 2) {
+        QVariantMap s{{QStringLiteral("sknum"), StepAnswer}, {QStringLiteral("skzu"), GroupSize}};
+        for (int i = 0; i < 10; ++i) s[QStringLiteral("sk%1").arg(i)] = EnteredNumbers[size_t(i)];
+        recordStepWith(keep ? StepKeepGroups : StepConflictGroups, s);
+        return;
+    }
+    if (keep) Option30up();
+    else Option31up();
+}
+
+void GAgan::runGroups(bool keep) {
+    if (!db_) return;
+    filters::GroupFilterSpec spec;
+    spec.kind = keep ? filters::GroupFilterKind::Keep : filters::GroupFilterKind::Conflict;
+    spec.zone = zoneOf(CurrentZone);
+    const int count = std::clamp(StepAnswer.toInt(), 0, filters::MaxGroupNumbers);
+    spec.numbers.assign(EnteredNumbers.begin(), EnteredNumbers.begin() + count);
+    spec.groupSize = GroupSize;
+    bool ok = false;
+    const int bankers = GroupBankerCount.toInt(&ok);
+    if (ok && bankers >= 0 && bankers <= filters::MaxBankers)
+        spec.bankers.assign(GroupBankers.begin(), GroupBankers.begin() + bankers);
+    RunProgress progress(this);
+    finishRun(filters::runGroupFilter(*db_, ListTable, spec, progress.hook()));
+}
+
+void GAgan::Option30_MouseDown(int Button) { askGroups(true, Button); }
+void GAgan::Option31_MouseDown(int Button) { askGroups(false, Button); }
+void GAgan::Option30up() { runGroups(true); }
+void GAgan::Option31up() { runGroups(false); }
+
+// ------------------------------------------------------------ group template
+
+void GAgan::cmdAdmb_Click() {
+    if (!db_) return;
+    {
+        NormalCursorWhile normal;
+        if (plat::prompter().message(filters::addToTemplateQuestion(), plat::mb::OKCancel,
+                                     filters::addToTemplateTitle()) != plat::mb::OK)
+            return;
+    }
+    FilterCursor wait;
+    RunProgress progress(this);
+    const auto r = filters::addToGroupTemplate(*db_, ListTable, progress.hook());
+    if (r.outcome == filters::RunResult::Failed) {
+        NormalCursorWhile normal;
+        plat::prompter().message(QStringLiteral("加入组号模板失败：") + r.error, plat::mb::OKOnly | plat::mb::Exclamation,
+                                 QStringLiteral("数据库错误"));
+    }
+}
+
+void GAgan::Option43_MouseDown(int Button) {
+    FilterCursor wait;
+    pressOption(Option43);
+    if (Button == 2) {
+        recordStepWith(StepTemplateSame, {});
+        return;
+    }
+    Option43up();
+}
+
+void GAgan::Option43up() {
+    if (!db_) return;
+    RunProgress progress(this);
+    const auto r = filters::runTemplateSameNumbers(*db_, ListTable, progress.hook());
+    if (r.outcome == filters::RunResult::Failed) {
+        NormalCursorWhile normal;
+        plat::prompter().message(QStringLiteral("过滤失败：") + r.error, plat::mb::OKOnly | plat::mb::Exclamation,
+                                 QStringLiteral("数据库错误"));
+    }
+    // The remaining bets with their flag column under "选择".
+    try {
+        list::View v = list::remainingView();
+        v.columns << QStringLiteral("unslt");
+        gridModel()->setSource(db_.get(), ListTable, v.columns, v.where, v.params, QStringLiteral("idx"));
+        shownPage_ = 0;
+        SetGridHeader({filters::templateFilterColumnHeader()});
+        plat::setColumnWidthTwips(MSFlexGrid1, 0, 750);
+        for (int c = 1; c <= 7; ++c) plat::setColumnWidthTwips(MSFlexGrid1, c, 550);
+        setWindowTitle(filters::templateFilterCaption(list::remainingCount(*db_, ListTable)));
+    } catch (const plat::DbError&) {
+    }
+}
+
+}  // namespace zonepick

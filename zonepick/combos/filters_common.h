@@ -1,0 +1,97 @@
+#pragma once
+// What the super filters of a list window share: the outcome of a run, the
+// progress hook, the reading of what the user typed into the filters' input
+// boxes, and the number masks a bet is tested with.
+//
+// Every filter run is one transaction on the working database: it lands whole
+// or, when a statement fails or the progress hook cancels, leaves every flag,
+// reason and scratch column as it was. Filters never add or delete rows.
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace plat {
+class Database;
+}
+
+namespace zonepick::filters {
+
+// fig1..fig5 front numbers, fig6 and fig7 back numbers.
+using Numbers7 = std::array<int, 7>;
+
+// Called every few thousand bets with the bets looked at so far and about
+// how many the table holds (0 when not known); returning false cancels the
+// run.
+using Progress = std::function<bool(long long done, long long total)>;
+
+struct RunResult {
+    enum Outcome { Done, Cancelled, Failed } outcome = Failed;
+    long long removed = 0;    // bets this run excluded (were remaining, now excluded)
+    long long remaining = 0;  // bets with unslt false after the run
+    QString error;            // why it failed
+
+    bool ok() const { return outcome == Done; }
+};
+
+// The list tables a window may filter; any other name is refused, so a
+// table name never comes from user text.
+bool isFilterableTable(const QString& table);
+
+// Zone of the group and history filters (the window's CurrentZone).
+enum class Zone { Front = 1, Back = 2, Whole = 3 };
+// The window's 16-bit CurrentZone as a Zone; false (zone untouched) outside 1..3.
+bool zoneFromInt(int value, Zone* zone);
+
+// --- input boxes ------------------------------------------------------------
+// What a prompt routine does with one answer: take `value`, end the routine
+// without filtering, or show `message` under `title` (the window's design
+// says which buttons the message box offers and where it asks again).
+struct BoxVerdict {
+    enum Kind { Accept, End, Complain } kind = End;
+    int value = 0;
+    QString message;
+    QString title;
+};
+
+// Count of conflict/companion/keep numbers: 1..5. Empty ends; letters and
+// out-of-range answers complain.
+BoxVerdict checkNumberCount(const QString& text);
+// One entered number or banker: empty, letters or 0 end the routine;
+// outside 1..maxNumber complains ("请输入1~N之间的数字").
+BoxVerdict checkEnteredNumber(const QString& text, int maxNumber);
+// Draws searched by a history filter: empty ends; letters complain
+// ("请输入数字"), negatives complain ("请输入一个正数"); 0 and above are taken,
+// very large answers saturate (they search every draw anyway).
+BoxVerdict checkHistoryDepth(const QString& text);
+// Total numbers of a group filter: 1..9.
+BoxVerdict checkGroupCount(const QString& text);
+// Group size k: 1..count. Every bad answer, empty included, complains.
+BoxVerdict checkGroupSize(const QString& text, int count);
+// Banker count: 0..9.
+BoxVerdict checkBankerCount(const QString& text);
+
+// Several numbers typed into one box, separated by blanks, commas or the
+// ideographic separators: each must lie in 1..maxNumber. False with
+// *message set on the first bad piece; an empty text gives an empty list.
+bool parseNumberList(const QString& text, int maxNumber, std::vector<int>* numbers,
+                     QString* message = nullptr);
+
+// The largest number a zone's entries can match: the back zone holds only
+// back numbers, the front and whole zones go up to the front size.
+int numberLimit(Zone zone, int bitnum, int bitnumHou);
+
+// --- masks --------------------------------------------------------------------
+// Bit n stands for number n (0..63); numbers outside that range set nothing.
+inline std::uint64_t bit(int n) { return (n >= 0 && n < 64) ? (std::uint64_t{1} << n) : 0; }
+inline std::uint64_t frontMask(const Numbers7& b) {
+    return bit(b[0]) | bit(b[1]) | bit(b[2]) | bit(b[3]) | bit(b[4]);
+}
+inline std::uint64_t backMask(const Numbers7& b) { return bit(b[5]) | bit(b[6]); }
+// The numbers of a bet that a zone compares.
+std::uint64_t zoneMask(const Numbers7& b, Zone zone);
+
+}  // namespace zonepick::filters

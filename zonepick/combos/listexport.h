@@ -1,0 +1,74 @@
+#pragma once
+// The multi-parameter export of a bet list: the remaining bets in ascending
+// idx, their five front numbers and one column per ticked parameter, written
+// to a workbook beside the user's data. Parameters are computed here per bet;
+// the list's own `canshu` is read but never overwritten.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace plat {
+class Database;
+class Workbook;
+}  // namespace plat
+
+namespace zonepick::listexport {
+
+// One exported parameter: the index of its tick box and its column header.
+struct ParamColumn {
+    int check;
+    QString header;
+};
+// The 22 parameter columns in the order they are written.
+const std::vector<ParamColumn>& paramColumns();
+
+// What the parameters are computed against.
+struct Context {
+    int Bitnum = 35;
+    // Positions 1..5 ticked (index 0 unused).
+    std::array<bool, 6> ticked{false, true, true, true, true, true};
+    // Front numbers of the latest draw (empty without history).
+    std::vector<int> lastDraw;
+    // Omission per number, index 0..36 (missing numbers count 0).
+    std::vector<int> omission;
+    // Custom interval: in the most-probable mode the listed numbers count at
+    // every position; otherwise ticked numbers with low < n <= high.
+    bool mostProbable = false;
+    std::vector<int> customList;
+    int customLow = 0;
+    int customHigh = 0;
+};
+
+// The value of the parameter of box `check` for a bet's front numbers, or
+// nullopt when the parameter leaves the previous value (too few positions).
+std::optional<int> paramValue(int check, const std::array<int, 5>& front, const Context& ctx);
+
+// Numbers in a value list such as " 3 12 25 ".
+std::vector<int> numbersIn(const QString& text);
+
+// Sheet 1 "Sheet1": "序号", "第1位".."第5位", then the ticked parameter headers
+// in table order; one row per remaining bet. `checked[i]` is box i (0..26).
+struct Result {
+    bool ok = false;
+    long long rows = 0;
+    QString path;
+    QString error;
+};
+// The sheet can hold this many bets below its header row.
+constexpr long long MaxRows = 1048575;
+
+// Fills `book` from the list table (a list table name from the fixed list).
+Result fill(plat::Database& db, const QString& table, const std::array<bool, 27>& checked,
+            const Context& ctx, plat::Workbook& book);
+// The file of a list table's export in `folder`: Zuhe.xlsx for zuhe, else <table>.xlsx.
+QString exportPath(const QString& folder, const QString& table);
+// Fills and saves; the previous file is replaced only when the new one is
+// complete. Refuses a list the sheet cannot hold before touching any file.
+Result exportList(plat::Database& db, const QString& table, const std::array<bool, 27>& checked,
+                  const Context& ctx, const QString& folder);
+
+}  // namespace zonepick::listexport
