@@ -51,7 +51,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("大乐透选号"));
     buildLayout();
+    connectTypedEntry();
     buildMenus();
+    buildPicking();
     UpdateHistoryCommands();
 }
 

@@ -4,10 +4,13 @@
 // Other parts of the program add behaviour to the controls laid out here.
 
 #include "zonepick/history/opendb.h"
+#include "zonepick/picking/simdraw.h"
+#include "zonepick/picking/rotationdb.h"
 
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -21,6 +24,10 @@ class QPushButton;
 class QStatusBar;
 class QTableView;
 class QTimer;
+
+namespace common {
+class frmXhfw;
+}
 
 namespace zonepick {
 
@@ -55,6 +62,16 @@ public:
     bool SaveHistoryText();
     // Grid, prompt and commands after the stored history changed elsewhere.
     void RefreshHistoryView();
+
+    // typed draw entry
+    // Seven two-digit boxes: a complete box passes the focus on; a change of
+    // box 7 stores the draw unless nothing was typed since the last one.
+    void MaskEdBox1_Change(int index);
+    void MaskEdBox1_KeyPress(int index, int key);
+    void TypedDrawEntry();
+    void ClearTypedBoxes();
+    void connectTypedEntry();
+    bool DrawStored = false;
 
     QMenuBar* menuBar() const { return MenuBar; }
 
@@ -115,6 +132,46 @@ public:
     QAction *mnuPage = nullptr, *mnuDmodn = nullptr;
     QAction *mnuDan = nullptr, *mnuDanHou = nullptr;
 
+    // ---- number picking and simulated draw (zonepick/picking/Form1_*.cpp)
+    void Zhushu(int intA, int intB, int intC, int intD);
+    void cmdClk(int Index);
+    void cmdClkHou(int Index);
+    void Dantuomnu();
+    void DantuomnuHou();
+    static void Selection_Sort(int* SortArray, int count);
+    // A box released with `button`: left toggles, right pops up the banker menu.
+    void Command1_MouseUp(int Index, Qt::MouseButton button);
+    void Command2_MouseUp(int Index, Qt::MouseButton button);
+    // How the banker popups are shown; tests replace it.
+    std::function<void(QMenu*)> popupMenu;
+    // The simulated draw's random source; tests seed it.
+    picking::SimRandom& simRandom() { return simRandom_; }
+    common::frmXhfw* rangeDialog() const { return xhfw_; }
+
+    // Simulated-draw figures and the picking state of the window.
+    picking::SimZone Sim, SimHou;
+    int SimRunCount = 0;
+    int FrontMultipleSize = 0, BackMultipleSize = 0;
+    bool DantuoMenuOpened = false, DantuoHouMenuOpened = false;
+    picking::RotationDbHolder RotationMatrixDb;
+    QString RotationTablePrefix;
+
+    QMenu *mnuSelect = nullptr, *mnuQupc = nullptr, *mnuHupc = nullptr;
+    QMenu *mnuRt = nullptr, *mnuQnjz = nullptr, *mnuDtxj = nullptr, *mnuFuxj = nullptr;
+    QAction *mnuHihg = nullptr, *mnuLow = nullptr, *mnuYHigh = nullptr, *mnuYLow = nullptr;
+    QAction *mnuHihgHou = nullptr, *mnuLowHou = nullptr, *mnuYHighHou = nullptr, *mnuYLowHou = nullptr;
+    QAction *mnuCall = nullptr, *mnuSave = nullptr, *mnuCallAdd = nullptr, *mnusltmoban = nullptr;
+    std::array<QAction*, 23> meuRt{};  // 9..22
+    QAction *mnuRt22 = nullptr, *mnuRt33 = nullptr, *mnuRt43 = nullptr, *mnuRt44 = nullptr, *mnuRt53 = nullptr,
+            *mnuRt54 = nullptr;
+    std::array<QAction*, 6> mnuZb{};  // 3..5
+    QAction *F6RT44 = nullptr, *F6RT54 = nullptr, *F6RT55 = nullptr, *F6RT64 = nullptr, *F6RT65 = nullptr,
+            *F6RT76 = nullptr;
+    QAction *mnuCallfd = nullptr, *mnuCallfd6 = nullptr, *mnuCallRote = nullptr, *mnuCallZhmb = nullptr;
+    QAction *mnuRdtxt = nullptr, *mnuCatxt = nullptr, *mnufsInq = nullptr, *mnuMbInq = nullptr;
+    QAction *mnuzhInq = nullptr, *mnuRtInq = nullptr, *mnuTxInq = nullptr;
+    QFrame* RedLine = nullptr;
+
     HistoryGridModel* gridModel() const { return gridModel_; }
 
 public slots:
@@ -133,6 +190,74 @@ public slots:
     void mnuNewol_Click();
     void Command5_Click();
     void mnuSetDay_Click();
+    // Number panels.
+    void mnuDan_Click();
+    void mnuDanHou_Click();
+    void Command41_Click();
+    void Command42_Click();
+    void Command45_Click();
+    void Command7_Click();
+    void Command6_Click();
+    void Command8_Click();
+    void meuAgn_Click();
+    // Game rules and the simulated draw.
+    void meuS_Click(int Index);
+    void meuSHou_Click(int Index);
+    void meuSpd_Click(int item);
+    void meuDanxuan_Click(int Index);
+    void meuDanxuanHou_Click(int Index);
+    void mnuMilt_Click();
+    void ComSta_Click();
+    void meuSta_Click();
+    void ComSpd_Click();
+    void meuSup_Click();
+    void ComRst_Click();
+    void meuRst_Click();
+    void meuAgarr_Click();
+    void mnuDtuo_Click(int Index);
+    void mnuDtuoHou_Click(int Index);
+    void mnuDantuo_Click();
+    void mnuDantuoHou_Click();
+    void mnuSl_Click();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    // Frequency, omission, saved and template picks.
+    void mnuHihg_Click();
+    void mnuLow_Click();
+    void mnuHihgHou_Click();
+    void mnuLowHou_Click();
+    void mnuYHigh_Click();
+    void mnuYLow_Click();
+    void mnuYHighHou_Click();
+    void mnuYLowHou_Click();
+    void mnuSave_Click();
+    void mnuCall_Click();
+    void mnuCallAdd_Click();
+    void mnusltmoban_Click();
+    // Rotation matrices, lists, text bets and prize checks.
+    void mnuRt_Click();
+    void meuRt_Click(int Index);
+    void mnuQnjz_Click();
+    void mnuDtxj_Click();
+    void mnuFuxj_Click();
+    void mnuRtSuper_Click(int code);
+    void mnuZb_Click(int Index);
+    void F6RT_Click(int code);
+    void mnuLst_Click();
+    void mnuDtlst_Click();
+    void mnu8Lst_Click();
+    void mnuDt8lst_Click();
+    void mnuCallfd_Click();
+    void mnuCallfd6_Click();
+    void mnuCallRote_Click();
+    void mnuCallZhmb_Click();
+    void mnuCatxt_Click();
+    void mnufsInq_Click();
+    void mnuMbInq_Click();
+    void mnuzhInq_Click();
+    void mnuRtInq_Click();
+    void mnuTxInq_Click();
+    void mnuRdtxt_Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -142,6 +267,20 @@ private:
     void buildLayout();
     void buildMenus();
     void failLoad();
+    // Picking: menus and connections, panel display, shared steps.
+    void buildPicking();
+    void showZone(bool front);
+    void afterPickChange(bool front);
+    void frequencyPick(bool front, bool high);
+    void omissionPick(bool front, bool high);
+    void applySavedSet(int idx, bool add);
+    void clearSimZone(bool front);
+    void stopSim();
+    void finishRun();
+    void showSimZone(bool front);
+    void refreshSizeBetCount();
+    void setStartControls();
+    bool drawRunning() const;
     // Current cell of the grid as (draw row, column); row 0 when none.
     int currentDrawRow() const;
     int currentColumn() const;
@@ -150,6 +289,8 @@ private:
     HistoryGridModel* gridModel_ = nullptr;
     int editRow_ = 0;
     int editColumn_ = 0;
+    picking::SimRandom simRandom_{std::random_device{}()};
+    common::frmXhfw* xhfw_ = nullptr;
 };
 
 }  // namespace zonepick

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -100,7 +101,9 @@ void Form1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void Form1::UpdateNextIssuePrompt() { Label12[1]->setText(nextIssuePrompt(state().history)); }
+void Form1::UpdateNextIssuePrompt() {
+    Label12[1]->setText(nextIssuePrompt(state().history, QDate::currentDate().year()));
+}
 
 void Form1::UpdateHistoryCommands() {
     const bool any = state().history.DrawCount > 0;

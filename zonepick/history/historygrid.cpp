@@ -2,6 +2,7 @@
 
 #include "common/platform/db.h"
 #include "zonepick/history/parabatch.h"
+#include "zonepick/history/params.h"
 
 #include <QVariant>
 
@@ -296,6 +297,10 @@ Status clearHistory(State& s, plat::Database& history, plat::Database* combinati
 QString nextIssuePrompt(const DrawHistory& history) {
     const int r = std::clamp(history.DrawCount, 0, cap::MaxDraws);
     return QStringLiteral("在右输入%1 期历史号码:").arg(static_cast<long long>(history.HistoryDraws(r, 0)) + 1);
+}
+
+QString nextIssuePrompt(const DrawHistory& history, int currentYear) {
+    return typedEntryPrompt(nextTypedIssueOf(history, currentYear));
 }
 
 namespace {

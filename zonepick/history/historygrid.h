@@ -78,8 +78,11 @@ Status deleteLastDraw(State& s, plat::Database& history, plat::Database* combina
 // figure; the copy in the working database is emptied with them.
 Status clearHistory(State& s, plat::Database& history, plat::Database* combination);
 
-// "在右输入" + (last issue + 1) + " 期历史号码:".
+// "在右输入" + (last issue + 1) + " 期历史号码:", with no year known.
 QString nextIssuePrompt(const DrawHistory& history);
+// The same naming the issue the next typed draw receives: draw 1 of
+// currentYear once the last issue belongs to an older year.
+QString nextIssuePrompt(const DrawHistory& history, int currentYear);
 
 // The stability item (1..12, meuSpd<k>) of a stored coefficient, 0 for none.
 int speedItemFor(int coefficient);

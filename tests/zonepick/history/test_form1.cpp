@@ -7,9 +7,11 @@
 #include "zonepick/history/historygrid.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/parabatch.h"
+#include "zonepick/history/params.h"
 #include "zonepick/state/state.h"
 
 #include <QAction>
+#include <QDate>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -136,7 +138,7 @@ TEST_F(Form1Test, RealHistoryShowsNewestFirst) {
     EXPECT_EQ(gridText(2795, 0), QStringLiteral("1"));
     EXPECT_EQ(gridText(2795, 1), QString::number(draws.front().issue));
     EXPECT_EQ(plat::topRow(form->MSFlexGrid1), 0);
-    EXPECT_EQ(form->Label12[1]->text(), QStringLiteral("在右输入2025129 期历史号码:"));
+    EXPECT_EQ(form->Label12[1]->text(), typedEntryPrompt(nextTypedIssue(2025128, QDate::currentDate().year())));
     EXPECT_TRUE(form->Command44->isEnabled());
     EXPECT_TRUE(form->mnuSy->isEnabled());
     // The figures were read from the frequency tables.
@@ -191,9 +193,11 @@ TEST_F(Form1Test, EditThroughTheBoxLandsInAllTablesAndTheText) {
 }
 
 TEST_F(Form1Test, KeysOnTheGridOpenCommitAndMove) {
-    storeHistory({{2004001, {1, 5, 9, 20, 30, 2, 8}},
-                  {2004002, {3, 9, 15, 22, 30, 4, 11}},
-                  {2004003, {2, 4, 6, 8, 10, 1, 12}}});
+    // Issues of this year, so the next-issue label counts on instead of starting a new year.
+    const int Y = QDate::currentDate().year() * 1000;
+    storeHistory({{Y + 1, {1, 5, 9, 20, 30, 2, 8}},
+                  {Y + 2, {3, 9, 15, 22, 30, 4, 11}},
+                  {Y + 3, {2, 4, 6, 8, 10, 1, 12}}});
     open();
     QTableView* g = form->MSFlexGrid1;
     g->setFocus();
@@ -201,17 +205,17 @@ TEST_F(Form1Test, KeysOnTheGridOpenCommitAndMove) {
     g->setCurrentIndex(g->model()->index(1, 1));
     QTest::keyClick(g, Qt::Key_Return);
     ASSERT_TRUE(form->Text1->isVisible());
-    EXPECT_EQ(form->Text1->text(), QStringLiteral("2004002"));
+    EXPECT_EQ(form->Text1->text(), QString::number(Y + 2));
     form->Text1->selectAll();
-    QTest::keyClicks(form->Text1, QStringLiteral("2004012"));
+    QTest::keyClicks(form->Text1, QString::number(Y + 12));
     // Up commits, then moves to the row above on screen: the later draw.
     QTest::keyClick(form->Text1, Qt::Key_Up);
     EXPECT_FALSE(form->Text1->isVisible());
-    EXPECT_EQ(gridText(1, 1), QStringLiteral("2004012"));
-    EXPECT_EQ(gridText(0, 1), QStringLiteral("2004013"));
+    EXPECT_EQ(gridText(1, 1), QString::number(Y + 12));
+    EXPECT_EQ(gridText(0, 1), QString::number(Y + 13));
     EXPECT_EQ(g->currentIndex().row(), 0);
-    EXPECT_EQ(form->Label12[1]->text(), QStringLiteral("在右输入2004014 期历史号码:"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT fig0 FROM figHou WHERE Idx=3")), 2004013);
+    EXPECT_EQ(form->Label12[1]->text(), QStringLiteral("在右输入%1 期历史号码:").arg(Y + 14));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT fig0 FROM figHou WHERE Idx=3")), Y + 13);
 
     // A letter on the grid does nothing; a digit opens the box with it; Tab
     // commits and moves right.
@@ -248,7 +252,9 @@ TEST_F(Form1Test, FailedStoreShowsTheStoredValue) {
 }
 
 TEST_F(Form1Test, DeleteLastDrawLandsInAllTables) {
-    storeHistory({{2004001, {1, 5, 9, 20, 30, 2, 8}}, {2004002, {3, 9, 15, 22, 30, 4, 11}}});
+    // Issues of this year, so the next-issue label counts on instead of starting a new year.
+    const int Y = QDate::currentDate().year() * 1000;
+    storeHistory({{Y + 1, {1, 5, 9, 20, 30, 2, 8}}, {Y + 2, {3, 9, 15, 22, 30, 4, 11}}});
     open();
     State& s = state();
     form->Command44_Click();
@@ -258,7 +264,7 @@ TEST_F(Form1Test, DeleteLastDrawLandsInAllTables) {
         EXPECT_EQ(s.db.HistoryDb->rowCount(QLatin1String(t)), 1) << t;
     EXPECT_EQ(scalar(QStringLiteral("SELECT Glnum FROM GailvHou WHERE Number=11")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Glnum FROM GailvQuan WHERE Number=22")), 0);
-    EXPECT_EQ(form->Label12[1]->text(), QStringLiteral("在右输入2004002 期历史号码:"));
+    EXPECT_EQ(form->Label12[1]->text(), QStringLiteral("在右输入%1 期历史号码:").arg(Y + 2));
 
     form->mnuDelast_Click();
     EXPECT_EQ(form->MSFlexGrid1->model()->rowCount(), 0);

@@ -1,0 +1,607 @@
+#include "common/frmXhfw.h"
+#include "common/platform/apppaths.h"
+#include "common/platform/db.h"
+#include "common/platform/settings.h"
+#include "tests/support/fixtures.h"
+#include "zonepick/combos/GAgan.h"
+#include "zonepick/history/Form1.h"
+#include "zonepick/history/parabatch.h"
+#include "zonepick/picking/frmSltnum.h"
+#include "zonepick/picking/frmnmFind.h"
+#include "zonepick/shell/childwindows.h"
+#include "zonepick/state/state.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextStream>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zonepick;
+
+namespace {
+
+std::vector<std::pair<std::int32_t, std::array<int, 7>>> historyOldestFirst(std::size_t count) {
+    std::vector<std::pair<std::int32_t, std::array<int, 7>>> out;
+    QFile f(QStringLiteral(SHARED_DATA_DIR "/twozone-35-12-history.txt"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QStringList p = in.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (p.size() != 9) continue;
+        std::array<int, 7> n{};
+        for (int k = 0; k < 7; ++k) n[static_cast<std::size_t>(k)] = p[k + 2].toInt();
+        const int yynnn = p[0].toInt();
+        out.emplace_back((2000 + yynnn / 1000) * 1000 + yynnn % 1000, n);
+    }
+    std::reverse(out.begin(), out.end());
+    if (out.size() > count) out.resize(count);
+    return out;
+}
+
+class Form1PickingTest : public testing_support::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        resetState();
+        State& s = state();
+        s.user.CurrentUser = QStringLiteral("u");
+        s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
+        s.user.UserDbPath = appPath(QStringLiteral("u/u.mdb"));
+        s.shape.Bitnum = 35;
+        s.shape.BitnumHou = 12;
+        ASSERT_TRUE(QDir().mkpath(appPath(QStringLiteral("u"))));
+        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), appPath(QStringLiteral("u/u.mdb"))));
+        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("numsave.mdb"), appPath(QStringLiteral("u/numsave.mdb"))));
+        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("filnum.mdb"), appPath(QStringLiteral("u/filnum.mdb"))));
+        for (auto w : {shell::ChildWindow::GAgan, shell::ChildWindow::Gdanagan, shell::ChildWindow::GAganRote})
+            shell::setWindowOpener(w, [this, w](shell::OpenMode) { opened.push_back(w); });
+    }
+    void TearDown() override {
+        form.reset();
+        for (auto w : {shell::ChildWindow::GAgan, shell::ChildWindow::Gdanagan, shell::ChildWindow::GAganRote})
+            shell::setWindowOpener(w, {});
+        resetState();
+        AppFixture::TearDown();
+    }
+
+    void storeHistory(std::size_t count) {
+        State& s = state();
+        s.shape.computeIdealMean();
+        const auto draws = historyOldestFirst(count);
+        ASSERT_EQ(draws.size(), count);
+        auto db = plat::Database::open(s.user.UserDbPath);
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            const int r = static_cast<int>(i) + 1;
+            s.history.HistoryDraws(r, 0) = draws[i].first;
+            for (int k = 0; k < 7; ++k) s.history.HistoryDraws(r, k + 1) = draws[i].second[static_cast<std::size_t>(k)];
+        }
+        ASSERT_TRUE(ParaBatchAll(s, *db, 1, static_cast<int>(draws.size())).ok);
+        db.reset();
+        const UserContext user = s.user;
+        const GameShape shape = s.shape;
+        resetState();
+        state().user = user;
+        state().shape = shape;
+    }
+
+    void open() {
+        form = std::make_unique<Form1>();
+        ASSERT_TRUE(form->initialise());
+        form->show();
+        form->simRandom().seed(20240601);
+    }
+
+    void click(bool front, int n, Qt::MouseButton b = Qt::LeftButton) {
+        QCheckBox* box = front ? form->Command1[static_cast<std::size_t>(n)] : form->Command2[static_cast<std::size_t>(n)];
+        QTest::mouseClick(box, b);
+    }
+    QString status() const { return form->StatusPanels[3]->text(); }
+    static std::vector<int> list(const Slots<int>& v, int count) {
+        std::vector<int> out;
+        for (int k = 1; k <= count; ++k) out.push_back(v[k]);
+        return out;
+    }
+    // Answers the modal window that opens next.
+    template <typename F>
+    void whenModal(F f) {
+        QTimer::singleShot(0, [f] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            f(w);
+        });
+    }
+    // Runs the draw's ticks until both timers stop.
+    int runTicks(int limit = 200000) {
+        int ticks = 0;
+        while (form->Timer2->isActive() && ticks < limit) {
+            form->Timer2_Timer();
+            if (form->Timer1->isActive()) form->Timer1_Timer();
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    std::unique_ptr<Form1> form;
+    std::vector<shell::ChildWindow> opened;
+};
+
+TEST_F(Form1PickingTest, ClickNumbersAndBankersAndReadTheBetCount) {
+    open();
+    const PickState& p = state().picks;
+    for (int n : {30, 7, 21, 3, 12, 9}) click(true, n);
+    EXPECT_EQ(list(p.front.ChosenNumbers, p.front.ChosenCount), (std::vector<int>{30, 7, 21, 3, 12, 9}));
+    EXPECT_EQ(form->Label5->text(), QStringLiteral("6"));
+    EXPECT_TRUE(form->Command1[7]->isChecked());
+    EXPECT_EQ(form->Command1[7]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_TRUE(status().isEmpty());  // no back numbers yet
+    EXPECT_FALSE(form->ComSta->isEnabled());
+    click(false, 2);
+    click(false, 1);
+    EXPECT_EQ(status(), QStringLiteral("前区：码6 后区：码2 共计：6注"));
+    click(false, 5);
+    EXPECT_EQ(status(), QStringLiteral("前区：码6 后区：码3 共计：18注"));
+    EXPECT_TRUE(form->ComSta->isEnabled());
+
+    // Right button: the banker popup.
+    form->popupMenu = [this](QMenu* m) {
+        EXPECT_EQ(m, form->mnuDt);
+        form->mnuDan->trigger();
+    };
+    click(true, 33, Qt::RightButton);
+    EXPECT_TRUE(p.front.BankerFlags[33]);
+    EXPECT_EQ(form->Label19->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->Command1[33]->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    EXPECT_EQ(status(), QStringLiteral("前区：拖6胆1 后区：码3 共计：45注"));
+    // Bankers set the drag size: 5 - 1.
+    EXPECT_EQ(state().sim.PredictionSize, 4);
+    EXPECT_TRUE(form->mnuDtuo[4]->isChecked());
+    // A left click on the banker makes it a pick again.
+    click(true, 33);
+    EXPECT_FALSE(p.front.BankerFlags[33]);
+    EXPECT_TRUE(p.front.ChosenFlags[33]);
+    EXPECT_EQ(form->Label19->text(), QStringLiteral("0"));
+    EXPECT_EQ(status(), QStringLiteral("前区：码7 后区：码3 共计：63注"));
+    // Unpicking down to one bet shows that bet, never a stale count.
+    for (int n : {30, 7}) click(true, n);
+    click(false, 5);
+    EXPECT_EQ(status(), QStringLiteral("前区：码5 后区：码2 共计：1注"));
+    EXPECT_FALSE(form->ComSta->isEnabled());
+    QString why;
+    EXPECT_TRUE(p.front.invariantHolds(&why)) << why.toStdString();
+
+    form->Command45_Click();
+    EXPECT_EQ(p.front.ChosenCount, 0);
+    EXPECT_FALSE(p.front.HasBankers);
+    EXPECT_FALSE(form->Command1[3]->isChecked());
+    EXPECT_EQ(state().sim.PredictionSize, 5);
+    EXPECT_TRUE(status().isEmpty());
+}
+
+TEST_F(Form1PickingTest, SaveAndRecallAPick) {
+    open();
+    const PickState& p = state().picks;
+    for (int n : {31, 3, 22}) click(true, n);
+    form->popupMenu = [this](QMenu*) { form->mnuDan->trigger(); };
+    click(true, 5, Qt::RightButton);
+    for (int n : {9, 2}) click(false, n);
+    prompts.expectInput(QStringLiteral("我的选号"), QStringLiteral("请输入本次选号结果的名字"));
+    form->mnuSave_Click();
+    // Cancel saves nothing.
+    prompts.expectInput(std::nullopt);
+    form->mnuSave_Click();
+    EXPECT_EQ(form->dbSave->rowCount(QStringLiteral("SAVE")), 1);
+
+    form->Command45_Click();
+    form->Command8_Click();
+    for (int n : {1, 2}) click(true, n);
+    ASSERT_EQ(p.front.ChosenCount, 2);
+
+    whenModal([](QWidget* w) {
+        auto* picker = qobject_cast<frmnmFind*>(w);
+        ASSERT_NE(picker, nullptr);
+        ASSERT_EQ(picker->rowCount(), 1);
+        picker->chooseRow(0);
+    });
+    form->mnuCall_Click();
+    EXPECT_EQ(list(p.front.ChosenNumbers, p.front.ChosenCount), (std::vector<int>{31, 3, 22}));
+    EXPECT_EQ(list(p.front.BankerNumbers, p.front.BankerCount), (std::vector<int>{5}));
+    EXPECT_EQ(list(p.back.ChosenNumbers, p.back.ChosenCount), (std::vector<int>{9, 2}));
+    EXPECT_EQ(p.back.BankerCount, 0);
+    EXPECT_TRUE(form->Command1[31]->isChecked());
+    EXPECT_EQ(form->Command1[5]->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    EXPECT_FALSE(form->Command1[1]->isChecked());
+
+    // Closing the picker without a choice changes nothing.
+    whenModal([](QWidget* w) { w->close(); });
+    form->mnuCall_Click();
+    EXPECT_EQ(p.front.ChosenCount, 3);
+
+    // The add command keeps the picks and never unpicks a saved number.
+    form->Command45_Click();
+    for (int n : {3, 8}) click(true, n);
+    whenModal([](QWidget* w) { qobject_cast<frmnmFind*>(w)->chooseRow(0); });
+    form->mnuCallAdd_Click();
+    EXPECT_EQ(list(p.front.ChosenNumbers, p.front.ChosenCount), (std::vector<int>{3, 8, 31, 22}));
+    EXPECT_TRUE(p.front.BankerFlags[5]);
+}
+
+TEST_F(Form1PickingTest, RunAPickTemplate) {
+    storeHistory(200);
+    open();
+    frmSltnum w(*form);
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_EQ(w.MSFlexGrid1->rowCount(), 0);
+    // No kind selected: nothing is added.
+    w.Command1_Click();
+    EXPECT_EQ(w.MSFlexGrid1->rowCount(), 0);
+    w.List1->setCurrentRow(0);
+    prompts.expectInput(QStringLiteral("5"), QStringLiteral("高频"));
+    w.Command1_Click();
+    w.List1->setCurrentRow(1);
+    prompts.expectInput(QStringLiteral("5"), QStringLiteral("低频"));
+    w.Command1_Click();
+    w.List1->setCurrentRow(4);
+    prompts.expectInput(std::nullopt);  // Cancel adds nothing
+    w.Command1_Click();
+    ASSERT_EQ(w.MSFlexGrid1->rowCount(), 2);
+    EXPECT_EQ(w.MSFlexGrid1->item(1, 0)->text(), QStringLiteral("前区选择多个低频号码"));
+    EXPECT_EQ(w.MSFlexGrid1->item(1, 1)->text(), QStringLiteral("5"));
+    EXPECT_EQ(frmSltnum::intSelect, 5);
+    // Delete without a clicked row removes nothing.
+    w.Command2_Click();
+    EXPECT_EQ(w.MSFlexGrid1->rowCount(), 2);
+
+    click(true, 1);
+    w.Command3_Click();
+    const PickSet& f = state().picks.front;
+    EXPECT_EQ(f.ChosenCount, 11);
+    // The first five high picks are the five most frequent other than 1.
+    auto db = plat::Database::open(state().user.UserDbPath);
+    const auto top = db->rows(QStringLiteral("SELECT Number FROM Gailv WHERE Number <> 1 AND Number <= 35 "
+                                             "ORDER BY gailv DESC, Number LIMIT 5"));
+    for (const auto& r : top) EXPECT_TRUE(f.ChosenFlags[r.value(0).toInt()]) << r.value(0).toInt();
+
+    w.MSFlexGrid1->setCurrentCell(0, 0);
+    w.Command2_Click();
+    ASSERT_EQ(w.MSFlexGrid1->rowCount(), 1);
+    auto work = plat::Database::open(appPath(QStringLiteral("u/filnum.mdb")));
+    EXPECT_EQ(work->scalar(QStringLiteral("SELECT Idx FROM Xhmb")).toInt(), 1);
+    EXPECT_EQ(work->scalar(QStringLiteral("SELECT cmd FROM Xhmb")).toInt(), 1);
+}
+
+TEST_F(Form1PickingTest, SimulatedDrawRunsToItsEndWithAFixedSeed) {
+    open();
+    for (int n : {2, 11, 17, 23, 29, 31, 35}) click(true, n);
+    for (int n : {3, 6, 9}) click(false, n);
+    form->meuSpd_Click(1);  // 50 stable ticks
+    EXPECT_EQ(form->StabilityThreshold, 50);
+    EXPECT_EQ(plat::GetSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("Wd")), QStringLiteral("50"));
+    prompts.expectInput(QStringLiteral("3"), QStringLiteral("摇奖生成注数"));
+    form->mnuMilt_Click();
+    EXPECT_EQ(state().sim.SimBetCount, 3);
+
+    form->ComSta_Click();
+    ASSERT_TRUE(form->Timer2->isActive());
+    EXPECT_FALSE(form->ComSta->isEnabled());
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("预测结果已经得出"));
+    const int ticks = runTicks();
+    EXPECT_LT(ticks, 200000);
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(form->SimRunCount, 3);
+    EXPECT_EQ(form->ComSta->text(), QStringLiteral("继续(&G)"));
+    EXPECT_TRUE(form->meuAgarr->isEnabled());
+    const SimState& sim = state().sim;
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 1; c <= 5; ++c) EXPECT_NE(sim.SimBets(r, c), 0) << r << "," << c;
+        EXPECT_NE(sim.SimBets(r, 6), 0);
+    }
+    for (int c = 1; c <= 5; ++c) EXPECT_EQ(sim.SimBets(3, c), sim.Prediction[c - 1]);
+    EXPECT_TRUE(opened.empty());
+
+    // Arranging opens the plain list on the prediction.
+    form->meuAgarr_Click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], shell::ChildWindow::GAgan);
+    EXPECT_TRUE(sim.UsePrediction);
+}
+
+TEST_F(Form1PickingTest, DrawThatCannotEndStopsWithAMessage) {
+    open();
+    for (int n = 1; n <= 7; ++n) click(true, n);
+    // No back picks: the menu start (which tests nothing else) refuses with the reason.
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("后区没有参选号码"));
+    form->meuSta_Click();
+    EXPECT_FALSE(form->Timer2->isActive());
+
+    // Back picks removed while the draw runs: the next back tick stops it.
+    for (int n : {1, 2, 3}) click(false, n);
+    form->ComSta_Click();
+    ASSERT_TRUE(form->Timer2->isActive());
+    runTicks(5);
+    form->Command8_Click();  // stops the draw by itself
+    EXPECT_FALSE(form->Timer2->isActive());
+    form->meuRst_Click();  // restart with no back picks
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("后区没有参选号码"));
+    EXPECT_LE(runTicks(), 1);
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_FALSE(form->Timer2->isActive());
+}
+
+TEST_F(Form1PickingTest, CancelledInputPicksNothing) {
+    storeHistory(50);
+    open();
+    prompts.expectInput(std::nullopt);
+    form->mnuHihg_Click();
+    prompts.expectInput(QString());
+    form->mnuYHigh_Click();
+    prompts.expectInput(QString());
+    form->mnuLowHou_Click();
+    EXPECT_EQ(state().picks.front.ChosenCount, 0);
+    EXPECT_EQ(state().picks.back.ChosenCount, 0);
+    EXPECT_EQ(form->rangeDialog(), nullptr);
+}
+
+TEST_F(Form1PickingTest, FrequencyAndOmissionPicks) {
+    storeHistory(120);
+    open();
+    click(false, 1);
+    // Last 10 draws, back zone, high: counted in memory.
+    prompts.expectInput(QStringLiteral("2"), QStringLiteral("高频"));
+    whenModal([](QWidget* w) {
+        auto* d = qobject_cast<common::frmXhfw*>(w);
+        ASSERT_NE(d, nullptr);
+        d->Option1[2]->setChecked(true);
+        d->Text1[2]->setText(QStringLiteral("10"));
+        d->Command1_Click();
+    });
+    form->mnuHihgHou_Click();
+    const PickSet& b = state().picks.back;
+    EXPECT_EQ(b.ChosenCount, 3);
+    EXPECT_TRUE(b.ChosenFlags[1]);
+    std::array<int, 13> counts{};
+    const DrawHistory& h = state().history;
+    for (int r = h.DrawCount - 9; r <= h.DrawCount; ++r)
+        for (int c = 6; c <= 7; ++c) ++counts[static_cast<std::size_t>(h.HistoryDraws(r, c))];
+    for (int k = 2; k <= 3; ++k) {
+        const int n = b.ChosenNumbers[k];
+        for (int m = 2; m <= 12; ++m)
+            if (!b.ChosenFlags[m]) {
+                EXPECT_GE(counts[static_cast<std::size_t>(n)], counts[static_cast<std::size_t>(m)]) << n << " vs " << m;
+            }
+    }
+    // The dialog keeps its state for the next pick.
+    ASSERT_NE(form->rangeDialog(), nullptr);
+    EXPECT_EQ(form->rangeDialog()->selectedOption(), 2);
+
+    // Omission: every front number with omission >= 10 that is not chosen.
+    auto db = plat::Database::open(state().user.UserDbPath);
+    const auto last = db->rows(QStringLiteral("SELECT * FROM Ylqs ORDER BY rowid DESC LIMIT 1"));
+    ASSERT_FALSE(last.empty());
+    const QStringList cols = db->columns(QStringLiteral("Ylqs"));
+    prompts.expectInput(QStringLiteral("10"), QStringLiteral("遗漏次数高于"));
+    form->mnuYHigh_Click();
+    const PickSet& f = state().picks.front;
+    for (int n = 1; n <= 35; ++n) {
+        const int om = last.front().value(cols.indexOf(QStringLiteral("ylqs%1").arg(n))).toInt();
+        EXPECT_EQ(f.ChosenFlags[n], om >= 10) << n;
+    }
+}
+
+TEST_F(Form1PickingTest, PredictionSizeAndListCommands) {
+    open();
+    for (int n = 8; n >= 1; --n) click(true, n);
+    for (int n : {2, 1}) click(false, n);
+    form->meuDanxuan_Click(8);  // not below the picks: the list opens on them
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(state().sim.UsePrediction);
+    EXPECT_EQ(state().sim.Prediction[0], 8);
+    EXPECT_FALSE(form->ComSta->isEnabled());
+    EXPECT_FALSE(form->ComRst->isEnabled());
+    form->meuDanxuan_Click(7);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(form->ComSta->isEnabled());
+    int checked = 0;
+    for (int k = 5; k <= 16; ++k) checked += form->meuDanxuan[static_cast<std::size_t>(k)]->isChecked() ? 1 : 0;
+    EXPECT_EQ(checked, 1);
+
+    form->mnuSl_Click();
+    EXPECT_TRUE(form->mnuLst->isEnabled());
+    EXPECT_FALSE(form->mnuDtlst->isEnabled());
+    form->mnuLst_Click();
+    const PickSet& f = state().picks.front;
+    EXPECT_EQ(f.ChosenNumbers[1], 1);
+    EXPECT_EQ(f.ChosenNumbers[8], 8);
+    EXPECT_EQ(state().sim.PredictionSize, 8);
+    EXPECT_FALSE(state().sim.UsePrediction);
+    EXPECT_EQ(opened.back(), shell::ChildWindow::GAgan);
+
+    // Shrinking the zone drops picks above it.
+    click(true, 34);
+    form->meuS_Click(30);
+    EXPECT_FALSE(f.ChosenFlags[34]);
+    EXPECT_FALSE(form->Command1[31]->isEnabled());
+    EXPECT_EQ(plat::GetSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("Bitnum")), QStringLiteral("30"));
+}
+
+TEST_F(Form1PickingTest, RotationMenusCountTheWheelsAndHandThemOn) {
+    open();
+    for (int n : {30, 1, 5, 9, 13, 17, 21, 25, 29, 33, 3, 7}) click(true, n);
+    for (int n : {4, 1, 2}) click(false, n);
+    form->mnuQnjz_Click();
+    const PickSet& f = state().picks.front;
+    EXPECT_EQ(f.ChosenNumbers[1], 1);  // sorted by the opening
+    EXPECT_EQ(state().sim.PredictionSizeHou, 3);
+    EXPECT_TRUE(state().rotation.RotationMode);
+    auto wheels = plat::Database::open(plat::shippedFile(QStringLiteral("Xuanzhuancj")), plat::Database::Mode::ReadOnly);
+    const long long rows = wheels->rowCount(QStringLiteral("1222"));
+    ASSERT_GT(rows, 0);
+    EXPECT_TRUE(form->mnuRt22->isEnabled());
+    EXPECT_EQ(form->mnuRt22->text(), QStringLiteral("12选 中2保2共计%1注(&W)").arg(rows * 3));
+    form->mnuRt22->trigger();
+    ASSERT_NE(state().db.RotationRecordset, nullptr);
+    EXPECT_EQ(state().db.RotationRecordset->recordCount(), rows);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], shell::ChildWindow::GAganRote);
+
+    // The simple submenu clears the mode and offers only the item of the pick count.
+    form->mnuRt_Click();
+    EXPECT_FALSE(state().rotation.RotationMode);
+    for (int k = 9; k <= 22; ++k) EXPECT_EQ(form->meuRt[static_cast<std::size_t>(k)]->isEnabled(), k == 12) << k;
+
+    // Banker wheels: the pool is the bankers in marking order, then the picks.
+    form->Command45_Click();
+    form->popupMenu = [this](QMenu*) { form->mnuDan->trigger(); };
+    for (int n : {9, 3}) click(true, n, Qt::RightButton);
+    for (int n : {7, 1, 5}) click(true, n);
+    form->mnuSl_Click();
+    EXPECT_TRUE(form->mnuDtxj->menuAction()->isEnabled());
+    form->mnuDtxj_Click();
+    form->mnuZb_Click(3);
+    const Slots<int>& pool = state().rotation.RotationPool;
+    EXPECT_EQ((std::vector<int>{pool[1], pool[2], pool[3], pool[4], pool[5]}), (std::vector<int>{9, 3, 1, 5, 7}));
+    EXPECT_TRUE(state().rotation.RotationWithBankers);
+
+    // Destroying the window drops the recordset on its wheel database.
+    form.reset();
+    EXPECT_EQ(state().db.RotationRecordset, nullptr);
+}
+
+TEST_F(Form1PickingTest, StabilityItemsRoundTripAndSeriesCount) {
+    open();
+    form->meuSpd_Click(8);
+    EXPECT_EQ(plat::GetSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("Wd")), QStringLiteral("30000"));
+    int checked = 0;
+    for (int k = 1; k <= 12; ++k) checked += form->meuSpdItems[static_cast<std::size_t>(k)]->isChecked() ? 1 : 0;
+    EXPECT_EQ(checked, 1);
+    form.reset();
+    open();
+    EXPECT_TRUE(form->meuSpdItems[8]->isChecked());
+    EXPECT_EQ(form->StabilityThreshold, 30000);
+
+    prompts.expectInput(QStringLiteral("abc")).expectMessage(plat::mb::OK, QStringLiteral("请输入整数数字"));
+    form->mnuMilt_Click();
+    EXPECT_FALSE(state().sim.SimMultiMode);
+    prompts.expectInput(std::nullopt);
+    form->mnuMilt_Click();
+    EXPECT_FALSE(state().sim.SimMultiMode);
+    prompts.expectInput(QStringLiteral("99999")).expectMessage(plat::mb::OK, QStringLiteral("11520"));
+    form->mnuMilt_Click();
+    EXPECT_EQ(state().sim.SimBetCount, 0);
+    prompts.expectInput(QStringLiteral("3.5"));
+    form->mnuMilt_Click();
+    EXPECT_EQ(state().sim.SimBetCount, 4);
+    EXPECT_TRUE(state().sim.SimMultiMode);
+}
+
+TEST_F(Form1PickingTest, TextBetsBecomeTheReadList) {
+    open();
+    const QString file = appPath(QStringLiteral("bets.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1 01 02 03 04 05 06 07\r\n2 11 12 13 14 15 01 02\r\nnothing\r\n");
+    f.close();
+    prompts.expectOpenFile(file).expectInput(QStringLiteral("3"), QStringLiteral("从第几个字符开始读取"));
+    form->mnuRdtxt_Click();
+    auto work = plat::Database::open(appPath(QStringLiteral("u/filnum.mdb")));
+    ASSERT_TRUE(work->tableExists(QStringLiteral("zuheRead")));
+    EXPECT_EQ(work->rowCount(QStringLiteral("zuheRead")), 2);
+    EXPECT_EQ(work->scalar(QStringLiteral("SELECT fig1 FROM zuheRead WHERE idx = 2")).toInt(), 11);
+    // An empty start column cancels; nothing changes.
+    prompts.expectOpenFile(file).expectInput(QString());
+    form->mnuRdtxt_Click();
+    EXPECT_EQ(work->rowCount(QStringLiteral("zuheRead")), 2);
+}
+
+TEST_F(Form1PickingTest, FullSimBetsEndsTheRunSilently) {
+    open();
+    for (int n : {2, 11, 17, 23, 29, 31, 35}) click(true, n);
+    for (int n : {3, 6, 9}) click(false, n);
+    form->meuSpd_Click(1);
+    ASSERT_TRUE(state().sim.setSimBetCount(cap::MaxSimRuns).ok);
+    form->SimRunCount = cap::MaxSimRuns;
+    form->meuSta_Click();  // the menu start keeps SimRunCount
+    EXPECT_TRUE(form->RedLine->isVisible());
+    runTicks();
+    EXPECT_FALSE(form->Timer2->isActive());
+    EXPECT_EQ(form->SimRunCount, cap::MaxSimRuns);  // nothing stored, no message, no next run
+    EXPECT_EQ(form->ComSta->text(), QStringLiteral("继续(&G)"));
+}
+
+TEST_F(Form1PickingTest, PickerDeletesAndRenamesWholeSets) {
+    open();
+    click(true, 1);
+    click(false, 1);
+    prompts.expectInput(QStringLiteral("a")).expectInput(QStringLiteral("b"));
+    form->mnuSave_Click();
+    form->mnuSave_Click();
+    frmnmFind picker(appPath(QStringLiteral("u/numsave.mdb")));
+    ASSERT_EQ(picker.rowCount(), 2);
+    EXPECT_EQ(picker.MSFlexGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("选号保存名"));
+    EXPECT_EQ(picker.MSFlexGrid1->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("选1码"));
+    // The current cell is a number cell: the set of that row is still the one deleted.
+    picker.MSFlexGrid1->setCurrentIndex(picker.MSFlexGrid1->model()->index(0, 2));
+    picker.mnuDel_Click();
+    EXPECT_EQ(picker.rowCount(), 1);
+    for (const char* t : {"SAVE", "SAVEHOU", "SAVEdan", "SAVEHOUdan"})
+        EXPECT_EQ(form->dbSave->rowCount(QLatin1String(t)), 1) << t;
+    picker.MSFlexGrid1->setCurrentIndex(picker.MSFlexGrid1->model()->index(0, 0));
+    prompts.expectInput(QStringLiteral("c"), QStringLiteral("请输入本次修改的选号名字"));
+    picker.mnuName_Click();
+    EXPECT_EQ(form->dbSave->scalar(QStringLiteral("SELECT Name FROM SAVEHOUdan")).toString(), QStringLiteral("c"));
+    // A new save after the delete takes a fresh Idx.
+    prompts.expectInput(QStringLiteral("d"));
+    form->mnuSave_Click();
+    EXPECT_EQ(form->dbSave->scalar(QStringLiteral("SELECT MAX(Idx) FROM SAVE")).toInt(), 3);
+    EXPECT_EQ(form->dbSave->scalar(QStringLiteral("SELECT COUNT(DISTINCT Idx) FROM SAVE")).toInt(), 2);
+}
+
+TEST_F(Form1PickingTest, ListCommandOpensTheGeneratedListInTheFrame) {
+    shell::setWindowOpener(shell::ChildWindow::GAgan, {});
+    auto area = std::make_unique<QMdiArea>();
+    open();
+    QMdiSubWindow* host = area->addSubWindow(form.get());
+    host->setAttribute(Qt::WA_DeleteOnClose, false);
+    area->show();
+    for (int n : {30, 7, 21, 3, 12, 9}) click(true, n);
+    for (int n : {2, 1}) click(false, n);
+    form->mnuSl_Click();
+    ASSERT_TRUE(form->mnuLst->isEnabled());
+    form->mnuLst_Click();
+    GAgan* list = nullptr;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (auto* g = qobject_cast<GAgan*>(sub->widget())) list = g;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->windowTitle(), GAgan::listCaption(6));
+    // Opened again after a change of the picks, it shows the new list.
+    click(true, 33);
+    form->mnuLst_Click();
+    int lists = 0;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (auto* g = qobject_cast<GAgan*>(sub->widget())) {
+            ++lists;
+            EXPECT_EQ(g->windowTitle(), GAgan::listCaption(21));
+        }
+    EXPECT_EQ(lists, 1);
+    host->setWidget(nullptr);
+    form->setParent(nullptr);
+    area.reset();
+}
+
+}  // namespace

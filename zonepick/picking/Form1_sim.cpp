@@ -1,0 +1,404 @@
+// Form1: game rules, prediction sizes and the simulated draw.
+#include "zonepick/history/Form1.h"
+#include "zonepick/picking/form1_internal.h"
+#include "zonepick/picking/picks.h"
+#include "zonepick/picking/simdraw.h"
+
+#include "common/platform/numbers.h"
+#include "common/platform/prompter.h"
+#include "common/platform/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+
+#include <algorithm>
+
+namespace zonepick {
+
+using picking::Zone;
+
+void Form1::Selection_Sort(int* SortArray, int count) { picking::selectionSortKeepZeros(SortArray, count); }
+
+bool Form1::drawRunning() const { return Timer1->isActive() || Timer2->isActive(); }
+
+void Form1::stopSim() {
+    Timer1->stop();
+    Timer2->stop();
+}
+
+void Form1::clearSimZone(bool front) {
+    SimState& sim = state().sim;
+    if (front) {
+        Sim.clear(sim.Prediction);
+    } else {
+        SimHou.clear(sim.PredictionHou);
+    }
+}
+
+void Form1::showSimZone(bool front) {
+    const State& s = state();
+    const picking::SimZone& z = front ? Sim : SimHou;
+    const int K = front ? s.sim.PredictionSize : s.sim.PredictionSizeHou;
+    const int N = front ? s.shape.Bitnum : s.shape.BitnumHou;
+    const int C = front ? s.picks.front.ChosenCount : s.picks.back.ChosenCount;
+    const Slots<int>& pred = front ? s.sim.Prediction : s.sim.PredictionHou;
+    const int labels = front ? 16 : 8;
+    for (int i = 0; i < K && i < labels; ++i) {
+        const auto si = static_cast<std::size_t>(i);
+        (front ? Label1[si] : lblHou1[si])->setText(QString::number(z.MachinePick[si]));
+        (front ? Label2[si] : lblHou2[si])->setText(QString::number(pred[i]));
+    }
+    // Boxes exist for front 1..35 and back 1..15; larger numbers have no bar.
+    for (int n = 1; n <= N; ++n) {
+        const int box = front ? n : 35 + n;
+        if ((front && n > 35) || box > 50) break;
+        Label6[static_cast<std::size_t>(box)]->setText(QString::number(z.SimShare[static_cast<std::size_t>(n)], 'g', 15));
+        QFrame* pic = Picture2[static_cast<std::size_t>(box)];
+        auto* bar = pic->findChild<QFrame*>(QStringLiteral("bar"));
+        if (!bar) {
+            bar = new QFrame(pic);
+            bar->setObjectName(QStringLiteral("bar"));
+            bar->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 255);"));
+            bar->lower();
+            bar->show();
+        }
+        // The box is 6 units long; the bar grows from the bottom.
+        const double len = std::clamp(z.barLength(n, C) / 6.0, 0.0, 1.0);
+        const int h = static_cast<int>(std::lround(len * pic->height()));
+        bar->setGeometry(0, pic->height() - h, pic->width(), h);
+    }
+}
+
+void Form1::refreshSizeBetCount() {
+    const State& s = state();
+    if (!picking::sizeRefreshDue(FrontMultipleSize, BackMultipleSize, s.sim.PredictionSize, s.sim.PredictionSizeHou))
+        return;
+    Zhushu(FrontMultipleSize, 5 - s.picks.front.BankerCount, BackMultipleSize, 2 - s.picks.back.BankerCount);
+}
+
+// ---- rules ----
+
+void Form1::meuS_Click(int Index) {
+    if (Index < 28 || Index > 36) return;
+    State& s = state();
+    for (int k = 28; k <= 36; ++k) meuS[static_cast<std::size_t>(k)]->setChecked(k == Index);
+    s.shape.Bitnum = Index;
+    s.shape.computeIdealMean();
+    plat::SaveSetting(picking::userSettingsApp(), QStringLiteral("Initial"), QStringLiteral("Bitnum"), QString::number(Index));
+    RedLine->hide();
+    clearSimZone(true);
+    // Numbers above the new size cannot stay picked: they would flow into bets.
+    PickSet& p = s.picks.front;
+    for (int n = Index + 1; n <= 36; ++n) {
+        p.unchoose(n);
+        p.unmarkBanker(n);
+    }
+    for (int n = 1; n <= 36; ++n) Command1[static_cast<std::size_t>(n)]->setEnabled(n <= Index);
+    for (int i = 1; i <= 35; ++i) {
+        Picture2[static_cast<std::size_t>(i)]->setEnabled(i <= Index);
+        Label6[static_cast<std::size_t>(i)]->setEnabled(i <= Index);
+    }
+    afterPickChange(true);
+}
+
+void Form1::meuSHou_Click(int Index) {
+    if (Index < 12 || Index > 24) return;
+    State& s = state();
+    for (int k = 12; k <= 24; ++k) meuSHou[static_cast<std::size_t>(k)]->setChecked(k == Index);
+    s.shape.BitnumHou = Index;
+    s.shape.computeIdealMean();
+    plat::SaveSetting(picking::userSettingsApp(), QStringLiteral("Initial"), QStringLiteral("BitnumHou"), QString::number(Index));
+    RedLine->hide();
+    clearSimZone(false);
+    PickSet& p = s.picks.back;
+    for (int n = Index + 1; n <= 24; ++n) {
+        p.unchoose(n);
+        p.unmarkBanker(n);
+    }
+    for (int n = 1; n <= 24; ++n) Command2[static_cast<std::size_t>(n)]->setEnabled(n <= Index);
+    afterPickChange(false);
+}
+
+void Form1::meuSpd_Click(int item) {
+    const int v = picking::speedValue(item);
+    if (v == 0) return;
+    StabilityCoefficient = v;
+    StabilityThreshold = v;
+    plat::SaveSetting(picking::userSettingsApp(), QStringLiteral("Initial"), QStringLiteral("Wd"), QString::number(v));
+    for (int k = 1; k <= 12; ++k) meuSpdItems[static_cast<std::size_t>(k)]->setChecked(k == item);
+}
+
+void Form1::meuDanxuan_Click(int k) {
+    if (k < 5 || k > 16) return;
+    State& s = state();
+    FrontMultipleSize = k;
+    meuAgarr->setEnabled(false);
+    clearSimZone(true);
+    for (int i = 5; i <= 16; ++i) meuDanxuan[static_cast<std::size_t>(i)]->setChecked(i == k);
+    s.sim.PredictionSize = k;
+    stopSim();
+    const PickSet& p = s.picks.front;
+    const bool ready = k < p.ChosenCount;
+    for (QWidget* w : {static_cast<QWidget*>(ComSta), static_cast<QWidget*>(ComRst)}) w->setEnabled(ready);
+    meuSta->setEnabled(ready);
+    meuRst->setEnabled(ready);
+    ComSpd->setEnabled(false);
+    meuSup->setEnabled(false);
+    if (!ready) {
+        for (int i = 1; i <= k && i <= p.ChosenCount; ++i) s.sim.Prediction[i - 1] = p.ChosenNumbers[i];
+        s.sim.UsePrediction = true;
+        picking::openListWindow(this, shell::ChildWindow::GAgan, shell::OpenMode::Rebuild);
+    }
+    refreshSizeBetCount();
+}
+
+void Form1::meuDanxuanHou_Click(int k) {
+    if (k < 2 || k > 8) return;
+    State& s = state();
+    BackMultipleSize = k;
+    meuAgarr->setEnabled(false);
+    clearSimZone(false);
+    for (int i = 2; i <= 8; ++i) meuDanxuanHou[static_cast<std::size_t>(i)]->setChecked(i == k);
+    s.sim.PredictionSizeHou = k;
+    for (int i = 0; i < 8; ++i) {
+        lblHou1[static_cast<std::size_t>(i)]->setVisible(i < k);
+        lblHou2[static_cast<std::size_t>(i)]->setVisible(i < k);
+    }
+    stopSim();
+    const PickSet& p = s.picks.back;
+    const bool ready = k < p.ChosenCount;
+    ComSta->setEnabled(ready);
+    ComRst->setEnabled(ready);
+    meuSta->setEnabled(ready);
+    meuRst->setEnabled(ready);
+    ComSpd->setEnabled(false);
+    meuSup->setEnabled(false);
+    if (!ready) {
+        for (int i = 1; i <= k && i <= p.ChosenCount; ++i) s.sim.PredictionHou[i - 1] = p.ChosenNumbers[i];
+        s.sim.UsePrediction = true;
+        picking::openListWindow(this, shell::ChildWindow::GAgan, shell::OpenMode::Rebuild);
+    }
+    refreshSizeBetCount();
+}
+
+void Form1::mnuDtuo_Click(int k) {
+    if (k < 1 || k > 16) return;
+    State& s = state();
+    meuAgarr->setEnabled(false);
+    clearSimZone(true);
+    Sim.StableTicks = 0;
+    for (int i = 1; i <= 16; ++i) mnuDtuo[static_cast<std::size_t>(i)]->setChecked(i == k);
+    s.sim.PredictionSize = k;
+    stopSim();
+    const PickSet& p = s.picks.front;
+    const bool ready = k < p.ChosenCount;
+    ComSta->setEnabled(ready);
+    ComRst->setEnabled(ready);
+    meuSta->setEnabled(ready);
+    meuRst->setEnabled(ready);
+    ComSpd->setEnabled(false);
+    meuSup->setEnabled(false);
+    if (!ready)
+        for (int i = 1; i <= k && i <= p.ChosenCount; ++i) s.sim.Prediction[i - 1] = p.ChosenNumbers[i];
+    refreshSizeBetCount();
+}
+
+void Form1::mnuDtuoHou_Click(int k) {
+    if (k < 1 || k > 8) return;
+    State& s = state();
+    meuAgarr->setEnabled(false);
+    clearSimZone(false);
+    SimHou.StableTicks = 0;
+    for (int i = 1; i <= 8; ++i) mnuDtuoHou[static_cast<std::size_t>(i)]->setChecked(i == k);
+    s.sim.PredictionSizeHou = k;
+    stopSim();
+    const PickSet& p = s.picks.back;
+    const bool ready = k < p.ChosenCount;
+    ComSta->setEnabled(ready);
+    ComRst->setEnabled(ready);
+    meuSta->setEnabled(ready);
+    meuRst->setEnabled(ready);
+    ComSpd->setEnabled(false);
+    meuSup->setEnabled(false);
+    if (!ready)
+        for (int i = 1; i <= k && i <= p.ChosenCount; ++i) s.sim.PredictionHou[i - 1] = p.ChosenNumbers[i];
+    refreshSizeBetCount();
+}
+
+void Form1::mnuMilt_Click() {
+    const auto answer = plat::prompter().inputEx(QStringLiteral("请输入单词摇奖生成注数！"), QStringLiteral("摇奖注数设置"),
+                                                 QStringLiteral("1"));
+    if (!answer || answer->trimmed().isEmpty()) return;
+    const auto runs = picking::parseSimBetCount(*answer);
+    if (!runs) {
+        plat::prompter().message(QStringLiteral("请输入整数数字"), plat::mb::OKOnly, QStringLiteral("输入错误"));
+        return;
+    }
+    SimState& sim = state().sim;
+    if (Status st = sim.setSimBetCount(std::max(*runs, 0)); !st) {
+        plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("输入错误"));
+        return;
+    }
+    sim.SimMultiMode = true;
+}
+
+// ---- start, pause, reset, arrange ----
+
+void Form1::ComSta_Click() {
+    State& s = state();
+    SimRunCount = 0;
+    meuAgarr->setEnabled(true);
+    if (s.sim.PredictionSize < s.picks.front.ChosenCount) {
+        if (auto why = picking::simBlocker(s.picks.front.ChosenCount, s.picks.back.ChosenCount, s.sim.PredictionSize,
+                                           s.sim.PredictionSizeHou, StabilityThreshold)) {
+            stopSim();
+            plat::prompter().message(*why, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("摇奖"));
+            return;
+        }
+        meuAgarr->setEnabled(false);
+        Timer2->start();
+        ComSta->setEnabled(false);
+        meuSta->setEnabled(false);
+        meuSup->setEnabled(true);
+        ComSpd->setEnabled(true);
+        ComRst->setEnabled(true);
+        meuRst->setEnabled(true);
+    } else {
+        ComSta->setEnabled(false);
+        meuSta->setEnabled(false);
+        ComRst->setEnabled(false);
+        meuRst->setEnabled(false);
+        meuSup->setEnabled(true);
+        ComSpd->setEnabled(true);
+        stopSim();
+    }
+}
+
+void Form1::meuSta_Click() {
+    const State& s = state();
+    if (auto why = picking::simBlocker(s.picks.front.ChosenCount, s.picks.back.ChosenCount, s.sim.PredictionSize,
+                                       s.sim.PredictionSizeHou, StabilityThreshold)) {
+        plat::prompter().message(*why, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("摇奖"));
+        return;
+    }
+    meuAgarr->setEnabled(true);
+    RedLine->show();
+    Timer1->start();
+    Timer2->start();
+    ComSta->setEnabled(false);
+    meuSta->setEnabled(false);
+    meuSup->setEnabled(true);
+    ComSpd->setEnabled(true);
+}
+
+void Form1::ComSpd_Click() {
+    stopSim();
+    meuAgarr->setEnabled(true);
+    ComSta->setText(QStringLiteral("继续(&G)"));
+    meuSta->setText(QStringLiteral("继续(&G)"));
+    ComSta->setEnabled(true);
+    meuSta->setEnabled(true);
+    meuSup->setEnabled(false);
+    ComSpd->setEnabled(false);
+}
+
+void Form1::meuSup_Click() { ComSpd_Click(); }
+
+void Form1::ComRst_Click() {
+    clearSimZone(true);
+    Sim.StableTicks = 0;
+    SimHou.StableTicks = 0;
+    Timer1->start();
+    Timer2->start();
+    ComSta->setEnabled(false);
+    meuSta->setEnabled(false);
+    meuSup->setEnabled(true);
+    ComSpd->setEnabled(true);
+    meuAgarr->setEnabled(false);
+}
+
+void Form1::meuRst_Click() {
+    clearSimZone(true);
+    Timer1->start();
+    Timer2->start();
+    ComSta->setEnabled(false);
+    meuSta->setEnabled(false);
+    meuSup->setEnabled(true);
+    ComSpd->setEnabled(true);
+}
+
+void Form1::meuAgarr_Click() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    state().sim.UsePrediction = true;
+    picking::openListWindow(this, state().picks.front.HasBankers ? shell::ChildWindow::Gdanagan : shell::ChildWindow::GAgan,
+                            shell::OpenMode::Rebuild);
+    QApplication::restoreOverrideCursor();
+}
+
+// ---- the ticks ----
+
+void Form1::Timer1_Timer() {
+    State& s = state();
+    if (!Sim.tick(simRandom_, s.picks.front.ChosenNumbers, s.picks.front.ChosenCount, s.shape.Bitnum,
+                  s.sim.PredictionSize, s.sim.Prediction)) {
+        stopSim();
+        return;  // the back tick reports why
+    }
+    showSimZone(true);
+}
+
+void Form1::Timer2_Timer() {
+    State& s = state();
+    // A run that can never end stops here with the reason, instead of ticking forever.
+    if (auto why = picking::simBlocker(s.picks.front.ChosenCount, s.picks.back.ChosenCount, s.sim.PredictionSize,
+                                       s.sim.PredictionSizeHou, StabilityThreshold)) {
+        ComSpd_Click();
+        plat::prompter().message(*why, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("摇奖"));
+        return;
+    }
+    if (!SimHou.tick(simRandom_, s.picks.back.ChosenNumbers, s.picks.back.ChosenCount, s.shape.BitnumHou,
+                     s.sim.PredictionSizeHou, s.sim.PredictionHou)) {
+        ComSpd_Click();
+        return;
+    }
+    showSimZone(false);
+    if (!Timer1->isActive()) Timer1->start();
+    if (!Timer2->isActive()) Timer2->start();
+    if (picking::runFinished(Sim, SimHou, StabilityThreshold)) finishRun();
+}
+
+void Form1::finishRun() {
+    State& s = state();
+    stopSim();
+    meuAgarr->setEnabled(true);
+    ComSta->setText(QStringLiteral("继续(&G)"));
+    meuSta->setText(QStringLiteral("继续(&G)"));
+    ComSta->setEnabled(true);
+    meuSta->setEnabled(true);
+    ComSpd->setEnabled(false);
+    meuSup->setEnabled(false);
+    ComRst->setEnabled(true);
+    meuRst->setEnabled(true);
+    // SimBets is full: the run is not stored and nothing follows.
+    if (SimRunCount >= cap::MaxSimRuns) return;
+    ++SimRunCount;
+    (void)s.sim.setSimBet(SimRunCount, picking::runBet(s.sim.Prediction, s.sim.PredictionHou));
+    if (SimRunCount < s.sim.SimBetCount) {
+        ComRst_Click();
+        return;
+    }
+    const int answer = plat::prompter().message(
+        QStringLiteral("预测结果已经得出！是否现在就将结果排列组合出来，以便再观察参数和缩水过滤？"),
+        plat::mb::OKCancel | plat::mb::Question, QStringLiteral("通告"));
+    if (answer == plat::mb::OK) meuAgarr_Click();
+}
+
+}  // namespace zonepick

@@ -1,0 +1,19 @@
+#pragma once
+// Helpers shared by the picking parts of Form1.
+
+#include "zonepick/shell/childwindows.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace zonepick::picking {
+
+// Opens a list / prize window through the shell's registry; the generated
+// list falls back to its own window as a child of the frame holding `from`.
+void openListWindow(QWidget* from, shell::ChildWindow w, shell::OpenMode mode);
+
+// "ZR" + the user: the settings application of the signed-in user.
+QString userSettingsApp();
+
+}  // namespace zonepick::picking

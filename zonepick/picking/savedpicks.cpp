@@ -1,0 +1,133 @@
+#include "zonepick/picking/savedpicks.h"
+
+#include "common/platform/db.h"
+
+#include <algorithm>
+
+namespace zonepick::picking {
+
+namespace {
+constexpr std::array<const char*, 4> kTables{"SAVE", "SAVEHOU", "SAVEdan", "SAVEHOUdan"};
+
+const PickSet& zoneOf(const PickState& s, SavedPart part) {
+    return part == PartFront || part == PartFrontBankers ? s.front : s.back;
+}
+
+std::vector<int> listOf(const PickState& s, SavedPart part) {
+    const PickSet& p = zoneOf(s, part);
+    const bool bankers = part == PartFrontBankers || part == PartBackBankers;
+    const int count = bankers ? p.BankerCount : p.ChosenCount;
+    std::vector<int> out;
+    for (int k = 1; k <= count; ++k) out.push_back(bankers ? p.BankerNumbers[k] : p.ChosenNumbers[k]);
+    return out;
+}
+
+std::vector<int> idxsNamed(plat::Database& db, const QString& name) {
+    std::vector<int> out;
+    for (const QVariantList& r : db.rows(QStringLiteral("SELECT Idx FROM SAVE WHERE Name = ?"), {name}))
+        out.push_back(r.value(0).toInt());
+    return out;
+}
+}  // namespace
+
+QString savedTable(SavedPart part) { return QLatin1String(kTables[static_cast<std::size_t>(part)]); }
+
+QString timestampName(const QString& head, const QDateTime& when) {
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return head + QStringLiteral("%1-%2-%3日%4.%5.%6秒")
+                      .arg(d.year() % 100, 2, 10, QLatin1Char('0'))
+                      .arg(d.month())
+                      .arg(d.day())
+                      .arg(t.hour())
+                      .arg(t.minute())
+                      .arg(t.second());
+}
+
+int nextSaveIdx(plat::Database& db) {
+    long long top = 0;
+    for (const char* t : kTables)
+        top = std::max(top, db.scalar(QStringLiteral("SELECT COALESCE(MAX(Idx), 0) FROM ") + plat::quoteId(QLatin1String(t)))
+                                .toLongLong());
+    return static_cast<int>(top + 1);
+}
+
+int saveSet(plat::Database& db, const QString& name, const PickState& picks) {
+    plat::Transaction tx(db);
+    const int idx = nextSaveIdx(db);
+    for (int part = 0; part < 4; ++part) {
+        const auto sp = static_cast<SavedPart>(part);
+        const std::vector<int> numbers = listOf(picks, sp);
+        QStringList cols{QStringLiteral("Name"), QStringLiteral("Bit"), QStringLiteral("Idx")};
+        QVariantList values{name, static_cast<int>(numbers.size()), idx};
+        for (std::size_t k = 0; k < numbers.size(); ++k) {
+            cols << QStringLiteral("f%1").arg(k + 1);
+            values << numbers[k];
+        }
+        QStringList marks;
+        for (int k = 0; k < cols.size(); ++k) marks << QStringLiteral("?");
+        db.execute(QStringLiteral("INSERT INTO ") + plat::quoteId(savedTable(sp)) + QLatin1Char('(') +
+                       cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) +
+                       QLatin1Char(')'),
+                   values);
+    }
+    tx.commit();
+    return idx;
+}
+
+std::optional<SavedSet> loadSet(plat::Database& db, int idx) {
+    SavedSet set;
+    set.idx = idx;
+    bool any = false;
+    for (int part = 0; part < 4; ++part) {
+        const auto sp = static_cast<SavedPart>(part);
+        try {
+            const auto rows = db.rows(QStringLiteral("SELECT * FROM ") + plat::quoteId(savedTable(sp)) +
+                                          QStringLiteral(" WHERE Idx = ? LIMIT 1"),
+                                      {idx});
+            if (rows.empty()) continue;
+            any = true;
+            const QStringList cols = db.columns(savedTable(sp));
+            const QVariantList& row = rows.front();
+            auto col = [&](const QString& name) {
+                for (int c = 0; c < cols.size(); ++c)
+                    if (cols[c].compare(name, Qt::CaseInsensitive) == 0) return row.value(c);
+                return QVariant();
+            };
+            if (part == PartFront || set.name.isEmpty()) set.name = col(QStringLiteral("Name")).toString();
+            const int bit = col(QStringLiteral("Bit")).toInt();
+            for (int k = 1; k <= bit; ++k) {
+                const QVariant v = col(QStringLiteral("f%1").arg(k));
+                if (v.isValid() && !v.isNull()) set.parts[static_cast<std::size_t>(part)].push_back(v.toInt());
+            }
+        } catch (const plat::DbError&) {
+            // A part that cannot be read loads nothing; the others still do.
+        }
+    }
+    if (!any) return std::nullopt;
+    return set;
+}
+
+int deleteByName(plat::Database& db, const QString& name) {
+    plat::Transaction tx(db);
+    const std::vector<int> idxs = idxsNamed(db, name);
+    for (int idx : idxs)
+        for (const char* t : kTables)
+            db.execute(QStringLiteral("DELETE FROM ") + plat::quoteId(QLatin1String(t)) + QStringLiteral(" WHERE Idx = ?"),
+                       {idx});
+    tx.commit();
+    return static_cast<int>(idxs.size());
+}
+
+int renameByName(plat::Database& db, const QString& from, const QString& to) {
+    plat::Transaction tx(db);
+    const std::vector<int> idxs = idxsNamed(db, from);
+    for (int idx : idxs)
+        for (const char* t : kTables)
+            db.execute(QStringLiteral("UPDATE ") + plat::quoteId(QLatin1String(t)) + QStringLiteral(" SET Name = ? WHERE Idx = ?"),
+                       {to, idx});
+    tx.commit();
+    return static_cast<int>(idxs.size());
+}
+
+}  // namespace zonepick::picking

@@ -1,0 +1,67 @@
+#pragma once
+// The simulated draw of one zone as plain code. Each tick draws K places of
+// the chosen list at random, keeps every number's share of all draws, and
+// predicts the K numbers with the largest shares; the zone is stable in a tick
+// when its prediction comes out as before. The random source is injected and
+// every place is equally likely (no modulo bias).
+
+#include "zonepick/state/state.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <random>
+#include <vector>
+
+namespace zonepick::picking {
+
+using SimRandom = std::mt19937_64;
+
+// Ascending sort in place in which every 0 keeps its place: (5,0,3,0,1) -> (1,0,3,0,5).
+void selectionSortKeepZeros(int* values, int count);
+template <typename Container>
+void selectionSortKeepZeros(Container& c) {
+    selectionSortKeepZeros(&*c.begin(), static_cast<int>(c.end() - c.begin()));
+}
+
+// Stable counts are 16-bit: they stop at this value.
+constexpr int kStableTicksMax = 32767;
+
+struct SimZone {
+    std::array<long long, cap::MaxNumber + 1> SimHits{};
+    long long SimPicks = 0;
+    std::array<double, cap::MaxNumber + 1> SimShare{};
+    std::array<int, 17> MachinePick{};
+    std::array<int, 17> PreviousPrediction{};
+    std::array<float, 17> TopShare{};
+    int StableTicks = 0;
+
+    // Hits, shares, picks and the slots; the prediction slots too.
+    void clear(Slots<int>& prediction);
+
+    // One tick over the chosen list places 1..C with zone size N and K
+    // predicted numbers. The prediction's slots 0..prediction.size()-1 are
+    // written (slots beyond K stay 0). False, with nothing changed, when the
+    // tick cannot run: no chosen number, or K or N out of range.
+    bool tick(SimRandom& rng, const Slots<int>& chosen, int C, int N, int K, Slots<int>& prediction);
+
+    // The bar length of number n in the front box's scale (6 units across):
+    // 3 at an even share, 3 more for every percentage point above it.
+    double barLength(int n, int C) const;
+};
+
+// Why a run cannot reach its stop, or nullopt when it can: a zone without
+// chosen numbers, a prediction size outside its range, a threshold the 16-bit
+// stable counts never reach.
+std::optional<QString> simBlocker(int chosenFront, int chosenBack, int kFront, int kBack, long threshold);
+
+// The stop test of a back tick.
+inline bool runFinished(const SimZone& front, const SimZone& back, long threshold) {
+    return front.StableTicks >= threshold && back.StableTicks >= threshold;
+}
+
+// The bet a finished run stores: Prediction slots 0..4, PredictionHou slots 0..1.
+std::array<int, 7> runBet(const Slots<int>& prediction, const Slots<int>& predictionHou);
+
+}  // namespace zonepick::picking
