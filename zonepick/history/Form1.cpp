@@ -54,6 +54,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     connectTypedEntry();
     buildMenus();
     buildPicking();
+    connectShellMenus();
     UpdateHistoryCommands();
 }
 

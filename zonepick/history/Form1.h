@@ -14,6 +14,7 @@
 
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -62,6 +63,11 @@ public:
     bool SaveHistoryText();
     // Grid, prompt and commands after the stored history changed elsewhere.
     void RefreshHistoryView();
+
+    // shell menus and orderly exit (zonepick/shell/Form1_shell.cpp)
+    void connectShellMenus();
+    void Form_Unload();
+    QAction* mnuName = nullptr;
 
     // typed draw entry
     // Seven two-digit boxes: a complete box passes the focus on; a change of
@@ -261,6 +267,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -151,10 +151,12 @@ void MDIForm1::Toolbar2_ButtonMenuClick(const QString& key) {
 }
 
 void MDIForm1::closeEvent(QCloseEvent* e) {
-    // The children close first; the main window's unload ends the process.
+    // The children close first; the main window's unload ends the process,
+    // so the frame ends it only when no main window was shown.
+    const bool mainShown = mainWindow() != nullptr;
     mdiArea->closeAllSubWindows();
     e->accept();
-    EndProcess();
+    if (!mainShown) EndProcess();
 }
 
 }  // namespace zonepick::shell
