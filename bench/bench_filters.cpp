@@ -2,6 +2,7 @@
 // and 6 back picks, and the history same-number filter against the whole
 // real history. Goals: >= 2 million bets a second for the number and group
 // filters, the history filter under a second for this list.
+#include "tests/support/real_history.h"
 #include "common/platform/db.h"
 #include "zonepick/combos/filters_groups.h"
 #include "zonepick/combos/filters_history.h"
@@ -88,18 +89,9 @@ ListFixture& list() {
 
 std::vector<HistoryDraw> realHistory() {
     std::vector<HistoryDraw> out;
-    QFile f(QStringLiteral(SHARED_DATA_DIR "/twozone-35-12-history.txt"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QStringList p = in.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (p.size() != 9) continue;
-        HistoryDraw d;
-        d.issue = 2000000 + p[0].toInt();
-        for (int c = 0; c < 7; ++c) d.numbers[size_t(c)] = p[c + 2].toInt();
-        out.push_back(d);
-    }
-    return out;
+    const auto& all = testing_support::realTwoZoneHistory();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) out.push_back({it->issue, it->numbers});
+    return out;  // newest first
 }
 
 template <typename Run>

@@ -1,5 +1,6 @@
 // History same-number filters: small known histories, and the whole real
 // history against a plain recomputation.
+#include "tests/support/real_history.h"
 #include "test_filters_support.h"
 
 #include "zonepick/combos/filters_history.h"
@@ -196,18 +197,9 @@ TEST(HistoryFilter, CancelDuringWriteBackLeavesEveryFlagAsItWas) {
 
 std::vector<HistoryDraw> realHistory() {
     std::vector<HistoryDraw> out;
-    QFile f(QStringLiteral(SHARED_DATA_DIR "/twozone-35-12-history.txt"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QStringList p = in.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (p.size() != 9) continue;
-        HistoryDraw d;
-        d.issue = 2000000 + p[0].toInt();
-        for (int c = 0; c < 7; ++c) d.numbers[size_t(c)] = p[c + 2].toInt();
-        out.push_back(d);
-    }
-    return out;  // newest first, as the file is
+    const auto& all = testing_support::realTwoZoneHistory();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) out.push_back({it->issue, it->numbers});
+    return out;  // newest first
 }
 
 // Walks the draws latest first and raises the count only when strictly

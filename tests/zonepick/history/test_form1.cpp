@@ -1,3 +1,4 @@
+#include "tests/support/real_history.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/gridmodel.h"
@@ -36,22 +37,9 @@ struct HistoryLine {
     std::array<int, 7> numbers;
 };
 
-// The shared real history: "YYNNN YYYY-MM-DD f1..f5 b1 b2", newest first.
 std::vector<HistoryLine> realHistoryOldestFirst() {
     std::vector<HistoryLine> out;
-    QFile f(QStringLiteral(SHARED_DATA_DIR "/twozone-35-12-history.txt"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QStringList p = in.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (p.size() != 9) continue;
-        HistoryLine l{};
-        const int yynnn = p[0].toInt();
-        l.issue = (2000 + yynnn / 1000) * 1000 + yynnn % 1000;
-        for (int k = 0; k < 7; ++k) l.numbers[static_cast<std::size_t>(k)] = p[k + 2].toInt();
-        out.push_back(l);
-    }
-    std::reverse(out.begin(), out.end());
+    for (const auto& d : testing_support::realTwoZoneHistory()) out.push_back({d.issue, d.numbers});
     return out;
 }
 

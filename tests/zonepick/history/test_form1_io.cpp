@@ -1,6 +1,7 @@
 // The main window's history commands end to end: reading a history text,
 // the online update against a local results site and the download of a
 // history database from a local service site.
+#include "tests/support/real_history.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/settings.h"
@@ -28,22 +29,9 @@ struct Line {
     std::array<int, 7> numbers;
 };
 
-// The shared real history, oldest first.
 std::vector<Line> realHistory() {
     std::vector<Line> out;
-    QFile f(QStringLiteral(SHARED_DATA_DIR "/twozone-35-12-history.txt"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QStringList p = in.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (p.size() != 9) continue;
-        Line l{};
-        const int yynnn = p[0].toInt();
-        l.issue = (2000 + yynnn / 1000) * 1000 + yynnn % 1000;
-        for (int k = 0; k < 7; ++k) l.numbers[size_t(k)] = p[k + 2].toInt();
-        out.push_back(l);
-    }
-    std::reverse(out.begin(), out.end());
+    for (const auto& d : testing_support::realTwoZoneHistory()) out.push_back({d.issue, d.numbers});
     return out;
 }
 

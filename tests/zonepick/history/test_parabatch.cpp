@@ -1,3 +1,4 @@
+#include "tests/support/real_history.h"
 #include "common/platform/db.h"
 #include "zonepick/history/parabatch.h"
 #include "zonepick/state/loaders.h"
@@ -26,23 +27,11 @@ struct Draw {
     Whole7 n{};
 };
 
-// The shared real history, oldest first; lines are "YYNNN YYYY-MM-DD f1..f5 b1 b2", newest first.
+// The shared real history, oldest first.
 const std::vector<Draw>& realHistory() {
     static const std::vector<Draw> draws = [] {
         std::vector<Draw> out;
-        QFile f(QStringLiteral(SHARED_DATA_DIR "/twozone-35-12-history.txt"));
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
-        QTextStream in(&f);
-        while (!in.atEnd()) {
-            const QStringList p = in.readLine().split(' ', Qt::SkipEmptyParts);
-            if (p.size() != 9) continue;
-            Draw d;
-            const int yynnn = p[0].toInt();
-            d.issue = (2000 + yynnn / 1000) * 1000 + yynnn % 1000;
-            for (std::size_t k = 0; k < 7; ++k) d.n[k] = p[static_cast<int>(k) + 2].toInt();
-            out.push_back(d);
-        }
-        std::reverse(out.begin(), out.end());
+        for (const auto& d : testing_support::realTwoZoneHistory()) out.push_back({d.issue, d.numbers});
         return out;
     }();
     return draws;

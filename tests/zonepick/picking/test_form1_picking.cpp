@@ -1,3 +1,4 @@
+#include "tests/support/real_history.h"
 #include "common/frmXhfw.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
@@ -38,18 +39,7 @@ namespace {
 
 std::vector<std::pair<std::int32_t, std::array<int, 7>>> historyOldestFirst(std::size_t count) {
     std::vector<std::pair<std::int32_t, std::array<int, 7>>> out;
-    QFile f(QStringLiteral(SHARED_DATA_DIR "/twozone-35-12-history.txt"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QStringList p = in.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (p.size() != 9) continue;
-        std::array<int, 7> n{};
-        for (int k = 0; k < 7; ++k) n[static_cast<std::size_t>(k)] = p[k + 2].toInt();
-        const int yynnn = p[0].toInt();
-        out.emplace_back((2000 + yynnn / 1000) * 1000 + yynnn % 1000, n);
-    }
-    std::reverse(out.begin(), out.end());
+    for (const auto& d : testing_support::realTwoZoneHistory()) out.emplace_back(d.issue, d.numbers);
     if (out.size() > count) out.resize(count);
     return out;
 }
