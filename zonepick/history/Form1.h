@@ -32,6 +32,10 @@ class frmXhfw;
 
 namespace zonepick {
 
+namespace shell {
+enum class ChildWindow;
+}
+
 class HistoryGridModel;
 
 class Form1 : public QWidget, public Form1Databases {
@@ -282,6 +286,9 @@ private:
     void omissionPick(bool front, bool high);
     void applySavedSet(int idx, bool add);
     void clearSimZone(bool front);
+    void applyDragSize(bool front, int k);
+    void loadBankerStability();
+    void openPickList(shell::ChildWindow window, bool bothZones);
     void stopSim();
     void finishRun();
     void showSimZone(bool front);

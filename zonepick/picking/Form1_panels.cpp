@@ -442,6 +442,19 @@ void Form1::meuAgn_Click() {
 
 // ---- menus that follow the picks ----
 
+// With bankers the draw's stability comes from the user's `Wd` setting.
+void Form1::loadBankerStability() {
+    bool ok = false;
+    const int wd = plat::GetSetting(picking::userSettingsApp(), QStringLiteral("Initial"), QStringLiteral("Wd"),
+                                    QStringLiteral("30000"))
+                       .trimmed()
+                       .toInt(&ok);
+    StabilityCoefficient = ok && wd >= 1 && wd <= 32767 ? wd : 30000;
+    StabilityThreshold = StabilityCoefficient;
+    if (const int item = picking::speedItemFor(StabilityCoefficient); item != 0)
+        for (int k = 1; k <= 12; ++k) meuSpdItems[static_cast<std::size_t>(k)]->setChecked(k == item);
+}
+
 void Form1::Dantuomnu() {
     State& s = state();
     const picking::SizeMenuPlan plan = picking::sizeMenuPlan(Zone::Front, s.picks.front, s.sim.PredictionSize);
@@ -454,15 +467,7 @@ void Form1::Dantuomnu() {
     }
     const bool sizeChanged = s.sim.PredictionSize != plan.predictionSize;
     s.sim.PredictionSize = plan.predictionSize;
-    bool ok = false;
-    const int wd = plat::GetSetting(picking::userSettingsApp(), QStringLiteral("Initial"), QStringLiteral("Wd"),
-                                    QStringLiteral("30000"))
-                       .trimmed()
-                       .toInt(&ok);
-    StabilityCoefficient = ok && wd >= 1 && wd <= 32767 ? wd : 30000;
-    StabilityThreshold = StabilityCoefficient;
-    if (const int item = picking::speedItemFor(StabilityCoefficient); item != 0)
-        for (int k = 1; k <= 12; ++k) meuSpdItems[static_cast<std::size_t>(k)]->setChecked(k == item);
+    loadBankerStability();
     for (int k = 1; k <= 16; ++k)
         mnuDtuo[static_cast<std::size_t>(k)]->setEnabled(k >= plan.dragFrom && k <= plan.dragTo);
     // A running draw keeps running while its size stays as it is.
@@ -480,15 +485,7 @@ void Form1::DantuomnuHou() {
     }
     const bool sizeChanged = s.sim.PredictionSizeHou != plan.predictionSize;
     s.sim.PredictionSizeHou = plan.predictionSize;
-    bool ok = false;
-    const int wd = plat::GetSetting(picking::userSettingsApp(), QStringLiteral("Initial"), QStringLiteral("Wd"),
-                                    QStringLiteral("30000"))
-                       .trimmed()
-                       .toInt(&ok);
-    StabilityCoefficient = ok && wd >= 1 && wd <= 32767 ? wd : 30000;
-    StabilityThreshold = StabilityCoefficient;
-    if (const int item = picking::speedItemFor(StabilityCoefficient); item != 0)
-        for (int k = 1; k <= 12; ++k) meuSpdItems[static_cast<std::size_t>(k)]->setChecked(k == item);
+    loadBankerStability();
     for (int k = 1; k <= 8; ++k)
         mnuDtuoHou[static_cast<std::size_t>(k)]->setEnabled(k >= plan.dragFrom && k <= plan.dragTo);
     if (plan.runDrag && (sizeChanged || !drawRunning())) mnuDtuoHou_Click(plan.predictionSize);

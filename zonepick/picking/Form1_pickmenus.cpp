@@ -273,44 +273,36 @@ void Form1::F6RT_Click(int code) {
 
 // ---- list windows ----
 
-void Form1::mnuLst_Click() {
+// A list of the picks themselves: sizes from the picks, both zones (or the
+// front zone of the six-number lists) sorted, then the window rebuilt.
+void Form1::openPickList(ChildWindow window, bool bothZones) {
     State& s = state();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     s.sim.PredictionSize = s.picks.front.ChosenCount;
-    s.sim.PredictionSizeHou = s.picks.back.ChosenCount;
     SortSelQian();
-    SortSelHou();
-    s.sim.UsePrediction = false;
-    picking::openListWindow(this, ChildWindow::GAgan, OpenMode::Rebuild);
+    if (bothZones) {
+        s.sim.PredictionSizeHou = s.picks.back.ChosenCount;
+        SortSelHou();
+        s.sim.UsePrediction = false;
+    }
+    picking::openListWindow(this, window, OpenMode::Rebuild);
     QApplication::restoreOverrideCursor();
+}
+
+void Form1::mnuLst_Click() {
+    openPickList(ChildWindow::GAgan, true);
 }
 
 void Form1::mnuDtlst_Click() {
-    State& s = state();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    s.sim.PredictionSize = s.picks.front.ChosenCount;
-    s.sim.PredictionSizeHou = s.picks.back.ChosenCount;
-    SortSelQian();
-    SortSelHou();
-    s.sim.UsePrediction = false;
-    picking::openListWindow(this, ChildWindow::Gdanagan, OpenMode::Rebuild);
-    QApplication::restoreOverrideCursor();
+    openPickList(ChildWindow::Gdanagan, true);
 }
 
 void Form1::mnu8Lst_Click() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    state().sim.PredictionSize = state().picks.front.ChosenCount;
-    SortSelQian();
-    picking::openListWindow(this, ChildWindow::GAganf, OpenMode::Rebuild);
-    QApplication::restoreOverrideCursor();
+    openPickList(ChildWindow::GAganf, false);
 }
 
 void Form1::mnuDt8lst_Click() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    state().sim.PredictionSize = state().picks.front.ChosenCount;
-    SortSelQian();
-    picking::openListWindow(this, ChildWindow::Gdanaganf, OpenMode::Rebuild);
-    QApplication::restoreOverrideCursor();
+    openPickList(ChildWindow::Gdanaganf, false);
 }
 
 // Reopening windows of later parts: nothing to open yet.

@@ -189,38 +189,24 @@ void Form1::meuDanxuanHou_Click(int k) {
     refreshSizeBetCount();
 }
 
-void Form1::mnuDtuo_Click(int k) {
-    if (k < 1 || k > 16) return;
-    State& s = state();
-    meuAgarr->setEnabled(false);
-    clearSimZone(true);
-    Sim.StableTicks = 0;
-    for (int i = 1; i <= 16; ++i) mnuDtuo[static_cast<std::size_t>(i)]->setChecked(i == k);
-    s.sim.PredictionSize = k;
-    stopSim();
-    const PickSet& p = s.picks.front;
-    const bool ready = k < p.ChosenCount;
-    ComSta->setEnabled(ready);
-    ComRst->setEnabled(ready);
-    meuSta->setEnabled(ready);
-    meuRst->setEnabled(ready);
-    ComSpd->setEnabled(false);
-    meuSup->setEnabled(false);
-    if (!ready)
-        for (int i = 1; i <= k && i <= p.ChosenCount; ++i) s.sim.Prediction[i - 1] = p.ChosenNumbers[i];
-    refreshSizeBetCount();
-}
+void Form1::mnuDtuo_Click(int k) { applyDragSize(true, k); }
 
-void Form1::mnuDtuoHou_Click(int k) {
-    if (k < 1 || k > 8) return;
+void Form1::mnuDtuoHou_Click(int k) { applyDragSize(false, k); }
+
+// A drag size of one zone: the draw starts over for it, and when the zone
+// holds no more numbers than the size the picks are the prediction.
+void Form1::applyDragSize(bool front, int k) {
+    const int items = front ? 16 : 8;
+    if (k < 1 || k > items) return;
     State& s = state();
     meuAgarr->setEnabled(false);
-    clearSimZone(false);
-    SimHou.StableTicks = 0;
-    for (int i = 1; i <= 8; ++i) mnuDtuoHou[static_cast<std::size_t>(i)]->setChecked(i == k);
-    s.sim.PredictionSizeHou = k;
+    clearSimZone(front);
+    (front ? Sim : SimHou).StableTicks = 0;
+    for (int i = 1; i <= items; ++i)
+        (front ? mnuDtuo[static_cast<std::size_t>(i)] : mnuDtuoHou[static_cast<std::size_t>(i)])->setChecked(i == k);
+    (front ? s.sim.PredictionSize : s.sim.PredictionSizeHou) = k;
     stopSim();
-    const PickSet& p = s.picks.back;
+    const PickSet& p = front ? s.picks.front : s.picks.back;
     const bool ready = k < p.ChosenCount;
     ComSta->setEnabled(ready);
     ComRst->setEnabled(ready);
@@ -228,8 +214,9 @@ void Form1::mnuDtuoHou_Click(int k) {
     meuRst->setEnabled(ready);
     ComSpd->setEnabled(false);
     meuSup->setEnabled(false);
+    auto& prediction = front ? s.sim.Prediction : s.sim.PredictionHou;
     if (!ready)
-        for (int i = 1; i <= k && i <= p.ChosenCount; ++i) s.sim.PredictionHou[i - 1] = p.ChosenNumbers[i];
+        for (int i = 1; i <= k && i <= p.ChosenCount; ++i) prediction[i - 1] = p.ChosenNumbers[i];
     refreshSizeBetCount();
 }
 
