@@ -4,6 +4,7 @@
 #include "common/platform/gridmodel.h"
 #include "common/platform/settings.h"
 #include "tests/support/fixtures.h"
+#include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/history/Form1.h"
 #include "zonepick/history/historygrid.h"
 #include "zonepick/history/historytext.h"
@@ -32,78 +33,18 @@ using namespace zonepick;
 
 namespace {
 
-struct HistoryLine {
-    std::int32_t issue;
-    std::array<int, 7> numbers;
-};
+using HistoryLine = testing_support::RealDraw;
 
-std::vector<HistoryLine> realHistoryOldestFirst() {
-    std::vector<HistoryLine> out;
-    for (const auto& d : testing_support::realTwoZoneHistory()) out.push_back({d.issue, d.numbers});
-    return out;
-}
+std::vector<HistoryLine> realHistoryOldestFirst() { return testing_support::realTwoZoneHistory(); }
 
-class Form1Test : public testing_support::AppFixture {
+class Form1Test : public testing_support::MainWindowFixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        resetState();
-        State& s = state();
-        // As the start-up leaves the state for a user who entered.
-        s.user.CurrentUser = QStringLiteral("u");
-        s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-        s.user.UserDbPath = appPath(QStringLiteral("u/u.mdb"));
-        s.shape.Bitnum = 35;
-        s.shape.BitnumHou = 12;
-        folder = appPath(QStringLiteral("u"));
-        history = appPath(QStringLiteral("u/u.mdb"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), history));
-        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("numsave.mdb"), appPath(QStringLiteral("u/numsave.mdb"))));
-        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("filnum.mdb"), appPath(QStringLiteral("u/filnum.mdb"))));
-    }
-    void TearDown() override {
-        form.reset();
-        resetState();
-        AppFixture::TearDown();
-    }
-
-    // Stores `draws` as the user's history through the batch, then forgets
-    // the loaded state so that the window loads it as at start.
-    void storeHistory(const std::vector<HistoryLine>& draws) {
-        State& s = state();
-        s.shape.computeIdealMean();
-        auto db = plat::Database::open(history);
-        for (std::size_t i = 0; i < draws.size(); ++i) {
-            const int r = static_cast<int>(i) + 1;
-            s.history.HistoryDraws(r, 0) = draws[i].issue;
-            for (int k = 0; k < 7; ++k) s.history.HistoryDraws(r, k + 1) = draws[i].numbers[static_cast<std::size_t>(k)];
-        }
-        const Status st = ParaBatchAll(s, *db, 1, static_cast<int>(draws.size()));
-        ASSERT_TRUE(st) << st.message.toStdString();
-        db.reset();
-        const UserContext user = s.user;
-        const GameShape shape = s.shape;
-        resetState();
-        state().user = user;
-        state().shape = shape;
-    }
-
-    void open() {
-        form = std::make_unique<Form1>();
-        ASSERT_TRUE(form->initialise());
-        form->show();
-    }
-
     QString gridText(int viewRow, int col) {
         return form->MSFlexGrid1->model()->index(viewRow, col).data().toString();
     }
     long long scalar(const QString& sql, const QVariantList& p = {}) {
         return state().db.HistoryDb->scalar(sql, p).toLongLong();
     }
-
-    QString folder, history;
-    std::unique_ptr<Form1> form;
 };
 
 TEST_F(Form1Test, RealHistoryShowsNewestFirst) {

@@ -7,6 +7,7 @@
 #include "common/platform/settings.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
+#include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/history/Form1.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
@@ -59,33 +60,15 @@ QString resultsTarget(int year) {
            QStringLiteral("365");
 }
 
-class Form1IoTest : public testing_support::AppFixture {
+class Form1IoTest : public testing_support::MainWindowFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        MainWindowFixture::SetUp();
         ASSERT_TRUE(server.isListening());
-        resetState();
-        State& s = state();
-        s.user.CurrentUser = QStringLiteral("u");
-        s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-        s.user.UserDbPath = appPath(QStringLiteral("u/u.mdb"));
-        s.shape.Bitnum = 35;
-        s.shape.BitnumHou = 12;
-        ASSERT_TRUE(QDir().mkpath(appPath(QStringLiteral("u"))));
-        for (const char* t : {"numsave.mdb", "filnum.mdb"})
-            ASSERT_TRUE(plat::copyTemplate(QLatin1String(t), appPath(QStringLiteral("u/") + QLatin1String(t))));
-        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), appPath(QStringLiteral("u/u.mdb"))));
         const QString site = QStringLiteral("127.0.0.1:%1").arg(server.port());
         plat::SaveSetting(QStringLiteral("KXZRSQ"), QStringLiteral("Option"), QStringLiteral("ResultsSite"), site);
         plat::SaveSetting(QStringLiteral("KXZRSQ"), QStringLiteral("Option"), QStringLiteral("Site"), site);
-        form = std::make_unique<Form1>();
-        ASSERT_TRUE(form->initialise());
-        form->show();
-    }
-    void TearDown() override {
-        form.reset();
-        resetState();
-        AppFixture::TearDown();
+        open();
     }
 
     // Reads `lines` through the window's history import command.
@@ -106,7 +89,6 @@ protected:
     }
 
     TestHttpServer server;
-    std::unique_ptr<Form1> form;
 };
 
 }  // namespace

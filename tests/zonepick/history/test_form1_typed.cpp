@@ -2,6 +2,7 @@
 #include "common/platform/db.h"
 #include "common/platform/settings.h"
 #include "tests/support/fixtures.h"
+#include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/history/Form1.h"
 #include "zonepick/history/historygrid.h"
 #include "zonepick/history/historytext.h"
@@ -25,66 +26,15 @@ using namespace zonepick;
 
 namespace {
 
-struct HistoryLine {
-    std::int32_t issue;
-    std::array<int, 7> numbers;
-};
+using HistoryLine = testing_support::RealDraw;
 
 int thisYear() { return QDate::currentDate().year(); }
 std::int32_t issueOf(int year, int draw) { return year * 1000 + draw; }
 
 const char* const kHistoryTables[] = {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan"};
 
-class TypedEntryTest : public testing_support::AppFixture {
+class TypedEntryTest : public testing_support::MainWindowFixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        resetState();
-        State& s = state();
-        s.user.CurrentUser = QStringLiteral("u");
-        s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-        s.user.UserDbPath = appPath(QStringLiteral("u/u.mdb"));
-        s.shape.Bitnum = 35;
-        s.shape.BitnumHou = 12;
-        history = appPath(QStringLiteral("u/u.mdb"));
-        ASSERT_TRUE(QDir().mkpath(appPath(QStringLiteral("u"))));
-        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), history));
-        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("numsave.mdb"), appPath(QStringLiteral("u/numsave.mdb"))));
-        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("filnum.mdb"), appPath(QStringLiteral("u/filnum.mdb"))));
-    }
-    void TearDown() override {
-        form.reset();
-        resetState();
-        AppFixture::TearDown();
-    }
-
-    // Stores `draws` through the batch and forgets the loaded state, so the
-    // window loads them as at start.
-    void storeHistory(const std::vector<HistoryLine>& draws) {
-        State& s = state();
-        s.shape.computeIdealMean();
-        auto db = plat::Database::open(history);
-        for (std::size_t i = 0; i < draws.size(); ++i) {
-            const int r = static_cast<int>(i) + 1;
-            s.history.HistoryDraws(r, 0) = draws[i].issue;
-            for (int k = 0; k < 7; ++k) s.history.HistoryDraws(r, k + 1) = draws[i].numbers[static_cast<std::size_t>(k)];
-        }
-        const Status st = ParaBatchAll(s, *db, 1, static_cast<int>(draws.size()));
-        ASSERT_TRUE(st) << st.message.toStdString();
-        db.reset();
-        const UserContext user = s.user;
-        const GameShape shape = s.shape;
-        resetState();
-        state().user = user;
-        state().shape = shape;
-    }
-
-    void open() {
-        form = std::make_unique<Form1>();
-        ASSERT_TRUE(form->initialise());
-        form->show();
-    }
-
     QLineEdit* box(int k) const { return form->MaskEdBox1[static_cast<std::size_t>(k)]; }
 
     // Types the seven boxes as a user would, box by box.
@@ -135,8 +85,6 @@ protected:
         return state().db.HistoryDb->scalar(QStringLiteral("SELECT SUM(gailv) FROM %1").arg(QLatin1String(table))).toDouble();
     }
 
-    QString history;
-    std::unique_ptr<Form1> form;
 };
 
 std::vector<HistoryLine> threeDrawsOf(int year) {

@@ -4,6 +4,7 @@
 #include "common/platform/db.h"
 #include "common/platform/settings.h"
 #include "tests/support/fixtures.h"
+#include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/combos/GAgan.h"
 #include "zonepick/history/Form1.h"
 #include "zonepick/history/parabatch.h"
@@ -37,28 +38,10 @@ using namespace zonepick;
 
 namespace {
 
-std::vector<std::pair<std::int32_t, std::array<int, 7>>> historyOldestFirst(std::size_t count) {
-    std::vector<std::pair<std::int32_t, std::array<int, 7>>> out;
-    for (const auto& d : testing_support::realTwoZoneHistory()) out.emplace_back(d.issue, d.numbers);
-    if (out.size() > count) out.resize(count);
-    return out;
-}
-
-class Form1PickingTest : public testing_support::AppFixture {
+class Form1PickingTest : public testing_support::MainWindowFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        resetState();
-        State& s = state();
-        s.user.CurrentUser = QStringLiteral("u");
-        s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-        s.user.UserDbPath = appPath(QStringLiteral("u/u.mdb"));
-        s.shape.Bitnum = 35;
-        s.shape.BitnumHou = 12;
-        ASSERT_TRUE(QDir().mkpath(appPath(QStringLiteral("u"))));
-        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), appPath(QStringLiteral("u/u.mdb"))));
-        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("numsave.mdb"), appPath(QStringLiteral("u/numsave.mdb"))));
-        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("filnum.mdb"), appPath(QStringLiteral("u/filnum.mdb"))));
+        MainWindowFixture::SetUp();
         for (auto w : {shell::ChildWindow::GAgan, shell::ChildWindow::Gdanagan, shell::ChildWindow::GAganRote})
             shell::setWindowOpener(w, [this, w](shell::OpenMode) { opened.push_back(w); });
     }
@@ -66,34 +49,18 @@ protected:
         form.reset();
         for (auto w : {shell::ChildWindow::GAgan, shell::ChildWindow::Gdanagan, shell::ChildWindow::GAganRote})
             shell::setWindowOpener(w, {});
-        resetState();
-        AppFixture::TearDown();
+        MainWindowFixture::TearDown();
     }
 
+    // The first `count` draws of the real history, stored as at start.
     void storeHistory(std::size_t count) {
-        State& s = state();
-        s.shape.computeIdealMean();
-        const auto draws = historyOldestFirst(count);
-        ASSERT_EQ(draws.size(), count);
-        auto db = plat::Database::open(s.user.UserDbPath);
-        for (std::size_t i = 0; i < draws.size(); ++i) {
-            const int r = static_cast<int>(i) + 1;
-            s.history.HistoryDraws(r, 0) = draws[i].first;
-            for (int k = 0; k < 7; ++k) s.history.HistoryDraws(r, k + 1) = draws[i].second[static_cast<std::size_t>(k)];
-        }
-        ASSERT_TRUE(ParaBatchAll(s, *db, 1, static_cast<int>(draws.size())).ok);
-        db.reset();
-        const UserContext user = s.user;
-        const GameShape shape = s.shape;
-        resetState();
-        state().user = user;
-        state().shape = shape;
+        const auto& all = testing_support::realTwoZoneHistory();
+        ASSERT_GE(all.size(), count);
+        MainWindowFixture::storeHistory({all.begin(), all.begin() + static_cast<long>(count)});
     }
 
     void open() {
-        form = std::make_unique<Form1>();
-        ASSERT_TRUE(form->initialise());
-        form->show();
+        MainWindowFixture::open();
         form->simRandom().seed(20240601);
     }
 
@@ -127,7 +94,6 @@ protected:
         return ticks;
     }
 
-    std::unique_ptr<Form1> form;
     std::vector<shell::ChildWindow> opened;
 };
 

@@ -3,6 +3,7 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/settings.h"
 #include "tests/support/fixtures.h"
+#include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/history/Form1.h"
 #include "zonepick/shell/Frmpre.h"
 #include "zonepick/shell/childwindows.h"
@@ -21,40 +22,25 @@ using namespace zonepick;
 
 namespace {
 
-class Form1ShellTest : public testing_support::AppFixture {
+class Form1ShellTest : public testing_support::MainWindowFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        resetState();
-        State& s = state();
-        s.user.CurrentUser = QStringLiteral("u");
-        s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-        s.user.UserDbPath = appPath(QStringLiteral("u/u.mdb"));
-        s.shape.Bitnum = 35;
-        s.shape.BitnumHou = 12;
-        ASSERT_TRUE(QDir().mkpath(appPath(QStringLiteral("u"))));
-        for (const char* t : {"numsave.mdb", "filnum.mdb"})
-            ASSERT_TRUE(plat::copyTemplate(QLatin1String(t), appPath(QStringLiteral("u/") + QLatin1String(t))));
-        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), appPath(QStringLiteral("u/u.mdb"))));
+        MainWindowFixture::SetUp();
         shell::setProcessEnder([this] { ++ended; });
         for (auto w : {shell::ChildWindow::frmpic, shell::ChildWindow::frmpicQian, shell::ChildWindow::frmpicHou})
             shell::setWindowOpener(w, [this, w](shell::OpenMode) { opened.push_back(w); });
-        form = std::make_unique<Form1>();
-        ASSERT_TRUE(form->initialise());
-        form->show();
+        open();
     }
     void TearDown() override {
         form.reset();
         for (auto w : {shell::ChildWindow::frmpic, shell::ChildWindow::frmpicQian, shell::ChildWindow::frmpicHou})
             shell::setWindowOpener(w, {});
         shell::setProcessEnder({});
-        resetState();
-        AppFixture::TearDown();
+        MainWindowFixture::TearDown();
     }
 
     int ended = 0;
     std::vector<shell::ChildWindow> opened;
-    std::unique_ptr<Form1> form;
 };
 
 }  // namespace
