@@ -123,13 +123,13 @@ BENCHMARK(BM_NumberFilter)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Ite
 
 // range(0): 0 conflict, 1 keep; range(1): zone. Four numbers, k = 2, one banker.
 void BM_GroupFilter(benchmark::State& state) {
-    GroupFilterSpec spec;
-    spec.kind = state.range(0) ? GroupFilterKind::Keep : GroupFilterKind::Conflict;
-    spec.zone = Zone(state.range(1));
-    spec.numbers = {4, 9, 20, 31};
-    spec.groupSize = 2;
-    spec.bankers = spec.zone == Zone::Back ? std::vector<int>{} : std::vector<int>{9};
-    runFilter(state, [&](Database& db) { return runGroupFilter(db, QStringLiteral("zuhe"), spec); });
+    GroupFilterSpec groupFilter;
+    groupFilter.kind = state.range(0) ? GroupFilterKind::Keep : GroupFilterKind::Conflict;
+    groupFilter.zone = Zone(state.range(1));
+    groupFilter.numbers = {4, 9, 20, 31};
+    groupFilter.groupSize = 2;
+    groupFilter.bankers = groupFilter.zone == Zone::Back ? std::vector<int>{} : std::vector<int>{9};
+    runFilter(state, [&](Database& db) { return runGroupFilter(db, QStringLiteral("zuhe"), groupFilter); });
 }
 BENCHMARK(BM_GroupFilter)
     ->ArgsProduct({{0, 1}, {1, 2, 3}})

@@ -318,18 +318,18 @@ void GAgan::askGroups(bool keep, int Button) {
 
 void GAgan::runGroups(bool keep) {
     if (!db_) return;
-    filters::GroupFilterSpec spec;
-    spec.kind = keep ? filters::GroupFilterKind::Keep : filters::GroupFilterKind::Conflict;
-    spec.zone = zoneOf(CurrentZone);
+    filters::GroupFilterSpec groupFilter;
+    groupFilter.kind = keep ? filters::GroupFilterKind::Keep : filters::GroupFilterKind::Conflict;
+    groupFilter.zone = zoneOf(CurrentZone);
     const int count = std::clamp(StepAnswer.toInt(), 0, filters::MaxGroupNumbers);
-    spec.numbers.assign(EnteredNumbers.begin(), EnteredNumbers.begin() + count);
-    spec.groupSize = GroupSize;
+    groupFilter.numbers.assign(EnteredNumbers.begin(), EnteredNumbers.begin() + count);
+    groupFilter.groupSize = GroupSize;
     bool ok = false;
     const int bankers = GroupBankerCount.toInt(&ok);
     if (ok && bankers >= 0 && bankers <= filters::MaxBankers)
-        spec.bankers.assign(GroupBankers.begin(), GroupBankers.begin() + bankers);
+        groupFilter.bankers.assign(GroupBankers.begin(), GroupBankers.begin() + bankers);
     RunProgress progress(this);
-    finishRun(filters::runGroupFilter(*db_, ListTable, spec, progress.hook()));
+    finishRun(filters::runGroupFilter(*db_, ListTable, groupFilter, progress.hook()));
 }
 
 void GAgan::Option30_MouseDown(int Button) { askGroups(true, Button); }

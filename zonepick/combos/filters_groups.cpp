@@ -12,29 +12,29 @@ QString groupFilterCaption(GroupFilterKind kind) {
                                          : QStringLiteral("相克号包含过滤");
 }
 
-QString groupReason(const GroupFilterSpec& spec) {
-    QString s = groupFilterCaption(spec.kind);
-    for (int b : spec.bankers) s += QLatin1Char(' ') + QString::number(b);
+QString groupReason(const GroupFilterSpec& groupFilter) {
+    QString s = groupFilterCaption(groupFilter.kind);
+    for (int b : groupFilter.bankers) s += QLatin1Char(' ') + QString::number(b);
     s += QStringLiteral("胆 ");
-    for (int n : spec.numbers) s += QLatin1Char(' ') + QString::number(n);
-    s += QStringLiteral("  ") + QString::number(spec.groupSize) + QStringLiteral("个一组");
+    for (int n : groupFilter.numbers) s += QLatin1Char(' ') + QString::number(n);
+    s += QStringLiteral("  ") + QString::number(groupFilter.groupSize) + QStringLiteral("个一组");
     return s;
 }
 
-QString bankerReason(const GroupFilterSpec& spec) {
-    return groupFilterCaption(spec.kind) + QStringLiteral("  ") +
-           QString::number(spec.bankers.size()) + QStringLiteral("胆");
+QString bankerReason(const GroupFilterSpec& groupFilter) {
+    return groupFilterCaption(groupFilter.kind) + QStringLiteral("  ") +
+           QString::number(groupFilter.bankers.size()) + QStringLiteral("胆");
 }
 
-GroupTest::GroupTest(const GroupFilterSpec& spec) : spec_(spec) {
-    for (int n : spec.numbers) {
+GroupTest::GroupTest(const GroupFilterSpec& groupFilter) : spec_(groupFilter) {
+    for (int n : groupFilter.numbers) {
         const std::uint64_t b = bit(n);
         size_t j = 0;
         while (j < layers_.size() && (layers_[j] & b)) ++j;
         if (j == layers_.size()) layers_.push_back(0);
         layers_[j] |= b;
     }
-    for (int n : spec.bankers) {
+    for (int n : groupFilter.bankers) {
         if (n < 1 || n > 63) bankerImpossible_ = true;
         bankers_ |= bit(n);
     }
@@ -61,14 +61,14 @@ int GroupTest::action(const Numbers7& bet) const {
     return holdsBankers(bet) ? 2 : 3;
 }
 
-RunResult runGroupFilter(plat::Database& db, const QString& table, const GroupFilterSpec& spec,
+RunResult runGroupFilter(plat::Database& db, const QString& table, const GroupFilterSpec& groupFilter,
                          const Progress& progress) {
-    const GroupTest test(spec);
+    const GroupTest test(groupFilter);
     std::vector<detail::Action> actions;
-    if (spec.kind == GroupFilterKind::Conflict)
-        actions = {{1, groupReason(spec)}, {0, QStringLiteral(" ")}};
+    if (groupFilter.kind == GroupFilterKind::Conflict)
+        actions = {{1, groupReason(groupFilter)}, {0, QStringLiteral(" ")}};
     else
-        actions = {{1, groupReason(spec)}, {0, QStringLiteral("")}, {1, bankerReason(spec)}};
+        actions = {{1, groupReason(groupFilter)}, {0, QStringLiteral("")}, {1, bankerReason(groupFilter)}};
     return detail::runActions(
         db, table, true, [&](const Numbers7& b) { return test.action(b); }, actions, progress);
 }

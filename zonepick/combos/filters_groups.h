@@ -33,14 +33,14 @@ struct GroupFilterSpec {
 
 QString groupFilterCaption(GroupFilterKind kind);
 // "保留号包含过滤 3 7胆  1 5 12 20  2个一组"
-QString groupReason(const GroupFilterSpec& spec);
+QString groupReason(const GroupFilterSpec& groupFilter);
 // Keep filter, bet lacking a banker: "保留号包含过滤  2胆"
-QString bankerReason(const GroupFilterSpec& spec);
+QString bankerReason(const GroupFilterSpec& groupFilter);
 
 // The test of one bet, built once a run.
 class GroupTest {
 public:
-    explicit GroupTest(const GroupFilterSpec& spec);
+    explicit GroupTest(const GroupFilterSpec& groupFilter);
     // How many entered numbers stand among the zone numbers of the bet.
     int matchCount(const Numbers7& bet) const;
     bool holdsBankers(const Numbers7& bet) const;
@@ -58,7 +58,7 @@ private:
 
 // Runs the filter on the remaining bets of `table`: undo copy first, then the
 // marking above, in one transaction.
-RunResult runGroupFilter(plat::Database& db, const QString& table, const GroupFilterSpec& spec,
+RunResult runGroupFilter(plat::Database& db, const QString& table, const GroupFilterSpec& groupFilter,
                          const Progress& progress = {});
 
 }  // namespace zonepick::filters

@@ -21,7 +21,7 @@ const std::vector<Numbers7> kBets = {
 
 struct Case {
     const char* name;
-    GroupFilterSpec spec;
+    GroupFilterSpec groupFilter;
     std::map<int, QString> after;  // idx -> reason of every bet touched (unslt in `removed`)
     std::vector<int> unslt;        // flags afterwards, idx order
 };
@@ -34,7 +34,7 @@ TEST_P(GroupCases, FlagsAndReasons) {
     const Case& c = GetParam();
     ListDb l;
     l.fill(kBets);
-    const RunResult r = runGroupFilter(*l.db, l.table, c.spec);
+    const RunResult r = runGroupFilter(*l.db, l.table, c.groupFilter);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(l.unslt(), c.unslt);
     for (int idx = 1; idx <= int(kBets.size()); ++idx) {
