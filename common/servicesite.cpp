@@ -8,9 +8,11 @@
 namespace common {
 
 QString serviceSite(const QString& listApp) {
-    QString site = plat::GetSetting(listApp, QStringLiteral("Option"), QStringLiteral("Site"),
-                                    QStringLiteral("http://127.0.0.1"))
+    QString site = plat::GetSetting(listApp, QStringLiteral("Option"), QStringLiteral("Site"))
                        .trimmed();
+    if (site.isEmpty()) site = QStringLiteral("127.0.0.1");
+    // The setting is normally a bare host (the downloads read it so too).
+    if (!site.contains(QStringLiteral("://"))) site.prepend(QStringLiteral("http://"));
     while (site.endsWith(u'/')) site.chop(1);
     return site;
 }
@@ -28,7 +30,11 @@ QString contactAddress(const QString& listApp) {
 bool mailToMaker(const QString& listApp) { return plat::openMail(contactAddress(listApp)); }
 
 bool openServicePage(const QString& listApp, const QString& path) {
-    return plat::openUrl(QUrl(serviceUrl(listApp, path), QUrl::TolerantMode));
+    const QUrl url(serviceUrl(listApp, path), QUrl::TolerantMode);
+    // A site setting is a web address, never a file or another program's scheme.
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
+    return plat::openUrl(url);
 }
 
 }  // namespace common

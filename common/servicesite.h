@@ -1,12 +1,14 @@
 #pragma once
 // The maker's service site and contact address. Both are settings of the
 // program's user-list application (section Option, keys Site and Contact);
-// the defaults stay on this machine until the user sets them.
+// the defaults stay on this machine until the user sets them. The site may be
+// stored as a bare host ("www.example.com" or "host:8080"); http is assumed.
 
 #include <QString>
 
 namespace common {
 
+// The site's base address, with a scheme and without a trailing slash.
 QString serviceSite(const QString& listApp);
 // The site's address followed by `path` ("/index-5.html"); the root for "".
 QString serviceUrl(const QString& listApp, const QString& path = {});
@@ -14,7 +16,8 @@ QString contactAddress(const QString& listApp);
 
 // Opens mail to the maker; false when the desktop could not start it.
 bool mailToMaker(const QString& listApp);
-// Opens a page of the service site; false when the browser could not start.
+// Opens a page of the service site (http or https only); false when refused
+// or the browser could not start.
 bool openServicePage(const QString& listApp, const QString& path = {});
 
 }  // namespace common

@@ -37,7 +37,10 @@ QString initAppFolder(const QString& envVar, const QString& programName) {
 }
 
 QString appFolder() { return g_app; }
-void setAppFolder(const QString& folder) { g_app = QDir(folder).absolutePath(); }
+// Empty means "not decided", never the current folder.
+void setAppFolder(const QString& folder) {
+    g_app = folder.isEmpty() ? QString() : QDir(folder).absolutePath();
+}
 void setShippedFolder(const QString& folder) { g_shipped = folder; }
 
 QString shippedFile(const QString& name) {

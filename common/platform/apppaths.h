@@ -10,6 +10,7 @@ namespace plat {
 QString initAppFolder(const QString& envVar, const QString& programName);
 // The folder decided by initAppFolder (or set by tests).
 QString appFolder();
+// Empty forgets the folder (appFolder() is then empty until set again).
 void setAppFolder(const QString& folder);
 
 // Where a template database (or other shipped file) is read from: `App` first,

@@ -174,23 +174,36 @@ Database::~Database() {
     sqlite3_close_v2(db_);
 }
 
-std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
-    QFileInfo info(path);
-    if (!info.absoluteDir().exists())
-        throw DbError(dberr::FolderMissing, QStringLiteral("folder not found: %1").arg(info.absolutePath()));
-    if (!info.exists() || info.isDir())
-        throw DbError(dberr::FileMissing, QStringLiteral("file not found: %1").arg(path));
-
-    bool ro = mode == Mode::ReadOnly;
+namespace {
+// Opens `path` with the given flags; a failure at open or at the first read of
+// the header raises the DbError the caller reports.
+sqlite3* openRaw(const QFileInfo& info, const QString& path, int flags) {
     sqlite3* raw = nullptr;
-    // Never SQLITE_OPEN_CREATE: a missing file must stay an error, not a new empty database.
-    int flags = (ro ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
-    int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &raw, flags, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &raw,
+                             flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("cannot open");
         sqlite3_close_v2(raw);
         throw DbError(numberFor(rc, msg), QStringLiteral("%1: %2").arg(path, msg), rc);
     }
+    return raw;
+}
+
+void requireFolder(const QFileInfo& info) {
+    if (!info.absoluteDir().exists())
+        throw DbError(dberr::FolderMissing, QStringLiteral("folder not found: %1").arg(info.absolutePath()));
+}
+}  // namespace
+
+std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
+    QFileInfo info(path);
+    requireFolder(info);
+    if (!info.exists() || info.isDir())
+        throw DbError(dberr::FileMissing, QStringLiteral("file not found: %1").arg(path));
+
+    bool ro = mode == Mode::ReadOnly;
+    // Never SQLITE_OPEN_CREATE: a missing file must stay an error, not a new empty database.
+    sqlite3* raw = openRaw(info, path, ro ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     std::unique_ptr<Database> db(new Database(raw, info.absoluteFilePath(), ro));
     // sqlite3_open_v2 is lazy: the header is read on first use, so touch the schema
     // now to report a damaged file at open.
@@ -204,16 +217,8 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
 
 std::unique_ptr<Database> Database::create(const QString& path) {
     QFileInfo info(path);
-    if (!info.absoluteDir().exists())
-        throw DbError(dberr::FolderMissing, QStringLiteral("folder not found: %1").arg(info.absolutePath()));
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        QString msg = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("cannot create");
-        sqlite3_close_v2(raw);
-        throw DbError(numberFor(rc, msg), QStringLiteral("%1: %2").arg(path, msg), rc);
-    }
+    requireFolder(info);
+    sqlite3* raw = openRaw(info, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     std::unique_ptr<Database> db(new Database(raw, info.absoluteFilePath(), false));
     db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -387,7 +392,9 @@ size_t Recordset::rowCountInternal() const {
 }
 
 void Recordset::moveFirst() { pos_ = 0; }
-void Recordset::moveLast() { pos_ = static_cast<long long>(rowCountInternal()) - 1; }
+void Recordset::moveLast() {
+    pos_ = std::max<long long>(static_cast<long long>(rowCountInternal()) - 1, 0);
+}
 void Recordset::moveNext() {
     if (eof()) throw DbError(dberr::NoCurrentRecord, QStringLiteral("no current record"));
     ++pos_;

@@ -165,8 +165,9 @@ public:
 
     Type type() const { return type_; }
     long long recordCount() const { return static_cast<long long>(rowCountInternal()); }
+    // An empty set is at both ends at once.
     bool eof() const { return pos_ >= static_cast<long long>(rowCountInternal()); }
-    bool bof() const { return pos_ < 0; }
+    bool bof() const { return pos_ < 0 || rowCountInternal() == 0; }
     long long absolutePosition() const { return pos_; }
     void moveFirst();
     void moveLast();

@@ -116,6 +116,10 @@ QStringList ScriptedPrompter::messages() const {
 
 void ScriptedPrompter::fail(const QString& why) {
     if (onUnexpected) onUnexpected(why);
+    if (++unexpectedInARow_ >= kMaxUnexpected)
+        qFatal("scripted prompter: %d unexpected prompts in a row, the code under test asks "
+               "for ever; last: %s",
+               unexpectedInARow_, qPrintable(why));
 }
 
 std::optional<ScriptedPrompter::Answer> ScriptedPrompter::take(PromptKind kind) {
@@ -140,6 +144,7 @@ std::optional<ScriptedPrompter::Answer> ScriptedPrompter::take(PromptKind kind) 
         fail(why);
         return std::nullopt;
     }
+    unexpectedInARow_ = 0;
     Answer a = std::move(queue_.front());
     queue_.pop_front();
     return a;

@@ -7,7 +7,9 @@
 // text, or when the queued answer is not a button of the box shown. Then
 // onUnexpected is called (tests set it to ADD_FAILURE; the default is
 // qFatal), the queued answer stays queued, and the prompt is answered as if
-// cancelled (mb::escapeAnswer for a message box).
+// cancelled (mb::escapeAnswer for a message box). Code that asks again after
+// a cancel would then ask for ever; after kMaxUnexpected unexpected prompts in
+// a row the process ends with qFatal, so a test fails instead of hanging.
 
 #include "common/platform/prompter.h"
 
@@ -66,6 +68,7 @@ public:
     void clearShown() { shown_.clear(); }
 
     std::function<void(const QString&)> onUnexpected;
+    static constexpr int kMaxUnexpected = 1000;
 
     int message(const QString& text, int buttons = mb::OKOnly, const QString& title = {}) override;
     std::optional<QString> inputEx(const QString& prompt, const QString& title = {},
@@ -96,6 +99,7 @@ private:
     std::optional<Answer> take(PromptKind kind);
     void fail(const QString& why);
 
+    int unexpectedInARow_ = 0;
     std::deque<Answer> queue_;
     std::vector<PromptRecord> shown_;
 };

@@ -11,6 +11,17 @@
 namespace {
 
 constexpr char kBufferProperty[] = "httpRequestBuffer";
+constexpr qsizetype kMaxRequestHead = 64 * 1024;
+
+// The file below `dir` that `path` names, or empty when it would leave `dir`.
+QString fileBelow(const QString& dir, const QString& path) {
+    const QString root = QDir(dir).canonicalPath();
+    if (root.isEmpty()) return {};
+    const QString candidate = QFileInfo(QDir(root).filePath(QDir::cleanPath(path).mid(1)))
+                                  .canonicalFilePath();
+    if (candidate.isEmpty() || !candidate.startsWith(root + QLatin1Char('/'))) return {};
+    return candidate;
+}
 
 QByteArray reasonPhrase(int status) {
     switch (status) {
@@ -70,7 +81,9 @@ void TestHttpServer::setRedirect(const QString& path, const QString& location, i
 void TestHttpServer::setDelay(const QString& path, int ms) { delays_[path] = ms; }
 
 void TestHttpServer::setTruncate(const QString& path, qint64 bytes) {
-    routes_[path].truncateAt = bytes;
+    auto it = routes_.find(path);
+    if (it == routes_.end()) it = routes_.insert(path, Route{{}, "text/html", 200, {}, -1});
+    it->truncateAt = bytes;
 }
 
 void TestHttpServer::removeRoute(const QString& path) {
@@ -98,8 +111,15 @@ void TestHttpServer::onNewConnection() {
 void TestHttpServer::onReadyRead(QTcpSocket* socket) {
     QByteArray buffer = socket->property(kBufferProperty).toByteArray() + socket->readAll();
     const qsizetype end = buffer.indexOf("\r\n\r\n");
-    if (end < 0) {
+    if (end < 0 && buffer.size() <= kMaxRequestHead) {
         socket->setProperty(kBufferProperty, buffer);
+        return;
+    }
+    if (end < 0) {
+        // A head that never ends gets an answer rather than an endless wait.
+        socket->setProperty(kBufferProperty, QVariant());
+        disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        send(socket, Route{"request head too long", "text/plain", 400, {}, -1});
         return;
     }
     socket->setProperty(kBufferProperty, QVariant());
@@ -128,11 +148,12 @@ void TestHttpServer::respond(QTcpSocket* socket, const QByteArray& target) {
         route = *it;
     } else {
         route = Route{"not found", "text/plain", 404, {}, -1};
-        if (!directory_.isEmpty() && !path.split(QLatin1Char('/')).contains(QStringLiteral(".."))) {
-            QFile file(QDir(directory_).filePath(path.mid(1)));
-            if (QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly))
-                route = Route{file.readAll(), contentTypeFor(file.fileName()), 200, {}, -1};
-        }
+        const QString local = directory_.isEmpty() || !path.startsWith(QLatin1Char('/'))
+                                  ? QString()
+                                  : fileBelow(directory_, path);
+        QFile file(local);
+        if (!local.isEmpty() && QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly))
+            route = Route{file.readAll(), contentTypeFor(file.fileName()), 200, {}, -1};
     }
 
     const int delay = delays_.value(path);

@@ -6,6 +6,7 @@
 #include "common/platform/workbook.h"
 #include "zonepick/combos/listexport.h"
 #include "zonepick/combos/listtable.h"
+#include "zonepick/combos/runprogress.h"
 #include "zonepick/state/printsheet.h"
 #include "zonepick/state/rangeboxes.h"
 #include "zonepick/state/state.h"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -249,6 +249,8 @@ void GAgan::buildUi() {
         b[2]->setText(QString::number(kParams[i].count));
     }
     makeBoxes(Text66, QStringLiteral("自定区间"));
+    // Read as "(3) 至 (2) 区间个数：(0) 到 (1) 个".
+    for (int i : {0, 1, 2, 3}) Text66[size_t(i)]->setText(i == 1 || i == 2 ? QStringLiteral("9") : QStringLiteral("0"));
     TxtZdqj = new QLineEdit(params);
     pg->addWidget(new QLabel(QStringLiteral("指定号码"), params), prow, 0);
     pg->addWidget(TxtZdqj, prow, 1, 1, 4);
@@ -441,23 +443,19 @@ void GAgan::Form_Load() {
         if (build) {
             model_->clear();  // nothing may read the table while it is replaced
             model_->clearMarks();
-            QProgressDialog progress(QStringLiteral("正在生成组合…"), QStringLiteral("取消"), 0, 1000, this);
-            progress.setWindowTitle(QStringLiteral("复选组合"));
-            progress.setWindowModality(Qt::WindowModal);
-            progress.setMinimumDuration(1000);
-            progress.setAutoReset(false);
-            progress.setAutoClose(false);
-            auto tick = [&](long long done, long long all) {
-                progress.setValue(all > 0 ? int(std::min<long long>(1000, done * 1000 / all)) : 0);
-                QCoreApplication::processEvents();
-                return !progress.wasCanceled();
-            };
-            const list::BuildResult r = fromSim ? list::buildFromBets(*db_, ListTable, simBets, tick)
-                                                : list::buildGenerated(*db_, ListTable, front, P, back, H, tick);
-            progress.reset();
-            if (r.outcome == list::BuildResult::Failed)
+            list::BuildResult r;
+            {
+                RunProgress progress(QStringLiteral("复选组合"), QStringLiteral("正在生成组合…"), this);
+                const auto tick = progress.hook();
+                r = fromSim ? list::buildFromBets(*db_, ListTable, simBets, tick)
+                            : list::buildGenerated(*db_, ListTable, front, P, back, H, tick);
+            }
+            if (r.outcome == list::BuildResult::Failed) {
+                QApplication::restoreOverrideCursor();
                 plat::prompter().message(QStringLiteral("组合生成失败：") + r.error, plat::mb::OKOnly | plat::mb::Critical,
                                          QStringLiteral("数据库错误"));
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            }
         }
         GeneratedCount = list::totalCount(*db_, ListTable);
         showPageRows(1);
@@ -505,31 +503,43 @@ void GAgan::SetGridHeader(const QStringList& extra) {
 }
 
 void GAgan::updateCaption() {
-    setWindowTitle(listCaption(db_ ? list::remainingCount(*db_, ListTable) : 0));
+    long long n = 0;
+    try {
+        if (db_) n = list::remainingCount(*db_, ListTable);
+    } catch (const plat::DbError&) {
+        // a list table that cannot be counted shows 0
+    }
+    setWindowTitle(listCaption(n));
+}
+
+bool GAgan::bindView(const list::View& view, const QStringList& extra) {
+    model_->clearMarks();
+    try {
+        if (db_ && db_->tableExists(ListTable)) {
+            model_->setSource(db_.get(), ListTable, view.columns, view.where, view.params, QStringLiteral("idx"));
+            SetGridHeader(extra);
+            return true;
+        }
+    } catch (const plat::DbError&) {
+        // a view that cannot be read leaves the grid empty; the list is unchanged
+    }
+    model_->clear();
+    SetGridHeader(extra);
+    return false;
 }
 
 void GAgan::showPageRows(long long page) {
     if (!db_) return;
-    const list::View v = list::pageView(page);
-    model_->clearMarks();
-    model_->setSource(db_.get(), ListTable, v.columns, v.where, v.params, QStringLiteral("idx"));
-    SetGridHeader();
+    bindView(list::pageView(page));
     shownPage_ = page;
 }
 
 void GAgan::ShowRemainingRows(bool withValue, const QString& header) {
     if (!db_) return;
-    try {
-        const list::View v = list::remainingView(withValue);
-        model_->clearMarks();
-        model_->setSource(db_.get(), ListTable, v.columns, v.where, v.params, QStringLiteral("idx"));
-        SetGridHeader(withValue ? QStringList{header} : QStringList{});
-        shownPage_ = 0;
-        // The model has just counted the remaining bets.
-        setWindowTitle(listCaption(model_->rowCount()));
-    } catch (const plat::DbError&) {
-        // a view that cannot be read leaves the grid empty; the list is unchanged
-    }
+    bindView(list::remainingView(withValue), withValue ? QStringList{header} : QStringList{});
+    shownPage_ = 0;
+    // The model has just counted the remaining bets.
+    setWindowTitle(listCaption(model_->rowCount()));
 }
 
 template <typename F>
@@ -555,10 +565,7 @@ void GAgan::Command111_Click() {
     const auto page = list::parsePage(Text1->text());
     if (!page) return;
     WaitCursor wait;
-    try {
-        showPageRows(*page);
-    } catch (const plat::DbError&) {
-    }
+    showPageRows(*page);
 }
 
 void GAgan::MSFlexGrid1_DblClick(int row) {
@@ -604,15 +611,9 @@ void GAgan::Command3_MouseUp(int Button) {
 
 void GAgan::optZzuhe_Click(int Index) {
     if (Index != 1 || !db_) return;
-    try {
-        const list::View v = list::allWithReasonsView();
-        model_->clearMarks();
-        model_->setSource(db_.get(), ListTable, v.columns, v.where, v.params, QStringLiteral("idx"));
-        SetGridHeader({QStringLiteral("参数"), QStringLiteral("过滤缘故")});
+    if (bindView(list::allWithReasonsView(), {QStringLiteral("参数"), QStringLiteral("过滤缘故")}))
         plat::setColumnWidthTwips(MSFlexGrid1, 9, 12800);
-        shownPage_ = 0;
-    } catch (const plat::DbError&) {
-    }
+    shownPage_ = 0;
 }
 
 void GAgan::CmdPrint_Click() {

@@ -37,6 +37,9 @@ namespace zonepick {
 namespace filters {
 struct RunResult;
 }
+namespace list {
+struct View;
+}
 
 class ListGridModel;
 
@@ -180,6 +183,10 @@ protected:
 
 private:
     void buildUi();
+    // Binds the grid to a view of the list with the header row (plus `extra`
+    // headers); with no list table yet, or one that cannot be read, the grid
+    // is empty. False when nothing is bound.
+    bool bindView(const list::View& view, const QStringList& extra = {});
     void showPageRows(long long page);
     void updateCaption();
     void RecordStep(int kind);

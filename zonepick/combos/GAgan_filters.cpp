@@ -11,12 +11,12 @@
 #include "zonepick/combos/filters_numbers.h"
 #include "zonepick/combos/grouptemplate.h"
 #include "zonepick/combos/listtable.h"
+#include "zonepick/combos/runprogress.h"
 #include "zonepick/state/state.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QProgressDialog>
 #include <QRadioButton>
 #include <QTableView>
 
@@ -80,28 +80,16 @@ std::optional<int> askNumber(const QString& prompt, const QString& title, int ma
     }
 }
 
-// Shows a progress dialog with Cancel once a run takes more than a second.
-class RunProgress {
+// The progress of a filter run. The grid lets go of the list first: the
+// dialog pumps events while SQLite is inside the run's statements, where the
+// grid would read half-written flags, and a read from inside the engine's
+// progress callback is not allowed at all. The run's refresh binds it again.
+class FilterProgress : public RunProgress {
 public:
-    explicit RunProgress(QWidget* parent)
-        : dlg_(QStringLiteral("正在过滤…"), QStringLiteral("取消"), 0, 1000, parent) {
-        dlg_.setWindowTitle(QStringLiteral("过滤"));
-        dlg_.setWindowModality(Qt::WindowModal);
-        dlg_.setMinimumDuration(1000);
-        dlg_.setAutoClose(false);
-        dlg_.setAutoReset(false);
+    FilterProgress(QWidget* parent, plat::SqlGridModel* grid)
+        : RunProgress(QStringLiteral("过滤"), QStringLiteral("正在过滤…"), parent) {
+        if (grid) grid->clear();
     }
-    ~RunProgress() { dlg_.reset(); }
-    filters::Progress hook() {
-        return [this](long long done, long long total) {
-            dlg_.setValue(total > 0 ? int(std::min<long long>(1000, done * 1000 / total)) : 0);
-            QCoreApplication::processEvents();
-            return !dlg_.wasCanceled();
-        };
-    }
-
-private:
-    QProgressDialog dlg_;
 };
 
 filters::Zone zoneOf(int currentZone) {
@@ -201,7 +189,7 @@ void GAgan::Option25up(int Index) {
     const int count = std::clamp(StepAnswer.toInt(), 0, filters::MaxEnteredNumbers);
     std::vector<int> numbers(EnteredNumbers.begin(), EnteredNumbers.begin() + count);
     NumberPattern = filters::numberPattern(numbers);
-    RunProgress progress(this);
+    FilterProgress progress(this, gridModel());
     finishRun(filters::runNumberFilter(*db_, ListTable, static_cast<filters::NumberFilterKind>(Index), numbers,
                                        progress.hook()));
 }
@@ -237,7 +225,7 @@ void GAgan::askHistory(int level, int Button) {
 
 void GAgan::runHistory(int level) {
     if (!db_) return;
-    RunProgress progress(this);
+    FilterProgress progress(this, gridModel());
     finishRun(filters::runHistoryFilter(*db_, ListTable, static_cast<filters::HistoryLevel>(level),
                                         zoneOf(CurrentZone), state().history, StepAnswer.toLongLong(),
                                         progress.hook()));
@@ -328,7 +316,7 @@ void GAgan::runGroups(bool keep) {
     const int bankers = GroupBankerCount.toInt(&ok);
     if (ok && bankers >= 0 && bankers <= filters::MaxBankers)
         groupFilter.bankers.assign(GroupBankers.begin(), GroupBankers.begin() + bankers);
-    RunProgress progress(this);
+    FilterProgress progress(this, gridModel());
     finishRun(filters::runGroupFilter(*db_, ListTable, groupFilter, progress.hook()));
 }
 
@@ -348,7 +336,8 @@ void GAgan::cmdAdmb_Click() {
             return;
     }
     FilterCursor wait;
-    RunProgress progress(this);
+    // The add only reads the list (between steps) and leaves the grid as it is.
+    FilterProgress progress(this, nullptr);
     const auto r = filters::addToGroupTemplate(*db_, ListTable, progress.hook());
     if (r.outcome == filters::RunResult::Failed) {
         NormalCursorWhile normal;
@@ -369,7 +358,7 @@ void GAgan::Option43_MouseDown(int Button) {
 
 void GAgan::Option43up() {
     if (!db_) return;
-    RunProgress progress(this);
+    FilterProgress progress(this, gridModel());
     const auto r = filters::runTemplateSameNumbers(*db_, ListTable, progress.hook());
     if (r.outcome == filters::RunResult::Failed) {
         NormalCursorWhile normal;
@@ -377,17 +366,13 @@ void GAgan::Option43up() {
                                  QStringLiteral("数据库错误"));
     }
     // The remaining bets with their flag column under "选择".
-    try {
-        list::View v = list::remainingView();
-        v.columns << QStringLiteral("unslt");
-        gridModel()->setSource(db_.get(), ListTable, v.columns, v.where, v.params, QStringLiteral("idx"));
-        shownPage_ = 0;
-        SetGridHeader({filters::templateFilterColumnHeader()});
-        plat::setColumnWidthTwips(MSFlexGrid1, 0, 750);
-        for (int c = 1; c <= 7; ++c) plat::setColumnWidthTwips(MSFlexGrid1, c, 550);
-        setWindowTitle(filters::templateFilterCaption(list::remainingCount(*db_, ListTable)));
-    } catch (const plat::DbError&) {
-    }
+    list::View v = list::remainingView();
+    v.columns << QStringLiteral("unslt");
+    bindView(v, {filters::templateFilterColumnHeader()});
+    shownPage_ = 0;
+    plat::setColumnWidthTwips(MSFlexGrid1, 0, 750);
+    for (int c = 1; c <= 7; ++c) plat::setColumnWidthTwips(MSFlexGrid1, c, 550);
+    setWindowTitle(filters::templateFilterCaption(gridModel()->rowCount()));
 }
 
 }  // namespace zonepick

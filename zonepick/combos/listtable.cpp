@@ -193,29 +193,22 @@ void fillPool(Database& db, const QString& name, const std::vector<int>& numbers
 
 }  // namespace
 
-BuildResult buildList(Database& db, const QString& table, const BetSource& source, long long total,
-                      const Progress& progress) {
+namespace {
+
+// The frame of every build: one transaction in which the table is replaced
+// and filled by `fill`, which counts the bets into `n` and returns false to
+// cancel. A cancel or a failure rolls back the drop too, so the old list
+// comes back with its flags.
+template <typename Fill>
+BuildResult runBuild(Database& db, const QString& table, long long total, const Progress& progress, Fill&& fill) {
     BuildResult r;
     try {
         requireListTable(table);
         CacheBoost cache(db);
-        // Dropping and creating inside the transaction: a cancel or a failure
-        // rolls both back, and the old list comes back with its flags.
         Transaction tx(db);
         replaceTable(db, table);
-        Appender app(db, table);
         long long n = 0;
-        bool cancelled = progress && !progress(0, total);
-        if (!cancelled) {
-            source([&](const Bet& b) {
-                app.append(++n, b);
-                if (progress && (n % ProgressEvery) == 0 && !progress(n, total)) {
-                    cancelled = true;
-                    return false;
-                }
-                return true;
-            });
-        }
+        const bool cancelled = (progress && !progress(0, total)) || !fill(n);
         if (cancelled) {
             r.outcome = BuildResult::Cancelled;
             return r;  // the transaction rolls back
@@ -231,6 +224,25 @@ BuildResult buildList(Database& db, const QString& table, const BetSource& sourc
     return r;
 }
 
+}  // namespace
+
+BuildResult buildList(Database& db, const QString& table, const BetSource& source, long long total,
+                      const Progress& progress) {
+    return runBuild(db, table, total, progress, [&](long long& n) {
+        Appender app(db, table);
+        bool cancelled = false;
+        source([&](const Bet& b) {
+            app.append(++n, b);
+            if (progress && (n % ProgressEvery) == 0 && !progress(n, total)) {
+                cancelled = true;
+                return false;
+            }
+            return true;
+        });
+        return !cancelled;
+    });
+}
+
 BuildResult buildGenerated(Database& db, const QString& table, const std::vector<int>& front, int P,
                            const std::vector<int>& back, int H, const Progress& progress) {
     // The bets are generated inside SQLite: one INSERT ... SELECT over the two
@@ -240,62 +252,39 @@ BuildResult buildGenerated(Database& db, const QString& table, const std::vector
     P = std::min<int>(P, static_cast<int>(front.size()));
     H = std::min<int>(H, static_cast<int>(back.size()));
     const long long total = betCount(P, H);
-    BuildResult r;
-    try {
-        requireListTable(table);
-        CacheBoost cache(db);
-        Transaction tx(db);
-        replaceTable(db, table);
-        long long n = 0;
-        bool cancelled = progress && !progress(0, total);
-        if (total > 0 && !cancelled) {
-            fillPool(db, QStringLiteral("zuhe_pool_front"), front, P);
-            fillPool(db, QStringLiteral("zuhe_pool_back"), back, H);
-            Statement slice(
-                db, QStringLiteral(
-                        "INSERT INTO %1 (fig1, fig2, fig3, fig4, fig5, fig6, fig7) "
-                        "SELECT a.n, b.n, c.n, d.n, e.n, h.n, j.n "
-                        "FROM temp.zuhe_pool_front a CROSS JOIN temp.zuhe_pool_front b "
-                        "CROSS JOIN temp.zuhe_pool_front c CROSS JOIN temp.zuhe_pool_front d "
-                        "CROSS JOIN temp.zuhe_pool_front e CROSS JOIN temp.zuhe_pool_back h "
-                        "CROSS JOIN temp.zuhe_pool_back j "
-                        "WHERE a.k = ?1 AND b.k = ?2 AND c.k > b.k AND d.k > c.k AND e.k > d.k AND j.k > h.k "
-                        "ORDER BY c.k, d.k, e.k, h.k, j.k")
-                        .arg(quoteId(table)));
-            for (int i1 = 1; i1 <= P - 4 && !cancelled; ++i1) {
-                for (int i2 = i1 + 1; i2 <= P - 3; ++i2) {
-                    slice.bindInt(1, i1);
-                    slice.bindInt(2, i2);
-                    slice.exec();
-                    n += sqlite3_changes64(db.handle());
-                    if (progress && !progress(n, total)) {
-                        cancelled = true;
-                        break;
-                    }
-                }
+    return runBuild(db, table, total, progress, [&](long long& n) {
+        if (total <= 0) return true;
+        fillPool(db, QStringLiteral("zuhe_pool_front"), front, P);
+        fillPool(db, QStringLiteral("zuhe_pool_back"), back, H);
+        Statement slice(
+            db, QStringLiteral(
+                    "INSERT INTO %1 (fig1, fig2, fig3, fig4, fig5, fig6, fig7) "
+                    "SELECT a.n, b.n, c.n, d.n, e.n, h.n, j.n "
+                    "FROM temp.zuhe_pool_front a CROSS JOIN temp.zuhe_pool_front b "
+                    "CROSS JOIN temp.zuhe_pool_front c CROSS JOIN temp.zuhe_pool_front d "
+                    "CROSS JOIN temp.zuhe_pool_front e CROSS JOIN temp.zuhe_pool_back h "
+                    "CROSS JOIN temp.zuhe_pool_back j "
+                    "WHERE a.k = ?1 AND b.k = ?2 AND c.k > b.k AND d.k > c.k AND e.k > d.k AND j.k > h.k "
+                    "ORDER BY c.k, d.k, e.k, h.k, j.k")
+                    .arg(quoteId(table)));
+        for (int i1 = 1; i1 <= P - 4; ++i1) {
+            for (int i2 = i1 + 1; i2 <= P - 3; ++i2) {
+                slice.bindInt(1, i1);
+                slice.bindInt(2, i2);
+                slice.exec();
+                n += sqlite3_changes64(db.handle());
+                if (progress && !progress(n, total)) return false;
             }
-            if (!cancelled) {
-                // idx must run 1..n without gaps.
-                const long long top = db.scalar(QStringLiteral("SELECT max(idx) FROM ") + quoteId(table)).toLongLong();
-                if (n != total || top != n)
-                    throw DbError(plat::dberr::Engine, QStringLiteral("list numbering broken: %1 bets, last idx %2").arg(n).arg(top));
-            }
-            db.execute(QStringLiteral("DELETE FROM temp.zuhe_pool_front"));
-            db.execute(QStringLiteral("DELETE FROM temp.zuhe_pool_back"));
         }
-        if (cancelled) {
-            r.outcome = BuildResult::Cancelled;
-            return r;
-        }
-        tx.commit();
-        if (progress) progress(n, total);
-        r.outcome = BuildResult::Built;
-        r.count = n;
-    } catch (const DbError& e) {
-        r.outcome = BuildResult::Failed;
-        r.error = e.message();
-    }
-    return r;
+        // idx must run 1..n without gaps.
+        const long long top = db.scalar(QStringLiteral("SELECT max(idx) FROM ") + quoteId(table)).toLongLong();
+        if (n != total || top != n)
+            throw DbError(plat::dberr::Engine,
+                          QStringLiteral("list numbering broken: %1 bets, last idx %2").arg(n).arg(top));
+        db.execute(QStringLiteral("DELETE FROM temp.zuhe_pool_front"));
+        db.execute(QStringLiteral("DELETE FROM temp.zuhe_pool_back"));
+        return true;
+    });
 }
 
 BuildResult buildFromBets(Database& db, const QString& table, const std::vector<Bet>& bets,

@@ -287,9 +287,13 @@ private:
     void applySavedSet(int idx, bool add);
     void clearSimZone(bool front);
     void applyDragSize(bool front, int k);
+    void applyZoneSize(bool front, int n);
+    void applyPredictionSize(bool front, int k);
+    void setSizeControls(bool ready);
     void loadBankerStability();
     void openPickList(shell::ChildWindow window, bool bothZones);
     void stopSim();
+    void haltSim();
     void finishRun();
     void showSimZone(bool front);
     void refreshSizeBetCount();

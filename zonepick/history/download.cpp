@@ -6,6 +6,7 @@
 #include "common/platform/settings.h"
 #include "common/platform/web.h"
 #include "zonepick/history/historytext.h"
+#include "zonepick/history/opendb.h"
 #include "zonepick/history/update.h"
 #include "zonepick/state/loaders.h"
 
@@ -43,17 +44,6 @@ bool hasSqliteHeader(const QString& path) {
 void removeWithSidecars(const QString& path) {
     QFile::remove(path);
     for (const char* s : kSidecars) QFile::remove(path + QLatin1String(s));
-}
-
-// Moves `from` and whatever sidecar files it has to `to`; false when the
-// main file could not be moved (the sidecars are then left alone).
-bool moveWithSidecars(const QString& from, const QString& to) {
-    if (!QFile::rename(from, to)) return false;
-    for (const char* s : kSidecars) {
-        const QString side = from + QLatin1String(s);
-        if (QFile::exists(side)) QFile::rename(side, to + QLatin1String(s));
-    }
-    return true;
 }
 
 // Rewrites the working database's copy of the draws from the new history.
@@ -201,13 +191,13 @@ Status installHistoryDatabase(State& s, const QString& downloadedPath,
     const bool hadOld = QFile::exists(target);
     if (hadOld) {
         removeWithSidecars(backup);
-        if (!moveWithSidecars(target, backup))
+        if (!moveDatabaseFile(target, backup, realFileOps()))
             return Status::refused(QStringLiteral("无法备份原来的历史号码数据库"));
     }
     // A sidecar of the downloaded file belongs to it alone.
     for (const char* side : kSidecars) QFile::remove(downloadedPath + QLatin1String(side));
     if (!QFile::rename(downloadedPath, target)) {
-        if (hadOld) moveWithSidecars(backup, target);
+        if (hadOld) moveDatabaseFile(backup, target, realFileOps());
         return Status::refused(QStringLiteral("无法替换历史号码数据库"));
     }
     if (s.db.CombinationDb) {

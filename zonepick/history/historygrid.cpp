@@ -239,59 +239,68 @@ void copyKeepsRows(plat::Database* copy, int keep) {
 
 }  // namespace
 
+namespace {
+
+// Keeps draws 1..keep: `remove` deletes the rows of the others, then the
+// figures are recounted, all in one transaction; on failure the tables and
+// memory are as they were. The working database's copy follows afterwards.
+template <typename Remove>
+Status keepDraws(State& s, plat::Database& history, plat::Database* combination, int keep,
+                 const QString& failure, Remove&& remove) {
+    DrawHistory savedHistory = s.history;
+    FrequencyFigures savedFigures = s.figures;
+    auto restore = [&] {
+        s.history = std::move(savedHistory);
+        s.figures = std::move(savedFigures);
+    };
+    try {
+        plat::Transaction t(history);
+        remove();
+        s.history.DrawCount = keep;
+        if (Status st = RecountAll(s, history); !st) {
+            restore();
+            return st;
+        }
+        t.commit();
+    } catch (const std::exception& e) {
+        restore();
+        return Status::refused(failure + QString::fromStdString(e.what()));
+    }
+    copyKeepsRows(combination, keep);
+    return Status::success();
+}
+
+}  // namespace
+
 Status deleteLastDraw(State& s, plat::Database& history, plat::Database* combination) {
     const int r = s.history.DrawCount;
     if (r <= 0) return Status::success();
-    DrawHistory savedHistory = s.history;
-    FrequencyFigures savedFigures = s.figures;
-    try {
-        plat::Transaction t(history);
-        for (const char* table : kPerDrawTables)
-            history.execute(QStringLiteral("DELETE FROM %1 WHERE [Idx]>=?1").arg(plat::quoteId(QLatin1String(table))), {r});
+    return keepDraws(s, history, combination, r - 1, QStringLiteral("删除最后一期历史号码失败,历史号码没有改动: "), [&] {
+        // The last draw is the row the loaders read last (the largest Idx),
+        // whatever Idx numbers it; a table without it is not the history in memory.
+        for (const char* table : kPerDrawTables) {
+            const QString t = plat::quoteId(QLatin1String(table));
+            if (history.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = "
+                                               "(SELECT rowid FROM %1 ORDER BY [Idx] DESC, rowid DESC LIMIT 1)")
+                                    .arg(t)) != 1)
+                throw plat::DbError(plat::dberr::NoCurrentRecord,
+                                    QStringLiteral("%1 holds no row of draw %2").arg(QLatin1String(table)).arg(r));
+        }
         // Omission rows have no Idx: keep the first r - 1 in stored order.
         for (const char* table : kOmissionTables)
             history.execute(QStringLiteral("DELETE FROM %1 WHERE rowid NOT IN (SELECT rowid FROM %1 ORDER BY rowid LIMIT ?1)")
                                 .arg(plat::quoteId(QLatin1String(table))),
                             {r - 1});
-        s.history.DrawCount = r - 1;
-        if (Status st = RecountAll(s, history); !st) {
-            s.history = std::move(savedHistory);
-            s.figures = std::move(savedFigures);
-            return st;
-        }
-        t.commit();
-    } catch (const std::exception& e) {
-        s.history = std::move(savedHistory);
-        s.figures = std::move(savedFigures);
-        return Status::refused(QStringLiteral("删除最后一期历史号码失败,历史号码没有改动: %1").arg(QString::fromStdString(e.what())));
-    }
-    copyKeepsRows(combination, r - 1);
-    return Status::success();
+    });
 }
 
 Status clearHistory(State& s, plat::Database& history, plat::Database* combination) {
-    DrawHistory savedHistory = s.history;
-    FrequencyFigures savedFigures = s.figures;
-    try {
-        plat::Transaction t(history);
+    return keepDraws(s, history, combination, 0, QStringLiteral("清空历史号码失败,历史号码没有改动: "), [&] {
         for (const char* table : kPerDrawTables)
             history.execute(QStringLiteral("DELETE FROM %1").arg(plat::quoteId(QLatin1String(table))));
         for (const char* table : kOmissionTables)
             history.execute(QStringLiteral("DELETE FROM %1").arg(plat::quoteId(QLatin1String(table))));
-        s.history.DrawCount = 0;
-        if (Status st = RecountAll(s, history); !st) {
-            s.history = std::move(savedHistory);
-            s.figures = std::move(savedFigures);
-            return st;
-        }
-        t.commit();
-    } catch (const std::exception& e) {
-        s.history = std::move(savedHistory);
-        s.figures = std::move(savedFigures);
-        return Status::refused(QStringLiteral("清空历史号码失败,历史号码没有改动: %1").arg(QString::fromStdString(e.what())));
-    }
-    copyKeepsRows(combination, 0);
-    return Status::success();
+    });
 }
 
 QString nextIssuePrompt(const DrawHistory& history) {

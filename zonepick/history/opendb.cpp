@@ -48,6 +48,24 @@ FileOps& realFileOps() {
     return ops;
 }
 
+bool moveDatabaseFile(const QString& from, const QString& to, FileOps& ops) {
+    static const char* const kSidecars[] = {"-wal", "-shm", "-journal"};
+    if (!ops.rename(from, to)) return false;
+    QStringList moved;
+    for (const char* side : kSidecars) {
+        const QString suffix = QLatin1String(side);
+        if (!ops.exists(from + suffix)) continue;
+        if (ops.rename(from + suffix, to + suffix)) {
+            moved << suffix;
+            continue;
+        }
+        for (const QString& m : moved) ops.rename(to + m, from + m);
+        ops.rename(to, from);
+        return false;
+    }
+    return true;
+}
+
 QString damagedBackupName(const QString& path, const QDateTime& when, FileOps& ops) {
     const QString base = path + QStringLiteral(".damaged-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = base;
@@ -207,7 +225,7 @@ struct Repairer {
 
     bool backupAndReplace(const QString& path, const char* templ) {
         const QString backup = damagedBackupName(path, ops.now(), ops);
-        if (!ops.rename(path, backup)) return false;
+        if (!moveDatabaseFile(path, backup, ops)) return false;
         out.backups << backup;
         out.notices << QStringLiteral(
                            "数据库文件 %1 已损坏,无法读取.原文件已保留为 %2,程序已用空白模板重建该数据库.")

@@ -65,6 +65,12 @@ public:
 };
 FileOps& realFileOps();
 
+// Moves a database file together with its -wal, -shm and -journal files:
+// they may hold the file's latest commits and must never be paired with
+// another file. All or nothing: when one cannot be moved, those already moved
+// go back and the result is false.
+bool moveDatabaseFile(const QString& from, const QString& to, FileOps& ops);
+
 // "<path>.damaged-<yyyyMMdd-hhmmss>", with "-2", "-3", ... added while taken.
 QString damagedBackupName(const QString& path, const QDateTime& when, FileOps& ops);
 

@@ -360,6 +360,37 @@ Status guarded(Body&& body) {
     }
 }
 
+// Computes draws from..to on top of `t` (the figures before draw `from`)
+// and writes their rows in one savepoint; only when all landed are they
+// stored in memory. Update rewrites stored rows, and first drops the
+// omission rows from `from` on, which it appends again.
+Status writeDrawRows(State& s, plat::Database& db, Tallies t, int from, int to, Writer::Rows mode) {
+    const DrawHistory& h = s.history;
+    std::vector<RowResult> rows;
+    Status st = guarded([&]() -> Status {
+        Savepoint sp(db);
+        if (mode == Writer::Rows::Update) dropOmissionRows(db, from);
+        Writer w(db, mode);
+        rows.reserve(static_cast<std::size_t>(to - from + 1));
+        for (int r = from; r <= to; ++r) {
+            const Whole7 d = drawAt(h, r);
+            rows.push_back(computeRow(t, d, drawAt(h, r - 1), s.shape));
+            if (Status e = w.drawRows(r, fig0Of(h, r), d, rows.back()); !e) return e;
+            t.countDraw(d);
+            w.omissionRows(h.HistoryDraws(r, 0), t);
+        }
+        rewriteFrequencies(db, t);
+        sp.release();
+        return Status::success();
+    });
+    if (!st) return st;
+
+    for (int r = from; r <= to; ++r) storeRow(s, r, rows[static_cast<std::size_t>(r - from)]);
+    storeTallies(t, s);
+    requeryHistory(s, db);
+    return Status::success();
+}
+
 }  // namespace
 
 Status ParaBatchAll(State& s, plat::Database& historyDb, int fromRow, int toRow) {
@@ -371,29 +402,8 @@ Status ParaBatchAll(State& s, plat::Database& historyDb, int fromRow, int toRow)
     if (Status st = checkShape(s); !st) return st;
     if (Status st = checkRows(h, fromRow, toRow); !st) return st;
 
-    std::vector<RowResult> rows;
-    Tallies t = talliesOf(s);
-    Status st = guarded([&]() -> Status {
-        Savepoint sp(historyDb);
-        Writer w(historyDb, Writer::Rows::Insert);
-        rows.reserve(static_cast<std::size_t>(toRow - fromRow + 1));
-        for (int r = fromRow; r <= toRow; ++r) {
-            const Whole7 d = drawAt(h, r);
-            rows.push_back(computeRow(t, d, drawAt(h, r - 1), s.shape));
-            if (Status e = w.drawRows(r, fig0Of(h, r), d, rows.back()); !e) return e;
-            t.countDraw(d);
-            w.omissionRows(h.HistoryDraws(r, 0), t);
-        }
-        rewriteFrequencies(historyDb, t);
-        sp.release();
-        return Status::success();
-    });
-    if (!st) return st;
-
-    for (int r = fromRow; r <= toRow; ++r) storeRow(s, r, rows[static_cast<std::size_t>(r - fromRow)]);
+    if (Status st = writeDrawRows(s, historyDb, talliesOf(s), fromRow, toRow, Writer::Rows::Insert); !st) return st;
     h.DrawCount = toRow;
-    storeTallies(t, s);
-    requeryHistory(s, historyDb);
     return Status::success();
 }
 
@@ -408,29 +418,7 @@ Status Paracount(State& s, plat::Database& historyDb, int row) {
 
     // The edited draw changes its own parameters, the omission figures of
     // every later draw and the next draw's repeat counts: recompute the tail.
-    std::vector<RowResult> rows;
-    Tallies t = replay(h, row - 1);
-    Status st = guarded([&]() -> Status {
-        Savepoint sp(historyDb);
-        dropOmissionRows(historyDb, row);
-        Writer w(historyDb, Writer::Rows::Update);
-        rows.reserve(static_cast<std::size_t>(last - row + 1));
-        for (int r = row; r <= last; ++r) {
-            const Whole7 d = drawAt(h, r);
-            rows.push_back(computeRow(t, d, drawAt(h, r - 1), s.shape));
-            if (Status e = w.drawRows(r, fig0Of(h, r), d, rows.back()); !e) return e;
-            t.countDraw(d);
-            w.omissionRows(h.HistoryDraws(r, 0), t);
-        }
-        rewriteFrequencies(historyDb, t);
-        sp.release();
-        return Status::success();
-    });
-    if (!st) return st;
-
-    for (int r = row; r <= last; ++r) storeRow(s, r, rows[static_cast<std::size_t>(r - row)]);
-    storeTallies(t, s);
-    requeryHistory(s, historyDb);
+    if (Status st = writeDrawRows(s, historyDb, replay(h, row - 1), row, last, Writer::Rows::Update); !st) return st;
     return Status::success();
 }
 

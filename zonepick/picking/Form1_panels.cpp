@@ -6,7 +6,7 @@
 #include "zonepick/state/picksort.h"
 
 #include "common/platform/settings.h"
-#include "zonepick/combos/GAgan.h"
+#include "zonepick/shell/generatedlist.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,11 +15,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -36,31 +34,11 @@ QString userSettingsApp() { return QStringLiteral("ZR") + state().user.CurrentUs
 void openListWindow(QWidget* from, shell::ChildWindow w, shell::OpenMode mode) {
     if (shell::openWindow(w, mode)) return;
     if (w != shell::ChildWindow::GAgan) return;  // its window does not exist yet
-    // Until the frame registers it, the generated list is a child of the
-    // frame that holds the main window (a window of its own without one).
-    static QPointer<GAgan> window;
-    if (window && mode == shell::OpenMode::Rebuild) {
-        QWidget* top = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window.data();
-        delete top;
-    }
-    if (window) {
-        window->open();
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) sub->show();
-        return;
-    }
+    // Without a frame that registers it, the generated list is a child of the
+    // area that holds the main window (a window of its own without one).
     QMdiArea* area = nullptr;
     for (QWidget* p = from; p && !area; p = p->parentWidget()) area = qobject_cast<QMdiArea*>(p);
-    window = new GAgan();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (area) {
-        QMdiSubWindow* sub = area->addSubWindow(window);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        window->open();
-        sub->show();
-        area->setActiveSubWindow(sub);
-    } else {
-        window->open();
-    }
+    shell::showGeneratedList(area, mode);
 }
 
 }  // namespace picking
@@ -68,18 +46,21 @@ void openListWindow(QWidget* from, shell::ChildWindow w, shell::OpenMode mode) {
 namespace {
 
 // Routes mouse releases on the number boxes to Form1's MouseUp handlers; the
-// boxes never toggle themselves, their tick always shows the pick state.
+// boxes never toggle themselves, their tick always shows the pick state. The
+// filter sees events before the box does, so a disabled box (a number above
+// the zone size) is refused here.
 class BoxMouse : public QObject {
 public:
     BoxMouse(Form1* form, bool front, int n) : QObject(form), form_(form), front_(front), n_(n) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* watched, QEvent* e) override {
         switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             return true;
         case QEvent::MouseButtonRelease: {
+            if (auto* box = qobject_cast<QWidget*>(watched); box && !box->isEnabled()) return true;
             const auto button = static_cast<QMouseEvent*>(e)->button();
             if (front_) form_->Command1_MouseUp(n_, button);
             else form_->Command2_MouseUp(n_, button);

@@ -86,45 +86,38 @@ void Form1::refreshSizeBetCount() {
 
 // ---- rules ----
 
-void Form1::meuS_Click(int Index) {
-    if (Index < 28 || Index > 36) return;
-    State& s = state();
-    for (int k = 28; k <= 36; ++k) meuS[static_cast<std::size_t>(k)]->setChecked(k == Index);
-    s.shape.Bitnum = Index;
-    s.shape.computeIdealMean();
-    plat::SaveSetting(picking::userSettingsApp(), QStringLiteral("Initial"), QStringLiteral("Bitnum"), QString::number(Index));
-    RedLine->hide();
-    clearSimZone(true);
-    // Numbers above the new size cannot stay picked: they would flow into bets.
-    PickSet& p = s.picks.front;
-    for (int n = Index + 1; n <= 36; ++n) {
-        p.unchoose(n);
-        p.unmarkBanker(n);
-    }
-    for (int n = 1; n <= 36; ++n) Command1[static_cast<std::size_t>(n)]->setEnabled(n <= Index);
-    for (int i = 1; i <= 35; ++i) {
-        Picture2[static_cast<std::size_t>(i)]->setEnabled(i <= Index);
-        Label6[static_cast<std::size_t>(i)]->setEnabled(i <= Index);
-    }
-    afterPickChange(true);
-}
+void Form1::meuS_Click(int Index) { applyZoneSize(true, Index); }
 
-void Form1::meuSHou_Click(int Index) {
-    if (Index < 12 || Index > 24) return;
+void Form1::meuSHou_Click(int Index) { applyZoneSize(false, Index); }
+
+// A zone size from the rule menus: stored for the user, the zone's figures
+// cleared, and its boxes above the size disabled.
+void Form1::applyZoneSize(bool front, int n) {
+    const int lo = front ? 28 : 12, hi = front ? 36 : 24;
+    if (n < lo || n > hi) return;
     State& s = state();
-    for (int k = 12; k <= 24; ++k) meuSHou[static_cast<std::size_t>(k)]->setChecked(k == Index);
-    s.shape.BitnumHou = Index;
+    for (int k = lo; k <= hi; ++k)
+        (front ? meuS[static_cast<std::size_t>(k)] : meuSHou[static_cast<std::size_t>(k)])->setChecked(k == n);
+    (front ? s.shape.Bitnum : s.shape.BitnumHou) = n;
     s.shape.computeIdealMean();
-    plat::SaveSetting(picking::userSettingsApp(), QStringLiteral("Initial"), QStringLiteral("BitnumHou"), QString::number(Index));
+    plat::SaveSetting(picking::userSettingsApp(), QStringLiteral("Initial"),
+                      front ? QStringLiteral("Bitnum") : QStringLiteral("BitnumHou"), QString::number(n));
     RedLine->hide();
-    clearSimZone(false);
-    PickSet& p = s.picks.back;
-    for (int n = Index + 1; n <= 24; ++n) {
-        p.unchoose(n);
-        p.unmarkBanker(n);
+    clearSimZone(front);
+    // Numbers above the new size cannot stay picked: they would flow into bets.
+    PickSet& p = front ? s.picks.front : s.picks.back;
+    for (int k = n + 1; k <= hi; ++k) {
+        p.unchoose(k);
+        p.unmarkBanker(k);
     }
-    for (int n = 1; n <= 24; ++n) Command2[static_cast<std::size_t>(n)]->setEnabled(n <= Index);
-    afterPickChange(false);
+    for (int k = 1; k <= hi; ++k)
+        (front ? Command1[static_cast<std::size_t>(k)] : Command2[static_cast<std::size_t>(k)])->setEnabled(k <= n);
+    if (front)
+        for (int i = 1; i <= 35; ++i) {
+            Picture2[static_cast<std::size_t>(i)]->setEnabled(i <= n);
+            Label6[static_cast<std::size_t>(i)]->setEnabled(i <= n);
+        }
+    afterPickChange(front);
 }
 
 void Form1::meuSpd_Click(int item) {
@@ -136,53 +129,46 @@ void Form1::meuSpd_Click(int item) {
     for (int k = 1; k <= 12; ++k) meuSpdItems[static_cast<std::size_t>(k)]->setChecked(k == item);
 }
 
-void Form1::meuDanxuan_Click(int k) {
-    if (k < 5 || k > 16) return;
-    State& s = state();
-    FrontMultipleSize = k;
-    meuAgarr->setEnabled(false);
-    clearSimZone(true);
-    for (int i = 5; i <= 16; ++i) meuDanxuan[static_cast<std::size_t>(i)]->setChecked(i == k);
-    s.sim.PredictionSize = k;
-    stopSim();
-    const PickSet& p = s.picks.front;
-    const bool ready = k < p.ChosenCount;
-    for (QWidget* w : {static_cast<QWidget*>(ComSta), static_cast<QWidget*>(ComRst)}) w->setEnabled(ready);
-    meuSta->setEnabled(ready);
-    meuRst->setEnabled(ready);
-    ComSpd->setEnabled(false);
-    meuSup->setEnabled(false);
-    if (!ready) {
-        for (int i = 1; i <= k && i <= p.ChosenCount; ++i) s.sim.Prediction[i - 1] = p.ChosenNumbers[i];
-        s.sim.UsePrediction = true;
-        picking::openListWindow(this, shell::ChildWindow::GAgan, shell::OpenMode::Rebuild);
-    }
-    refreshSizeBetCount();
-}
-
-void Form1::meuDanxuanHou_Click(int k) {
-    if (k < 2 || k > 8) return;
-    State& s = state();
-    BackMultipleSize = k;
-    meuAgarr->setEnabled(false);
-    clearSimZone(false);
-    for (int i = 2; i <= 8; ++i) meuDanxuanHou[static_cast<std::size_t>(i)]->setChecked(i == k);
-    s.sim.PredictionSizeHou = k;
-    for (int i = 0; i < 8; ++i) {
-        lblHou1[static_cast<std::size_t>(i)]->setVisible(i < k);
-        lblHou2[static_cast<std::size_t>(i)]->setVisible(i < k);
-    }
-    stopSim();
-    const PickSet& p = s.picks.back;
-    const bool ready = k < p.ChosenCount;
+// After a size choice: start and reset when the draw has something to
+// choose from, otherwise all six off; pause off either way.
+void Form1::setSizeControls(bool ready) {
     ComSta->setEnabled(ready);
     ComRst->setEnabled(ready);
     meuSta->setEnabled(ready);
     meuRst->setEnabled(ready);
     ComSpd->setEnabled(false);
     meuSup->setEnabled(false);
+}
+
+void Form1::meuDanxuan_Click(int k) { applyPredictionSize(true, k); }
+
+void Form1::meuDanxuanHou_Click(int k) { applyPredictionSize(false, k); }
+
+// A prediction size of one zone: the draw stops and starts over for it; when
+// the zone holds no more numbers than the size, the picks are the prediction
+// and the list opens on them.
+void Form1::applyPredictionSize(bool front, int k) {
+    const int lo = front ? 5 : 2, hi = front ? 16 : 8;
+    if (k < lo || k > hi) return;
+    State& s = state();
+    (front ? FrontMultipleSize : BackMultipleSize) = k;
+    meuAgarr->setEnabled(false);
+    clearSimZone(front);
+    for (int i = lo; i <= hi; ++i)
+        (front ? meuDanxuan[static_cast<std::size_t>(i)] : meuDanxuanHou[static_cast<std::size_t>(i)])->setChecked(i == k);
+    (front ? s.sim.PredictionSize : s.sim.PredictionSizeHou) = k;
+    if (!front)
+        for (int i = 0; i < 8; ++i) {
+            lblHou1[static_cast<std::size_t>(i)]->setVisible(i < k);
+            lblHou2[static_cast<std::size_t>(i)]->setVisible(i < k);
+        }
+    stopSim();
+    const PickSet& p = front ? s.picks.front : s.picks.back;
+    const bool ready = k < p.ChosenCount;
+    setSizeControls(ready);
     if (!ready) {
-        for (int i = 1; i <= k && i <= p.ChosenCount; ++i) s.sim.PredictionHou[i - 1] = p.ChosenNumbers[i];
+        auto& prediction = front ? s.sim.Prediction : s.sim.PredictionHou;
+        for (int i = 1; i <= k && i <= p.ChosenCount; ++i) prediction[i - 1] = p.ChosenNumbers[i];
         s.sim.UsePrediction = true;
         picking::openListWindow(this, shell::ChildWindow::GAgan, shell::OpenMode::Rebuild);
     }
@@ -208,12 +194,7 @@ void Form1::applyDragSize(bool front, int k) {
     stopSim();
     const PickSet& p = front ? s.picks.front : s.picks.back;
     const bool ready = k < p.ChosenCount;
-    ComSta->setEnabled(ready);
-    ComRst->setEnabled(ready);
-    meuSta->setEnabled(ready);
-    meuRst->setEnabled(ready);
-    ComSpd->setEnabled(false);
-    meuSup->setEnabled(false);
+    setSizeControls(ready);
     auto& prediction = front ? s.sim.Prediction : s.sim.PredictionHou;
     if (!ready)
         for (int i = 1; i <= k && i <= p.ChosenCount; ++i) prediction[i - 1] = p.ChosenNumbers[i];
@@ -332,12 +313,22 @@ void Form1::meuAgarr_Click() {
 
 // ---- the ticks ----
 
+// A tick that cannot run pauses the draw (timers off, the controls as after
+// a pause) and gives the reason when one is known.
+void Form1::haltSim() {
+    const State& s = state();
+    ComSpd_Click();
+    if (auto why = picking::simBlocker(s.picks.front.ChosenCount, s.picks.back.ChosenCount, s.sim.PredictionSize,
+                                       s.sim.PredictionSizeHou, StabilityThreshold))
+        plat::prompter().message(*why, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("摇奖"));
+}
+
 void Form1::Timer1_Timer() {
     State& s = state();
     if (!Sim.tick(simRandom_, s.picks.front.ChosenNumbers, s.picks.front.ChosenCount, s.shape.Bitnum,
                   s.sim.PredictionSize, s.sim.Prediction)) {
-        stopSim();
-        return;  // the back tick reports why
+        haltSim();
+        return;
     }
     showSimZone(true);
 }
@@ -345,15 +336,14 @@ void Form1::Timer1_Timer() {
 void Form1::Timer2_Timer() {
     State& s = state();
     // A run that can never end stops here with the reason, instead of ticking forever.
-    if (auto why = picking::simBlocker(s.picks.front.ChosenCount, s.picks.back.ChosenCount, s.sim.PredictionSize,
-                                       s.sim.PredictionSizeHou, StabilityThreshold)) {
-        ComSpd_Click();
-        plat::prompter().message(*why, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("摇奖"));
+    if (picking::simBlocker(s.picks.front.ChosenCount, s.picks.back.ChosenCount, s.sim.PredictionSize,
+                            s.sim.PredictionSizeHou, StabilityThreshold)) {
+        haltSim();
         return;
     }
     if (!SimHou.tick(simRandom_, s.picks.back.ChosenNumbers, s.picks.back.ChosenCount, s.shape.BitnumHou,
                      s.sim.PredictionSizeHou, s.sim.PredictionHou)) {
-        ComSpd_Click();
+        haltSim();
         return;
     }
     showSimZone(false);

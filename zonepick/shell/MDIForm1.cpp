@@ -2,6 +2,7 @@
 
 #include "zonepick/history/Form1.h"
 #include "zonepick/shell/childwindows.h"
+#include "zonepick/shell/generatedlist.h"
 #include "zonepick/shell/shellmenus.h"
 #include "zonepick/shell/toolbar.h"
 
@@ -48,12 +49,17 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     resize(1024, 720);
     currentFrame() = this;
     setWindowOpener(ChildWindow::Form1, [this](OpenMode) { showForm1(); });
+    // The toolbar and the main window's menus reach the list through here.
+    setWindowOpener(ChildWindow::GAgan, [this](OpenMode m) { showGeneratedList(mdiArea, m); });
 }
 
 MDIForm1::~MDIForm1() {
     // The area outlives this class's part of the object while children go.
     disconnect(mdiArea, nullptr, this, nullptr);
-    if (currentFrame() == this) setWindowOpener(ChildWindow::Form1, {});
+    if (currentFrame() == this) {
+        setWindowOpener(ChildWindow::Form1, {});
+        setWindowOpener(ChildWindow::GAgan, {});
+    }
 }
 
 MDIForm1* MDIForm1::current() { return currentFrame().data(); }

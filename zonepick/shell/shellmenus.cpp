@@ -54,6 +54,15 @@ bool runForm1Command(const char* name) {
     return QMetaObject::invokeMethod(w, name, Qt::DirectConnection);
 }
 
+DrawControls mainWindowTimers() {
+    DrawControls c;
+    if (QWidget* w = mainWindow()) {
+        c.Timer1 = w->findChild<QTimer*>(QStringLiteral("Timer1"), Qt::FindDirectChildrenOnly);
+        c.Timer2 = w->findChild<QTimer*>(QStringLiteral("Timer2"), Qt::FindDirectChildrenOnly);
+    }
+    return c;
+}
+
 void stopSimulatedDraw(const DrawControls& c) {
     if (c.Timer1) c.Timer1->stop();
     if (c.Timer2) c.Timer2->stop();

@@ -38,6 +38,10 @@ QWidget* mainWindow();
 // "mnuSetDay_Click") when the main window has it; false otherwise.
 bool runForm1Command(const char* name);
 
+// The draw's timers of the main window the frame shows (none without one):
+// what an exit from outside the main window stops.
+DrawControls mainWindowTimers();
+
 // Timers off; start and pause off, reset on.
 void stopSimulatedDraw(const DrawControls& c);
 // meuExt and the main window's unload: timers off, then the end.

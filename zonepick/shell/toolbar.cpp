@@ -189,7 +189,7 @@ void Toolbar2_ButtonClick(const QString& key) {
     } else if (key == u"btnBcxl") {
         common::openServicePage(listApp(), QStringLiteral("/index-3.html"));
     } else if (key == u"btnTcrj") {
-        EndProcess();
+        meuExt_Click(mainWindowTimers());
     }
 }
 

@@ -51,3 +51,13 @@ TEST(AppPaths, TemplatesComeFromAppThenTheShippedFolder) {
     EXPECT_EQ(shippedFile("filnum.mdb"), QDir(app.path()).filePath("filnum.mdb"));
     setShippedFolder({});
 }
+
+TEST(AppPaths, AnEmptyFolderIsForgottenNotTheCurrentFolder) {
+    QTemporaryDir app;
+    setAppFolder(app.path());
+    EXPECT_EQ(appFolder(), QDir(app.path()).absolutePath());
+    // Restoring "not decided" must not turn every relative path into one
+    // below the working folder.
+    setAppFolder({});
+    EXPECT_TRUE(appFolder().isEmpty());
+}

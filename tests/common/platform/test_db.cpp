@@ -134,6 +134,22 @@ TEST_F(DbTest, RecordsetWalksAndReportsEofBof) {
     auto empty = Recordset::openDynaset(*db, "fig", "WHERE Idx > ?1", {100});
     EXPECT_EQ(empty->recordCount(), 0);
     EXPECT_TRUE(empty->eof());
+    // An empty set is at both ends, however it is moved: "bof && eof" means empty.
+    EXPECT_TRUE(empty->bof());
+    empty->moveFirst();
+    EXPECT_TRUE(empty->bof() && empty->eof());
+    empty->moveLast();
+    EXPECT_TRUE(empty->bof() && empty->eof());
+    EXPECT_EQ(errorNumberOf([&] { empty->field("fig0"); }), dberr::NoCurrentRecord);
+    auto none = Recordset::openSnapshot(*db, "SELECT * FROM fig WHERE 0");
+    EXPECT_TRUE(none->bof() && none->eof());
+
+    // Deleting the only row, then moving on, ends the walk without an error.
+    auto one = Recordset::openDynaset(*db, "fig", "WHERE Idx = ?1", {2});
+    ASSERT_FALSE(one->bof() || one->eof());
+    one->deleteRecord();
+    EXPECT_NO_THROW(one->moveNext());
+    EXPECT_TRUE(one->bof() && one->eof());
 }
 
 TEST_F(DbTest, DynasetEditsAddsAndDeletes) {

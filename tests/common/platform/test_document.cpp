@@ -6,23 +6,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/zip_entry.h"
+
 using plat::Document;
 
 namespace {
 
-QByteArray unzipEntry(const QString& zip, const QString& entry) {
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
-    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0) return {};
-    return unzip.readAllStandardOutput();
-}
+using testing_support::unzipEntry;
 
 struct Paragraph {
     QString text;

@@ -149,6 +149,32 @@ TEST(ScriptedPrompter, UnexpectedPromptsAreReportedAndAnsweredAsCancelled) {
     }
 }
 
+// Code that asks again whenever it is cancelled must end the test program,
+// not hang it: unexpected prompts are answered as cancelled.
+TEST(ScriptedPrompterDeathTest, EndlessUnexpectedPromptingEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            ScriptedPrompter sp;
+            sp.onUnexpected = [](const QString&) {};
+            while (sp.input("请输入数字").isEmpty()) {
+            }
+        },
+        "asks for ever");
+}
+
+TEST(ScriptedPrompter, ExpectedAnswersResetTheUnexpectedCount) {
+    ScriptedPrompter sp;
+    int reports = 0;
+    sp.onUnexpected = [&](const QString&) { ++reports; };
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < ScriptedPrompter::kMaxUnexpected - 1; ++i) sp.message("x");
+        sp.expectMessage(mb::OK);
+        EXPECT_EQ(sp.message("x"), mb::OK);
+    }
+    EXPECT_EQ(reports, 3 * (ScriptedPrompter::kMaxUnexpected - 1));
+}
+
 TEST(ScriptedPrompter, UnexpectedKindOfDialogIsReported) {
     ScriptedPrompter sp;
     QStringList reports;

@@ -19,6 +19,9 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using namespace zonepick;
 
@@ -79,6 +82,9 @@ TEST_F(GAganWindow, OpensPagesExcludesByDoubleClickAndInverts) {
     EXPECT_EQ(w.Combo1[0]->count(), 21);
     EXPECT_EQ(w.Combo1[26]->itemData(20).toInt(), 200);
     EXPECT_EQ(w.Combo1[0]->itemText(0), QStringLiteral("前所有期"));
+    // The custom interval opens as 0 至 9, count 0 到 9.
+    EXPECT_EQ(w.Text66[3]->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.Text66[2]->text(), QStringLiteral("9"));
 
     // Page 2 is empty; letters do not reach the page box.
     w.Text1->setFocus();
@@ -283,6 +289,70 @@ TEST_F(GAganWindow, WindowsKeepTheirOwnModeAndGrid) {
     a.Command1_Click();
     EXPECT_EQ(a.gridModel()->rowCount(), 6);
     EXPECT_EQ(a.gridModel()->value(5, 0).toInt(), 6);
+}
+
+TEST_F(GAganWindow, TheGridLetsGoOfTheListWhileAFilterRuns) {
+    // The progress dialog pumps events while SQLite is inside the run; the
+    // grid must not read the half-written list then (nor touch the connection
+    // from inside the engine's progress callback).
+    ASSERT_TRUE(state().history.appendDraw(2024001, {1, 2, 3, 4, 5, 1, 2}).ok);
+    pick(20, 2);  // 15504 bets: enough for the runs to report progress
+    GAgan w;
+    w.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.gridModel()->rowCount(), 10000);
+    struct Run {
+        const char* name;
+        std::function<void()> go;
+    };
+    const Run runs[] = {
+        {"history", [&] {
+             w.StepAnswer = 1;
+             w.Option28up();
+         }},
+        {"numbers", [&] {
+             w.StepAnswer = 1;
+             w.EnteredNumbers = {20, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+             w.Option25up(0);
+         }},
+        {"groups", [&] {
+             w.StepAnswer = 2;
+             w.GroupSize = 2;
+             w.EnteredNumbers = {1, 2, 0, 0, 0, 0, 0, 0, 0, 0};
+             w.Option31up();
+         }},
+        {"template", [&] { w.Option43up(); }},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        w.Command1_Click();
+        ASSERT_GT(w.gridModel()->rowCount(), 0);
+        int seen = -1;
+        QTimer::singleShot(0, &w, [&] {
+            seen = w.gridModel()->rowCount();
+            w.gridModel()->data(w.gridModel()->index(0, 1), Qt::DisplayRole);
+        });
+        r.go();
+        EXPECT_EQ(seen, 0);
+        EXPECT_EQ(w.gridModel()->rowCount(), count(w));
+    }
+}
+
+TEST_F(GAganWindow, NoListYetAndNoToABigOneShowsAnEmptyGrid) {
+    // A new user's working database has no list table; declining the first
+    // list leaves none, and the window opens on an empty grid.
+    pick(27, 6);
+    prompts.expectMessage(plat::mb::No, QStringLiteral("1210950"));
+    GAgan w;
+    ASSERT_FALSE(w.database()->tableExists(w.ListTable));
+    EXPECT_NO_THROW(w.open());
+    EXPECT_EQ(w.gridModel()->rowCount(), 0);
+    EXPECT_EQ(w.windowTitle(), GAgan::listCaption(0));
+    // The list commands go on without a table.
+    w.Text1->setText(QStringLiteral("2"));
+    EXPECT_NO_THROW(w.Command111_Click());
+    EXPECT_NO_THROW(w.optZzuhe_Click(1));
+    EXPECT_EQ(w.gridModel()->rowCount(), 0);
 }
 
 }  // namespace

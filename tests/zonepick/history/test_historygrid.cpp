@@ -301,6 +301,33 @@ TEST_F(HistoryDbTest, DeletingTheOnlyDrawEmptiesAndThenDoesNothing) {
     EXPECT_EQ(s.history.DrawCount, 0);
 }
 
+TEST_F(HistoryDbTest, DeleteTakesTheLastRowWhateverItsIdx) {
+    fill(4);
+    State& s = state();
+    // A history whose Idx runs from 0 (as another writer may have numbered
+    // it): the loaders read row r as the r-th smallest Idx.
+    for (const char* t : {"fig", "figHou", "figQuan"})
+        db->execute(QStringLiteral("UPDATE %1 SET Idx = Idx - 1").arg(QLatin1String(t)));
+    ASSERT_TRUE(deleteLastDraw(s, *db, copy.get()));
+    EXPECT_EQ(s.history.DrawCount, 3);
+    for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan"}) EXPECT_EQ(count(t), 3) << t;
+    for (const char* t : {"fig", "figHou", "figQuan"})
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT MAX(fig0) FROM %1").arg(QLatin1String(t))).toInt(), 2004003) << t;
+}
+
+TEST_F(HistoryDbTest, DeleteWithATableShortOfTheDrawChangesNothing) {
+    fill(3);
+    State& s = state();
+    db->execute(QStringLiteral("DELETE FROM figHou"));
+    const auto freqBefore = s.figures.NumberFrequency;
+    EXPECT_FALSE(deleteLastDraw(s, *db, copy.get()));
+    EXPECT_EQ(s.history.DrawCount, 3);
+    EXPECT_EQ(count("fig"), 3);
+    EXPECT_EQ(count("Ylqs"), 3);
+    for (int n = 1; n <= 36; ++n) EXPECT_EQ(s.figures.NumberFrequency[n], freqBefore[n]) << n;
+    EXPECT_FALSE(db->inTransaction());
+}
+
 TEST_F(HistoryDbTest, ClearEmptiesSixTablesAndNewDrawsAlign) {
     fill(9);
     State& s = state();

@@ -232,6 +232,71 @@ TEST_F(OpenDbTest, DamagedHistoryIsKeptAsABackupAndReported) {
     EXPECT_TRUE(allOpen());
 }
 
+TEST_F(OpenDbTest, DamagedHistoryTakesItsSidecarsIntoTheBackup) {
+    makeUser();
+    const QByteArray garbage = QByteArray("not a database ").repeated(300);
+    {
+        QFile f(history);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(garbage);
+    }
+    // Journal files that outlive the failed open (another process left them
+    // behind) appear just before the repair.
+    class SidecarsAppear : public FileOps {
+    public:
+        QString path;
+        QByteArray wal = QByteArray("latest commits of the damaged file ").repeated(40);
+        QByteArray journal = QByteArray("rollback journal of the damaged file ").repeated(40);
+        QDateTime now() override {
+            for (const auto& [suffix, content] : {std::pair{"-wal", wal}, std::pair{"-journal", journal}}) {
+                QFile f(path + QLatin1String(suffix));
+                if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(content);
+            }
+            return FileOps::now();
+        }
+    } ops;
+    ops.path = history;
+    const OpenOutcome out = openUserDatabases(state(), own, ops);
+    EXPECT_FALSE(out.fatal) << out.fatalText.toStdString();
+    ASSERT_EQ(out.backups.size(), 1);
+    EXPECT_EQ(bytes(out.backups[0]), garbage);
+    // They belong to the damaged file: never paired with the fresh template.
+    EXPECT_EQ(bytes(out.backups[0] + "-wal"), ops.wal);
+    EXPECT_EQ(bytes(out.backups[0] + "-journal"), ops.journal);
+    EXPECT_NE(bytes(history + "-wal"), ops.wal);
+    EXPECT_FALSE(QFileInfo::exists(history + "-journal"));
+    EXPECT_TRUE(allOpen());
+    EXPECT_EQ(state().db.HistoryDb->rowCount(QStringLiteral("fig")), 0);
+}
+
+TEST(MoveDatabaseFile, AllOrNothingWithItsSidecars) {
+    // A sidecar that cannot follow puts everything back where it was.
+    class Ops : public FileOps {
+    public:
+        std::set<QString> files{QStringLiteral("/a/u.mdb"), QStringLiteral("/a/u.mdb-wal"),
+                                QStringLiteral("/a/u.mdb-journal")};
+        QStringList log;
+        bool failJournal = false;
+        bool exists(const QString& p) override { return files.count(p) != 0; }
+        bool rename(const QString& a, const QString& b) override {
+            if (failJournal && a.endsWith(QStringLiteral("-journal"))) return false;
+            log << a + QStringLiteral(" > ") + b;
+            files.erase(a);
+            files.insert(b);
+            return true;
+        }
+    };
+    Ops ok;
+    EXPECT_TRUE(moveDatabaseFile(QStringLiteral("/a/u.mdb"), QStringLiteral("/a/b.bak"), ok));
+    EXPECT_EQ(ok.files, (std::set<QString>{QStringLiteral("/a/b.bak"), QStringLiteral("/a/b.bak-wal"),
+                                           QStringLiteral("/a/b.bak-journal")}));
+    Ops failing;
+    failing.failJournal = true;
+    const std::set<QString> before = failing.files;
+    EXPECT_FALSE(moveDatabaseFile(QStringLiteral("/a/u.mdb"), QStringLiteral("/a/b.bak"), failing));
+    EXPECT_EQ(failing.files, before);
+}
+
 TEST_F(OpenDbTest, HistoryMissingATableIsReportedNotReplaced) {
     makeUser();
     storeOneDraw();

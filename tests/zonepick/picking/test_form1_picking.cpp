@@ -299,6 +299,27 @@ TEST_F(Form1PickingTest, DrawThatCannotEndStopsWithAMessage) {
     EXPECT_FALSE(form->Timer2->isActive());
 }
 
+TEST_F(Form1PickingTest, FrontPicksRemovedDuringADrawPauseItWithTheReason) {
+    open();
+    for (int n = 1; n <= 7; ++n) click(true, n);
+    for (int n : {1, 2, 3}) click(false, n);
+    form->ComSta_Click();
+    runTicks(5);
+    ASSERT_TRUE(form->Timer1->isActive());
+    for (int n = 1; n <= 7; ++n) click(true, n);  // clicks do not stop a running draw
+    ASSERT_EQ(state().picks.front.ChosenCount, 0);
+    ASSERT_TRUE(form->Timer1->isActive());
+
+    // The front tick comes first: it must not leave the controls showing a running draw.
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("前区没有参选号码"));
+    form->Timer1_Timer();
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_FALSE(form->Timer2->isActive());
+    EXPECT_FALSE(form->ComSpd->isEnabled());
+    EXPECT_FALSE(form->meuSup->isEnabled());
+    EXPECT_EQ(form->ComSta->text(), QStringLiteral("继续(&G)"));
+}
+
 TEST_F(Form1PickingTest, CancelledInputPicksNothing) {
     storeHistory(50);
     open();
@@ -393,6 +414,61 @@ TEST_F(Form1PickingTest, PredictionSizeAndListCommands) {
     EXPECT_FALSE(f.ChosenFlags[34]);
     EXPECT_FALSE(form->Command1[31]->isEnabled());
     EXPECT_EQ(plat::GetSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("Bitnum")), QStringLiteral("30"));
+}
+
+TEST_F(Form1PickingTest, BackSizeMenusTouchOnlyTheBackZone) {
+    open();
+    for (int n : {1, 2, 3, 4, 5, 6, 7}) click(true, n);
+    for (int n : {3, 9, 14, 20}) click(false, n);
+    form->meuSpd_Click(1);
+    form->ComSta_Click();
+    runTicks(3);
+    ASSERT_GT(form->Sim.SimPicks, 0);
+    ASSERT_GT(form->SimHou.SimPicks, 0);
+    const long long frontPicks = form->Sim.SimPicks;
+
+    // Back zone size 12: back boxes above it off and unpicked, the front untouched.
+    form->meuSHou_Click(12);
+    EXPECT_EQ(state().shape.BitnumHou, 12);
+    EXPECT_EQ(plat::GetSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("BitnumHou")), QStringLiteral("12"));
+    EXPECT_TRUE(form->Command2[12]->isEnabled());
+    EXPECT_FALSE(form->Command2[13]->isEnabled());
+    EXPECT_FALSE(form->Command2[24]->isEnabled());
+    EXPECT_EQ(state().picks.back.ChosenCount, 2);
+    for (int n = 1; n <= 36; ++n) EXPECT_EQ(form->Command1[static_cast<std::size_t>(n)]->isEnabled(), n <= 35) << n;
+    EXPECT_EQ(form->Sim.SimPicks, frontPicks);
+    EXPECT_EQ(form->SimHou.SimPicks, 0);
+    int checked = 0;
+    for (int k = 12; k <= 24; ++k) checked += form->meuSHou[static_cast<std::size_t>(k)]->isChecked() ? 1 : 0;
+    EXPECT_EQ(checked, 1);
+    EXPECT_TRUE(form->meuSHou[12]->isChecked());
+
+    // A disabled box picks nothing, neither by a left nor by a right click.
+    int popups = 0;
+    form->popupMenu = [&popups](QMenu*) { ++popups; };
+    click(false, 20);
+    click(false, 20, Qt::RightButton);
+    EXPECT_EQ(popups, 0);
+    EXPECT_FALSE(state().picks.back.ChosenFlags[20]);
+    EXPECT_NE(state().picks.back.LastClickedNumber, 20);
+
+    // Back prediction sizes: the labels follow; a size not below the picks opens the list.
+    for (int n : {4, 5, 6}) click(false, n);
+    ASSERT_EQ(state().picks.back.ChosenCount, 5);
+    form->meuDanxuanHou_Click(3);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(form->Timer2->isActive());
+    EXPECT_TRUE(form->ComSta->isEnabled());
+    EXPECT_FALSE(form->ComSpd->isEnabled());
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(form->lblHou1[static_cast<std::size_t>(i)]->isVisibleTo(form.get()), i < 3) << i;
+    form->meuDanxuanHou_Click(8);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], shell::ChildWindow::GAgan);
+    EXPECT_TRUE(state().sim.UsePrediction);
+    EXPECT_EQ(state().sim.PredictionHou[0], 3);
+    EXPECT_FALSE(form->ComSta->isEnabled());
+    EXPECT_FALSE(form->ComRst->isEnabled());
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(form->lblHou2[static_cast<std::size_t>(i)]->isVisibleTo(form.get())) << i;
 }
 
 TEST_F(Form1PickingTest, RotationMenusCountTheWheelsAndHandThemOn) {

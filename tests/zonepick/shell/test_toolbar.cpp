@@ -2,11 +2,17 @@
 #include "common/platform/db.h"
 #include "common/platform/desktop.h"
 #include "tests/support/fixtures.h"
+#include "tests/zonepick/main_window_fixture.h"
+#include "zonepick/combos/GAgan.h"
+#include "zonepick/shell/MDIForm1.h"
 #include "zonepick/shell/childwindows.h"
 #include "zonepick/shell/shellmenus.h"
 #include "zonepick/shell/toolbar.h"
 #include "zonepick/state/state.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -204,6 +210,55 @@ TEST_F(ToolbarTest, WindowsWithoutAnOpenerDoNothing) {
     Toolbar2_ButtonClick("btnZhss");
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(openWindow(ChildWindow::GAgan, OpenMode::Show));
+}
+
+// The frame registers the generated list: the toolbar opens it in the frame,
+// and a second click only brings the open list forward.
+class ToolbarFrameTest : public testing_support::MainWindowFixture {};
+
+TEST_F(ToolbarFrameTest, ListButtonOpensTheGeneratedListInTheFrame) {
+    auto frame = std::make_unique<MDIForm1>();
+    frame->show();
+    ASSERT_TRUE(frame->Form_Load());
+    auto& p = zonepick::state().picks;
+    for (int n : {30, 7, 21, 3, 12, 9}) ASSERT_TRUE(p.front.choose(n).ok);
+    for (int n : {2, 1}) ASSERT_TRUE(p.back.choose(n).ok);
+    const auto lists = [&] {
+        std::vector<zonepick::GAgan*> out;
+        for (QMdiSubWindow* sub : frame->mdiArea->subWindowList())
+            if (auto* g = qobject_cast<zonepick::GAgan*>(sub->widget())) out.push_back(g);
+        return out;
+    };
+    Toolbar2_ButtonClick("btnZhss");
+    ASSERT_EQ(lists().size(), 1u);
+    zonepick::GAgan* list = lists().front();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->windowTitle(), zonepick::GAgan::listCaption(6));
+
+    // An open list is only brought forward: it keeps the list it was built on.
+    ASSERT_TRUE(p.front.choose(33).ok);
+    Toolbar2_ButtonMenuClick("danshi");
+    ASSERT_EQ(lists().size(), 1u);
+    EXPECT_EQ(lists().front(), list);
+    EXPECT_EQ(list->windowTitle(), zonepick::GAgan::listCaption(6));
+}
+
+TEST_F(ToolbarFrameTest, ExitButtonStopsTheDrawBeforeTheEnd) {
+    int ended = 0;
+    bool timersStopped = false;
+    auto frame = std::make_unique<MDIForm1>();
+    ASSERT_TRUE(frame->Form_Load());
+    zonepick::Form1* form = frame->form1();
+    setProcessEnder([&] {
+        ++ended;
+        timersStopped = !form->Timer1->isActive() && !form->Timer2->isActive();
+    });
+    form->Timer1->start();
+    form->Timer2->start();
+    Toolbar2_ButtonClick("btnTcrj");
+    setProcessEnder({});
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(timersStopped);
 }
 
 }  // namespace
