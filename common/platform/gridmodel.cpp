@@ -28,8 +28,17 @@ void SqlGridModel::setSource(Database* db, const QString& table, const QStringLi
     checkpoints_.clear();
     count_ = 0;
     if (db_) {
-        count_ = db_->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteId(table_) + keyedCondition({}), params_)
-                     .toLongLong();
+        try {
+            count_ = db_->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteId(table_) + keyedCondition({}),
+                                 params_)
+                         .toLongLong();
+        } catch (...) {
+            // The reset must end even when the source cannot be read: the
+            // model is then empty and the caller hears of the failure.
+            db_ = nullptr;
+            endResetModel();
+            throw;
+        }
     }
     endResetModel();
 }

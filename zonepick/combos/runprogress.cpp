@@ -6,6 +6,12 @@
 
 namespace zonepick {
 
+namespace {
+int activeRuns = 0;
+}  // namespace
+
+bool RunProgress::running() { return activeRuns > 0; }
+
 RunProgress::RunProgress(const QString& title, const QString& label, QWidget* parent)
     : dlg_(label, QStringLiteral("取消"), 0, 1000, parent) {
     dlg_.setWindowTitle(title);
@@ -13,9 +19,13 @@ RunProgress::RunProgress(const QString& title, const QString& label, QWidget* pa
     dlg_.setMinimumDuration(1000);
     dlg_.setAutoClose(false);
     dlg_.setAutoReset(false);
+    ++activeRuns;
 }
 
-RunProgress::~RunProgress() { dlg_.reset(); }
+RunProgress::~RunProgress() {
+    --activeRuns;
+    dlg_.reset();
+}
 
 std::function<bool(long long, long long)> RunProgress::hook() {
     return [this](long long done, long long total) {

@@ -22,6 +22,10 @@ public:
     // The callback a run polls with (done, total); false once cancelled.
     std::function<bool(long long, long long)> hook();
 
+    // True while a run is under way. Timers still fire while a run pumps
+    // events, and nothing may then close the window that runs it.
+    static bool running();
+
 private:
     QProgressDialog dlg_;
 };

@@ -1,15 +1,23 @@
 #include "zonepick/shell/generatedlist.h"
 
 #include "zonepick/combos/GAgan.h"
+#include "zonepick/combos/runprogress.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 
 namespace zonepick::shell {
 
 void showGeneratedList(QMdiArea* area, OpenMode mode) {
     static QPointer<GAgan> window;
+    if (RunProgress::running()) {
+        // A list run is pumping events (the simulated draw's timers fire
+        // meanwhile): the window is opened or rebuilt once the run has ended.
+        QTimer::singleShot(100, [area = QPointer<QMdiArea>(area), mode] { showGeneratedList(area, mode); });
+        return;
+    }
     if (window && mode == OpenMode::Rebuild) {
         QWidget* top = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window.data();
         delete top;

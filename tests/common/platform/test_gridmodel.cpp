@@ -90,3 +90,19 @@ TEST(SqlGridModel, ViewScrollsToAnyTopRowAndTakesTwipWidths) {
     EXPECT_EQ(topRow(&view), 500);
     EXPECT_EQ(m.data(m.index(topRow(&view), 0), Qt::DisplayRole).toInt(), 501);
 }
+
+TEST(SqlGridModel, AnUnreadableSourceLeavesAnEmptyWorkingModel) {
+    auto db = makeList(10);
+    SqlGridModel m;
+    QTableView view;
+    view.setModel(&m);
+    m.setSource(db.get(), "zuhe", {"idx"}, {}, {}, "idx");
+    ASSERT_EQ(m.rowCount(), 10);
+    EXPECT_THROW(m.setSource(db.get(), "nosuch", {"idx"}, {}, {}, "idx"), DbError);
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_FALSE(m.data(m.index(0, 0), Qt::DisplayRole).isValid());
+    // The model still resets normally afterwards.
+    m.setSource(db.get(), "zuhe", {"idx"}, "idx > ?1", {7}, "idx");
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.keyAt(0), 8);
+}

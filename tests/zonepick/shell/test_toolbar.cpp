@@ -14,6 +14,10 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QUrl>
+#include "zonepick/combos/runprogress.h"
+#include "zonepick/shell/generatedlist.h"
+#include <QtTest/QTest>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using namespace zonepick::shell;
@@ -241,6 +245,35 @@ TEST_F(ToolbarFrameTest, ListButtonOpensTheGeneratedListInTheFrame) {
     ASSERT_EQ(lists().size(), 1u);
     EXPECT_EQ(lists().front(), list);
     EXPECT_EQ(list->windowTitle(), zonepick::GAgan::listCaption(6));
+}
+
+TEST_F(ToolbarFrameTest, AListRunningKeepsItsWindowUntilItEnds) {
+    auto frame = std::make_unique<MDIForm1>();
+    frame->show();
+    ASSERT_TRUE(frame->Form_Load());
+    auto& p = zonepick::state().picks;
+    for (int n : {30, 7, 21, 3, 12, 9}) ASSERT_TRUE(p.front.choose(n).ok);
+    for (int n : {2, 1}) ASSERT_TRUE(p.back.choose(n).ok);
+    Toolbar2_ButtonClick("btnZhss");
+    const auto lists = [&] {
+        std::vector<zonepick::GAgan*> out;
+        for (QMdiSubWindow* sub : frame->mdiArea->subWindowList())
+            if (auto* g = qobject_cast<zonepick::GAgan*>(sub->widget())) out.push_back(g);
+        return out;
+    };
+    ASSERT_EQ(lists().size(), 1u);
+    QPointer<zonepick::GAgan> first = lists().front();
+    {
+        // As when the simulated draw's timer asks for a new list while a
+        // filter of the open one pumps events.
+        zonepick::RunProgress run(QStringLiteral("t"), QStringLiteral("t"), nullptr);
+        showGeneratedList(frame->mdiArea, OpenMode::Rebuild);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(first);
+    }
+    QTest::qWait(300);
+    EXPECT_FALSE(first);  // rebuilt once the run ended
+    EXPECT_EQ(lists().size(), 1u);
 }
 
 TEST_F(ToolbarFrameTest, ExitButtonStopsTheDrawBeforeTheEnd) {
