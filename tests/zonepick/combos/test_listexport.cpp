@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "tests/support/zip_entry.h"
+
 #include <gtest/gtest.h>
 
 using namespace zonepick;
@@ -17,12 +19,7 @@ using namespace zonepick::listexport;
 
 namespace {
 
-QByteArray unzipEntry(const QString& zip, const QString& entry) {
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
-    unzip.waitForFinished(10000);
-    return unzip.readAllStandardOutput();
-}
+using testing_support::unzipEntry;
 
 class ListExport : public ::testing::Test {
 protected:
