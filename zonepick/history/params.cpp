@@ -105,28 +105,54 @@ FittedLine fittedLine(const Front5& b) {
     return line;
 }
 
-FrontParams computeFront(const Front5& b, const Front5& prev, OmissionView omission, int Bitnum) {
-    FrontParams f;
-    const double half = Bitnum / 2.0;
+namespace {
+
+// The sums and counts every zone's parameters share. A value counts as
+// small up to half the zone size (compared as real numbers) and as big by its
+// units digit (5 to 9).
+struct Tally {
     int z = 0, xz = 0, dz = 0, zj = 0, zo = 0, zg = 0, zy = 0;
     int on = 0, jn = 0, big = 0, sml = 0, mor = 0, ltl = 0;
-    for (std::size_t k = 0; k < 5; ++k) {
-        const int v = b[k];
-        z += v;
-        zy += omissionOf(omission, v);
-        zg += v % 10;
-        f.Lcz[k] = v - Bitnum * (2.0 * static_cast<double>(k + 1) - 1) / 10.0;
-        if (v % 2 == 0) ++on, zo += v;
-        else ++jn, zj += v;
-        if (v % 10 > 4) ++big;
-        else ++sml;
-        if (v <= half) ++ltl, xz += v;
-        else ++mor, dz += v;
+};
+
+template <typename Numbers>
+Tally tallyOf(const Numbers& numbers, OmissionView omission, double half) {
+    Tally t;
+    for (int v : numbers) {
+        t.z += v;
+        t.zy += omissionOf(omission, v);
+        t.zg += v % 10;
+        if (v % 2 == 0) ++t.on, t.zo += v;
+        else ++t.jn, t.zj += v;
+        if (v % 10 > 4) ++t.big;
+        else ++t.sml;
+        if (v <= half) ++t.ltl, t.xz += v;
+        else ++t.mor, t.dz += v;
     }
-    f.Znum = s16(z), f.XZnum = s16(xz), f.DZnum = s16(dz), f.Zjnum = s16(zj), f.Zonum = s16(zo);
-    f.Zgnum = s16(zg), f.Zynum = s16(zy), f.Onum = s16(on), f.Jnum = s16(jn);
-    f.Bignum = s16(big), f.Smlnum = s16(sml), f.Mornum = s16(mor), f.Ltlnum = s16(ltl);
-    f.Sumgwnum = s16(z % 10);
+    return t;
+}
+
+// The columns all three zones have.
+template <typename P>
+void storeCounts(P& p, const Tally& t) {
+    p.Znum = s16(t.z), p.Zgnum = s16(t.zg), p.Zynum = s16(t.zy), p.Onum = s16(t.on), p.Jnum = s16(t.jn);
+    p.Bignum = s16(t.big), p.Smlnum = s16(t.sml), p.Mornum = s16(t.mor), p.Ltlnum = s16(t.ltl);
+    p.Sumgwnum = s16(t.z % 10);
+}
+
+// The front and whole-draw zones add the partial sums.
+template <typename P>
+void storeTally(P& p, const Tally& t) {
+    storeCounts(p, t);
+    p.XZnum = s16(t.xz), p.DZnum = s16(t.dz), p.Zjnum = s16(t.zj), p.Zonum = s16(t.zo);
+}
+
+}  // namespace
+
+FrontParams computeFront(const Front5& b, const Front5& prev, OmissionView omission, int Bitnum) {
+    FrontParams f;
+    for (std::size_t k = 0; k < 5; ++k) f.Lcz[k] = b[k] - Bitnum * (2.0 * static_cast<double>(k + 1) - 1) / 10.0;
+    storeTally(f, tallyOf(b, omission, Bitnum / 2.0));
     f.Qnum = countIntervals(b);
     f.intYljz = s16(omissionRange(b, omission));
     f.Modenum = s16(sameTail(b));
@@ -145,22 +171,7 @@ FrontParams computeFront(const Front5& b, const Front5& prev, OmissionView omiss
 
 BackParams computeBack(const Back2& a, const Back2& prev, OmissionView omissionHou, int BitnumHou) {
     BackParams p;
-    const double half = BitnumHou / 2.0;
-    int z = 0, zg = 0, zy = 0, on = 0, jn = 0, big = 0, sml = 0, mor = 0, ltl = 0;
-    for (int v : a) {
-        z += v;
-        zy += omissionOf(omissionHou, v);
-        zg += v % 10;
-        if (v % 2 == 0) ++on;
-        else ++jn;
-        if (v % 10 > 4) ++big;
-        else ++sml;
-        if (v <= half) ++ltl;
-        else ++mor;
-    }
-    p.Znum = s16(z), p.Zgnum = s16(zg), p.Zynum = s16(zy), p.Onum = s16(on), p.Jnum = s16(jn);
-    p.Bignum = s16(big), p.Smlnum = s16(sml), p.Mornum = s16(mor), p.Ltlnum = s16(ltl);
-    p.Sumgwnum = s16(z % 10);
+    storeCounts(p, tallyOf(a, omissionHou, BitnumHou / 2.0));
     p.intYljz = s16(std::abs(omissionOf(omissionHou, a[0]) - omissionOf(omissionHou, a[1])));
     p.Modenum = s16(a[0] % 10 == a[1] % 10 ? 1 : 0);
     p.Lnum = s16(a[1] - a[0] == 1 ? 1 : 0);
@@ -175,24 +186,7 @@ WholeParams computeWhole(const Whole7& b, const Whole7& prev, OmissionView omiss
     WholeParams w;
     Whole7 s = b;
     std::sort(s.begin(), s.end());
-    const double half = Bitnum / 2.0;
-    int z = 0, xz = 0, dz = 0, zj = 0, zo = 0, zg = 0, zy = 0;
-    int on = 0, jn = 0, big = 0, sml = 0, mor = 0, ltl = 0;
-    for (int v : s) {
-        z += v;
-        zy += omissionOf(omissionQuan, v);
-        zg += v % 10;
-        if (v % 2 == 0) ++on, zo += v;
-        else ++jn, zj += v;
-        if (v % 10 > 4) ++big;
-        else ++sml;
-        if (v <= half) ++ltl, xz += v;
-        else ++mor, dz += v;
-    }
-    w.Znum = s16(z), w.XZnum = s16(xz), w.DZnum = s16(dz), w.Zjnum = s16(zj), w.Zonum = s16(zo);
-    w.Zgnum = s16(zg), w.Zynum = s16(zy), w.Onum = s16(on), w.Jnum = s16(jn);
-    w.Bignum = s16(big), w.Smlnum = s16(sml), w.Mornum = s16(mor), w.Ltlnum = s16(ltl);
-    w.Sumgwnum = s16(z % 10);
+    storeTally(w, tallyOf(s, omissionQuan, Bitnum / 2.0));
     w.Qnum = countIntervals(s);
     w.intYljz = s16(omissionRange(b, omissionQuan));
     w.Modenum = s16(sameTail(s));
