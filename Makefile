@@ -22,6 +22,8 @@ test: build
 
 bench: build
 	$(BUILD)/bin/bench_lists
+	$(BUILD)/bin/bench_listbuild
+	$(BUILD)/bin/bench_filters
 
 clean:
 	rm -rf $(BUILD)

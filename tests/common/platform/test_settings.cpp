@@ -232,3 +232,13 @@ TEST_F(SettingsTest, RootCanBeMovedAndComesFromTheEnvironment) {
 }
 
 }  // namespace
+
+// The sites are set by hand in the INI file, as the README says.
+TEST_F(SettingsTest, AHandWrittenFileIsRead) {
+    QFile f(dir.filePath("KXZRSQ.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Option]\nSite=http://service.example.org\nResultsSite=results.example.org:8080\n");
+    f.close();
+    EXPECT_EQ(GetSetting("KXZRSQ", "Option", "Site"), "http://service.example.org");
+    EXPECT_EQ(GetSetting("KXZRSQ", "option", "resultssite"), "results.example.org:8080");
+}
