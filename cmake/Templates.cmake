@@ -2,8 +2,9 @@
 # Every SCHEMA_DIR/<Name>.sql becomes DEST_DIR/<Name>.mdb, except files listed in
 # SCHEMA_DIR/noext.txt (one base name a line), which keep no extension.
 # Scripts in a folder SCHEMA_DIR/<Name>.d/ are appended in name order.
-# SCHEMA_DIR/<Name>.from (script names, one a line) builds <Name> from other
-# databases' scripts, for a template that must match another.
+# SCHEMA_DIR/<Name>.from (script paths relative to SCHEMA_DIR, one a line)
+# builds <Name> from shared scripts, e.g. parts/*.sql that several templates
+# hold in common, so that they cannot drift apart.
 function(add_template_databases target dest schema_dir)
   file(GLOB scripts CONFIGURE_DEPENDS ${schema_dir}/*.sql ${schema_dir}/*.from)
   set(noext)

@@ -1,6 +1,10 @@
 #pragma once
 // Reading a generated template database with the bare SQLite API, so the
 // template tests do not depend on the database layer they feed.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -170,5 +174,37 @@ inline void expectColumns(const Db& db, const std::string& table, const Cols& ex
     for (auto& [name, info] : actual) EXPECT_TRUE(wanted.count(name)) << "unexpected column " << info[1];
     EXPECT_EQ(actual.size(), expected.size());
 }
+
+// Every file of `files` in `dir` was generated, is a SQLite database and
+// passes its integrity and foreign-key checks.
+inline void expectIntactDatabases(const std::string& dir, const std::vector<std::string>& files) {
+    for (auto& f : files) {
+        SCOPED_TRACE(f);
+        QFile file(QString::fromStdString(dir + "/" + f));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "not generated";
+        EXPECT_EQ(file.read(16), QByteArray("SQLite format 3\0", 16));
+        Db db(dir + "/" + f);
+        ASSERT_TRUE(db.ok());
+        EXPECT_EQ(db.scalar("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(db.scalar("PRAGMA foreign_key_check"), "<none>");
+    }
+}
+
+// A writable copy of a template of `from` in a temporary folder.
+class TemplateCopy : public ::testing::Test {
+protected:
+    explicit TemplateCopy(std::string from) : from_(std::move(from)) {}
+    std::string copy(const std::string& file) {
+        EXPECT_TRUE(dir.isValid());
+        QString to = dir.filePath(QString::fromStdString(file));
+        EXPECT_TRUE(QFile::copy(QString::fromStdString(from_ + "/" + file), to));
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+        return to.toStdString();
+    }
+    QTemporaryDir dir;
+
+private:
+    std::string from_;
+};
 
 }  // namespace template_db

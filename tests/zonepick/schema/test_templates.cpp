@@ -111,33 +111,14 @@ const std::vector<std::string> kFiles = {"Lishihaoma.mdb", "filnum.mdb", "filnum
 
 std::string path(const std::string& file) { return kDir + "/" + file; }
 
-// A writable copy of a template in a temporary folder.
-class ZonepickTemplateCopy : public ::testing::Test {
+class ZonepickTemplateCopy : public TemplateCopy {
 protected:
-    std::string copy(const std::string& file) {
-        EXPECT_TRUE(dir.isValid());
-        QString to = dir.filePath(QString::fromStdString(file));
-        EXPECT_TRUE(QFile::copy(QString::fromStdString(path(file)), to));
-        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-        return to.toStdString();
-    }
-    QTemporaryDir dir;
+    ZonepickTemplateCopy() : TemplateCopy(kDir) {}
 };
 
 }  // namespace
 
-TEST(ZonepickTemplates, EveryFileIsAnIntactSqliteDatabase) {
-    for (auto& f : kFiles) {
-        SCOPED_TRACE(f);
-        QFile file(QString::fromStdString(path(f)));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "not generated";
-        EXPECT_EQ(file.read(16), QByteArray("SQLite format 3\0", 16));
-        Db db(path(f));
-        ASSERT_TRUE(db.ok());
-        EXPECT_EQ(db.scalar("PRAGMA integrity_check"), "ok");
-        EXPECT_EQ(db.scalar("PRAGMA foreign_key_check"), "<none>");
-    }
-}
+TEST(ZonepickTemplates, EveryFileIsAnIntactSqliteDatabase) { expectIntactDatabases(kDir, kFiles); }
 
 TEST(ZonepickTemplates, EachFileHoldsExactlyItsTables) {
     std::map<std::string, std::set<std::string>> expected;

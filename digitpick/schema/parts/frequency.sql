@@ -1,6 +1,6 @@
--- Probability-table template, copied to <user>/Gailv.mdb when a user is
--- created. The program never opens it; it holds Gailv as a fresh history
--- database has it, one row per digit in digit order.
+-- The probability table, one row per digit in digit order, as a fresh
+-- history database has it. Part of the history template and, alone, the
+-- Gailv.mdb template (copied to <user>/Gailv.mdb, never opened).
 
 CREATE TABLE Gailv (
     Number1 INTEGER, Number2 INTEGER, Number3 INTEGER, Number4 INTEGER, Number5 INTEGER,

@@ -1,6 +1,6 @@
--- Frequency-table template, copied to <user>/Gailv.mdb when a user is created.
--- The program never opens it; it holds the three frequency tables as a fresh
--- history database has them, one row per number in number order.
+-- The frequency tables, one row per number in number order, as a fresh
+-- history database has them. Part of the history template and, alone, the
+-- Gailv.mdb template (copied to <user>/Gailv.mdb, never opened).
 
 CREATE TABLE Gailv (
     Number INTEGER, gailv REAL, Glnum INTEGER
