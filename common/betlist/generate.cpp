@@ -262,7 +262,8 @@ Source given(std::vector<Packed> bets) {
     return s;
 }
 
-BuildResult importTable(plat::Database& db, const QString& table, const Shape& shape, const Progress& progress) {
+BuildResult importTable(plat::Database& db, const QString& table, const Shape& shape, const Progress& progress,
+                        bool reasons) {
     BuildResult r;
     try {
         const QStringList cols = db.columns(table);
@@ -271,7 +272,7 @@ BuildResult importTable(plat::Database& db, const QString& table, const Shape& s
         for (int i = 1; i <= shape.places; ++i) pick << QStringLiteral("ifnull(fig%1, 0)").arg(i);
         for (const char* f : {"unslt", "preunslt", "tmpunslt", "Gpslt"})
             pick << (has(f) ? QStringLiteral("ifnull(%1, 0)").arg(QString::fromLatin1(f)) : QStringLiteral("0"));
-        pick << (has("Fliter") ? QStringLiteral("ifnull(Fliter, '')") : QStringLiteral("''"));
+        pick << (reasons && has("Fliter") ? QStringLiteral("ifnull(Fliter, '')") : QStringLiteral("''"));
         plat::Statement st(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY idx").arg(pick.join(QStringLiteral(", ")),
                                                                                   plat::quoteId(table)));
         std::vector<Packed> bets;
@@ -292,7 +293,7 @@ BuildResult importTable(plat::Database& db, const QString& table, const Shape& s
                 return r;
             }
         }
-        auto list = BetList::fromBets(table, shape, bets);
+        auto list = BetList::fromBets(table, shape, bets, reasons);
         Edit e(*list);
         const Flag order[4] = {Flag::Excluded, Flag::UndoCopy, Flag::Scratch, Flag::Group};
         e.pass([&](ChunkCursor& cur) {

@@ -72,9 +72,10 @@ Source given(std::vector<Packed> bets);
 // read in idx order into a list of the same name, with its exclusions, undo
 // copy, scratch, group flags and reasons, then stored in `db` (replacing a
 // stored list of the name). `table` must come from the program's fixed list
-// of table names. Parameter values (`canshu`) are not carried over.
+// of table names. Parameter values (`canshu`) are not carried over; a list
+// without reasons (a digit list) drops `Fliter` too.
 BuildResult importTable(plat::Database& db, const QString& table, const Shape& shape,
-                        const Progress& progress = {});
+                        const Progress& progress = {}, bool reasons = true);
 
 // The bets of `first` (all of them), then the remaining bets of `second`,
 // each distinct bet once, first come first kept: the group template after an

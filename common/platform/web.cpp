@@ -148,6 +148,10 @@ Outcome runFetch(const QUrl& url, int timeoutMs, qint64 maxBytes, const Sink& si
         r.error = reply->errorString();
     else if (r.httpStatus >= 400)
         r.error = QStringLiteral("HTTP status %1").arg(r.httpStatus);
+    else if (const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+             (coding.isEmpty() || coding == "identity") && announced >= 0 && received < announced)
+        // A peer that closes early can be taken for a finished transfer.
+        r.error = QStringLiteral("transfer broken off after %1 of %2 bytes").arg(received).arg(announced);
     else
         r.ok = true;
     return out;

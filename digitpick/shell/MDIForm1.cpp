@@ -1,5 +1,6 @@
 #include "digitpick/shell/MDIForm1.h"
 
+#include "digitpick/combos/listwindows.h"
 #include "digitpick/shell/Frmmain.h"
 #include "digitpick/shell/childwindows.h"
 #include "digitpick/shell/mnuName.h"
@@ -57,12 +58,16 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     resize(1024, 720);
     currentFrame() = this;
     setWindowOpener(ChildWindow::Frmmain, [this](OpenMode) { showFrmmain(); });
+    combos::registerListWindows(mdiArea);
 }
 
 MDIForm1::~MDIForm1() {
     // The area outlives this class's part of the object while children go.
     disconnect(mdiArea, nullptr, this, nullptr);
-    if (currentFrame() == this) setWindowOpener(ChildWindow::Frmmain, {});
+    if (currentFrame() == this) {
+        setWindowOpener(ChildWindow::Frmmain, {});
+        combos::unregisterListWindows();
+    }
 }
 
 MDIForm1* MDIForm1::current() { return currentFrame().data(); }

@@ -54,6 +54,11 @@ PrintOutcome PrintZuhe(int perLine) {
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("打印预览"));
         return PrintOutcome::Failed;
     }
+    return PrintZuhe(entries, perLine);
+}
+
+PrintOutcome PrintZuhe(const QStringList& entries, int perLine) {
+    const State& s = state();
     const QStringList lines =
         common::buildPrintSheet(entries, perLine, s.history.lastIssue(), QDateTime::currentDateTime());
     switch (common::printSheet(lines, s.user.userFolder())) {

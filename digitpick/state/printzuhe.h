@@ -28,6 +28,8 @@ enum class PrintOutcome { Document, TextFile, Preview, Failed, NoList };
 // issue after the last stored draw, into the signed-in user's folder. With no
 // list open the user is told and nothing is written (NoList).
 PrintOutcome PrintZuhe(int perLine);
+// The same for entries (digitEntry of each bet) a list window gives.
+PrintOutcome PrintZuhe(const QStringList& entries, int perLine);
 
 // Closes the generated list's table and the shown rows; safe when neither is open.
 void CloseCombinationSets();

@@ -1,6 +1,6 @@
 #include "zonepick/combos/filters_common.h"
 
-#include "common/platform/failuretext.h"
+#include "common/listtable.h"
 #include "common/platform/numbers.h"
 
 #include <QRegularExpression>
@@ -41,17 +41,7 @@ BoxVerdict countBox(const QString& text, int lo, int hi, const QString& notNumbe
 }  // namespace
 
 QString failureMessage(const QString& what, const QString& error, int errorNumber, int sqliteCode) {
-    // The engine's words without the statement the database layer appends
-    // in brackets: users get no SQL.
-    QString detail = error;
-    if (const qsizetype bracket = detail.indexOf(QStringLiteral(" [")); bracket >= 0 && detail.endsWith(QLatin1Char(']')))
-        detail.truncate(bracket);
-    const QString retry = QStringLiteral("请再试一次;若仍不行,请关闭列表窗口后重新打开.");
-    if (errorNumber == 0 && sqliteCode == 0) return plat::withDetails(what + retry, detail);
-    // A failure with a known cause says what to do; any other gets the retry.
-    const QString cause = plat::describeDbFailure(errorNumber, sqliteCode, {});
-    const bool known = cause != plat::describeDbFailure(0, 0, {});
-    return plat::withDetails(what + QLatin1Char('\n') + cause + (known ? QString() : retry), detail);
+    return common::list::failureMessage(what, error, errorNumber, sqliteCode);
 }
 
 RunResult runResult(const betlist::CommandResult& c) {

@@ -10,8 +10,11 @@
 
 #include <vector>
 
-namespace zonepick::list {
+namespace common::list {
 class StoredList;
+}
+namespace zonepick::list {
+using common::list::StoredList;
 }
 
 namespace zonepick::filters {

@@ -11,10 +11,14 @@
 #include <cstdint>
 #include <vector>
 
+namespace common::list {
+class StoredList;
+}
+
 namespace zonepick {
 struct DrawHistory;
 namespace list {
-class StoredList;
+using common::list::StoredList;
 }
 }  // namespace zonepick
 

@@ -12,8 +12,11 @@
 
 #include <vector>
 
-namespace zonepick::list {
+namespace common::list {
 class StoredList;
+}
+namespace zonepick::list {
+using common::list::StoredList;
 }
 
 namespace zonepick::filters {

@@ -1,36 +1,8 @@
 #pragma once
-// The progress dialog of a long list run (a build or a filter): it shows once
-// the run has taken a second and offers Cancel. The run's thread pumps events
-// from inside the run, so no user input may start another command meanwhile:
-// until the dialog shows, user input waits in the queue, and once it shows it
-// is application modal and only its Cancel button takes input.
+// The progress dialog of a long list run lives in common/runprogress.h.
 
-#include <QProgressDialog>
-#include <QString>
-
-#include <functional>
+#include "common/runprogress.h"
 
 namespace zonepick {
-
-class RunProgress {
-public:
-    RunProgress(const QString& title, const QString& label, QWidget* parent);
-    ~RunProgress();
-    RunProgress(const RunProgress&) = delete;
-    RunProgress& operator=(const RunProgress&) = delete;
-
-    // The callback a run polls with (done, total); false once cancelled.
-    std::function<bool(long long, long long)> hook();
-
-    // True while a run is under way. Timers still fire while a run pumps
-    // events, and nothing may then close the window that runs it.
-    static bool running();
-    // How many runs the user has cancelled so far: a caller that runs
-    // several in a row (a template replay) stops after a cancel.
-    static int cancelledRuns();
-
-private:
-    QProgressDialog dlg_;
-};
-
+using common::RunProgress;
 }  // namespace zonepick

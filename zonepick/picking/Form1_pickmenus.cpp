@@ -286,8 +286,9 @@ void Form1::mnuZb_Click(int Index) {
 }
 
 void Form1::F6RT_Click(int code) {
-    // The wheel view is a later window; the table is ready for it.
-    (void)RotationMatrixDb.openRecordset(sixRotationTable(state().picks.front.ChosenCount, code));
+    // An open view keeps the wheel it was loaded with.
+    if (RotationMatrixDb.openRecordset(sixRotationTable(state().picks.front.ChosenCount, code)) < 0) return;
+    picking::openListWindow(this, ChildWindow::aganFRote, OpenMode::Show);
 }
 
 // ---- list windows ----

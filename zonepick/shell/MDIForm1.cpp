@@ -4,6 +4,7 @@
 #include "zonepick/analysis/registerstatisticswindows.h"
 #include "zonepick/analysis/registertablewindows.h"
 #include "zonepick/history/Form1.h"
+#include "zonepick/prize/registerprizewindows.h"
 #include "zonepick/shell/childwindows.h"
 #include "zonepick/shell/generatedlist.h"
 #include "zonepick/shell/shellmenus.h"
@@ -57,6 +58,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     analysis::registerHistoryWindows(mdiArea);
     analysis::registerStatisticsWindows(mdiArea);
     analysis::registerTableWindows(mdiArea);
+    prize::registerPrizeWindows(mdiArea);
 }
 
 MDIForm1::~MDIForm1() {
@@ -68,6 +70,7 @@ MDIForm1::~MDIForm1() {
         analysis::unregisterHistoryWindows();
         analysis::unregisterStatisticsWindows();
         analysis::unregisterTableWindows();
+        prize::unregisterPrizeWindows();
     }
 }
 

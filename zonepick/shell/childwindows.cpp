@@ -22,6 +22,7 @@ QString windowName(ChildWindow w) {
     case ChildWindow::frmpicHou: return QStringLiteral("frmpicHou");
     case ChildWindow::frmYk: return QStringLiteral("frmYk");
     case ChildWindow::frmPrize: return QStringLiteral("frmPrize");
+    case ChildWindow::aganFRote: return QStringLiteral("aganFRote");
     }
     return {};
 }

@@ -27,6 +27,7 @@ enum class ChildWindow {
     frmpicHou,
     frmYk,
     frmPrize,
+    aganFRote,
 };
 
 using common::kNotAvailableText;

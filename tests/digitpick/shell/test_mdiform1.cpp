@@ -32,7 +32,11 @@ protected:
     void SetUp() override {
         DigitUserFixture::SetUp();
         setProcessEnder([this] { ++ended; });
-        // Every later window records how it is opened.
+        recordOpenings();
+    }
+    // Every later window records how it is opened (in place of the list
+    // windows the frame registers).
+    void recordOpenings() {
         for (int w = static_cast<int>(ChildWindow::GAgan); w <= static_cast<int>(ChildWindow::frmSltnum); ++w) {
             const auto window = static_cast<ChildWindow>(w);
             setWindowOpener(window, [this, window](OpenMode m) {
@@ -54,6 +58,7 @@ protected:
         frame = std::make_unique<MDIForm1>();
         frame->show();
         ASSERT_TRUE(frame->Form_Load());
+        recordOpenings();
     }
     void openSomeList() {
         list = plat::Database::memory();

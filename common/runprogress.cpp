@@ -1,10 +1,10 @@
-#include "zonepick/combos/runprogress.h"
+#include "common/runprogress.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 
-namespace zonepick {
+namespace common {
 
 namespace {
 int activeRuns = 0;
@@ -15,6 +15,9 @@ bool RunProgress::running() { return activeRuns > 0; }
 
 int RunProgress::cancelledRuns() { return cancelled; }
 
+RunProgress::Running::Running() { ++activeRuns; }
+RunProgress::Running::~Running() { --activeRuns; }
+
 RunProgress::RunProgress(const QString& title, const QString& label, QWidget* parent)
     : dlg_(label, QStringLiteral("取消"), 0, 1000, parent) {
     dlg_.setWindowTitle(title);
@@ -22,11 +25,9 @@ RunProgress::RunProgress(const QString& title, const QString& label, QWidget* pa
     dlg_.setMinimumDuration(1000);
     dlg_.setAutoClose(false);
     dlg_.setAutoReset(false);
-    ++activeRuns;
 }
 
 RunProgress::~RunProgress() {
-    --activeRuns;
     if (dlg_.wasCanceled()) ++cancelled;
     dlg_.reset();
 }
@@ -40,4 +41,4 @@ std::function<bool(long long, long long)> RunProgress::hook() {
     };
 }
 
-}  // namespace zonepick
+}  // namespace common

@@ -1,0 +1,199 @@
+// The prize check as its window runs it: one parallel pass over the list
+// against the last real draw, priced under the default rules, then the first
+// rows of the grids (list order and by hits). Over the whole 35 + 12 game
+// (21,425,712 bets, a third of them excluded as a filter leaves them) and the
+// six-number check over every six of 35 (1,623,160 bets). Each figure beside
+// its goal:
+//   the check >= 20 M bets/s over the whole game; the first grid page after
+//   the check or the sort <= 50 ms.
+// The prize record of the whole game is also written once (no goal: it is
+// some hundreds of megabytes).
+#include "common/betlist/betlist.h"
+#include "common/betlist/generate.h"
+#include "common/betlist/parallel.h"
+#include "tests/support/real_history.h"
+#include "zonepick/combos/listtable.h"
+#include "zonepick/prize/prizecheck.h"
+#include "zonepick/prize/prizerecord.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace zonepick::prize;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double seconds(const std::function<void()>& f) {
+    const auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+int failures = 0;
+
+void line(const std::string& what, double figure, const char* unit, const std::string& goal, bool ok) {
+    if (goal.empty()) {
+        std::printf("  %-58s %10.3f %s\n", what.c_str(), figure, unit);
+        return;
+    }
+    std::printf("  %-58s %10.3f %-9s goal %-12s %s\n", what.c_str(), figure, unit, goal.c_str(),
+                ok ? "ok" : "BELOW GOAL");
+    if (!ok) ++failures;
+}
+
+void rate(const std::string& what, long long bets, double s, double goalMillions) {
+    line(what, double(bets) / s / 1e6, "M bets/s", goalMillions > 0 ? ">= " + std::to_string(int(goalMillions)) + " M/s" : "",
+         double(bets) / s >= goalMillions * 1e6);
+}
+
+void within(const std::string& what, double s, double goal) {
+    char g[32] = "";
+    if (goal > 0) std::snprintf(g, sizeof g, "<= %g s", goal);
+    line(what, s, "s", g, s <= goal);
+}
+
+std::vector<int> pool(int n) {
+    std::vector<int> v;
+    for (int i = 1; i <= n; ++i) v.push_back(i);
+    return v;
+}
+
+DrawNumbers lastRealDraw() {
+    const auto& d = testing_support::realTwoZoneHistory().back();
+    DrawNumbers out;
+    out.issue = d.issue;
+    for (int k = 0; k < 5; ++k) out.front[size_t(k)] = d.numbers[size_t(k)];
+    for (int k = 0; k < 2; ++k) out.back[size_t(k)] = d.numbers[size_t(5 + k)];
+    return out;
+}
+
+// Excludes every third bet, as a filter leaves a list.
+void excludeEveryThird(betlist::BetList& list) {
+    betlist::Edit e(list);
+    e.pass([](betlist::ChunkCursor& cur) {
+        std::uint64_t* ex = cur.put(betlist::Flag::Excluded);
+        for (std::uint32_t i = 0; i < cur.count; ++i)
+            if ((cur.firstIdx + i) % 3 == 0) ex[i / 64] |= std::uint64_t{1} << (i % 64);
+    });
+    list.commit(e);
+}
+
+// The rows a grid shows first: forty rows, each with all its cells.
+double firstRows(const HitCheck& check, const HitCheck::View& view) {
+    long long sum = 0;
+    const double s = seconds([&] {
+        for (long long r = 0; r < 40; ++r) {
+            const long long idx = check.rowIdx(view, r);
+            if (idx <= 0) break;
+            const Hits h = check.hits(check.list().bet(idx));
+            sum += idx + h.front + h.back + (long long)check.list().bet(idx);
+        }
+    });
+    if (sum == 42) std::printf(" ");
+    return s;
+}
+
+template <typename F>
+double best(int runs, F&& f) {
+    double b = 1e9;
+    for (int i = 0; i < runs; ++i) b = std::min(b, seconds(f));
+    return b;
+}
+
+}  // namespace
+
+int main() {
+    if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
+    const DrawNumbers draw = lastRealDraw();
+    std::printf("prize check; figures beside their goals (%d threads, last real draw %d)\n", betlist::threadCount(),
+                draw.issue);
+
+    // --- the whole 35 + 12 game
+    const auto built = betlist::build("zuhe", zonepick::list::shape(), betlist::combinations(pool(35), 35, 5, pool(12), 12, 2),
+                                      nullptr);
+    if (!built.ok()) {
+        std::printf("the list could not be built: %s\n", qPrintable(built.error));
+        return 1;
+    }
+    betlist::BetList& game = *built.list;
+    excludeEveryThird(game);
+    const long long n = game.size();
+    std::printf("35 + 12, the whole game: %lld bets, %lld remaining\n", n, game.remaining());
+
+    std::shared_ptr<const PrizeCheck> check;
+    const double once = seconds([&] { check = PrizeCheck::run(game, draw, defaultRules()); });
+    rate("prize check (first run)", n, once, 20);
+    const double fastest = best(5, [&] { check = PrizeCheck::run(game, draw, defaultRules()); });
+    rate("prize check (best of 5)", n, fastest, 20);
+    long long progressCalls = 0;
+    const double withHook = best(3, [&] {
+        check = PrizeCheck::run(game, draw, defaultRules(), [&](long long, long long) {
+            ++progressCalls;
+            return true;
+        });
+    });
+    rate("prize check with the progress hook (best of 3)", n, withHook, 20);
+    betlist::setThreadCount(1);
+    const double single = seconds([&] { check = PrizeCheck::run(game, draw, defaultRules()); });
+    betlist::setThreadCount(0);
+    if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
+    rate("prize check on one thread", n, single, 0);
+    const PrizeSummary& s = check->summary();
+    std::printf("    kept %lld, filtered %lld, cost %lld, income %lld, first level %lld kept\n", s.keptBets,
+                s.filteredBets, s.cost, s.income, s.levels.empty() ? 0LL : s.levels[0].kept);
+
+    const HitCheck& hits = check->hits();
+    within("first rows, remaining bets in list order", firstRows(hits, HitCheck::View::all(Side::Remaining)), 0.05);
+    within("first rows, filtered bets in list order", firstRows(hits, HitCheck::View::all(Side::Filtered)), 0.05);
+    within("first rows, remaining bets by hits", firstRows(hits, HitCheck::View::all(Side::Remaining, Order::ByHits)), 0.05);
+    within("first rows, filtered bets by hits", firstRows(hits, HitCheck::View::all(Side::Filtered, Order::ByHits)), 0.05);
+    within("rows of page 1000 of the remaining bets", firstRows(hits, HitCheck::View::ofPage(Side::Remaining, 1000)), 0.05);
+    // The last rows by hits lie in the least-hit class, at the end of the list.
+    {
+        const auto v = HitCheck::View::all(Side::Remaining, Order::ByHits);
+        const long long rows = hits.rowCount(v);
+        long long sum = 0;
+        const double t = seconds([&] {
+            for (long long r = rows - 40; r < rows; ++r) sum += hits.rowIdx(v, r);
+        });
+        within("last rows, remaining bets by hits", t, 0.05);
+        if (sum == 42) std::printf(" ");
+    }
+
+    if (!std::getenv("BENCH_PRIZE_NO_RECORD")) {
+        QTemporaryDir dir;
+        RecordWrite r;
+        const double t = seconds([&] {
+            r = writePrizeRecord(dir.path(), QDateTime::currentDateTime(), QStringLiteral("zuhe"), *check, Order::ByHits);
+        });
+        if (r.ok())
+            rate("prize record of the whole game, by hits (" + std::to_string(QFileInfo(r.path).size() >> 20) + " MB)",
+                 check->summary().keptBets, t, 0);
+        else
+            std::printf("  the record was not written: %s\n", qPrintable(r.error));
+    }
+
+    // --- the six-number check: every six of 35
+    const auto six = betlist::build("zuhef", betlist::Shape::sixNumber(35),
+                                    betlist::combinations(pool(35), 35, 6, {}, 0, 0), nullptr);
+    if (!six.ok()) return 1;
+    excludeEveryThird(*six.list);
+    std::shared_ptr<const HitCheck> sixCheck;
+    const double sixTime = best(5, [&] { sixCheck = HitCheck::run(*six.list, draw); });
+    rate("six-number check, every six of 35 (best of 5)", six.list->size(), sixTime, 20);
+    within("first rows of the six-number check by hits",
+           firstRows(*sixCheck, HitCheck::View::all(Side::Remaining, Order::ByHits)), 0.05);
+
+    std::printf("\n%s\n", failures ? "some figures are below their goals" : "every figure meets its goal");
+    return 0;
+}

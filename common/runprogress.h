@@ -1,0 +1,46 @@
+#pragma once
+// The progress dialog of a long list run (a build or a filter): it shows once
+// the run has taken a second and offers Cancel. The run's thread pumps events
+// from inside the run, so no user input may start another command meanwhile:
+// until the dialog shows, user input waits in the queue, and once it shows it
+// is application modal and only its Cancel button takes input.
+
+#include <QProgressDialog>
+#include <QString>
+
+#include <functional>
+
+namespace common {
+
+class RunProgress {
+public:
+    RunProgress(const QString& title, const QString& label, QWidget* parent);
+    ~RunProgress();
+    RunProgress(const RunProgress&) = delete;
+    RunProgress& operator=(const RunProgress&) = delete;
+
+    // The callback a run polls with (done, total); false once cancelled.
+    std::function<bool(long long, long long)> hook();
+
+    // True while a run is under way. Timers still fire while a run pumps
+    // events, and nothing may then close the window that runs it.
+    static bool running();
+    // How many runs the user has cancelled so far: a caller that runs
+    // several in a row (a template replay) stops after a cancel.
+    static int cancelledRuns();
+
+    // Counts a run that shows a progress window of its own as under way.
+    class Running {
+    public:
+        Running();
+        ~Running();
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    };
+
+private:
+    Running running_;
+    QProgressDialog dlg_;
+};
+
+}  // namespace common

@@ -1,0 +1,53 @@
+#pragma once
+// The prize record a check leaves for the profit report: one text file per
+// check in the user folder's `duijiang`, named after the moment it was made
+// ("16-8-10日14.5.33秒兑奖.txt"; a second record of the same second gets
+// "-2" before "兑奖", and so on, so none replaces another). UTF-8, CRLF.
+//
+// Lines: date, time, the list's source (only for the four list names), the
+// draw's issue and numbers, one line per level row with its remaining
+// winners, bets bought, cost, income, balance, "个人购买情况如下:", then the
+// remaining bets two a line.
+
+#include "common/betlist/betlist.h"
+#include "zonepick/prize/prizecheck.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace zonepick::prize {
+
+// The folder of the records below a user folder.
+QString recordFolder(const QString& userFolder);
+// The record's name for `when`; `copy` 2, 3, ... for a later record of the same second.
+QString recordFileName(const QDateTime& when, int copy = 1);
+
+// "组号方式:..." for the four list names (exact spelling), empty otherwise.
+QString sourceLine(const QString& table);
+// "开奖结果" and the draw, numbers unpadded: "开奖结果3 7 15 22 31  +  4 11".
+QString drawLine(const DrawNumbers& draw);
+
+// The lines before the bets, "个人购买情况如下:" last.
+QStringList recordHeader(const QDateTime& when, const QString& table, const DrawNumbers& draw,
+                         const PrizeSummary& summary);
+// One bet as a record writes it: four blanks, the numbers "00" one blank
+// apart, five blanks.
+QString betSegment(const betlist::Shape& shape, betlist::Packed bet);
+// Bet lines, two segments a line (the last may hold one).
+QStringList betLines(const betlist::Shape& shape, const std::vector<betlist::Packed>& bets);
+
+struct RecordWrite {
+    enum Outcome { Written, Cancelled, Failed } outcome = Failed;
+    QString path;   // the record written
+    QString error;  // for the user: what failed, what to do, then the system's words
+    bool ok() const { return outcome == Written; }
+};
+
+// Writes the record of `check` (its remaining bets in `order`) into the
+// user's record folder, made when missing. The file appears whole or not at
+// all (cancel or failure leaves no part of it).
+RecordWrite writePrizeRecord(const QString& userFolder, const QDateTime& when, const QString& table,
+                             const PrizeCheck& check, Order order, const betlist::Progress& progress = {});
+
+}  // namespace zonepick::prize

@@ -1,0 +1,118 @@
+#include "zonepick/prize/registerprizewindows.h"
+
+#include "common/frmYk.h"
+#include "zonepick/prize/GAganDj.h"
+#include "zonepick/prize/GAganfDj.h"
+#include "zonepick/prize/aganFRote.h"
+#include "zonepick/prize/frmPrize.h"
+#include "zonepick/shell/childwindows.h"
+#include "zonepick/state/state.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace zonepick::prize {
+
+namespace {
+
+QPointer<GAganDj>& checkSlot() {
+    static QPointer<GAganDj> w;
+    return w;
+}
+QPointer<GAganfDj>& sixSlot() {
+    static QPointer<GAganfDj> w;
+    return w;
+}
+QPointer<aganFRote>& wheelSlot() {
+    static QPointer<aganFRote> w;
+    return w;
+}
+
+QWidget* frameOf(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w; }
+
+void bringForward(QWidget* w) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        if (sub->isMinimized()) sub->showNormal();
+        sub->show();
+        sub->raise();
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+        return;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void place(QWidget* w, QMdiArea* area, bool maximized) {
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (area) {
+        QMdiSubWindow* sub = area->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowTitle(w->windowTitle());
+        if (maximized)
+            sub->showMaximized();
+        else
+            sub->show();
+        area->setActiveSubWindow(sub);
+    } else {
+        w->show();
+    }
+}
+
+// Opens a window whose load may find nothing to show: then it never appears.
+template <typename W>
+void openLoaded(QPointer<W>& slot, QMdiArea* area, common::OpenMode mode, bool maximized) {
+    if (slot && mode == common::OpenMode::Rebuild) delete frameOf(slot);
+    if (slot) {
+        bringForward(slot);
+        return;
+    }
+    auto* w = new W;
+    if (!w->Form_Load()) {
+        delete w;
+        return;
+    }
+    slot = w;
+    place(w, area, maximized);
+}
+
+}  // namespace
+
+GAganDj* prizeCheckWindow() { return checkSlot().data(); }
+GAganfDj* sixNumberCheckWindow() { return sixSlot().data(); }
+aganFRote* wheelWindow() { return wheelSlot().data(); }
+
+void registerPrizeWindows(QMdiArea* area) {
+    using shell::ChildWindow;
+    const QPointer<QMdiArea> where(area);
+    shell::setWindowOpener(ChildWindow::GAganDj,
+                           [where](common::OpenMode m) { openLoaded(checkSlot(), where, m, true); });
+    shell::setWindowOpener(ChildWindow::GAganfDj,
+                           [where](common::OpenMode m) { openLoaded(sixSlot(), where, m, true); });
+    shell::setWindowOpener(ChildWindow::aganFRote, [where](common::OpenMode m) {
+        QPointer<aganFRote>& slot = wheelSlot();
+        if (slot && m == common::OpenMode::Rebuild) delete frameOf(slot);
+        if (slot) {
+            bringForward(slot);
+            return;
+        }
+        auto* w = new aganFRote;
+        slot = w;
+        w->Form_Load();
+        place(w, where, false);
+    });
+    shell::setWindowOpener(ChildWindow::frmPrize, [](common::OpenMode) { showPrizeRules(); });
+    shell::setWindowOpener(ChildWindow::frmYk, [](common::OpenMode) {
+        common::showProfitReport(state().user.userFolder(), true);
+    });
+}
+
+void unregisterPrizeWindows() {
+    using shell::ChildWindow;
+    for (ChildWindow w : {ChildWindow::GAganDj, ChildWindow::GAganfDj, ChildWindow::aganFRote, ChildWindow::frmPrize,
+                          ChildWindow::frmYk})
+        shell::setWindowOpener(w, {});
+}
+
+}  // namespace zonepick::prize

@@ -1,0 +1,22 @@
+#pragma once
+// Makes the prize windows open through the window registry: the prize check
+// and the six-number check as children of the frame's area, the wheel view
+// too, the rule editor and the profit report as windows of their own.
+
+class QMdiArea;
+
+namespace zonepick::prize {
+
+class GAganDj;
+class GAganfDj;
+class aganFRote;
+
+void registerPrizeWindows(QMdiArea* area);
+void unregisterPrizeWindows();
+
+// The open windows; nullptr when closed.
+GAganDj* prizeCheckWindow();
+GAganfDj* sixNumberCheckWindow();
+aganFRote* wheelWindow();
+
+}  // namespace zonepick::prize
