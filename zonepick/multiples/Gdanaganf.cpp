@@ -1,5 +1,6 @@
 #include "zonepick/multiples/Gdanaganf.h"
 
+#include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/gridmodel.h"
 #include "common/platform/prompter.h"
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 
 namespace zonepick {
 
