@@ -59,7 +59,7 @@ void check(const betlist::CommandResult& r, const char* what) {
 int main() {
     if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
     QTemporaryDir dir;
-    auto db = plat::Database::open(QDir(dir.path()).filePath(QStringLiteral("filnum.mdb")));
+    auto db = plat::Database::create(QDir(dir.path()).filePath(QStringLiteral("filnum.mdb")));
     std::vector<int> all;
     for (int n = 1; n <= 36; ++n) all.push_back(n);
 

@@ -472,10 +472,13 @@ void Gdanaganf::RefreshSixNumberList(const QString& header) {
 void Gdanaganf::listChanged() {
     // Another window's command on the list: this one lists the bets again.
     if (ownCommands_ > 0) return;
-    if (shownAll_)
+    if (shownAll_) {
         RefreshSixNumberList(shownHeader_);
-    else
-        showRows((shownPage_ - 1) * betlist::PageSize, betlist::PageSize, {});
+    } else {
+        const long long page = shownPage_;
+        showRows(page < 1 ? 0 : (page - 1) * betlist::PageSize, page < 1 ? 0 : betlist::PageSize, {});
+        shownAll_ = false;
+    }
     Label6->setText(six::costText(list_ ? list_->remaining() : 0, false));
 }
 

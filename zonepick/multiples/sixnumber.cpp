@@ -376,13 +376,12 @@ struct Integrated {
     }
     bool keeps(Packed b) const {
         // AND: inside every range (true with none ticked); OR: inside one.
-        bool all = true, any = false;
-        for (std::size_t i = 0; i < evals.size(); ++i) {
-            const bool in = inside(evals[i].value(b), lo[i], hi[i]);
-            all = all && in;
-            any = any || in;
-        }
-        const bool match = andOption ? all : any;
+        bool match = andOption;
+        for (std::size_t i = 0; i < evals.size(); ++i)
+            if (inside(evals[i].value(b), lo[i], hi[i]) != andOption) {
+                match = !andOption;
+                break;
+            }
         return keepOption ? match : !match;
     }
 };

@@ -5,6 +5,7 @@
 #include "common/betlist/generate.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/real_history.h"
+#include "zonepick/filters/paramtable.h"
 #include "zonepick/multiples/sixnumber.h"
 #include "zonepick/multiples/sixprompts.h"
 
@@ -177,6 +178,16 @@ TEST(SixParamValues, ComplexityMatchesThePairWalk) {
 }
 
 // ------------------------------------------------------ parameter filters
+
+// The bound boxes read leniently: blanks skipped, reading stops at the
+// first character that cannot go on, no number reads 0.
+TEST(SixParamFilters, BoundsReadLeniently) {
+    const struct {
+        const char* text;
+        double v;
+    } cases[] = {{"12", 12}, {"1 2", 12}, {"3.5x", 3.5}, {"", 0}, {"x1", 0}, {" 07", 7}};
+    for (const auto& c : cases) EXPECT_EQ(zonepick::filters::boxNumber(QString::fromUtf8(c.text)), c.v) << c.text;
+}
 
 TEST(SixParamFilters, BoundsKeepAndExclude) {
     const auto bets = subsets({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});  // 210 bets
