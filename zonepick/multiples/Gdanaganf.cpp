@@ -215,6 +215,7 @@ void Gdanaganf::buildUi() {
         g2->addWidget(paramBoxes_[k][1], r / 2, col + 3);
         ++r;
     }
+    g2->setColumnStretch(8, 1);  // the rows keep to the left
     pl->addWidget(frame2);
 
     auto* frame4 = new QGroupBox(QStringLiteral("参数过滤选项设置"), panel);

@@ -380,3 +380,43 @@ TEST_F(SixWindows, SavedFilterSettingsRoundTrip) {
     EXPECT_EQ(w->storedList()->remaining(), 7);
     EXPECT_EQ(state().handoff.SelectedFilterName, name);
 }
+
+TEST_F(SixWindows, EmptyListsShowTheHeaderAlone) {
+    // No stored list yet: the recalled form lists nothing and names no cost.
+    main()->mnuCallfd6->trigger();
+    ASSERT_EQ(windows().size(), 1u);
+    Gdanaganf* recalled = windows().front();
+    EXPECT_EQ(recalled->gridModel()->rowCount(), 0);
+    EXPECT_EQ(recalled->Label6->text(), QString());
+    EXPECT_EQ(recalled->gridModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("号码索引"));
+    // Five numbers from the menu: no bet, a cost of 0.
+    pick(range(1, 5));
+    main()->mnu8Lst->trigger();
+    Gdanaganf* gen = nullptr;
+    for (Gdanaganf* w : windows())
+        if (w->source() == SixSource::Generated) gen = w;
+    ASSERT_TRUE(gen);
+    EXPECT_EQ(gen->gridModel()->rowCount(), 0);
+    EXPECT_EQ(gen->Label6->text(), QStringLiteral("0圆"));
+    // Every bet excluded: the recalled form shows none, at 0.
+    pick(range(1, 7));
+    QTest::mouseClick(gen->cmdQut, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    main()->mnu8Lst->trigger();
+    for (Gdanaganf* w : windows())
+        if (w->source() == SixSource::Generated) gen = w;
+    ASSERT_EQ(gen->gridModel()->rowCount(), 7);
+    EXPECT_EQ(recalled->gridModel()->rowCount(), 7);  // the other form follows the new list
+    QTest::mouseClick(gen->Command2, Qt::LeftButton);  // invert all: every bet out
+    EXPECT_EQ(gen->gridModel()->rowCount(), 0);
+    EXPECT_EQ(gen->Label6->text(), QStringLiteral("0元"));
+    QTest::mouseClick(gen->Command3, Qt::LeftButton);  // invert last: they come back
+    EXPECT_EQ(gen->gridModel()->rowCount(), 7);
+    QTest::mouseClick(gen->Command2, Qt::LeftButton);
+    QTest::mouseClick(gen->cmdRetn, Qt::LeftButton);  // undo the inversion
+    EXPECT_EQ(gen->gridModel()->rowCount(), 7);
+    QTest::mouseClick(gen->Command2, Qt::LeftButton);
+    QTest::mouseClick(gen->Command1, Qt::LeftButton);  // reset
+    EXPECT_EQ(gen->Label6->text(), QStringLiteral("84元"));
+}
