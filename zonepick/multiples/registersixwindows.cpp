@@ -1,11 +1,13 @@
 #include "zonepick/multiples/registersixwindows.h"
 
 #include "zonepick/multiples/Gdanaganf.h"
+#include "zonepick/combos/runprogress.h"
 #include "zonepick/shell/childwindows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 
 namespace zonepick {
 
@@ -34,6 +36,11 @@ void bringForward(QWidget* w) {
 // An open form only comes forward; Rebuild (the toolbar) closes it first so
 // that its load runs again.
 void open(QMdiArea* area, SixSource source, common::OpenMode mode) {
+    if (RunProgress::running()) {
+        // A list run is pumping events: the form opens once it has ended.
+        QTimer::singleShot(100, [where = QPointer<QMdiArea>(area), source, mode] { open(where, source, mode); });
+        return;
+    }
     QPointer<Gdanaganf>& w = slot(source);
     if (w && mode == common::OpenMode::Rebuild) delete frameOf(w);
     if (w) {

@@ -442,7 +442,9 @@ int historyDrawsSearched(int k, double N, int drawCount) {
     if (!std::isfinite(N) || N < 0) return 0;
     const double whole = std::floor(N);
     if (k == 5) {
-        if (N != 0 && N < drawCount - 1) return int(whole);
+        // 0 searches every draw here. drawCount - 1 asks for one draw less
+        // than all of them and gets it.
+        if (N != 0 && N < drawCount) return int(whole);
         return drawCount;
     }
     return int(std::min<double>(whole, drawCount));

@@ -175,8 +175,8 @@ betlist::CommandResult runSixGroupFilter(betlist::BetList& list, bool keep, cons
 
 // --- history same-number filters (k = 5, 4, 3 for levels 1, 2, 3)
 // Draws searched for the answer N: level 1 (k 5) the whole part of N when
-// N is not 0 and below drawCount - 1, else every draw; levels 2 and 3 the
-// whole part of N, at most drawCount (0 searches none).
+// N is not 0 and below drawCount, else every draw; levels 2 and 3 the whole
+// part of N, at most drawCount (0 searches none).
 int historyDrawsSearched(int k, double N, int drawCount);
 // Removes every remaining bet holding at least k of the five front numbers
 // of one of `latestFirst` (each draw's five front numbers, in any order).

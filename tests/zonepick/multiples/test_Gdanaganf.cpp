@@ -306,7 +306,14 @@ TEST_F(SixWindows, BankerDragFromTheMenuAndTheToolbar) {
     ASSERT_EQ(w->gridModel()->rowCount(), 5);
     EXPECT_EQ(rowBet(w, 2), (SixBet{1, 3, 5, 9, 11, 12}));
     EXPECT_EQ(w->Label6->text(), QStringLiteral("60圆"));
+    // The menu only brings an open form forward: the list stays.
+    pick({1, 5, 7, 11, 12, 14}, {9, 3});
+    main()->mnuDt8lst->trigger();
+    ASSERT_EQ(windows().size(), 1u);
+    EXPECT_EQ(windows().front(), w);
+    EXPECT_EQ(w->gridModel()->rowCount(), 5);
     // The toolbar rebuilds; with fewer than eight numbers it refuses.
+    pick({1, 5, 7, 11, 12}, {9, 3});
     prompts.expectMessage(plat::mb::OK, QStringLiteral("8个以上"));
     shell::Toolbar2_ButtonMenuClick(QStringLiteral("fushi"));
     pick({1, 5, 7, 11, 12, 14}, {9, 3});

@@ -461,13 +461,16 @@ TEST(SixHistoryFilters, LevelsOnOneDraw) {
     EXPECT_EQ(e->remaining(), 1);
 }
 
+// Level 5 searches every draw for 0 and for anything from the stored count
+// up; one draw less than all is one draw less (not all of them).
 TEST(SixHistoryFilters, DrawsSearched) {
     const struct {
         int k;
         double N;
         int drawCount, want;
     } cases[] = {
-        {5, 0, 100, 100}, {4, 0, 100, 0},   {3, 0, 100, 0},   {5, 99, 100, 100}, {5, 98, 100, 98},
+        {5, 0, 100, 100}, {4, 0, 100, 0},   {3, 0, 100, 0},   {5, 99, 100, 99}, {5, 99.5, 100, 99},
+        {5, 100, 100, 100}, {5, 98, 100, 98},
         {4, 99, 100, 99}, {3, 2.7, 100, 2}, {4, 2.7, 100, 2}, {5, 2.7, 100, 2},  {5, 0.5, 100, 0},
         {4, 500, 100, 100}, {5, 500, 100, 100}, {3, 5, 0, 0}, {5, 5, 0, 0},
     };
