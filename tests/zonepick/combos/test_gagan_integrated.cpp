@@ -127,6 +127,13 @@ TEST_F(IntegratedWindow, RunsTheTickedParametersUnderTheTolerance) {
     for (int k = 1; k <= 5; ++k) ASSERT_TRUE(w->ChkBt[size_t(k)]->isChecked());
     threeTicked();
     EXPECT_EQ(w->CheckedCount, 3);
+    // The count box left: the percent follows it, truncated.
+    w->TxtRc[0]->setText(QStringLiteral("2"));
+    w->SyncTolerance(0);
+    EXPECT_EQ(w->TxtRc[1]->text(), QStringLiteral("66"));
+    w->TxtRc[1]->setText(QStringLiteral("10"));
+    w->SyncTolerance(1);
+    EXPECT_EQ(w->TxtRc[0]->text(), QStringLiteral("0"));
     w->Check3->setChecked(true);
     w->TxtRc[0]->setText(QStringLiteral("1"));
 
@@ -164,6 +171,13 @@ TEST_F(IntegratedWindow, RunsTheTickedParametersUnderTheTolerance) {
     EXPECT_EQ(remaining(), excludeAnd);
     EXPECT_FALSE(w->KeepMode);
     EXPECT_EQ(steps(), 0);  // running records nothing
+
+    // Nothing ticked: the count box left changes nothing (no division by zero).
+    for (QCheckBox* c : w->Check1) c->setChecked(false);
+    EXPECT_EQ(w->CheckedCount, 0);
+    w->TxtRc[1]->setText(QStringLiteral("25"));
+    w->SyncTolerance(0);
+    EXPECT_EQ(w->TxtRc[1]->text(), QStringLiteral("25"));
 }
 
 TEST_F(IntegratedWindow, TheRightButtonRecordsTheStepAndFiltersNothing) {

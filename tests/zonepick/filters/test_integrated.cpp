@@ -280,3 +280,18 @@ TEST(ToleranceBoxes, LeavingABoxWritesTheOtherTruncated) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Integrated, ACancelledCountLeavesTheListAsItWas) {
+    l.exclude(2, QStringLiteral("手工删除"));
+    const auto before = l.snapshot();
+    const auto r = l.list->run([](betlist::BetList& list) {
+        return runIntegratedFilter(list, true, true, 0, [](betlist::Edit&, const Progress&) { return false; });
+    });
+    EXPECT_EQ(r.outcome, betlist::CommandResult::Cancelled);
+    EXPECT_EQ(l.snapshot(), before);
+    EXPECT_EQ(l.stored(), before);
+}
+
+}  // namespace
