@@ -365,6 +365,22 @@ TEST_F(IntegratedWindow, ARecordedTemplateReplaysToTheSameBetsOnAFreshList) {
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     QTest::mouseClick(w->Command9, Qt::LeftButton);
     EXPECT_EQ(remaining(), manual);
+
+    // Another list window, with its own panel and bankers, on a list of the
+    // same bets: the shared template names its first step on opening and
+    // replays to the same bets.
+    GAgan other(QStringLiteral("zuheRead"));
+    other.open();
+    ASSERT_EQ(other.storedList().remaining(), 56);
+    EXPECT_EQ(other.HScroll1->maximum(), 4);
+    EXPECT_EQ(other.Label3->text(), QStringLiteral("前区模板过滤第1步，使用“多参数整合过滤”功能，参数设置详见参数设置列表"));
+    QTest::mouseClick(other.Command9, Qt::LeftButton);
+    std::set<long long> got;
+    other.storedList().get()->forEachRemaining([&](long long idx, betlist::Packed) {
+        got.insert(idx);
+        return true;
+    });
+    EXPECT_EQ(got, manual);
 }
 
 TEST_F(IntegratedWindow, TheReplayedToleranceIsTheRecordedOneWhateverWasTicked) {
