@@ -49,6 +49,15 @@ TEST_F(SettingsPicker, ListsEveryRowAndFillsItsWindow) {
     QCoreApplication::processEvents();
     EXPECT_EQ(picker.MSFlexGrid1->geometry(), QRect(0, 0, 500, 320));
     EXPECT_NEAR(picker.MSFlexGrid1->columnWidth(0), 400, 1);
+    // Each activation reads the names afresh.
+    plat::Database::open(path)->execute(QStringLiteral("INSERT INTO Canshu (Name) VALUES ('丙')"));
+    picker.Form_Activate();
+    ASSERT_EQ(picker.rowCount(), 5);
+    EXPECT_EQ(picker.nameAt(4), QStringLiteral("丙"));
+    // A row of an empty name (an earlier version saved such) picks the empty text.
+    picker.chooseRow(3);
+    EXPECT_TRUE(picker.picked());
+    EXPECT_EQ(picker.SelectedFilterName, QStringLiteral(""));
 }
 
 TEST_F(SettingsPicker, ADoubleClickPicksClosingPicksNothing) {

@@ -487,3 +487,36 @@ TEST_F(IntegratedWindow, TheLastStepOrTheWholeTemplateIsDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IntegratedWindow, TheGroupTemplatesWindowPassesOverTheTemplateFilterStep) {
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("加入组号模板"));
+    w->cmdAdmb_Click();
+    w->StepAnswer = 7;
+    press(w->Option43, Qt::RightButton);
+    w->mnuAdf->trigger();
+    QTest::mouseClick(w->Command2, Qt::RightButton);
+    w->mnuAdf->trigger();
+    ASSERT_EQ(steps(), 2);
+
+    GAgan t(ListSource::GroupTemplate);
+    t.open();
+    ASSERT_EQ(t.storedList().remaining(), 56);
+    t.StepAnswer = 3;
+    t.EnteredNumbers = {9, 9, 9, 9, 9, 0, 0, 0, 0, 0};
+    t.HScroll1->setValue(2);
+    t.HScroll1->setValue(1);
+    EXPECT_EQ(t.Label3->text(),
+              QStringLiteral("模板过滤第1步，使用“组合模版同号滤”单选按钮功能（组号模板列表没有此过滤，调用时跳过）"));
+    EXPECT_EQ(t.StepAnswer.toInt(), 3);  // nothing taken from it
+    EXPECT_EQ(t.EnteredNumbers[0], 9);
+    // The replay runs the inversion alone there; the list window runs both.
+    QTest::mouseClick(t.Command9, Qt::LeftButton);
+    EXPECT_EQ(t.storedList().remaining(), 0);
+    QTest::mouseClick(w->Command9, Qt::LeftButton);
+    EXPECT_EQ(w->storedList().remaining(), 56);  // the template took every bet, the inversion brought them back
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("模板过滤第1步，使用“组合模版同号滤”单选按钮功能"));
+}
+
+}  // namespace
