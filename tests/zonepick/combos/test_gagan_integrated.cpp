@@ -520,3 +520,28 @@ TEST_F(IntegratedWindow, TheGroupTemplatesWindowPassesOverTheTemplateFilterStep)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IntegratedWindow, AStepOfAnUnknownKindRunsNothingAndKeepsTheUndoState) {
+    w->StepAnswer = 1;
+    w->EnteredNumbers = {3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    w->Option25up(2);  // keep the bets holding 3
+    const long long kept = w->storedList().remaining();
+    ASSERT_LT(kept, 56);
+    for (int kind : {8, -1, 40})
+        w->database()->execute(QStringLiteral("INSERT INTO moban (Idx, intCmdnb, intQianHou, sknum, sk0) "
+                                              "VALUES ((SELECT count(*) + 1 FROM moban), ?1, 1, 1, 5)"),
+                               {kind});
+    QTest::mouseClick(w->Command9, Qt::LeftButton);
+    EXPECT_EQ(w->storedList().remaining(), kept);
+    w->HScroll1->setMaximum(3);
+    w->HScroll1->setValue(3);
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("前区模板过滤第3步，无法识别的过滤步骤（类型40），调用时跳过"));
+    EXPECT_EQ(w->EnteredNumbers[0], 3);
+    // Undo still takes back the number filter run by hand.
+    QTest::mouseClick(w->cmdRetn, Qt::LeftButton);
+    EXPECT_EQ(w->storedList().remaining(), 56);
+}
+
+}  // namespace
