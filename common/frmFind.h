@@ -3,9 +3,9 @@
 // lists the names of table Canshu of the user's working database on a
 // connection of its own, read afresh each time the picker becomes active. A
 // double click on a name hands it back in SelectedFilterName and hides the
-// picker; closing it picks nothing. The right-button menu deletes or renames
-// every row of the name under the pointer, the names passed as bound values;
-// Cancel or an empty answer renames nothing.
+// picker; closing it picks nothing. The right-button menu deletes (once the
+// user confirms) or renames every row of the name under the pointer, the
+// names passed as bound values; Cancel or an empty answer renames nothing.
 
 #include <QDialog>
 #include <QString>

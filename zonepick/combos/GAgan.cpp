@@ -293,7 +293,12 @@ void GAgan::Form_Initialize() {
     // window that reopens the shared handle cannot pull the grid's rows away.
     try {
         db_ = plat::Database::open(workingDbPath());
-        filters::ensureStepColumns(*db_);
+        try {
+            filters::ensureStepColumns(*db_);
+        } catch (const plat::DbError&) {
+            // Busy or read-only now: the template still reads, and the first
+            // recording adds the columns (or says why it cannot).
+        }
         CanshuRecordset = plat::Recordset::openTable(*db_, QStringLiteral("canshu"));
         TemplateSteps = plat::Recordset::openTable(*db_, QStringLiteral("moban"));
         HScroll1->setMaximum(int(std::clamp<long long>(TemplateSteps->recordCount(), 1, INT_MAX)));

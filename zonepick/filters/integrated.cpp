@@ -47,6 +47,18 @@ bool integratedRemoves(int count, int tolerance, bool keep, bool andLogic) {
 
 betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const IntegratedSpec& spec,
                                            const CountMember& count, const Progress& progress) {
+    return runIntegratedFilter(
+        list, spec.keep, spec.andLogic, spec.tolerance,
+        [&](betlist::Edit& e, const Progress& p) {
+            for (ParamMember m : spec.members)
+                if (count && !count(e, m, p)) return false;
+            return true;
+        },
+        progress);
+}
+
+betlist::CommandResult runIntegratedFilter(betlist::BetList& list, bool keep, bool andLogic, int t,
+                                           const CountAll& countAll, const Progress& progress) {
     betlist::CommandResult r;
     r.remaining = list.remaining();
     betlist::Edit e(list);
@@ -65,12 +77,9 @@ betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const Integra
                 },
                 progress))
             return cancelled();
-        for (ParamMember m : spec.members)
-            if (count && !count(e, m, progress)) return cancelled();
+        if (countAll && !countAll(e, progress)) return cancelled();
 
         const std::vector<std::uint8_t>* misses = e.hasMisses() ? &e.misses() : nullptr;
-        const bool keep = spec.keep, andLogic = spec.andLogic;
-        const int t = spec.tolerance;
         if (!e.pass(
                 [&](ChunkCursor& cur) {
                     const std::uint64_t* group = cur.get(Flag::Group);

@@ -66,6 +66,13 @@ using CountMember = std::function<bool(betlist::Edit&, ParamMember, const Progre
 // The run as one command of the list.
 betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const IntegratedSpec& spec,
                                            const CountMember& count, const Progress& progress = {});
+
+// The same for a list whose members are not these 27 (the six-number list):
+// `countAll` counts every ticked member's misses into the edit, in the order
+// they run, with integratedKeepMode(keep, andLogic); false when cancelled.
+using CountAll = std::function<bool(betlist::Edit&, const Progress&)>;
+betlist::CommandResult runIntegratedFilter(betlist::BetList& list, bool keep, bool andLogic, int tolerance,
+                                           const CountAll& countAll, const Progress& progress = {});
 RunResult runIntegratedFilter(list::StoredList& list, const IntegratedSpec& spec, const CountMember& count,
                               const Progress& progress = {});
 
