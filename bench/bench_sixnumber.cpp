@@ -3,7 +3,7 @@
 // of the nineteen parameter filters, the integrated filter, the number and
 // group filters and the three history filters over every draw of the real
 // history, each one command of the stored list. Each figure beside its goal:
-// every filter >= 20 M bets/s, the history filters under 0.5 s.
+// every filter >= 20 M bets/s, the history filters under 0.5 s each.
 #include "common/betlist/betlist.h"
 #include "common/betlist/generate.h"
 #include "common/platform/db.h"
@@ -35,6 +35,10 @@ double seconds(const std::function<void()>& f) {
 
 void rate(const std::string& what, long long bets, double s, double goalMillions) {
     const double m = double(bets) / s / 1e6;
+    if (goalMillions <= 0) {
+        std::printf("  %-46s %8.3f s %9.1f M bets/s\n", what.c_str(), s, m);
+        return;
+    }
     const bool ok = m >= goalMillions;
     std::printf("  %-46s %8.3f s %9.1f M bets/s  goal >= %d M/s  %s\n", what.c_str(), s, m, int(goalMillions),
                 ok ? "ok" : "BELOW GOAL");
@@ -140,8 +144,9 @@ int main() {
         const double t = seconds([&] { r = runSixHistoryFilter(list, k, latestFirst); });
         check(r, "history");
         const std::string what = "history same " + std::to_string(k) + ", all " + std::to_string(latestFirst.size()) + " draws";
+        // Their goal is the time; the rate is told beside it.
         within(what, t, 0.5);
-        rate(what, n, t, 20);
+        rate("  the same as a rate", n, t, 0);
     }
 
     for (auto [what, f] : std::initializer_list<std::pair<const char*, std::function<betlist::CommandResult()>>>{

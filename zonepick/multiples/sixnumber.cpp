@@ -471,7 +471,31 @@ betlist::CommandResult runSixHistoryFilter(betlist::BetList& list, int k,
     const bool none = subsets.empty();
     const betlist::Rule rule = removeWhere([set, k, none](Packed b) {
         if (none) return false;
-        return anySubset(maskOfBet(b), k, [&](std::uint64_t sub) { return set->contains(sub); });
+        const std::uint64_t m = maskOfBet(b);
+        if (std::popcount(m) != 6) return anySubset(m, k, [&](std::uint64_t sub) { return set->contains(sub); });
+        // Six numbers: a k-subset is the bet less 6 - k of its numbers.
+        std::uint64_t bit[6];
+        int n = 0;
+        for (std::uint64_t x = m; x; x &= x - 1) bit[n++] = x & (0 - x);
+        switch (k) {
+        case 6: return set->contains(m);
+        case 5:
+            for (int i = 0; i < 6; ++i)
+                if (set->contains(m ^ bit[i])) return true;
+            return false;
+        case 4:
+            for (int i = 0; i < 6; ++i)
+                for (int j = i + 1; j < 6; ++j)
+                    if (set->contains(m ^ bit[i] ^ bit[j])) return true;
+            return false;
+        case 3:
+            for (int i = 0; i < 6; ++i)
+                for (int j = i + 1; j < 6; ++j)
+                    for (int q = j + 1; q < 6; ++q)
+                        if (set->contains(bit[i] | bit[j] | bit[q])) return true;
+            return false;
+        default: return anySubset(m, k, [&](std::uint64_t sub) { return set->contains(sub); });
+        }
     });
     return runRule(list, rule, nullptr, progress);
 }
