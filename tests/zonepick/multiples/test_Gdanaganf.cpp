@@ -11,6 +11,7 @@
 #include "common/platform/textio.h"
 #include "common/printsheet.h"
 #include "tests/zonepick/main_window_fixture.h"
+#include "zonepick/filters/filtersettings.h"
 #include "zonepick/history/Form1.h"
 #include "zonepick/prize/GAganfDj.h"
 #include "zonepick/prize/hitgridmodel.h"
@@ -353,6 +354,20 @@ TEST_F(SixWindows, SavedFilterSettingsRoundTrip) {
     const QString name = QStringLiteral("六码\"设置");
     prompts.expectInput(name, QStringLiteral("请输入本次的过滤设置名字"));
     w->Command7_Click();
+    {
+        // The bounds stand under their parameters' columns, as typed.
+        auto db = plat::Database::open(appPath(QStringLiteral("u/filnum.mdb")));
+        auto col = [&](const char* c) {
+            return db->scalar(QStringLiteral("SELECT \"%1\" FROM Canshu WHERE Name = ?1").arg(QLatin1String(c)), {name})
+                .toString();
+        };
+        EXPECT_EQ(col("sh_1"), QStringLiteral("07"));
+        EXPECT_EQ(col("sh_2"), QStringLiteral("120"));
+        EXPECT_EQ(col("fzd_1"), QStringLiteral("2"));
+        EXPECT_EQ(col("5z_2"), QStringLiteral("33"));
+        EXPECT_EQ(col("1to10_2"), QStringLiteral("9"));
+        EXPECT_EQ(col("csq_2"), QStringLiteral("99"));
+    }
     for (int k = 0; k < six::SixParamCount; ++k)
         for (QLineEdit* b : boxes(SixParam(k))) b->setText(QStringLiteral("1"));
     // A row of the value-list mode holds no bounds: it leaves the boxes.
@@ -426,4 +441,37 @@ TEST_F(SixWindows, EmptyListsShowTheHeaderAlone) {
     QTest::mouseClick(gen->Command2, Qt::LeftButton);
     QTest::mouseClick(gen->Command1, Qt::LeftButton);  // reset
     EXPECT_EQ(gen->Label6->text(), QStringLiteral("84元"));
+}
+
+// A row the five-plus-two window saved puts its bounds of the eighteen
+// shared parameters into the six-number boxes.
+TEST_F(SixWindows, LoadsARowOfTheFivePlusTwoWindow) {
+    pick(range(1, 7));
+    main()->mnu8Lst->trigger();
+    Gdanaganf* w = windows().front();
+    filters::FilterSettings saved;
+    saved.opt36 = false;
+    for (int k = 0; k < filters::ParamMemberCount; ++k) {
+        saved.low[size_t(k)] = QStringLiteral("%1").arg(k);
+        saved.high[size_t(k)] = QStringLiteral("%1").arg(100 + k);
+    }
+    {
+        auto db = plat::Database::open(appPath(QStringLiteral("u/filnum.mdb")));
+        filters::saveFilterSettings(*db, QStringLiteral("五加二"), saved);
+    }
+    QTimer::singleShot(0, [] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<common::frmFind*>(t); f && f->isVisible()) f->chooseRow(0);
+    });
+    w->Command6_Click();
+    for (int k = 0; k < six::SixParamCount; ++k) {
+        const auto m = SixParam(k);
+        if (m == SixParam::Position6) {
+            EXPECT_EQ(w->paramBoxes(m)[0]->text(), QStringLiteral("0"));
+            EXPECT_EQ(w->paramBoxes(m)[1]->text(), QStringLiteral("99"));
+            continue;
+        }
+        EXPECT_EQ(w->paramBoxes(m)[0]->text(), QString::number(k)) << k;
+        EXPECT_EQ(w->paramBoxes(m)[1]->text(), QString::number(100 + k)) << k;
+    }
 }
