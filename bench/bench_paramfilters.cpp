@@ -10,6 +10,7 @@
 #include "common/platform/db.h"
 #include "tests/support/real_history.h"
 #include "zonepick/combos/listtable.h"
+#include "zonepick/filters/integrated.h"
 #include "zonepick/filters/paramfilter.h"
 #include "zonepick/history/params.h"
 
@@ -153,12 +154,34 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
                                            ParamMember::RepeatCount};
     std::vector<ParamFilterSpec> specs;
     for (ParamMember m : members) specs.push_back(specOf(m, 1, *stored->get(), ctx));
-    auto l = stored->get();
-    betlist::Edit edit(*l);
-    const double s = seconds([&] {
-        for (const ParamFilterSpec& filter : specs) countParamMisses(edit, filter, hook);
+    {
+        auto l = stored->get();
+        betlist::Edit edit(*l);
+        const double s = seconds([&] {
+            for (const ParamFilterSpec& filter : specs) countParamMisses(edit, filter, hook);
+        });
+        rate("counting, 4 members on one edit (each)", n * long(specs.size()), s, goal);
+    }
+    // The whole integrated run: the four counted, the tolerance applied, landed as one command.
+    stored->resetAll();
+    IntegratedSpec integrated;
+    integrated.keep = true;
+    integrated.andLogic = false;
+    integrated.tolerance = 1;
+    integrated.members = members;
+    RunResult ir;
+    const double si = seconds([&] {
+        ir = runIntegratedFilter(
+            *stored, integrated,
+            [&](betlist::Edit& e, ParamMember m, const Progress& p) {
+                for (const ParamFilterSpec& f : specs)
+                    if (f.value.member == m) return countParamMisses(e, f, p);
+                return true;
+            },
+            hook);
     });
-    rate("counting, 4 members on one edit (each)", n * long(specs.size()), s, goal);
+    if (!ir.ok()) ++failures;
+    rate("integrated run, 4 members, one command (each)", n * long(specs.size()), si, goal);
     if (whole) std::printf("  slowest: %s, %.1f M bets/s\n", slowestName.c_str(), slowest / 1e6);
 }
 

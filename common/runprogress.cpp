@@ -8,9 +8,12 @@ namespace common {
 
 namespace {
 int activeRuns = 0;
+int cancelled = 0;
 }  // namespace
 
 bool RunProgress::running() { return activeRuns > 0; }
+
+int RunProgress::cancelledRuns() { return cancelled; }
 
 RunProgress::Running::Running() { ++activeRuns; }
 RunProgress::Running::~Running() { --activeRuns; }
@@ -24,7 +27,10 @@ RunProgress::RunProgress(const QString& title, const QString& label, QWidget* pa
     dlg_.setAutoReset(false);
 }
 
-RunProgress::~RunProgress() { dlg_.reset(); }
+RunProgress::~RunProgress() {
+    if (dlg_.wasCanceled()) ++cancelled;
+    dlg_.reset();
+}
 
 std::function<bool(long long, long long)> RunProgress::hook() {
     return [this](long long done, long long total) {

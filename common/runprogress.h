@@ -25,6 +25,9 @@ public:
     // True while a run is under way. Timers still fire while a run pumps
     // events, and nothing may then close the window that runs it.
     static bool running();
+    // How many runs the user has cancelled so far: a caller that runs
+    // several in a row (a template replay) stops after a cancel.
+    static int cancelledRuns();
 
     // Counts a run that shows a progress window of its own as under way.
     class Running {

@@ -135,13 +135,11 @@ void GAgan::buildUi() {
     Command3 = new QPushButton(QStringLiteral("上次过滤反选(&R)"), this);
     CmdPrint = new QPushButton(QStringLiteral("打印预览(&P)"), this);
     cmdAdmb = new QPushButton(QStringLiteral("添加到组号模板(&A)"), this);
-    Command9 = new QPushButton(QStringLiteral("模板过滤"), this);
-    Command9->setEnabled(false);
     PageLabel = new QLabel(QStringLiteral("页码"), this);
     PageLabel->setObjectName(QStringLiteral("PageLabel"));
     pageRow->addWidget(PageLabel);
     for (QWidget* w : std::initializer_list<QWidget*>{Text1, Command111, cmdRetn, Command1, Command2, Command3,
-                                                      CmdPrint, cmdAdmb, Command9})
+                                                      CmdPrint, cmdAdmb})
         pageRow->addWidget(w);
     pageRow->addStretch();
     top->addLayout(pageRow);
@@ -174,6 +172,7 @@ void GAgan::buildUi() {
         ig->addWidget(Check1[size_t(i)], i / 5, i % 5);
     }
     panelLay->addWidget(integrated);
+    buildIntegratedControls(panel, panelLay);
 
     auto* superBox = new QGroupBox(QStringLiteral("超级过滤"), panel);
     auto* sg = new QGridLayout(superBox);
@@ -205,9 +204,7 @@ void GAgan::buildUi() {
     rl->addWidget(optZzuhe[1]);
     panelLay->addWidget(reasonBox);
 
-    HScroll1 = new QScrollBar(Qt::Horizontal, panel);
-    HScroll1->setMinimum(1);
-    panelLay->addWidget(HScroll1);
+    buildTemplateControls(panel, panelLay);
     panelLay->addStretch();
 
     mnuAdm = new QMenu(QStringLiteral("添加模板(&D)"), this);
@@ -250,6 +247,7 @@ void GAgan::restoreControls() {
 
 bool GAgan::eventFilter(QObject* watched, QEvent* event) {
     if (paramControlEvent(watched, event)) return true;
+    if (integratedControlEvent(watched, event)) return true;
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const QString txt = k->text();
@@ -295,6 +293,12 @@ void GAgan::Form_Initialize() {
     // window that reopens the shared handle cannot pull the grid's rows away.
     try {
         db_ = plat::Database::open(workingDbPath());
+        try {
+            filters::ensureStepColumns(*db_);
+        } catch (const plat::DbError&) {
+            // Busy or read-only now: the template still reads, and the first
+            // recording adds the columns (or says why it cannot).
+        }
         CanshuRecordset = plat::Recordset::openTable(*db_, QStringLiteral("canshu"));
         TemplateSteps = plat::Recordset::openTable(*db_, QStringLiteral("moban"));
         HScroll1->setMaximum(int(std::clamp<long long>(TemplateSteps->recordCount(), 1, INT_MAX)));
@@ -306,6 +310,7 @@ void GAgan::Form_Initialize() {
         plat::prompter().message(failureText(QStringLiteral("无法打开工作数据库,组合列表不能显示."), e),
                                  plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
     }
+    startTemplateBrowser();
 }
 
 void GAgan::Form_Load() {
@@ -666,28 +671,6 @@ void GAgan::Option42_Click() {
         return;
     }
     plat::openWithDefaultApp(r.path);
-}
-
-void GAgan::RecordStep(int kind) {
-    PendingStepKind = kind;
-    mnuAdm->popup(QCursor::pos());
-}
-
-void GAgan::mnuAdf_Click() {
-    if (!db_) return;
-    try {
-        plat::Transaction tx(*db_);
-        const long long n = db_->scalar(QStringLiteral("SELECT count(*) FROM moban")).toLongLong();
-        db_->execute(QStringLiteral("INSERT INTO moban (Idx, intCmdnb, intQianHou) VALUES (?1, ?2, ?3)"),
-                     {n + 1, PendingStepKind, CurrentZone});
-        writeStepSettings(db_->lastInsertId());
-        tx.commit();
-        pendingStepSettings_.clear();
-        if (TemplateSteps) TemplateSteps->requery();
-        HScroll1->setMaximum(int(std::max<long long>(1, n + 1)));
-    } catch (const plat::DbError&) {
-        // a step that cannot be stored is passed over, as the menu leaves the list unchanged
-    }
 }
 
 }  // namespace zonepick

@@ -15,9 +15,11 @@
 #include "zonepick/combos/listtable.h"
 #include "zonepick/combos/listwindowstate.h"
 #include "zonepick/filters/paramtable.h"
+#include "zonepick/filters/templatesteps.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -54,6 +56,7 @@ struct ParamFilterSpec;
 // Template step kinds recorded by the list window.
 enum FilterStepKind {
     StepNone = 0,
+    StepIntegrated = 0,
     StepInvertLast = 1,
     StepInvertAll = 2,
     StepHistorySameLevel1 = 4,
@@ -174,6 +177,17 @@ public:
     QTabBar* TabStrip1 = nullptr;
     QMenu* mnuAdm = nullptr;
     QAction* mnuAdf = nullptr;
+    // The integrated filter ("多参数整合过滤"), the saved settings and the
+    // filter template (GAgan_integrated.cpp, GAgan_templates.cpp).
+    std::array<QRadioButton*, 2> Option37{};  // "逻辑和" (AND), "逻辑或" (OR)
+    QRadioButton* Option29 = nullptr;
+    QCheckBox* Check3 = nullptr;
+    std::array<QLineEdit*, 2> TxtRc{};  // 0 the tolerance count, 1 its percent
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* Command7 = nullptr;
+    QLabel* Label3 = nullptr;
 
     // Handlers.
     void Command111_Click();           // ShowPage
@@ -186,6 +200,20 @@ public:
     void CmdPrint_Click();             // PrintList
     void Option42_Click();             // ExportToExcel
     void mnuAdf_Click();               // AppendTemplateStep
+    // MouseDown of Option29: Button 2 records the step, any other runs it.
+    void RunIntegratedFilter(int Button, int Shift);
+    void RecordIntegratedStep();
+    void RecountTolerance(int Index);  // Click of Check1
+    void SyncTolerance(int Index);     // LostFocus of TxtRc
+    void SaveFilterSettings();         // Command7
+    void LoadFilterSettings();         // Command6
+    void ReplayTemplate();             // Command9
+    void ClearTemplate();              // Command4
+    void DeleteLastTemplateStep();     // Command5
+    void ShowTemplateStep();           // Change of HScroll1
+    // The panel as a save records it, and an integrated step as recorded now.
+    filters::FilterSettings panelSettings() const;
+    filters::FilterStep integratedStep() const;
     void TabStrip1_Click(int tab);     // SelectZone
 
     // --- parameter statistics, bounds and filters (GAgan_params.cpp)
@@ -297,6 +325,23 @@ private:
     // The caption after a load: the count, or the design caption without a list.
     void sourceCaption(long long count);
     void buildParamControls(QWidget* panel, QBoxLayout* lay);
+    void buildIntegratedControls(QWidget* panel, QBoxLayout* lay);
+    void buildTemplateControls(QWidget* panel, QBoxLayout* lay);
+    // After the window's connection is open: the browser follows the bar.
+    void startTemplateBrowser();
+    // Option29 pressed, the tolerance boxes left.
+    bool integratedControlEvent(QObject* watched, QEvent* event);
+    // opt36 into the lookup mode, then the boxes of that mode (and the
+    // tolerance boxes when asked) from the columns that hold a value.
+    void applyLookup(std::optional<bool> opt36);
+    void restoreBoxes(const filters::FilterSettings& s, bool tolerance);
+    // What an integrated step puts back into the panel (browsing, replay).
+    void restoreStepPanel(const filters::FilterStep& step);
+    filters::StepCaptions stepCaptions() const;
+    // The bar's maximum from the template as it stands (every window on it).
+    void syncTemplateRange();
+    // The label for the step at the bar, nothing taken into the window.
+    void describeShownStep();
     void connectParamControls();
     // Presses on the parameter buttons and keys in the digit-only boxes.
     bool paramControlEvent(QObject* watched, QEvent* event);
@@ -322,10 +367,9 @@ private:
     void sizeColumns();
     void restoreControls();
     void RecordStep(int kind);
-    // Records a step whose own settings (moban columns) are written into the
-    // row the menu item appends.
+    // Records a step whose own settings (moban columns: sknum, skzu, sk0..,
+    // dan) go into the row the menu item appends.
     void recordStepWith(int kind, const QVariantMap& settings);
-    void writeStepSettings(long long rowid);
     void pressOption(QRadioButton* option);
     bool superFilterPress(QObject* watched, QEvent* event);
     bool finishRun(const filters::RunResult& r);
@@ -352,7 +396,10 @@ private:
     // While this window runs a command, the list's change signal is its own.
     int ownCommands_ = 0;
     bool loaded_ = false;
-    QVariantMap pendingStepSettings_;
+    // What the menu item appends: the settings as the press found them.
+    filters::FilterStep pendingStep_;
+    bool browserStarted_ = false;
+    bool syncingRange_ = false;
     std::array<QRadioButton*, filters::ParamMemberCount> paramOptions_{};
     // Per member: the widgets of the bounds (Frame9) and of the value lists (Frame10).
     std::array<QList<QWidget*>, filters::ParamMemberCount> boundsWidgets_, listWidgets_;

@@ -146,23 +146,6 @@ bool GAgan::finishRun(const filters::RunResult& r) {
     return r.ok();
 }
 
-void GAgan::writeStepSettings(long long rowid) {
-    static const QStringList allowed{QStringLiteral("sknum"), QStringLiteral("skzu"), QStringLiteral("sk0"),
-                                     QStringLiteral("sk1"),   QStringLiteral("sk2"),  QStringLiteral("sk3"),
-                                     QStringLiteral("sk4"),   QStringLiteral("sk5"),  QStringLiteral("sk6"),
-                                     QStringLiteral("sk7"),   QStringLiteral("sk8"),  QStringLiteral("sk9")};
-    for (auto it = pendingStepSettings_.cbegin(); it != pendingStepSettings_.cend(); ++it) {
-        if (!allowed.contains(it.key())) continue;
-        db_->execute(QStringLiteral("UPDATE moban SET %1 = ?1 WHERE rowid = ?2").arg(plat::quoteId(it.key())),
-                     {it.value(), rowid});
-    }
-}
-
-void GAgan::recordStepWith(int kind, const QVariantMap& settings) {
-    pendingStepSettings_ = settings;
-    RecordStep(kind);
-}
-
 // ------------------------------------------- conflict, companion, keep numbers
 
 void GAgan::Option25_MouseDown(int Index, int Button) {
@@ -309,7 +292,9 @@ void GAgan::askGroups(bool keep, int Button) {
         break;
     }
     if (Button == 2) {
-        QVariantMap s{{QStringLiteral("sknum"), StepAnswer}, {QStringLiteral("skzu"), GroupSize}};
+        QVariantMap s{{QStringLiteral("sknum"), StepAnswer},
+                      {QStringLiteral("skzu"), GroupSize},
+                      {QStringLiteral("dan"), filters::bankersText(GroupBankers, GroupBankerCount)}};
         for (int i = 0; i < 10; ++i) s[QStringLiteral("sk%1").arg(i)] = EnteredNumbers[size_t(i)];
         recordStepWith(keep ? StepKeepGroups : StepConflictGroups, s);
         return;

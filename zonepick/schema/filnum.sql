@@ -48,7 +48,11 @@ CREATE TABLE moban (
     chk26 INTEGER,
     -- super-filter steps: first answer, group size, entered numbers
     sknum INTEGER, skzu INTEGER, sk0 INTEGER, sk1 INTEGER, sk2 INTEGER, sk3 INTEGER,
-    sk4 INTEGER, sk5 INTEGER, sk6 INTEGER, sk7 INTEGER, sk8 INTEGER, sk9 INTEGER
+    sk4 INTEGER, sk5 INTEGER, sk6 INTEGER, sk7 INTEGER, sk8 INTEGER, sk9 INTEGER,
+    -- what the step's filter also reads from the window, so that a replay does
+    -- the same: tolerance switch (Check3), position boxes ChkBt(1..7) and parity
+    -- boxes Check2(4..13) as "0"/"1" strings, group bankers blank-separated
+    rcon INTEGER, chkbt TEXT, jiou TEXT, dan TEXT
 );
 
 CREATE INDEX moban_Idx ON moban (Idx);

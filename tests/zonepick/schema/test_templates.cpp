@@ -54,7 +54,8 @@ const Cols kSettings =
 
 const Cols kMoban = cols(Kind::Int, {"Idx", "intCmdnb", "intQianHou"}) +
                     cols(Kind::Bool, {"opt36", "ljh", "baoliu"}) + kSettings + seq(Kind::Int, "chk", 0, 26) +
-                    cols(Kind::Int, {"sknum", "skzu"}) + seq(Kind::Int, "sk", 0, 9);
+                    cols(Kind::Int, {"sknum", "skzu"}) + seq(Kind::Int, "sk", 0, 9) +
+                    cols(Kind::Int, {"rcon"}) + cols(Kind::Text, {"chkbt", "jiou", "dan"});
 
 const Cols kCanshu = cols(Kind::Text, {"Name"}) + cols(Kind::Bool, {"opt36"}) + kSettings;
 

@@ -1,0 +1,181 @@
+#include "zonepick/filters/filtersettings.h"
+
+#include "common/frmnmFind.h"
+#include "common/platform/db.h"
+
+namespace zonepick::filters {
+
+namespace {
+
+using M = ParamMember;
+
+const std::array<SettingsColumns, ParamMemberCount> kColumns{{
+    {M::Count1To10, "1to10_1", "1to10_2", "qj1"},
+    {M::Count11To20, "11to20_1", "11to20_2", "qj2"},
+    {M::Count21Up, "21up_1", "21up_2", "qj3"},
+    {M::ConsecutiveCount, "lsh_1", "lsh_2", "lhg"},
+    {M::RepeatCount, "csq_1", "csq_2", "csq"},
+    {M::Sum, "sh_1", "sh_2", "sh"},
+    {M::AcValue, "fzd_1", "fzd_2", "fzd"},
+    {M::BigCount, "ds_1", "ds_2", "dsg"},
+    {M::MaxGap, "zdzj_1", "zdzj_2", "zdc"},
+    {M::FirstLastDiff, "czzj_1", "czzj_2", "swc"},
+    {M::EvenCount, "os_1", "os_2", "osg"},
+    {M::Position1, "1z_1", "1z_2", "1w"},
+    {M::Position2, "2z_1", "2z_2", "2w"},
+    {M::Position3, "3z_1", "3z_2", "3w"},
+    {M::Position4, "4z_1", "4z_2", "4w"},
+    {M::Position5, "5z_1", "5z_2", "5w"},
+    {M::SumLastDigit, "shgw_1", "shgw_2", "shg"},
+    {M::BigLastDigitCount, "Gwds_1", "Gwds_2", "Gwd"},
+    {M::LastDigitSum, "Gwh_1", "Gwh_2", "Gwh"},
+    {M::OddSum, "Jsh_1", "Jsh_2", "Jsh"},
+    {M::EvenSum, "Osh_1", "Osh_2", "Osh"},
+    {M::OmissionSum, "Ylh_1", "Ylh_2", "Ylh"},
+    {M::OmissionSpread, "Ylc_1", "Ylc_2", "Ylc"},
+    {M::BigSum, "Dsh_1", "Dsh_2", "Dsh"},
+    {M::SmallSum, "Xsh_1", "Xsh_2", "Xsh"},
+    {M::SameLastDigitCount, "Tws_1", "Tws_2", "Tws"},
+    {M::CustomInterval, "Zdqj_1", "Zdqj_2", "Zdqj"},
+}};
+
+QString col(const char* name) { return QString::fromLatin1(name); }
+
+// The empty text stays a value: it must not become NULL on the way in.
+QVariant textValue(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+
+std::optional<QString> column(const QVariantMap& row, const char* name) {
+    const auto it = row.constFind(col(name).toLower());
+    return it == row.constEnd() ? std::nullopt : textOf(*it);
+}
+
+}  // namespace
+
+const std::array<SettingsColumns, ParamMemberCount>& settingsColumns() { return kColumns; }
+
+const SettingsColumns& settingsColumnsOf(ParamMember m) {
+    for (const SettingsColumns& c : kColumns)
+        if (c.member == m) return c;
+    return kColumns.back();
+}
+
+std::vector<std::pair<QString, QVariant>> settingsColumnValues(const FilterSettings& s) {
+    std::vector<std::pair<QString, QVariant>> out;
+    const bool lists = s.opt36.value_or(false);
+    if (s.opt36) out.emplace_back(QStringLiteral("opt36"), *s.opt36 ? 1 : 0);
+    auto put = [&out](const char* name, const std::optional<QString>& v) {
+        if (v) out.emplace_back(col(name), textValue(*v));
+    };
+    for (const SettingsColumns& c : kColumns) {
+        const size_t m = size_t(c.member);
+        if (lists) {
+            put(c.list, s.list[m]);
+        } else {
+            put(c.low, s.low[m]);
+            put(c.high, s.high[m]);
+        }
+    }
+    put("ZdqjNum_1", s.countLow);
+    put("ZdqjNum_2", s.countHigh);
+    put("RCperct", s.percent);
+    put("RCcount", s.count);
+    return out;
+}
+
+FilterSettings settingsFromRow(const QVariantMap& row) {
+    FilterSettings s;
+    if (const auto it = row.constFind(QStringLiteral("opt36")); it != row.constEnd()) s.opt36 = truthOf(*it);
+    for (const SettingsColumns& c : kColumns) {
+        const size_t m = size_t(c.member);
+        s.low[m] = column(row, c.low);
+        s.high[m] = column(row, c.high);
+        s.list[m] = column(row, c.list);
+    }
+    s.countLow = column(row, "ZdqjNum_1");
+    s.countHigh = column(row, "ZdqjNum_2");
+    s.percent = column(row, "RCperct");
+    s.count = column(row, "RCcount");
+    return s;
+}
+
+std::optional<QString> textOf(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+std::optional<bool> truthOf(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return v.toLongLong() != 0;
+    case QMetaType::Double: return v.toDouble() != 0;
+    default: break;
+    }
+    const QString t = v.toString().trimmed().toLower();
+    if (t == QStringLiteral("true") || t == QStringLiteral("-1") || t == QStringLiteral("1")) return true;
+    if (t == QStringLiteral("false") || t == QStringLiteral("0")) return false;
+    return std::nullopt;
+}
+
+std::optional<int> int16Of(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    bool ok = false;
+    double d = 0;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        d = v.toDouble(&ok);
+        break;
+    default:
+        d = v.toString().trimmed().toDouble(&ok);
+        break;
+    }
+    if (!ok) return std::nullopt;
+    return toInt16(d);
+}
+
+QVariantMap rowMap(const QStringList& names, const QVariantList& values) {
+    QVariantMap m;
+    for (int i = 0; i < names.size() && i < values.size(); ++i) m.insert(names[i].toLower(), values[i]);
+    return m;
+}
+
+QString defaultSettingsName(const QDateTime& when) {
+    return common::timestampName(QStringLiteral("过滤设置保存于"), when);
+}
+
+void saveFilterSettings(plat::Database& db, const QString& name, const FilterSettings& s) {
+    QStringList names{QStringLiteral("Name")};
+    QVariantList values{textValue(name)};
+    for (auto& [c, v] : settingsColumnValues(s)) {
+        names << plat::quoteId(c);
+        values << v;
+    }
+    QStringList marks;
+    for (int i = 1; i <= values.size(); ++i) marks << QStringLiteral("?%1").arg(i);
+    db.execute(QStringLiteral("INSERT INTO Canshu (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+               values);
+}
+
+std::optional<FilterSettings> loadFilterSettings(plat::Database& db, const QString& name) {
+    plat::Statement st(db, QStringLiteral("SELECT * FROM Canshu WHERE Name = ?1 ORDER BY rowid LIMIT 1"));
+    st.bind(1, textValue(name));
+    if (!st.step()) return std::nullopt;
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < st.columnCount(); ++i) {
+        names << st.columnName(i);
+        values << st.value(i);
+    }
+    return settingsFromRow(rowMap(names, values));
+}
+
+}  // namespace zonepick::filters

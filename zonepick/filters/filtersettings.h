@@ -1,0 +1,81 @@
+#pragma once
+// Named filter settings (a row of `Canshu` in the user's filnum.mdb) and the
+// same columns as a recorded integrated-filter step holds them (`moban`):
+// the bounds or the value lists of the 27 parameters, the custom interval's
+// count bounds and the tolerance boxes, each as the text its box held.
+//
+// One table says which columns belong to which parameter; saving, loading,
+// recording, replaying and browsing all go through it. A column that holds
+// no value (NULL) reads as nullopt and leaves its box as it is; an empty
+// text is a value and empties its box.
+
+#include "zonepick/filters/paramtable.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace plat {
+class Database;
+}
+
+namespace zonepick::filters {
+
+// A parameter's columns: the pair (low, high) and the value list.
+struct SettingsColumns {
+    ParamMember member;
+    const char* low;   // "1to10_1"; for the custom interval Zdqj_1 (its upper end, Text66(2))
+    const char* high;  // "1to10_2"; for the custom interval Zdqj_2 (its lower end, Text66(3))
+    const char* list;  // "qj1"; for the custom interval Zdqj (TxtZdqj)
+};
+// The 27 parameters in the order the record writes them.
+const std::array<SettingsColumns, ParamMemberCount>& settingsColumns();
+const SettingsColumns& settingsColumnsOf(ParamMember m);
+
+struct FilterSettings {
+    // The value lists rather than the bounds (the most-probable lookup).
+    std::optional<bool> opt36;
+    // By member (Check1 index). For the custom interval `low` is Text66(2)
+    // and `high` Text66(3), as their columns are named.
+    std::array<std::optional<QString>, ParamMemberCount> low, high, list;
+    std::optional<QString> countLow, countHigh;  // ZdqjNum_1, ZdqjNum_2: Text66(0), Text66(1)
+    std::optional<QString> percent, count;       // RCperct TxtRc(1), RCcount TxtRc(0)
+
+    bool operator==(const FilterSettings&) const = default;
+};
+
+// The columns a save or a recording writes, in the record's order: opt36,
+// the group of its mode, then ZdqjNum_1, ZdqjNum_2, RCperct, RCcount. A
+// box's text goes in as text, the empty one as ''; the other group is left
+// out, so it stays NULL.
+std::vector<std::pair<QString, QVariant>> settingsColumnValues(const FilterSettings& s);
+// The settings of a row read by column name (names compare without case).
+FilterSettings settingsFromRow(const QVariantMap& row);
+
+// A column as a box text: nullopt for NULL.
+std::optional<QString> textOf(const QVariant& v);
+// A column as a truth value: integers (0 false), "true"/"false", "-1"/"0"/"1";
+// nullopt for NULL and anything else.
+std::optional<bool> truthOf(const QVariant& v);
+// A column as a 16-bit whole number; nullopt for NULL or anything else.
+std::optional<int> int16Of(const QVariant& v);
+
+// A row as a map of column name (lower case) to value.
+QVariantMap rowMap(const QStringList& names, const QVariantList& values);
+
+// --- table Canshu
+// "过滤设置保存于" + "yy-m-d日h.m.s秒".
+QString defaultSettingsName(const QDateTime& when);
+// Appends one row named `name`. Throws plat::DbError.
+void saveFilterSettings(plat::Database& db, const QString& name, const FilterSettings& s);
+// The first row of that name (the earliest saved); nullopt when none.
+// Throws plat::DbError.
+std::optional<FilterSettings> loadFilterSettings(plat::Database& db, const QString& name);
+
+}  // namespace zonepick::filters
