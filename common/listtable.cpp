@@ -17,7 +17,7 @@ namespace {
 
 const QStringList& listNames() {
     static const QStringList names{QStringLiteral("zuhe"), QStringLiteral("zuheRead"), QStringLiteral("zuheRote"),
-                                   QStringLiteral("zuheMoban")};
+                                   QStringLiteral("zuheMoban"), QStringLiteral("zuhef")};
     return names;
 }
 

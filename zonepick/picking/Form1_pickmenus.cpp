@@ -330,8 +330,7 @@ void Form1::mnuDt8lst_Click() {
 // The recalled lists: the window on the list as the last window on it left
 // it (an open one only comes forward).
 void Form1::mnuCallfd_Click() { picking::openListWindow(this, ChildWindow::GAganMb, OpenMode::Show); }
-// The six-number list is a later window.
-void Form1::mnuCallfd6_Click() { shell::tellNotAvailable(); }
+void Form1::mnuCallfd6_Click() { picking::openListWindow(this, ChildWindow::GAganfMb, OpenMode::Show); }
 
 void Form1::mnuCallRote_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);

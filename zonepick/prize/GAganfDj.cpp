@@ -8,6 +8,7 @@
 #include "common/platform/prompter.h"
 #include "zonepick/combos/listtable.h"
 #include "zonepick/combos/runprogress.h"
+#include "zonepick/multiples/sixnumber.h"
 #include "zonepick/prize/GAganDj.h"
 #include "zonepick/prize/hitgridmodel.h"
 #include "zonepick/prize/prizecheck.h"
@@ -55,8 +56,8 @@ const QString kNoList = QStringLiteral("还没有生成前区复式组合列表,
 // The stored list of the working database, read through a connection of
 // its own (the check only reads it).
 std::shared_ptr<const betlist::BetList> readStoredSixList(QString* notice) {
-    // Once the six-number list is one of the shared lists, the shared one.
-    if (auto shared = list::openList(workingDatabasePath(), kSixList)) {
+    // The list the six-number list windows share.
+    if (auto shared = six::openList(workingDatabasePath())) {
         if (shared->state() != list::StoredList::State::Present) shared->open();
         if (auto n = shared->takeNotice()) *notice = *n;
         if (!shared->get() && notice->isEmpty()) *notice = kNoList;

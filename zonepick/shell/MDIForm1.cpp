@@ -4,6 +4,7 @@
 #include "zonepick/analysis/registerstatisticswindows.h"
 #include "zonepick/analysis/registertablewindows.h"
 #include "zonepick/history/Form1.h"
+#include "zonepick/multiples/registersixwindows.h"
 #include "zonepick/prize/registerprizewindows.h"
 #include "zonepick/shell/childwindows.h"
 #include "zonepick/shell/generatedlist.h"
@@ -59,6 +60,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     analysis::registerStatisticsWindows(mdiArea);
     analysis::registerTableWindows(mdiArea);
     prize::registerPrizeWindows(mdiArea);
+    zonepick::registerSixNumberWindows(mdiArea);
 }
 
 MDIForm1::~MDIForm1() {
@@ -71,6 +73,7 @@ MDIForm1::~MDIForm1() {
         analysis::unregisterStatisticsWindows();
         analysis::unregisterTableWindows();
         prize::unregisterPrizeWindows();
+        zonepick::unregisterSixNumberWindows();
     }
 }
 

@@ -23,6 +23,7 @@ QString windowName(ChildWindow w) {
     case ChildWindow::frmYk: return QStringLiteral("frmYk");
     case ChildWindow::frmPrize: return QStringLiteral("frmPrize");
     case ChildWindow::aganFRote: return QStringLiteral("aganFRote");
+    case ChildWindow::GAganfMb: return QStringLiteral("GAganfMb");
     }
     return {};
 }

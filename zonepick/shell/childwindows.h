@@ -28,6 +28,7 @@ enum class ChildWindow {
     frmYk,
     frmPrize,
     aganFRote,
+    GAganfMb,
 };
 
 using common::kNotAvailableText;

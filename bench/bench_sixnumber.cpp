@@ -1,0 +1,166 @@
+// The six-number list over the whole front zone of 36 numbers (1,947,792
+// bets), stored in a working database as the window keeps it: its build, each
+// of the nineteen parameter filters, the integrated filter, the number and
+// group filters and the three history filters over every draw of the real
+// history, each one command of the stored list. Each figure beside its goal:
+// every filter >= 20 M bets/s, the history filters under 0.5 s each.
+#include "common/betlist/betlist.h"
+#include "common/betlist/generate.h"
+#include "common/platform/db.h"
+#include "tests/support/real_history.h"
+#include "zonepick/multiples/sixnumber.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace zonepick::six;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+int failures = 0;
+
+double seconds(const std::function<void()>& f) {
+    const auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void rate(const std::string& what, long long bets, double s, double goalMillions) {
+    const double m = double(bets) / s / 1e6;
+    if (goalMillions <= 0) {
+        std::printf("  %-46s %8.3f s %9.1f M bets/s\n", what.c_str(), s, m);
+        return;
+    }
+    const bool ok = m >= goalMillions;
+    std::printf("  %-46s %8.3f s %9.1f M bets/s  goal >= %d M/s  %s\n", what.c_str(), s, m, int(goalMillions),
+                ok ? "ok" : "BELOW GOAL");
+    if (!ok) ++failures;
+}
+
+void within(const std::string& what, double s, double goal) {
+    const bool ok = s <= goal;
+    std::printf("  %-46s %8.3f s  goal <= %.1f s  %s\n", what.c_str(), s, goal, ok ? "ok" : "BELOW GOAL");
+    if (!ok) ++failures;
+}
+
+void check(const betlist::CommandResult& r, const char* what) {
+    if (!r.ok()) {
+        std::printf("  %s failed: %s\n", what, r.error.toUtf8().constData());
+        ++failures;
+    }
+}
+
+}  // namespace
+
+int main() {
+    if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
+    QTemporaryDir dir;
+    auto db = plat::Database::create(QDir(dir.path()).filePath(QStringLiteral("filnum.mdb")));
+    std::vector<int> all;
+    for (int n = 1; n <= 36; ++n) all.push_back(n);
+
+    std::printf("six-number list of 36 front numbers; figures beside their goals (one run each)\n");
+    betlist::BuildResult built;
+    const double tb = seconds([&] { built = betlist::build(ListName, shape(), bankerDragSource(all, 36, {}), db.get(), {}, false); });
+    if (!built.ok()) {
+        std::printf("build failed: %s\n", built.error.toUtf8().constData());
+        return 1;
+    }
+    betlist::BetList& list = *built.list;
+    const long long n = list.size();
+    rate("build, stored", n, tb, 10);
+
+    const auto& real = testing_support::realTwoZoneHistory();
+    SixContext ctx;
+    ctx.Bitnum = 36;
+    ctx.lastDraw.assign(real.back().numbers.begin(), real.back().numbers.begin() + 5);
+
+    // Bounds in the middle of each member's values, so a run removes some.
+    struct Bounds {
+        double lo, hi;
+    };
+    const Bounds bounds[SixParamCount] = {{90, 130}, {3, 6}, {0, 1}, {2, 4}, {2, 4}, {2, 4}, {1, 3}, {1, 3}, {2, 4},
+                                          {1, 8},   {5, 15}, {10, 20}, {15, 25}, {20, 30}, {5, 12}, {20, 32}, {0, 1},
+                                          {5, 9},   {25, 36}};
+    for (int k = 0; k < SixParamCount; ++k) {
+        check(list.resetAll(), "reset");
+        SixFilterSpec spec;
+        spec.member = SixParam(k);
+        spec.low = bounds[k].lo;
+        spec.high = bounds[k].hi;
+        spec.ctx = ctx;
+        betlist::CommandResult r;
+        const double t = seconds([&] { r = runSixParamFilter(list, spec); });
+        check(r, sixParam(SixParam(k)).routine);
+        rate(sixParam(SixParam(k)).routine, n, t, 20);
+    }
+
+    for (bool both : {true, false}) {
+        check(list.resetAll(), "reset");
+        SixIntegratedSpec spec;
+        spec.ctx = ctx;
+        spec.andOption = both;
+        for (int k = 0; k < SixParamCount; ++k) {
+            spec.ticked[size_t(k)] = true;
+            spec.low[size_t(k)] = bounds[k].lo;
+            spec.high[size_t(k)] = bounds[k].hi;
+        }
+        betlist::CommandResult r;
+        const double t = seconds([&] { r = runSixIntegrated(list, spec); });
+        check(r, "integrated");
+        rate(both ? "integrated, 19 ticked, AND" : "integrated, 19 ticked, OR", n, t, 20);
+    }
+
+    const char* modes[] = {"number filter, conflict", "number filter, companion", "number filter, keep"};
+    for (int mode = 0; mode < 3; ++mode) {
+        check(list.resetAll(), "reset");
+        betlist::CommandResult r;
+        const double t = seconds([&] { r = runSixNumberFilter(list, NumberMode(mode), {3, 17, 29}); });
+        check(r, modes[mode]);
+        rate(modes[mode], n, t, 20);
+    }
+    for (bool keep : {true, false}) {
+        check(list.resetAll(), "reset");
+        betlist::CommandResult r;
+        const double t = seconds([&] { r = runSixGroupFilter(list, keep, {2, 7, 11, 16, 20, 25, 29, 31, 35}, 3); });
+        check(r, "group");
+        rate(keep ? "keep groups, 9 numbers by 3" : "conflict groups, 9 numbers by 3", n, t, 20);
+    }
+
+    std::vector<std::array<int, 5>> latestFirst;
+    for (auto it = real.rbegin(); it != real.rend(); ++it)
+        latestFirst.push_back({it->numbers[0], it->numbers[1], it->numbers[2], it->numbers[3], it->numbers[4]});
+    for (int k : {5, 4, 3}) {
+        check(list.resetAll(), "reset");
+        betlist::CommandResult r;
+        const double t = seconds([&] { r = runSixHistoryFilter(list, k, latestFirst); });
+        check(r, "history");
+        const std::string what = "history same " + std::to_string(k) + ", all " + std::to_string(latestFirst.size()) + " draws";
+        // Their goal is the time; the rate is told beside it.
+        within(what, t, 0.5);
+        rate("  the same as a rate", n, t, 0);
+    }
+
+    for (auto [what, f] : std::initializer_list<std::pair<const char*, std::function<betlist::CommandResult()>>>{
+             {"undo", [&] { return list.restoreUndoCopy(); }},
+             {"invert all", [&] { return list.invertAll(QString()); }},
+             {"invert last", [&] { return list.invertLast(QString()); }},
+             {"reset", [&] { return list.resetAll(); }}}) {
+        betlist::CommandResult r;
+        const double t = seconds([&] { r = f(); });
+        check(r, what);
+        rate(what, n, t, 20);
+    }
+    std::printf("  memory: %.1f bytes a bet\n", double(list.memoryBytes()) / double(n));
+
+    std::printf("\n%s\n", failures ? "some figures are below their goals" : "every figure meets its goal");
+    return 0;
+}
