@@ -6,7 +6,15 @@
 // user agreed. Otherwise the update starts at the year of the last stored
 // issue, never before 2003.
 
+#include "common/platform/htmldom.h"
+
+#include <QString>
+
 #include <cstdint>
+
+namespace plat {
+class Database;
+}
 
 namespace common {
 
@@ -20,5 +28,32 @@ struct UpdatePlan {
 
 // `empty` with firstIssue/lastIssue the smallest and largest stored issue.
 UpdatePlan planUpdate(bool empty, std::int32_t firstIssue, std::int32_t lastIssue, int thisYear, int searchYears);
+
+// The stored draws' issues: none, or the smallest and largest (table fig,
+// column fig0). Throws plat::DbError.
+struct StoredSpan {
+    bool empty = true;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+};
+StoredSpan readStoredSpan(plat::Database& historyDb);
+
+// "第N期", or "第N期至第M期" for a range.
+QString issueRange(std::int32_t first, std::int32_t last);
+
+// How far a results page of at most maxBytes is parsed before it is refused.
+plat::HtmlLimits resultsPageLimits(qsizetype maxBytes);
+
+// Keeps `flag` set while it lives: an update refuses to start inside another.
+class RunningGuard {
+public:
+    explicit RunningGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunningGuard() { flag_ = false; }
+    RunningGuard(const RunningGuard&) = delete;
+    RunningGuard& operator=(const RunningGuard&) = delete;
+
+private:
+    bool& flag_;
+};
 
 }  // namespace common
