@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QTableView;
 
 namespace plat {
@@ -72,5 +73,11 @@ void setCellGridCurrent(QTableView* view, int row, int col);
 // The current cell in grid coordinates; (0, 0) when there is none.
 int cellGridCurrentRow(const QTableView* view);
 int cellGridCurrentCol(const QTableView* view);
+// Lays `editor` over the view's current cell, in the view's font, and gives
+// it the focus; nothing without a current cell.
+void showEditorOverCurrentCell(QTableView* view, QLineEdit* editor);
+// A visible view takes the focus back with its current cell the only one
+// selected.
+void reselectCurrentCell(QTableView* view);
 
 }  // namespace plat

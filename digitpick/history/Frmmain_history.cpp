@@ -156,22 +156,9 @@ bool Frmmain::SaveHistoryText() { return digitpick::SaveHistoryText(state()); }
 
 // ---- grid editing ----
 
-void Frmmain::Showtextbox() {
-    const QModelIndex i = MSFlexGrid1->currentIndex();
-    if (!i.isValid()) return;
-    Text1->setFont(MSFlexGrid1->font());
-    Text1->setGeometry(MSFlexGrid1->visualRect(i).adjusted(1, 1, -1, -1));
-    Text1->raise();
-    Text1->show();
-    Text1->setFocus();
-}
+void Frmmain::Showtextbox() { plat::showEditorOverCurrentCell(MSFlexGrid1, Text1); }
 
-void Frmmain::Unselect() {
-    if (!MSFlexGrid1->isVisible()) return;
-    MSFlexGrid1->setFocus();
-    const QModelIndex i = MSFlexGrid1->currentIndex();
-    if (i.isValid()) MSFlexGrid1->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
-}
+void Frmmain::Unselect() { plat::reselectCurrentCell(MSFlexGrid1); }
 
 void Frmmain::BeginCellEdit(int key, const QString& text) {
     const int row = plat::cellGridCurrentRow(MSFlexGrid1), col = plat::cellGridCurrentCol(MSFlexGrid1);

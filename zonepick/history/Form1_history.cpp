@@ -1,6 +1,7 @@
 // Opening, loading, the history grid and deleting draws of the main window.
 #include "zonepick/history/Form1.h"
 
+#include "common/platform/cellgrid.h"
 #include "common/platform/db.h"
 #include "common/platform/gridmodel.h"
 #include "common/platform/prompter.h"
@@ -169,23 +170,9 @@ void Form1::setCurrentCell(int drawRow, int column) {
     MSFlexGrid1->scrollTo(i);
 }
 
-void Form1::Showtextbox() {
-    const QModelIndex i = MSFlexGrid1->currentIndex();
-    if (!i.isValid()) return;
-    Text1->setFont(MSFlexGrid1->font());
-    Text1->setGeometry(MSFlexGrid1->visualRect(i).adjusted(1, 1, -1, -1));
-    Text1->raise();
-    Text1->show();
-    Text1->setFocus();
-}
+void Form1::Showtextbox() { plat::showEditorOverCurrentCell(MSFlexGrid1, Text1); }
 
-void Form1::Unselect() {
-    if (!MSFlexGrid1->isVisible()) return;
-    MSFlexGrid1->setFocus();
-    const QModelIndex i = MSFlexGrid1->currentIndex();
-    if (i.isValid())
-        MSFlexGrid1->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
-}
+void Form1::Unselect() { plat::reselectCurrentCell(MSFlexGrid1); }
 
 void Form1::BeginCellEdit(int key, const QString& text) {
     const int row = currentDrawRow(), col = currentColumn();
