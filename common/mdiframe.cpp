@@ -1,6 +1,8 @@
 #include "common/mdiframe.h"
 
 #include <QAction>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -38,6 +40,34 @@ void addToolButtons(QToolBar* bar, QWidget* owner, const std::vector<ToolButtonD
         bar->addWidget(b);
         buttons[key] = b;
     }
+}
+
+QToolBar* addFrameToolbar(QMainWindow* frame) {
+    QToolBar* bar = frame->addToolBar(QStringLiteral("Toolbar2"));
+    bar->setObjectName(QStringLiteral("Toolbar2"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setMovable(false);
+    return bar;
+}
+
+QMdiSubWindow* addMainChild(QMdiArea* area, QWidget* main) {
+    QMdiSubWindow* w = area->addSubWindow(main);
+    w->setWindowTitle(main->windowTitle());
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    return w;
+}
+
+void showMaximizedAtFront(QMdiArea* area, QMdiSubWindow* child) {
+    child->showMaximized();
+    child->raise();
+    area->setActiveSubWindow(child);
+}
+
+QMdiSubWindow* showChild(QMdiArea* area, QWidget* child) {
+    QMdiSubWindow* w = area->addSubWindow(child);
+    w->show();
+    area->setActiveSubWindow(w);
+    return w;
 }
 
 void showFrameBarUnlessChildHasOne(QMenuBar* frameBar, QMdiSubWindow* active) {

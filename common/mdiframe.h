@@ -12,6 +12,8 @@
 #include <vector>
 
 class QAction;
+class QMainWindow;
+class QMdiArea;
 class QMdiSubWindow;
 class QMenuBar;
 class QToolBar;
@@ -36,6 +38,17 @@ void addToolButtons(QToolBar* bar, QWidget* owner, const std::vector<ToolButtonD
                     const std::function<void(const QString&)>& onEntry,
                     std::map<QString, QToolButton*>& buttons,
                     std::map<QString, QAction*>& entries);
+
+// The frame's toolbar Toolbar2: text under the icons, not movable.
+QToolBar* addFrameToolbar(QMainWindow* frame);
+
+// Adds the program's main window to the frame as a child that closing only
+// hides, titled as the window.
+QMdiSubWindow* addMainChild(QMdiArea* area, QWidget* main);
+// Shows a child maximised at the front and makes it the active one.
+void showMaximizedAtFront(QMdiArea* area, QMdiSubWindow* child);
+// Adds a work window as a child of the frame, shows it and makes it active.
+QMdiSubWindow* showChild(QMdiArea* area, QWidget* child);
 
 // Qt frames do not merge child menus: the frame's own bar stands in only
 // while the active child has no bar of its own.

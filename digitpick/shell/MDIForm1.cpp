@@ -108,10 +108,7 @@ void MDIForm1::buildMenus() {
 }
 
 void MDIForm1::buildToolbar() {
-    Toolbar2 = addToolBar(QStringLiteral("Toolbar2"));
-    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    Toolbar2->setMovable(false);
+    Toolbar2 = common::addFrameToolbar(this);
     const std::vector<common::ToolButtonDef> defs = {
         {"btnXhgl", "选号管理", QStyle::SP_FileDialogDetailedView, {}},
         {"btnZhss", "组号缩水", QStyle::SP_FileDialogListView, {}},
@@ -133,9 +130,7 @@ bool MDIForm1::Form_Load() {
     if (!frmmain_) {
         frmmain_ = new Frmmain;
         setMainWindow(frmmain_);
-        frmmainWindow_ = mdiArea->addSubWindow(frmmain_);
-        frmmainWindow_->setWindowTitle(frmmain_->windowTitle());
-        frmmainWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+        frmmainWindow_ = common::addMainChild(mdiArea, frmmain_);
         if (!frmmain_->initialise()) return false;
     }
     showFrmmain();
@@ -144,18 +139,11 @@ bool MDIForm1::Form_Load() {
 
 void MDIForm1::showFrmmain() {
     if (!frmmainWindow_) return;
-    frmmainWindow_->showMaximized();
-    frmmainWindow_->raise();
-    mdiArea->setActiveSubWindow(frmmainWindow_);
+    common::showMaximizedAtFront(mdiArea, frmmainWindow_);
     updateMenuBar(frmmainWindow_);
 }
 
-QMdiSubWindow* MDIForm1::showChild(QWidget* child) {
-    QMdiSubWindow* w = mdiArea->addSubWindow(child);
-    w->show();
-    mdiArea->setActiveSubWindow(w);
-    return w;
-}
+QMdiSubWindow* MDIForm1::showChild(QWidget* child) { return common::showChild(mdiArea, child); }
 
 void MDIForm1::updateMenuBar(QMdiSubWindow* active) {
     common::showFrameBarUnlessChildHasOne(menuBar(), active);

@@ -73,10 +73,7 @@ MDIForm1::~MDIForm1() {
 MDIForm1* MDIForm1::current() { return currentFrame().data(); }
 
 void MDIForm1::buildToolbar() {
-    Toolbar2 = addToolBar(QStringLiteral("Toolbar2"));
-    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    Toolbar2->setMovable(false);
+    Toolbar2 = common::addFrameToolbar(this);
     const std::vector<common::ToolButtonDef> defs = {
         {"btnXhgl", "选号管理", QStyle::SP_FileDialogDetailedView, {}},
         {"btnZhss", "组号缩水", QStyle::SP_FileDialogListView,
@@ -104,9 +101,7 @@ bool MDIForm1::Form_Load() {
     if (!form1_) {
         form1_ = new Form1;
         setMainWindow(form1_);
-        form1Window_ = mdiArea->addSubWindow(form1_);
-        form1Window_->setWindowTitle(form1_->windowTitle());
-        form1Window_->setAttribute(Qt::WA_DeleteOnClose, false);
+        form1Window_ = common::addMainChild(mdiArea, form1_);
         if (!form1_->initialise()) return false;
     }
     showForm1();
@@ -115,18 +110,11 @@ bool MDIForm1::Form_Load() {
 
 void MDIForm1::showForm1() {
     if (!form1Window_) return;
-    form1Window_->showMaximized();
-    form1Window_->raise();
-    mdiArea->setActiveSubWindow(form1Window_);
+    common::showMaximizedAtFront(mdiArea, form1Window_);
     updateMenuBar(form1Window_);
 }
 
-QMdiSubWindow* MDIForm1::showChild(QWidget* child) {
-    QMdiSubWindow* w = mdiArea->addSubWindow(child);
-    w->show();
-    mdiArea->setActiveSubWindow(w);
-    return w;
-}
+QMdiSubWindow* MDIForm1::showChild(QWidget* child) { return common::showChild(mdiArea, child); }
 
 void MDIForm1::updateMenuBar(QMdiSubWindow* active) {
     common::showFrameBarUnlessChildHasOne(menuBar(), active);
