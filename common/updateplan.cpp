@@ -1,6 +1,8 @@
 #include "common/updateplan.h"
 
+#include "common/fetchmonitor.h"
 #include "common/platform/db.h"
+#include "common/platform/prompter.h"
 
 #include <algorithm>
 
@@ -42,6 +44,18 @@ plat::HtmlLimits resultsPageLimits(qsizetype maxBytes) {
     limits.maxNodes = 250000;
     limits.maxWork = 25000000;
     return limits;
+}
+
+std::function<void(const QString& text, int icon)> updateTeller(FetchMonitor* monitor, const QString& title) {
+    return [monitor, title](const QString& text, int icon) {
+        if (monitor) monitor->finish();
+        plat::prompter().message(text, plat::mb::OKOnly | icon, title);
+    };
+}
+
+plat::FetchProgress monitorProgress(FetchMonitor* monitor) {
+    if (!monitor) return {};
+    return [monitor](qint64 received, qint64 total) { return monitor->transfer(received, total); };
 }
 
 }  // namespace common

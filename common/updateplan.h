@@ -7,10 +7,12 @@
 // issue, never before 2003.
 
 #include "common/platform/htmldom.h"
+#include "common/platform/web.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace plat {
 class Database;
@@ -43,6 +45,14 @@ QString issueRange(std::int32_t first, std::int32_t last);
 
 // How far a results page of at most maxBytes is parsed before it is refused.
 plat::HtmlLimits resultsPageLimits(qsizetype maxBytes);
+
+class FetchMonitor;
+
+// How an update tells its ending: the monitor's progress dialog closed
+// first, then a message under `title` with the icon given.
+std::function<void(const QString& text, int icon)> updateTeller(FetchMonitor* monitor, const QString& title);
+// A transfer's progress reported to `monitor`; none without one.
+plat::FetchProgress monitorProgress(FetchMonitor* monitor);
 
 // Keeps `flag` set while it lives: an update refuses to start inside another.
 class RunningGuard {

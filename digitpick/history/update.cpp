@@ -98,10 +98,7 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
 
     common::FetchMonitor* const monitor = options.monitor;
     // Every ending from here on is told, the progress dialog gone first.
-    auto tell = [monitor](const QString& text, int icon) {
-        if (monitor) monitor->finish();
-        plat::prompter().message(text, plat::mb::OKOnly | icon, kUpdateTitle);
-    };
+    const auto tell = common::updateTeller(monitor, kUpdateTitle);
     auto fail = [&tell](const QString& text) { tell(text, plat::mb::Exclamation); };
     auto cancelled = [&] {
         out.cancelled = true;
@@ -144,9 +141,7 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
     const std::int32_t lastIssueBefore = s.history.lastIssue();
     TextReadResult all;
     int rowsSeen = 0;
-    const plat::FetchProgress waiting =
-        monitor ? plat::FetchProgress([monitor](qint64 got, qint64 total) { return monitor->transfer(got, total); })
-                : plat::FetchProgress();
+    const plat::FetchProgress waiting = common::monitorProgress(monitor);
     for (int year = plan.firstYear, page = 0; year <= plan.thisYear; ++year, ++page) {
         if (options.progress && !options.progress(page, plan.pages())) return cancelled();
         if (monitor &&

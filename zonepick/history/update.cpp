@@ -128,10 +128,7 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
 
     FetchMonitor* const monitor = options.monitor;
     // Every ending from here on is told, the progress dialog gone first.
-    auto tell = [monitor](const QString& text, int icon) {
-        if (monitor) monitor->finish();
-        plat::prompter().message(text, plat::mb::OKOnly | icon, kUpdateTitle);
-    };
+    const auto tell = common::updateTeller(monitor, kUpdateTitle);
     auto fail = [&tell](const QString& text) { tell(text, plat::mb::Exclamation); };
     auto cancelled = [&] {
         out.cancelled = true;
@@ -175,8 +172,7 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
     std::vector<TextDraw> draws;
     int bad = 0;
     int rowsSeen = 0;
-    plat::FetchProgress waiting;
-    if (monitor) waiting = [monitor](qint64 received, qint64 total) { return monitor->transfer(received, total); };
+    const plat::FetchProgress waiting = common::monitorProgress(monitor);
     for (int year = plan.firstYear, page = 0; year <= plan.thisYear; ++year, ++page) {
         if (options.progress && !options.progress(page, plan.pages())) return cancelled();
         if (monitor &&
