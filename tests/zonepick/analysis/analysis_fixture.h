@@ -17,11 +17,14 @@
 #include "zonepick/shell/shellmenus.h"
 
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QString>
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace testing_support {
@@ -71,6 +74,30 @@ protected:
     }
 
     std::vector<RealDraw> draws;
+};
+
+// The history windows shown in a frame's area, as the program shows them,
+// over the first drawCount() real draws.
+class AreaWindowFixture : public AnalysisWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        openOverRealDraws(std::size_t(drawCount()));
+        area = std::make_unique<QMdiArea>();
+        area->resize(1100, 760);
+        area->show();
+        zonepick::analysis::registerHistoryWindows(area.get());
+    }
+    void TearDown() override {
+        for (QMdiSubWindow* sub : area->subWindowList()) delete sub;
+        zonepick::analysis::unregisterHistoryWindows();
+        area.reset();
+        zonepick::shell::setMainWindow(nullptr);
+        MainWindowFixture::TearDown();
+    }
+    virtual int drawCount() const { return 100; }
+
+    std::unique_ptr<QMdiArea> area;
 };
 
 }  // namespace testing_support

@@ -74,25 +74,8 @@ std::size_t countOf(const plat::ChartCanvas* p, plat::ChartMark::Kind kind, cons
 
 const QColor kBlue(0, 0, 255);
 
-class ParamChartTest : public testing_support::AnalysisWindowFixture {
+class ParamChartTest : public testing_support::AreaWindowFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        openOverRealDraws(std::size_t(drawCount()));
-        area = std::make_unique<QMdiArea>();
-        area->resize(1100, 760);
-        area->show();
-        registerHistoryWindows(area.get());
-    }
-    void TearDown() override {
-        for (QMdiSubWindow* sub : area->subWindowList()) delete sub;
-        unregisterHistoryWindows();
-        area.reset();
-        shell::setMainWindow(nullptr);
-        MainWindowFixture::TearDown();
-    }
-    virtual int drawCount() const { return 100; }
-
     HistoryWindowBase* history(HistoryKind kind) {
         if (HistoryWindowBase* w = historyWindow(kind)) return w;
         switch (kind) {
@@ -152,7 +135,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<QMdiArea> area;
 };
 
 // ---- the strip windows ----

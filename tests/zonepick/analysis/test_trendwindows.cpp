@@ -46,25 +46,8 @@ using testing_support::RealDraw;
 
 namespace {
 
-class TrendWindowTest : public testing_support::AnalysisWindowFixture {
+class TrendWindowTest : public testing_support::AreaWindowFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        openOverRealDraws(std::size_t(drawCount()));
-        area = std::make_unique<QMdiArea>();
-        area->resize(1100, 760);
-        area->show();
-        registerHistoryWindows(area.get());
-    }
-    void TearDown() override {
-        for (QMdiSubWindow* sub : area->subWindowList()) delete sub;
-        unregisterHistoryWindows();
-        area.reset();
-        shell::setMainWindow(nullptr);
-        MainWindowFixture::TearDown();
-    }
-    virtual int drawCount() const { return 100; }
-
     frmpic* combined() {
         form->Command48->click();
         return qobject_cast<frmpic*>(historyWindow(HistoryKind::Combined));
@@ -96,7 +79,6 @@ protected:
     }
     static void rightClick(QWidget* on, QPoint at) { QTest::mouseClick(on, Qt::RightButton, {}, at); }
 
-    std::unique_ptr<QMdiArea> area;
 };
 
 TEST_F(TrendWindowTest, PositionTrendsOverlayThenOnePositionThatStaysChosen) {
