@@ -33,18 +33,7 @@ using namespace benchsupport;
 
 namespace {
 
-// The real history stored with every parameter and loaded into the process
-// state, as the main window leaves it.
-class RealHistory {
-public:
-    RealHistory() {
-        if (!storeZoneHistory(dir.path(), testing_support::realTwoZoneHistory())) std::abort();
-        State& s = state();
-        s.analysis.AnalysisZone = WholeZone;
-    }
-    ~RealHistory() { resetState(); }
-    QTemporaryDir dir;
-};
+using RealHistory = RealZoneHistory;
 
 RealHistory& history() {
     static RealHistory h;

@@ -34,16 +34,6 @@ using namespace benchsupport;
 
 namespace {
 
-// A fresh working database, as a user's filnum.mdb.
-struct TempDb {
-    QTemporaryDir dir;
-    QString path;
-    TempDb() {
-        path = QDir(dir.path()).filePath(QStringLiteral("filnum.mdb"));
-        plat::Database::create(path);
-    }
-};
-
 long long hookCalls = 0;
 const list::Progress hook = [](long long, long long) {
     ++hookCalls;

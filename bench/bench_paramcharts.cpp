@@ -40,19 +40,15 @@ using namespace benchsupport;
 
 namespace {
 
-// The real history stored with every parameter and loaded into the process
-// state, as the main window leaves it.
-class RealHistory {
+// The real history as the parameter charts first show it: the sum of the
+// last digits, no pie picked.
+class RealHistory : public RealZoneHistory {
 public:
     RealHistory() {
-        if (!storeZoneHistory(dir.path(), testing_support::realTwoZoneHistory())) std::abort();
         State& s = state();
-        s.analysis.AnalysisZone = WholeZone;
         s.analysis.AnalysisColumn = QStringLiteral("Zynum");
         s.analysis.PieMode = -1;
     }
-    ~RealHistory() { resetState(); }
-    QTemporaryDir dir;
 };
 
 RealHistory& history() {

@@ -1,6 +1,13 @@
 #pragma once
-// What the goal benches share: timing a step, the resident size, and the
-// report of figures beside their goals with its closing line.
+// What the goal benches share: timing a step, the resident size, a fresh
+// working database, and the report of figures beside their goals with its
+// closing line.
+
+#include "common/platform/db.h"
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -34,6 +41,16 @@ inline std::vector<int> pool(int n) {
     for (int i = 1; i <= n; ++i) v.push_back(i);
     return v;
 }
+
+// A fresh working database, as a user's filnum.mdb.
+struct TempDb {
+    QTemporaryDir dir;
+    QString path;
+    TempDb() {
+        path = QDir(dir.path()).filePath(QStringLiteral("filnum.mdb"));
+        plat::Database::create(path);
+    }
+};
 
 // A list of 20 front and 6 back picks, the mid-sized list of the two-zone benches.
 inline const std::vector<int> kFront20 = {1, 2, 4, 5, 7, 9, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 31, 33, 35};

@@ -8,9 +8,11 @@
 #include "zonepick/history/parabatch.h"
 #include "zonepick/state/loaders.h"
 #include "zonepick/state/state.h"
+#include "tests/support/real_history.h"
 
 #include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdlib>
@@ -48,5 +50,17 @@ bool storeZoneHistory(const QString& folder, const Draws& draws) {
     const bool quan = bool(LoadFigQuan());
     return fig && hou && quan;
 }
+
+// The real history stored with every parameter and loaded into the process
+// state, as the main window leaves it, analysed over the whole draw.
+class RealZoneHistory {
+public:
+    RealZoneHistory() {
+        if (!storeZoneHistory(dir.path(), testing_support::realTwoZoneHistory())) std::abort();
+        zonepick::state().analysis.AnalysisZone = zonepick::WholeZone;
+    }
+    ~RealZoneHistory() { zonepick::resetState(); }
+    QTemporaryDir dir;
+};
 
 }  // namespace benchsupport
