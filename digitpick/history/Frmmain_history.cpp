@@ -193,14 +193,8 @@ bool Frmmain::CommitCellEdit(int key) {
         common::WaitCursor wait;
         st = commitCellEdit(s, *s.db.HistoryDb, s.db.CombinationDb.get(), editRow_, editColumn_, Text1->text());
     }
-    const bool entryRefused =
-        st.message == QString::fromUtf8(kCellRangeText) || st.message == QString::fromUtf8(common::kIssueEditText);
-    if (!st && entryRefused) {
-        // The box stays open with the entry for the user to correct.
-        plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Critical, QString::fromUtf8(kCellRangeTitle));
-        Text1->setFocus();
-        return false;
-    }
+    // The box stays open with the entry for the user to correct.
+    if (!st && common::tellRefusedEntry(st.message, kCellRangeText, kCellRangeTitle, Text1)) return false;
     const int row = editRow_, col = editColumn_;
     Text1->hide();
     // The grid reads the stored history: after a failure it shows the stored value.

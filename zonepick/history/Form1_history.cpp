@@ -205,13 +205,7 @@ bool Form1::CommitCellEdit(int key) {
         WaitCursor wait;
         st = commitCellEdit(s, *s.db.HistoryDb, s.db.CombinationDb.get(), editRow_, editColumn_, Text1->text());
     }
-    const bool entryRefused = st.message == QString::fromUtf8(kCellRangeText) ||
-                              st.message == QString::fromUtf8(kIssueEditText);
-    if (!st && entryRefused) {
-        plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Critical, QString::fromUtf8(kCellRangeTitle));
-        Text1->setFocus();
-        return false;
-    }
+    if (!st && common::tellRefusedEntry(st.message, kCellRangeText, kCellRangeTitle, Text1)) return false;
     // The grid reads the stored history: after a failure it shows the stored value.
     const int row = editRow_, col = editColumn_;
     Text1->hide();
