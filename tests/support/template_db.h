@@ -272,4 +272,21 @@ inline void expectStatementsCompile(const std::string& dir, const std::vector<St
     }
 }
 
+// Each of `tables` takes one row of `values` (SQL literals) into `columns`
+// and gives back exactly `expected` when `readColumns` are read.
+inline void expectStoredAsTyped(Db& db, std::initializer_list<const char*> tables, const std::string& columns,
+                                const std::string& values, const std::string& readColumns,
+                                const std::vector<std::string>& expected) {
+    for (const char* t : tables) {
+        SCOPED_TRACE(t);
+        std::string err;
+        ASSERT_EQ(db.exec(std::string("INSERT INTO ") + t + " (" + columns + ") VALUES (" + values + ")", &err),
+                  SQLITE_OK)
+            << err;
+        auto rows = db.rows("SELECT " + readColumns + " FROM " + t);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0], expected);
+    }
+}
+
 }  // namespace template_db

@@ -194,17 +194,7 @@ TEST_F(DigitTemplateCopy, FilterSettingsComeBackExactlyAsTyped) {
     // begin with a digit.
     Db db(copy("filnum.mdb"), false);
     ASSERT_TRUE(db.ok());
-    for (const char* t : {"Canshu", "moban"}) {
-        SCOPED_TRACE(t);
-        std::string err;
-        ASSERT_EQ(db.exec(std::string("INSERT INTO ") + t +
-                              " (\"5v0_1\", \"3c2\", \"7z_2\", Sh, sh_1) "
-                              "VALUES ('05', ' 1 2 ', '', ' 10 12 13 ', '1e3')",
-                          &err),
-                  SQLITE_OK)
-            << err;
-        auto rows = db.rows(std::string("SELECT \"5v0_1\", \"3c2\", \"7z_2\", Sh, sh_1, opt36 FROM ") + t);
-        ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0], (std::vector<std::string>{"05", " 1 2 ", "", " 10 12 13 ", "1e3", "0"}));
-    }
+    expectStoredAsTyped(db, {"Canshu", "moban"}, "\"5v0_1\", \"3c2\", \"7z_2\", Sh, sh_1",
+                        "'05', ' 1 2 ', '', ' 10 12 13 ', '1e3'", "\"5v0_1\", \"3c2\", \"7z_2\", Sh, sh_1, opt36",
+                        {"05", " 1 2 ", "", " 10 12 13 ", "1e3", "0"});
 }

@@ -263,18 +263,8 @@ TEST_F(ZonepickTemplateCopy, FilterSettingsComeBackExactlyAsTyped) {
     // text must survive, also in the columns whose names begin with a digit.
     Db db(copy("filnum.mdb"), false);
     ASSERT_TRUE(db.ok());
-    for (const char* t : {"Canshu", "moban"}) {
-        SCOPED_TRACE(t);
-        std::string err;
-        ASSERT_EQ(db.exec(std::string("INSERT INTO ") + t +
-                              " (\"1to10_1\", \"21up_2\", \"5w\", sh, Zdqj_1, RCperct) "
-                              "VALUES ('05', '', ' 3 12 27 ', '007', '3.50', '10')",
-                          &err),
-                  SQLITE_OK)
-            << err;
-        auto rows = db.rows(std::string("SELECT \"1to10_1\", \"21up_2\", \"5w\", sh, Zdqj_1, RCperct, opt36 "
-                                        "FROM ") + t);
-        ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0], (std::vector<std::string>{"05", "", " 3 12 27 ", "007", "3.50", "10", "0"}));
-    }
+    expectStoredAsTyped(db, {"Canshu", "moban"}, "\"1to10_1\", \"21up_2\", \"5w\", sh, Zdqj_1, RCperct",
+                        "'05', '', ' 3 12 27 ', '007', '3.50', '10'",
+                        "\"1to10_1\", \"21up_2\", \"5w\", sh, Zdqj_1, RCperct, opt36",
+                        {"05", "", " 3 12 27 ", "007", "3.50", "10", "0"});
 }
