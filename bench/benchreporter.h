@@ -6,12 +6,14 @@
 
 #include "common/platform/prompter_scripted.h"
 
+#include <QApplication>
 #include <QString>
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +38,20 @@ public:
 // Windows are drawn offscreen unless a platform was chosen.
 inline void preferOffscreen() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Runs the benchmarks the command line picks under an application, offscreen
+// unless a platform was chosen; `summary` reads the figures while the
+// application still runs.
+inline int runWindowBenchmarks(int argc, char** argv, const std::function<void(const TimeReporter&)>& summary) {
+    preferOffscreen();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    TimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    summary(reporter);
+    benchmark::Shutdown();
+    return 0;
 }
 
 // Any box shown while the bench runs means the step did not go as it should.
