@@ -96,6 +96,12 @@ protected:
         MainWindowFixture::TearDown();
     }
     virtual int drawCount() const { return 100; }
+    // Makes the frame child that holds `w` the active one, as a click on it does.
+    void activate(QWidget* w) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        area->setActiveSubWindow(sub);
+    }
 
     std::unique_ptr<QMdiArea> area;
 };

@@ -94,11 +94,6 @@ protected:
         ASSERT_TRUE(a->isEnabled()) << item;
         a->trigger();
     }
-    void activate(QWidget* w) {
-        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        ASSERT_NE(sub, nullptr);
-        area->setActiveSubWindow(sub);
-    }
     void closeChart(QWidget* w) {
         delete w->parentWidget();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

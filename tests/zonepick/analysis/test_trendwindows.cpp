@@ -61,11 +61,6 @@ protected:
         ASSERT_TRUE(a->isEnabled()) << item;
         a->trigger();
     }
-    void activate(QWidget* w) {
-        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        ASSERT_NE(sub, nullptr);
-        area->setActiveSubWindow(sub);
-    }
     // A printer that writes `name` in the test folder; a name with a
     // missing folder makes the print fail.
     void printTo(plat::ChartWindow* w, const QString& name, int* asked = nullptr) {
