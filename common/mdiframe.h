@@ -1,7 +1,7 @@
 #pragma once
-// Pieces of the multiple-document frame of either program: its toolbar, one
-// button a row with text under an icon and some with a drop-down of entries
-// beside the face, and its own menu bar.
+// What the multiple-document frame of either program is built from: its
+// toolbar, one button a row with text under an icon and some with a
+// drop-down of entries beside the face, its children, and its own menu bar.
 
 #include <QString>
 #include <QStyle>
