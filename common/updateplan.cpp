@@ -4,6 +4,8 @@
 #include "common/platform/db.h"
 #include "common/platform/prompter.h"
 
+#include <QDate>
+
 #include <algorithm>
 
 namespace common {
@@ -21,6 +23,8 @@ UpdatePlan planUpdate(bool empty, std::int32_t firstIssue, std::int32_t lastIssu
     }
     return p;
 }
+
+int thisYearOr(int given) { return given > 0 ? given : QDate::currentDate().year(); }
 
 StoredSpan readStoredSpan(plat::Database& historyDb) {
     StoredSpan s;

@@ -28,6 +28,11 @@ struct UpdatePlan {
     int pages() const { return thisYear >= firstYear ? thisYear - firstYear + 1 : 0; }
 };
 
+// The years an update searches: `asked` when it is 2..10, else `fallback`.
+inline int searchYearsOr(int asked, int fallback) { return asked >= 2 && asked <= 10 ? asked : fallback; }
+// The year the update reads up to: `given` when set (above 0), else this year.
+int thisYearOr(int given);
+
 // `empty` with firstIssue/lastIssue the smallest and largest stored issue.
 UpdatePlan planUpdate(bool empty, std::int32_t firstIssue, std::int32_t lastIssue, int thisYear, int searchYears);
 

@@ -8,7 +8,6 @@
 #include "common/updateplan.h"
 #include "digitpick/history/parabatch.h"
 
-#include <QDate>
 
 #include <algorithm>
 #include <exception>
@@ -111,8 +110,8 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
         fail(QStringLiteral("开奖网站的地址设置不正确,历史号码没有改变.\n") + kSiteHint);
         return out;
     }
-    const int thisYear = options.thisYear > 0 ? options.thisYear : QDate::currentDate().year();
-    const int years = (options.searchYears >= 2 && options.searchYears <= 10) ? options.searchYears : 3;
+    const int thisYear = common::thisYearOr(options.thisYear);
+    const int years = common::searchYearsOr(options.searchYears, 3);
     const int n = s.shape.PositionCount;
 
     common::StoredSpan snap;

@@ -12,7 +12,6 @@
 #include "common/platform/web.h"
 #include "zonepick/history/historytext.h"
 
-#include <QDate>
 
 #include <algorithm>
 #include <exception>
@@ -141,8 +140,8 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
         fail(QStringLiteral("开奖网站的地址设置不正确,历史号码没有改变.\n") + kSiteHint);
         return out;
     }
-    const int thisYear = options.thisYear > 0 ? options.thisYear : QDate::currentDate().year();
-    const int years = (options.searchYears >= 2 && options.searchYears <= 10) ? options.searchYears : 6;
+    const int thisYear = common::thisYearOr(options.thisYear);
+    const int years = common::searchYearsOr(options.searchYears, 6);
 
     common::StoredSpan snap;
     try {
