@@ -134,4 +134,15 @@ void reselectCurrentCell(QTableView* view) {
     if (i.isValid()) view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
 }
 
+void dropEditor(QTableView* view, QLineEdit* editor) {
+    editor->hide();
+    view->setFocus();
+}
+
+std::optional<QString> cellEntryText(int key, const QString& typed, const QString& cellText) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return cellText;
+    if (typed.size() == 1 && typed[0] >= QLatin1Char('0') && typed[0] <= QLatin1Char('9')) return typed;
+    return std::nullopt;
+}
+
 }  // namespace plat

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QTableView;
@@ -76,6 +77,12 @@ int cellGridCurrentCol(const QTableView* view);
 // Lays `editor` over the view's current cell, in the view's font, and gives
 // it the focus; nothing without a current cell.
 void showEditorOverCurrentCell(QTableView* view, QLineEdit* editor);
+// Hides `editor`, its entry dropped, and gives the view the focus back.
+void dropEditor(QTableView* view, QLineEdit* editor);
+// The text an edit box opens with when `key` (with `typed`) is pressed on a
+// cell showing `cellText`: that text for Return or Enter, a typed digit for
+// itself; nullopt for any other key.
+std::optional<QString> cellEntryText(int key, const QString& typed, const QString& cellText);
 // A visible view takes the focus back with its current cell the only one
 // selected.
 void reselectCurrentCell(QTableView* view);

@@ -171,19 +171,16 @@ void Frmmain::BeginCellEdit(int key, const QString& text) {
         return;
     }
     if (row < 1 || col < 1 || headerOnly_) return;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) Text1->setText(gridModel_->text(row, col));
-    else if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) Text1->setText(text);
-    else return;
+    const std::optional<QString> entry = plat::cellEntryText(key, text, gridModel_->text(row, col));
+    if (!entry) return;
+    Text1->setText(*entry);
     editRow_ = row;
     editColumn_ = col;
     Text1->end(false);
     Showtextbox();
 }
 
-void Frmmain::DropCellEdit() {
-    Text1->hide();
-    MSFlexGrid1->setFocus();
-}
+void Frmmain::DropCellEdit() { plat::dropEditor(MSFlexGrid1, Text1); }
 
 bool Frmmain::CommitCellEdit(int key) {
     State& s = state();

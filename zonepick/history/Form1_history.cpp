@@ -185,17 +185,14 @@ void Form1::BeginCellEdit(int key, const QString& text) {
     if (row < 1 || col < 1) return;
     editRow_ = row;
     editColumn_ = col;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) Text1->setText(gridModel_->cellText(row, col));
-    else if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) Text1->setText(text);
-    else return;
+    const std::optional<QString> entry = plat::cellEntryText(key, text, gridModel_->cellText(row, col));
+    if (!entry) return;
+    Text1->setText(*entry);
     Text1->end(false);
     Showtextbox();
 }
 
-void Form1::DropCellEdit() {
-    Text1->hide();
-    MSFlexGrid1->setFocus();
-}
+void Form1::DropCellEdit() { plat::dropEditor(MSFlexGrid1, Text1); }
 
 bool Form1::CommitCellEdit(int key) {
     State& s = state();
