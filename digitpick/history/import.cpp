@@ -1,5 +1,6 @@
 #include "digitpick/history/import.h"
 
+#include "common/historyrollback.h"
 #include "common/historyimport.h"
 #include "common/updateplan.h"
 #include "common/platform/db.h"
@@ -93,12 +94,7 @@ Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& dra
     const int base = replace ? 0 : s.history.DrawCount;
     if (base + n > cap::MaxDraws) return Status::refused(fullHistoryText(static_cast<long long>(base) + n));
 
-    const DrawHistory savedHistory = s.history;
-    const FrequencyFigures savedFigures = s.figures;
-    auto restore = [&] {
-        s.history = savedHistory;
-        s.figures = savedFigures;
-    };
+    common::HistoryRollback saved(s);
     try {
         plat::Transaction tx(db);
         if (replace) {
@@ -117,16 +113,16 @@ Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& dra
             for (int p = 1; p <= s.shape.PositionCount; ++p) row[static_cast<std::size_t>(p)] = d.digits[static_cast<std::size_t>(p)];
         }
         if (Status st = ParaBatch(s, db, base + 1, base + n); !st) {
-            restore();
+            saved.restore();
             return st;
         }
         tx.commit();
     } catch (const plat::DbError& e) {
-        restore();
+        saved.restore();
         requeryHistoryRecordsets(s);
         return Status::refused(QStringLiteral("历史号码没有保存,原有历史号码保持不变.\n") + plat::describeDbFailure(e));
     } catch (const std::exception& e) {
-        restore();
+        saved.restore();
         requeryHistoryRecordsets(s);
         return Status::refused(plat::withDetails(QStringLiteral("保存历史号码时出错,原有历史号码保持不变."),
                                                  QString::fromUtf8(e.what())));

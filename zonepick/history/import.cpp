@@ -1,5 +1,6 @@
 #include "zonepick/history/import.h"
 
+#include "common/historyrollback.h"
 #include "common/historyimport.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
@@ -164,12 +165,7 @@ Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& dra
     const int base = replace ? 0 : s.history.DrawCount;
     if (Status st = DrawHistory::checkDrawCount(static_cast<long long>(base) + n); !st) return st;
 
-    const DrawHistory savedHistory = s.history;
-    const FrequencyFigures savedFigures = s.figures;
-    auto restore = [&] {
-        s.history = savedHistory;
-        s.figures = savedFigures;
-    };
+    common::HistoryRollback saved(s);
     try {
         plat::Transaction tx(db);
         if (prepare) prepare(db);
@@ -187,15 +183,15 @@ Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& dra
         }
         const Status st = n > 0 ? ParaBatchAll(s, db, base + 1, base + n) : RecountAll(s, db);
         if (!st) {
-            restore();
+            saved.restore();
             return st;
         }
         tx.commit();
     } catch (const plat::DbError& e) {
-        restore();
+        saved.restore();
         return Status::refused(plat::describeDbFailure(e));
     } catch (const std::exception& e) {
-        restore();
+        saved.restore();
         return Status::refused(plat::withDetails(QStringLiteral("保存历史号码时出错."), QString::fromUtf8(e.what())));
     }
     s.history.DrawCount = base + n;
