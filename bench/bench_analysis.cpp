@@ -6,6 +6,8 @@
 // The table windows (whole draw, the widest) and the front parameter list the
 // same way; the list's re-sort under 200 ms and its copy into Print.xlsx
 // (2797 rows by 38) under 1 s, over the real draws.
+#include "bench/benchreporter.h"
+#include "bench/benchzonehistory.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/desktop.h"
@@ -49,6 +51,8 @@
 using namespace zonepick;
 using namespace zonepick::analysis;
 
+using namespace benchsupport;
+
 namespace {
 
 struct Draw {
@@ -87,29 +91,7 @@ std::vector<Draw> generatedDraws(int count) {
 class History {
 public:
     explicit History(const std::vector<Draw>& draws) {
-        plat::setAppFolder(dir.path());
-        plat::setShippedFolder(QStringLiteral(ZONEPICK_BUILD_DIR));
-        resetState();
-        State& s = state();
-        s.shape.Bitnum = 35;
-        s.shape.BitnumHou = 12;
-        s.shape.computeIdealMean();
-        QDir(dir.path()).mkpath(QStringLiteral("u"));
-        const QString path = QDir(dir.path()).filePath(QStringLiteral("u/u.mdb"));
-        if (!plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), path)) std::abort();
-        for (std::size_t i = 0; i < draws.size(); ++i) {
-            const int r = int(i) + 1;
-            s.history.HistoryDraws(r, 0) = draws[i].issue;
-            for (int k = 0; k < 7; ++k) s.history.HistoryDraws(r, k + 1) = draws[i].numbers[std::size_t(k)];
-        }
-        {
-            auto db = plat::Database::open(path);
-            if (!ParaBatchAll(s, *db, 1, int(draws.size()))) std::abort();
-        }
-        s.db.HistoryDb = plat::Database::open(path);
-        (void)LoadFig();
-        (void)LoadFigHou();
-        (void)LoadFigQuan();
+        (void)storeZoneHistory(dir.path(), draws);
     }
     ~History() { resetState(); }
     QTemporaryDir dir;
@@ -302,57 +284,42 @@ void BM_ListExport(benchmark::State& st) {
 }
 BENCHMARK(BM_ListExport)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nanalysis windows, load to shown (goals: real history < 200 ms, 32767 draws < 1000 ms):\n");
-    for (int size : {0, 32767})
-        for (int kind = 0; kind < kWindows; ++kind) {
-            const std::string name = "BM_OpenWindow/" + std::to_string(kind) + "/" + std::to_string(size) +
-                                     "/iterations:" + (size == 0 ? "10" : "5") + "/manual_time";
+    return runWindowBenchmarks(argc, argv, [](const TimeReporter& reporter) {
+        std::printf("\nanalysis windows, load to shown (goals: real history < 200 ms, 32767 draws < 1000 ms):\n");
+        for (int size : {0, 32767})
+            for (int kind = 0; kind < kWindows; ++kind) {
+                const std::string name = "BM_OpenWindow/" + std::to_string(kind) + "/" + std::to_string(size) +
+                                         "/iterations:" + (size == 0 ? "10" : "5") + "/manual_time";
+                const auto it = reporter.ms.find(name);
+                if (it == reporter.ms.end()) continue;
+                const double goal = size == 0 ? 200 : 1000;
+                std::printf("  %-12s over %s: %8.1f ms, goal < %4.0f ms%s\n", kindName(kind),
+                            size == 0 ? "the 2796 real draws " : "32767 generated draws", it->second, goal,
+                            it->second < goal ? "" : "  (above goal)");
+            }
+        std::printf("\ntable windows (whole draw) and parameter list, load to shown (goals: real < 200 ms, 32767 draws < 1000 ms):\n");
+        for (int size : {0, 32767})
+            for (int kind = 0; kind < kTables; ++kind) {
+                const std::string name = "BM_OpenTable/" + std::to_string(kind) + "/" + std::to_string(size) +
+                                         "/iterations:" + (size == 0 ? "10" : "5") + "/manual_time";
+                const auto it = reporter.ms.find(name);
+                if (it == reporter.ms.end()) continue;
+                const double goal = size == 0 ? 200 : 1000;
+                std::printf("  %-16s over %s: %8.1f ms, goal < %4.0f ms%s\n", tableName(kind),
+                            size == 0 ? "the 2796 real draws " : "32767 generated draws", it->second, goal,
+                            it->second < goal ? "" : "  (above goal)");
+            }
+        for (const auto& [name, label, goal] : {std::tuple<const char*, const char*, double>{
+                                                    "BM_ListResort/iterations:10/manual_time", "re-sort", 200},
+                                                {"BM_ListExport/iterations:5/manual_time", "Print.xlsx copy", 1000}}) {
             const auto it = reporter.ms.find(name);
             if (it == reporter.ms.end()) continue;
-            const double goal = size == 0 ? 200 : 1000;
-            std::printf("  %-12s over %s: %8.1f ms, goal < %4.0f ms%s\n", kindName(kind),
-                        size == 0 ? "the 2796 real draws " : "32767 generated draws", it->second, goal,
+            std::printf("  FrmJcsarr %-16s over the real draws: %8.1f ms, goal < %4.0f ms%s\n", label, it->second, goal,
                         it->second < goal ? "" : "  (above goal)");
         }
-    std::printf("\ntable windows (whole draw) and parameter list, load to shown (goals: real < 200 ms, 32767 draws < 1000 ms):\n");
-    for (int size : {0, 32767})
-        for (int kind = 0; kind < kTables; ++kind) {
-            const std::string name = "BM_OpenTable/" + std::to_string(kind) + "/" + std::to_string(size) +
-                                     "/iterations:" + (size == 0 ? "10" : "5") + "/manual_time";
-            const auto it = reporter.ms.find(name);
-            if (it == reporter.ms.end()) continue;
-            const double goal = size == 0 ? 200 : 1000;
-            std::printf("  %-16s over %s: %8.1f ms, goal < %4.0f ms%s\n", tableName(kind),
-                        size == 0 ? "the 2796 real draws " : "32767 generated draws", it->second, goal,
-                        it->second < goal ? "" : "  (above goal)");
-        }
-    for (const auto& [name, label, goal] : {std::tuple<const char*, const char*, double>{
-                                                "BM_ListResort/iterations:10/manual_time", "re-sort", 200},
-                                            {"BM_ListExport/iterations:5/manual_time", "Print.xlsx copy", 1000}}) {
-        const auto it = reporter.ms.find(name);
-        if (it == reporter.ms.end()) continue;
-        std::printf("  FrmJcsarr %-16s over the real draws: %8.1f ms, goal < %4.0f ms%s\n", label, it->second, goal,
-                    it->second < goal ? "" : "  (above goal)");
-    }
-    histories().clear();
-    benchmark::Shutdown();
-    return 0;
+        histories().clear();
+    });
 }

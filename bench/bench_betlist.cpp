@@ -9,6 +9,7 @@
 // Today's SQLite list table is measured on the 20 + 6 list as the reference.
 // BETLIST_THREADS sets the threads (all by default); BETLIST_SQL_FULL=1 also
 // measures the SQLite reference on the whole game (slow).
+#include "bench/benchsupport.h"
 #include "bench/sqlref/sqlfilters.h"
 #include "bench/sqlref/sqllist.h"
 #include "common/betlist/betlist.h"
@@ -33,61 +34,16 @@
 #include <vector>
 
 using namespace betlist;
-using Clock = std::chrono::steady_clock;
+
+using namespace benchsupport;
 
 namespace {
-
-double seconds(const std::function<void()>& f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-long long residentBytes() {
-    std::ifstream f("/proc/self/statm");
-    long long pages = 0, resident = 0;
-    f >> pages >> resident;
-    return resident * 4096;
-}
-
-int failures = 0;
 
 // BETLIST_MEMTRACE=1 follows the resident size command by command.
 void memNote(const char* at, long long rss0, long long n) {
     if (!std::getenv("BETLIST_MEMTRACE")) return;
     std::printf("    [resident after %s: %.2f B a bet]\n", at, double(residentBytes() - rss0) / double(n));
 }
-
-// A figure with its goal; goal text empty: a figure without a goal (the small list).
-void line(const char* what, double figure, const char* unit, const char* goal, bool ok) {
-    if (!*goal) {
-        std::printf("  %-58s %10.3f %s\n", what, figure, unit);
-        return;
-    }
-    std::printf("  %-58s %10.3f %-9s goal %-12s %s\n", what, figure, unit, goal, ok ? "ok" : "BELOW GOAL");
-    if (!ok) ++failures;
-}
-
-void rate(const char* what, long long bets, double s, double goalMillions) {
-    char goal[32] = "";
-    if (goalMillions > 0) std::snprintf(goal, sizeof goal, ">= %.0f M/s", goalMillions);
-    line(what, bets / s / 1e6, "M bets/s", goal, bets / s >= goalMillions * 1e6);
-}
-
-void within(const char* what, double s, double goalSeconds) {
-    char goal[32] = "";
-    if (goalSeconds > 0) std::snprintf(goal, sizeof goal, "<= %g s", goalSeconds);
-    line(what, s, "s", goal, s <= goalSeconds);
-}
-
-std::vector<int> pool(int n) {
-    std::vector<int> v;
-    for (int i = 1; i <= n; ++i) v.push_back(i);
-    return v;
-}
-
-const std::vector<int> kFront20 = {1, 2, 4, 5, 7, 9, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 31, 33, 35};
-const std::vector<int> kBack6 = {1, 3, 5, 7, 9, 12};
 
 std::vector<Draw> realDraws() {
     std::vector<Draw> out;
@@ -296,6 +252,6 @@ int main() {
     game("35 + 12, the whole game", pool(35), pool(12), true, draws);
     sqlReference("20 + 6", kFront20, kBack6, draws);
     if (std::getenv("BETLIST_SQL_FULL")) sqlReference("35 + 12", pool(35), pool(12), draws);
-    std::printf("\n%s\n", failures ? "some figures are below their goals" : "every figure meets its goal");
+    printVerdict();
     return 0;
 }

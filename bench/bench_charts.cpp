@@ -2,6 +2,8 @@
 // window draws (opened and painted, or activated and painted) in under
 // 200 ms; the 3-D chart of seven series over every draw redraws at 30 frames
 // a second or more while it is turned, in each of its six types.
+#include "bench/benchreporter.h"
+#include "bench/benchzonehistory.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "zonepick/analysis/FrmBigb.h"
@@ -27,40 +29,11 @@
 using namespace zonepick;
 using namespace zonepick::analysis;
 
+using namespace benchsupport;
+
 namespace {
 
-// The real history stored with every parameter and loaded into the process
-// state, as the main window leaves it.
-class RealHistory {
-public:
-    RealHistory() {
-        plat::setAppFolder(dir.path());
-        plat::setShippedFolder(QStringLiteral(ZONEPICK_BUILD_DIR));
-        resetState();
-        State& s = state();
-        s.shape.Bitnum = 35;
-        s.shape.BitnumHou = 12;
-        s.shape.computeIdealMean();
-        QDir(dir.path()).mkpath(QStringLiteral("u"));
-        const QString path = QDir(dir.path()).filePath(QStringLiteral("u/u.mdb"));
-        if (!plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), path)) std::abort();
-        const auto& draws = testing_support::realTwoZoneHistory();
-        for (std::size_t i = 0; i < draws.size(); ++i) {
-            const int r = int(i) + 1;
-            s.history.HistoryDraws(r, 0) = draws[i].issue;
-            for (int k = 0; k < 7; ++k) s.history.HistoryDraws(r, k + 1) = draws[i].numbers[std::size_t(k)];
-        }
-        {
-            auto db = plat::Database::open(path);
-            if (!ParaBatchAll(s, *db, 1, int(draws.size()))) std::abort();
-        }
-        s.db.HistoryDb = plat::Database::open(path);
-        if (!LoadFig() || !LoadFigHou() || !LoadFigQuan()) std::abort();
-        s.analysis.AnalysisZone = WholeZone;
-    }
-    ~RealHistory() { resetState(); }
-    QTemporaryDir dir;
-};
+using RealHistory = RealZoneHistory;
 
 RealHistory& history() {
     static RealHistory h;
@@ -156,42 +129,24 @@ BENCHMARK(BM_TurnChart)
     ->MinTime(1.0)
     ->Unit(benchmark::kMillisecond);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.iterations <= 0) continue;
-            ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-            if (const auto it = r.counters.find("fps"); it != r.counters.end()) fps[r.benchmark_name()] = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms, fps;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nnumber trend charts over the 2796 real draws:\n");
-    for (int w = 0; w < 5; ++w) {
-        const auto it = reporter.ms.find("BM_OpenChart/" + std::to_string(w) + "/iterations:10/manual_time");
-        if (it == reporter.ms.end()) continue;
-        std::printf("  %-17s opened and drawn: %7.1f ms, goal < 200 ms%s\n", kWindowNames[w], it->second,
-                    it->second < 200 ? "" : "  (above goal)");
-    }
-    for (int t = 0; t < 6; ++t)
-        for (int px : {1100, 1600}) {
-            const auto it = reporter.fps.find("BM_TurnChart/" + std::to_string(t) + "/" + std::to_string(px) +
-                                              "/min_time:1.000");
-            if (it == reporter.fps.end()) continue;
-            std::printf("  frm3D %-8s %4d px, turning: %6.1f frames/s, goal >= 30%s\n", kTypeNames[t], px, it->second,
-                        it->second >= 30 ? "" : "  (below goal)");
+    return runWindowBenchmarks(argc, argv, [](const TimeReporter& reporter) {
+        std::printf("\nnumber trend charts over the 2796 real draws:\n");
+        for (int w = 0; w < 5; ++w) {
+            const auto it = reporter.ms.find("BM_OpenChart/" + std::to_string(w) + "/iterations:10/manual_time");
+            if (it == reporter.ms.end()) continue;
+            std::printf("  %-17s opened and drawn: %7.1f ms, goal < 200 ms%s\n", kWindowNames[w], it->second,
+                        it->second < 200 ? "" : "  (above goal)");
         }
-    benchmark::Shutdown();
-    return 0;
+        for (int t = 0; t < 6; ++t)
+            for (int px : {1100, 1600}) {
+                const auto it = reporter.fps.find("BM_TurnChart/" + std::to_string(t) + "/" + std::to_string(px) +
+                                                  "/min_time:1.000");
+                if (it == reporter.fps.end()) continue;
+                std::printf("  frm3D %-8s %4d px, turning: %6.1f frames/s, goal >= 30%s\n", kTypeNames[t], px, it->second,
+                            it->second >= 30 ? "" : "  (below goal)");
+            }
+    });
 }

@@ -3,6 +3,7 @@
 // stored with every parameter, omission row and probability, the working
 // database's copy and the user's history text written.
 // Goal: under half a second.
+#include "bench/benchreporter.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/prompter_scripted.h"
@@ -27,6 +28,8 @@
 #include <string>
 
 using namespace digitpick;
+
+using namespace benchsupport;
 
 namespace {
 
@@ -89,25 +92,12 @@ void BM_ImportRealHistoryText(benchmark::State& st, plat::ScriptedPrompter& prom
     st.SetLabel("7721 real draws, newest 4096 kept");
 }
 
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     plat::ScriptedPrompter prompts;
-    prompts.onUnexpected = [](const QString& why) {
-        std::fprintf(stderr, "unexpected prompt: %s\n", qPrintable(why));
-        std::abort();
-    };
+    abortOnUnexpectedPrompt(prompts);
     plat::ScopedPrompter scoped(prompts);
     benchmark::RegisterBenchmark("BM_ImportRealHistoryText",
                                  [&prompts](benchmark::State& st) { BM_ImportRealHistoryText(st, prompts); })

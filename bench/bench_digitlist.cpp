@@ -8,6 +8,7 @@
 //   <= 0.2 s; any page, and the first screen after a filter, < 50 ms;
 //   memory a bet printed (the engine's count and the resident growth).
 // BETLIST_THREADS sets the threads (all by default).
+#include "bench/benchsupport.h"
 #include "common/betlist/betlist.h"
 #include "common/betlist/listmodel.h"
 #include "common/listtable.h"
@@ -27,44 +28,10 @@
 #include <vector>
 
 using namespace digitpick::combos;
-using Clock = std::chrono::steady_clock;
+
+using namespace benchsupport;
 
 namespace {
-
-double seconds(const std::function<void()>& f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-long long residentBytes() {
-    std::ifstream f("/proc/self/statm");
-    long long pages = 0, resident = 0;
-    f >> pages >> resident;
-    return resident * 4096;
-}
-
-int failures = 0;
-
-void line(const std::string& what, double figure, const char* unit, const std::string& goal, bool ok) {
-    if (goal.empty()) {
-        std::printf("  %-62s %10.3f %s\n", what.c_str(), figure, unit);
-        return;
-    }
-    std::printf("  %-62s %10.3f %-9s goal %-10s %s\n", what.c_str(), figure, unit, goal.c_str(),
-                ok ? "ok" : "BELOW GOAL");
-    if (!ok) ++failures;
-}
-
-// A fresh working database, as a user's filnum.mdb.
-struct TempDb {
-    QTemporaryDir dir;
-    QString path;
-    TempDb() {
-        path = QDir(dir.path()).filePath(QStringLiteral("filnum.mdb"));
-        plat::Database::create(path);
-    }
-};
 
 long long hookCalls = 0;
 const common::list::Progress hook = [](long long, long long) {
@@ -188,11 +155,12 @@ void buildFigures(int positions, bool operations) {
 }  // namespace
 
 int main() {
+    layout = {62, 10};  // longer labels than the other benches
     if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
     std::printf("digit list; figures beside their goals (one run)\n");
     buildFigures(5, false);
     buildFigures(6, false);
     buildFigures(7, true);
-    std::printf("\n%s\n", failures ? "some figures are below their goals" : "every figure meets its goal");
+    printVerdict();
     return 0;
 }

@@ -4,6 +4,7 @@
 // store). The databases are opened, the history loaded, the options, figures
 // and grid built, as after entering from the start-up window.
 // Goal: well under a second (< 300 ms).
+#include "bench/benchreporter.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/prompter_scripted.h"
@@ -27,6 +28,8 @@
 #include <string>
 
 using namespace digitpick;
+
+using namespace benchsupport;
 
 namespace {
 
@@ -95,27 +98,14 @@ void BM_OpenMainWindow(benchmark::State& st) {
 
 BENCHMARK(BM_OpenMainWindow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication app(argc, argv);
     // Any box shown while opening would mean the history did not open as it should.
     plat::ScriptedPrompter prompts;
-    prompts.onUnexpected = [](const QString& why) {
-        std::fprintf(stderr, "unexpected prompt: %s\n", qPrintable(why));
-        std::abort();
-    };
+    abortOnUnexpectedPrompt(prompts);
     plat::ScopedPrompter scoped(prompts);
     benchmark::Initialize(&argc, argv);
     TimeReporter reporter;

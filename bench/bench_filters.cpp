@@ -11,6 +11,7 @@
 // Today's SQLite list table is run on the 20 + 6 list as the reference the
 // engine is measured against (BENCH_SQL_FULL=1 runs it on the whole game too,
 // which takes minutes).
+#include "bench/benchsupport.h"
 #include "bench/sqlref/sqlfilters.h"
 #include "bench/sqlref/sqllist.h"
 #include "common/betlist/betlist.h"
@@ -34,47 +35,10 @@
 
 using namespace zonepick;
 using namespace zonepick::filters;
-using Clock = std::chrono::steady_clock;
+
+using namespace benchsupport;
 
 namespace {
-
-double seconds(const std::function<void()>& f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-int failures = 0;
-
-void line(const std::string& what, double figure, const char* unit, const std::string& goal, bool ok) {
-    if (goal.empty()) {
-        std::printf("  %-62s %10.3f %s\n", what.c_str(), figure, unit);
-        return;
-    }
-    std::printf("  %-62s %10.3f %-9s goal %-12s %s\n", what.c_str(), figure, unit, goal.c_str(),
-                ok ? "ok" : "BELOW GOAL");
-    if (!ok) ++failures;
-}
-
-void rate(const std::string& what, long long bets, double s, double goalMillions) {
-    line(what, double(bets) / s / 1e6, "M bets/s", goalMillions > 0 ? ">= " + std::to_string(int(goalMillions)) + " M/s" : "",
-         double(bets) / s >= goalMillions * 1e6);
-}
-
-void within(const std::string& what, double s, double goal) {
-    char g[32] = "";
-    if (goal > 0) std::snprintf(g, sizeof g, "<= %g s", goal);
-    line(what, s, "s", g, s <= goal);
-}
-
-std::vector<int> pool(int n) {
-    std::vector<int> v;
-    for (int i = 1; i <= n; ++i) v.push_back(i);
-    return v;
-}
-
-const std::vector<int> kFront20 = {1, 2, 4, 5, 7, 9, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 31, 33, 35};
-const std::vector<int> kBack6 = {1, 3, 5, 7, 9, 12};
 
 std::vector<HistoryDraw> realHistory() {
     std::vector<HistoryDraw> out;
@@ -273,6 +237,7 @@ void sqlReference(const char* label, const std::vector<int>& front, const std::v
 }  // namespace
 
 int main() {
+    layout = {62, 12};  // longer labels than the other benches
     if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
     const std::vector<HistoryDraw> draws = realHistory();
     std::printf("list window filters; figures beside their goals (one run, %zu real draws)\n", draws.size());
@@ -280,6 +245,6 @@ int main() {
     engine("35 + 12, the whole game", pool(35), pool(12), true, draws);
     sqlReference("20 + 6", kFront20, kBack6, draws);
     if (std::getenv("BENCH_SQL_FULL")) sqlReference("35 + 12", pool(35), pool(12), draws);
-    std::printf("\n%s\n", failures ? "some figures are below their goals" : "every figure meets its goal");
+    printVerdict();
     return 0;
 }

@@ -10,6 +10,7 @@
 // code's INSERT ... SELECT inside SQLite, its row-at-a-time path, and the
 // ceiling of a bare prepared insert of the same rows (BENCH_SQL_FULL=1 also
 // on the whole game).
+#include "bench/benchsupport.h"
 #include "bench/sqlref/sqllist.h"
 #include "common/betlist/betlist.h"
 #include "common/betlist/store.h"
@@ -28,43 +29,10 @@
 #include <vector>
 
 using namespace zonepick;
-using Clock = std::chrono::steady_clock;
+
+using namespace benchsupport;
 
 namespace {
-
-double seconds(const std::function<void()>& f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-int failures = 0;
-
-void line(const std::string& what, double figure, const char* unit, const std::string& goal, bool ok) {
-    if (goal.empty()) {
-        std::printf("  %-58s %10.3f %s\n", what.c_str(), figure, unit);
-        return;
-    }
-    std::printf("  %-58s %10.3f %-9s goal %-12s %s\n", what.c_str(), figure, unit, goal.c_str(),
-                ok ? "ok" : "BELOW GOAL");
-    if (!ok) ++failures;
-}
-
-std::vector<int> pool(int n) {
-    std::vector<int> v;
-    for (int i = 1; i <= n; ++i) v.push_back(i);
-    return v;
-}
-
-// A fresh working database, as a user's filnum.mdb.
-struct TempDb {
-    QTemporaryDir dir;
-    QString path;
-    TempDb() {
-        path = QDir(dir.path()).filePath(QStringLiteral("filnum.mdb"));
-        plat::Database::create(path);
-    }
-};
 
 long long hookCalls = 0;
 const list::Progress hook = [](long long, long long) {
@@ -192,6 +160,6 @@ int main() {
     engine("35 + 12, the whole game", 35, 12, true);
     sqlReference("20 + 6", 20, 6);
     if (std::getenv("BENCH_SQL_FULL")) sqlReference("35 + 12", 35, 12);
-    std::printf("\n%s\n", failures ? "some figures are below their goals" : "every figure meets its goal");
+    printVerdict();
     return 0;
 }

@@ -5,6 +5,8 @@
 // activation, painted, in under 50 ms each.
 #include "common/frm3Dtec.h"
 #include "common/frm3Dtj.h"
+#include "bench/benchreporter.h"
+#include "bench/benchzonehistory.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "zonepick/analysis/firCir.h"
@@ -34,41 +36,19 @@
 using namespace zonepick;
 using namespace zonepick::analysis;
 
+using namespace benchsupport;
+
 namespace {
 
-// The real history stored with every parameter and loaded into the process
-// state, as the main window leaves it.
-class RealHistory {
+// The real history as the parameter charts first show it: the sum of the
+// last digits, no pie picked.
+class RealHistory : public RealZoneHistory {
 public:
     RealHistory() {
-        plat::setAppFolder(dir.path());
-        plat::setShippedFolder(QStringLiteral(ZONEPICK_BUILD_DIR));
-        resetState();
         State& s = state();
-        s.shape.Bitnum = 35;
-        s.shape.BitnumHou = 12;
-        s.shape.computeIdealMean();
-        QDir(dir.path()).mkpath(QStringLiteral("u"));
-        const QString path = QDir(dir.path()).filePath(QStringLiteral("u/u.mdb"));
-        if (!plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), path)) std::abort();
-        const auto& draws = testing_support::realTwoZoneHistory();
-        for (std::size_t i = 0; i < draws.size(); ++i) {
-            const int r = int(i) + 1;
-            s.history.HistoryDraws(r, 0) = draws[i].issue;
-            for (int k = 0; k < 7; ++k) s.history.HistoryDraws(r, k + 1) = draws[i].numbers[std::size_t(k)];
-        }
-        {
-            auto db = plat::Database::open(path);
-            if (!ParaBatchAll(s, *db, 1, int(draws.size()))) std::abort();
-        }
-        s.db.HistoryDb = plat::Database::open(path);
-        if (!LoadFig() || !LoadFigHou() || !LoadFigQuan()) std::abort();
-        s.analysis.AnalysisZone = WholeZone;
         s.analysis.AnalysisColumn = QStringLiteral("Zynum");
         s.analysis.PieMode = -1;
     }
-    ~RealHistory() { resetState(); }
-    QTemporaryDir dir;
 };
 
 RealHistory& history() {
@@ -171,38 +151,23 @@ void BM_Activate(benchmark::State& st) {
 }
 BENCHMARK(BM_Activate)->DenseRange(0, 2)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nparameter charts over the 2796 real draws (whole draw):\n");
-    for (int w = 0; w < kWindows; ++w) {
-        const auto it = reporter.ms.find("BM_OpenParamChart/" + std::to_string(w) + "/iterations:10/manual_time");
-        if (it == reporter.ms.end()) continue;
-        std::printf("  %-9s opened and drawn: %7.1f ms, goal < 200 ms%s\n", kWindowNames[w], it->second,
-                    it->second < 200 ? "" : "  (above goal)");
-    }
-    const char* const activated[] = {"frm3Dtj on Zynum", "frm3Dtec on Zynum", "frm3Dtj on Znum"};
-    for (int k = 0; k < 3; ++k) {
-        const auto it = reporter.ms.find("BM_Activate/" + std::to_string(k) + "/iterations:30/manual_time");
-        if (it == reporter.ms.end()) continue;
-        std::printf("  %-17s activated and drawn: %6.1f ms, goal < 50 ms%s\n", activated[k], it->second,
-                    it->second < 50 ? "" : "  (above goal)");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv, [](const TimeReporter& reporter) {
+        std::printf("\nparameter charts over the 2796 real draws (whole draw):\n");
+        for (int w = 0; w < kWindows; ++w) {
+            const auto it = reporter.ms.find("BM_OpenParamChart/" + std::to_string(w) + "/iterations:10/manual_time");
+            if (it == reporter.ms.end()) continue;
+            std::printf("  %-9s opened and drawn: %7.1f ms, goal < 200 ms%s\n", kWindowNames[w], it->second,
+                        it->second < 200 ? "" : "  (above goal)");
+        }
+        const char* const activated[] = {"frm3Dtj on Zynum", "frm3Dtec on Zynum", "frm3Dtj on Znum"};
+        for (int k = 0; k < 3; ++k) {
+            const auto it = reporter.ms.find("BM_Activate/" + std::to_string(k) + "/iterations:30/manual_time");
+            if (it == reporter.ms.end()) continue;
+            std::printf("  %-17s activated and drawn: %6.1f ms, goal < 50 ms%s\n", activated[k], it->second,
+                        it->second < 50 ? "" : "  (above goal)");
+        }
+    });
 }

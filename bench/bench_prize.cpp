@@ -8,6 +8,7 @@
 //   the check or the sort <= 50 ms.
 // The prize record of the whole game is also written once (no goal: it is
 // some hundreds of megabytes).
+#include "bench/benchsupport.h"
 #include "common/betlist/betlist.h"
 #include "common/betlist/generate.h"
 #include "common/betlist/parallel.h"
@@ -29,44 +30,10 @@
 #include <vector>
 
 using namespace zonepick::prize;
-using Clock = std::chrono::steady_clock;
+
+using namespace benchsupport;
 
 namespace {
-
-double seconds(const std::function<void()>& f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-int failures = 0;
-
-void line(const std::string& what, double figure, const char* unit, const std::string& goal, bool ok) {
-    if (goal.empty()) {
-        std::printf("  %-58s %10.3f %s\n", what.c_str(), figure, unit);
-        return;
-    }
-    std::printf("  %-58s %10.3f %-9s goal %-12s %s\n", what.c_str(), figure, unit, goal.c_str(),
-                ok ? "ok" : "BELOW GOAL");
-    if (!ok) ++failures;
-}
-
-void rate(const std::string& what, long long bets, double s, double goalMillions) {
-    line(what, double(bets) / s / 1e6, "M bets/s", goalMillions > 0 ? ">= " + std::to_string(int(goalMillions)) + " M/s" : "",
-         double(bets) / s >= goalMillions * 1e6);
-}
-
-void within(const std::string& what, double s, double goal) {
-    char g[32] = "";
-    if (goal > 0) std::snprintf(g, sizeof g, "<= %g s", goal);
-    line(what, s, "s", g, s <= goal);
-}
-
-std::vector<int> pool(int n) {
-    std::vector<int> v;
-    for (int i = 1; i <= n; ++i) v.push_back(i);
-    return v;
-}
 
 DrawNumbers lastRealDraw() {
     const auto& d = testing_support::realTwoZoneHistory().back();
@@ -194,6 +161,6 @@ int main() {
     within("first rows of the six-number check by hits",
            firstRows(*sixCheck, HitCheck::View::all(Side::Remaining, Order::ByHits)), 0.05);
 
-    std::printf("\n%s\n", failures ? "some figures are below their goals" : "every figure meets its goal");
+    printVerdict();
     return 0;
 }

@@ -41,4 +41,15 @@ void bringForwardOnKnock(plat::SingleInstance& guard) {
     QObject::connect(&guard, &plat::SingleInstance::activated, &guard, [] { bringProgramForward(); });
 }
 
+bool showStartupWindow(plat::SingleInstance& guard, QWidget* startup, const QString& programTitle) {
+    if (!CheckExist(guard, startup, programTitle)) {
+        delete startup;
+        return false;
+    }
+    bringForwardOnKnock(guard);
+    startup->setAttribute(Qt::WA_DeleteOnClose);
+    startup->show();
+    return true;
+}
+
 }  // namespace common

@@ -23,6 +23,11 @@ bool CheckExist(plat::SingleInstance& guard, QWidget* fm, const QString& program
 // top-level window (the active one, else the first) to the front.
 void bringForwardOnKnock(plat::SingleInstance& guard);
 
+// The start of either program: `startup` (the start-up window, owned from
+// here) is shown when this is the only copy, and later copies bring this one
+// forward. Otherwise as CheckExist: the window is deleted and false returned.
+bool showStartupWindow(plat::SingleInstance& guard, QWidget* startup, const QString& programTitle);
+
 // Raises, restores and activates the program's main visible window.
 void bringProgramForward();
 

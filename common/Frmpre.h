@@ -38,6 +38,17 @@ struct StartupProgram {
     std::function<void()> showFrame;
 };
 
+// Keeps a program's own copy of the list in step: `userPart()` gives the
+// state's user part, with UserNames (1.., entry 0 unused) and LastUserIndex.
+template <class UserPart>
+void followUserList(StartupProgram& p, UserPart userPart) {
+    p.namesChanged = [userPart](const UserRegistry& users) {
+        auto& names = userPart().UserNames;
+        for (int i = 1; i < names.size(); ++i) names[i] = i <= users.count() ? users.name(i) : QString();
+    };
+    p.lastUserChanged = [userPart](int index) { userPart().LastUserIndex = index; };
+}
+
 class Frmpre : public QWidget {
     Q_OBJECT
 public:

@@ -14,6 +14,16 @@ namespace common {
 
 enum class OpenStage { History, SavedPicks, Working };
 
+// What a main window shows after opening the user's databases: notices
+// first, then the fatal text when the program must end.
+struct OpenOutcome {
+    bool fatal = false;
+    QString fatalText;
+    QStringList notices;
+    // Copies kept of damaged or rebuilt files, for the notices and tests.
+    QStringList backups;
+};
+
 enum class DbCondition {
     Ok,
     FolderMissing,  // the user folder does not exist

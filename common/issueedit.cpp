@@ -1,5 +1,9 @@
 #include "common/issueedit.h"
 
+#include "common/platform/prompter.h"
+
+#include <QWidget>
+
 namespace common {
 
 namespace {
@@ -40,6 +44,13 @@ std::optional<std::vector<IssueChange>> renumberIssues(const std::vector<std::in
             break;
         }
     return changes;
+}
+
+bool tellRefusedEntry(const QString& message, const char* rangeText, const char* title, QWidget* box) {
+    if (message != QString::fromUtf8(rangeText) && message != QString::fromUtf8(kIssueEditText)) return false;
+    plat::prompter().message(message, plat::mb::OKOnly | plat::mb::Critical, QString::fromUtf8(title));
+    box->setFocus();
+    return true;
 }
 
 }  // namespace common

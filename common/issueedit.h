@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class QWidget;
+
 namespace common {
 
 inline const char* const kIssueEditText = "期号必须是七位数字,并且大于上一期的期号、小于其后各期的期号.";
@@ -29,5 +31,11 @@ struct IssueChange {
 // longer ascend (draws without an issue, 0, are not compared).
 std::optional<std::vector<IssueChange>> renumberIssues(const std::vector<std::int32_t>& issues, int row,
                                                        const QString& text);
+
+// After a cell entry was refused: when `message` is the range refusal
+// `rangeText` or the issue refusal, tells it with the critical icon under
+// `title` and gives `box` the focus back to correct its entry, and returns
+// true; any other message is left to the caller (false).
+bool tellRefusedEntry(const QString& message, const char* rangeText, const char* title, QWidget* box);
 
 }  // namespace common

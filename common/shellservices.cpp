@@ -4,8 +4,14 @@
 #include "common/platform/prompter.h"
 #include "common/platform/settings.h"
 #include "common/servicesite.h"
+#include "common/userlist.h"
+#include "common/platform/apppaths.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
 
 namespace common {
 
@@ -64,6 +70,19 @@ int askPrintPerLine(const QString& userApp, int def) {
     current = parsePerLine(answer, current);
     plat::SaveSetting(userApp, section, key, QString::number(current));
     return current;
+}
+
+void deleteClosableTopLevels() {
+    QList<QPointer<QWidget>> left;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->testAttribute(Qt::WA_DeleteOnClose)) left << w;
+    for (const QPointer<QWidget>& w : left) delete w.data();
+}
+
+void finishPendingRenameOrTell(const UserProgram& program) {
+    QString message;
+    if (!finishPendingRename(program, plat::appFolder(), &message))
+        plat::prompter().message(message, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("用户名设置"));
 }
 
 }  // namespace common

@@ -10,10 +10,20 @@
 
 namespace common {
 
+struct UserProgram;
+
 // Ends the process at once, saving nothing: every event loop is left and
 // main() returns without any window's own closing. Tests replace the ending.
 void EndProcess();
 void setProcessEnder(std::function<void()> ender);  // empty restores the default
+
+// The end of a session, once the frame is gone: the top-level windows that
+// would go when closed go now as well (the loaded-once dialogs, kept on
+// close, hold no connection).
+void deleteClosableTopLevels();
+// Then, with the databases closed, a user rename left pending is finished;
+// a failure is told under "用户名设置".
+void finishPendingRenameOrTell(const UserProgram& program);
 
 // A page of the service site (`listApp`'s setting) or mail to the maker;
 // when the desktop cannot open it, the user is told the address to use

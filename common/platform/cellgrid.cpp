@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -114,5 +116,33 @@ void setCellGridCurrent(QTableView* view, int row, int col) {
 
 int cellGridCurrentRow(const QTableView* view) { return CellGridModel::gridRow(view->currentIndex()); }
 int cellGridCurrentCol(const QTableView* view) { return CellGridModel::gridCol(view->currentIndex()); }
+
+void showEditorOverCurrentCell(QTableView* view, QLineEdit* editor) {
+    const QModelIndex i = view->currentIndex();
+    if (!i.isValid()) return;
+    editor->setFont(view->font());
+    editor->setGeometry(view->visualRect(i).adjusted(1, 1, -1, -1));
+    editor->raise();
+    editor->show();
+    editor->setFocus();
+}
+
+void reselectCurrentCell(QTableView* view) {
+    if (!view->isVisible()) return;
+    view->setFocus();
+    const QModelIndex i = view->currentIndex();
+    if (i.isValid()) view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+}
+
+void dropEditor(QTableView* view, QLineEdit* editor) {
+    editor->hide();
+    view->setFocus();
+}
+
+std::optional<QString> cellEntryText(int key, const QString& typed, const QString& cellText) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return cellText;
+    if (typed.size() == 1 && typed[0] >= QLatin1Char('0') && typed[0] <= QLatin1Char('9')) return typed;
+    return std::nullopt;
+}
 
 }  // namespace plat

@@ -11,7 +11,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+class QLineEdit;
 class QTableView;
 
 namespace plat {
@@ -72,5 +74,17 @@ void setCellGridCurrent(QTableView* view, int row, int col);
 // The current cell in grid coordinates; (0, 0) when there is none.
 int cellGridCurrentRow(const QTableView* view);
 int cellGridCurrentCol(const QTableView* view);
+// Lays `editor` over the view's current cell, in the view's font, and gives
+// it the focus; nothing without a current cell.
+void showEditorOverCurrentCell(QTableView* view, QLineEdit* editor);
+// Hides `editor`, its entry dropped, and gives the view the focus back.
+void dropEditor(QTableView* view, QLineEdit* editor);
+// The text an edit box opens with when `key` (with `typed`) is pressed on a
+// cell showing `cellText`: that text for Return or Enter, a typed digit for
+// itself; nullopt for any other key.
+std::optional<QString> cellEntryText(int key, const QString& typed, const QString& cellText);
+// A visible view takes the focus back with its current cell the only one
+// selected.
+void reselectCurrentCell(QTableView* view);
 
 }  // namespace plat

@@ -156,22 +156,9 @@ bool Frmmain::SaveHistoryText() { return digitpick::SaveHistoryText(state()); }
 
 // ---- grid editing ----
 
-void Frmmain::Showtextbox() {
-    const QModelIndex i = MSFlexGrid1->currentIndex();
-    if (!i.isValid()) return;
-    Text1->setFont(MSFlexGrid1->font());
-    Text1->setGeometry(MSFlexGrid1->visualRect(i).adjusted(1, 1, -1, -1));
-    Text1->raise();
-    Text1->show();
-    Text1->setFocus();
-}
+void Frmmain::Showtextbox() { plat::showEditorOverCurrentCell(MSFlexGrid1, Text1); }
 
-void Frmmain::Unselect() {
-    if (!MSFlexGrid1->isVisible()) return;
-    MSFlexGrid1->setFocus();
-    const QModelIndex i = MSFlexGrid1->currentIndex();
-    if (i.isValid()) MSFlexGrid1->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
-}
+void Frmmain::Unselect() { plat::reselectCurrentCell(MSFlexGrid1); }
 
 void Frmmain::BeginCellEdit(int key, const QString& text) {
     const int row = plat::cellGridCurrentRow(MSFlexGrid1), col = plat::cellGridCurrentCol(MSFlexGrid1);
@@ -184,19 +171,16 @@ void Frmmain::BeginCellEdit(int key, const QString& text) {
         return;
     }
     if (row < 1 || col < 1 || headerOnly_) return;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) Text1->setText(gridModel_->text(row, col));
-    else if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) Text1->setText(text);
-    else return;
+    const std::optional<QString> entry = plat::cellEntryText(key, text, gridModel_->text(row, col));
+    if (!entry) return;
+    Text1->setText(*entry);
     editRow_ = row;
     editColumn_ = col;
     Text1->end(false);
     Showtextbox();
 }
 
-void Frmmain::DropCellEdit() {
-    Text1->hide();
-    MSFlexGrid1->setFocus();
-}
+void Frmmain::DropCellEdit() { plat::dropEditor(MSFlexGrid1, Text1); }
 
 bool Frmmain::CommitCellEdit(int key) {
     State& s = state();
@@ -206,14 +190,8 @@ bool Frmmain::CommitCellEdit(int key) {
         common::WaitCursor wait;
         st = commitCellEdit(s, *s.db.HistoryDb, s.db.CombinationDb.get(), editRow_, editColumn_, Text1->text());
     }
-    const bool entryRefused =
-        st.message == QString::fromUtf8(kCellRangeText) || st.message == QString::fromUtf8(common::kIssueEditText);
-    if (!st && entryRefused) {
-        // The box stays open with the entry for the user to correct.
-        plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Critical, QString::fromUtf8(kCellRangeTitle));
-        Text1->setFocus();
-        return false;
-    }
+    // The box stays open with the entry for the user to correct.
+    if (!st && common::tellRefusedEntry(st.message, kCellRangeText, kCellRangeTitle, Text1)) return false;
     const int row = editRow_, col = editColumn_;
     Text1->hide();
     // The grid reads the stored history: after a failure it shows the stored value.

@@ -1,5 +1,6 @@
 #include "digitpick/history/historygrid.h"
 
+#include "common/historyrollback.h"
 #include "common/issueedit.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
@@ -22,21 +23,16 @@ QString failureText(const QString& lead, const std::exception& e) {
 // Runs `change` in one transaction; memory goes back as it was on failure.
 template <typename Change>
 Status transacted(State& s, plat::Database& history, const QString& failure, Change&& change) {
-    DrawHistory savedHistory = s.history;
-    FrequencyFigures savedFigures = s.figures;
-    auto restore = [&] {
-        s.history = std::move(savedHistory);
-        s.figures = std::move(savedFigures);
-    };
+    common::HistoryRollback saved(s);
     try {
         plat::Transaction t(history);
         if (Status st = change(); !st) {
-            restore();
+            saved.restore();
             return st;
         }
         t.commit();
     } catch (const std::exception& e) {
-        restore();
+        saved.restore();
         requeryHistoryRecordsets(s);
         return Status::refused(failureText(failure, e));
     }

@@ -1,5 +1,8 @@
 #include "digitpick/history/import.h"
 
+#include "common/historyrollback.h"
+#include "common/historyimport.h"
+#include "common/updateplan.h"
 #include "common/platform/db.h"
 #include "common/waitcursor.h"
 #include "common/platform/failuretext.h"
@@ -11,7 +14,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_map>
 
 namespace digitpick {
 
@@ -67,50 +69,21 @@ std::vector<TextDraw> takeLines(const QStringList& lines, int positions, std::in
 // One issue is one draw: a repeat with the same digits is taken once, one
 // with other digits refuses the text.
 bool dropRepeats(const QStringList& lines, TextReadResult& r) {
-    std::unordered_map<std::int32_t, std::size_t> seen;
-    std::vector<TextDraw> unique;
-    unique.reserve(r.draws.size());
-    for (const TextDraw& d : r.draws) {
-        const auto [it, fresh] = seen.emplace(d.issue, unique.size());
-        if (fresh) {
-            unique.push_back(d);
-            continue;
-        }
-        const TextDraw& first = unique[it->second];
-        if (first.digits == d.digits) {
-            ++r.mergedLines;
-            continue;
-        }
-        r.failure = TextFailure::RepeatedIssue;
-        r.repeatedIssue = d.issue;
-        r.otherLine = first.line;
-        r.otherText = lines.value(first.line - 1);
-        r.failedLine = d.line;
-        r.failedText = lines.value(d.line - 1);
-        r.draws.clear();
-        return false;
-    }
-    r.draws = std::move(unique);
-    return true;
+    const auto clash = common::dropRepeatedIssues(r.draws, r.mergedLines,
+                                                  [](const TextDraw& a, const TextDraw& b) { return a.digits == b.digits; });
+    if (!clash) return true;
+    r.failure = TextFailure::RepeatedIssue;
+    r.repeatedIssue = clash->issue;
+    r.otherLine = clash->firstLine;
+    r.otherText = lines.value(clash->firstLine - 1);
+    r.failedLine = clash->line;
+    r.failedText = lines.value(clash->line - 1);
+    r.draws.clear();
+    return false;
 }
 
 void sortByIssue(TextReadResult& r) {
-    auto byIssue = [](const TextDraw& a, const TextDraw& b) { return a.issue < b.issue; };
-    if (std::is_sorted(r.draws.begin(), r.draws.end(), byIssue)) return;
-    std::stable_sort(r.draws.begin(), r.draws.end(), byIssue);
-    r.reordered = true;
-}
-
-QString quoted(const QString& text) {
-    constexpr int kLongest = 60;
-    const QString t = text.size() > kLongest ? text.left(kLongest) + QStringLiteral("…") : text;
-    return QStringLiteral("“") + t + QStringLiteral("”");
-}
-
-QString lineRef(int lineNo, const QString& text) { return QStringLiteral("第%1行 %2").arg(lineNo).arg(quoted(text)); }
-
-QString rangeText(std::int32_t first, std::int32_t last) {
-    return first == last ? QStringLiteral("第%1期").arg(first) : QStringLiteral("第%1期至第%2期").arg(first).arg(last);
+    if (common::sortByIssue(r.draws)) r.reordered = true;
 }
 
 // Replaces the stored draws, or appends after them, and runs the batch, all
@@ -121,12 +94,7 @@ Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& dra
     const int base = replace ? 0 : s.history.DrawCount;
     if (base + n > cap::MaxDraws) return Status::refused(fullHistoryText(static_cast<long long>(base) + n));
 
-    const DrawHistory savedHistory = s.history;
-    const FrequencyFigures savedFigures = s.figures;
-    auto restore = [&] {
-        s.history = savedHistory;
-        s.figures = savedFigures;
-    };
+    common::HistoryRollback saved(s);
     try {
         plat::Transaction tx(db);
         if (replace) {
@@ -145,16 +113,16 @@ Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& dra
             for (int p = 1; p <= s.shape.PositionCount; ++p) row[static_cast<std::size_t>(p)] = d.digits[static_cast<std::size_t>(p)];
         }
         if (Status st = ParaBatch(s, db, base + 1, base + n); !st) {
-            restore();
+            saved.restore();
             return st;
         }
         tx.commit();
     } catch (const plat::DbError& e) {
-        restore();
+        saved.restore();
         requeryHistoryRecordsets(s);
         return Status::refused(QStringLiteral("历史号码没有保存,原有历史号码保持不变.\n") + plat::describeDbFailure(e));
     } catch (const std::exception& e) {
-        restore();
+        saved.restore();
         requeryHistoryRecordsets(s);
         return Status::refused(plat::withDetails(QStringLiteral("保存历史号码时出错,原有历史号码保持不变."),
                                                  QString::fromUtf8(e.what())));
@@ -272,13 +240,8 @@ TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, 
         // No issue anywhere: the draws follow the last stored one in the
         // order of the text, once the part the history already holds is passed.
         r.numbered = !taken.empty();
-        const std::size_t most = std::min(taken.size(), stored.size());
-        std::size_t overlap = 0;
-        for (std::size_t k = most; k > 0 && overlap == 0; --k) {
-            bool same = true;
-            for (std::size_t j = 0; j < k && same; ++j) same = taken[j].digits == stored[stored.size() - k + j];
-            if (same) overlap = k;
-        }
+        const std::size_t overlap = common::storedOverlap(
+            taken, stored, [](const TextDraw& d, const Digits& st) { return d.digits == st; });
         r.alreadyStored = static_cast<int>(overlap);
         std::int32_t issue = lastIssue;
         for (std::size_t j = overlap; j < taken.size(); ++j) {
@@ -337,7 +300,7 @@ QString importReport(const TextReadResult& r, bool append, int positions, std::i
     QStringList parts;
     const int n = static_cast<int>(r.draws.size());
     if (n > 0) {
-        const QString range = rangeText(r.draws.front().issue, r.draws.back().issue);
+        const QString range = common::issueRange(r.draws.front().issue, r.draws.back().issue);
         parts << (append ? QStringLiteral("已追加%1期历史号码(%2).").arg(n).arg(range)
                          : QStringLiteral("已读入%1期历史号码(%2),原有的历史号码已被替换.").arg(n).arg(range));
     } else if (append) {
@@ -362,7 +325,7 @@ QString importReport(const TextReadResult& r, bool append, int positions, std::i
         parts << QStringLiteral("有%1行不是%2位的历史号码,已跳过;第一处是%3:%4.")
                      .arg(r.badLines)
                      .arg(positions)
-                     .arg(lineRef(r.firstBadLine, r.firstBadText), lineFaultText(r.firstBadFault, positions));
+                     .arg(common::lineRef(r.firstBadLine, r.firstBadText), lineFaultText(r.firstBadFault, positions));
     return parts.join(QLatin1Char('\n'));
 }
 
@@ -374,7 +337,7 @@ QString readFailureText(const TextReadResult& r) {
     case TextFailure::RepeatedIssue:
         return QStringLiteral("文本中第%1期出现了两次,号码却不同:\n%2\n%3\n每一期只能有一组号码,请改正文本后再读入.\n")
                    .arg(r.repeatedIssue)
-                   .arg(lineRef(r.otherLine, r.otherText), lineRef(r.failedLine, r.failedText)) +
+                   .arg(common::lineRef(r.otherLine, r.otherText), common::lineRef(r.failedLine, r.failedText)) +
                unchanged;
     }
     return {};

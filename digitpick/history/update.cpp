@@ -8,7 +8,6 @@
 #include "common/updateplan.h"
 #include "digitpick/history/parabatch.h"
 
-#include <QDate>
 
 #include <algorithm>
 #include <exception>
@@ -22,44 +21,6 @@ const QString kUpdateTitle = QStringLiteral("历史更新");
 const QString kSiteHint = QStringLiteral("请检查设置文件KXDRPW.ini中[Option]一节的ResultsSite(开奖网站地址).");
 
 bool running = false;
-
-class RunningGuard {
-public:
-    RunningGuard() { running = true; }
-    ~RunningGuard() { running = false; }
-    RunningGuard(const RunningGuard&) = delete;
-    RunningGuard& operator=(const RunningGuard&) = delete;
-};
-
-QString issueRange(std::int32_t first, std::int32_t last) {
-    return first == last ? QStringLiteral("第%1期").arg(first) : QStringLiteral("第%1期至第%2期").arg(first).arg(last);
-}
-
-plat::HtmlLimits pageLimits() {
-    plat::HtmlLimits limits;
-    limits.maxBytes = kMaxResultsPageBytes;
-    limits.maxDepth = 256;
-    limits.maxNodes = 250000;
-    limits.maxWork = 25000000;
-    return limits;
-}
-
-struct Snapshot {
-    bool empty = true;
-    std::int32_t first = 0;
-    std::int32_t last = 0;
-};
-
-Snapshot takeSnapshot(plat::Database& db) {
-    Snapshot s;
-    const auto rows = db.rows(QStringLiteral("SELECT MIN(fig0), MAX(fig0), COUNT(*) FROM [fig]"));
-    if (!rows.empty() && rows[0].size() == 3 && rows[0][2].toLongLong() > 0) {
-        s.empty = false;
-        s.first = static_cast<std::int32_t>(rows[0][0].toLongLong());
-        s.last = static_cast<std::int32_t>(rows[0][1].toLongLong());
-    }
-    return s;
-}
 
 }  // namespace
 
@@ -98,7 +59,7 @@ std::optional<Digits> pageDigits(const QString& cell, int positions) {
 PageRows readResultsPage(const QByteArray& html, const QByteArray& contentType, int positions) {
     PageRows page;
     plat::HtmlRefusal refusal = plat::HtmlRefusal::None;
-    const plat::HtmlDocument doc = plat::HtmlDocument::parse(html, contentType, pageLimits(), &refusal);
+    const plat::HtmlDocument doc = plat::HtmlDocument::parse(html, contentType, common::resultsPageLimits(kMaxResultsPageBytes), &refusal);
     if (refusal != plat::HtmlRefusal::None) {
         page.unreadable = true;
         return page;
@@ -132,14 +93,11 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
                               const UpdateOptions& options) {
     UpdateOutcome out;
     if (running || plat::fetchInProgress()) return out;  // the running one ends first
-    RunningGuard guard;
+    common::RunningGuard guard(running);
 
     common::FetchMonitor* const monitor = options.monitor;
     // Every ending from here on is told, the progress dialog gone first.
-    auto tell = [monitor](const QString& text, int icon) {
-        if (monitor) monitor->finish();
-        plat::prompter().message(text, plat::mb::OKOnly | icon, kUpdateTitle);
-    };
+    const auto tell = common::updateTeller(monitor, kUpdateTitle);
     auto fail = [&tell](const QString& text) { tell(text, plat::mb::Exclamation); };
     auto cancelled = [&] {
         out.cancelled = true;
@@ -152,13 +110,13 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
         fail(QStringLiteral("开奖网站的地址设置不正确,历史号码没有改变.\n") + kSiteHint);
         return out;
     }
-    const int thisYear = options.thisYear > 0 ? options.thisYear : QDate::currentDate().year();
-    const int years = (options.searchYears >= 2 && options.searchYears <= 10) ? options.searchYears : 3;
+    const int thisYear = common::thisYearOr(options.thisYear);
+    const int years = common::searchYearsOr(options.searchYears, 3);
     const int n = s.shape.PositionCount;
 
-    Snapshot snap;
+    common::StoredSpan snap;
     try {
-        snap = takeSnapshot(historyDb);
+        snap = common::readStoredSpan(historyDb);
     } catch (const plat::DbError& e) {
         fail(QStringLiteral("读取历史号码失败,历史更新没有进行.\n") + plat::describeDbFailure(e));
         return out;
@@ -182,9 +140,7 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
     const std::int32_t lastIssueBefore = s.history.lastIssue();
     TextReadResult all;
     int rowsSeen = 0;
-    const plat::FetchProgress waiting =
-        monitor ? plat::FetchProgress([monitor](qint64 got, qint64 total) { return monitor->transfer(got, total); })
-                : plat::FetchProgress();
+    const plat::FetchProgress waiting = common::monitorProgress(monitor);
     for (int year = plan.firstYear, page = 0; year <= plan.thisYear; ++year, ++page) {
         if (options.progress && !options.progress(page, plan.pages())) return cancelled();
         if (monitor &&
@@ -289,7 +245,7 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
     if (options.afterStore) options.afterStore();
     QString done = out.cleared ? QStringLiteral("已更新%1期历史号码(%2),原有的历史号码已被替换.")
                                : QStringLiteral("已更新%1期历史号码(%2).");
-    done = done.arg(out.added).arg(issueRange(out.firstAdded, out.lastAdded));
+    done = done.arg(out.added).arg(common::issueRange(out.firstAdded, out.lastAdded));
     if (out.badRows > 0) done += QStringLiteral("\n") + skipped;
     tell(done, plat::mb::Information);
     return out;

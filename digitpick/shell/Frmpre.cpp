@@ -14,11 +14,7 @@ common::StartupProgram digitpickStartup() {
     p.productName = programTitle();
     p.tagline = QStringLiteral("数字型彩票分析统计预测软件(3~7位数字)");
     p.contactLine = QStringLiteral("联系电话: 000-00000000");
-    p.namesChanged = [](const common::UserRegistry& users) {
-        auto& names = state().user.UserNames;
-        for (int i = 1; i < names.size(); ++i) names[i] = i <= users.count() ? users.name(i) : QString();
-    };
-    p.lastUserChanged = [](int index) { state().user.LastUserIndex = index; };
+    common::followUserList(p, []() -> auto& { return state().user; });
     p.enterUser = &enterUser;
     p.userCreated = &askNewUserShape;
     p.showFrame = &Frmpre::showFrame;

@@ -6,6 +6,8 @@
 #include "digitpick/shell/mnuName.h"
 #include "digitpick/shell/shellmenus.h"
 
+#include "common/mdiframe.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -28,12 +30,6 @@ QPointer<MDIForm1>& currentFrame() {
     return frame;
 }
 
-struct ButtonDef {
-    const char* key;
-    const char* caption;
-    QStyle::StandardPixmap icon;
-    std::vector<std::pair<const char*, const char*>> menu;
-};
 
 QAction* addEntry(QMenu* menu, const char* name, const char* caption) {
     QAction* a = menu->addAction(QString::fromUtf8(caption));
@@ -112,11 +108,8 @@ void MDIForm1::buildMenus() {
 }
 
 void MDIForm1::buildToolbar() {
-    Toolbar2 = addToolBar(QStringLiteral("Toolbar2"));
-    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    Toolbar2->setMovable(false);
-    const std::vector<ButtonDef> defs = {
+    Toolbar2 = common::addFrameToolbar(this);
+    const std::vector<common::ToolButtonDef> defs = {
         {"btnXhgl", "选号管理", QStyle::SP_FileDialogDetailedView, {}},
         {"btnZhss", "组号缩水", QStyle::SP_FileDialogListView, {}},
         {"btnLscs", "参数列表", QStyle::SP_FileDialogContentsView, {}},
@@ -128,38 +121,16 @@ void MDIForm1::buildToolbar() {
         {"btnBcxl", "系列软件", QStyle::SP_DirHomeIcon, {}},
         {"btnTcrj", "退出软件", QStyle::SP_DialogCloseButton, {}},
     };
-    for (const auto& def : defs) {
-        const QString key = QString::fromLatin1(def.key);
-        auto* b = new QToolButton(Toolbar2);
-        b->setObjectName(key);
-        b->setText(QString::fromUtf8(def.caption));
-        b->setIcon(style()->standardIcon(def.icon));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        connect(b, &QToolButton::clicked, this, [this, key] { Toolbar2_ButtonClick(key); });
-        if (!def.menu.empty()) {
-            auto* menu = new QMenu(b);
-            for (const auto& [entryKey, caption] : def.menu) {
-                const QString k = QString::fromLatin1(entryKey);
-                QAction* a = menu->addAction(QString::fromUtf8(caption));
-                a->setObjectName(k);
-                connect(a, &QAction::triggered, this, [this, k] { Toolbar2_ButtonMenuClick(k); });
-                buttonMenus[k] = a;
-            }
-            b->setMenu(menu);
-            b->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-        Toolbar2->addWidget(b);
-        buttons[key] = b;
-    }
+    common::addToolButtons(
+        Toolbar2, this, defs, [this](const QString& key) { Toolbar2_ButtonClick(key); },
+        [this](const QString& key) { Toolbar2_ButtonMenuClick(key); }, buttons, buttonMenus);
 }
 
 bool MDIForm1::Form_Load() {
     if (!frmmain_) {
         frmmain_ = new Frmmain;
         setMainWindow(frmmain_);
-        frmmainWindow_ = mdiArea->addSubWindow(frmmain_);
-        frmmainWindow_->setWindowTitle(frmmain_->windowTitle());
-        frmmainWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+        frmmainWindow_ = common::addMainChild(mdiArea, frmmain_);
         if (!frmmain_->initialise()) return false;
     }
     showFrmmain();
@@ -168,25 +139,14 @@ bool MDIForm1::Form_Load() {
 
 void MDIForm1::showFrmmain() {
     if (!frmmainWindow_) return;
-    frmmainWindow_->showMaximized();
-    frmmainWindow_->raise();
-    mdiArea->setActiveSubWindow(frmmainWindow_);
+    common::showMaximizedAtFront(mdiArea, frmmainWindow_);
     updateMenuBar(frmmainWindow_);
 }
 
-QMdiSubWindow* MDIForm1::showChild(QWidget* child) {
-    QMdiSubWindow* w = mdiArea->addSubWindow(child);
-    w->show();
-    mdiArea->setActiveSubWindow(w);
-    return w;
-}
+QMdiSubWindow* MDIForm1::showChild(QWidget* child) { return common::showChild(mdiArea, child); }
 
 void MDIForm1::updateMenuBar(QMdiSubWindow* active) {
-    // Qt frames do not merge child menus: the frame's own bar stands in only
-    // while the active child has no bar of its own.
-    const bool childHasMenu =
-        active && active->widget() && active->widget()->findChild<QMenuBar*>() != nullptr;
-    menuBar()->setVisible(!childHasMenu);
+    common::showFrameBarUnlessChildHasOne(menuBar(), active);
 }
 
 void MDIForm1::Toolbar2_ButtonClick(const QString& key) { shell::Toolbar2_ButtonClick(key); }

@@ -61,14 +61,9 @@ struct MainDatabases {
     void dropSaved();
 };
 
-// What the window shows after opening: notices first, then the fatal text
-// (title kFatalDbTitle) when the program must end.
-struct OpenOutcome {
-    bool fatal = false;
-    QString fatalText;
-    QStringList notices;
-    QStringList backups;
-};
+// What the window shows after opening; the fatal text goes under
+// kFatalDbTitle.
+using common::OpenOutcome;
 
 inline const char* const kFatalDbText =
     "数据库读写错误,程序即将退出!请您删除该用户名,然后新建用户进入.";

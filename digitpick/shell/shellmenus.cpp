@@ -144,14 +144,9 @@ void runMainCommandOrTell(const char* name) {
 void closeSession() {
     // Windows first: their recordsets and grids read the connections below.
     if (MDIForm1* frame = MDIForm1::current()) delete frame;
-    QList<QPointer<QWidget>> left;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->testAttribute(Qt::WA_DeleteOnClose)) left << w;
-    for (const QPointer<QWidget>& w : left) delete w.data();
+    common::deleteClosableTopLevels();
     state().db.closeAll();
-    QString message;
-    if (!common::finishPendingRename(userProgram(), plat::appFolder(), &message))
-        plat::prompter().message(message, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("用户名设置"));
+    common::finishPendingRenameOrTell(userProgram());
 }
 
 }  // namespace digitpick::shell

@@ -1,9 +1,7 @@
 #include "digitpick/state/state.h"
 
-#include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 
-#include <QDir>
 
 #include <algorithm>
 
@@ -17,11 +15,6 @@ std::unique_ptr<State>& slot() {
     return s;
 }
 }  // namespace
-
-QString UserContext::userFolder() const {
-    if (CurrentUser.isEmpty()) return {};
-    return QDir(plat::appFolder()).filePath(CurrentUser);
-}
 
 DatabaseSet::DatabaseSet() = default;
 DatabaseSet::~DatabaseSet() = default;
@@ -39,16 +32,7 @@ void DatabaseSet::closeAll() {
     YlqsRecordset.reset();
     ListRecordset.reset();
     FillRecordset.reset();
-    for (auto* db : {&HistoryDb, &CombinationDb}) {
-        if (*db && !(*db)->readOnly()) {
-            try {
-                (*db)->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-            } catch (const plat::DbError&) {
-                // Closing below still checkpoints when it is the last connection.
-            }
-        }
-        db->reset();
-    }
+    common::checkpointAndClose({&HistoryDb, &CombinationDb});
 }
 
 FigParamArrays::FigParamArrays()

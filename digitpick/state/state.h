@@ -7,6 +7,7 @@
 // refused with a Status whose message a window can show.
 
 #include "common/checked.h"
+#include "common/usercontext.h"
 
 #include <QString>
 
@@ -53,16 +54,7 @@ struct GameShape {
     bool operator==(const GameShape&) const = default;
 };
 
-struct UserContext {
-    QString CurrentUser;
-    QString UserDbRelPath;  // "/<user>/<user>.mdb", relative to the program folder
-    QString UserDbPath;
-    Slots<QString> UserNames{cap::MaxUsers + 1};  // 1..1023
-    int LastUserIndex = 0;
-
-    // The user's folder beside the program; empty before a user has entered.
-    QString userFolder() const;
-};
+using common::UserContext;
 
 // Open databases and recordsets that outlive one window. Recordsets are
 // declared after the databases so that they are destroyed first; whoever

@@ -207,4 +207,86 @@ private:
     std::string from_;
 };
 
+// One table a template file must hold, with the columns the program reads.
+struct TableSpec {
+    std::string file;
+    std::string table;
+    Cols columns;
+};
+
+// Each file in `dir` holds exactly the tables `specs` names in it, and the
+// specs name every one of `files`.
+inline void expectExactTables(const std::string& dir, const std::vector<TableSpec>& specs,
+                              const std::vector<std::string>& files) {
+    std::map<std::string, std::set<std::string>> expected;
+    for (auto& s : specs) expected[s.file].insert(lower(s.table));
+    ASSERT_EQ(expected.size(), files.size());
+    for (auto& [file, tables] : expected) {
+        SCOPED_TRACE(file);
+        Db db(dir + "/" + file);
+        ASSERT_TRUE(db.ok());
+        EXPECT_EQ(db.tables(), tables);
+    }
+}
+
+// Every table of `specs` has its columns, as expectColumns checks them.
+inline void expectSpecColumns(const std::string& dir, const std::vector<TableSpec>& specs) {
+    for (auto& s : specs) {
+        SCOPED_TRACE(s.file);
+        Db db(dir + "/" + s.file);
+        ASSERT_TRUE(db.ok());
+        expectColumns(db, s.table, s.columns);
+    }
+}
+
+// None of `files` holds any of `absent` (names matched without case).
+inline void expectTablesAbsent(const std::string& dir, const std::vector<std::string>& files,
+                               std::initializer_list<const char*> absent) {
+    for (auto& f : files) {
+        Db db(dir + "/" + f);
+        auto tables = db.tables();
+        for (const char* t : absent) EXPECT_FALSE(tables.count(lower(t))) << t << " in " << f;
+    }
+}
+
+// Every table of `specs` but the probability tables (names beginning with
+// "gailv") has no row.
+inline void expectNonProbabilityTablesEmpty(const std::string& dir, const std::vector<TableSpec>& specs) {
+    for (auto& s : specs) {
+        if (lower(s.table).rfind("gailv", 0) == 0) continue;
+        Db db(dir + "/" + s.file);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"" + s.table + "\""), "0") << s.file << " " << s.table;
+    }
+}
+
+// A statement of the program and the template file it runs against.
+struct StatementCase {
+    std::string file, sql;
+};
+
+inline void expectStatementsCompile(const std::string& dir, const std::vector<StatementCase>& cases) {
+    for (auto& c : cases) {
+        Db db(dir + "/" + c.file);
+        std::string err;
+        EXPECT_TRUE(db.prepares(c.sql, &err)) << c.file << ": " << c.sql << ": " << err;
+    }
+}
+
+// Each of `tables` takes one row of `values` (SQL literals) into `columns`
+// and gives back exactly `expected` when `readColumns` are read.
+inline void expectStoredAsTyped(Db& db, std::initializer_list<const char*> tables, const std::string& columns,
+                                const std::string& values, const std::string& readColumns,
+                                const std::vector<std::string>& expected) {
+    for (const char* t : tables) {
+        SCOPED_TRACE(t);
+        std::string err;
+        ASSERT_EQ(db.exec(std::string("INSERT INTO ") + t + " (" + columns + ") VALUES (" + values + ")", &err),
+                  SQLITE_OK)
+            << err;
+        auto rows = db.rows("SELECT " + readColumns + " FROM " + t);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0], expected);
+    }
+}
+
 }  // namespace template_db

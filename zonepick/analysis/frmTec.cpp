@@ -2,7 +2,7 @@
 
 #include "zonepick/analysis/analysiswindows.h"
 #include "zonepick/analysis/paramstrips.h"
-#include "zonepick/state/loaders.h"
+#include "zonepick/analysis/stripload.h"
 #include "zonepick/state/state.h"
 
 #include <QApplication>
@@ -67,11 +67,7 @@ void frmTec::Form_Load() {
     SumScaleMax = sumScaleMax(s.shape.Bitnum);
     Label6->setText(QString::number(SumScaleMax));
     Picture1->setScaleHeight(SumScaleMax > 0 ? SumScaleMax : 1);
-    if (!s.history.HistoryLoaded) {
-        (void)LoadFig();
-        (void)LoadFigQuan();
-        (void)LoadFigHou();
-    }
+    loadFiguresIfNeeded();
     const StripViews views = standardParameterViews(s.history, s.analysis.AnalysisZone, s.shape.Bitnum);
     for (const auto& [name, p] : pictures()) p->addMarks(views.at(name).marks);
     QApplication::restoreOverrideCursor();

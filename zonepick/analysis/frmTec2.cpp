@@ -1,10 +1,9 @@
 #include "zonepick/analysis/frmTec2.h"
 
 #include "zonepick/analysis/paramstrips.h"
-#include "zonepick/state/loaders.h"
+#include "zonepick/analysis/stripload.h"
 #include "zonepick/state/state.h"
 
-#include <QApplication>
 #include <QLabel>
 
 namespace zonepick::analysis {
@@ -46,17 +45,7 @@ std::map<QString, plat::ChartCanvas*> frmTec2::pictures() const {
 }
 
 void frmTec2::Form_Load() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    State& s = state();
-    for (const auto& [name, p] : pictures()) p->Cls();
-    if (!s.history.HistoryLoaded) {
-        (void)LoadFig();
-        (void)LoadFigQuan();
-        (void)LoadFigHou();
-    }
-    const StripViews views = advancedParameterViews(s.history, s.analysis.AnalysisZone);
-    for (const auto& [name, p] : pictures()) p->addMarks(views.at(name).marks);
-    QApplication::restoreOverrideCursor();
+    loadStripPictures(pictures(), [](const State& s) { return advancedParameterViews(s.history, s.analysis.AnalysisZone); });
 }
 
 }  // namespace zonepick::analysis

@@ -2,7 +2,7 @@
 
 #include "common/stripchart.h"
 #include "zonepick/analysis/paramstrips.h"
-#include "zonepick/state/loaders.h"
+#include "zonepick/analysis/stripload.h"
 #include "zonepick/state/state.h"
 
 #include <QApplication>
@@ -38,11 +38,7 @@ void frmTec3::Form_Load() {
     for (plat::ChartCanvas* p : {Picture1, Picture2}) p->setScaleHeight(bitnum > 0 ? bitnum : 1);
     Label7_2->setText(QString::number(bitnum));
     Label7_5->setText(QString::number(bitnum));
-    if (!s.history.HistoryLoaded) {
-        (void)LoadFig();
-        (void)LoadFigQuan();
-        (void)LoadFigHou();
-    }
+    loadFiguresIfNeeded();
     const int zone = s.analysis.AnalysisZone;
     if (zone == FrontZone || zone == WholeZone) Label9->setText(common::verticalText(axisDistanceCaption(zone)));
     const StripViews views = axisDistanceViews(s.history, zone, bitnum);

@@ -2,7 +2,7 @@
 
 #include "zonepick/analysis/analysiswindows.h"
 #include "zonepick/analysis/paramstrips.h"
-#include "zonepick/state/loaders.h"
+#include "zonepick/analysis/stripload.h"
 #include "zonepick/state/state.h"
 
 #include <QApplication>
@@ -100,11 +100,7 @@ void frmTec4::Form_Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     State& s = state();
     for (const auto& [name, p] : pictures()) p->Cls();
-    if (!s.history.HistoryLoaded) {
-        (void)LoadFig();
-        (void)LoadFigQuan();
-        (void)LoadFigHou();
-    }
+    loadFiguresIfNeeded();
     const int zone = s.analysis.AnalysisZone;
     const int top = intervalScaleHeight(zone);
     for (int k = 1; k <= 6; ++k) {

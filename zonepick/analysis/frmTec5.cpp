@@ -1,10 +1,9 @@
 #include "zonepick/analysis/frmTec5.h"
 
 #include "zonepick/analysis/paramstrips.h"
-#include "zonepick/state/loaders.h"
+#include "zonepick/analysis/stripload.h"
 #include "zonepick/state/state.h"
 
-#include <QApplication>
 #include <QLabel>
 
 namespace zonepick::analysis {
@@ -49,17 +48,7 @@ std::map<QString, plat::ChartCanvas*> frmTec5::pictures() const {
 }
 
 void frmTec5::Form_Load() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    State& s = state();
-    for (const auto& [name, p] : pictures()) p->Cls();
-    if (!s.history.HistoryLoaded) {
-        (void)LoadFig();
-        (void)LoadFigQuan();
-        (void)LoadFigHou();
-    }
-    const StripViews views = sumClassViews(s.history, s.analysis.AnalysisZone);
-    for (const auto& [name, p] : pictures()) p->addMarks(views.at(name).marks);
-    QApplication::restoreOverrideCursor();
+    loadStripPictures(pictures(), [](const State& s) { return sumClassViews(s.history, s.analysis.AnalysisZone); });
 }
 
 }  // namespace zonepick::analysis

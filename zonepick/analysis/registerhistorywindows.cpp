@@ -1,5 +1,6 @@
 #include "zonepick/analysis/registerhistorywindows.h"
 
+#include "zonepick/analysis/childplacement.h"
 #include "zonepick/analysis/frmpic.h"
 #include "zonepick/analysis/frmpicHou.h"
 #include "zonepick/analysis/frmpicQian.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 
 namespace zonepick::analysis {
@@ -46,24 +46,13 @@ HistoryWindowBase* historyWindow(HistoryKind kind) { return slot(kind).data(); }
 
 HistoryWindowBase* openHistoryWindow(HistoryKind kind, QMdiArea* area) {
     QPointer<HistoryWindowBase>& window = slot(kind);
-    if (window) {
-        QWidget* top = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window.data();
-        delete top;
-    }
+    if (window) delete frameOf(window);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     window = create(kind, qobject_cast<Form1*>(shell::mainWindow()));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->Form_Initialize();
     window->Form_Load();
-    if (area) {
-        QMdiSubWindow* sub = area->addSubWindow(window);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWindowTitle(window->windowTitle());
-        sub->showMaximized();
-        area->setActiveSubWindow(sub);
-    } else {
-        window->show();
-    }
+    placeMaximized(window, area);
     QApplication::restoreOverrideCursor();
     return window;
 }

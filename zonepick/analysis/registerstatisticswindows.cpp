@@ -1,5 +1,7 @@
 #include "zonepick/analysis/registerstatisticswindows.h"
 
+#include "common/waitcursor.h"
+#include "zonepick/analysis/childplacement.h"
 #include "zonepick/analysis/FrmGs.h"
 #include "zonepick/analysis/FrmXg.h"
 #include "zonepick/analysis/analysiswindows.h"
@@ -7,9 +9,7 @@
 #include "zonepick/history/Form1.h"
 #include "zonepick/shell/shellmenus.h"
 
-#include <QApplication>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 
 namespace zonepick::analysis {
@@ -29,41 +29,8 @@ QPointer<FrmXg>& cooccurrenceSlot() {
     return w;
 }
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-QWidget* frameOf(QWidget* w) {
-    return qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
-}
-
 void close(QWidget* w) {
     if (w) delete frameOf(w);
-}
-
-void bringToFront(QWidget* w, QMdiArea* area) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && area) {
-        area->setActiveSubWindow(sub);
-        return;
-    }
-    w->raise();
-    w->activateWindow();
-}
-
-// Shows a loaded window maximized in the frame, or as a window of its own.
-void place(QWidget* w, QMdiArea* area) {
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    if (area) {
-        QMdiSubWindow* sub = area->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWindowTitle(w->windowTitle());
-        sub->showMaximized();
-        area->setActiveSubWindow(sub);
-    } else {
-        w->show();
-    }
 }
 
 Form1* mainForm() { return qobject_cast<Form1*>(shell::mainWindow()); }
@@ -77,11 +44,11 @@ FrmXg* cooccurrenceWindow() { return cooccurrenceSlot().data(); }
 FrmGs* openFollowWindow(QMdiArea* area) {
     // The table holds the zone and step of its opening: every opening builds it anew.
     close(followSlot());
-    WaitCursor wait;
+    common::WaitCursor wait;
     auto* w = new FrmGs(mainForm());
     followSlot() = w;
     w->Form_Load();
-    place(w, area);
+    placeMaximized(w, area);
     w->Form_Activate();
     return w;
 }
@@ -91,11 +58,11 @@ frmGl* openProbabilityWindow(QMdiArea* area) {
         bringToFront(open, area);
         return open;
     }
-    WaitCursor wait;
+    common::WaitCursor wait;
     auto* w = new frmGl;
     probabilitySlot() = w;
     w->Form_Load();
-    place(w, area);
+    placeMaximized(w, area);
     return w;
 }
 
@@ -108,11 +75,11 @@ FrmXg* openCooccurrenceWindow(QMdiArea* area) {
         }
         close(open);
     }
-    WaitCursor wait;
+    common::WaitCursor wait;
     auto* w = new FrmXg(zone);
     cooccurrenceSlot() = w;
     w->Form_Load();
-    place(w, area);
+    placeMaximized(w, area);
     return w;
 }
 

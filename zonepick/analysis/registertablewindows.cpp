@@ -1,5 +1,7 @@
 #include "zonepick/analysis/registertablewindows.h"
 
+#include "common/waitcursor.h"
+#include "zonepick/analysis/childplacement.h"
 #include "zonepick/analysis/FrmJcsarr.h"
 #include "zonepick/analysis/FrmJcsarrHou.h"
 #include "zonepick/analysis/FrmJcsarrQuan.h"
@@ -15,9 +17,7 @@
 #include "zonepick/shell/childwindows.h"
 #include "zonepick/state/state.h"
 
-#include <QApplication>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 
 #include <map>
@@ -31,37 +31,6 @@ using W = AnalysisWindow;
 std::map<W, QPointer<QWidget>>& openWindows() {
     static std::map<W, QPointer<QWidget>> open;
     return open;
-}
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-QWidget* frameOf(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w; }
-
-void bringToFront(QWidget* w, QMdiArea* area) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && area) {
-        area->setActiveSubWindow(sub);
-        return;
-    }
-    w->raise();
-    w->activateWindow();
-}
-
-// Shows a loaded window maximized in the frame, or as a window of its own.
-void place(QWidget* w, QMdiArea* area) {
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    if (area) {
-        QMdiSubWindow* sub = area->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWindowTitle(w->windowTitle());
-        sub->showMaximized();
-        area->setActiveSubWindow(sub);
-    } else {
-        w->show();
-    }
 }
 
 DrawTableWindow* makeTable(W w) {
@@ -123,10 +92,10 @@ DrawTableWindow* openTableWindow(AnalysisWindow w, ShowHow how, QMdiArea* area) 
     }
     DrawTableWindow* t = makeTable(w);
     if (!t) return nullptr;
-    WaitCursor wait;
+    common::WaitCursor wait;
     openWindows()[w] = t;
     t->Form_Load();
-    place(t, area);
+    placeMaximized(t, area);
     return t;
 }
 
@@ -139,7 +108,7 @@ common::ParameterListWindow* openParameterList(AnalysisWindow w, QMdiArea* area)
     if (!l) return nullptr;
     openWindows()[w] = l;
     l->Form_Load();
-    place(l, area);
+    placeMaximized(l, area);
     return l;
 }
 

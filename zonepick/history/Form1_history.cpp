@@ -1,6 +1,7 @@
 // Opening, loading, the history grid and deleting draws of the main window.
 #include "zonepick/history/Form1.h"
 
+#include "common/platform/cellgrid.h"
 #include "common/platform/db.h"
 #include "common/platform/gridmodel.h"
 #include "common/platform/prompter.h"
@@ -169,23 +170,9 @@ void Form1::setCurrentCell(int drawRow, int column) {
     MSFlexGrid1->scrollTo(i);
 }
 
-void Form1::Showtextbox() {
-    const QModelIndex i = MSFlexGrid1->currentIndex();
-    if (!i.isValid()) return;
-    Text1->setFont(MSFlexGrid1->font());
-    Text1->setGeometry(MSFlexGrid1->visualRect(i).adjusted(1, 1, -1, -1));
-    Text1->raise();
-    Text1->show();
-    Text1->setFocus();
-}
+void Form1::Showtextbox() { plat::showEditorOverCurrentCell(MSFlexGrid1, Text1); }
 
-void Form1::Unselect() {
-    if (!MSFlexGrid1->isVisible()) return;
-    MSFlexGrid1->setFocus();
-    const QModelIndex i = MSFlexGrid1->currentIndex();
-    if (i.isValid())
-        MSFlexGrid1->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
-}
+void Form1::Unselect() { plat::reselectCurrentCell(MSFlexGrid1); }
 
 void Form1::BeginCellEdit(int key, const QString& text) {
     const int row = currentDrawRow(), col = currentColumn();
@@ -198,17 +185,14 @@ void Form1::BeginCellEdit(int key, const QString& text) {
     if (row < 1 || col < 1) return;
     editRow_ = row;
     editColumn_ = col;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) Text1->setText(gridModel_->cellText(row, col));
-    else if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) Text1->setText(text);
-    else return;
+    const std::optional<QString> entry = plat::cellEntryText(key, text, gridModel_->cellText(row, col));
+    if (!entry) return;
+    Text1->setText(*entry);
     Text1->end(false);
     Showtextbox();
 }
 
-void Form1::DropCellEdit() {
-    Text1->hide();
-    MSFlexGrid1->setFocus();
-}
+void Form1::DropCellEdit() { plat::dropEditor(MSFlexGrid1, Text1); }
 
 bool Form1::CommitCellEdit(int key) {
     State& s = state();
@@ -218,13 +202,7 @@ bool Form1::CommitCellEdit(int key) {
         WaitCursor wait;
         st = commitCellEdit(s, *s.db.HistoryDb, s.db.CombinationDb.get(), editRow_, editColumn_, Text1->text());
     }
-    const bool entryRefused = st.message == QString::fromUtf8(kCellRangeText) ||
-                              st.message == QString::fromUtf8(kIssueEditText);
-    if (!st && entryRefused) {
-        plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Critical, QString::fromUtf8(kCellRangeTitle));
-        Text1->setFocus();
-        return false;
-    }
+    if (!st && common::tellRefusedEntry(st.message, kCellRangeText, kCellRangeTitle, Text1)) return false;
     // The grid reads the stored history: after a failure it shows the stored value.
     const int row = editRow_, col = editColumn_;
     Text1->hide();

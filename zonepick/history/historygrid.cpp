@@ -1,5 +1,6 @@
 #include "zonepick/history/historygrid.h"
 
+#include "common/historyrollback.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/gridmodel.h"
@@ -141,12 +142,7 @@ Status commitCellEdit(State& s, plat::Database& history, plat::Database* combina
     }
 
     // Memory is put back whole when anything fails.
-    DrawHistory savedHistory = h;
-    FrequencyFigures savedFigures = s.figures;
-    auto restore = [&] {
-        s.history = std::move(savedHistory);
-        s.figures = std::move(savedFigures);
-    };
+    common::HistoryRollback saved(s);
     try {
         plat::Transaction t(history);
         if (column == 1) {
@@ -173,12 +169,12 @@ Status commitCellEdit(State& s, plat::Database& history, plat::Database* combina
         // The draw's parameters, the later draws' omissions and repeats and
         // the frequency figures of all three zones follow the stored draws.
         if (Status st = Paracount(s, history, row); !st) {
-            restore();
+            saved.restore();
             return st;
         }
         t.commit();
     } catch (const std::exception& e) {
-        restore();
+        saved.restore();
         return Status::refused(failureText(QStringLiteral("历史号码没有保存,原有历史号码保持不变."), e));
     }
     mirrorCopy(combination, column, issueChanges, row, value);
@@ -256,23 +252,18 @@ namespace {
 template <typename Remove>
 Status keepDraws(State& s, plat::Database& history, plat::Database* combination, int keep,
                  const QString& failure, Remove&& remove) {
-    DrawHistory savedHistory = s.history;
-    FrequencyFigures savedFigures = s.figures;
-    auto restore = [&] {
-        s.history = std::move(savedHistory);
-        s.figures = std::move(savedFigures);
-    };
+    common::HistoryRollback saved(s);
     try {
         plat::Transaction t(history);
         remove();
         s.history.DrawCount = keep;
         if (Status st = RecountAll(s, history); !st) {
-            restore();
+            saved.restore();
             return st;
         }
         t.commit();
     } catch (const std::exception& e) {
-        restore();
+        saved.restore();
         return Status::refused(failureText(failure, e));
     }
     copyKeepsRows(combination, keep);

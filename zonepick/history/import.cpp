@@ -1,5 +1,7 @@
 #include "zonepick/history/import.h"
 
+#include "common/historyrollback.h"
+#include "common/historyimport.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
@@ -14,7 +16,6 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
-#include <unordered_map>
 
 namespace zonepick {
 
@@ -94,35 +95,18 @@ bool keepDraw(const TextDraw& d, const QString& text, int bitnum, int bitnumHou,
 // One issue is one draw: a line that repeats an earlier one is taken once,
 // a line that gives the issue other numbers refuses the text.
 bool dropRepeats(const QStringList& lines, TextReadResult& r) {
-    std::unordered_map<std::int32_t, std::size_t> seen;
-    std::vector<TextDraw> unique;
-    unique.reserve(r.draws.size());
-    for (const TextDraw& d : r.draws) {
-        const auto [it, fresh] = seen.emplace(d.issue, unique.size());
-        if (fresh) {
-            unique.push_back(d);
-            continue;
-        }
-        const TextDraw& first = unique[it->second];
-        if (first.numbers == d.numbers) {
-            ++r.mergedLines;
-            continue;
-        }
-        r.otherLine = first.line;
-        r.otherText = lines.value(first.line - 1);
-        r.repeatedIssue = d.issue;
-        fail(r, TextFailure::RepeatedIssue, d.line, lines.value(d.line - 1));
-        return false;
-    }
-    r.draws = std::move(unique);
-    return true;
+    const auto clash = common::dropRepeatedIssues(
+        r.draws, r.mergedLines, [](const TextDraw& a, const TextDraw& b) { return a.numbers == b.numbers; });
+    if (!clash) return true;
+    r.otherLine = clash->firstLine;
+    r.otherText = lines.value(clash->firstLine - 1);
+    r.repeatedIssue = clash->issue;
+    fail(r, TextFailure::RepeatedIssue, clash->line, lines.value(clash->line - 1));
+    return false;
 }
 
 void sortByIssue(TextReadResult& r) {
-    auto byIssue = [](const TextDraw& a, const TextDraw& b) { return a.issue < b.issue; };
-    if (std::is_sorted(r.draws.begin(), r.draws.end(), byIssue)) return;
-    std::stable_sort(r.draws.begin(), r.draws.end(), byIssue);
-    r.reordered = true;
+    if (common::sortByIssue(r.draws)) r.reordered = true;
 }
 
 bool withinCapacity(TextReadResult& r, int existingDraws) {
@@ -138,16 +122,6 @@ bool anyIssue(const QStringList& lines) {
     for (const QString& line : lines)
         if (!line.isEmpty() && ParseHistoryLine(line, 0).hasIssue) return true;
     return false;
-}
-
-QString quoted(const QString& text) {
-    constexpr int kLongest = 60;
-    const QString t = text.size() > kLongest ? text.left(kLongest) + QStringLiteral("…") : text;
-    return QStringLiteral("“") + t + QStringLiteral("”");
-}
-
-QString lineRef(int lineNo, const QString& text) {
-    return QStringLiteral("第%1行 %2").arg(lineNo).arg(quoted(text));
 }
 
 QString drawCheckText(DrawCheck c, int bitnum, int bitnumHou) {
@@ -191,12 +165,7 @@ Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& dra
     const int base = replace ? 0 : s.history.DrawCount;
     if (Status st = DrawHistory::checkDrawCount(static_cast<long long>(base) + n); !st) return st;
 
-    const DrawHistory savedHistory = s.history;
-    const FrequencyFigures savedFigures = s.figures;
-    auto restore = [&] {
-        s.history = savedHistory;
-        s.figures = savedFigures;
-    };
+    common::HistoryRollback saved(s);
     try {
         plat::Transaction tx(db);
         if (prepare) prepare(db);
@@ -214,15 +183,15 @@ Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& dra
         }
         const Status st = n > 0 ? ParaBatchAll(s, db, base + 1, base + n) : RecountAll(s, db);
         if (!st) {
-            restore();
+            saved.restore();
             return st;
         }
         tx.commit();
     } catch (const plat::DbError& e) {
-        restore();
+        saved.restore();
         return Status::refused(plat::describeDbFailure(e));
     } catch (const std::exception& e) {
-        restore();
+        saved.restore();
         return Status::refused(plat::withDetails(QStringLiteral("保存历史号码时出错."), QString::fromUtf8(e.what())));
     }
     s.history.DrawCount = base + n;
@@ -348,13 +317,8 @@ TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, 
             d.numbers = sortedZones(p.numbers);
             if (keepDraw(d, line, bitnum, bitnumHou, r)) kept.push_back(d);
         }
-        const std::size_t most = std::min(kept.size(), stored.size());
-        std::size_t overlap = 0;
-        for (std::size_t k = most; k > 0 && overlap == 0; --k) {
-            bool same = true;
-            for (std::size_t j = 0; j < k && same; ++j) same = kept[j].numbers == stored[stored.size() - k + j];
-            if (same) overlap = k;
-        }
+        const std::size_t overlap = common::storedOverlap(
+            kept, stored, [](const TextDraw& d, const std::array<int, 7>& st) { return d.numbers == st; });
         r.alreadyStored = static_cast<int>(overlap);
         std::int32_t issue = lastIssue;
         for (std::size_t j = overlap; j < kept.size(); ++j) {
@@ -461,13 +425,13 @@ QString importReport(const TextReadResult& r, bool append, int bitnum, int bitnu
     if (r.badLines > 0)
         parts << QStringLiteral("有%1行的号码超出选号范围或有重复号码,已跳过;第一处是%2:%3.")
                      .arg(r.badLines)
-                     .arg(lineRef(r.firstBadLine, r.firstBadText), drawCheckText(r.firstBadWhy, bitnum, bitnumHou));
+                     .arg(common::lineRef(r.firstBadLine, r.firstBadText), drawCheckText(r.firstBadWhy, bitnum, bitnumHou));
     return parts.join(QLatin1Char('\n'));
 }
 
 QString readFailureText(const TextReadResult& r, bool append) {
     const QString unchanged = QStringLiteral("原有历史号码保持不变.");
-    const QString where = r.failedLine > 0 ? lineRef(r.failedLine, r.failedText) : QString();
+    const QString where = r.failedLine > 0 ? common::lineRef(r.failedLine, r.failedText) : QString();
     switch (r.failure) {
     case TextFailure::None: return {};
     case TextFailure::WrongCount:
@@ -493,7 +457,7 @@ QString readFailureText(const TextReadResult& r, bool append) {
                unchanged;
     case TextFailure::RepeatedIssue:
         return QStringLiteral("文本中第%1期出现了两次,号码却不同:\n%2\n%3\n每一期只能有一组号码,请改正文本后再读入.\n")
-                   .arg(issueText(r.repeatedIssue), lineRef(r.otherLine, r.otherText), where) +
+                   .arg(issueText(r.repeatedIssue), common::lineRef(r.otherLine, r.otherText), where) +
                unchanged;
     case TextFailure::Unreadable:
         return (append ? kAppendErrorText : kImportErrorText) +

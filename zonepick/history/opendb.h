@@ -83,16 +83,10 @@ struct Form1Databases {
     void dropSaved();
 };
 
-// What the window shows after opening: notices first, then the fatal text
-// (title "数据库错误") when the program must end. A question (the rebuild
-// offer) is asked while opening, through the prompter.
-struct OpenOutcome {
-    bool fatal = false;
-    QString fatalText;
-    QStringList notices;
-    // Copies kept of damaged or rebuilt files, for the notices and tests.
-    QStringList backups;
-};
+// What the window shows after opening; the fatal text goes under
+// "数据库错误". A question (the rebuild offer) is asked while opening,
+// through the prompter.
+using common::OpenOutcome;
 
 inline const char* const kRebuildTitle = "历史数据库不完整";
 

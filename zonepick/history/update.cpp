@@ -3,6 +3,7 @@
 #include "common/platform/db.h"
 #include "common/searchyears.h"
 #include "common/servicesite.h"
+#include "common/updateplan.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/htmldom.h"
 #include "common/platform/numbers.h"
@@ -11,7 +12,6 @@
 #include "common/platform/web.h"
 #include "zonepick/history/historytext.h"
 
-#include <QDate>
 
 #include <algorithm>
 #include <exception>
@@ -28,14 +28,6 @@ bool running = false;
 
 constexpr qsizetype kMaxRowNodes = 500;
 
-class RunningGuard {
-public:
-    RunningGuard() { running = true; }
-    ~RunningGuard() { running = false; }
-    RunningGuard(const RunningGuard&) = delete;
-    RunningGuard& operator=(const RunningGuard&) = delete;
-};
-
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
 bool twoDigits(const QString& t, int at, int* value) {
@@ -50,27 +42,6 @@ QString userApp(const QString& user) { return QStringLiteral("ZR") + user; }
 
 // Where the user sets the results site.
 const QString kSiteHint = QStringLiteral("请检查设置文件KXZRSQ.ini中[Option]一节的ResultsSite(开奖网站地址).");
-
-QString issueRange(std::int32_t first, std::int32_t last) {
-    return first == last ? QStringLiteral("第%1期").arg(first) : QStringLiteral("第%1期至第%2期").arg(first).arg(last);
-}
-
-struct Snapshot {
-    bool empty = true;
-    std::int32_t first = 0;
-    std::int32_t last = 0;
-};
-
-Snapshot takeSnapshot(plat::Database& db) {
-    Snapshot s;
-    const auto rows = db.rows(QStringLiteral("SELECT MIN(fig0), MAX(fig0), COUNT(*) FROM fig"));
-    if (!rows.empty() && rows[0].size() == 3 && rows[0][2].toLongLong() > 0) {
-        s.empty = false;
-        s.first = static_cast<std::int32_t>(rows[0][0].toLongLong());
-        s.last = static_cast<std::int32_t>(rows[0][1].toLongLong());
-    }
-    return s;
-}
 
 }  // namespace
 
@@ -100,14 +71,7 @@ std::optional<std::array<int, 7>> parseDrawRow(const QString& text) {
     return out;
 }
 
-plat::HtmlLimits resultsPageLimits() {
-    plat::HtmlLimits limits;
-    limits.maxBytes = kMaxResultsPageBytes;
-    limits.maxDepth = 256;
-    limits.maxNodes = 250000;
-    limits.maxWork = 25000000;
-    return limits;
-}
+plat::HtmlLimits resultsPageLimits() { return common::resultsPageLimits(kMaxResultsPageBytes); }
 
 PageRows readResultsPage(const QByteArray& html, const QByteArray& contentType) {
     PageRows page;
@@ -154,7 +118,7 @@ std::vector<TextDraw> assignIssues(int year, const PageRows& page, int firstNew,
 UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateOptions& options) {
     UpdateOutcome out;
     if (running || plat::fetchInProgress()) return out;  // the running one ends first
-    RunningGuard guard;
+    common::RunningGuard guard(running);
 
     if (options.confirm &&
         plat::prompter().message(kUpdateQuestion, plat::mb::OKCancel | plat::mb::Question, kUpdateTitle) !=
@@ -163,10 +127,7 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
 
     FetchMonitor* const monitor = options.monitor;
     // Every ending from here on is told, the progress dialog gone first.
-    auto tell = [monitor](const QString& text, int icon) {
-        if (monitor) monitor->finish();
-        plat::prompter().message(text, plat::mb::OKOnly | icon, kUpdateTitle);
-    };
+    const auto tell = common::updateTeller(monitor, kUpdateTitle);
     auto fail = [&tell](const QString& text) { tell(text, plat::mb::Exclamation); };
     auto cancelled = [&] {
         out.cancelled = true;
@@ -179,12 +140,12 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
         fail(QStringLiteral("开奖网站的地址设置不正确,历史号码没有改变.\n") + kSiteHint);
         return out;
     }
-    const int thisYear = options.thisYear > 0 ? options.thisYear : QDate::currentDate().year();
-    const int years = (options.searchYears >= 2 && options.searchYears <= 10) ? options.searchYears : 6;
+    const int thisYear = common::thisYearOr(options.thisYear);
+    const int years = common::searchYearsOr(options.searchYears, 6);
 
-    Snapshot snap;
+    common::StoredSpan snap;
     try {
-        snap = takeSnapshot(historyDb);
+        snap = common::readStoredSpan(historyDb);
     } catch (const plat::DbError& e) {
         fail(QStringLiteral("读取历史号码失败,在线更新没有进行.\n") + plat::describeDbFailure(e));
         return out;
@@ -210,8 +171,7 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
     std::vector<TextDraw> draws;
     int bad = 0;
     int rowsSeen = 0;
-    plat::FetchProgress waiting;
-    if (monitor) waiting = [monitor](qint64 received, qint64 total) { return monitor->transfer(received, total); };
+    const plat::FetchProgress waiting = common::monitorProgress(monitor);
     for (int year = plan.firstYear, page = 0; year <= plan.thisYear; ++year, ++page) {
         if (options.progress && !options.progress(page, plan.pages())) return cancelled();
         if (monitor &&
@@ -295,7 +255,7 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
     SaveHistoryText(s);
     QString done = plan.clear && !snap.empty ? QStringLiteral("已更新%1期历史号码(%2),原有的历史号码已被替换.")
                                              : QStringLiteral("已更新%1期历史号码(%2).");
-    done = done.arg(out.added).arg(issueRange(out.firstAdded, out.lastAdded));
+    done = done.arg(out.added).arg(common::issueRange(out.firstAdded, out.lastAdded));
     if (bad > 0) done += QStringLiteral("\n") + skipped;
     tell(done, plat::mb::Information);
     return out;

@@ -14,11 +14,7 @@ common::StartupProgram zonepickStartup() {
     p.productName = QStringLiteral("鸿运星盘大乐透彩票助理");
     p.tagline = QStringLiteral("体彩双区大乐透分析统计预测软件");
     p.contactLine = QStringLiteral("联系电话: 000-00000000");
-    p.namesChanged = [](const common::UserRegistry& users) {
-        auto& names = state().user.UserNames;
-        for (int i = 1; i < names.size(); ++i) names[i] = i <= users.count() ? users.name(i) : QString();
-    };
-    p.lastUserChanged = [](int index) { state().user.LastUserIndex = index; };
+    common::followUserList(p, []() -> auto& { return state().user; });
     p.enterUser = &enterUser;
     p.showFrame = &Frmpre::showFrame;
     return p;

@@ -11,6 +11,8 @@
 #include "zonepick/shell/shellmenus.h"
 #include "zonepick/shell/toolbar.h"
 
+#include "common/mdiframe.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -30,12 +32,6 @@ QPointer<MDIForm1>& currentFrame() {
     return frame;
 }
 
-struct ButtonDef {
-    const char* key;
-    const char* caption;
-    QStyle::StandardPixmap icon;
-    std::vector<std::pair<const char*, const char*>> menu;
-};
 }  // namespace
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
@@ -80,11 +76,8 @@ MDIForm1::~MDIForm1() {
 MDIForm1* MDIForm1::current() { return currentFrame().data(); }
 
 void MDIForm1::buildToolbar() {
-    Toolbar2 = addToolBar(QStringLiteral("Toolbar2"));
-    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    Toolbar2->setMovable(false);
-    const std::vector<ButtonDef> defs = {
+    Toolbar2 = common::addFrameToolbar(this);
+    const std::vector<common::ToolButtonDef> defs = {
         {"btnXhgl", "选号管理", QStyle::SP_FileDialogDetailedView, {}},
         {"btnZhss", "组号缩水", QStyle::SP_FileDialogListView,
          {{"danshi", "红球单注单式6"}, {"fushi", "红球单注复式7"}}},
@@ -102,38 +95,16 @@ void MDIForm1::buildToolbar() {
         {"btnBcxl", "系列软件", QStyle::SP_DirHomeIcon, {}},
         {"btnTcrj", "退出软件", QStyle::SP_DialogCloseButton, {}},
     };
-    for (const auto& def : defs) {
-        const QString key = QString::fromLatin1(def.key);
-        auto* b = new QToolButton(Toolbar2);
-        b->setObjectName(key);
-        b->setText(QString::fromUtf8(def.caption));
-        b->setIcon(style()->standardIcon(def.icon));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        connect(b, &QToolButton::clicked, this, [this, key] { Toolbar2_ButtonClick(key); });
-        if (!def.menu.empty()) {
-            auto* menu = new QMenu(b);
-            for (const auto& [entryKey, caption] : def.menu) {
-                const QString k = QString::fromLatin1(entryKey);
-                QAction* a = menu->addAction(QString::fromUtf8(caption));
-                a->setObjectName(k);
-                connect(a, &QAction::triggered, this, [this, k] { Toolbar2_ButtonMenuClick(k); });
-                buttonMenus[k] = a;
-            }
-            b->setMenu(menu);
-            b->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-        Toolbar2->addWidget(b);
-        buttons[key] = b;
-    }
+    common::addToolButtons(
+        Toolbar2, this, defs, [this](const QString& key) { Toolbar2_ButtonClick(key); },
+        [this](const QString& key) { Toolbar2_ButtonMenuClick(key); }, buttons, buttonMenus);
 }
 
 bool MDIForm1::Form_Load() {
     if (!form1_) {
         form1_ = new Form1;
         setMainWindow(form1_);
-        form1Window_ = mdiArea->addSubWindow(form1_);
-        form1Window_->setWindowTitle(form1_->windowTitle());
-        form1Window_->setAttribute(Qt::WA_DeleteOnClose, false);
+        form1Window_ = common::addMainChild(mdiArea, form1_);
         if (!form1_->initialise()) return false;
     }
     showForm1();
@@ -142,25 +113,14 @@ bool MDIForm1::Form_Load() {
 
 void MDIForm1::showForm1() {
     if (!form1Window_) return;
-    form1Window_->showMaximized();
-    form1Window_->raise();
-    mdiArea->setActiveSubWindow(form1Window_);
+    common::showMaximizedAtFront(mdiArea, form1Window_);
     updateMenuBar(form1Window_);
 }
 
-QMdiSubWindow* MDIForm1::showChild(QWidget* child) {
-    QMdiSubWindow* w = mdiArea->addSubWindow(child);
-    w->show();
-    mdiArea->setActiveSubWindow(w);
-    return w;
-}
+QMdiSubWindow* MDIForm1::showChild(QWidget* child) { return common::showChild(mdiArea, child); }
 
 void MDIForm1::updateMenuBar(QMdiSubWindow* active) {
-    // Qt frames do not merge child menus: the frame's own bar stands in only
-    // while the active child has no bar of its own.
-    const bool childHasMenu = active && active->widget() &&
-                              active->widget()->findChild<QMenuBar*>() != nullptr;
-    menuBar()->setVisible(!childHasMenu);
+    common::showFrameBarUnlessChildHasOne(menuBar(), active);
 }
 
 void MDIForm1::mnuSetDay_Click() { runForm1CommandOrTell("mnuSetDay_Click"); }

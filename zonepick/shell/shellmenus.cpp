@@ -34,17 +34,9 @@ QPointer<QWidget>& form1Pointer() {
 void closeSession() {
     // Windows first: their recordsets and grids read the connections below.
     if (MDIForm1* frame = MDIForm1::current()) delete frame;
-    // Windows of their own that would have gone when closed go now as well;
-    // the loaded-once dialogs (no delete on close) hold no connection.
-    QList<QPointer<QWidget>> left;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->testAttribute(Qt::WA_DeleteOnClose)) left << w;
-    for (const QPointer<QWidget>& w : left) delete w.data();
+    common::deleteClosableTopLevels();
     state().db.closeAll();
-    QString message;
-    if (!common::finishPendingRename(userProgram(), plat::appFolder(), &message))
-        plat::prompter().message(message, plat::mb::OKOnly | plat::mb::Exclamation,
-                                 QStringLiteral("用户名设置"));
+    common::finishPendingRenameOrTell(userProgram());
 }
 
 bool openPage(const QString& path) { return common::openPageOrTell(listApp(), path); }

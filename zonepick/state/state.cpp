@@ -1,10 +1,8 @@
 #include "zonepick/state/state.h"
 
-#include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/workbook.h"
 
-#include <QDir>
 
 namespace zonepick {
 
@@ -35,11 +33,6 @@ Status UserContext::setUserName(int index, const QString& name) {
     return Status::success();
 }
 
-QString UserContext::userFolder() const {
-    if (CurrentUser.isEmpty()) return {};
-    return QDir(plat::appFolder()).filePath(CurrentUser);
-}
-
 DatabaseSet::DatabaseSet() = default;
 DatabaseSet::~DatabaseSet() = default;
 DatabaseSet::DatabaseSet(DatabaseSet&&) noexcept = default;
@@ -66,16 +59,7 @@ void DatabaseSet::closeAll() {
     FillRecordset.reset();
     CanshuRecordset.reset();
     RotationRecordset.reset();
-    for (auto* db : {&HistoryDb, &CombinationDb, &ToolbarRotationDb}) {
-        if (*db && !(*db)->readOnly()) {
-            try {
-                (*db)->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-            } catch (const plat::DbError&) {
-                // Closing below still checkpoints when it is the last connection.
-            }
-        }
-        db->reset();
-    }
+    common::checkpointAndClose({&HistoryDb, &CombinationDb, &ToolbarRotationDb});
 }
 
 FigParamArrays::FigParamArrays()

@@ -8,6 +8,7 @@
 // a window can show.
 
 #include "common/checked.h"
+#include "common/usercontext.h"
 
 #include <QString>
 
@@ -56,16 +57,8 @@ struct GameShape {
     void computeIdealMean();
 };
 
-struct UserContext {
-    QString CurrentUser;
-    QString UserDbRelPath;  // "/<user>/<user>.mdb", relative to the program folder
-    QString UserDbPath;
-    Slots<QString> UserNames{cap::MaxUsers + 1};  // 1..1023
-    int LastUserIndex = 0;
-
+struct UserContext : common::UserContext {
     Status setUserName(int index, const QString& name);
-    // The user's folder beside the program; empty before a user has entered.
-    QString userFolder() const;
 };
 
 // Open databases and recordsets that outlive one window. Recordsets are

@@ -57,12 +57,6 @@ const Cols kZuheMoban = cols(Kind::Key, {"idx"}) + positions(Kind::Int, "fig") +
 
 const Cols kFigCopy = cols(Kind::Int, {"idx"}) + seq(Kind::Int, "fig", 0, 7);
 
-struct TableSpec {
-    std::string file;
-    std::string table;
-    Cols columns;
-};
-
 const std::vector<TableSpec> kSchema = {
     {"Lishihaoma.mdb", "fig", kFig},
     {"Lishihaoma.mdb", "Ylqs", kYlqs},
@@ -90,35 +84,13 @@ protected:
 
 TEST(DigitpickTemplates, EveryFileIsAnIntactSqliteDatabase) { expectIntactDatabases(kDir, kFiles); }
 
-TEST(DigitpickTemplates, EachFileHoldsExactlyItsTables) {
-    std::map<std::string, std::set<std::string>> expected;
-    for (auto& s : kSchema) expected[s.file].insert(lower(s.table));
-    ASSERT_EQ(expected.size(), kFiles.size());
-    for (auto& [file, tables] : expected) {
-        SCOPED_TRACE(file);
-        Db db(path(file));
-        ASSERT_TRUE(db.ok());
-        EXPECT_EQ(db.tables(), tables);
-    }
-}
+TEST(DigitpickTemplates, EachFileHoldsExactlyItsTables) { expectExactTables(kDir, kSchema, kFiles); }
 
 TEST(DigitpickTemplates, TablesTheProgramCreatesItselfAreAbsent) {
-    for (auto& f : kFiles) {
-        Db db(path(f));
-        auto tables = db.tables();
-        for (const char* t : {"CsGailvtmp", "zuhe", "zuheRead", "Tmp", "Lishi"})
-            EXPECT_FALSE(tables.count(lower(t))) << t << " in " << f;
-    }
+    expectTablesAbsent(kDir, kFiles, {"CsGailvtmp", "zuhe", "zuheRead", "Tmp", "Lishi"});
 }
 
-TEST(DigitpickTemplates, EveryTableHasTheColumnsTheProgramReads) {
-    for (auto& s : kSchema) {
-        SCOPED_TRACE(s.file);
-        Db db(path(s.file));
-        ASSERT_TRUE(db.ok());
-        expectColumns(db, s.table, s.columns);
-    }
-}
+TEST(DigitpickTemplates, EveryTableHasTheColumnsTheProgramReads) { expectSpecColumns(kDir, kSchema); }
 
 TEST(DigitpickTemplates, SavedPickColumnsStandInThePickersOrder) {
     // The picker shows SAVE's 79 columns in stored order.
@@ -150,13 +122,7 @@ TEST(DigitpickTemplates, ProbabilityTablesHoldTenRowsInDigitOrder) {
     }
 }
 
-TEST(DigitpickTemplates, EveryOtherTableShipsEmpty) {
-    for (auto& s : kSchema) {
-        if (lower(s.table).rfind("gailv", 0) == 0) continue;
-        Db db(path(s.file));
-        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"" + s.table + "\""), "0") << s.file << " " << s.table;
-    }
-}
+TEST(DigitpickTemplates, EveryOtherTableShipsEmpty) { expectNonProbabilityTablesEmpty(kDir, kSchema); }
 
 TEST(DigitpickTemplates, KeyIndexes) {
     Db db(path("Lishihaoma.mdb"));
@@ -180,10 +146,7 @@ TEST(DigitpickTemplates, KeyIndexes) {
 }
 
 TEST(DigitpickTemplates, StatementsAsTheProgramSpellsThemCompile) {
-    struct Case {
-        std::string file, sql;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<StatementCase> cases = {
         {"Lishihaoma.mdb", "SELECT [intzfnum], [znumj], [cnumdx], [Sumjonum], [Bitj7], [Lcz7] FROM [fig] "
                            "WHERE [Idx] > 0 ORDER BY [fig0]"},
         {"Lishihaoma.mdb", "SELECT COUNT(*) as [COUNT] FROM [fig] WHERE [fig3] = 4 AND [fig0] >= 2004001"},
@@ -196,11 +159,7 @@ TEST(DigitpickTemplates, StatementsAsTheProgramSpellsThemCompile) {
         {"filnum.mdb", "UPDATE [zuheMoban] SET [unslt] = 1 WHERE [unslt] = 0 AND [NumString] LIKE ?"},
         {"filnum.mdb", "INSERT INTO [fig] ([idx], [fig0], [fig7]) VALUES (1, 2004001, 9)"},
     };
-    for (auto& c : cases) {
-        Db db(path(c.file));
-        std::string err;
-        EXPECT_TRUE(db.prepares(c.sql, &err)) << c.file << ": " << c.sql << ": " << err;
-    }
+    expectStatementsCompile(kDir, cases);
 }
 
 TEST_F(DigitTemplateCopy, DrawsWithoutIssueAllGetTheirOmissionRows) {
@@ -235,17 +194,7 @@ TEST_F(DigitTemplateCopy, FilterSettingsComeBackExactlyAsTyped) {
     // begin with a digit.
     Db db(copy("filnum.mdb"), false);
     ASSERT_TRUE(db.ok());
-    for (const char* t : {"Canshu", "moban"}) {
-        SCOPED_TRACE(t);
-        std::string err;
-        ASSERT_EQ(db.exec(std::string("INSERT INTO ") + t +
-                              " (\"5v0_1\", \"3c2\", \"7z_2\", Sh, sh_1) "
-                              "VALUES ('05', ' 1 2 ', '', ' 10 12 13 ', '1e3')",
-                          &err),
-                  SQLITE_OK)
-            << err;
-        auto rows = db.rows(std::string("SELECT \"5v0_1\", \"3c2\", \"7z_2\", Sh, sh_1, opt36 FROM ") + t);
-        ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0], (std::vector<std::string>{"05", " 1 2 ", "", " 10 12 13 ", "1e3", "0"}));
-    }
+    expectStoredAsTyped(db, {"Canshu", "moban"}, "\"5v0_1\", \"3c2\", \"7z_2\", Sh, sh_1",
+                        "'05', ' 1 2 ', '', ' 10 12 13 ', '1e3'", "\"5v0_1\", \"3c2\", \"7z_2\", Sh, sh_1, opt36",
+                        {"05", " 1 2 ", "", " 10 12 13 ", "1e3", "0"});
 }

@@ -1,4 +1,5 @@
 #include "common/platform/desktop.h"
+#include "tests/support/startup_fixture.h"
 #include "digitpick/shell/Frmpre.h"
 #include "digitpick/shell/startup.h"
 #include "digitpick/shell/useraccount.h"
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,36 +15,9 @@ using namespace digitpick::shell;
 
 namespace {
 
-class DigitSecondCopy : public testing_support::DigitUserFixture {
+class DigitSecondCopy : public testing_support::StartupFixture<testing_support::DigitUserFixture, Frmpre> {
 protected:
-    void SetUp() override {
-        DigitUserFixture::SetUp();
-        ASSERT_TRUE(runtime.isValid());
-        hadRuntime = qEnvironmentVariableIsSet("ZONEPICK_RUNTIME_DIR");
-        savedRuntime = qgetenv("ZONEPICK_RUNTIME_DIR");
-        qputenv("ZONEPICK_RUNTIME_DIR", runtime.path().toUtf8());
-        key = QStringLiteral("digitpick-startup-%1").arg(QCoreApplication::applicationPid());
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<Frmpre*>(w)) delete w;
-        if (hadRuntime)
-            qputenv("ZONEPICK_RUNTIME_DIR", savedRuntime);
-        else
-            qunsetenv("ZONEPICK_RUNTIME_DIR");
-        DigitUserFixture::TearDown();
-    }
-    static std::vector<Frmpre*> startupWindows() {
-        std::vector<Frmpre*> out;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<Frmpre*>(w)) out.push_back(f);
-        return out;
-    }
-
-    QTemporaryDir runtime;
-    QByteArray savedRuntime;
-    bool hadRuntime = false;
-    QString key;
+    DigitSecondCopy() : StartupFixture("digitpick") {}
 };
 
 TEST_F(DigitSecondCopy, IsRefusedAndTheFirstComesForward) {

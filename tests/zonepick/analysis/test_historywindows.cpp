@@ -5,6 +5,7 @@
 #include "common/platform/db.h"
 #include "common/platform/numbers.h"
 #include "tests/support/real_history.h"
+#include "tests/zonepick/analysis/analysis_fixture.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/analysis/analysiswindows.h"
 #include "zonepick/analysis/frmpic.h"
@@ -38,19 +39,15 @@ using testing_support::RealDraw;
 
 namespace {
 
-class HistoryWindowTest : public testing_support::MainWindowFixture {
+class HistoryWindowTest : public testing_support::AnalysisWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        const auto& all = testing_support::realTwoZoneHistory();
-        draws.assign(all.begin(), all.begin() + 100);
-        storeHistory(draws);
-        open();
-        shell::setMainWindow(form.get());
+        openOverRealDraws(100);
         registerHistoryWindows(nullptr);
     }
     void TearDown() override {
-        for (HistoryKind k : {HistoryKind::Combined, HistoryKind::Back, HistoryKind::Front}) delete historyWindow(k);
+        testing_support::closeHistoryWindows();
         unregisterHistoryWindows();
         shell::setMainWindow(nullptr);
         for (AnalysisWindow w : registered) setAnalysisWindowOpener(w, {});
@@ -117,7 +114,6 @@ protected:
         setAnalysisWindowOpener(w, [this, w](ShowHow how) { opened.emplace_back(w, how); });
     }
 
-    std::vector<RealDraw> draws;
     std::vector<AnalysisWindow> registered;
     std::vector<std::pair<AnalysisWindow, ShowHow>> opened;
 };
@@ -498,10 +494,10 @@ TEST_F(HistoryWindowTest, BackWindowPicksByOmissionThroughTheMainWindow) {
 }
 
 // The whole real history read through the main window's own import.
-class RealHistoryWindowTest : public testing_support::MainWindowFixture {
+class RealHistoryWindowTest : public testing_support::AnalysisWindowFixture {
 protected:
     void TearDown() override {
-        for (HistoryKind k : {HistoryKind::Combined, HistoryKind::Back, HistoryKind::Front}) delete historyWindow(k);
+        testing_support::closeHistoryWindows();
         unregisterHistoryWindows();
         shell::setMainWindow(nullptr);
         MainWindowFixture::TearDown();
@@ -513,17 +509,7 @@ TEST_F(RealHistoryWindowTest, AllThreeWindowsOverTheRealHistory) {
     shell::setMainWindow(form.get());
     registerHistoryWindows(nullptr);
     const auto& all = testing_support::realTwoZoneHistory();
-    QString text;
-    for (const RealDraw& d : all) text += formatHistoryLine(d.issue, d.numbers) + QStringLiteral("\r\n");
-    const QString path = appPath(QStringLiteral("history.txt"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-    f.close();
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
-    prompts.expectOpenFile(path);
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入%1期历史号码").arg(all.size()));
-    form->mnuRed_Click();
+    ASSERT_NO_FATAL_FAILURE(importRealHistory());
     const int d = static_cast<int>(all.size());
     ASSERT_EQ(state().history.DrawCount, d);
 

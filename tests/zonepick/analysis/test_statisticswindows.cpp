@@ -6,6 +6,7 @@
 #include "common/gridcorner.h"
 #include "common/platform/numbers.h"
 #include "tests/support/real_history.h"
+#include "tests/zonepick/analysis/analysis_fixture.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/analysis/FrmGs.h"
 #include "zonepick/analysis/FrmXg.h"
@@ -41,27 +42,26 @@ using testing_support::RealDraw;
 
 namespace {
 
-class StatisticsWindowTest : public testing_support::MainWindowFixture {
+// Closes what a test opened and forgets the openers.
+class StatisticsWindowsFixture : public testing_support::AnalysisWindowFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        const auto& all = testing_support::realTwoZoneHistory();
-        draws.assign(all.begin(), all.begin() + 100);
-        storeHistory(draws);
-        open();
-        shell::setMainWindow(form.get());
-        registerHistoryWindows(nullptr);
-        registerStatisticsWindows(nullptr);
-    }
     void TearDown() override {
-        delete followWindow();
-        delete probabilityWindow();
-        delete cooccurrenceWindow();
-        for (HistoryKind k : {HistoryKind::Combined, HistoryKind::Back, HistoryKind::Front}) delete historyWindow(k);
+        testing_support::closeStatisticsWindows();
+        testing_support::closeHistoryWindows();
         unregisterStatisticsWindows();
         unregisterHistoryWindows();
         shell::setMainWindow(nullptr);
         MainWindowFixture::TearDown();
+    }
+};
+
+class StatisticsWindowTest : public StatisticsWindowsFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        openOverRealDraws(100);
+        registerHistoryWindows(nullptr);
+        registerStatisticsWindows(nullptr);
     }
 
     HistoryWindowBase* openHistory(HistoryKind k) {
@@ -105,7 +105,6 @@ protected:
         return s;
     }
 
-    std::vector<RealDraw> draws;
 };
 
 TEST_F(StatisticsWindowTest, FollowTablesOfEachZoneAndStep) {
@@ -389,19 +388,7 @@ TEST_F(StatisticsWindowTest, CooccurrenceListsPerZoneAndTheirSwitch) {
 }
 
 // The whole real history read through the main window's own import.
-class RealStatisticsWindowTest : public testing_support::MainWindowFixture {
-protected:
-    void TearDown() override {
-        delete followWindow();
-        delete probabilityWindow();
-        delete cooccurrenceWindow();
-        for (HistoryKind k : {HistoryKind::Combined, HistoryKind::Back, HistoryKind::Front}) delete historyWindow(k);
-        unregisterStatisticsWindows();
-        unregisterHistoryWindows();
-        shell::setMainWindow(nullptr);
-        MainWindowFixture::TearDown();
-    }
-};
+class RealStatisticsWindowTest : public StatisticsWindowsFixture {};
 
 TEST_F(RealStatisticsWindowTest, EveryWindowFromEveryHistoryWindowOverTheRealHistory) {
     open();
@@ -409,17 +396,7 @@ TEST_F(RealStatisticsWindowTest, EveryWindowFromEveryHistoryWindowOverTheRealHis
     registerHistoryWindows(nullptr);
     registerStatisticsWindows(nullptr);
     const auto& all = testing_support::realTwoZoneHistory();
-    QString text;
-    for (const RealDraw& d : all) text += formatHistoryLine(d.issue, d.numbers) + QStringLiteral("\r\n");
-    const QString path = appPath(QStringLiteral("history.txt"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-    f.close();
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
-    prompts.expectOpenFile(path);
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入%1期历史号码").arg(all.size()));
-    form->mnuRed_Click();
+    ASSERT_NO_FATAL_FAILURE(importRealHistory());
     const long long d = static_cast<long long>(all.size());
     ASSERT_EQ(state().history.DrawCount, d);
 

@@ -6,6 +6,7 @@
 #include "common/parameterlist.h"
 #include "tests/common/xlsx_reader.h"
 #include "tests/support/real_history.h"
+#include "tests/zonepick/analysis/analysis_fixture.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/analysis/drawtablewindow.h"
 #include "zonepick/analysis/frmpic.h"
@@ -39,22 +40,18 @@ using testing_support::RealDraw;
 
 namespace {
 
-class TableWindowsTest : public testing_support::MainWindowFixture {
+class TableWindowsTest : public testing_support::AnalysisWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        const auto& all = testing_support::realTwoZoneHistory();
-        draws.assign(all.begin(), all.begin() + 60);
-        storeHistory(draws);
-        open();
-        shell::setMainWindow(form.get());
+        openOverRealDraws(60);
         registerHistoryWindows(nullptr);
         registerTableWindows(nullptr);
     }
     void TearDown() override {
         for (AnalysisWindow w : tableWindowKinds()) delete tableWindow(w);
         for (AnalysisWindow w : parameterListKinds()) delete parameterList(w);
-        for (HistoryKind k : {HistoryKind::Combined, HistoryKind::Back, HistoryKind::Front}) delete historyWindow(k);
+        testing_support::closeHistoryWindows();
         unregisterTableWindows();
         unregisterHistoryWindows();
         shell::setMainWindow(nullptr);
@@ -88,7 +85,6 @@ protected:
         return out;
     }
 
-    std::vector<RealDraw> draws;
 };
 
 TEST_F(TableWindowsTest, EveryTableOfTheThreeHistoryWindowsShowsItsZone) {

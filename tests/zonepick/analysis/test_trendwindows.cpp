@@ -6,6 +6,8 @@
 #include "common/platform/charts/chart3d.h"
 #include "common/platform/charts/chartwindow.h"
 #include "tests/support/real_history.h"
+#include "tests/support/render_checks.h"
+#include "tests/zonepick/analysis/analysis_fixture.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/analysis/FrmBigb.h"
 #include "zonepick/analysis/FrmBigg.h"
@@ -38,60 +40,14 @@
 
 using namespace zonepick;
 using namespace zonepick::analysis;
+using testing_support::drawnPixels;
+using testing_support::pdfPages;
 using testing_support::RealDraw;
 
 namespace {
 
-// Pixels that differ clearly from the most common colour of the image.
-int drawnPixels(const QImage& image) {
-    const QImage img = image.convertToFormat(QImage::Format_RGB32);
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) ++counts[img.pixel(x, y)];
-    QRgb background = 0;
-    int most = -1;
-    for (const auto& [c, n] : counts)
-        if (n > most) most = n, background = c;
-    int drawn = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const QRgb c = img.pixel(x, y);
-            drawn += std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background)) +
-                         std::abs(qBlue(c) - qBlue(background)) > 60;
-        }
-    return drawn;
-}
-
-int pdfPages(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"));
-    return int(QString::fromLatin1(f.readAll()).count(page));
-}
-
-class TrendWindowTest : public testing_support::MainWindowFixture {
+class TrendWindowTest : public testing_support::AreaWindowFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        const auto& all = testing_support::realTwoZoneHistory();
-        draws.assign(all.begin(), all.begin() + drawCount());
-        storeHistory(draws);
-        open();
-        shell::setMainWindow(form.get());
-        area = std::make_unique<QMdiArea>();
-        area->resize(1100, 760);
-        area->show();
-        registerHistoryWindows(area.get());
-    }
-    void TearDown() override {
-        for (QMdiSubWindow* sub : area->subWindowList()) delete sub;
-        unregisterHistoryWindows();
-        area.reset();
-        shell::setMainWindow(nullptr);
-        MainWindowFixture::TearDown();
-    }
-    virtual int drawCount() const { return 100; }
-
     frmpic* combined() {
         form->Command48->click();
         return qobject_cast<frmpic*>(historyWindow(HistoryKind::Combined));
@@ -104,11 +60,6 @@ protected:
         QAction* a = w->items.at(QLatin1String(item));
         ASSERT_TRUE(a->isEnabled()) << item;
         a->trigger();
-    }
-    void activate(QWidget* w) {
-        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        ASSERT_NE(sub, nullptr);
-        area->setActiveSubWindow(sub);
     }
     // A printer that writes `name` in the test folder; a name with a
     // missing folder makes the print fail.
@@ -123,8 +74,6 @@ protected:
     }
     static void rightClick(QWidget* on, QPoint at) { QTest::mouseClick(on, Qt::RightButton, {}, at); }
 
-    std::vector<RealDraw> draws;
-    std::unique_ptr<QMdiArea> area;
 };
 
 TEST_F(TrendWindowTest, PositionTrendsOverlayThenOnePositionThatStaysChosen) {

@@ -62,12 +62,6 @@ const Cols kCanshu = cols(Kind::Text, {"Name"}) + cols(Kind::Bool, {"opt36"}) + 
 
 const Cols kFigCopy = cols(Kind::Int, {"idx"}) + seq(Kind::Int, "fig", 0, 7);
 
-struct TableSpec {
-    std::string file;
-    std::string table;
-    Cols columns;
-};
-
 const std::vector<TableSpec>& schema() {
     static const std::vector<TableSpec> specs = [] {
         std::vector<TableSpec> s = {
@@ -115,39 +109,18 @@ protected:
 
 TEST(ZonepickTemplates, EveryFileIsAnIntactSqliteDatabase) { expectIntactDatabases(kDir, kFiles); }
 
-TEST(ZonepickTemplates, EachFileHoldsExactlyItsTables) {
-    std::map<std::string, std::set<std::string>> expected;
-    for (auto& s : schema()) expected[s.file].insert(lower(s.table));
-    ASSERT_EQ(expected.size(), kFiles.size());
-    for (auto& [file, tables] : expected) {
-        SCOPED_TRACE(file);
-        Db db(path(file));
-        ASSERT_TRUE(db.ok());
-        EXPECT_EQ(db.tables(), tables);
-    }
-}
+TEST(ZonepickTemplates, EachFileHoldsExactlyItsTables) { expectExactTables(kDir, schema(), kFiles); }
 
 TEST(ZonepickTemplates, TablesTheProgramCreatesItselfAreAbsent) {
     // A shipped copy would hide a missing CREATE in the code, or clash with it.
-    for (auto& f : kFiles) {
-        Db db(path(f));
-        auto tables = db.tables();
-        // The bet lists, the group template zuheMoban among them, are kept by
-        // the program's list store, which makes its tables on the first write.
-        for (const char* t : {"CsGailvtmp", "zuhe", "zuheRead", "zuheRote", "zuheMoban", "zuhef", "Tmp", "Lishi",
-                              "zuheMeta", "zuheChunk"})
-            EXPECT_FALSE(tables.count(lower(t))) << t << " in " << f;
-    }
+    // The bet lists, the group template zuheMoban among them, are kept by
+    // the program's list store, which makes its tables on the first write.
+    expectTablesAbsent(kDir, kFiles,
+                       {"CsGailvtmp", "zuhe", "zuheRead", "zuheRote", "zuheMoban", "zuhef", "Tmp", "Lishi",
+                        "zuheMeta", "zuheChunk"});
 }
 
-TEST(ZonepickTemplates, EveryTableHasTheColumnsTheProgramReads) {
-    for (auto& s : schema()) {
-        SCOPED_TRACE(s.file);
-        Db db(path(s.file));
-        ASSERT_TRUE(db.ok());
-        expectColumns(db, s.table, s.columns);
-    }
-}
+TEST(ZonepickTemplates, EveryTableHasTheColumnsTheProgramReads) { expectSpecColumns(kDir, schema()); }
 
 TEST(ZonepickTemplates, SavedPickColumnsStandWhereThePickerShowsThem) {
     // The picker labels SAVE's columns by position: name, count, then the
@@ -191,13 +164,7 @@ TEST(ZonepickTemplates, FrequencyTablesHoldOneRowPerNumberInNumberOrder) {
     }
 }
 
-TEST(ZonepickTemplates, EveryOtherTableShipsEmpty) {
-    for (auto& s : schema()) {
-        if (lower(s.table).rfind("gailv", 0) == 0) continue;
-        Db db(path(s.file));
-        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"" + s.table + "\""), "0") << s.file << " " << s.table;
-    }
-}
+TEST(ZonepickTemplates, EveryOtherTableShipsEmpty) { expectNonProbabilityTablesEmpty(kDir, schema()); }
 
 TEST(ZonepickTemplates, KeyIndexes) {
     struct Case {
@@ -236,10 +203,7 @@ TEST(ZonepickTemplates, KeyIndexes) {
 TEST(ZonepickTemplates, StatementsAsTheProgramSpellsThemCompile) {
     // Names are matched without regard to case, and the code keeps the
     // spellings of the design (fighou, a, SaveHouDan, [bracketed] names).
-    struct Case {
-        std::string file, sql;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<StatementCase> cases = {
         {"Lishihaoma.mdb", "SELECT [a], [R], [intyljz], [Xznum], [Qnum3], [Lcz5] FROM [fig] WHERE [Idx] > 0"},
         {"Lishihaoma.mdb", "SELECT [Lnum], [Sumgwnum], [Lcz2] FROM [fighou]"},
         {"Lishihaoma.mdb", "SELECT [Apzounum], [Qnum3], [fig7] FROM [figquan]"},
@@ -254,11 +218,7 @@ TEST(ZonepickTemplates, StatementsAsTheProgramSpellsThemCompile) {
         {"filnum.mdb", "DELETE FROM [Xhmb] WHERE [IDX] = 3"},
         {"filnum.mdb", "INSERT INTO [fig] ([idx], [fig0], [fig7]) VALUES (1, 2004001, 9)"},
     };
-    for (auto& c : cases) {
-        Db db(path(c.file));
-        std::string err;
-        EXPECT_TRUE(db.prepares(c.sql, &err)) << c.file << ": " << c.sql << ": " << err;
-    }
+    expectStatementsCompile(kDir, cases);
 }
 
 TEST(ZonepickTemplates, SpareWorkingDatabaseMatchesTheWorkingDatabase) {
@@ -304,18 +264,8 @@ TEST_F(ZonepickTemplateCopy, FilterSettingsComeBackExactlyAsTyped) {
     // text must survive, also in the columns whose names begin with a digit.
     Db db(copy("filnum.mdb"), false);
     ASSERT_TRUE(db.ok());
-    for (const char* t : {"Canshu", "moban"}) {
-        SCOPED_TRACE(t);
-        std::string err;
-        ASSERT_EQ(db.exec(std::string("INSERT INTO ") + t +
-                              " (\"1to10_1\", \"21up_2\", \"5w\", sh, Zdqj_1, RCperct) "
-                              "VALUES ('05', '', ' 3 12 27 ', '007', '3.50', '10')",
-                          &err),
-                  SQLITE_OK)
-            << err;
-        auto rows = db.rows(std::string("SELECT \"1to10_1\", \"21up_2\", \"5w\", sh, Zdqj_1, RCperct, opt36 "
-                                        "FROM ") + t);
-        ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0], (std::vector<std::string>{"05", "", " 3 12 27 ", "007", "3.50", "10", "0"}));
-    }
+    expectStoredAsTyped(db, {"Canshu", "moban"}, "\"1to10_1\", \"21up_2\", \"5w\", sh, Zdqj_1, RCperct",
+                        "'05', '', ' 3 12 27 ', '007', '3.50', '10'",
+                        "\"1to10_1\", \"21up_2\", \"5w\", sh, Zdqj_1, RCperct, opt36",
+                        {"05", "", " 3 12 27 ", "007", "3.50", "10", "0"});
 }

@@ -1,0 +1,27 @@
+#include "zonepick/analysis/stripload.h"
+
+#include "common/platform/charts/chartcanvas.h"
+#include "zonepick/state/loaders.h"
+
+#include <QApplication>
+
+namespace zonepick::analysis {
+
+void loadFiguresIfNeeded() {
+    if (state().history.HistoryLoaded) return;
+    (void)LoadFig();
+    (void)LoadFigQuan();
+    (void)LoadFigHou();
+}
+
+void loadStripPictures(const std::map<QString, plat::ChartCanvas*>& pictures,
+                       const std::function<StripViews(const State&)>& views) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (const auto& [name, p] : pictures) p->Cls();
+    loadFiguresIfNeeded();
+    const StripViews drawn = views(state());
+    for (const auto& [name, p] : pictures) p->addMarks(drawn.at(name).marks);
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace zonepick::analysis
