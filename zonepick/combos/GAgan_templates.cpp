@@ -7,6 +7,7 @@
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
+#include "common/waitcursor.h"
 #include "zonepick/combos/runprogress.h"
 #include "zonepick/filters/templatesteps.h"
 
@@ -33,22 +34,6 @@ namespace {
 
 using filters::FilterStep;
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-class NormalCursorWhile {
-public:
-    NormalCursorWhile() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~NormalCursorWhile() { QApplication::restoreOverrideCursor(); }
-    NormalCursorWhile(const NormalCursorWhile&) = delete;
-    NormalCursorWhile& operator=(const NormalCursorWhile&) = delete;
-};
-
 // The open list windows: a change of the template by one brings every
 // window's step bar in line with it.
 QList<QPointer<GAgan>>& templateWindows() {
@@ -59,7 +44,7 @@ QList<QPointer<GAgan>>& templateWindows() {
 QString samePath(const QString& p) { return QDir::cleanPath(QFileInfo(p).absoluteFilePath()); }
 
 void tell(const QString& what, const plat::DbError& e, const QString& title) {
-    NormalCursorWhile normal;
+    common::NormalCursorWhile normal;
     plat::prompter().message(what + QLatin1Char('\n') + plat::describeDbFailure(e),
                              plat::mb::OKOnly | plat::mb::Exclamation, title);
 }
@@ -242,7 +227,7 @@ void GAgan::ReplayTemplate() {
         return;
     }
     if (steps.empty()) return;
-    WaitCursor wait;
+    common::WaitCursor wait;
     const bool gt = source_ == ListSource::GroupTemplate;
     const int cancelledBefore = RunProgress::cancelledRuns();
     for (const FilterStep& step : steps) {
