@@ -1,0 +1,40 @@
+#pragma once
+// The parts the list windows of both programs share: the grid of the list,
+// the scrolling panel of filter controls beside it, and the notice of a
+// stored list told to the user.
+
+#include <QAbstractItemView>
+
+class QAbstractItemModel;
+class QBoxLayout;
+class QTableView;
+class QVBoxLayout;
+class QWidget;
+
+namespace common {
+
+namespace list {
+class StoredList;
+}  // namespace list
+
+// Grid MSFlexGrid1 on `model`: read-only, no row numbers, selecting as
+// `selection` says.
+QTableView* makeListGrid(QWidget* parent, QAbstractItemModel* model,
+                         QAbstractItemView::SelectionMode selection = QAbstractItemView::SingleSelection);
+
+struct ControlPanel {
+    QWidget* panel = nullptr;
+    QVBoxLayout* layout = nullptr;
+};
+// A panel for controls in a scroll area that sizes it, added to `row` with
+// `stretch`.
+ControlPanel addScrollingPanel(QWidget* window, QBoxLayout* row, int stretch);
+
+// Asks whether to build a list of `total` bets, one past the confirm
+// limit; true for Yes.
+bool confirmBigList(long long total);
+
+// Tells the list's notice (damaged, unreadable), if it has one, once.
+void tellListNotice(list::StoredList& l);
+
+}  // namespace common
