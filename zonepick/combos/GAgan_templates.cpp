@@ -41,6 +41,15 @@ QList<QPointer<GAgan>>& templateWindows() {
     return windows;
 }
 
+// The step at `idx`; none when there is none or it cannot be read now.
+std::optional<FilterStep> readStepOrNone(plat::Database& db, long long idx) {
+    try {
+        return filters::readStep(db, idx);
+    } catch (const plat::DbError&) {
+        return std::nullopt;
+    }
+}
+
 QString samePath(const QString& p) { return QDir::cleanPath(QFileInfo(p).absoluteFilePath()); }
 
 void tell(const QString& what, const plat::DbError& e, const QString& title) {
@@ -142,12 +151,7 @@ void GAgan::syncTemplateRange() {
 
 void GAgan::describeShownStep() {
     if (!db_) return;
-    std::optional<FilterStep> step;
-    try {
-        step = filters::readStep(*db_, HScroll1->value());
-    } catch (const plat::DbError&) {
-        return;
-    }
+    const std::optional<FilterStep> step = readStepOrNone(*db_, HScroll1->value());
     if (!step) return;
     // Named from a copy: naming takes nothing into the window.
     ListWindowState shown = *st_;
@@ -200,12 +204,7 @@ void GAgan::mnuAdf_Click() {
 
 void GAgan::ShowTemplateStep() {
     if (!db_) return;
-    std::optional<FilterStep> step;
-    try {
-        step = filters::readStep(*db_, HScroll1->value());
-    } catch (const plat::DbError&) {
-        return;
-    }
+    const std::optional<FilterStep> step = readStepOrNone(*db_, HScroll1->value());
     // No such step (another window took it away): nothing changes.
     if (!step) return;
     const bool gt = source_ == ListSource::GroupTemplate;
