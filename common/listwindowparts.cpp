@@ -41,6 +41,14 @@ bool confirmBigList(long long total) {
                QStringLiteral("组合注数")) == plat::mb::Yes;
 }
 
+bool commandLanded(const betlist::CommandResult& r, const QString& what) {
+    if (r.ok() || r.outcome == betlist::CommandResult::Cancelled) return r.ok();
+    NormalCursorWhile normal;
+    plat::prompter().message(list::failureMessage(what, r.error, r.dbError, r.sqliteCode),
+                             plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
+    return false;
+}
+
 void tellListNotice(list::StoredList& l) {
     const auto notice = l.takeNotice();
     if (!notice) return;

@@ -1,15 +1,21 @@
 #pragma once
 // The parts the list windows of both programs share: the grid of the list,
-// the scrolling panel of filter controls beside it, and the notice of a
-// stored list told to the user.
+// the scrolling panel of filter controls beside it, and what they tell the
+// user about a list: a big build asked first, a notice, a failed command.
 
 #include <QAbstractItemView>
+
+#include <QString>
 
 class QAbstractItemModel;
 class QBoxLayout;
 class QTableView;
 class QVBoxLayout;
 class QWidget;
+
+namespace betlist {
+struct CommandResult;
+}  // namespace betlist
 
 namespace common {
 
@@ -36,5 +42,9 @@ bool confirmBigList(long long total);
 
 // Tells the list's notice (damaged, unreadable), if it has one, once.
 void tellListNotice(list::StoredList& l);
+
+// True when the command landed; a failed one is told, `what` first, and a
+// cancelled one tells nothing.
+bool commandLanded(const betlist::CommandResult& r, const QString& what);
 
 }  // namespace common

@@ -691,11 +691,7 @@ void GAgan::MSFlexGrid1_DblClick(int row) {
 }
 
 bool GAgan::commandLanded(const betlist::CommandResult& r, const QString& what) {
-    if (r.ok() || r.outcome == betlist::CommandResult::Cancelled) return r.ok();
-    common::NormalCursorWhile normal;
-    plat::prompter().message(common::list::failureMessage(what, r.error, r.dbError, r.sqliteCode),
-                             plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
-    return false;
+    return common::commandLanded(r, what);
 }
 
 bool GAgan::runFlagOp(FlagOp op) {

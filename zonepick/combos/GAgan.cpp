@@ -467,12 +467,7 @@ void GAgan::ShowRemainingRows(bool withValue, const QString& header) {
 }
 
 bool GAgan::commandLanded(const betlist::CommandResult& r, const QString& what) {
-    if (r.ok() || r.outcome == betlist::CommandResult::Cancelled) return r.ok();
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
-    plat::prompter().message(filters::failureMessage(what, r.error, r.dbError, r.sqliteCode),
-                             plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
-    QApplication::restoreOverrideCursor();
-    return false;
+    return common::commandLanded(r, what);
 }
 
 template <typename F>
