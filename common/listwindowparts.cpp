@@ -2,6 +2,7 @@
 
 #include "common/listtable.h"
 #include "common/platform/prompter.h"
+#include "common/runprogress.h"
 #include "common/waitcursor.h"
 
 #include <QBoxLayout>
@@ -39,6 +40,13 @@ bool confirmBigList(long long total) {
                    .arg(total),
                plat::mb::YesNo | plat::mb::Question | plat::mb::DefaultButton2,
                QStringLiteral("组合注数")) == plat::mb::Yes;
+}
+
+void readStoredList(list::StoredList& l, int& ownCommands, const QString& title, const QString& label,
+                    QWidget* parent) {
+    if (l.state() == list::StoredList::State::NotRead)
+        runOwnCommand(ownCommands, title, label, parent, [&](const auto& hook) { return l.open(hook); });
+    tellListNotice(l);
 }
 
 bool commandLanded(const betlist::CommandResult& r, const QString& what) {

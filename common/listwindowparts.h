@@ -43,6 +43,12 @@ bool confirmBigList(long long total);
 // Tells the list's notice (damaged, unreadable), if it has one, once.
 void tellListNotice(list::StoredList& l);
 
+// Reads the stored list when it is not in memory yet, as the window's own
+// command (counted in `ownCommands`) under a progress dialog, then tells
+// its notice.
+void readStoredList(list::StoredList& l, int& ownCommands, const QString& title, const QString& label,
+                    QWidget* parent);
+
 // True when the command landed; a failed one is told, `what` first, and a
 // cancelled one tells nothing.
 bool commandLanded(const betlist::CommandResult& r, const QString& what);

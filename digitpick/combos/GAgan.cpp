@@ -554,11 +554,7 @@ void GAgan::closeEvent(QCloseEvent* event) {
 
 bool GAgan::readList() {
     if (!list_) return false;
-    if (list_->state() == StoredList::State::NotRead) {
-        common::runOwnCommand(ownCommands_, windowTitle(), QStringLiteral("正在读取组号…"), this,
-                              [&](const auto& hook) { return list_->open(hook); });
-    }
-    tellNotice(*list_);
+    common::readStoredList(*list_, ownCommands_, windowTitle(), QStringLiteral("正在读取组号…"), this);
     return list_->get() != nullptr;
 }
 

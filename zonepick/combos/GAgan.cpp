@@ -376,11 +376,7 @@ void GAgan::updateCaption() { setWindowTitle(listCaption(list_ ? list_->remainin
 
 void GAgan::readList() {
     if (!list_) return;
-    if (list_->state() == list::StoredList::State::NotRead) {
-        runOwnCommand(ownCommands_, QStringLiteral("复选组合"), QStringLiteral("正在读取组合…"), this,
-                      [&](const auto& hook) { return list_->open(hook); });
-    }
-    tellNotice(*list_);
+    common::readStoredList(*list_, ownCommands_, QStringLiteral("复选组合"), QStringLiteral("正在读取组合…"), this);
 }
 
 void GAgan::tellNotice(list::StoredList& l) { common::tellListNotice(l); }

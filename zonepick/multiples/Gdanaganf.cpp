@@ -406,11 +406,8 @@ void Gdanaganf::buildFrom(const betlist::Source& source) {
 void Gdanaganf::OpenRecalledSixNumberList() {
     if (!list_) return;
     common::WaitCursor wait;
-    if (list_->state() == common::list::StoredList::State::NotRead) {
-        runOwnCommand(ownCommands_, QStringLiteral("前区复式组合"), QStringLiteral("正在读取组合…"), this,
-                      [&](const auto& hook) { return list_->open(hook); });
-    }
-    common::tellListNotice(*list_);
+    common::readStoredList(*list_, ownCommands_, QStringLiteral("前区复式组合"), QStringLiteral("正在读取组合…"),
+                           this);
     shownPage_ = 0;
     showRows(0, list_->remaining(), {});
     Label6->setText(list_->get() ? six::costText(list_->remaining(), true) : QString());
