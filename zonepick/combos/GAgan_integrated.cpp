@@ -15,10 +15,8 @@
 #include "zonepick/filters/tolerance.h"
 #include "zonepick/state/state.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QDateTime>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
