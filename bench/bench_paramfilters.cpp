@@ -6,59 +6,25 @@
 // pending edit; one value-list run per zone. Each figure beside its goal:
 // every filter >= 20 M bets/s on the whole game. The bounds are the middle
 // half of the member's values over the list, so a run removes about half.
+#include "bench/benchsupport.h"
 #include "common/betlist/betlist.h"
-#include "common/platform/db.h"
 #include "tests/support/real_history.h"
 #include "zonepick/combos/listtable.h"
 #include "zonepick/filters/integrated.h"
 #include "zonepick/filters/paramfilter.h"
 #include "zonepick/history/params.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
 using namespace zonepick;
 using namespace zonepick::filters;
-using Clock = std::chrono::steady_clock;
+using namespace benchsupport;
 
 namespace {
-
-int failures = 0;
-
-double seconds(const std::function<void()>& f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-void rate(const std::string& what, long long bets, double s, double goalMillions) {
-    const double m = double(bets) / s / 1e6;
-    if (goalMillions <= 0) {
-        std::printf("  %-58s %9.1f M bets/s\n", what.c_str(), m);
-        return;
-    }
-    const bool ok = m >= goalMillions;
-    std::printf("  %-58s %9.1f M bets/s  goal >= %d M/s  %s\n", what.c_str(), m, int(goalMillions),
-                ok ? "ok" : "BELOW GOAL");
-    if (!ok) ++failures;
-}
-
-std::vector<int> pool(int n) {
-    std::vector<int> v;
-    for (int i = 1; i <= n; ++i) v.push_back(i);
-    return v;
-}
-
-const std::vector<int> kFront20 = {1, 2, 4, 5, 7, 9, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 31, 33, 35};
-const std::vector<int> kBack6 = {1, 3, 5, 7, 9, 12};
 
 // The context of the real history: its last draw and the omissions after it.
 ParamContext realContext() {
@@ -102,10 +68,8 @@ ParamFilterSpec specOf(ParamMember m, int zone, const betlist::BetList& list, co
 
 void run(const char* label, const std::vector<int>& front, const std::vector<int>& back, bool whole) {
     std::printf("\n%s (%d threads)\n", label, betlist::threadCount());
-    QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("filnum.mdb"));
-    plat::Database::create(path);
-    auto stored = list::openList(path, QStringLiteral("zuhe"));
+    const TempDb db;
+    auto stored = list::openList(db.path, QStringLiteral("zuhe"));
     const auto built = stored->build(list::generatedSource(front, int(front.size()), back, int(back.size())));
     if (!built.ok()) {
         std::printf("  build failed: %s\n", qPrintable(built.error));
@@ -192,6 +156,6 @@ int main() {
     std::printf("parameter filters of the list window; figures beside their goals (one run each)\n");
     run("20 + 6", kFront20, kBack6, false);
     run("35 + 12, the whole game", pool(35), pool(12), true);
-    std::printf("\n%s\n", failures ? "some figures are below their goals" : "every figure meets its goal");
+    printVerdict();
     return 0;
 }

@@ -4,6 +4,7 @@
 // group filters and the three history filters over every draw of the real
 // history, each one command of the stored list. Each figure beside its goal:
 // every filter >= 20 M bets/s, the history filters under 0.5 s each.
+#include "bench/benchsupport.h"
 #include "common/betlist/betlist.h"
 #include "common/betlist/generate.h"
 #include "common/platform/db.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -21,35 +21,9 @@
 #include <vector>
 
 using namespace zonepick::six;
-using Clock = std::chrono::steady_clock;
+using namespace benchsupport;
 
 namespace {
-
-int failures = 0;
-
-double seconds(const std::function<void()>& f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-void rate(const std::string& what, long long bets, double s, double goalMillions) {
-    const double m = double(bets) / s / 1e6;
-    if (goalMillions <= 0) {
-        std::printf("  %-46s %8.3f s %9.1f M bets/s\n", what.c_str(), s, m);
-        return;
-    }
-    const bool ok = m >= goalMillions;
-    std::printf("  %-46s %8.3f s %9.1f M bets/s  goal >= %d M/s  %s\n", what.c_str(), s, m, int(goalMillions),
-                ok ? "ok" : "BELOW GOAL");
-    if (!ok) ++failures;
-}
-
-void within(const std::string& what, double s, double goal) {
-    const bool ok = s <= goal;
-    std::printf("  %-46s %8.3f s  goal <= %.1f s  %s\n", what.c_str(), s, goal, ok ? "ok" : "BELOW GOAL");
-    if (!ok) ++failures;
-}
 
 void check(const betlist::CommandResult& r, const char* what) {
     if (!r.ok()) {
@@ -64,8 +38,8 @@ int main() {
     if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
     QTemporaryDir dir;
     auto db = plat::Database::create(QDir(dir.path()).filePath(QStringLiteral("filnum.mdb")));
-    std::vector<int> all;
-    for (int n = 1; n <= 36; ++n) all.push_back(n);
+    const std::vector<int> all = pool(36);
+    layout.label = 46;
 
     std::printf("six-number list of 36 front numbers; figures beside their goals (one run each)\n");
     betlist::BuildResult built;
@@ -161,6 +135,6 @@ int main() {
     }
     std::printf("  memory: %.1f bytes a bet\n", double(list.memoryBytes()) / double(n));
 
-    std::printf("\n%s\n", failures ? "some figures are below their goals" : "every figure meets its goal");
+    printVerdict();
     return 0;
 }

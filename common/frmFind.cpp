@@ -1,14 +1,11 @@
 #include "common/frmFind.h"
 
-#include "common/frmnmFind.h"
+#include "common/pickergrid.h"
 #include "common/platform/db.h"
-#include "common/platform/failuretext.h"
 #include "common/platform/gridmodel.h"
 #include "common/platform/prompter.h"
 
-#include <QDateTime>
 #include <QEvent>
-#include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
 
@@ -20,23 +17,14 @@ frmFind::frmFind(const QString& path, QWidget* parent) : QDialog(parent), path_(
     setObjectName(QStringLiteral("frmFind"));
     setWindowTitle(QStringLiteral("过滤设置保存（双击指定调用该期）"));
     resize(400, 300);
-    MSFlexGrid1 = new QTableView(this);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MSFlexGrid1->verticalHeader()->setVisible(false);
-    MSFlexGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     model_ = new plat::SqlGridModel(this);
     model_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    MSFlexGrid1->setModel(model_);
+    MSFlexGrid1 = picker::makeGrid(this, model_, QAbstractItemView::SelectRows);
 
-    mnu = new QMenu(QStringLiteral("mnu"), this);
-    mnu->setObjectName(QStringLiteral("mnu"));
-    mnuDel = mnu->addAction(QStringLiteral("删除(&D)"));
-    mnuDel->setObjectName(QStringLiteral("mnuDel"));
-    mnuName = mnu->addAction(QStringLiteral("改名(&N)"));
-    mnuName->setObjectName(QStringLiteral("mnuName"));
+    const picker::Menu menu = picker::makeMenu(QStringLiteral("mnu"), this);
+    mnu = menu.menu;
+    mnuDel = menu.del;
+    mnuName = menu.rename;
     connect(mnuDel, &QAction::triggered, this, &frmFind::mnuDel_Click);
     connect(mnuName, &QAction::triggered, this, &frmFind::mnuName_Click);
     connect(MSFlexGrid1, &QTableView::doubleClicked, this, &frmFind::MSFlexGrid1_DblClick);
@@ -65,12 +53,7 @@ void frmFind::Form_Activate() {
     try {
         db_ = plat::Database::open(path_);
     } catch (const plat::DbError& e) {
-        // An unreadable file lists nothing; the user hears why once.
-        if (!told_) {
-            told_ = true;
-            plat::prompter().message(QStringLiteral("无法读取保存的过滤设置。\n") + plat::describeDbFailure(e),
-                                     plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
-        }
+        tellUnreadable(e);
     }
     loadList();
     // The name that was current stays so where it still stands.
@@ -79,6 +62,13 @@ void frmFind::Form_Activate() {
             MSFlexGrid1->setCurrentIndex(model_->index(r, 0));
             break;
         }
+}
+
+void frmFind::tellUnreadable(const plat::DbError& e) {
+    // An unreadable file lists nothing; the user hears why once.
+    if (told_) return;
+    told_ = true;
+    picker::tellFailure(QStringLiteral("无法读取保存的过滤设置。"), e, QStringLiteral("数据库错误"));
 }
 
 void frmFind::loadList() {
@@ -92,11 +82,7 @@ void frmFind::loadList() {
         model_->setHeaders({QStringLiteral("Name")});
     } catch (const plat::DbError& e) {
         model_->clear();
-        if (!told_) {
-            told_ = true;
-            plat::prompter().message(QStringLiteral("无法读取保存的过滤设置。\n") + plat::describeDbFailure(e),
-                                     plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
-        }
+        tellUnreadable(e);
     }
     layoutGrid();
 }
@@ -149,8 +135,7 @@ void frmFind::mnuDel_Click() {
     try {
         db_->execute(QStringLiteral("DELETE FROM Canshu WHERE Name = ?1"), {name});
     } catch (const plat::DbError& e) {
-        plat::prompter().message(QStringLiteral("过滤设置没有删除。\n") + plat::describeDbFailure(e),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("删除失败"));
+        picker::tellFailure(QStringLiteral("过滤设置没有删除。"), e, QStringLiteral("删除失败"));
     }
     model_->reload();
     layoutGrid();
@@ -159,14 +144,12 @@ void frmFind::mnuDel_Click() {
 void frmFind::mnuName_Click() {
     if (!db_ || !hasCurrent()) return;
     const QString name = currentName();
-    const auto answer = plat::prompter().inputEx(QStringLiteral("请输入本次修改的选号名字："), QStringLiteral("选号名字修改"),
-                                                 timestampName(QStringLiteral("选号名字修改于"), QDateTime::currentDateTime()));
-    if (!answer || answer->isEmpty()) return;
+    const auto answer = picker::askNewName();
+    if (!answer) return;
     try {
         db_->execute(QStringLiteral("UPDATE Canshu SET Name = ?1 WHERE Name = ?2"), {*answer, name});
     } catch (const plat::DbError& e) {
-        plat::prompter().message(QStringLiteral("过滤设置没有改名。\n") + plat::describeDbFailure(e),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("改名失败"));
+        picker::tellFailure(QStringLiteral("过滤设置没有改名。"), e, QStringLiteral("改名失败"));
     }
     model_->reload();
     layoutGrid();

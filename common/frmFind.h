@@ -18,6 +18,7 @@ class QTableView;
 
 namespace plat {
 class Database;
+class DbError;
 class SqlGridModel;
 }  // namespace plat
 
@@ -62,6 +63,7 @@ protected:
 private:
     void loadList();
     void layoutGrid();
+    void tellUnreadable(const plat::DbError& e);
     QString path_;
     std::unique_ptr<plat::Database> db_;
     plat::SqlGridModel* model_ = nullptr;

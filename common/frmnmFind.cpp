@@ -1,11 +1,9 @@
 #include "common/frmnmFind.h"
 
+#include "common/pickergrid.h"
 #include "common/platform/db.h"
-#include "common/platform/failuretext.h"
 #include "common/platform/gridmodel.h"
-#include "common/platform/prompter.h"
 
-#include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
 
@@ -30,22 +28,13 @@ frmnmFind::frmnmFind(const QString& path, SavedPicksGrid grid, QWidget* parent)
     setObjectName(QStringLiteral("frmnmFind"));
     setWindowTitle(QStringLiteral("历史选号设置保存（双击指定调用该期）"));
     resize(525, 373);  // 7875 x 5595 twips
-    MSFlexGrid1 = new QTableView(this);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MSFlexGrid1->verticalHeader()->setVisible(false);
-    MSFlexGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     model_ = new plat::SqlGridModel(this);
-    MSFlexGrid1->setModel(model_);
+    MSFlexGrid1 = picker::makeGrid(this, model_, QAbstractItemView::SelectItems);
 
-    Mnu = new QMenu(QStringLiteral("Mnu"), this);
-    Mnu->setObjectName(QStringLiteral("Mnu"));
-    mnuDel = Mnu->addAction(QStringLiteral("删除(&D)"));
-    mnuDel->setObjectName(QStringLiteral("mnuDel"));
-    mnuName = Mnu->addAction(QStringLiteral("改名(&N)"));
-    mnuName->setObjectName(QStringLiteral("mnuName"));
+    const picker::Menu menu = picker::makeMenu(QStringLiteral("Mnu"), this);
+    Mnu = menu.menu;
+    mnuDel = menu.del;
+    mnuName = menu.rename;
     connect(mnuDel, &QAction::triggered, this, &frmnmFind::mnuDel_Click);
     connect(mnuName, &QAction::triggered, this, &frmnmFind::mnuName_Click);
     connect(MSFlexGrid1, &QTableView::doubleClicked, this, &frmnmFind::MSFlexGrid1_DblClick);
@@ -130,8 +119,7 @@ void frmnmFind::mnuDel_Click() {
     try {
         grid_.deleteByName(*db_, name);
     } catch (const plat::DbError& e) {
-        plat::prompter().message(QStringLiteral("选号没有删除。\n") + plat::describeDbFailure(e),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("删除失败"));
+        picker::tellFailure(QStringLiteral("选号没有删除。"), e, QStringLiteral("删除失败"));
     }
     model_->reload();
     layoutColumns();
@@ -140,14 +128,12 @@ void frmnmFind::mnuDel_Click() {
 void frmnmFind::mnuName_Click() {
     const QString name = currentName();
     if (!db_ || name.isEmpty() || !grid_.renameByName) return;
-    const auto answer = plat::prompter().inputEx(QStringLiteral("请输入本次修改的选号名字："), QStringLiteral("选号名字修改"),
-                                                 timestampName(QStringLiteral("选号名字修改于"), QDateTime::currentDateTime()));
-    if (!answer || answer->isEmpty()) return;
+    const auto answer = picker::askNewName();
+    if (!answer) return;
     try {
         grid_.renameByName(*db_, name, *answer);
     } catch (const plat::DbError& e) {
-        plat::prompter().message(QStringLiteral("选号没有改名。\n") + plat::describeDbFailure(e),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("改名失败"));
+        picker::tellFailure(QStringLiteral("选号没有改名。"), e, QStringLiteral("改名失败"));
     }
     model_->reload();
     layoutColumns();

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 namespace common {
 
@@ -42,5 +43,27 @@ private:
     Running running_;
     QProgressDialog dlg_;
 };
+
+// A window's own command on its list: the change it brings is shown by the
+// window's refresh when it ends, not by the list's change signal meanwhile.
+class OwnCommand {
+public:
+    explicit OwnCommand(int& count) : count_(count) { ++count_; }
+    ~OwnCommand() { --count_; }
+    OwnCommand(const OwnCommand&) = delete;
+    OwnCommand& operator=(const OwnCommand&) = delete;
+
+private:
+    int& count_;
+};
+
+// Runs `run(hook)` as a window's own command (counted in `ownCommands`)
+// under a progress dialog; what `run` returns comes back.
+template <typename Run>
+auto runOwnCommand(int& ownCommands, const QString& title, const QString& label, QWidget* parent, Run&& run) {
+    OwnCommand own(ownCommands);
+    RunProgress progress(title, label, parent);
+    return std::forward<Run>(run)(progress.hook());
+}
 
 }  // namespace common

@@ -1,6 +1,7 @@
 #pragma once
-// The wait cursor for the life of a piece of work, restored on every path.
-// Without a GUI application (plain tests) it does nothing.
+// The wait cursor for the life of a piece of work, restored on every path,
+// and the normal cursor for a message or input box shown meanwhile.
+// Without a GUI application (plain tests) they do nothing.
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -17,6 +18,21 @@ public:
     }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool on_;
+};
+
+class NormalCursorWhile {
+public:
+    NormalCursorWhile() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        if (on_) QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    }
+    ~NormalCursorWhile() {
+        if (on_) QGuiApplication::restoreOverrideCursor();
+    }
+    NormalCursorWhile(const NormalCursorWhile&) = delete;
+    NormalCursorWhile& operator=(const NormalCursorWhile&) = delete;
 
 private:
     bool on_;

@@ -3,11 +3,13 @@
 #include "common/betlist/listmodel.h"
 #include "common/childwindows.h"
 #include "common/grouptemplate.h"
+#include "common/listwindowparts.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/gridmodel.h"
 #include "common/platform/prompter.h"
 #include "common/runprogress.h"
+#include "common/waitcursor.h"
 #include "digitpick/combos/Dialog.h"
 #include "digitpick/state/printzuhe.h"
 #include "digitpick/state/rangeboxes.h"
@@ -42,23 +44,6 @@
 namespace digitpick::combos {
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-// Message boxes wait with the normal cursor while a handler holds the wait cursor.
-class NormalCursorWhile {
-public:
-    NormalCursorWhile() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~NormalCursorWhile() { QApplication::restoreOverrideCursor(); }
-    NormalCursorWhile(const NormalCursorWhile&) = delete;
-    NormalCursorWhile& operator=(const NormalCursorWhile&) = delete;
-};
 
 QString workingDbPath() { return QDir(state().user.userFolder()).filePath(QStringLiteral("filnum.mdb")); }
 
@@ -168,7 +153,7 @@ bool GAgan::Form_Initialize() {
             if (e.number() == plat::dberr::FileMissing && attempt == 0 &&
                 plat::copyTemplate(QStringLiteral("filnum.mdb"), path))
                 continue;
-            NormalCursorWhile normal;
+            common::NormalCursorWhile normal;
             plat::prompter().message(
                 common::list::failureMessage(
                     QStringLiteral("无法打开工作数据库%1,组号列表不能显示.").arg(QDir::toNativeSeparators(path)),
@@ -187,13 +172,8 @@ void GAgan::buildUi() {
 
     // Grid, template browser, page box and the operation buttons.
     auto* left = new QVBoxLayout;
-    MSFlexGrid1 = new QTableView(this);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     model_ = new betlist::ListModel(this);
-    MSFlexGrid1->setModel(model_);
-    MSFlexGrid1->verticalHeader()->hide();
-    MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexGrid1 = common::makeListGrid(this, model_);
     MSFlexGrid1->setToolTip(QStringLiteral("双击一注可删除,再双击可恢复"));
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(MSFlexGrid1->fontMetrics().height() + 6);
     left->addWidget(MSFlexGrid1, 1);
@@ -494,14 +474,14 @@ int GAgan::positions() const {
 }
 
 void GAgan::BuildGeneratedList() {
-    WaitCursor wait;
+    common::WaitCursor wait;
     KeepMode = Option1[0]->isChecked();
     if (!list_) return;
     const auto chosen = chosenDigits(state().selection, PositionCount);
     const long long n = betCount(chosen);
     bool build = true;
     if (n > common::list::ConfirmAbove) {
-        NormalCursorWhile normal;
+        common::NormalCursorWhile normal;
         build = plat::prompter().message(bigListQuestion(n), plat::mb::YesNo | plat::mb::Question | plat::mb::DefaultButton2,
                                          QStringLiteral("组合注数")) == plat::mb::Yes;
     }
@@ -517,7 +497,7 @@ void GAgan::BuildGeneratedList() {
         }
         built = r.ok();
         if (r.outcome == betlist::BuildResult::Failed) {
-            NormalCursorWhile normal;
+            common::NormalCursorWhile normal;
             plat::prompter().message(common::list::failureMessage(QStringLiteral("组号没有生成,列表保持原来的样子."),
                                                                   r.error, r.dbError, r.sqliteCode),
                                      plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
@@ -536,12 +516,12 @@ void GAgan::BuildGeneratedList() {
 }
 
 void GAgan::OpenRecalledList() {
-    WaitCursor wait;
+    common::WaitCursor wait;
     KeepMode = Option1[0]->isChecked();
     if (!list_) return;
     if (!readList() && source_ != ListSource::GroupTemplate) {
         // No list stored yet: say where one comes from.
-        NormalCursorWhile normal;
+        common::NormalCursorWhile normal;
         plat::prompter().message(source_ == ListSource::ReadFromText
                                      ? QStringLiteral("还没有读入过组号文本.请先用“读取组号文本过滤”读入一个文本文件.")
                                      : QStringLiteral("还没有生成过组号排列.请先在选号区每一位选择号码,再用“组号缩水”生成."),
@@ -574,22 +554,11 @@ void GAgan::closeEvent(QCloseEvent* event) {
 
 bool GAgan::readList() {
     if (!list_) return false;
-    if (list_->state() == StoredList::State::NotRead) {
-        ++ownCommands_;
-        common::RunProgress progress(windowTitle(), QStringLiteral("正在读取组号…"), this);
-        list_->open(progress.hook());
-        --ownCommands_;
-    }
-    tellNotice(*list_);
+    common::readStoredList(*list_, ownCommands_, windowTitle(), QStringLiteral("正在读取组号…"), this);
     return list_->get() != nullptr;
 }
 
-void GAgan::tellNotice(StoredList& l) {
-    const auto notice = l.takeNotice();
-    if (!notice) return;
-    NormalCursorWhile normal;
-    plat::prompter().message(*notice, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("列表显示错误"));
-}
+void GAgan::tellNotice(StoredList& l) { common::tellListNotice(l); }
 
 void GAgan::listChanged() {
     // A change made through another window (or plain code): the same view
@@ -697,7 +666,7 @@ void GAgan::Command111_Click() {
     // number change nothing; page 0 and pages past the end show no bet.
     const auto page = pageFromText(Text1->text());
     if (!page || !list_) return;
-    WaitCursor wait;
+    common::WaitCursor wait;
     // Columns of the game's positions, as every other view has them.
     bindView(betlist::BetList::View::ofPage(*page), false, positionHeaders(positions()));
 }
@@ -718,16 +687,12 @@ void GAgan::MSFlexGrid1_DblClick(int row) {
 }
 
 bool GAgan::commandLanded(const betlist::CommandResult& r, const QString& what) {
-    if (r.ok() || r.outcome == betlist::CommandResult::Cancelled) return r.ok();
-    NormalCursorWhile normal;
-    plat::prompter().message(common::list::failureMessage(what, r.error, r.dbError, r.sqliteCode),
-                             plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
-    return false;
+    return common::commandLanded(r, what);
 }
 
 bool GAgan::runFlagOp(FlagOp op) {
     if (!list_) return false;
-    WaitCursor wait;
+    common::WaitCursor wait;
     ++ownCommands_;
     const betlist::CommandResult r = applyFlagOp(*list_, op);
     --ownCommands_;
@@ -771,7 +736,7 @@ void GAgan::mnuAdf_Click() {
         if (TemplateSteps) TemplateSteps->requery();
         HScroll1->setMaximum(int(std::clamp<long long>(n + 1, 1, INT_MAX)));
     } catch (const plat::DbError& e) {
-        NormalCursorWhile normal;
+        common::NormalCursorWhile normal;
         plat::prompter().message(common::list::failureMessage(QStringLiteral("过滤模板没有添加这一步."), e.message(),
                                                               e.number(), e.sqliteCode()),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
@@ -781,7 +746,7 @@ void GAgan::mnuAdf_Click() {
 void GAgan::CmdPrint_Click() {
     QStringList entries;
     {
-        WaitCursor wait;
+        common::WaitCursor wait;
         const auto l = list_ ? list_->get() : nullptr;
         if (l) entries = listedEntries(*l, listed_, positions());
     }
@@ -818,11 +783,9 @@ void GAgan::AddToGroupTemplate() {
     const auto templ = common::list::templateListOf(*list_);
     common::list::TemplateAddResult r;
     {
-        WaitCursor wait;
-        ++ownCommands_;
-        common::RunProgress progress(common::list::addToTemplateTitle(), QStringLiteral("正在加入组号模板…"), this);
-        r = common::list::addBetsToTemplate(*list_, progress.hook());
-        --ownCommands_;
+        common::WaitCursor wait;
+        r = common::runOwnCommand(ownCommands_, common::list::addToTemplateTitle(), QStringLiteral("正在加入组号模板…"),
+                                  this, [&](const auto& hook) { return common::list::addBetsToTemplate(*list_, hook); });
     }
     if (templ) tellNotice(*templ);
     if (r.outcome == common::list::TemplateAddResult::Failed)
@@ -840,7 +803,7 @@ void GAgan::ClearGroupTemplate() {
     // is closed, so every other window keeps its settings and steps.
     betlist::BuildResult r;
     {
-        WaitCursor wait;
+        common::WaitCursor wait;
         ++ownCommands_;
         list_->setKind(digitKind(PositionCount));
         r = list_->build(betlist::given({}));

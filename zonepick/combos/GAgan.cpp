@@ -1,11 +1,13 @@
 #include "zonepick/combos/GAgan.h"
 
 #include "common/betlist/listmodel.h"
+#include "common/listwindowparts.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/gridmodel.h"
 #include "common/platform/prompter.h"
 #include "common/platform/workbook.h"
+#include "common/waitcursor.h"
 #include "zonepick/combos/filters_common.h"
 #include "zonepick/combos/listexport.h"
 #include "zonepick/combos/listtable.h"
@@ -33,7 +35,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
@@ -52,14 +53,6 @@ const char* const kCheck1Captions[27] = {
     "各位数和", "各位和个位", "连号个数", "偶数个数", "大数个数", "个位大数", "1~10区间", "11~20区间", "21以上",
     "第1位",    "第2位",      "第3位",    "第4位",    "第5位",    "最大差值", "首尾差值", "重上期个数", "复杂度AC值",
     "遗漏极差", "小数之和",   "大数之和", "自定区间", "奇数之和", "偶数之和", "个位数和", "遗漏数和", "同尾个数"};
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // What failed, then what the database failure means and what to do, the
 // engine's words last.
@@ -145,21 +138,13 @@ void GAgan::buildUi() {
     top->addLayout(pageRow);
 
     auto* body = new QHBoxLayout;
-    MSFlexGrid1 = new QTableView(this);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     model_ = new betlist::ListModel(this);
-    MSFlexGrid1->setModel(model_);
-    MSFlexGrid1->verticalHeader()->hide();
-    MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexGrid1 = common::makeListGrid(this, model_);
     body->addWidget(MSFlexGrid1, 5);
 
-    auto* panel = new QWidget(this);
-    auto* panelLay = new QVBoxLayout(panel);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(panel);
-    body->addWidget(scroll, 6);
+    const common::ControlPanel controls = common::addScrollingPanel(this, body, 6);
+    QWidget* const panel = controls.panel;
+    QVBoxLayout* const panelLay = controls.layout;
     top->addLayout(body, 1);
 
     // zone tab, lookup and keep modes, the parameter filters and their position boxes
@@ -314,7 +299,7 @@ void GAgan::Form_Initialize() {
 }
 
 void GAgan::Form_Load() {
-    WaitCursor wait;
+    common::WaitCursor wait;
     CurrentZone = FrontZone;
     HistoryTable = QStringLiteral("fig");
     KeepMode = Option1[0]->isChecked();
@@ -349,39 +334,9 @@ void GAgan::Form_Load() {
         }
         const int P = s.sim.UsePrediction ? int(front.size()) : std::min<int>(int(front.size()), s.sim.PredictionSize > 0 ? s.sim.PredictionSize : int(front.size()));
         const int H = s.sim.UsePrediction ? int(back.size()) : std::min<int>(int(back.size()), s.sim.PredictionSizeHou > 0 ? s.sim.PredictionSizeHou : int(back.size()));
-        const long long total = fromSim ? static_cast<long long>(simBets.size()) : list::betCount(P, H);
-
-        bool build = true;
-        if (total > list::ConfirmAbove) {
-            QApplication::restoreOverrideCursor();
-            const int answer = plat::prompter().message(
-                QStringLiteral("所选号码共可组成 %1 注，超过一百万注，生成需要较长时间和较多磁盘空间。\n是否继续生成？")
-                    .arg(total),
-                plat::mb::YesNo | plat::mb::Question | plat::mb::DefaultButton2, QStringLiteral("组合注数"));
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            build = answer == plat::mb::Yes;
-        }
-        bool built = false;
-        if (build) {
-            model_->clearMarks();
-            betlist::BuildResult r;
-            {
-                ++ownCommands_;
-                RunProgress progress(QStringLiteral("复选组合"), QStringLiteral("正在生成组合…"), this);
-                r = list_->build(fromSim ? list::betsSource(simBets) : list::generatedSource(front, P, back, H),
-                                 progress.hook());
-                --ownCommands_;
-            }
-            built = r.ok();
-            if (r.outcome == betlist::BuildResult::Failed) {
-                QApplication::restoreOverrideCursor();
-                plat::prompter().message(
-                    filters::failureMessage(QStringLiteral("组合没有生成,列表保持原来的样子."), r.error, r.dbError,
-                                            r.sqliteCode),
-                    plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-            }
-        }
+        // A list past the confirm limit is built only when the user says so.
+        const bool built = buildFromSource(
+            fromSim ? list::betsSource(simBets) : list::generatedSource(front, P, back, H), QStringLiteral("复选组合"));
         // Not built anew: the list as it was, read from the database when it
         // is not in memory yet.
         if (!built) readList();
@@ -420,22 +375,10 @@ void GAgan::updateCaption() { setWindowTitle(listCaption(list_ ? list_->remainin
 
 void GAgan::readList() {
     if (!list_) return;
-    if (list_->state() == list::StoredList::State::NotRead) {
-        ++ownCommands_;
-        RunProgress progress(QStringLiteral("复选组合"), QStringLiteral("正在读取组合…"), this);
-        list_->open(progress.hook());
-        --ownCommands_;
-    }
-    tellNotice(*list_);
+    common::readStoredList(*list_, ownCommands_, QStringLiteral("复选组合"), QStringLiteral("正在读取组合…"), this);
 }
 
-void GAgan::tellNotice(list::StoredList& l) {
-    const auto notice = l.takeNotice();
-    if (!notice) return;
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
-    plat::prompter().message(*notice, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("列表显示错误"));
-    QApplication::restoreOverrideCursor();
-}
+void GAgan::tellNotice(list::StoredList& l) { common::tellListNotice(l); }
 
 void GAgan::listChanged() {
     // A command of another window (or plain code): the same view of the list
@@ -519,18 +462,13 @@ void GAgan::ShowRemainingRows(bool withValue, const QString& header) {
 }
 
 bool GAgan::commandLanded(const betlist::CommandResult& r, const QString& what) {
-    if (r.ok() || r.outcome == betlist::CommandResult::Cancelled) return r.ok();
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
-    plat::prompter().message(filters::failureMessage(what, r.error, r.dbError, r.sqliteCode),
-                             plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
-    QApplication::restoreOverrideCursor();
-    return false;
+    return common::commandLanded(r, what);
 }
 
 template <typename F>
 bool GAgan::runListCommand(F&& f) {
     if (!list_) return false;
-    WaitCursor wait;
+    common::WaitCursor wait;
     ++ownCommands_;
     const betlist::CommandResult r = f(*list_);
     --ownCommands_;
@@ -549,7 +487,7 @@ void GAgan::Command111_Click() {
     const QString typed = Text1->text().trimmed();
     Text1->setText(QString::number(shown));
     {
-        WaitCursor wait;
+        common::WaitCursor wait;
         showPageRows(shown);
     }
     if (shown == *page) return;
@@ -617,7 +555,7 @@ void GAgan::CmdPrint_Click() {
     if (!list_) return;
     QStringList entries;
     {
-        WaitCursor wait;
+        common::WaitCursor wait;
         // What the list lists now, as it stands in the list.
         const std::shared_ptr<betlist::BetList> l = list_->get();
         if (l && listed_.any) {
@@ -641,7 +579,7 @@ void GAgan::CmdPrint_Click() {
 
 void GAgan::Option42_Click() {
     if (!list_) return;
-    WaitCursor wait;
+    common::WaitCursor wait;
     Option42->setChecked(true);
     const State& s = state();
     std::array<bool, 27> checked{};

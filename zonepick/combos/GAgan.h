@@ -373,6 +373,9 @@ private:
     void pressOption(QRadioButton* option);
     bool superFilterPress(QObject* watched, QEvent* event);
     bool finishRun(const filters::RunResult& r);
+    // Tells a failed filter run, `what` first; a run that ended or was
+    // cancelled tells nothing.
+    void tellRunFailure(const filters::RunResult& r, const QString& what);
     // Tells a failed list command; true when it landed.
     bool commandLanded(const betlist::CommandResult& r, const QString& what);
     void askHistory(int level, int Button);

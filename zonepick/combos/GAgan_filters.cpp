@@ -5,6 +5,7 @@
 #include "common/platform/db.h"
 #include "common/betlist/listmodel.h"
 #include "common/platform/prompter.h"
+#include "common/waitcursor.h"
 #include "zonepick/combos/filters_common.h"
 #include "zonepick/combos/filters_groups.h"
 #include "zonepick/combos/filters_history.h"
@@ -28,31 +29,13 @@ namespace {
 
 using filters::BoxVerdict;
 
-// The wait cursor from the first prompt to the end of a run; message and
-// input boxes show the normal cursor while they wait.
-class FilterCursor {
-public:
-    FilterCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~FilterCursor() { QApplication::restoreOverrideCursor(); }
-    FilterCursor(const FilterCursor&) = delete;
-    FilterCursor& operator=(const FilterCursor&) = delete;
-};
-
-class NormalCursorWhile {
-public:
-    NormalCursorWhile() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~NormalCursorWhile() { QApplication::restoreOverrideCursor(); }
-    NormalCursorWhile(const NormalCursorWhile&) = delete;
-    NormalCursorWhile& operator=(const NormalCursorWhile&) = delete;
-};
-
 std::optional<QString> ask(const QString& prompt, const QString& title, const QString& def = {}) {
-    NormalCursorWhile normal;
+    common::NormalCursorWhile normal;
     return plat::prompter().inputEx(prompt, title, def);
 }
 
 int complain(const BoxVerdict& v, int buttons) {
-    NormalCursorWhile normal;
+    common::NormalCursorWhile normal;
     return plat::prompter().message(v.message, buttons, v.title);
 }
 
@@ -75,27 +58,6 @@ std::optional<int> askNumber(const QString& prompt, const QString& title, int ma
         return filters::checkEnteredNumber(answer, maxNumber);
     });
 }
-
-// The progress of a filter run. The grid may go on painting while the dialog
-// pumps events: it holds the list as it stood before the run, which the run
-// does not touch until it lands whole.
-class FilterProgress : public RunProgress {
-public:
-    explicit FilterProgress(QWidget* parent) : RunProgress(QStringLiteral("过滤"), QStringLiteral("正在过滤…"), parent) {}
-};
-
-// The window's own command: the change it brings is shown by the window's
-// refresh, not by the list's signal.
-class OwnCommand {
-public:
-    explicit OwnCommand(int& count) : count_(count) { ++count_; }
-    ~OwnCommand() { --count_; }
-    OwnCommand(const OwnCommand&) = delete;
-    OwnCommand& operator=(const OwnCommand&) = delete;
-
-private:
-    int& count_;
-};
 
 filters::Zone zoneOf(int currentZone) {
     filters::Zone z = filters::Zone::Front;
@@ -135,13 +97,15 @@ bool GAgan::superFilterPress(QObject* watched, QEvent* event) {
     return true;
 }
 
+void GAgan::tellRunFailure(const filters::RunResult& r, const QString& what) {
+    if (r.outcome != filters::RunResult::Failed) return;
+    common::NormalCursorWhile normal;
+    plat::prompter().message(filters::failureMessage(what, r.error, r.errorNumber, r.sqliteCode),
+                             plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
+}
+
 bool GAgan::finishRun(const filters::RunResult& r) {
-    if (r.outcome == filters::RunResult::Failed) {
-        NormalCursorWhile normal;
-        plat::prompter().message(filters::failureMessage(QStringLiteral("过滤没有完成,列表保持过滤前的样子."), r.error,
-                                                         r.errorNumber, r.sqliteCode),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
-    }
+    tellRunFailure(r, QStringLiteral("过滤没有完成,列表保持过滤前的样子."));
     ShowRemainingRows();
     return r.ok();
 }
@@ -149,7 +113,7 @@ bool GAgan::finishRun(const filters::RunResult& r) {
 // ------------------------------------------- conflict, companion, keep numbers
 
 void GAgan::Option25_MouseDown(int Index, int Button) {
-    FilterCursor wait;
+    common::WaitCursor wait;
     pressOption(Option25[size_t(Index)]);
     const auto count = askWithRetry(
         QStringLiteral("相生号：所选号码只部分出现的组合将全部被过滤，全部出现的组合保留；\n"
@@ -178,19 +142,16 @@ void GAgan::Option25up(int Index) {
     const int count = std::clamp(StepAnswer.toInt(), 0, filters::MaxEnteredNumbers);
     std::vector<int> numbers(EnteredNumbers.begin(), EnteredNumbers.begin() + count);
     NumberPattern = filters::numberPattern(numbers);
-    filters::RunResult r;
-    {
-        OwnCommand own(ownCommands_);
-        FilterProgress progress(this);
-        r = filters::runNumberFilter(*list_, static_cast<filters::NumberFilterKind>(Index), numbers, progress.hook());
-    }
+    const filters::RunResult r = runFilterCommand(ownCommands_, this, [&](const auto& hook) {
+        return filters::runNumberFilter(*list_, static_cast<filters::NumberFilterKind>(Index), numbers, hook);
+    });
     finishRun(r);
 }
 
 // --------------------------------------------------------- history filters
 
 void GAgan::askHistory(int level, int Button) {
-    FilterCursor wait;
+    common::WaitCursor wait;
     QRadioButton* option = level == 1 ? Option27 : level == 2 ? Option28 : Option26;
     pressOption(option);
     QString prompt = QStringLiteral("请输入过滤检索历史号码的期数，所填数字表示最近前若干期，缺省将检索所有期，所检索到的历史开出号码将被滤除。");
@@ -218,13 +179,10 @@ void GAgan::askHistory(int level, int Button) {
 
 void GAgan::runHistory(int level) {
     if (!list_) return;
-    filters::RunResult r;
-    {
-        OwnCommand own(ownCommands_);
-        FilterProgress progress(this);
-        r = filters::runHistoryFilter(*list_, static_cast<filters::HistoryLevel>(level), zoneOf(CurrentZone),
-                                      state().history, StepAnswer.toLongLong(), progress.hook());
-    }
+    const filters::RunResult r = runFilterCommand(ownCommands_, this, [&](const auto& hook) {
+        return filters::runHistoryFilter(*list_, static_cast<filters::HistoryLevel>(level), zoneOf(CurrentZone),
+                                          state().history, StepAnswer.toLongLong(), hook);
+    });
     finishRun(r);
 }
 
@@ -238,7 +196,7 @@ void GAgan::Option26up() { runHistory(3); }
 // ------------------------------------------------------------ group filters
 
 void GAgan::askGroups(bool keep, int Button) {
-    FilterCursor wait;
+    common::WaitCursor wait;
     pressOption(keep ? Option30 : Option31);
     const State& s = state();
     const int limit = filters::numberLimit(zoneOf(CurrentZone), bitnum(),
@@ -315,12 +273,9 @@ void GAgan::runGroups(bool keep) {
     const int bankers = GroupBankerCount.toInt(&ok);
     if (ok && bankers >= 0 && bankers <= filters::MaxBankers)
         groupFilter.bankers.assign(GroupBankers.begin(), GroupBankers.begin() + bankers);
-    filters::RunResult r;
-    {
-        OwnCommand own(ownCommands_);
-        FilterProgress progress(this);
-        r = filters::runGroupFilter(*list_, groupFilter, progress.hook());
-    }
+    const filters::RunResult r = runFilterCommand(ownCommands_, this, [&](const auto& hook) {
+        return filters::runGroupFilter(*list_, groupFilter, hook);
+    });
     finishRun(r);
 }
 
@@ -335,24 +290,21 @@ void GAgan::cmdAdmb_Click() {
     if (source_ == ListSource::GroupTemplate) return ClearGroupTemplate();
     if (!list_) return;
     {
-        NormalCursorWhile normal;
+        common::NormalCursorWhile normal;
         if (plat::prompter().message(filters::addToTemplateQuestion(), plat::mb::OKCancel,
                                      filters::addToTemplateTitle()) != plat::mb::OK)
             return;
     }
-    FilterCursor wait;
+    common::WaitCursor wait;
     // The add only reads the list and leaves the grid as it is.
     // Held across the run, so that what its read found can be told after.
     const auto templ = filters::groupTemplateOf(*list_);
-    filters::TemplateAddResult r;
-    {
-        OwnCommand own(ownCommands_);
-        FilterProgress progress(this);
-        r = filters::addToGroupTemplate(*list_, progress.hook());
-    }
+    const filters::TemplateAddResult r = runFilterCommand(ownCommands_, this, [&](const auto& hook) {
+        return filters::addToGroupTemplate(*list_, hook);
+    });
     if (templ) tellNotice(*templ);
     if (r.outcome == filters::RunResult::Failed) {
-        NormalCursorWhile normal;
+        common::NormalCursorWhile normal;
         plat::prompter().message(filters::failureMessage(QStringLiteral("没有加入组号模板,模板保持原样."), r.error,
                                                          r.errorNumber, r.sqliteCode),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
@@ -360,7 +312,7 @@ void GAgan::cmdAdmb_Click() {
 }
 
 void GAgan::Option43_MouseDown(int Button) {
-    FilterCursor wait;
+    common::WaitCursor wait;
     pressOption(Option43);
     if (Button == 2) {
         recordStepWith(StepTemplateSame, {});
@@ -372,19 +324,11 @@ void GAgan::Option43_MouseDown(int Button) {
 void GAgan::Option43up() {
     if (!list_) return;
     const auto templ = filters::groupTemplateOf(*list_);
-    filters::RunResult r;
-    {
-        OwnCommand own(ownCommands_);
-        FilterProgress progress(this);
-        r = filters::runTemplateSameNumbers(*list_, progress.hook());
-    }
+    const filters::RunResult r = runFilterCommand(ownCommands_, this, [&](const auto& hook) {
+        return filters::runTemplateSameNumbers(*list_, hook);
+    });
     if (templ) tellNotice(*templ);
-    if (r.outcome == filters::RunResult::Failed) {
-        NormalCursorWhile normal;
-        plat::prompter().message(filters::failureMessage(QStringLiteral("过滤没有完成,列表保持过滤前的样子."), r.error,
-                                                         r.errorNumber, r.sqliteCode),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
-    }
+    tellRunFailure(r, QStringLiteral("过滤没有完成,列表保持过滤前的样子."));
     // The remaining bets with their flag column under "选择".
     shownPage_ = 0;
     bindView(betlist::BetList::View::ofRemaining(), int(betlist::ListModel::Extra::Excluded),

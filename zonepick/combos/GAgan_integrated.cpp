@@ -3,21 +3,20 @@
 // zonepick/filters and show what it left.
 #include "zonepick/combos/GAgan.h"
 
-#include "common/frmFind.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
+#include "common/waitcursor.h"
 #include "zonepick/combos/filters_common.h"
+#include "zonepick/combos/namedsettings.h"
 #include "zonepick/combos/runprogress.h"
 #include "zonepick/filters/integrated.h"
 #include "zonepick/filters/paramfilter.h"
 #include "zonepick/filters/tolerance.h"
 #include "zonepick/state/state.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QDateTime>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -32,22 +31,6 @@ namespace {
 
 using filters::ParamMember;
 using M = filters::ParamMember;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-class NormalCursorWhile {
-public:
-    NormalCursorWhile() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~NormalCursorWhile() { QApplication::restoreOverrideCursor(); }
-    NormalCursorWhile(const NormalCursorWhile&) = delete;
-    NormalCursorWhile& operator=(const NormalCursorWhile&) = delete;
-};
 
 void setIf(QLineEdit* box, const std::optional<QString>& text) {
     if (box && text) box->setText(*text);
@@ -167,7 +150,7 @@ void GAgan::RunIntegratedFilter(int Button, int) {
         RecordIntegratedStep();
         return;
     }
-    WaitCursor wait;
+    common::WaitCursor wait;
     pressOption(Option29);
     if (!list_) return;
     const bool keep = Option1[0]->isChecked();
@@ -184,30 +167,22 @@ void GAgan::RunIntegratedFilter(int Button, int) {
 
     // The members count with the keep mode the two switches give.
     KeepMode = filters::integratedKeepMode(keep, andLogic);
-    filters::RunResult r;
-    {
-        ++ownCommands_;
-        RunProgress progress(QStringLiteral("多参数整合过滤"), QStringLiteral("正在过滤…"), this);
-        r = filters::runIntegratedFilter(
-            *list_, spec,
-            [this](betlist::Edit& edit, ParamMember m, const filters::Progress& p) {
-                pressOption(paramOptions_[size_t(m)]);
-                IntegratedEdit = &edit;
-                const bool ok = filters::countParamMisses(edit, paramFilterSpec(m), p);
-                IntegratedEdit = nullptr;
-                return ok;
-            },
-            progress.hook());
-        --ownCommands_;
-    }
+    const filters::RunResult r = runOwnCommand(
+        ownCommands_, QStringLiteral("多参数整合过滤"), QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
+            return filters::runIntegratedFilter(
+                *list_, spec,
+                [this](betlist::Edit& edit, ParamMember m, const filters::Progress& p) {
+                    pressOption(paramOptions_[size_t(m)]);
+                    IntegratedEdit = &edit;
+                    const bool ok = filters::countParamMisses(edit, paramFilterSpec(m), p);
+                    IntegratedEdit = nullptr;
+                    return ok;
+                },
+                hook);
+        });
     // Afterwards a single filter keeps or excludes as the screen says.
     KeepMode = Option1[0]->isChecked();
-    if (r.outcome == filters::RunResult::Failed) {
-        NormalCursorWhile normal;
-        plat::prompter().message(filters::failureMessage(QStringLiteral("整合过滤没有完成,列表保持过滤前的样子."), r.error,
-                                                         r.errorNumber, r.sqliteCode),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
-    }
+    tellRunFailure(r, QStringLiteral("整合过滤没有完成,列表保持过滤前的样子."));
     ShowRemainingRows();
 }
 
@@ -317,38 +292,20 @@ void GAgan::restoreStepPanel(const filters::FilterStep& step) {
 
 void GAgan::SaveFilterSettings() {
     if (!db_) return;
-    const auto name = plat::prompter().inputEx(QStringLiteral("请输入本次的过滤设置名字："), QStringLiteral("过滤设置保存"),
-                                               filters::defaultSettingsName(QDateTime::currentDateTime()));
-    // Cancel, or no name: nothing to find the settings by, so nothing is saved.
-    if (!name || name->isEmpty()) return;
+    const auto name = filters::askSettingsName();
+    if (!name) return;
     try {
         filters::saveFilterSettings(*db_, *name, panelSettings());
     } catch (const plat::DbError& e) {
-        plat::prompter().message(QStringLiteral("过滤设置没有保存。\n") + plat::describeDbFailure(e),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("过滤设置保存"));
+        filters::tellSettingsNotSaved(e);
     }
 }
 
 void GAgan::LoadFilterSettings() {
     if (!db_) return;
-    QString name;
-    {
-        common::frmFind picker(db_->path(), this);
-        picker.exec();
-        // Closing the picker picks nothing, whatever was picked before.
-        if (!picker.picked()) return;
-        name = picker.SelectedFilterName;
-    }
-    state().handoff.SelectedFilterName = name;
-    if (name.isEmpty()) return;
-    std::optional<filters::FilterSettings> s;
-    try {
-        s = filters::loadFilterSettings(*db_, name);
-    } catch (const plat::DbError& e) {
-        plat::prompter().message(QStringLiteral("过滤设置没有调用。\n") + plat::describeDbFailure(e),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("调用过滤设置"));
-        return;
-    }
+    const auto name = filters::pickSettingsName(db_->path(), this);
+    if (!name) return;
+    const std::optional<filters::FilterSettings> s = filters::loadSettingsTold(*db_, *name);
     if (!s) return;
     applyLookup(s->opt36);
     restoreBoxes(*s, true);

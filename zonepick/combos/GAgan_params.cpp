@@ -6,6 +6,7 @@
 
 #include "common/betlist/listmodel.h"
 #include "common/platform/prompter.h"
+#include "common/waitcursor.h"
 #include "zonepick/combos/filters_common.h"
 #include "zonepick/combos/runprogress.h"
 #include "zonepick/filters/paramfilter.h"
@@ -49,14 +50,6 @@ QRadioButton* GAgan::* const kOptions[filters::ParamMemberCount] = {
     &GAgan::Option34, &GAgan::Option35, &GAgan::Option41};
 
 const QString kPeriodTip = QStringLiteral("选择检索期数范围来检索历史号码参数最值或均值差幅自动设置过滤条件");
-
-class FilterCursor {
-public:
-    FilterCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~FilterCursor() { QApplication::restoreOverrideCursor(); }
-    FilterCursor(const FilterCursor&) = delete;
-    FilterCursor& operator=(const FilterCursor&) = delete;
-};
 
 int spreadPercent(const QComboBox* c) { return filters::toInt16(filters::boxNumber(c->currentText())).value_or(0); }
 
@@ -471,7 +464,7 @@ filters::ParamFilterSpec GAgan::paramFilterSpec(ParamMember m) const {
 }
 
 void GAgan::runParamMember(ParamMember m, int Button, int Shift) {
-    FilterCursor wait;
+    common::WaitCursor wait;
     pressOption(paramOptions_[size_t(m)]);
     if (filters::callModeOf(Button, Shift) == filters::FilterCallMode::CountMisses) {
         // The integrated filter decides on the misses once its members have run.
@@ -482,20 +475,9 @@ void GAgan::runParamMember(ParamMember m, int Button, int Shift) {
     const filters::ParamFilterSpec filter = paramFilterSpec(m);
     // A member with nothing to compute in the window's zone leaves the list as it is.
     if (!filters::paramFilterRuns(filter)) return;
-    filters::RunResult r;
-    {
-        ++ownCommands_;
-        RunProgress progress(QStringLiteral("过滤"), QStringLiteral("正在过滤…"), this);
-        r = filters::runParamFilter(*list_, filter, progress.hook());
-        --ownCommands_;
-    }
-    if (r.outcome == filters::RunResult::Failed) {
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-        plat::prompter().message(filters::failureMessage(QStringLiteral("过滤没有完成,列表保持过滤前的样子."), r.error,
-                                                         r.errorNumber, r.sqliteCode),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
-        QApplication::restoreOverrideCursor();
-    }
+    const filters::RunResult r = runFilterCommand(
+        ownCommands_, this, [&](const auto& hook) { return filters::runParamFilter(*list_, filter, hook); });
+    tellRunFailure(r, QStringLiteral("过滤没有完成,列表保持过滤前的样子."));
     const filters::ParamInfo& info = filters::paramInfo(m);
     ShowRemainingRows(info.gridHeader != nullptr, info.gridHeader ? QString::fromUtf8(info.gridHeader) : QString());
 }

@@ -5,7 +5,9 @@
 #include "zonepick/combos/GAgan.h"
 
 #include "common/betlist/listmodel.h"
+#include "common/listwindowparts.h"
 #include "common/platform/prompter.h"
+#include "common/waitcursor.h"
 #include "zonepick/combos/filters_common.h"
 #include "zonepick/combos/listsources.h"
 #include "zonepick/combos/listtable.h"
@@ -18,19 +20,6 @@
 #include <QRadioButton>
 
 namespace zonepick {
-
-namespace {
-
-// Boxes wait with the normal cursor while a load holds the wait cursor.
-class NormalCursorWhile {
-public:
-    NormalCursorWhile() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~NormalCursorWhile() { QApplication::restoreOverrideCursor(); }
-    NormalCursorWhile(const NormalCursorWhile&) = delete;
-    NormalCursorWhile& operator=(const NormalCursorWhile&) = delete;
-};
-
-}  // namespace
 
 void GAgan::setupSourceControls() {
     if (source_ != ListSource::GroupTemplate) return;
@@ -46,24 +35,12 @@ void GAgan::sourceCaption(long long count) {
 }
 
 bool GAgan::buildFromSource(const betlist::Source& source, const QString& title) {
-    if (source.total > list::ConfirmAbove) {
-        NormalCursorWhile normal;
-        const int answer = plat::prompter().message(
-            QStringLiteral("所选号码共可组成 %1 注，超过一百万注，生成需要较长时间和较多磁盘空间。\n是否继续生成？")
-                .arg(source.total),
-            plat::mb::YesNo | plat::mb::Question | plat::mb::DefaultButton2, QStringLiteral("组合注数"));
-        if (answer != plat::mb::Yes) return false;
-    }
+    if (source.total > list::ConfirmAbove && !common::confirmBigList(source.total)) return false;
     model_->clearMarks();
-    betlist::BuildResult r;
-    {
-        ++ownCommands_;
-        RunProgress progress(title, QStringLiteral("正在生成组合…"), this);
-        r = list_->build(source, progress.hook());
-        --ownCommands_;
-    }
+    const betlist::BuildResult r = runOwnCommand(ownCommands_, title, QStringLiteral("正在生成组合…"), this,
+                                                 [&](const auto& hook) { return list_->build(source, hook); });
     if (r.outcome == betlist::BuildResult::Failed) {
-        NormalCursorWhile normal;
+        common::NormalCursorWhile normal;
         plat::prompter().message(filters::failureMessage(QStringLiteral("组合没有生成,列表保持原来的样子."), r.error,
                                                          r.dbError, r.sqliteCode),
                                  plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
@@ -90,7 +67,7 @@ void GAgan::loadSourceList() {
         const sources::RotationFronts fronts = sources::rotationFronts(plan.rows, plan.pool);
         const auto pairs = sources::backPairs(plan.back, plan.backCount);
         if (fronts.rejected > 0) {
-            NormalCursorWhile normal;
+            common::NormalCursorWhile normal;
             plat::prompter().message(
                 QStringLiteral("旋转矩阵中有%1行的位置超出了所选号码的个数（或位置重复），这些行已经略去。"
                                "请检查旋转矩阵文件是否完好。")
@@ -123,7 +100,7 @@ void GAgan::loadSourceList() {
 void GAgan::ClearGroupTemplate() {
     if (!list_) return;
     {
-        NormalCursorWhile normal;
+        common::NormalCursorWhile normal;
         if (plat::prompter().message(QStringLiteral("是否把目前组号模板清空？清空后可以重新添加新的组号模板。)"),
                                      plat::mb::OKCancel, QStringLiteral("清空组号模板")) != plat::mb::OK)
             return;

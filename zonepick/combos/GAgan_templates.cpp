@@ -7,6 +7,7 @@
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
+#include "common/waitcursor.h"
 #include "zonepick/combos/runprogress.h"
 #include "zonepick/filters/templatesteps.h"
 
@@ -33,22 +34,6 @@ namespace {
 
 using filters::FilterStep;
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-class NormalCursorWhile {
-public:
-    NormalCursorWhile() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~NormalCursorWhile() { QApplication::restoreOverrideCursor(); }
-    NormalCursorWhile(const NormalCursorWhile&) = delete;
-    NormalCursorWhile& operator=(const NormalCursorWhile&) = delete;
-};
-
 // The open list windows: a change of the template by one brings every
 // window's step bar in line with it.
 QList<QPointer<GAgan>>& templateWindows() {
@@ -56,10 +41,19 @@ QList<QPointer<GAgan>>& templateWindows() {
     return windows;
 }
 
+// The step at `idx`; none when there is none or it cannot be read now.
+std::optional<FilterStep> readStepOrNone(plat::Database& db, long long idx) {
+    try {
+        return filters::readStep(db, idx);
+    } catch (const plat::DbError&) {
+        return std::nullopt;
+    }
+}
+
 QString samePath(const QString& p) { return QDir::cleanPath(QFileInfo(p).absoluteFilePath()); }
 
 void tell(const QString& what, const plat::DbError& e, const QString& title) {
-    NormalCursorWhile normal;
+    common::NormalCursorWhile normal;
     plat::prompter().message(what + QLatin1Char('\n') + plat::describeDbFailure(e),
                              plat::mb::OKOnly | plat::mb::Exclamation, title);
 }
@@ -157,12 +151,7 @@ void GAgan::syncTemplateRange() {
 
 void GAgan::describeShownStep() {
     if (!db_) return;
-    std::optional<FilterStep> step;
-    try {
-        step = filters::readStep(*db_, HScroll1->value());
-    } catch (const plat::DbError&) {
-        return;
-    }
+    const std::optional<FilterStep> step = readStepOrNone(*db_, HScroll1->value());
     if (!step) return;
     // Named from a copy: naming takes nothing into the window.
     ListWindowState shown = *st_;
@@ -215,12 +204,7 @@ void GAgan::mnuAdf_Click() {
 
 void GAgan::ShowTemplateStep() {
     if (!db_) return;
-    std::optional<FilterStep> step;
-    try {
-        step = filters::readStep(*db_, HScroll1->value());
-    } catch (const plat::DbError&) {
-        return;
-    }
+    const std::optional<FilterStep> step = readStepOrNone(*db_, HScroll1->value());
     // No such step (another window took it away): nothing changes.
     if (!step) return;
     const bool gt = source_ == ListSource::GroupTemplate;
@@ -242,7 +226,7 @@ void GAgan::ReplayTemplate() {
         return;
     }
     if (steps.empty()) return;
-    WaitCursor wait;
+    common::WaitCursor wait;
     const bool gt = source_ == ListSource::GroupTemplate;
     const int cancelledBefore = RunProgress::cancelledRuns();
     for (const FilterStep& step : steps) {

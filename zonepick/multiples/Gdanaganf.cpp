@@ -1,9 +1,11 @@
 #include "zonepick/multiples/Gdanaganf.h"
 
+#include "common/listwindowparts.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/gridmodel.h"
 #include "common/platform/prompter.h"
+#include "common/waitcursor.h"
 #include "zonepick/combos/runprogress.h"
 #include "zonepick/filters/paramtable.h"
 #include "zonepick/multiples/sixprompts.h"
@@ -18,7 +20,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +27,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -36,14 +36,6 @@
 namespace zonepick {
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QString workingDbPath() {
     State& s = state();
@@ -175,20 +167,13 @@ void Gdanaganf::buildUi() {
     top->addLayout(row);
 
     auto* body = new QHBoxLayout;
-    MSFlexGrid1 = new QTableView(this);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     model_ = new six::SixListModel(this);
-    MSFlexGrid1->setModel(model_);
-    MSFlexGrid1->verticalHeader()->hide();
-    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexGrid1 = common::makeListGrid(this, model_, QAbstractItemView::ExtendedSelection);
     body->addWidget(MSFlexGrid1, 4);
 
-    auto* panel = new QWidget(this);
-    auto* pl = new QVBoxLayout(panel);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(panel);
-    body->addWidget(scroll, 5);
+    const common::ControlPanel controls = common::addScrollingPanel(this, body, 5);
+    QWidget* const panel = controls.panel;
+    QVBoxLayout* const pl = controls.layout;
     top->addLayout(body, 1);
 
     auto* frame2 =
@@ -389,27 +374,15 @@ void Gdanaganf::BuildSixNumberSubsets() {
 
 void Gdanaganf::buildFrom(const betlist::Source& source) {
     if (!list_) return;
-    WaitCursor wait;
-    if (source.total > betlist::ConfirmAbove) {
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-        const int answer = plat::prompter().message(
-            QStringLiteral("所选号码共可组成 %1 注，超过一百万注，生成需要较长时间和较多磁盘空间。\n是否继续生成？")
-                .arg(source.total),
-            plat::mb::YesNo | plat::mb::Question | plat::mb::DefaultButton2, QStringLiteral("组合注数"));
-        QApplication::restoreOverrideCursor();
-        if (answer != plat::mb::Yes) {
-            OpenRecalledSixNumberList();
-            return;
-        }
+    common::WaitCursor wait;
+    if (source.total > betlist::ConfirmAbove && !common::confirmBigList(source.total)) {
+        OpenRecalledSixNumberList();
+        return;
     }
     list_->setKind(six::listKind());
-    betlist::BuildResult r;
-    {
-        ++ownCommands_;
-        RunProgress progress(QStringLiteral("前区复式组合"), QStringLiteral("正在生成组合…"), this);
-        r = list_->build(source, progress.hook());
-        --ownCommands_;
-    }
+    const betlist::BuildResult r = runOwnCommand(ownCommands_, QStringLiteral("前区复式组合"),
+                                                 QStringLiteral("正在生成组合…"), this,
+                                                 [&](const auto& hook) { return list_->build(source, hook); });
     if (r.outcome == betlist::BuildResult::Failed) {
         betlist::CommandResult c;
         c.error = r.error;
@@ -430,18 +403,9 @@ void Gdanaganf::buildFrom(const betlist::Source& source) {
 
 void Gdanaganf::OpenRecalledSixNumberList() {
     if (!list_) return;
-    WaitCursor wait;
-    if (list_->state() == common::list::StoredList::State::NotRead) {
-        ++ownCommands_;
-        RunProgress progress(QStringLiteral("前区复式组合"), QStringLiteral("正在读取组合…"), this);
-        list_->open(progress.hook());
-        --ownCommands_;
-    }
-    if (const auto notice = list_->takeNotice()) {
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-        plat::prompter().message(*notice, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("列表显示错误"));
-        QApplication::restoreOverrideCursor();
-    }
+    common::WaitCursor wait;
+    common::readStoredList(*list_, ownCommands_, QStringLiteral("前区复式组合"), QStringLiteral("正在读取组合…"),
+                           this);
     shownPage_ = 0;
     showRows(0, list_->remaining(), {});
     Label6->setText(list_->get() ? six::costText(list_->remaining(), true) : QString());
@@ -501,7 +465,7 @@ void Gdanaganf::Command111_Click() {
 void Gdanaganf::CmdPrint_Click() {
     QStringList entries;
     {
-        WaitCursor wait;
+        common::WaitCursor wait;
         const int rows = model_->rowCount();
         entries.reserve(rows);
         for (int r = 0; r < rows; ++r) {
@@ -525,7 +489,7 @@ void Gdanaganf::SetKeepMode(int) { KeepMode = Option1[0]->isChecked(); }
 
 bool Gdanaganf::flagCommand(const std::function<betlist::CommandResult(common::list::StoredList&)>& f) {
     if (!list_ || !list_->get()) return false;
-    WaitCursor wait;
+    common::WaitCursor wait;
     ++ownCommands_;
     const betlist::CommandResult r = f(*list_);
     --ownCommands_;
@@ -550,15 +514,10 @@ void Gdanaganf::Command3_Click() {
 bool Gdanaganf::runCommand(
     const std::function<betlist::CommandResult(betlist::BetList&, const betlist::Progress&)>& f) {
     if (!list_ || !list_->get()) return false;
-    WaitCursor wait;
-    ++ownCommands_;
-    betlist::CommandResult r;
-    {
-        RunProgress progress(QStringLiteral("过滤"), QStringLiteral("正在过滤…"), this);
-        auto hook = progress.hook();
-        r = list_->run([&](betlist::BetList& l) { return f(l, hook); });
-    }
-    --ownCommands_;
+    common::WaitCursor wait;
+    const betlist::CommandResult r = runFilterCommand(ownCommands_, this, [&](const auto& hook) {
+        return list_->run([&](betlist::BetList& l) { return f(l, hook); });
+    });
     if (!r.ok() && r.outcome != betlist::CommandResult::Cancelled)
         tellFailure(QStringLiteral("过滤没有完成,列表保持原来的样子."), r);
     return r.ok();

@@ -1,13 +1,9 @@
 #include "zonepick/multiples/Gdanaganf.h"
 
-#include "common/frmFind.h"
 #include "common/platform/db.h"
-#include "common/platform/failuretext.h"
-#include "common/platform/prompter.h"
-#include "zonepick/filters/filtersettings.h"
+#include "zonepick/combos/namedsettings.h"
 #include "zonepick/state/state.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
 
@@ -32,10 +28,8 @@ filters::ParamMember memberOf(six::SixParam m) { return filters::ParamMember(int
 }  // namespace
 
 void Gdanaganf::Command7_Click() {
-    const auto name = plat::prompter().inputEx(QStringLiteral("请输入本次的过滤设置名字："), QStringLiteral("过滤设置保存"),
-                                               filters::defaultSettingsName(QDateTime::currentDateTime()));
-    // Cancel, or no name: nothing to find the settings by, so nothing is saved.
-    if (!name || name->isEmpty()) return;
+    const auto name = filters::askSettingsName();
+    if (!name) return;
     filters::FilterSettings s;
     for (int k = 0; k < six::SixParamCount; ++k) {
         const auto m = six::SixParam(k);
@@ -47,8 +41,7 @@ void Gdanaganf::Command7_Click() {
         auto db = openWorking();
         filters::saveFilterSettings(*db, *name, s);
     } catch (const plat::DbError& e) {
-        plat::prompter().message(QStringLiteral("过滤设置没有保存。\n") + plat::describeDbFailure(e),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("过滤设置保存"));
+        filters::tellSettingsNotSaved(e);
     }
 }
 
@@ -57,28 +50,12 @@ void Gdanaganf::Command6_Click() {
     try {
         db = openWorking();
     } catch (const plat::DbError& e) {
-        plat::prompter().message(QStringLiteral("过滤设置没有调用。\n") + plat::describeDbFailure(e),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("调用过滤设置"));
+        filters::tellSettingsNotLoaded(e);
         return;
     }
-    QString name;
-    {
-        common::frmFind picker(db->path(), this);
-        picker.exec();
-        // Closing the picker picks nothing, whatever was picked before.
-        if (!picker.picked()) return;
-        name = picker.SelectedFilterName;
-    }
-    state().handoff.SelectedFilterName = name;
-    if (name.isEmpty()) return;
-    std::optional<filters::FilterSettings> s;
-    try {
-        s = filters::loadFilterSettings(*db, name);
-    } catch (const plat::DbError& e) {
-        plat::prompter().message(QStringLiteral("过滤设置没有调用。\n") + plat::describeDbFailure(e),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("调用过滤设置"));
-        return;
-    }
+    const auto name = filters::pickSettingsName(db->path(), this);
+    if (!name) return;
+    const std::optional<filters::FilterSettings> s = filters::loadSettingsTold(*db, *name);
     if (!s) return;
     // A field without a value (a row of the value-list mode) leaves its box.
     for (int k = 0; k < six::SixParamCount; ++k) {

@@ -2,6 +2,7 @@
 
 #include "zonepick/multiples/Gdanaganf.h"
 #include "zonepick/combos/runprogress.h"
+#include "zonepick/shell/childframe.h"
 #include "zonepick/shell/childwindows.h"
 
 #include <QMdiArea>
@@ -18,20 +19,8 @@ QPointer<Gdanaganf>& slot(SixSource source) {
     return forms[int(source)];
 }
 
-QWidget* frameOf(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w; }
-
-void bringForward(QWidget* w) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-        if (sub->isMinimized()) sub->showNormal();
-        sub->show();
-        sub->raise();
-        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
-        return;
-    }
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
+using shell::bringForward;
+using shell::frameOf;
 
 // An open form only comes forward; Rebuild (the toolbar) closes it first so
 // that its load runs again.

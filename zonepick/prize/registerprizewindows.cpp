@@ -5,6 +5,7 @@
 #include "zonepick/prize/GAganfDj.h"
 #include "zonepick/prize/aganFRote.h"
 #include "zonepick/prize/frmPrize.h"
+#include "zonepick/shell/childframe.h"
 #include "zonepick/shell/childwindows.h"
 #include "zonepick/state/state.h"
 
@@ -29,20 +30,8 @@ QPointer<aganFRote>& wheelSlot() {
     return w;
 }
 
-QWidget* frameOf(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w; }
-
-void bringForward(QWidget* w) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-        if (sub->isMinimized()) sub->showNormal();
-        sub->show();
-        sub->raise();
-        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
-        return;
-    }
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
+using shell::bringForward;
+using shell::frameOf;
 
 void place(QWidget* w, QMdiArea* area, bool maximized) {
     w->setAttribute(Qt::WA_DeleteOnClose);

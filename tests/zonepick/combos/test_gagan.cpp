@@ -6,6 +6,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/stored_list.h"
+#include "tests/zonepick/combos/working_db_fixture.h"
 #include "common/betlist/listmodel.h"
 #include "common/betlist/store.h"
 #include "common/platform/db.h"
@@ -45,24 +46,8 @@ using namespace zonepick;
 
 namespace {
 
-class GAganWindow : public testing_support::AppFixture {
+class GAganWindow : public list_window_test::WorkingDbFixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        resetState();
-        State& s = state();
-        s.user.CurrentUser = QStringLiteral("u1");
-        ASSERT_TRUE(QDir(appDir.path()).mkpath(QStringLiteral("u1")));
-        const QString path = appPath(QStringLiteral("u1/filnum.mdb"));
-        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("filnum.mdb"), path));
-        s.db.CombinationDb = plat::Database::open(path);
-        s.shape.Bitnum = 35;
-        s.shape.BitnumHou = 12;
-    }
-    void TearDown() override {
-        resetState();
-        AppFixture::TearDown();
-    }
     // Picks as the list command leaves them: sorted, sizes = counts, no prediction.
     static void pick(int front, int back) {
         State& s = state();

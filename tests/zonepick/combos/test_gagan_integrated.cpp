@@ -9,6 +9,7 @@
 #include "common/platform/db.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/stored_list.h"
+#include "tests/zonepick/combos/working_db_fixture.h"
 #include "zonepick/combos/listtable.h"
 #include "zonepick/filters/filtersettings.h"
 #include "zonepick/state/state.h"
@@ -35,19 +36,12 @@ using M = filters::ParamMember;
 
 namespace {
 
-class IntegratedWindow : public testing_support::AppFixture {
+class IntegratedWindow : public list_window_test::WorkingDbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        resetState();
+        WorkingDbFixture::SetUp();
+        if (HasFatalFailure()) return;
         State& s = state();
-        s.user.CurrentUser = QStringLiteral("u1");
-        ASSERT_TRUE(QDir(appDir.path()).mkpath(QStringLiteral("u1")));
-        const QString path = appPath(QStringLiteral("u1/filnum.mdb"));
-        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("filnum.mdb"), path));
-        s.db.CombinationDb = plat::Database::open(path);
-        s.shape.Bitnum = 35;
-        s.shape.BitnumHou = 12;
         // 1..8 in front, 1..2 behind: 56 bets.
         for (int n = 1; n <= 8; ++n) ASSERT_TRUE(s.picks.front.choose(n).ok);
         for (int n = 1; n <= 2; ++n) ASSERT_TRUE(s.picks.back.choose(n).ok);
@@ -60,8 +54,7 @@ protected:
     }
     void TearDown() override {
         w.reset();
-        resetState();
-        AppFixture::TearDown();
+        WorkingDbFixture::TearDown();
     }
     static void press(QWidget* target, Qt::MouseButton button) {
         QTest::mousePress(target, button, {}, QPoint(8, target->height() / 2));

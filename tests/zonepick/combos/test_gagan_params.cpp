@@ -8,6 +8,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/stored_list.h"
 #include "tests/support/zip_entry.h"
+#include "tests/zonepick/combos/working_db_fixture.h"
 #include "tests/zonepick/filters/real_history_db.h"
 #include "zonepick/combos/listexport.h"
 #include "zonepick/filters/paramfilter.h"
@@ -29,17 +30,12 @@ using filters::ParamMember;
 
 namespace {
 
-class ParamWindow : public testing_support::AppFixture {
+class ParamWindow : public list_window_test::WorkingDbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        resetState();
+        WorkingDbFixture::SetUp();
+        if (HasFatalFailure()) return;
         State& s = state();
-        s.user.CurrentUser = QStringLiteral("u1");
-        ASSERT_TRUE(QDir(appDir.path()).mkpath(QStringLiteral("u1")));
-        const QString path = appPath(QStringLiteral("u1/filnum.mdb"));
-        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("filnum.mdb"), path));
-        s.db.CombinationDb = plat::Database::open(path);
         filters_test::loadRealHistory(s, appPath(QStringLiteral("u1")));
         // 1..7 in front, 1..3 behind: 63 bets.
         for (int n = 1; n <= 7; ++n) ASSERT_TRUE(s.picks.front.choose(n).ok);
@@ -54,8 +50,7 @@ protected:
     }
     void TearDown() override {
         w.reset();
-        resetState();
-        AppFixture::TearDown();
+        WorkingDbFixture::TearDown();
     }
     // The range of a history column over the last `n` draws (0: all), as the history arrays hold it.
     static std::pair<int, int> range(Col16 FigParamArrays::* column, int n) {

@@ -7,6 +7,7 @@
 #include "common/platform/db.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/stored_list.h"
+#include "tests/zonepick/combos/working_db_fixture.h"
 #include "zonepick/combos/grouptemplate.h"
 #include "zonepick/combos/listsources.h"
 #include "zonepick/combos/listtable.h"
@@ -30,25 +31,15 @@ using namespace zonepick;
 
 namespace {
 
-class SourceWindow : public testing_support::AppFixture {
+class SourceWindow : public list_window_test::WorkingDbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        resetState();
+        WorkingDbFixture::SetUp();
         forgetListWindowStates();
-        State& s = state();
-        s.user.CurrentUser = QStringLiteral("u1");
-        ASSERT_TRUE(QDir(appDir.path()).mkpath(QStringLiteral("u1")));
-        path = appPath(QStringLiteral("u1/filnum.mdb"));
-        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("filnum.mdb"), path));
-        s.db.CombinationDb = plat::Database::open(path);
-        s.shape.Bitnum = 35;
-        s.shape.BitnumHou = 12;
     }
     void TearDown() override {
-        resetState();
         forgetListWindowStates();
-        AppFixture::TearDown();
+        WorkingDbFixture::TearDown();
     }
 
     // `n` distinct bets, numbered in order: bet i has i spread over its places.
@@ -103,8 +94,6 @@ protected:
         w.Text1->setText(QString::number(n));
         w.Command111_Click();
     }
-
-    QString path;
 };
 
 // ------------------------------------------------------------ recalled list

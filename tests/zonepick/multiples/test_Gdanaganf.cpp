@@ -10,7 +10,7 @@
 #include "common/platform/desktop.h"
 #include "common/platform/textio.h"
 #include "common/printsheet.h"
-#include "tests/zonepick/main_window_fixture.h"
+#include "tests/zonepick/frame_fixture.h"
 #include "zonepick/filters/filtersettings.h"
 #include "zonepick/history/Form1.h"
 #include "zonepick/prize/GAganfDj.h"
@@ -40,27 +40,8 @@ using zonepick::six::SixParam;
 
 namespace {
 
-class SixWindows : public testing_support::MainWindowFixture {
+class SixWindows : public testing_support::FrameFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        frame = std::make_unique<shell::MDIForm1>();
-        frame->show();
-        ASSERT_TRUE(frame->Form_Load());
-    }
-    void TearDown() override {
-        frame.reset();
-        MainWindowFixture::TearDown();
-    }
-    Form1* main() const { return frame->form1(); }
-
-    void importRealHistory() {
-        prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
-        prompts.expectOpenFile(testing_support::realTwoZoneHistoryPath());
-        prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入"));
-        main()->mnuRed_Click();
-        ASSERT_GT(state().history.DrawCount, 2000);
-    }
     static void pick(const std::vector<int>& front, const std::vector<int>& bankers = {}) {
         auto& p = state().picks;
         p.front.clear();
@@ -94,8 +75,6 @@ protected:
         QTest::mousePress(b, button, {}, QPoint(5, 5));
         QTest::mouseRelease(b, button, {}, QPoint(5, 5));
     }
-
-    std::unique_ptr<shell::MDIForm1> frame;
 };
 
 std::vector<int> range(int from, int to) {

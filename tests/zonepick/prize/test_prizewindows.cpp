@@ -17,7 +17,7 @@
 #include "common/platform/textio.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/stored_list.h"
-#include "tests/zonepick/main_window_fixture.h"
+#include "tests/zonepick/frame_fixture.h"
 #include "zonepick/combos/GAgan.h"
 #include "zonepick/combos/listtable.h"
 #include "zonepick/history/Form1.h"
@@ -46,30 +46,12 @@ using namespace zonepick::prize;
 
 namespace {
 
-class PrizeWindows : public testing_support::MainWindowFixture {
+class PrizeWindows : public testing_support::FrameFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        frame = std::make_unique<shell::MDIForm1>();
-        frame->show();
-        ASSERT_TRUE(frame->Form_Load());
-    }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<common::frmYk*>(w)) delete w;
-        frame.reset();
-        MainWindowFixture::TearDown();
-    }
-    Form1* main() const { return frame->form1(); }
-
-    // The real history through the main window's import, as it stands.
-    void importRealHistory() {
-        const QString path = testing_support::realTwoZoneHistoryPath();
-        prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
-        prompts.expectOpenFile(path);
-        prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入"));
-        main()->mnuRed_Click();
-        ASSERT_GT(state().history.DrawCount, 2000);
+        FrameFixture::TearDown();
     }
     static void pick(const std::vector<int>& front, const std::vector<int>& back) {
         auto& p = state().picks;
@@ -86,8 +68,6 @@ protected:
         return out;
     }
     static QString cell(QAbstractItemModel* m, int row, int col) { return m->index(row, col).data().toString(); }
-
-    std::unique_ptr<shell::MDIForm1> frame;
 };
 
 struct Expected {

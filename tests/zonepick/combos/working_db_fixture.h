@@ -1,0 +1,39 @@
+#pragma once
+// What the list windows' tests stand on: user "u1" with a fresh working
+// database from the template, open as the process's combination database,
+// and the zone sizes 35 and 12.
+
+#include "common/platform/apppaths.h"
+#include "common/platform/db.h"
+#include "tests/support/fixtures.h"
+#include "zonepick/state/state.h"
+
+#include <QDir>
+#include <QString>
+
+namespace list_window_test {
+
+class WorkingDbFixture : public testing_support::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        zonepick::resetState();
+        zonepick::State& s = zonepick::state();
+        s.user.CurrentUser = QStringLiteral("u1");
+        ASSERT_TRUE(QDir(appDir.path()).mkpath(QStringLiteral("u1")));
+        path = appPath(QStringLiteral("u1/filnum.mdb"));
+        ASSERT_TRUE(plat::copyTemplate(QStringLiteral("filnum.mdb"), path));
+        s.db.CombinationDb = plat::Database::open(path);
+        s.shape.Bitnum = 35;
+        s.shape.BitnumHou = 12;
+    }
+    void TearDown() override {
+        zonepick::resetState();
+        AppFixture::TearDown();
+    }
+
+    // The user's working database.
+    QString path;
+};
+
+}  // namespace list_window_test

@@ -1,0 +1,41 @@
+#pragma once
+// The signed-in user's frame window loaded, its main window within, and the
+// real history read through the main window's import when a test asks.
+
+#include "tests/support/real_history.h"
+#include "tests/zonepick/main_window_fixture.h"
+#include "zonepick/history/Form1.h"
+#include "zonepick/shell/MDIForm1.h"
+#include "zonepick/state/state.h"
+
+#include <memory>
+
+namespace testing_support {
+
+class FrameFixture : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        frame = std::make_unique<zonepick::shell::MDIForm1>();
+        frame->show();
+        ASSERT_TRUE(frame->Form_Load());
+    }
+    void TearDown() override {
+        frame.reset();
+        MainWindowFixture::TearDown();
+    }
+    zonepick::Form1* main() const { return frame->form1(); }
+
+    // The real history through the main window's import, as it stands.
+    void importRealHistory() {
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
+        prompts.expectOpenFile(realTwoZoneHistoryPath());
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入"));
+        main()->mnuRed_Click();
+        ASSERT_GT(zonepick::state().history.DrawCount, 2000);
+    }
+
+    std::unique_ptr<zonepick::shell::MDIForm1> frame;
+};
+
+}  // namespace testing_support
