@@ -66,29 +66,29 @@ int main() {
                                           {5, 9},   {25, 36}};
     for (int k = 0; k < SixParamCount; ++k) {
         check(list.resetAll(), "reset");
-        SixFilterSpec spec;
-        spec.member = SixParam(k);
-        spec.low = bounds[k].lo;
-        spec.high = bounds[k].hi;
-        spec.ctx = ctx;
+        SixFilterSpec asked;
+        asked.member = SixParam(k);
+        asked.low = bounds[k].lo;
+        asked.high = bounds[k].hi;
+        asked.ctx = ctx;
         betlist::CommandResult r;
-        const double t = seconds([&] { r = runSixParamFilter(list, spec); });
+        const double t = seconds([&] { r = runSixParamFilter(list, asked); });
         check(r, sixParam(SixParam(k)).routine);
         rate(sixParam(SixParam(k)).routine, n, t, 20);
     }
 
     for (bool both : {true, false}) {
         check(list.resetAll(), "reset");
-        SixIntegratedSpec spec;
-        spec.ctx = ctx;
-        spec.andOption = both;
+        SixIntegratedSpec asked;
+        asked.ctx = ctx;
+        asked.andOption = both;
         for (int k = 0; k < SixParamCount; ++k) {
-            spec.ticked[size_t(k)] = true;
-            spec.low[size_t(k)] = bounds[k].lo;
-            spec.high[size_t(k)] = bounds[k].hi;
+            asked.ticked[size_t(k)] = true;
+            asked.low[size_t(k)] = bounds[k].lo;
+            asked.high[size_t(k)] = bounds[k].hi;
         }
         betlist::CommandResult r;
-        const double t = seconds([&] { r = runSixIntegrated(list, spec); });
+        const double t = seconds([&] { r = runSixIntegrated(list, asked); });
         check(r, "integrated");
         rate(both ? "integrated, 19 ticked, AND" : "integrated, 19 ticked, OR", n, t, 20);
     }

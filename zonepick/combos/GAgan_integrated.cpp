@@ -155,22 +155,22 @@ void GAgan::RunIntegratedFilter(int Button, int) {
     if (!list_) return;
     const bool keep = Option1[0]->isChecked();
     const bool andLogic = Option37[0]->isChecked();
-    filters::IntegratedSpec spec;
-    spec.keep = keep;
-    spec.andLogic = andLogic;
-    spec.tolerance = filters::toleranceOf(Check3->isChecked(), TxtRc[0]->text());
+    filters::IntegratedSpec asked;
+    asked.keep = keep;
+    asked.andLogic = andLogic;
+    asked.tolerance = filters::toleranceOf(Check3->isChecked(), TxtRc[0]->text());
     // A tick the zone has switched off takes no part: its box cannot be
     // unticked there, and its filter is not shown.
     const filters::ZoneControls zone = filters::zoneControls(CurrentZone);
     for (ParamMember m : filters::integratedOrder())
-        if (Check1[size_t(m)]->checkState() == Qt::Checked && zone.check[size_t(m)]) spec.members.push_back(m);
+        if (Check1[size_t(m)]->checkState() == Qt::Checked && zone.check[size_t(m)]) asked.members.push_back(m);
 
     // The members count with the keep mode the two switches give.
     KeepMode = filters::integratedKeepMode(keep, andLogic);
     const filters::RunResult r = runOwnCommand(
         ownCommands_, QStringLiteral("多参数整合过滤"), QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
             return filters::runIntegratedFilter(
-                *list_, spec,
+                *list_, asked,
                 [this](betlist::Edit& edit, ParamMember m, const filters::Progress& p) {
                     pressOption(paramOptions_[size_t(m)]);
                     IntegratedEdit = &edit;

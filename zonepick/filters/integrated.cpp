@@ -45,12 +45,12 @@ bool integratedRemoves(int count, int tolerance, bool keep, bool andLogic) {
     return (count > tolerance) != integratedComplements(keep, andLogic);
 }
 
-betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const IntegratedSpec& spec,
+betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const IntegratedSpec& asked,
                                            const CountMember& count, const Progress& progress) {
     return runIntegratedFilter(
-        list, spec.keep, spec.andLogic, spec.tolerance,
+        list, asked.keep, asked.andLogic, asked.tolerance,
         [&](betlist::Edit& e, const Progress& p) {
-            for (ParamMember m : spec.members)
+            for (ParamMember m : asked.members)
                 if (count && !count(e, m, p)) return false;
             return true;
         },
@@ -106,9 +106,9 @@ betlist::CommandResult runIntegratedFilter(betlist::BetList& list, bool keep, bo
     return list.commit(e, progress);
 }
 
-RunResult runIntegratedFilter(list::StoredList& list, const IntegratedSpec& spec, const CountMember& count,
+RunResult runIntegratedFilter(list::StoredList& list, const IntegratedSpec& asked, const CountMember& count,
                               const Progress& progress) {
-    return runResult(list.run([&](betlist::BetList& l) { return runIntegratedFilter(l, spec, count, progress); }));
+    return runResult(list.run([&](betlist::BetList& l) { return runIntegratedFilter(l, asked, count, progress); }));
 }
 
 }  // namespace zonepick::filters

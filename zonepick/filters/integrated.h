@@ -64,7 +64,7 @@ struct IntegratedSpec {
 using CountMember = std::function<bool(betlist::Edit&, ParamMember, const Progress&)>;
 
 // The run as one command of the list.
-betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const IntegratedSpec& spec,
+betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const IntegratedSpec& asked,
                                            const CountMember& count, const Progress& progress = {});
 
 // The same for a list whose members are not these 27 (the six-number list):
@@ -73,7 +73,7 @@ betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const Integra
 using CountAll = std::function<bool(betlist::Edit&, const Progress&)>;
 betlist::CommandResult runIntegratedFilter(betlist::BetList& list, bool keep, bool andLogic, int tolerance,
                                            const CountAll& countAll, const Progress& progress = {});
-RunResult runIntegratedFilter(list::StoredList& list, const IntegratedSpec& spec, const CountMember& count,
+RunResult runIntegratedFilter(list::StoredList& list, const IntegratedSpec& asked, const CountMember& count,
                               const Progress& progress = {});
 
 }  // namespace zonepick::filters

@@ -543,31 +543,31 @@ six::SixContext Gdanaganf::context() const {
 
 void Gdanaganf::runParamFilter(six::SixParam m) {
     markBlue(paramOption(m), false);
-    six::SixFilterSpec spec;
-    spec.member = m;
-    spec.low = filters::boxNumber(paramBoxes(m)[0]->text());
-    spec.high = filters::boxNumber(paramBoxes(m)[1]->text());
-    spec.keep = KeepMode;
-    spec.ctx = context();
-    runCommand([&](betlist::BetList& l, const betlist::Progress& p) { return six::runSixParamFilter(l, spec, p); });
+    six::SixFilterSpec asked;
+    asked.member = m;
+    asked.low = filters::boxNumber(paramBoxes(m)[0]->text());
+    asked.high = filters::boxNumber(paramBoxes(m)[1]->text());
+    asked.keep = KeepMode;
+    asked.ctx = context();
+    runCommand([&](betlist::BetList& l, const betlist::Progress& p) { return six::runSixParamFilter(l, asked, p); });
     const char* header = six::sixParam(m).header;
     RefreshSixNumberList(header ? QString::fromUtf8(header) : QString());
 }
 
 void Gdanaganf::RunIntegratedFilter() {
     markBlue(Option29, true);
-    six::SixIntegratedSpec spec;
+    six::SixIntegratedSpec asked;
     for (int k = 0; k < six::SixParamCount; ++k) {
         const auto m = six::SixParam(k);
-        spec.ticked[size_t(k)] = Check1[size_t(k)]->isChecked();
-        spec.low[size_t(k)] = filters::boxNumber(paramBoxes(m)[0]->text());
-        spec.high[size_t(k)] = filters::boxNumber(paramBoxes(m)[1]->text());
-        if (spec.ticked[size_t(k)]) markBlue(paramOption(m), false);
+        asked.ticked[size_t(k)] = Check1[size_t(k)]->isChecked();
+        asked.low[size_t(k)] = filters::boxNumber(paramBoxes(m)[0]->text());
+        asked.high[size_t(k)] = filters::boxNumber(paramBoxes(m)[1]->text());
+        if (asked.ticked[size_t(k)]) markBlue(paramOption(m), false);
     }
-    spec.keepOption = Option1[0]->isChecked();
-    spec.andOption = Option37[0]->isChecked();
-    spec.ctx = context();
-    runCommand([&](betlist::BetList& l, const betlist::Progress& p) { return six::runSixIntegrated(l, spec, p); });
+    asked.keepOption = Option1[0]->isChecked();
+    asked.andOption = Option37[0]->isChecked();
+    asked.ctx = context();
+    runCommand([&](betlist::BetList& l, const betlist::Progress& p) { return six::runSixIntegrated(l, asked, p); });
     KeepMode = Option1[0]->isChecked();
     RefreshSixNumberList();
 }

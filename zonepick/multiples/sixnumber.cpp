@@ -342,18 +342,18 @@ void registerSixValues() {
     std::call_once(once, [] { betlist::registerValueSource(QStringLiteral("six"), &SixValues::load); });
 }
 
-betlist::CommandResult runSixParamFilter(betlist::BetList& list, const SixFilterSpec& spec,
+betlist::CommandResult runSixParamFilter(betlist::BetList& list, const SixFilterSpec& asked,
                                          const betlist::Progress& progress) {
     registerSixValues();
-    const SixEvaluator ev(spec.member, spec.ctx);
-    const double lo = spec.low, hi = spec.high;
-    const bool keep = spec.keep;
+    const SixEvaluator ev(asked.member, asked.ctx);
+    const double lo = asked.low, hi = asked.high;
+    const bool keep = asked.keep;
     const betlist::Rule rule = removeWhere([ev, lo, hi, keep](Packed b) {
         const bool in = inside(ev.value(b), lo, hi);
         return keep ? !in : in;
     });
     std::shared_ptr<const betlist::ValueSource> values;
-    if (!isPosition(spec.member)) values = std::make_shared<SixValues>(spec.member, spec.ctx);
+    if (!isPosition(asked.member)) values = std::make_shared<SixValues>(asked.member, asked.ctx);
     return runRule(list, rule, values, progress);
 }
 
@@ -366,12 +366,12 @@ struct Integrated {
     std::vector<double> lo, hi;
     bool keepOption = true, andOption = true;
 
-    explicit Integrated(const SixIntegratedSpec& spec) : keepOption(spec.keepOption), andOption(spec.andOption) {
+    explicit Integrated(const SixIntegratedSpec& asked) : keepOption(asked.keepOption), andOption(asked.andOption) {
         for (int k = 0; k < SixParamCount; ++k)
-            if (spec.ticked[size_t(k)]) {
-                evals.emplace_back(SixParam(k), spec.ctx);
-                lo.push_back(spec.low[size_t(k)]);
-                hi.push_back(spec.high[size_t(k)]);
+            if (asked.ticked[size_t(k)]) {
+                evals.emplace_back(SixParam(k), asked.ctx);
+                lo.push_back(asked.low[size_t(k)]);
+                hi.push_back(asked.high[size_t(k)]);
             }
     }
     bool keeps(Packed b) const {
@@ -388,17 +388,17 @@ struct Integrated {
 
 }  // namespace
 
-bool integratedKeeps(const SixIntegratedSpec& spec, Packed bet) { return Integrated(spec).keeps(bet); }
+bool integratedKeeps(const SixIntegratedSpec& asked, Packed bet) { return Integrated(asked).keeps(bet); }
 
-betlist::CommandResult runSixIntegrated(betlist::BetList& list, const SixIntegratedSpec& spec,
+betlist::CommandResult runSixIntegrated(betlist::BetList& list, const SixIntegratedSpec& asked,
                                         const betlist::Progress& progress) {
     registerSixValues();
-    const auto in = std::make_shared<const Integrated>(spec);
+    const auto in = std::make_shared<const Integrated>(asked);
     const betlist::Rule rule = removeWhere([in](Packed b) { return !in->keeps(b); });
     std::shared_ptr<const betlist::ValueSource> values;
     for (int k = 0; k < SixParamCount; ++k)
-        if (spec.ticked[size_t(k)] && !isPosition(SixParam(k)))
-            values = std::make_shared<SixValues>(SixParam(k), spec.ctx);
+        if (asked.ticked[size_t(k)] && !isPosition(SixParam(k)))
+            values = std::make_shared<SixValues>(SixParam(k), asked.ctx);
     return runRule(list, rule, values, progress);
 }
 

@@ -136,7 +136,7 @@ inline bool inside(double v, double lo, double hi) { return v >= lo && v <= hi; 
 // The member's test as a single filter: the remaining bets outside (keep) or
 // inside (exclude) the bounds are removed; a computed member leaves its value
 // as every bet's `canshu`, a position member leaves `canshu` as it was.
-betlist::CommandResult runSixParamFilter(betlist::BetList& list, const SixFilterSpec& spec,
+betlist::CommandResult runSixParamFilter(betlist::BetList& list, const SixFilterSpec& asked,
                                          const betlist::Progress& progress = {});
 
 // --- integrated filter
@@ -150,10 +150,10 @@ struct SixIntegratedSpec {
 // Whether a bet remaining before the step remains after it:
 // keep+AND inside every ticked range; keep+OR inside at least one;
 // exclude+AND not inside every one; exclude+OR inside none.
-bool integratedKeeps(const SixIntegratedSpec& spec, betlist::Packed bet);
+bool integratedKeeps(const SixIntegratedSpec& asked, betlist::Packed bet);
 // One step: the undo copy is the state before it; `canshu` becomes the
 // value of the last ticked computed member in box order.
-betlist::CommandResult runSixIntegrated(betlist::BetList& list, const SixIntegratedSpec& spec,
+betlist::CommandResult runSixIntegrated(betlist::BetList& list, const SixIntegratedSpec& asked,
                                         const betlist::Progress& progress = {});
 
 // --- number filter (Option25: 0 conflict, 1 companion, 2 keep)

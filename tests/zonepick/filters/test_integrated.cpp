@@ -70,15 +70,15 @@ protected:
         l.fill(kBets);
     }
     RunResult run(bool keep, bool andLogic, int tolerance, std::vector<M> members = {M::Sum, M::EvenCount, M::Count1To10}) {
-        IntegratedSpec spec;
-        spec.keep = keep;
-        spec.andLogic = andLogic;
-        spec.tolerance = tolerance;
+        IntegratedSpec asked;
+        asked.keep = keep;
+        asked.andLogic = andLogic;
+        asked.tolerance = tolerance;
         // In the run's order whatever order they were ticked in.
         for (M m : integratedOrder())
-            if (std::find(members.begin(), members.end(), m) != members.end()) spec.members.push_back(m);
+            if (std::find(members.begin(), members.end(), m) != members.end()) asked.members.push_back(m);
         gKeepMode = integratedKeepMode(keep, andLogic);
-        return runIntegratedFilter(*l.list, spec, threeTicked());
+        return runIntegratedFilter(*l.list, asked, threeTicked());
     }
     std::vector<long long> remaining() const {
         std::vector<long long> out;

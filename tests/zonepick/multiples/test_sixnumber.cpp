@@ -198,12 +198,12 @@ TEST(SixParamFilters, BoundsKeepAndExclude) {
                  {3, 3, true}, {3, 3, false}, {2, 4, false}};
     for (const auto& c : cases) {
         auto l = listOf(bets);
-        SixFilterSpec spec;
-        spec.member = SixParam::EvenCount;
-        spec.low = c.lo;
-        spec.high = c.hi;
-        spec.keep = c.keep;
-        ASSERT_TRUE(runSixParamFilter(*l, spec).ok());
+        SixFilterSpec asked;
+        asked.member = SixParam::EvenCount;
+        asked.low = c.lo;
+        asked.high = c.hi;
+        asked.keep = c.keep;
+        ASSERT_TRUE(runSixParamFilter(*l, asked).ok());
         for (long long i = 1; i <= l->size(); ++i) {
             const int v = sixValue(SixParam::EvenCount, unpack(l->bet(i)), {});
             const bool in = v >= c.lo && v <= c.hi;
@@ -243,11 +243,11 @@ TEST(SixParamFilters, RemovedBetsStayRemovedAndPositionsKeepTheValues) {
 
 TEST(SixParamFilters, PositionBoundsWithAFraction) {
     auto l = listOf(bankerDragRows({15, 18, 21, 24, 27, 30, 33}, 7, {}));
-    SixFilterSpec spec;
-    spec.member = SixParam::Position3;
-    spec.low = 20.5;
-    spec.high = 30;
-    ASSERT_TRUE(runSixParamFilter(*l, spec).ok());
+    SixFilterSpec asked;
+    asked.member = SixParam::Position3;
+    asked.low = 20.5;
+    asked.high = 30;
+    ASSERT_TRUE(runSixParamFilter(*l, asked).ok());
     const auto left = remainingBets(*l);
     EXPECT_FALSE(left.empty());
     for (const SixBet& b : left) EXPECT_TRUE(b[2] >= 21 && b[2] <= 30);
@@ -325,15 +325,15 @@ TEST(SixIntegrated, TheFourCombinationsOverTheRemainingBets) {
     } cases[] = {{true, true, 2}, {true, false, 2}, {false, true, 2}, {false, false, 2}, {true, true, 0},
                  {false, false, 0}, {true, false, 0}, {false, true, 0}, {true, false, 1}, {false, true, 1}};
     for (const auto& c : cases) {
-        SixIntegratedSpec spec = base;
-        spec.keepOption = c.keep;
-        spec.andOption = c.both;
-        if (c.ticked < 2) spec.ticked[size_t(SixParam::Position6)] = false;
-        if (c.ticked < 1) spec.ticked[size_t(SixParam::Sum)] = false;
+        SixIntegratedSpec asked = base;
+        asked.keepOption = c.keep;
+        asked.andOption = c.both;
+        if (c.ticked < 2) asked.ticked[size_t(SixParam::Position6)] = false;
+        if (c.ticked < 1) asked.ticked[size_t(SixParam::Sum)] = false;
         auto l = listOf(bets);
         excludeWhere(*l, [](const SixBet& b) { return b[0] == 2; });
         const auto before = excludedFlags(*l);
-        ASSERT_TRUE(runSixIntegrated(*l, spec).ok());
+        ASSERT_TRUE(runSixIntegrated(*l, asked).ok());
         for (long long i = 1; i <= l->size(); ++i) {
             const SixBet b = unpack(l->bet(i));
             const int sum = b[0] + b[1] + b[2] + b[3] + b[4] + b[5];
