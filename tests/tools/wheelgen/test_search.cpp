@@ -6,6 +6,7 @@
 // sources are compiled into this test directly.
 #include "tools/wheelgen/orbitsearch.cpp"
 #include "tools/wheelgen/search.cpp"
+#include "tools/wheelgen/constructions.h"
 #include "tools/wheelgen/verify.h"
 
 #include <gtest/gtest.h>
@@ -119,4 +120,31 @@ TEST(WheelSearch, SymmetricSearchReturnsAnInvariantWheel) {
         for (Mask b : blocks)
             for (const auto& p : g.perms) EXPECT_TRUE(wheel.count(applyPerm(p, b))) << "image missing";
     }
+}
+
+TEST(WheelSearch, FamilyCoverHoldsEveryMemberAndMakesALottoWheel) {
+    // Rows of 5 holding every triple of Turan's system on 4+4+4 points
+    // form an L(12,5,4,3) wheel.
+    auto family = turanTriples(4, 4, 4);
+    auto blocks = searchFamilyCover(12, 5, family, 9, weighted(100000, 0));
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_TRUE(coversFamily(12, family, blocks));
+    for (Mask b : blocks) EXPECT_EQ(popcount(b), 5);
+    EXPECT_TRUE(verifyWheel(12, 5, 4, 3, 0, rows(blocks)).ok);
+    // Only the family counts: far fewer rows than a covering of every triple
+    // (C(12,5,3) = 28).
+    EXPECT_LT(blocks.size(), 28u);
+    EXPECT_EQ(blocks, searchFamilyCover(12, 5, family, 9, weighted(100000, 0)));
+    // A start is repaired: the first 20 5-sets in order all hold points 1
+    // and 2, and miss most of the family.
+    std::vector<Mask> start;
+    Mask pts[32];
+    for (int i = 0; i < 12; ++i) pts[i] = Mask{1} << i;
+    forEachCombination(pts, 12, 5, [&](Mask m) {
+        if (start.size() < 20) start.push_back(m);
+    });
+    ASSERT_FALSE(coversFamily(12, family, start));
+    auto repaired = searchFamilyCover(12, 5, family, 4, weighted(100000, 0), nullptr, start);
+    EXPECT_TRUE(coversFamily(12, family, repaired));
+    EXPECT_FALSE(coversFamily(12, family, {blocks.front()}));
 }
