@@ -429,8 +429,7 @@ std::vector<Mask> searchFamilyCover(int v, int k, const std::vector<Mask>& famil
     return runSearch(s, effort, stats, start);
 }
 
-bool coversFamily(int v, const std::vector<Mask>& family, const std::vector<Mask>& blocks) {
-    (void)v;
+bool coversFamily(const std::vector<Mask>& family, const std::vector<Mask>& blocks) {
     for (Mask t : family)
         if (std::none_of(blocks.begin(), blocks.end(), [&](Mask b) { return (b & t) == t; })) return false;
     return true;

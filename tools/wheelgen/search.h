@@ -59,7 +59,7 @@ std::vector<Mask> searchFamilyCover(int v, int k, const std::vector<Mask>& famil
                                     const std::vector<Mask>& start = {});
 
 // True when every member of the family lies inside some block.
-bool coversFamily(int v, const std::vector<Mask>& family, const std::vector<Mask>& blocks);
+bool coversFamily(const std::vector<Mask>& family, const std::vector<Mask>& blocks);
 
 // A group of permutations of the points 0..v-1, every element listed.
 struct PointGroup {

@@ -128,7 +128,7 @@ TEST(WheelSearch, FamilyCoverHoldsEveryMemberAndMakesALottoWheel) {
     auto family = turanTriples(4, 4, 4);
     auto blocks = searchFamilyCover(12, 5, family, 9, weighted(100000, 0));
     ASSERT_FALSE(blocks.empty());
-    EXPECT_TRUE(coversFamily(12, family, blocks));
+    EXPECT_TRUE(coversFamily(family, blocks));
     for (Mask b : blocks) EXPECT_EQ(popcount(b), 5);
     EXPECT_TRUE(verifyWheel(12, 5, 4, 3, 0, rows(blocks)).ok);
     // Only the family counts: far fewer rows than a covering of every triple
@@ -143,8 +143,8 @@ TEST(WheelSearch, FamilyCoverHoldsEveryMemberAndMakesALottoWheel) {
     forEachCombination(pts, 12, 5, [&](Mask m) {
         if (start.size() < 20) start.push_back(m);
     });
-    ASSERT_FALSE(coversFamily(12, family, start));
+    ASSERT_FALSE(coversFamily(family, start));
     auto repaired = searchFamilyCover(12, 5, family, 4, weighted(100000, 0), nullptr, start);
-    EXPECT_TRUE(coversFamily(12, family, repaired));
-    EXPECT_FALSE(coversFamily(12, family, {blocks.front()}));
+    EXPECT_TRUE(coversFamily(family, repaired));
+    EXPECT_FALSE(coversFamily(family, {blocks.front()}));
 }
