@@ -67,10 +67,10 @@ struct PointGroup {
     std::string name;
 };
 
-// The cyclic group of order `cycle` turning v / cycle disjoint cycles of the
-// first points at once (the rest stay fixed); with a multiplier a > 1 also
-// the maps r -> a^i r on each cycle.
-PointGroup cyclicGroup(int v, int cycle, int multiplier = 1);
+// The cyclic group of order `cycle` turning `cycles` disjoint cycles of the
+// first points at once (0: as many as fit, v / cycle; the rest stay fixed);
+// with a multiplier a > 1 also the maps r -> a^i r on each cycle.
+PointGroup cyclicGroup(int v, int cycle, int multiplier = 1, int cycles = 0);
 
 // The smallest wheel found among those the group maps onto themselves.
 std::vector<Mask> searchInvariantWheel(const Problem& pr, const PointGroup& group, std::uint64_t seed,

@@ -95,6 +95,15 @@ TEST(WheelSearch, CyclicGroupsPermuteThePoints) {
     EXPECT_EQ(g.perms[1][7], 0);
     EXPECT_EQ(g.perms[1][8], 9);
     EXPECT_EQ(cyclicGroup(13, 13, 3).perms.size(), 39u);  // 3 has order 3 mod 13
+    // Fewer cycles than fit: eight swaps, points 16 and 17 fixed.
+    PointGroup swaps = cyclicGroup(18, 2, 1, 8);
+    ASSERT_EQ(swaps.perms.size(), 2u);
+    EXPECT_EQ(swaps.name, "Z2^8cycles+2fixed");
+    const auto& s = swaps.perms[1];
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(s[static_cast<std::size_t>(x)], x ^ 1);
+    EXPECT_EQ(s[16], 16);
+    EXPECT_EQ(s[17], 17);
+    EXPECT_THROW(cyclicGroup(18, 2, 1, 10), std::invalid_argument);
 }
 
 TEST(WheelSearch, SymmetricSearchReturnsAnInvariantWheel) {
@@ -106,10 +115,11 @@ TEST(WheelSearch, SymmetricSearchReturnsAnInvariantWheel) {
         {{7, 3, 2, 2}, 7, 7},      // the cyclic Fano plane
         {{13, 4, 2, 2}, 13, 13},   // the cyclic projective plane of order 3
         {{12, 5, 4, 3}, 4, 0},     // a lotto design under three 4-cycles
+        {{12, 5, 4, 3}, -3, 0},    // and under three 3-cycles with three points fixed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pr.v);
-        PointGroup g = cyclicGroup(c.pr.v, c.cycle);
+        PointGroup g = c.cycle > 0 ? cyclicGroup(c.pr.v, c.cycle) : cyclicGroup(c.pr.v, -c.cycle, 1, 3);
         auto blocks = searchInvariantWheel(c.pr, g, 5, weighted(20000, c.best));
         EXPECT_TRUE(coversAll(c.pr, blocks));
         if (c.best) {
