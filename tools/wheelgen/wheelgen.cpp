@@ -15,9 +15,11 @@
 //  3. for designs still above their lower bound, searches among the wheels
 //     that a cyclic group of the points maps onto themselves (one search per
 //     group: cycles of 4 or more points over all but at most two fixed
-//     points), each followed by a plain search from its result;
+//     points; with --small-groups also swaps and 3-cycles of all but one to
+//     four fixed points), each followed by a plain search from its result;
 //  4. round 2 again, and a last search from any derived wheel that won.
-// The result depends only on the seed, the effort, the tries and the method,
+// The result depends only on the seed, the effort, the tries, the method and
+// --small-groups,
 // never on the thread count or the clock.
 #include "tools/wheelgen/bounds.h"
 #include "tools/wheelgen/catalog.h"
