@@ -19,8 +19,7 @@
 //     four fixed points), each followed by a plain search from its result;
 //  4. round 2 again, and a last search from any derived wheel that won.
 // The result depends only on the seed, the effort, the tries, the method and
-// --small-groups,
-// never on the thread count or the clock.
+// --small-groups, never on the thread count or the clock.
 #include "tools/wheelgen/bounds.h"
 #include "tools/wheelgen/catalog.h"
 #include "tools/wheelgen/constructions.h"
