@@ -176,6 +176,29 @@ inline std::vector<Mask> booleanQuadruples(int m) {
     return blocks;
 }
 
+// Turan's (v,4,3) system on three consecutive parts of sizes a, b, c: the
+// triples inside a part, and those with two points in one part and the third
+// in the next part round (the first after the last). Four points either put
+// three in one part, or two in a part and one in the part after it (two pairs
+// in parts i and i+1 hold the latter), so every 4-set holds a triple: blocks
+// holding every triple form an L(a+b+c, k, 4, 3) wheel.
+inline std::vector<Mask> turanTriples(int a, int b, int c) {
+    const int v = a + b + c;
+    if (a < 0 || b < 0 || c < 0 || v > 32) throw std::invalid_argument("Turan system too large");
+    auto part = [&](int x) { return x < a ? 0 : x < a + b ? 1 : 2; };
+    std::vector<Mask> out;
+    for (int x = 0; x < v; ++x)
+        for (int y = x + 1; y < v; ++y)
+            for (int z = y + 1; z < v; ++z) {
+                int n[3] = {0, 0, 0};
+                ++n[part(x)], ++n[part(y)], ++n[part(z)];
+                bool keep = false;
+                for (int i = 0; i < 3; ++i) keep |= n[i] == 3 || (n[i] == 2 && n[(i + 1) % 3] == 1);
+                if (keep) out.push_back((Mask{1} << x) | (Mask{1} << y) | (Mask{1} << z));
+            }
+    return out;
+}
+
 inline std::vector<Mask> complementBlocks(const std::vector<Mask>& blocks, int v) {
     const Mask full = (Mask{1} << v) - 1;
     std::vector<Mask> out;

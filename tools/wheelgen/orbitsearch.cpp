@@ -305,9 +305,9 @@ private:
 
 }  // namespace
 
-PointGroup cyclicGroup(int v, int cycle, int multiplier) {
-    if (cycle < 1 || v < cycle) throw std::invalid_argument("bad group");
-    const int cycles = v / cycle;  // points beyond cycles * cycle stay fixed
+PointGroup cyclicGroup(int v, int cycle, int multiplier, int cycles) {
+    if (cycle < 1 || v < cycle || cycles < 0 || cycles * cycle > v) throw std::invalid_argument("bad group");
+    if (cycles == 0) cycles = v / cycle;  // points beyond cycles * cycle stay fixed
     PointGroup g;
     g.name = "Z" + std::to_string(cycle);
     if (cycles > 1) g.name += "^" + std::to_string(cycles) + "cycles";

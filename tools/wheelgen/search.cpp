@@ -14,13 +14,26 @@ namespace {
 
 class Search {
 public:
-    Search(const Problem& pr, std::uint64_t seed)
+    // With a family, only its t-sets must be covered: every other t-set
+    // starts with a count no block can take to zero, so it is never a target,
+    // never a gain and never a loss.
+    Search(const Problem& pr, std::uint64_t seed, const std::vector<Mask>* family = nullptr)
         : pr_(pr), full_(pr.v == 32 ? ~Mask{0} : (Mask{1} << pr.v) - 1), rng_(seed),
           cnt_(std::size_t{1} << pr.v, 0), upos_(std::size_t{1} << pr.v, -1) {
         if (pr.v <= 0 || pr.v > 24) throw std::invalid_argument("wheel parameters out of range");
         Mask all[32];
         for (int i = 0; i < pr.v; ++i) all[i] = Mask{1} << i;
-        forEachCombination(all, pr.v, pr.t, [&](Mask m) { addUncovered(m); });
+        if (!family) {
+            forEachCombination(all, pr.v, pr.t, [&](Mask m) { addUncovered(m); });
+            return;
+        }
+        forEachCombination(all, pr.v, pr.t, [&](Mask m) { cnt_[m] = kNotInFamily; });
+        for (Mask m : *family) {
+            if ((m & ~full_) || popcount(m) != pr.t) throw std::invalid_argument("family member out of range");
+            if (cnt_[m] == 0) continue;  // listed twice
+            cnt_[m] = 0;
+            addUncovered(m);
+        }
     }
 
     // Targets covered by block b: t-sets meeting b in at least p points.
@@ -339,6 +352,8 @@ private:
         upos_[t] = -1;
     }
 
+    static constexpr std::uint16_t kNotInFamily = 1u << 15;
+
     Problem pr_;
     Mask full_;
     Rng rng_;
@@ -352,6 +367,8 @@ private:
     std::uint64_t stepNo_ = 0;
     long long loss_[32], gain_[32], lossWith_[32][32], gainWith_[32][32];
 };
+
+std::vector<Mask> runSearch(Search& s, const Effort& effort, SearchStats* stats, const std::vector<Mask>& start);
 
 std::vector<int> positions(Mask m, int shift) {
     std::vector<int> out;
@@ -397,6 +414,30 @@ std::vector<Mask> searchWheel(const Problem& pr, std::uint64_t seed, const Effor
     for (Mask b : start)
         if ((b & ~full) || popcount(b) != pr.k) throw std::invalid_argument("start block out of range");
     Search s(pr, seed);
+    return runSearch(s, effort, stats, start);
+}
+
+std::vector<Mask> searchFamilyCover(int v, int k, const std::vector<Mask>& family, std::uint64_t seed,
+                                    const Effort& effort, SearchStats* stats, const std::vector<Mask>& start) {
+    if (family.empty()) return {};
+    const int y = popcount(family.front());
+    if (y < 1 || y > k || k > v || v > 24) throw std::invalid_argument("wheel parameters out of range");
+    const Mask full = (Mask{1} << v) - 1;
+    for (Mask b : start)
+        if ((b & ~full) || popcount(b) != k) throw std::invalid_argument("start block out of range");
+    Search s(Problem{v, k, y, y}, seed, &family);
+    return runSearch(s, effort, stats, start);
+}
+
+bool coversFamily(const std::vector<Mask>& family, const std::vector<Mask>& blocks) {
+    for (Mask t : family)
+        if (std::none_of(blocks.begin(), blocks.end(), [&](Mask b) { return (b & t) == t; })) return false;
+    return true;
+}
+
+namespace {
+
+std::vector<Mask> runSearch(Search& s, const Effort& effort, SearchStats* stats, const std::vector<Mask>& start) {
     if (start.empty())
         s.greedy();
     else
@@ -433,4 +474,5 @@ std::vector<Mask> searchWheel(const Problem& pr, std::uint64_t seed, const Effor
     return sortedBlocks(best);
 }
 
+}  // namespace
 }  // namespace wheelgen

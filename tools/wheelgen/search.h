@@ -50,16 +50,27 @@ struct SearchStats {
 std::vector<Mask> searchWheel(const Problem& pr, std::uint64_t seed, const Effort& effort,
                               SearchStats* stats = nullptr, const std::vector<Mask>& start = {});
 
+// The smallest set of k-sets found that holds every member of `family` (all
+// of one size y): a set cover of a fixed family, searched the same way. A
+// family whose members put one inside every x-set (a Turan system) makes any
+// such cover an L(v,k,x,y) wheel.
+std::vector<Mask> searchFamilyCover(int v, int k, const std::vector<Mask>& family, std::uint64_t seed,
+                                    const Effort& effort, SearchStats* stats = nullptr,
+                                    const std::vector<Mask>& start = {});
+
+// True when every member of the family lies inside some block.
+bool coversFamily(const std::vector<Mask>& family, const std::vector<Mask>& blocks);
+
 // A group of permutations of the points 0..v-1, every element listed.
 struct PointGroup {
     std::vector<std::vector<int>> perms;
     std::string name;
 };
 
-// The cyclic group of order `cycle` turning v / cycle disjoint cycles of the
-// first points at once (the rest stay fixed); with a multiplier a > 1 also
-// the maps r -> a^i r on each cycle.
-PointGroup cyclicGroup(int v, int cycle, int multiplier = 1);
+// The cyclic group of order `cycle` turning `cycles` disjoint cycles of the
+// first points at once (0: as many as fit, v / cycle; the rest stay fixed);
+// with a multiplier a > 1 also the maps r -> a^i r on each cycle.
+PointGroup cyclicGroup(int v, int cycle, int multiplier = 1, int cycles = 0);
 
 // The smallest wheel found among those the group maps onto themselves.
 std::vector<Mask> searchInvariantWheel(const Problem& pr, const PointGroup& group, std::uint64_t seed,

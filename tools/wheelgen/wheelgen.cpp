@@ -2,7 +2,7 @@
 // text, one file per database, for wheelpack to turn into SQLite at build time.
 //
 //   wheelgen [--out DIR] [--seed N] [--threads N] [--effort F] [--tries N]
-//            [--method weighted|anneal] [--only NAME]...
+//            [--method weighted|anneal] [--small-groups] [--only NAME]...
 //
 // Tables that ask for the same design (the free part of a banker table, the
 // same design in two databases, or a design and its complement) share one
@@ -15,10 +15,11 @@
 //  3. for designs still above their lower bound, searches among the wheels
 //     that a cyclic group of the points maps onto themselves (one search per
 //     group: cycles of 4 or more points over all but at most two fixed
-//     points), each followed by a plain search from its result;
+//     points; with --small-groups also swaps and 3-cycles of all but one to
+//     four fixed points), each followed by a plain search from its result;
 //  4. round 2 again, and a last search from any derived wheel that won.
-// The result depends only on the seed, the effort, the tries and the method,
-// never on the thread count or the clock.
+// The result depends only on the seed, the effort, the tries, the method and
+// --small-groups, never on the thread count or the clock.
 #include "tools/wheelgen/bounds.h"
 #include "tools/wheelgen/catalog.h"
 #include "tools/wheelgen/constructions.h"
@@ -113,13 +114,13 @@ Effort effortFor(const Design& d, double factor, Method method) {
 void usage() {
     std::fprintf(stderr,
                  "usage: wheelgen [--out DIR] [--seed N] [--threads N] [--effort F] [--tries N]\n"
-                 "                [--method weighted|anneal] [--only NAME]...\n");
+                 "                [--method weighted|anneal] [--small-groups] [--only NAME]...\n");
 }
 
 class Generator {
 public:
-    Generator(std::uint64_t seed, double factor, int tries, Method method)
-        : seed_(seed), factor_(factor), tries_(tries), method_(method) {}
+    Generator(std::uint64_t seed, double factor, int tries, Method method, bool smallGroups = false)
+        : seed_(seed), factor_(factor), tries_(tries), method_(method), smallGroups_(smallGroups) {}
 
     void add(const WheelTable& t) {
         Design c = canonical(freeDesign(t));
@@ -147,6 +148,18 @@ public:
             if (j->d.x != j->d.y && boundOf(j->d) < 40) continue;
             for (int m : groupCycles(j->d.v)) tasks.push_back({j, m, {}, ""});
         }
+        // Groups of order 2 and 3 with one to four fixed points: few rows
+        // share an orbit, so the wheels stay close to unrestricted ones
+        // while the search still moves through fewer of them. They gave the
+        // smaller L(18,5,4,3) and L(19,5,4,3); only on request, with the
+        // whole step budget.
+        if (smallGroups_)
+            for (DesignJob* j : all) {
+                if (j->best.blocks.size() <= boundOf(j->d) || boundOf(j->d) < 8 || j->d.v < 9) continue;
+                for (int m : {2, 3})
+                    for (int fixed = 1; fixed <= 4; ++fixed)
+                        if ((j->d.v - fixed) % m == 0) tasks.push_back({j, m, {}, "", (j->d.v - fixed) / m, true});
+            }
         std::vector<SymmetricTask*> taskPtrs;
         for (auto& t : tasks) taskPtrs.push_back(&t);
         parallelTasks(taskPtrs, threads, [&](SymmetricTask& t) { symmetricSearch(t); });
@@ -186,6 +199,8 @@ private:
         int cycle;
         std::vector<Mask> blocks;
         std::string how;
+        int cycles = 0;       // 0: as many as fit
+        bool full = false;    // the whole step budget instead of a sixth
     };
 
     // Cycle lengths of the groups tried on v points: cycles of length m >= 4
@@ -201,13 +216,14 @@ private:
         const Design& d = t.job->d;
         const Design s = searchOrientation(d);
         auto t0 = std::chrono::steady_clock::now();
-        PointGroup g = cyclicGroup(d.v, t.cycle);
+        PointGroup g = cyclicGroup(d.v, t.cycle, 1, t.cycles);
         Effort e = effortFor(s, factor_, Method::Weighted);
-        e.steps = std::max<std::uint64_t>(20000, e.steps / 6);
-        auto sym = searchInvariantWheel(problemOf(s), g, designSeed(seed_ + static_cast<std::uint64_t>(t.cycle), d, 2), e);
+        if (!t.full) e.steps = std::max<std::uint64_t>(20000, e.steps / 6);
+        const std::uint64_t taskSeed = seed_ + static_cast<std::uint64_t>(t.cycle) + 100u * static_cast<std::uint64_t>(t.cycles);
+        auto sym = searchInvariantWheel(problemOf(s), g, designSeed(taskSeed, d, 2), e);
         if (!coversAll(problemOf(s), sym)) return;
         std::size_t symSize = sym.size();
-        auto polished = searchWheel(problemOf(s), designSeed(seed_ + static_cast<std::uint64_t>(t.cycle), d, 4), e, nullptr, sym);
+        auto polished = searchWheel(problemOf(s), designSeed(taskSeed, d, 4), e, nullptr, sym);
         if (coversAll(problemOf(s), polished) && polished.size() <= sym.size()) sym = std::move(polished);
         t.blocks = oriented(s, d, sym);
         t.how = "search from a wheel invariant under " + g.name + " (" + std::to_string(symSize) + " rows)";
@@ -353,6 +369,7 @@ private:
     double factor_;
     int tries_;
     Method method_;
+    bool smallGroups_;
     std::map<Design, DesignJob> jobs_;
     std::mutex logMutex_;
 };
@@ -367,6 +384,7 @@ int main(int argc, char** argv) {
     int tries = 1;
     Method method = Method::Weighted;
     std::vector<std::string> only;
+    bool smallGroups = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -386,6 +404,8 @@ int main(int argc, char** argv) {
             factor = std::atof(value().c_str());
         else if (a == "--tries")
             tries = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--small-groups")
+            smallGroups = true;
         else if (a == "--only")
             only.push_back(value());
         else if (a == "--method") {
@@ -410,7 +430,7 @@ int main(int argc, char** argv) {
         if (!only.empty() && std::find(only.begin(), only.end(), e.table.name) == only.end()) continue;
         tables.push_back(e.table);
     }
-    Generator gen(seed, factor, tries, method);
+    Generator gen(seed, factor, tries, method, smallGroups);
     for (const WheelTable& t : tables) gen.add(t);
     auto t0 = std::chrono::steady_clock::now();
     gen.run(threads);

@@ -153,6 +153,40 @@ TEST(Constructions, CoveringsOfTwoPartsFormASplitPoolWheel) {
     EXPECT_EQ(small[0] & (Mask{0b111} << 10), Mask{0b111} << 10);
 }
 
+TEST(Constructions, TuranSystemsPutATripleInEveryFourSet) {
+    // Part sizes, and the triples they give: three inside-part counts plus
+    // C(a,2)b + C(b,2)c + C(c,2)a.
+    struct Case {
+        int a, b, c;
+        std::size_t triples;
+    } cases[] = {{3, 3, 3, 30}, {2, 2, 2, 6}, {6, 6, 6, 330}, {4, 7, 7, 347}, {5, 0, 4, 44}};
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(std::to_string(cs.a) + "/" + std::to_string(cs.b) + "/" + std::to_string(cs.c));
+        const int v = cs.a + cs.b + cs.c;
+        auto triples = turanTriples(cs.a, cs.b, cs.c);
+        EXPECT_EQ(triples.size(), cs.triples);
+        std::set<Mask> family(triples.begin(), triples.end());
+        EXPECT_EQ(family.size(), triples.size());
+        for (Mask t : triples) EXPECT_EQ(popcount(t), 3);
+        // Every 4-set holds a member.
+        Mask pts[32];
+        for (int i = 0; i < v; ++i) pts[i] = Mask{1} << i;
+        int missed = 0;
+        forEachCombination(pts, v, 4, [&](Mask q) {
+            bool held = false;
+            for (Mask m = q; m; m &= m - 1) held |= family.count(q & ~(m & (~m + 1))) > 0;
+            missed += !held;
+        });
+        EXPECT_EQ(missed, 0);
+    }
+    // Taking all of a Turan system's triples as 3-point rows gives the lotto
+    // design L(9,3,4,3); without one triple some 4-set has no row.
+    auto triples = turanTriples(3, 3, 3);
+    EXPECT_TRUE(verifyWheel(9, 3, 4, 3, 0, rows(triples)).ok);
+    triples.pop_back();
+    EXPECT_FALSE(verifyWheel(9, 3, 4, 3, 0, rows(triples)).ok);
+}
+
 TEST(Constructions, OfferedForTheCatalogueDesignsTheyFit) {
     auto byName = [](const Design& d) {
         std::vector<std::string> hows;

@@ -6,6 +6,7 @@
 // sources are compiled into this test directly.
 #include "tools/wheelgen/orbitsearch.cpp"
 #include "tools/wheelgen/search.cpp"
+#include "tools/wheelgen/constructions.h"
 #include "tools/wheelgen/verify.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,15 @@ TEST(WheelSearch, CyclicGroupsPermuteThePoints) {
     EXPECT_EQ(g.perms[1][7], 0);
     EXPECT_EQ(g.perms[1][8], 9);
     EXPECT_EQ(cyclicGroup(13, 13, 3).perms.size(), 39u);  // 3 has order 3 mod 13
+    // Fewer cycles than fit: eight swaps, points 16 and 17 fixed.
+    PointGroup swaps = cyclicGroup(18, 2, 1, 8);
+    ASSERT_EQ(swaps.perms.size(), 2u);
+    EXPECT_EQ(swaps.name, "Z2^8cycles+2fixed");
+    const auto& s = swaps.perms[1];
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(s[static_cast<std::size_t>(x)], x ^ 1);
+    EXPECT_EQ(s[16], 16);
+    EXPECT_EQ(s[17], 17);
+    EXPECT_THROW(cyclicGroup(18, 2, 1, 10), std::invalid_argument);
 }
 
 TEST(WheelSearch, SymmetricSearchReturnsAnInvariantWheel) {
@@ -105,10 +115,11 @@ TEST(WheelSearch, SymmetricSearchReturnsAnInvariantWheel) {
         {{7, 3, 2, 2}, 7, 7},      // the cyclic Fano plane
         {{13, 4, 2, 2}, 13, 13},   // the cyclic projective plane of order 3
         {{12, 5, 4, 3}, 4, 0},     // a lotto design under three 4-cycles
+        {{12, 5, 4, 3}, -3, 0},    // and under three 3-cycles with three points fixed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pr.v);
-        PointGroup g = cyclicGroup(c.pr.v, c.cycle);
+        PointGroup g = c.cycle > 0 ? cyclicGroup(c.pr.v, c.cycle) : cyclicGroup(c.pr.v, -c.cycle, 1, 3);
         auto blocks = searchInvariantWheel(c.pr, g, 5, weighted(20000, c.best));
         EXPECT_TRUE(coversAll(c.pr, blocks));
         if (c.best) {
@@ -119,4 +130,31 @@ TEST(WheelSearch, SymmetricSearchReturnsAnInvariantWheel) {
         for (Mask b : blocks)
             for (const auto& p : g.perms) EXPECT_TRUE(wheel.count(applyPerm(p, b))) << "image missing";
     }
+}
+
+TEST(WheelSearch, FamilyCoverHoldsEveryMemberAndMakesALottoWheel) {
+    // Rows of 5 holding every triple of Turan's system on 4+4+4 points
+    // form an L(12,5,4,3) wheel.
+    auto family = turanTriples(4, 4, 4);
+    auto blocks = searchFamilyCover(12, 5, family, 9, weighted(100000, 0));
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_TRUE(coversFamily(family, blocks));
+    for (Mask b : blocks) EXPECT_EQ(popcount(b), 5);
+    EXPECT_TRUE(verifyWheel(12, 5, 4, 3, 0, rows(blocks)).ok);
+    // Only the family counts: far fewer rows than a covering of every triple
+    // (C(12,5,3) = 28).
+    EXPECT_LT(blocks.size(), 28u);
+    EXPECT_EQ(blocks, searchFamilyCover(12, 5, family, 9, weighted(100000, 0)));
+    // A start is repaired: the first 20 5-sets in order all hold points 1
+    // and 2, and miss most of the family.
+    std::vector<Mask> start;
+    Mask pts[32];
+    for (int i = 0; i < 12; ++i) pts[i] = Mask{1} << i;
+    forEachCombination(pts, 12, 5, [&](Mask m) {
+        if (start.size() < 20) start.push_back(m);
+    });
+    ASSERT_FALSE(coversFamily(family, start));
+    auto repaired = searchFamilyCover(12, 5, family, 4, weighted(100000, 0), nullptr, start);
+    EXPECT_TRUE(coversFamily(family, repaired));
+    EXPECT_FALSE(coversFamily(family, {blocks.front()}));
 }

@@ -111,7 +111,7 @@ TEST_F(WheelDatabases, WheelsStayCloseToThePublishedRecords) {
         SCOPED_TRACE(t.db + " " + t.name);
         const double rows = static_cast<double>(d->rowCount(QString::fromStdString(t.name)));
         const bool miss = design.x == 4 && design.y == 3 && knownMisses.count({design.v, design.k});
-        EXPECT_LE(rows, (miss ? 1.15 : 1.03) * rec->size);
+        EXPECT_LE(rows, (miss ? 1.08 : 1.03) * rec->size);
     }
     EXPECT_EQ(db(kSuperRotationDb)->rowCount(QStringLiteral("1733")), 68);  // the 3-(17,5,1) design
     EXPECT_EQ(db(kBankerRotationDb)->rowCount(QStringLiteral("1D1744")), 140);  // SQS(16) on the free numbers
