@@ -18,12 +18,23 @@
 //    of two parts of the pool, so coverings C(a,k,y) and C(b,k,y) of the two
 //    parts together form an L(a+b,k,x,y) wheel.
 //
+//  - Two points added: the rows of a C(v,k,t) wheel, and the rows of a
+//    C(v,k-2,t-1) wheel each with both new points. A t-set with a new point
+//    has at most t-1 old points, which lie in a row of the second wheel,
+//    and that row holds both new points: C(v+2,k,t) <= C(v,k,t) +
+//    C(v,k-2,t-1). The 3-(17,5,1) design and a C(17,3,2) wheel give
+//    C(19,5,3).
+//  - Developed base blocks: the images of a few rows under a group of the
+//    points. When every t-set orbit holds a t-set inside some base block,
+//    the images form a wheel of about |G| rows per base block.
+//
 // All of these are exact: every result still goes through the exhaustive
 // check before it is used.
 
 #include "tools/wheelgen/subsets.h"
 
 #include <algorithm>
+#include <bit>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -235,6 +246,42 @@ inline std::vector<Mask> placePart(const std::vector<Mask>& blocks, int offset, 
         out.push_back(nb);
     }
     return out;
+}
+
+// The wheel of `wheel` (k-sets on points 0..v-1) and `smaller` ((k-2)-sets
+// on the same points) on v+2 points: points v and v+1 join every row of
+// `smaller`. Covers every t-set when the two cover every t-set and every
+// (t-1)-set of the v points.
+inline std::vector<Mask> addTwoPoints(const std::vector<Mask>& wheel, const std::vector<Mask>& smaller, int v) {
+    if (v + 2 > 32) throw std::invalid_argument("pool too large");
+    const Mask both = (Mask{1} << v) | (Mask{1} << (v + 1));
+    std::set<Mask> out(wheel.begin(), wheel.end());
+    for (Mask b : smaller) out.insert(b | both);
+    return {out.begin(), out.end()};
+}
+
+// Every image of the base blocks under the group the generators (maps of
+// the points 0..n-1, n = generator length) make: the closure of the blocks
+// under the generators, which for a finite group is the union of the orbits.
+inline std::vector<Mask> developBlocks(const std::vector<Mask>& base, const std::vector<std::vector<int>>& generators) {
+    std::set<Mask> seen;
+    std::vector<Mask> todo;
+    for (Mask b : base)
+        if (seen.insert(b).second) todo.push_back(b);
+    while (!todo.empty()) {
+        Mask b = todo.back();
+        todo.pop_back();
+        for (const auto& g : generators) {
+            Mask img = 0;
+            for (Mask m = b; m; m &= m - 1) {
+                auto x = static_cast<std::size_t>(std::countr_zero(m));
+                if (x >= g.size()) throw std::invalid_argument("generator too short");
+                img |= Mask{1} << g[x];
+            }
+            if (seen.insert(img).second) todo.push_back(img);
+        }
+    }
+    return {seen.begin(), seen.end()};
 }
 
 }  // namespace wheelgen
