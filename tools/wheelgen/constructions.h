@@ -284,4 +284,57 @@ inline std::vector<Mask> developBlocks(const std::vector<Mask>& base, const std:
     return {seen.begin(), seen.end()};
 }
 
+// Generators of Z_n with a multiplier on the points 0..n-1 (x -> x+1 and
+// x -> a x mod n; a must be a unit mod n), points n..v-1 fixed.
+inline std::vector<std::vector<int>> cyclicMaps(int v, int n, int multiplier) {
+    int g = n, a = multiplier;
+    while (a) g %= a, std::swap(g, a);
+    if (n < 1 || n > v || v > 32 || g != 1) throw std::invalid_argument("bad cyclic group");
+    std::vector<int> shift(static_cast<std::size_t>(v)), times(static_cast<std::size_t>(v));
+    for (int x = 0; x < v; ++x) {
+        shift[static_cast<std::size_t>(x)] = x < n ? (x + 1) % n : x;
+        times[static_cast<std::size_t>(x)] = x < n ? x * multiplier % n : x;
+    }
+    return {shift, times};
+}
+
+// Coverings developed from base blocks under Z_n with a multiplier (points
+// n..v-1 fixed). The base blocks were chosen by an exact cover of the
+// t-set orbits by block orbits (an integer program over the orbits, each
+// block orbit costing its size); the smallest found is listed here.
+struct BaseBlockWheel {
+    int v, k, t;
+    int n, multiplier;
+    std::vector<std::vector<int>> base;
+    std::size_t rows;  // after developing
+};
+
+inline std::vector<Mask> developBaseBlockWheel(const BaseBlockWheel& w) {
+    std::vector<Mask> base;
+    for (const auto& b : w.base) {
+        Mask m = 0;
+        for (int x : b) m |= Mask{1} << x;
+        base.push_back(m);
+    }
+    return developBlocks(base, cyclicMaps(w.v, w.n, w.multiplier));
+}
+
+inline const std::vector<BaseBlockWheel>& baseBlockWheels() {
+    static const std::vector<BaseBlockWheel> wheels = {
+        // C(18,6,5): 34 orbits of Z18 with the multiplier 7 (order 3).
+        {18, 6, 5, 18, 7, {
+            {0, 1, 2, 3, 4, 11}, {0, 1, 2, 3, 5, 8}, {0, 1, 2, 3, 6, 15}, {0, 1, 2, 3, 7, 12}, {0, 1, 2, 3, 9, 14},
+            {0, 1, 2, 3, 13, 16}, {0, 1, 2, 4, 5, 13}, {0, 1, 2, 4, 6, 8}, {0, 1, 2, 4, 9, 15},
+            {0, 1, 2, 4, 10, 14}, {0, 1, 2, 4, 12, 16}, {0, 1, 2, 5, 6, 7}, {0, 1, 2, 5, 9, 12},
+            {0, 1, 2, 5, 11, 16}, {0, 1, 2, 6, 10, 14}, {0, 1, 2, 6, 12, 16}, {0, 1, 2, 7, 8, 9},
+            {0, 1, 2, 7, 10, 13}, {0, 1, 2, 8, 14, 16}, {0, 1, 2, 9, 10, 11}, {0, 1, 2, 10, 12, 14},
+            {0, 1, 2, 10, 12, 16}, {0, 1, 3, 4, 6, 13}, {0, 1, 3, 4, 9, 16}, {0, 1, 3, 5, 9, 15},
+            {0, 1, 3, 5, 14, 16}, {0, 1, 3, 6, 8, 9}, {0, 1, 3, 7, 13, 15}, {0, 1, 3, 9, 10, 12},
+            {0, 1, 4, 6, 10, 12}, {0, 1, 4, 9, 10, 13}, {0, 1, 6, 7, 12, 13}, {0, 1, 7, 9, 13, 15},
+            {0, 3, 6, 9, 12, 15}
+        }, 1548},
+    };
+    return wheels;
+}
+
 }  // namespace wheelgen

@@ -231,6 +231,34 @@ TEST(Constructions, TwoAddedPointsJoinTheRowsOfASmallerCovering) {
     }
 }
 
+TEST(Constructions, BaseBlockWheelsDevelopToTheCoveringsTheyClaim) {
+    for (const BaseBlockWheel& w : baseBlockWheels()) {
+        SCOPED_TRACE(designName({w.v, w.k, w.t, w.t}));
+        for (const auto& b : w.base) {
+            std::set<int> pts(b.begin(), b.end());
+            EXPECT_EQ(pts.size(), static_cast<std::size_t>(w.k));
+            EXPECT_GE(*pts.begin(), 0);
+            EXPECT_LT(*pts.rbegin(), w.v);
+        }
+        auto blocks = developBaseBlockWheel(w);
+        EXPECT_EQ(blocks.size(), w.rows);
+        EXPECT_TRUE(verifyWheel(w.v, w.k, w.t, w.t, 0, rows(blocks)).ok);
+        // The wheel is the union of whole orbits: no base block can go.
+        auto fewer = w;
+        fewer.base.pop_back();
+        EXPECT_FALSE(verifyWheel(w.v, w.k, w.t, w.t, 0, rows(developBaseBlockWheel(fewer))).ok);
+        // Every generator maps the wheel onto itself.
+        std::set<Mask> wheel(blocks.begin(), blocks.end());
+        for (const auto& g : cyclicMaps(w.v, w.n, w.multiplier))
+            for (Mask b : blocks) {
+                Mask img = 0;
+                for (Mask m = b; m; m &= m - 1) img |= Mask{1} << g[static_cast<std::size_t>(std::countr_zero(m))];
+                EXPECT_TRUE(wheel.count(img));
+            }
+    }
+    EXPECT_THROW(cyclicMaps(18, 18, 3), std::invalid_argument);  // 3 is no unit mod 18
+}
+
 TEST(Constructions, OfferedForTheCatalogueDesignsTheyFit) {
     auto byName = [](const Design& d) {
         std::vector<std::string> hows;
@@ -244,7 +272,8 @@ TEST(Constructions, OfferedForTheCatalogueDesignsTheyFit) {
     auto comp = constructionsFor({10, 6, 7, 6});
     ASSERT_EQ(comp.size(), 1u);
     EXPECT_TRUE(verifyWheel(10, 6, 7, 6, 0, rows(comp[0].blocks)).ok);
-    EXPECT_TRUE(byName({18, 6, 5, 5}).empty());
+    EXPECT_TRUE(byName({16, 6, 5, 5}).empty());
+    EXPECT_EQ(byName({18, 6, 5, 5}).size(), 1u);
 }
 
 TEST(Designs, EqualDesignsInDifferentDatabasesShareOneKey) {
