@@ -7,8 +7,9 @@
 // Tables that ask for the same design (the free part of a banker table, the
 // same design in two databases, or a design and its complement) share one
 // wheel. Each design is made in three rounds:
-//  1. known constructions (Steiner systems), then a search from a greedy
-//     cover when no construction reaches the lower bound;
+//  1. known constructions (Steiner systems, two points added to one,
+//     developed base blocks), then a search from a greedy cover when no
+//     construction reaches the lower bound, and one from the construction;
 //  2. wheels derived from the other designs' results: dropping a point of
 //     the design on one more point, the design with one drawn number fewer,
 //     and coverings of two parts of a split pool;
