@@ -18,12 +18,23 @@
 //    of two parts of the pool, so coverings C(a,k,y) and C(b,k,y) of the two
 //    parts together form an L(a+b,k,x,y) wheel.
 //
+//  - Two points added: the rows of a C(v,k,t) wheel, and the rows of a
+//    C(v,k-2,t-1) wheel each with both new points. A t-set with a new point
+//    has at most t-1 old points, which lie in a row of the second wheel,
+//    and that row holds both new points: C(v+2,k,t) <= C(v,k,t) +
+//    C(v,k-2,t-1). The 3-(17,5,1) design and a C(17,3,2) wheel give
+//    C(19,5,3).
+//  - Developed base blocks: the images of a few rows under a group of the
+//    points. When every t-set orbit holds a t-set inside some base block,
+//    the images form a wheel of about |G| rows per base block.
+//
 // All of these are exact: every result still goes through the exhaustive
 // check before it is used.
 
 #include "tools/wheelgen/subsets.h"
 
 #include <algorithm>
+#include <bit>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -235,6 +246,95 @@ inline std::vector<Mask> placePart(const std::vector<Mask>& blocks, int offset, 
         out.push_back(nb);
     }
     return out;
+}
+
+// The wheel of `wheel` (k-sets on points 0..v-1) and `smaller` ((k-2)-sets
+// on the same points) on v+2 points: points v and v+1 join every row of
+// `smaller`. Covers every t-set when the two cover every t-set and every
+// (t-1)-set of the v points.
+inline std::vector<Mask> addTwoPoints(const std::vector<Mask>& wheel, const std::vector<Mask>& smaller, int v) {
+    if (v + 2 > 32) throw std::invalid_argument("pool too large");
+    const Mask both = (Mask{1} << v) | (Mask{1} << (v + 1));
+    std::set<Mask> out(wheel.begin(), wheel.end());
+    for (Mask b : smaller) out.insert(b | both);
+    return {out.begin(), out.end()};
+}
+
+// Every image of the base blocks under the group the generators (maps of
+// the points 0..n-1, n = generator length) make: the closure of the blocks
+// under the generators, which for a finite group is the union of the orbits.
+inline std::vector<Mask> developBlocks(const std::vector<Mask>& base, const std::vector<std::vector<int>>& generators) {
+    std::set<Mask> seen;
+    std::vector<Mask> todo;
+    for (Mask b : base)
+        if (seen.insert(b).second) todo.push_back(b);
+    while (!todo.empty()) {
+        Mask b = todo.back();
+        todo.pop_back();
+        for (const auto& g : generators) {
+            Mask img = 0;
+            for (Mask m = b; m; m &= m - 1) {
+                auto x = static_cast<std::size_t>(std::countr_zero(m));
+                if (x >= g.size()) throw std::invalid_argument("generator too short");
+                img |= Mask{1} << g[x];
+            }
+            if (seen.insert(img).second) todo.push_back(img);
+        }
+    }
+    return {seen.begin(), seen.end()};
+}
+
+// Generators of Z_n with a multiplier on the points 0..n-1 (x -> x+1 and
+// x -> a x mod n; a must be a unit mod n), points n..v-1 fixed.
+inline std::vector<std::vector<int>> cyclicMaps(int v, int n, int multiplier) {
+    int g = n, a = multiplier;
+    while (a) g %= a, std::swap(g, a);
+    if (n < 1 || n > v || v > 32 || g != 1) throw std::invalid_argument("bad cyclic group");
+    std::vector<int> shift(static_cast<std::size_t>(v)), times(static_cast<std::size_t>(v));
+    for (int x = 0; x < v; ++x) {
+        shift[static_cast<std::size_t>(x)] = x < n ? (x + 1) % n : x;
+        times[static_cast<std::size_t>(x)] = x < n ? x * multiplier % n : x;
+    }
+    return {shift, times};
+}
+
+// Coverings developed from base blocks under Z_n with a multiplier (points
+// n..v-1 fixed). The base blocks were chosen by an exact cover of the
+// t-set orbits by block orbits (an integer program over the orbits, each
+// block orbit costing its size); the smallest found is listed here.
+struct BaseBlockWheel {
+    int v, k, t;
+    int n, multiplier;
+    std::vector<std::vector<int>> base;
+    std::size_t rows;  // after developing
+};
+
+inline std::vector<Mask> developBaseBlockWheel(const BaseBlockWheel& w) {
+    std::vector<Mask> base;
+    for (const auto& b : w.base) {
+        Mask m = 0;
+        for (int x : b) m |= Mask{1} << x;
+        base.push_back(m);
+    }
+    return developBlocks(base, cyclicMaps(w.v, w.n, w.multiplier));
+}
+
+inline const std::vector<BaseBlockWheel>& baseBlockWheels() {
+    static const std::vector<BaseBlockWheel> wheels = {
+        // C(18,6,5): 34 orbits of Z18 with the multiplier 7 (order 3).
+        {18, 6, 5, 18, 7, {
+            {0, 1, 2, 3, 4, 11}, {0, 1, 2, 3, 5, 8}, {0, 1, 2, 3, 6, 15}, {0, 1, 2, 3, 7, 12}, {0, 1, 2, 3, 9, 14},
+            {0, 1, 2, 3, 13, 16}, {0, 1, 2, 4, 5, 13}, {0, 1, 2, 4, 6, 8}, {0, 1, 2, 4, 9, 15},
+            {0, 1, 2, 4, 10, 14}, {0, 1, 2, 4, 12, 16}, {0, 1, 2, 5, 6, 7}, {0, 1, 2, 5, 9, 12},
+            {0, 1, 2, 5, 11, 16}, {0, 1, 2, 6, 10, 14}, {0, 1, 2, 6, 12, 16}, {0, 1, 2, 7, 8, 9},
+            {0, 1, 2, 7, 10, 13}, {0, 1, 2, 8, 14, 16}, {0, 1, 2, 9, 10, 11}, {0, 1, 2, 10, 12, 14},
+            {0, 1, 2, 10, 12, 16}, {0, 1, 3, 4, 6, 13}, {0, 1, 3, 4, 9, 16}, {0, 1, 3, 5, 9, 15},
+            {0, 1, 3, 5, 14, 16}, {0, 1, 3, 6, 8, 9}, {0, 1, 3, 7, 13, 15}, {0, 1, 3, 9, 10, 12},
+            {0, 1, 4, 6, 10, 12}, {0, 1, 4, 9, 10, 13}, {0, 1, 6, 7, 12, 13}, {0, 1, 7, 9, 13, 15},
+            {0, 3, 6, 9, 12, 15}
+        }, 1548},
+    };
+    return wheels;
 }
 
 }  // namespace wheelgen

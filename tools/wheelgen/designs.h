@@ -81,6 +81,14 @@ inline std::vector<Wheel> constructionsFor(const Design& d) {
         if (d == e || (complementOf(e) && *complementOf(e) == d))
             offer(e, booleanQuadruples(m), "Steiner quadruple system of GF(2)^" + std::to_string(m));
     }
+    for (const BaseBlockWheel& w : baseBlockWheels()) {
+        Design e{w.v, w.k, w.t, w.t};
+        if (d == e || (complementOf(e) && *complementOf(e) == d))
+            offer(e, developBaseBlockWheel(w),
+                  std::to_string(w.base.size()) + " base blocks developed under Z" + std::to_string(w.n) +
+                      (w.v > w.n ? "+" + std::to_string(w.v - w.n) + "fixed" : "") +
+                      (w.multiplier > 1 ? " x" + std::to_string(w.multiplier) : ""));
+    }
     return out;
 }
 

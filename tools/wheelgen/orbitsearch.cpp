@@ -8,11 +8,13 @@
 // larger pools often have such symmetry.
 #include "tools/wheelgen/search.h"
 
+#include "tools/wheelgen/constructions.h"
 #include "tools/wheelgen/rng.h"
 
 #include <algorithm>
 #include <bit>
 #include <map>
+#include <queue>
 #include <set>
 #include <stdexcept>
 
@@ -332,6 +334,112 @@ PointGroup cyclicGroup(int v, int cycle, int multiplier, int cycles) {
             g.perms.push_back(p);
         }
     return g;
+}
+
+
+PointGroup generatedGroup(int v, const std::vector<std::vector<int>>& generators, std::string name, std::size_t limit) {
+    std::vector<int> id(static_cast<std::size_t>(v));
+    for (int x = 0; x < v; ++x) id[static_cast<std::size_t>(x)] = x;
+    for (const auto& g : generators) {
+        std::set<int> image(g.begin(), g.end());
+        if (g.size() != id.size() || image.size() != id.size() || *image.begin() != 0 || *image.rbegin() != v - 1)
+            throw std::invalid_argument("not a permutation of the points");
+    }
+    // Closure under composition with the generators: in a finite group that
+    // is the whole group.
+    std::set<std::vector<int>> seen{id};
+    std::queue<std::vector<int>> todo;
+    todo.push(id);
+    PointGroup out;
+    out.name = std::move(name);
+    while (!todo.empty()) {
+        std::vector<int> p = std::move(todo.front());
+        todo.pop();
+        for (const auto& g : generators) {
+            std::vector<int> q(p.size());
+            for (std::size_t x = 0; x < p.size(); ++x) q[x] = g[static_cast<std::size_t>(p[x])];
+            if (seen.insert(q).second) {
+                if (seen.size() > limit) throw std::invalid_argument("group too large");
+                todo.push(std::move(q));
+            }
+        }
+    }
+    out.perms.assign(seen.begin(), seen.end());
+    return out;
+}
+
+namespace {
+
+// GF(q) for the orders the groups below use.
+SmallField fieldOfOrder(int q) {
+    for (int p = 2; p <= q; ++p) {
+        bool prime = true;
+        for (int d = 2; d * d <= p; ++d) prime &= p % d != 0;
+        if (!prime || q % p) continue;
+        int n = 0, r = q;
+        while (r % p == 0) r /= p, ++n;
+        if (r != 1) break;
+        return SmallField(p, n);
+    }
+    throw std::invalid_argument("no field of that order");
+}
+
+// An element of multiplicative order `order` (a divisor of q-1).
+int elementOfOrder(const SmallField& f, int order) {
+    const int q = f.size();
+    if (order < 1 || (q - 1) % order) throw std::invalid_argument("order must divide q-1");
+    for (int g = 2; g < q; ++g) {
+        int e = g, n = 1;
+        while (e != 1) e = f.mul(e, g), ++n;
+        if (n == q - 1) return f.pow(g, (q - 1) / order);
+    }
+    return 1;  // GF(2)
+}
+
+std::string fixedSuffix(int v, int moved) { return v > moved ? "+" + std::to_string(v - moved) + "fixed" : ""; }
+
+}  // namespace
+
+PointGroup affineGroup(int v, int q, int order) {
+    if (q > v) throw std::invalid_argument("bad group");
+    SmallField f = fieldOfOrder(q);
+    const int a = elementOfOrder(f, order);
+    std::vector<int> shift(static_cast<std::size_t>(v)), scale(static_cast<std::size_t>(v));
+    for (int x = 0; x < v; ++x) {
+        shift[static_cast<std::size_t>(x)] = x < q ? f.add(x, 1) : x;
+        scale[static_cast<std::size_t>(x)] = x < q ? f.mul(a, x) : x;
+    }
+    // GF(p^n), n > 1: adding 1 only moves within the prime field; add every
+    // basis element so the translations act on all of GF(q).
+    std::vector<std::vector<int>> gens{shift, scale};
+    int prime = 2;
+    while (q % prime) ++prime;
+    for (int b = prime; b < q; b *= prime) {
+        std::vector<int> t(static_cast<std::size_t>(v));
+        for (int x = 0; x < v; ++x) t[static_cast<std::size_t>(x)] = x < q ? f.add(x, b) : x;
+        gens.push_back(t);
+    }
+    std::string name = "AGL1(" + std::to_string(q) + ")";
+    if (order < q - 1) name += "_a^" + std::to_string(order);
+    return generatedGroup(v, gens, name + fixedSuffix(v, q));
+}
+
+PointGroup projectiveLineGroup(int v, int q) {
+    if (q + 1 > v) throw std::invalid_argument("bad group");
+    SmallField f = fieldOfOrder(q);
+    const int inf = q;
+    const int square = elementOfOrder(f, (q - 1) % 2 ? q - 1 : (q - 1) / 2);
+    std::vector<int> shift(static_cast<std::size_t>(v)), scale(static_cast<std::size_t>(v)), flip(static_cast<std::size_t>(v));
+    for (int x = 0; x < v; ++x) {
+        const auto i = static_cast<std::size_t>(x);
+        shift[i] = x < q ? f.add(x, 1) : x;
+        scale[i] = x < q ? f.mul(square, x) : x;
+        if (x > q) flip[i] = x;
+        else if (x == inf) flip[i] = 0;
+        else if (x == 0) flip[i] = inf;
+        else flip[i] = f.neg(f.inv(x));
+    }
+    return generatedGroup(v, {shift, scale, flip}, "PSL2(" + std::to_string(q) + ")" + fixedSuffix(v, q + 1), 200000);
 }
 
 std::vector<Mask> searchInvariantWheel(const Problem& pr, const PointGroup& group, std::uint64_t seed,

@@ -7,8 +7,9 @@
 // Tables that ask for the same design (the free part of a banker table, the
 // same design in two databases, or a design and its complement) share one
 // wheel. Each design is made in three rounds:
-//  1. known constructions (Steiner systems), then a search from a greedy
-//     cover when no construction reaches the lower bound;
+//  1. known constructions (Steiner systems, two points added to one,
+//     developed base blocks), then a search from a greedy cover when no
+//     construction reaches the lower bound, and one from the construction;
 //  2. wheels derived from the other designs' results: dropping a point of
 //     the design on one more point, the design with one drawn number fewer,
 //     and coverings of two parts of a split pool;
@@ -263,9 +264,12 @@ private:
 
     void firstRound(DesignJob& j) {
         auto t0 = std::chrono::steady_clock::now();
-        for (Wheel& w : constructionsFor(j.d))
+        std::vector<Wheel> built = constructionsFor(j.d);
+        for (Wheel& w : twoPointsAdded(j.d)) built.push_back(std::move(w));
+        for (Wheel& w : built)
             if (coversAll(problemOf(j.d), w.blocks) && (j.best.blocks.empty() || w.blocks.size() < j.best.blocks.size()))
                 j.best = std::move(w);
+        const Wheel construction = j.best;
         if (j.best.blocks.empty() || j.best.blocks.size() > boundOf(j.d)) {
             const Design s = searchOrientation(j.d);
             // Small lotto designs are cheap and their results vary more from
@@ -280,9 +284,32 @@ private:
                     j.stats = st;
                 }
             }
+            // A construction above the bound that no search beat is a good
+            // start: search on from it.
+            if (!construction.blocks.empty() && j.best.how == construction.how && j.best.blocks.size() > boundOf(j.d)) {
+                auto blocks = oriented(s, j.d, searchWheel(problemOf(s), designSeed(seed_, j.d, 5), effortFor(s, factor_, method_),
+                                                           nullptr, oriented(j.d, s, construction.blocks)));
+                if (blocks.size() < j.best.blocks.size() && coversAll(problemOf(j.d), blocks))
+                    j.best = {std::move(blocks), "search from " + construction.how};
+            }
         }
         j.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         log(j, "first");
+    }
+
+    // Coverings on two points more than a construction (see addTwoPoints):
+    // the C(v-2,k-2,t-1) wheel it needs is small and searched here.
+    std::vector<Wheel> twoPointsAdded(const Design& d) const {
+        std::vector<Wheel> out;
+        if (d.x != d.y || d.k < 3 || d.y < 2 || d.v - 2 < d.k) return out;
+        const Design small{d.v - 2, d.k - 2, d.y - 1, d.y - 1};
+        for (const Wheel& base : constructionsFor({d.v - 2, d.k, d.x, d.y})) {
+            auto pairs = searchWheel(problemOf(small), designSeed(seed_, small, 6), effortFor(small, 1.0, Method::Weighted));
+            out.push_back({addTwoPoints(base.blocks, pairs, d.v - 2),
+                           base.how + " with two points added (and a " + designName(small) + " wheel of " +
+                               std::to_string(pairs.size()) + " rows)"});
+        }
+        return out;
     }
 
     void searchFrom(DesignJob& j) {

@@ -187,6 +187,78 @@ TEST(Constructions, TuranSystemsPutATripleInEveryFourSet) {
     EXPECT_FALSE(verifyWheel(9, 3, 4, 3, 0, rows(triples)).ok);
 }
 
+TEST(Constructions, DevelopedBaseBlocksAreTheWholeOrbits) {
+    std::vector<int> shift7(7), times2(7), shift17(17);
+    for (int x = 0; x < 7; ++x) shift7[static_cast<std::size_t>(x)] = (x + 1) % 7, times2[static_cast<std::size_t>(x)] = 2 * x % 7;
+    for (int x = 0; x < 17; ++x) shift17[static_cast<std::size_t>(x)] = (x + 1) % 17;
+    // {0,1,3} has every difference mod 7 once: its translates are the Fano
+    // plane, and x -> 2x maps the plane onto itself.
+    auto fano = developBlocks({0b1011}, {shift7});
+    expectSteinerSystem(fano, 7, 3, 2);
+    EXPECT_EQ(developBlocks({0b1011}, {shift7, times2}), fano);
+    // Differences 1..8 mod 17 from three base triples: a C(17,3,2) wheel.
+    auto pairs17 = developBlocks({0b1011, (1u << 0) | (1u << 4) | (1u << 9), (1u << 0) | (1u << 6) | (1u << 13)}, {shift17});
+    EXPECT_EQ(pairs17.size(), 51u);
+    EXPECT_TRUE(verifyWheel(17, 3, 2, 2, 0, rows(pairs17)).ok);
+    EXPECT_THROW(developBlocks({Mask{1} << 9}, {shift7}), std::invalid_argument);
+}
+
+TEST(Constructions, TwoAddedPointsJoinTheRowsOfASmallerCovering) {
+    std::vector<int> shift17(17);
+    for (int x = 0; x < 17; ++x) shift17[static_cast<std::size_t>(x)] = (x + 1) % 17;
+    auto pairs17 = developBlocks({0b1011, (1u << 0) | (1u << 4) | (1u << 9), (1u << 0) | (1u << 6) | (1u << 13)}, {shift17});
+    std::vector<Mask> allPairs10;
+    for (int a = 0; a < 10; ++a)
+        for (int b = a + 1; b < 10; ++b) allPairs10.push_back((Mask{1} << a) | (Mask{1} << b));
+    struct Case {
+        std::vector<Mask> wheel, smaller;
+        int v, k, t;
+    } cases[] = {
+        {inversivePlane(3), allPairs10, 10, 4, 3},  // C(12,4,3) from S(3,4,10)
+        {inversivePlane(4), pairs17, 17, 5, 3},     // C(19,5,3) from S(3,5,17)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v);
+        auto blocks = addTwoPoints(c.wheel, c.smaller, c.v);
+        EXPECT_EQ(blocks.size(), c.wheel.size() + c.smaller.size());
+        for (Mask b : blocks) EXPECT_EQ(popcount(b), c.k);
+        EXPECT_TRUE(verifyWheel(c.v + 2, c.k, c.t, c.t, 0, rows(blocks)).ok);
+        // Without a row of the smaller covering, some old pair misses the
+        // new points: every row of these holds a pair no other row holds.
+        auto fewer = c.smaller;
+        fewer.pop_back();
+        EXPECT_FALSE(verifyWheel(c.v + 2, c.k, c.t, c.t, 0, rows(addTwoPoints(c.wheel, fewer, c.v))).ok);
+    }
+}
+
+TEST(Constructions, BaseBlockWheelsDevelopToTheCoveringsTheyClaim) {
+    for (const BaseBlockWheel& w : baseBlockWheels()) {
+        SCOPED_TRACE(designName({w.v, w.k, w.t, w.t}));
+        for (const auto& b : w.base) {
+            std::set<int> pts(b.begin(), b.end());
+            EXPECT_EQ(pts.size(), static_cast<std::size_t>(w.k));
+            EXPECT_GE(*pts.begin(), 0);
+            EXPECT_LT(*pts.rbegin(), w.v);
+        }
+        auto blocks = developBaseBlockWheel(w);
+        EXPECT_EQ(blocks.size(), w.rows);
+        EXPECT_TRUE(verifyWheel(w.v, w.k, w.t, w.t, 0, rows(blocks)).ok);
+        // The wheel is the union of whole orbits: no base block can go.
+        auto fewer = w;
+        fewer.base.pop_back();
+        EXPECT_FALSE(verifyWheel(w.v, w.k, w.t, w.t, 0, rows(developBaseBlockWheel(fewer))).ok);
+        // Every generator maps the wheel onto itself.
+        std::set<Mask> wheel(blocks.begin(), blocks.end());
+        for (const auto& g : cyclicMaps(w.v, w.n, w.multiplier))
+            for (Mask b : blocks) {
+                Mask img = 0;
+                for (Mask m = b; m; m &= m - 1) img |= Mask{1} << g[static_cast<std::size_t>(std::countr_zero(m))];
+                EXPECT_TRUE(wheel.count(img));
+            }
+    }
+    EXPECT_THROW(cyclicMaps(18, 18, 3), std::invalid_argument);  // 3 is no unit mod 18
+}
+
 TEST(Constructions, OfferedForTheCatalogueDesignsTheyFit) {
     auto byName = [](const Design& d) {
         std::vector<std::string> hows;
@@ -200,7 +272,8 @@ TEST(Constructions, OfferedForTheCatalogueDesignsTheyFit) {
     auto comp = constructionsFor({10, 6, 7, 6});
     ASSERT_EQ(comp.size(), 1u);
     EXPECT_TRUE(verifyWheel(10, 6, 7, 6, 0, rows(comp[0].blocks)).ok);
-    EXPECT_TRUE(byName({18, 6, 5, 5}).empty());
+    EXPECT_TRUE(byName({16, 6, 5, 5}).empty());
+    EXPECT_EQ(byName({18, 6, 5, 5}).size(), 1u);
 }
 
 TEST(Designs, EqualDesignsInDifferentDatabasesShareOneKey) {

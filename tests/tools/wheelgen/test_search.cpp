@@ -132,6 +132,69 @@ TEST(WheelSearch, SymmetricSearchReturnsAnInvariantWheel) {
     }
 }
 
+TEST(WheelSearch, AffineAndProjectiveGroupsAreTheGroupsTheyName) {
+    auto isPermutation = [](const std::vector<int>& p) {
+        std::set<int> image(p.begin(), p.end());
+        return image.size() == p.size() && *image.begin() == 0 && *image.rbegin() == static_cast<int>(p.size()) - 1;
+    };
+    struct Case {
+        PointGroup g;
+        std::size_t order;
+        int moved;  // points past this one stay fixed
+    } cases[] = {
+        {affineGroup(20, 19, 2), 38, 19},   // x -> +-x + b mod 19, point 19 fixed
+        {affineGroup(19, 16, 1), 16, 16},   // the translations of GF(16)
+        {affineGroup(15, 13, 12), 156, 13}, // all of AGL(1,13)
+        {affineGroup(12, 9, 4), 36, 9},
+        {projectiveLineGroup(8, 7), 168, 8},
+        {projectiveLineGroup(19, 17), 2448, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.g.name);
+        EXPECT_EQ(c.g.perms.size(), c.order);
+        std::set<std::vector<int>> all(c.g.perms.begin(), c.g.perms.end());
+        EXPECT_EQ(all.size(), c.order);
+        const std::vector<int>& first = c.g.perms.front();
+        for (const auto& p : c.g.perms) {
+            ASSERT_TRUE(isPermutation(p));
+            for (std::size_t x = static_cast<std::size_t>(c.moved); x < p.size(); ++x) EXPECT_EQ(p[x], static_cast<int>(x));
+        }
+        // Closed under composition (checked against one element).
+        for (const auto& p : c.g.perms) {
+            std::vector<int> q(p.size());
+            for (std::size_t x = 0; x < p.size(); ++x) q[x] = first[static_cast<std::size_t>(p[x])];
+            EXPECT_TRUE(all.count(q));
+        }
+    }
+    // The affine maps with a != 1 fix exactly one field point; translations none.
+    for (const auto& p : affineGroup(13, 13, 12).perms) {
+        int fixed = 0;
+        for (int x = 0; x < 13; ++x) fixed += p[static_cast<std::size_t>(x)] == x;
+        EXPECT_TRUE(fixed == 13 || fixed == 1 || fixed == 0);
+    }
+    // PSL(2,7) is transitive on the 56 triples of its 8 points.
+    PointGroup psl = projectiveLineGroup(8, 7);
+    std::set<Mask> orbit;
+    for (const auto& p : psl.perms) orbit.insert(applyPerm(p, 0b111));
+    EXPECT_EQ(orbit.size(), 56u);
+    EXPECT_THROW(affineGroup(12, 13, 1), std::invalid_argument);
+    EXPECT_THROW(affineGroup(13, 13, 5), std::invalid_argument);  // 5 does not divide 12
+    EXPECT_THROW(affineGroup(13, 12, 1), std::invalid_argument);  // no field of order 12
+    EXPECT_THROW(generatedGroup(3, {{0, 0, 1}}, "bad"), std::invalid_argument);
+    EXPECT_THROW(generatedGroup(10, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 0}, {1, 0, 2, 3, 4, 5, 6, 7, 8, 9}}, "S10", 1000),
+                 std::invalid_argument);
+    // An invariant search under all of AGL(1,8) finds S(3,4,8), one orbit
+    // of 14 rows, and what it returns is a union of orbits.
+    Problem sqs{8, 4, 3, 3};
+    PointGroup agl8 = affineGroup(8, 8, 7);
+    auto blocks = searchInvariantWheel(sqs, agl8, 7, weighted(20000, 14));
+    EXPECT_EQ(blocks.size(), 14u);
+    EXPECT_TRUE(coversAll(sqs, blocks));
+    std::set<Mask> wheel(blocks.begin(), blocks.end());
+    for (Mask b : blocks)
+        for (const auto& p : agl8.perms) EXPECT_TRUE(wheel.count(applyPerm(p, b)));
+}
+
 TEST(WheelSearch, FamilyCoverHoldsEveryMemberAndMakesALottoWheel) {
     // Rows of 5 holding every triple of Turan's system on 4+4+4 points
     // form an L(12,5,4,3) wheel.
