@@ -1,0 +1,48 @@
+#pragma once
+// Exact exchange steps on a feasible wheel: take r of its rows out, and look,
+// by a complete depth-first search, for r-1 k-sets that cover every t-set the
+// rest of the wheel no longer covers. That t-set family U is small, and the
+// first member of U still open must be covered by one of the few k-sets that
+// meet it in p points or more, so the search tree stays narrow.
+//
+// When no r rows can be replaced by r-1, the walk makes a move along wheels
+// of the same size: r rows are replaced by another r k-sets that cover their
+// U, chosen to leave as few t-sets covered only once as it can, and never
+// returning to a wheel already visited. Every new row is then tried against
+// the others for a smaller wheel, and the whole wheel again every so often.
+// Everything is driven by the seed and move counts, never by the clock.
+
+#include "tools/wheelgen/search.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace wheelgen {
+
+struct ExchangeEffort {
+    int maxDrop = 3;                 // most rows taken out at once when looking for a smaller wheel
+    int plateauDrop = 2;             // rows a move replaces
+    std::uint64_t moves = 2000;      // moves along wheels of the same size, in all
+    std::uint64_t fullPassEvery = 200;  // moves between checks of every choice of rows
+    std::size_t alternatives = 64;   // replacements kept (a seeded sample) per move
+    std::uint64_t sampleLimit = 0;   // choices of maxDrop rows tried per full check when maxDrop >= 4 (0: all)
+    std::size_t stopAt = 0;          // a wheel this small ends the walk
+};
+
+struct ExchangeStats {
+    std::uint64_t moves = 0;         // moves made along equal-size wheels
+    std::uint64_t improvements = 0;  // times r rows were replaced by r-1
+    std::uint64_t subsets = 0;       // choices of rows examined
+};
+
+// The smallest wheel the walk reaches from `start`, which must cover every
+// t-set (else it is returned unchanged). Sorted as searchWheel sorts.
+std::vector<Mask> exchangeWheel(const Problem& pr, const std::vector<Mask>& start, std::uint64_t seed,
+                                const ExchangeEffort& effort, ExchangeStats* stats = nullptr);
+
+// Looks for r rows of a feasible wheel that r-1 k-sets can replace, trying
+// every choice of r = 1..maxDrop rows; the smaller wheel, or the wheel itself
+// when there is none.
+std::vector<Mask> exchangeOnce(const Problem& pr, const std::vector<Mask>& wheel, int maxDrop);
+
+}  // namespace wheelgen
