@@ -283,6 +283,7 @@ private:
         const std::vector<Mask>& open = bufs_[static_cast<std::size_t>(level)];
         if (open.empty()) return f(chosen_.data(), level);
         if (depth <= 0 || open.size() > static_cast<std::uint64_t>(depth) * maxCover_) return false;
+        if (clashingAtLeast(open, depth + 1)) return false;
         const std::size_t u0 = static_cast<std::size_t>(xIndex_[open[0]]);
         const int p = pr_.p;
         const std::size_t n = open.size();
@@ -303,6 +304,29 @@ private:
             if (next.size() > static_cast<std::uint64_t>(depth - 1) * maxCover_) continue;
             chosen_[static_cast<std::size_t>(level)] = blk;
             if (coverFrom(level + 1, depth - 1, f)) return true;
+        }
+        return false;
+    }
+
+    // True when `open` holds n t-sets no two of which one k-set can cover
+    // (found greedily, so false says nothing). Two t-sets share a k-set that
+    // meets both in p points exactly when they share 2p-k points or more.
+    bool clashingAtLeast(const std::vector<Mask>& open, int n) const {
+        const int share = 2 * pr_.p - pr_.k;
+        if (share <= 0 || n < 2 || open.size() < static_cast<std::size_t>(n)) return false;
+        // A few greedy passes, each starting from another member.
+        const std::size_t m = open.size();
+        for (std::size_t first = 0; first < std::min<std::size_t>(m, 8); ++first) {
+            Mask clique[16];
+            int size = 0;
+            for (std::size_t j = 0; j < m; ++j) {
+                const Mask u = open[(first + j) % m];
+                bool apart = true;
+                for (int i = 0; i < size && apart; ++i) apart = popcount(u & clique[i]) < share;
+                if (!apart) continue;
+                clique[size++] = u;
+                if (size >= n) return true;
+            }
         }
         return false;
     }
