@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -19,7 +20,8 @@ std::uint64_t blockKey(Mask b) {
 
 class Exchanger {
 public:
-    Exchanger(const Problem& pr, std::uint64_t seed) : pr_(pr), rng_(seed) {
+    Exchanger(const Problem& pr, std::uint64_t seed, std::unordered_set<std::uint64_t>* visited = nullptr)
+        : pr_(pr), rng_(seed), visited_(visited ? visited : &ownVisited_) {
         if (pr.p < 1 || pr.p > pr.t || pr.t > pr.v || pr.p > pr.k || pr.k > pr.v || pr.v > 24)
             throw std::invalid_argument("wheel parameters out of range");
         xIndex_.assign(std::size_t{1} << pr.v, -1);
@@ -177,7 +179,7 @@ public:
                 std::uint64_t h = hash_;
                 for (Mask m : old) h ^= blockKey(m);
                 for (Mask m : kept[a]) h ^= blockKey(m);
-                if (visited_.count(h)) continue;
+                if (visited_->count(h)) continue;
                 long score = onceDelta(old, kept[a]);
                 if (best == kept.size() || score < bestScore) {
                     bestScore = score;
@@ -189,14 +191,18 @@ public:
             }
             if (best == kept.size()) continue;
             replaceRows(idx, r, kept[best]);
-            visited_.insert(hash_);
+            visited_->insert(hash_);
             return Move::Moved;
         }
         return Move::None;
     }
 
+    std::size_t coveredOnce() const {
+        return static_cast<std::size_t>(std::count(cnt_.begin(), cnt_.end(), std::uint16_t{1}));
+    }
+
     const std::vector<Mask>& fresh() const { return fresh_; }
-    void remember() { visited_.insert(hash_); }
+    void remember() { visited_->insert(hash_); }
 
 private:
     void addRow(Mask b) {
@@ -287,6 +293,32 @@ private:
         const std::size_t u0 = static_cast<std::size_t>(xIndex_[open[0]]);
         const int p = pr_.p;
         const std::size_t n = open.size();
+        if (depth == 2 && 2 * p > pr_.k) {
+            // The t-sets no k-set can share with the first one must all go to
+            // the other k-set: branch on the first of them, and keep only
+            // k-sets that cover them all.
+            std::vector<Mask>& apart = clashScratch_;
+            apart.clear();
+            for (std::size_t j = 1; j < n; ++j)
+                if (popcount(open[0] & open[j]) < 2 * p - pr_.k) apart.push_back(open[j]);
+            if (!apart.empty()) {
+                const std::size_t a0 = static_cast<std::size_t>(xIndex_[apart[0]]);
+                for (std::size_t c = candStart_[a0]; c < candStart_[a0 + 1]; ++c) {
+                    const Mask blk = cands_[c];
+                    std::size_t j = 1;
+                    while (j < apart.size() && popcount(blk & apart[j]) >= p) ++j;
+                    if (j < apart.size()) continue;
+                    std::vector<Mask>& next = bufs_[static_cast<std::size_t>(level) + 1];
+                    next.clear();
+                    for (std::size_t i = 0; i < n; ++i)
+                        if (popcount(blk & open[i]) < p) next.push_back(open[i]);
+                    if (next.size() > maxCover_) continue;
+                    chosen_[static_cast<std::size_t>(level)] = blk;
+                    if (coverFrom(level + 1, 1, f)) return true;
+                }
+                return false;
+            }
+        }
         for (std::size_t c = candStart_[u0]; c < candStart_[u0 + 1]; ++c) {
             const Mask blk = cands_[c];
             if (depth == 1) {
@@ -355,8 +387,10 @@ private:
     std::vector<Mask> fresh_;
     std::array<std::vector<Mask>, 10> bufs_;
     std::array<Mask, 10> chosen_{};
+    std::vector<Mask> clashScratch_;
     std::uint64_t hash_ = 0;             // XOR of the rows' keys
-    std::unordered_set<std::uint64_t> visited_;
+    std::unordered_set<std::uint64_t> ownVisited_;
+    std::unordered_set<std::uint64_t>* visited_;
 };
 
 }  // namespace
@@ -372,41 +406,73 @@ std::vector<Mask> exchangeOnce(const Problem& pr, const std::vector<Mask>& wheel
 
 std::vector<Mask> exchangeWheel(const Problem& pr, const std::vector<Mask>& start, std::uint64_t seed,
                                 const ExchangeEffort& effort, ExchangeStats* stats) {
-    Exchanger x(pr, seed);
-    x.load(start);
-    if (!x.feasible()) return sortedBlocks(start);
+    if (!coversAll(pr, start)) return sortedBlocks(start);
+    Rng rng(seed);
+    std::unordered_set<std::uint64_t> visited;
     ExchangeStats st;
     const int maxDrop = std::clamp(effort.maxDrop, 1, 8);
     const int moveDrop = std::clamp(effort.plateauDrop, 1, 8);
-    std::vector<Mask> best = x.rows();
-    auto done = [&]() { return best.size() <= std::max<std::size_t>(1, effort.stopAt); };
-    auto shrink = [&]() {
-        while (!done() && x.improveAll(maxDrop, effort.sampleLimit, st)) {
-            ++st.improvements;
-            best = x.rows();
-        }
-    };
-    x.remember();
-    shrink();
     const std::uint64_t every = std::max<std::uint64_t>(1, effort.fullPassEvery);
-    for (std::uint64_t m = 0; m < effort.moves && !done(); ++m) {
-        auto res = x.plateauMove(moveDrop, std::max<std::size_t>(1, effort.alternatives));
-        if (res == Exchanger::Move::Smaller) {
-            ++st.improvements;
-            best = x.rows();
-            shrink();
-            continue;
-        }
-        if (res == Exchanger::Move::Moved) {
-            ++st.moves;
-            if (x.improveAround(x.fresh(), maxDrop, st)) {
+    const std::uint64_t walk = effort.kickSteps ? std::max<std::uint64_t>(1, effort.walkMoves) : effort.moves;
+    std::vector<Mask> best = start, current = start;
+    auto done = [&]() { return best.size() <= std::max<std::size_t>(1, effort.stopAt); };
+    std::uint64_t m = 0;
+    for (bool first = true; (first || m < effort.moves) && !done(); first = false) {
+        Exchanger x(pr, rng.next(), &visited);
+        x.load(current);
+        auto shrink = [&]() {
+            while (!done() && x.improveAll(maxDrop, effort.sampleLimit, st)) {
                 ++st.improvements;
-                best = x.rows();
-                shrink();
-                continue;
+                if (x.rows().size() < best.size()) best = x.rows();
             }
+        };
+        x.remember();
+        shrink();
+        for (std::uint64_t w = 0; w < walk && m < effort.moves && !done(); ++w, ++m) {
+            auto res = x.plateauMove(moveDrop, std::max<std::size_t>(1, effort.alternatives));
+            if (res == Exchanger::Move::Smaller) {
+                ++st.improvements;
+                if (x.rows().size() < best.size()) best = x.rows();
+                shrink();
+            } else if (res == Exchanger::Move::Moved) {
+                ++st.moves;
+                if (x.improveAround(x.fresh(), maxDrop, st)) {
+                    ++st.improvements;
+                    if (x.rows().size() < best.size()) best = x.rows();
+                    shrink();
+                }
+            }
+            if ((m + 1) % every == 0) shrink();
+            if (effort.reportEvery && (m + 1) % effort.reportEvery == 0)
+                std::fprintf(stderr, "exchange: move %llu, %zu rows (best %zu), %zu t-sets covered once, %llu made, %llu kicks\n",
+                             static_cast<unsigned long long>(m + 1), x.rows().size(), best.size(), x.coveredOnce(),
+                             static_cast<unsigned long long>(st.moves), static_cast<unsigned long long>(st.kicks));
+            if (res == Exchanger::Move::None && effort.kickSteps) break;  // stuck: kick now
         }
-        if ((m + 1) % every == 0) shrink();
+        current = x.rows();
+        if (!effort.kickSteps || done() || m >= effort.moves) break;
+        ++m;  // a kick counts as a move, so a walk that is always stuck still ends
+        // Kick: some rows give way to random k-sets and the weighted search
+        // repairs the wheel at this size; the walk goes on from there.
+        std::vector<Mask> kicked = current;
+        const Mask full = (Mask{1} << pr.v) - 1;
+        for (int i = 0; i < effort.kickRows && !kicked.empty(); ++i) {
+            Mask nb;
+            do {
+                nb = 0;
+                while (popcount(nb) < pr.k) nb |= Mask{1} << rng.below(static_cast<std::uint32_t>(pr.v));
+            } while (std::find(kicked.begin(), kicked.end(), nb) != kicked.end() || (nb & ~full));
+            kicked[rng.below(static_cast<std::uint32_t>(kicked.size()))] = nb;
+        }
+        Effort e;
+        e.method = Method::Weighted;
+        e.steps = effort.kickSteps;
+        e.stopAt = current.size();
+        auto repaired = searchWheel(pr, rng.next(), e, nullptr, kicked);
+        if (!coversAll(pr, repaired) || repaired.size() > current.size()) continue;
+        ++st.kicks;
+        current = repaired;
+        if (current.size() < best.size()) best = current;
     }
     if (stats) *stats = st;
     return sortedBlocks(best);

@@ -10,6 +10,8 @@
 // U, chosen to leave as few t-sets covered only once as it can, and never
 // returning to a wheel already visited. Every new row is then tried against
 // the others for a smaller wheel, and the whole wheel again every so often.
+// Where no unvisited wheel is one move away, a kick (a few random rows and a
+// short weighted repair) takes the walk elsewhere.
 // Everything is driven by the seed and move counts, never by the clock.
 
 #include "tools/wheelgen/search.h"
@@ -27,12 +29,21 @@ struct ExchangeEffort {
     std::size_t alternatives = 64;   // replacements kept (a seeded sample) per move
     std::uint64_t sampleLimit = 0;   // choices of maxDrop rows tried per full check when maxDrop >= 4 (0: all)
     std::size_t stopAt = 0;          // a wheel this small ends the walk
+    std::uint64_t reportEvery = 0;   // moves between progress lines on stderr (0: none)
+    // Kicks: when the walk is stuck, or every walkMoves moves, kickRows rows
+    // give way to random k-sets and the weighted search (search.h) repairs
+    // the wheel at its size in at most kickSteps steps; the walk goes on from
+    // the repaired wheel (or, if the repair fails, from the old one). 0: no kicks.
+    std::uint64_t kickSteps = 0;
+    int kickRows = 4;
+    std::uint64_t walkMoves = 500;
 };
 
 struct ExchangeStats {
     std::uint64_t moves = 0;         // moves made along equal-size wheels
     std::uint64_t improvements = 0;  // times r rows were replaced by r-1
     std::uint64_t subsets = 0;       // choices of rows examined
+    std::uint64_t kicks = 0;         // kicks whose repair gave a wheel
 };
 
 // The smallest wheel the walk reaches from `start`, which must cover every

@@ -4,6 +4,8 @@
 //   wheelgen [--out DIR] [--seed N] [--threads N] [--effort F] [--tries N]
 //            [--method weighted|anneal] [--small-groups] [--only NAME]...
 //            [--start FILE]... [--exchange] [--exchange-moves N] [--exchange-drop R]
+//            [--exchange-plateau R] [--exchange-every N] [--exchange-report N]
+//            [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]
 //
 // Tables that ask for the same design (the free part of a banker table, the
 // same design in two databases, or a design and its complement) share one
@@ -124,7 +126,9 @@ void usage() {
     std::fprintf(stderr,
                  "usage: wheelgen [--out DIR] [--seed N] [--threads N] [--effort F] [--tries N]\n"
                  "                [--method weighted|anneal] [--small-groups] [--only NAME]...\n"
-                 "                [--start FILE]... [--exchange] [--exchange-moves N] [--exchange-drop R]\n");
+                 "                [--start FILE]... [--exchange] [--exchange-moves N] [--exchange-drop R]\n"
+                 "                [--exchange-plateau R] [--exchange-every N] [--exchange-report N]\n"
+                 "                [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]\n");
 }
 
 class Generator {
@@ -486,6 +490,18 @@ int main(int argc, char** argv) {
             exchange = true;
         else if (a == "--exchange-moves")
             exchangeEffort.moves = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--exchange-plateau")
+            exchangeEffort.plateauDrop = std::clamp(std::atoi(value().c_str()), 1, 4);
+        else if (a == "--exchange-every")
+            exchangeEffort.fullPassEvery = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--exchange-report")
+            exchangeEffort.reportEvery = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--exchange-kick")
+            exchangeEffort.kickSteps = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--exchange-kick-rows")
+            exchangeEffort.kickRows = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--exchange-walk")
+            exchangeEffort.walkMoves = std::strtoull(value().c_str(), nullptr, 10);
         else if (a == "--exchange-drop")
             exchangeEffort.maxDrop = std::clamp(std::atoi(value().c_str()), 1, 4);
         else if (a == "--method") {
@@ -556,7 +572,10 @@ int main(int argc, char** argv) {
                 << tries << " --method " << (method == Method::Weighted ? "weighted" : "anneal");
             if (exchange)
                 out << " --exchange --exchange-moves " << exchangeEffort.moves << " --exchange-drop "
-                    << exchangeEffort.maxDrop;
+                    << exchangeEffort.maxDrop << " --exchange-plateau " << exchangeEffort.plateauDrop
+                    << " --exchange-every " << exchangeEffort.fullPassEvery << " --exchange-kick "
+                    << exchangeEffort.kickSteps << " --exchange-kick-rows " << exchangeEffort.kickRows
+                    << " --exchange-walk " << exchangeEffort.walkMoves;
             out << "\n"
                 << "# table NAME pool=P k=K x=X y=Y bankers=B, then one row of positions a line\n";
             for (const WheelTable& t : tables) {
