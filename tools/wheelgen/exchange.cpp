@@ -244,6 +244,9 @@ private:
         }
     }
 
+public:
+    // True (and the rows replaced) when r-1 k-sets can take the place of
+    // rows idx[0..r-1].
     bool tryImprove(const int* idx, int r) {
         uncoveredWithout(idx, r, bufs_[0]);
         std::vector<Mask> found;
@@ -256,6 +259,7 @@ private:
         return true;
     }
 
+private:
     // Change in the number of t-sets covered exactly once if rows `out` gave
     // way to `in`.
     long onceDelta(const std::vector<Mask>& out, const std::vector<Mask>& in) {
@@ -394,6 +398,19 @@ private:
 };
 
 }  // namespace
+
+bool replaceable(const Problem& pr, const std::vector<Mask>& wheel, const std::vector<std::size_t>& rows) {
+    if (rows.empty() || rows.size() > 8) throw std::invalid_argument("one to eight rows");
+    Exchanger x(pr, 1);
+    x.load(wheel);
+    if (!x.feasible()) throw std::invalid_argument("not a wheel");
+    int idx[8];
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i] >= wheel.size()) throw std::invalid_argument("row out of range");
+        idx[i] = static_cast<int>(rows[i]);
+    }
+    return x.tryImprove(idx, static_cast<int>(rows.size()));
+}
 
 std::vector<Mask> exchangeOnce(const Problem& pr, const std::vector<Mask>& wheel, int maxDrop) {
     Exchanger x(pr, 1);

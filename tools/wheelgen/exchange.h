@@ -51,6 +51,10 @@ struct ExchangeStats {
 std::vector<Mask> exchangeWheel(const Problem& pr, const std::vector<Mask>& start, std::uint64_t seed,
                                 const ExchangeEffort& effort, ExchangeStats* stats = nullptr);
 
+// True when r-1 k-sets (r = rows.size(), at most 8) can take the place of
+// the given rows (positions in `wheel`) and leave a wheel; `wheel` must be one.
+bool replaceable(const Problem& pr, const std::vector<Mask>& wheel, const std::vector<std::size_t>& rows);
+
 // Looks for r rows of a feasible wheel that r-1 k-sets can replace, trying
 // every choice of r = 1..maxDrop rows; the smaller wheel, or the wheel itself
 // when there is none.

@@ -48,24 +48,45 @@ std::vector<Mask> splitFirstBlock(std::vector<Mask> wheel, int v) {
     return wheel;
 }
 
-// Brute force: can some r rows (r = 1, 2) give way to r-1 other k-sets?
-bool improvableByBruteForce(const Problem& pr, const std::vector<Mask>& wheel) {
-    const std::vector<Mask> ksets = allKSets(pr.v, pr.k);
-    for (std::size_t i = 0; i < wheel.size(); ++i) {
-        std::vector<Mask> rest = wheel;
-        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
-        if (coversAll(pr, rest)) return true;
-        for (std::size_t j = i + 1; j < wheel.size(); ++j) {
-            std::vector<Mask> pairLess = wheel;
-            pairLess.erase(pairLess.begin() + static_cast<std::ptrdiff_t>(j));
-            pairLess.erase(pairLess.begin() + static_cast<std::ptrdiff_t>(i));
-            for (Mask c : ksets) {
-                pairLess.push_back(c);
-                if (coversAll(pr, pairLess)) return true;
-                pairLess.pop_back();
-            }
+bool meets(const Problem& pr, Mask block, Mask tset) { return popcount(block & tset) >= pr.p; }
+
+// Every choice of r of the positions 0..n-1.
+std::vector<std::vector<std::size_t>> choices(std::size_t n, int r) {
+    std::vector<std::vector<std::size_t>> out;
+    std::vector<std::size_t> idx;
+    auto extend = [&](auto&& self, std::size_t from) -> void {
+        if (idx.size() == static_cast<std::size_t>(r)) {
+            out.push_back(idx);
+            return;
         }
+        for (std::size_t i = from; i < n; ++i) {
+            idx.push_back(i);
+            self(self, i + 1);
+            idx.pop_back();
+        }
+    };
+    extend(extend, 0);
+    return out;
+}
+
+// Brute force: can r-1 k-sets (r = 1..3) take the place of the rows at idx?
+// Every k-set and every pair of k-sets is tried on what only those rows cover.
+bool replaceableByBruteForce(const Problem& pr, const std::vector<Mask>& wheel, const std::vector<std::size_t>& idx) {
+    const std::vector<Mask> ksets = allKSets(pr.v, pr.k);
+    std::vector<Mask> open;
+    for (Mask t : allKSets(pr.v, pr.t)) {
+        bool byRest = false;
+        for (std::size_t w = 0; w < wheel.size() && !byRest; ++w)
+            if (std::find(idx.begin(), idx.end(), w) == idx.end()) byRest = meets(pr, wheel[w], t);
+        if (!byRest) open.push_back(t);
     }
+    auto coveredBy = [&](Mask c1, Mask c2) {
+        return std::all_of(open.begin(), open.end(), [&](Mask t) { return meets(pr, c1, t) || meets(pr, c2, t); });
+    };
+    if (open.empty()) return true;
+    for (std::size_t a = 0; a < ksets.size() && idx.size() >= 2; ++a)
+        for (std::size_t c = a; c < (idx.size() == 2 ? a + 1 : ksets.size()); ++c)
+            if (coveredBy(ksets[a], ksets[c])) return true;
     return false;
 }
 
@@ -108,26 +129,38 @@ TEST(WheelExchange, TwoSplitBlocksGiveWayToTheBlockTheyCameFrom) {
 }
 
 TEST(WheelExchange, FindsAReplacementExactlyWhenOneExists) {
-    // Greedy covers of small designs, some with a replaceable row or pair and
-    // some without, against trying every row, pair and k-set.
-    const Problem problems[] = {{7, 3, 2, 2}, {8, 4, 3, 2}, {9, 4, 3, 3}, {8, 3, 3, 2}};
-    int improvable = 0, tight = 0;
+    // Every choice of one to three rows of greedy covers of small designs,
+    // against trying every k-set and pair of k-sets in their place; then the
+    // whole step, which must shrink a wheel exactly when some choice can.
+    const Problem problems[] = {{7, 3, 2, 2}, {8, 4, 3, 2}, {8, 3, 3, 2}, {10, 5, 4, 3}};
+    int replaceableByR[4] = {0, 0, 0, 0}, fixedByR[4] = {0, 0, 0, 0};
     for (const Problem& pr : problems)
-        for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        for (std::uint64_t seed = 1; seed <= 4; ++seed) {
             SCOPED_TRACE(testing::Message() << pr.v << "," << pr.k << "," << pr.t << "," << pr.p << " seed " << seed);
             Effort none;
             none.steps = 0;
             auto wheel = searchWheel(pr, seed, none);
             ASSERT_TRUE(coversAll(pr, wheel));
-            const bool expected = improvableByBruteForce(pr, wheel);
-            auto result = exchangeOnce(pr, wheel, 2);
-            EXPECT_EQ(result.size() < wheel.size(), expected);
-            EXPECT_TRUE(verified(pr, result));
-            (expected ? improvable : tight)++;
+            const std::size_t b = wheel.size();
+            int fewest = 0;
+            for (int r = 3; r >= 1; --r)
+                for (const auto& idx : choices(b, r)) {
+                    const bool expected = replaceableByBruteForce(pr, wheel, idx);
+                    ASSERT_EQ(replaceable(pr, wheel, idx), expected) << "rows " << testing::PrintToString(idx);
+                    (expected ? replaceableByR : fixedByR)[r]++;
+                    if (expected) fewest = r;
+                }
+            for (int maxDrop = 1; maxDrop <= 3; ++maxDrop) {
+                auto result = exchangeOnce(pr, wheel, maxDrop);
+                EXPECT_EQ(result.size() < wheel.size(), fewest != 0 && fewest <= maxDrop) << "maxDrop " << maxDrop;
+                EXPECT_TRUE(verified(pr, result));
+            }
         }
-    // The table holds both kinds.
-    EXPECT_GT(improvable, 0);
-    EXPECT_GT(tight, 0);
+    // The table holds choices of each size with and without a replacement.
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_GT(replaceableByR[r], 0) << r;
+        EXPECT_GT(fixedByR[r], 0) << r;
+    }
 }
 
 TEST(WheelExchange, ASeedAlwaysGivesTheSameWheel) {
@@ -135,15 +168,28 @@ TEST(WheelExchange, ASeedAlwaysGivesTheSameWheel) {
     Effort none;
     none.steps = 0;
     const auto start = searchWheel(pr, 5, none);
-    ExchangeEffort e;
-    e.moves = 300;
-    e.fullPassEvery = 50;
-    auto a = exchangeWheel(pr, start, 11, e);
-    auto b = exchangeWheel(pr, start, 11, e);
-    EXPECT_EQ(a, b);
-    EXPECT_TRUE(verified(pr, a));
-    EXPECT_LT(a.size(), start.size());
+    ExchangeEffort plain;
+    plain.moves = 300;
+    plain.fullPassEvery = 50;
+    ExchangeEffort kicked = plain;  // kicks bring the weighted search's random draws in
+    kicked.kickSteps = 2000;
+    kicked.kickRows = 2;
+    kicked.walkMoves = 40;
+    for (const ExchangeEffort& e : {plain, kicked}) {
+        SCOPED_TRACE(e.kickSteps);
+        ExchangeStats st1, st2;
+        auto a = exchangeWheel(pr, start, 11, e, &st1);
+        auto b = exchangeWheel(pr, start, 11, e, &st2);
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(st1.moves, st2.moves);
+        EXPECT_TRUE(verified(pr, a));
+        EXPECT_LT(a.size(), start.size());
+        if (e.kickSteps) {
+            EXPECT_GT(st1.kicks, 0u);
+        }
+    }
     // A start that is not a wheel comes back as it is.
-    std::vector<Mask> broken(start.begin() + 1, start.end());
-    if (!coversAll(pr, broken)) EXPECT_EQ(exchangeWheel(pr, broken, 11, e), sortedBlocks(broken));
+    std::vector<Mask> broken = start;
+    while (coversAll(pr, broken)) broken.pop_back();
+    EXPECT_EQ(exchangeWheel(pr, broken, 11, kicked), sortedBlocks(broken));
 }
