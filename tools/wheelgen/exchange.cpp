@@ -434,6 +434,7 @@ std::vector<Mask> exchangeWheel(const Problem& pr, const std::vector<Mask>& star
     std::vector<Mask> best = start, current = start;
     auto done = [&]() { return best.size() <= std::max<std::size_t>(1, effort.stopAt); };
     std::uint64_t m = 0;
+    int strength = std::max(1, effort.kickRows);  // rows the next kick replaces
     for (bool first = true; (first || m < effort.moves) && !done(); first = false) {
         Exchanger x(pr, rng.next(), &visited);
         x.load(current);
@@ -473,7 +474,7 @@ std::vector<Mask> exchangeWheel(const Problem& pr, const std::vector<Mask>& star
         // repairs the wheel at this size; the walk goes on from there.
         std::vector<Mask> kicked = current;
         const Mask full = (Mask{1} << pr.v) - 1;
-        for (int i = 0; i < effort.kickRows && !kicked.empty(); ++i) {
+        for (int i = 0; i < strength && !kicked.empty(); ++i) {
             Mask nb;
             do {
                 nb = 0;
@@ -486,7 +487,13 @@ std::vector<Mask> exchangeWheel(const Problem& pr, const std::vector<Mask>& star
         e.steps = effort.kickSteps;
         e.stopAt = current.size();
         auto repaired = searchWheel(pr, rng.next(), e, nullptr, kicked);
-        if (!coversAll(pr, repaired) || repaired.size() > current.size()) continue;
+        std::uint64_t h = 0;
+        for (Mask b : repaired) h ^= blockKey(b);
+        const bool valid = coversAll(pr, repaired) && repaired.size() <= current.size();
+        const bool fresh = valid && !visited.count(h);
+        if (effort.growKicks)
+            strength = fresh ? std::max(1, effort.kickRows) : std::min(strength + 1, 4 * std::max(1, effort.kickRows));
+        if (!valid || (effort.growKicks && !fresh)) continue;
         ++st.kicks;
         current = repaired;
         if (current.size() < best.size()) best = current;

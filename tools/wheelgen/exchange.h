@@ -36,6 +36,9 @@ struct ExchangeEffort {
     // the repaired wheel (or, if the repair fails, from the old one). 0: no kicks.
     std::uint64_t kickSteps = 0;
     int kickRows = 4;
+    // A repair that fails or only finds its way back to a visited wheel makes
+    // the next kick replace one row more, up to 4 * kickRows.
+    bool growKicks = false;
     std::uint64_t walkMoves = 500;
 };
 

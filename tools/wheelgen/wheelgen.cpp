@@ -6,6 +6,7 @@
 //            [--start FILE]... [--exchange] [--exchange-moves N] [--exchange-drop R]
 //            [--exchange-plateau R] [--exchange-every N] [--exchange-report N]
 //            [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]
+//            [--exchange-grow-kicks] [--exchange-stop-at ROWS]
 //
 // Tables that ask for the same design (the free part of a banker table, the
 // same design in two databases, or a design and its complement) share one
@@ -128,7 +129,8 @@ void usage() {
                  "                [--method weighted|anneal] [--small-groups] [--only NAME]...\n"
                  "                [--start FILE]... [--exchange] [--exchange-moves N] [--exchange-drop R]\n"
                  "                [--exchange-plateau R] [--exchange-every N] [--exchange-report N]\n"
-                 "                [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]\n");
+                 "                [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]\n"
+                 "                [--exchange-grow-kicks] [--exchange-stop-at ROWS]\n");
 }
 
 class Generator {
@@ -136,9 +138,11 @@ public:
     Generator(std::uint64_t seed, double factor, int tries, Method method, bool smallGroups = false)
         : seed_(seed), factor_(factor), tries_(tries), method_(method), smallGroups_(smallGroups) {}
 
-    void setExchange(const ExchangeEffort& e) {
+    // stopAt: a wheel this small ends the walk (0: the design's lower bound).
+    void setExchange(const ExchangeEffort& e, std::size_t stopAt = 0) {
         exchange_ = true;
         exchangeEffort_ = e;
+        exchangeStop_ = stopAt;
     }
 
     // Rows of table t (1-based, bankers first) as the start wheel of its design.
@@ -351,7 +355,7 @@ private:
         auto t0 = std::chrono::steady_clock::now();
         const Design s = searchOrientation(j.d);
         ExchangeEffort e = exchangeEffort_;
-        e.stopAt = boundOf(j.d);
+        e.stopAt = std::max<std::size_t>(boundOf(j.d), exchangeStop_);
         ExchangeStats st;
         const std::size_t before = j.best.blocks.size();
         auto blocks = oriented(s, j.d, exchangeWheel(problemOf(s), oriented(j.d, s, j.best.blocks),
@@ -443,6 +447,7 @@ private:
     bool smallGroups_;
     bool exchange_ = false;
     ExchangeEffort exchangeEffort_;
+    std::size_t exchangeStop_ = 0;
     std::map<Design, DesignJob> jobs_;
     std::mutex logMutex_;
 };
@@ -461,6 +466,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> starts;
     bool exchange = false;
     ExchangeEffort exchangeEffort;
+    std::size_t exchangeStop = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -500,6 +506,10 @@ int main(int argc, char** argv) {
             exchangeEffort.kickSteps = std::strtoull(value().c_str(), nullptr, 10);
         else if (a == "--exchange-kick-rows")
             exchangeEffort.kickRows = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--exchange-stop-at")
+            exchangeStop = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--exchange-grow-kicks")
+            exchangeEffort.growKicks = true;
         else if (a == "--exchange-walk")
             exchangeEffort.walkMoves = std::strtoull(value().c_str(), nullptr, 10);
         else if (a == "--exchange-drop")
@@ -528,7 +538,7 @@ int main(int argc, char** argv) {
     }
     Generator gen(seed, factor, tries, method, smallGroups);
     for (const WheelTable& t : tables) gen.add(t);
-    if (exchange) gen.setExchange(exchangeEffort);
+    if (exchange) gen.setExchange(exchangeEffort, exchangeStop);
     for (const std::string& path : starts) {
         std::vector<TextTable> texts;
         std::string error;
@@ -575,7 +585,9 @@ int main(int argc, char** argv) {
                     << exchangeEffort.maxDrop << " --exchange-plateau " << exchangeEffort.plateauDrop
                     << " --exchange-every " << exchangeEffort.fullPassEvery << " --exchange-kick "
                     << exchangeEffort.kickSteps << " --exchange-kick-rows " << exchangeEffort.kickRows
-                    << " --exchange-walk " << exchangeEffort.walkMoves;
+                    << " --exchange-walk " << exchangeEffort.walkMoves
+                    << (exchangeEffort.growKicks ? " --exchange-grow-kicks" : "");
+            if (exchange && exchangeStop) out << " --exchange-stop-at " << exchangeStop;
             out << "\n"
                 << "# table NAME pool=P k=K x=X y=Y bankers=B, then one row of positions a line\n";
             for (const WheelTable& t : tables) {

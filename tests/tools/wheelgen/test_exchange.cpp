@@ -175,8 +175,11 @@ TEST(WheelExchange, ASeedAlwaysGivesTheSameWheel) {
     kicked.kickSteps = 2000;
     kicked.kickRows = 2;
     kicked.walkMoves = 40;
-    for (const ExchangeEffort& e : {plain, kicked}) {
-        SCOPED_TRACE(e.kickSteps);
+    ExchangeEffort growing = kicked;
+    growing.kickRows = 1;
+    growing.growKicks = true;
+    for (const ExchangeEffort& e : {plain, kicked, growing}) {
+        SCOPED_TRACE(testing::Message() << e.kickSteps << " " << e.growKicks);
         ExchangeStats st1, st2;
         auto a = exchangeWheel(pr, start, 11, e, &st1);
         auto b = exchangeWheel(pr, start, 11, e, &st2);
