@@ -26,7 +26,7 @@
 //     exchange walk (exchange.h) from the best wheel.
 // --start FILE takes the wheels of the selected tables from a wheel text (a
 // table of the same name and guarantee in any database) as they stand: their
-// designs skip round 1, so a walk can go on from a committed wheel.
+// designs skip rounds 1 and 3, so a walk can go on from a committed wheel.
 // The result depends only on the seed, the effort, the tries, the method and
 // --small-groups, never on the thread count or the clock.
 #include "tools/wheelgen/bounds.h"
@@ -187,7 +187,9 @@ public:
         std::vector<SymmetricTask> tasks;
         for (DesignJob* j : all) {
             // Coverings, and lotto designs of 40 rows and more: small lotto
-            // designs gained next to nothing from it.
+            // designs gained next to nothing from it. A start wheel is taken
+            // as it stands.
+            if (!j->start.blocks.empty()) continue;
             if (j->best.blocks.size() <= boundOf(j->d) || boundOf(j->d) < 8 || j->d.v < 9) continue;
             if (j->d.x != j->d.y && boundOf(j->d) < 40) continue;
             for (int m : groupCycles(j->d.v)) tasks.push_back({j, m, {}, ""});
@@ -199,6 +201,7 @@ public:
         // whole step budget.
         if (smallGroups_)
             for (DesignJob* j : all) {
+                if (!j->start.blocks.empty()) continue;
                 if (j->best.blocks.size() <= boundOf(j->d) || boundOf(j->d) < 8 || j->d.v < 9) continue;
                 for (int m : {2, 3})
                     for (int fixed = 1; fixed <= 4; ++fixed)
