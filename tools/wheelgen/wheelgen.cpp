@@ -3,6 +3,10 @@
 //
 //   wheelgen [--out DIR] [--seed N] [--threads N] [--effort F] [--tries N]
 //            [--method weighted|anneal] [--small-groups] [--only NAME]...
+//            [--start FILE]... [--exchange] [--exchange-moves N] [--exchange-drop R]
+//            [--exchange-plateau R] [--exchange-every N] [--exchange-report N]
+//            [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]
+//            [--exchange-grow-kicks] [--exchange-stop-at ROWS]
 //
 // Tables that ask for the same design (the free part of a banker table, the
 // same design in two databases, or a design and its complement) share one
@@ -18,15 +22,22 @@
 //     group: cycles of 4 or more points over all but at most two fixed
 //     points; with --small-groups also swaps and 3-cycles of all but one to
 //     four fixed points), each followed by a plain search from its result;
-//  4. round 2 again, and a last search from any derived wheel that won.
+//  4. round 2 again, and a last search from any derived wheel that won;
+//  5. with --exchange, for designs still above their lower bound, the exact
+//     exchange walk (exchange.h) from the best wheel.
+// --start FILE takes the wheels of the selected tables from a wheel text (a
+// table of the same name and guarantee in any database) as they stand: their
+// designs skip rounds 1 and 3, so a walk can go on from a committed wheel.
 // The result depends only on the seed, the effort, the tries, the method and
 // --small-groups, never on the thread count or the clock.
 #include "tools/wheelgen/bounds.h"
 #include "tools/wheelgen/catalog.h"
 #include "tools/wheelgen/constructions.h"
 #include "tools/wheelgen/designs.h"
+#include "tools/wheelgen/exchange.h"
 #include "tools/wheelgen/search.h"
 #include "tools/wheelgen/verify.h"
+#include "tools/wheelgen/wheeltext.h"
 
 #include <algorithm>
 #include <atomic>
@@ -58,6 +69,7 @@ struct DesignJob {
     SearchStats stats;
     double seconds = 0;
     bool derived = false;  // round 2 replaced the wheel
+    Wheel start;           // --start: taken as it stands, no search in round 1
 };
 
 std::uint64_t designSeed(std::uint64_t seed, const Design& d, int round) {
@@ -115,13 +127,45 @@ Effort effortFor(const Design& d, double factor, Method method) {
 void usage() {
     std::fprintf(stderr,
                  "usage: wheelgen [--out DIR] [--seed N] [--threads N] [--effort F] [--tries N]\n"
-                 "                [--method weighted|anneal] [--small-groups] [--only NAME]...\n");
+                 "                [--method weighted|anneal] [--small-groups] [--only NAME]...\n"
+                 "                [--start FILE]... [--exchange] [--exchange-moves N] [--exchange-drop R]\n"
+                 "                [--exchange-plateau R] [--exchange-every N] [--exchange-report N]\n"
+                 "                [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]\n"
+                 "                [--exchange-grow-kicks] [--exchange-stop-at ROWS]\n");
 }
 
 class Generator {
 public:
     Generator(std::uint64_t seed, double factor, int tries, Method method, bool smallGroups = false)
         : seed_(seed), factor_(factor), tries_(tries), method_(method), smallGroups_(smallGroups) {}
+
+    // stopAt: a wheel this small ends the walk (0: the design's lower bound).
+    void setExchange(const ExchangeEffort& e, std::size_t stopAt = 0) {
+        exchange_ = true;
+        exchangeEffort_ = e;
+        exchangeStop_ = stopAt;
+    }
+
+    // Rows of table t (1-based, bankers first) as the start wheel of its design.
+    void setStart(const WheelTable& t, const std::vector<std::vector<int>>& rows, const std::string& from) {
+        Design f = freeDesign(t);
+        auto it = jobs_.find(canonical(f));
+        if (it == jobs_.end()) return;
+        std::vector<Mask> blocks;
+        for (const auto& row : rows) {
+            Mask m = 0;
+            for (int pos : row)
+                if (pos > t.bankers) m |= Mask{1} << (pos - 1 - t.bankers);
+            blocks.push_back(m);
+        }
+        if (!coversAll(problemOf(f), blocks)) {
+            std::fprintf(stderr, "wheelgen: %s/%s in %s is not a wheel, ignored\n", t.db.c_str(), t.name.c_str(), from.c_str());
+            return;
+        }
+        DesignJob& j = it->second;
+        if (!j.start.blocks.empty() && j.start.blocks.size() <= blocks.size()) return;
+        j.start = {oriented(f, j.d, blocks), "the wheel of table " + t.name + " in " + from};
+    }
 
     void add(const WheelTable& t) {
         Design c = canonical(freeDesign(t));
@@ -144,7 +188,9 @@ public:
         std::vector<SymmetricTask> tasks;
         for (DesignJob* j : all) {
             // Coverings, and lotto designs of 40 rows and more: small lotto
-            // designs gained next to nothing from it.
+            // designs gained next to nothing from it. A start wheel is taken
+            // as it stands.
+            if (!j->start.blocks.empty()) continue;
             if (j->best.blocks.size() <= boundOf(j->d) || boundOf(j->d) < 8 || j->d.v < 9) continue;
             if (j->d.x != j->d.y && boundOf(j->d) < 40) continue;
             for (int m : groupCycles(j->d.v)) tasks.push_back({j, m, {}, ""});
@@ -156,6 +202,7 @@ public:
         // whole step budget.
         if (smallGroups_)
             for (DesignJob* j : all) {
+                if (!j->start.blocks.empty()) continue;
                 if (j->best.blocks.size() <= boundOf(j->d) || boundOf(j->d) < 8 || j->d.v < 9) continue;
                 for (int m : {2, 3})
                     for (int fixed = 1; fixed <= 4; ++fixed)
@@ -178,6 +225,11 @@ public:
         for (DesignJob* j : all)
             if (j->derived && j->best.blocks.size() > boundOf(j->d)) again.push_back(j);
         parallel(again, threads, [&](DesignJob& j) { searchFrom(j); });
+        if (!exchange_) return;
+        std::vector<DesignJob*> above;
+        for (DesignJob* j : all)
+            if (j->best.blocks.size() > boundOf(j->d)) above.push_back(j);
+        parallel(above, threads, [&](DesignJob& j) { exchangeFrom(j); });
     }
 
     // Blocks for table t, positions 1-based, bankers first.
@@ -264,6 +316,11 @@ private:
 
     void firstRound(DesignJob& j) {
         auto t0 = std::chrono::steady_clock::now();
+        if (!j.start.blocks.empty()) {
+            j.best = j.start;
+            log(j, "start");
+            return;
+        }
         std::vector<Wheel> built = constructionsFor(j.d);
         for (Wheel& w : twoPointsAdded(j.d)) built.push_back(std::move(w));
         for (Wheel& w : built)
@@ -322,6 +379,27 @@ private:
             j.best = {std::move(blocks), "search from " + j.best.how};
         j.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         log(j, "again");
+    }
+
+    void exchangeFrom(DesignJob& j) {
+        auto t0 = std::chrono::steady_clock::now();
+        const Design s = searchOrientation(j.d);
+        ExchangeEffort e = exchangeEffort_;
+        e.stopAt = std::max<std::size_t>(boundOf(j.d), exchangeStop_);
+        ExchangeStats st;
+        const std::size_t before = j.best.blocks.size();
+        auto blocks = oriented(s, j.d, exchangeWheel(problemOf(s), oriented(j.d, s, j.best.blocks),
+                                                     designSeed(seed_, j.d, 5), e, &st));
+        if (blocks.size() < before && coversAll(problemOf(j.d), blocks))
+            j.best = {std::move(blocks), "exchange walk (" + std::to_string(e.moves) + " moves, up to " +
+                                             std::to_string(e.maxDrop) + " rows at once) from " + j.best.how +
+                                             " (" + std::to_string(before) + " rows)"};
+        j.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        log(j, "exch");
+        std::lock_guard<std::mutex> lock(logMutex_);
+        std::fprintf(stderr, "exch   %-16s moves %llu, smaller %llu, choices %llu\n", designName(j.d).c_str(),
+                     static_cast<unsigned long long>(st.moves), static_cast<unsigned long long>(st.improvements),
+                     static_cast<unsigned long long>(st.subsets));
     }
 
     // The best wheel known for design d in d's own orientation, if d (or its
@@ -397,6 +475,9 @@ private:
     int tries_;
     Method method_;
     bool smallGroups_;
+    bool exchange_ = false;
+    ExchangeEffort exchangeEffort_;
+    std::size_t exchangeStop_ = 0;
     std::map<Design, DesignJob> jobs_;
     std::mutex logMutex_;
 };
@@ -412,6 +493,10 @@ int main(int argc, char** argv) {
     Method method = Method::Weighted;
     std::vector<std::string> only;
     bool smallGroups = false;
+    std::vector<std::string> starts;
+    bool exchange = false;
+    ExchangeEffort exchangeEffort;
+    std::size_t exchangeStop = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -435,6 +520,30 @@ int main(int argc, char** argv) {
             smallGroups = true;
         else if (a == "--only")
             only.push_back(value());
+        else if (a == "--start")
+            starts.push_back(value());
+        else if (a == "--exchange")
+            exchange = true;
+        else if (a == "--exchange-moves")
+            exchangeEffort.moves = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--exchange-plateau")
+            exchangeEffort.plateauDrop = std::clamp(std::atoi(value().c_str()), 1, 4);
+        else if (a == "--exchange-every")
+            exchangeEffort.fullPassEvery = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--exchange-report")
+            exchangeEffort.reportEvery = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--exchange-kick")
+            exchangeEffort.kickSteps = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--exchange-kick-rows")
+            exchangeEffort.kickRows = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--exchange-stop-at")
+            exchangeStop = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--exchange-grow-kicks")
+            exchangeEffort.growKicks = true;
+        else if (a == "--exchange-walk")
+            exchangeEffort.walkMoves = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--exchange-drop")
+            exchangeEffort.maxDrop = std::clamp(std::atoi(value().c_str()), 1, 4);
         else if (a == "--method") {
             std::string m = value();
             if (m == "weighted")
@@ -459,6 +568,20 @@ int main(int argc, char** argv) {
     }
     Generator gen(seed, factor, tries, method, smallGroups);
     for (const WheelTable& t : tables) gen.add(t);
+    if (exchange) gen.setExchange(exchangeEffort, exchangeStop);
+    for (const std::string& path : starts) {
+        std::vector<TextTable> texts;
+        std::string error;
+        if (!readWheelText(path, "", texts, error)) {
+            std::fprintf(stderr, "wheelgen: %s\n", error.c_str());
+            return 1;
+        }
+        for (const TextTable& tt : texts)
+            for (const WheelTable& t : tables)
+                if (t.name == tt.table.name && t.pool == tt.table.pool && t.k == tt.table.k &&
+                    t.x == tt.table.x && t.y == tt.table.y && t.bankers == tt.table.bankers)
+                    gen.setStart(t, tt.rows, path);
+    }
     auto t0 = std::chrono::steady_clock::now();
     gen.run(threads);
     std::fprintf(stderr, "wheelgen: %.1fs\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -486,7 +609,16 @@ int main(int argc, char** argv) {
                 return 1;
             }
             out << "# " << db << ": wheels made by wheelgen --seed " << seed << " --effort " << factor << " --tries "
-                << tries << " --method " << (method == Method::Weighted ? "weighted" : "anneal") << "\n"
+                << tries << " --method " << (method == Method::Weighted ? "weighted" : "anneal");
+            if (exchange)
+                out << " --exchange --exchange-moves " << exchangeEffort.moves << " --exchange-drop "
+                    << exchangeEffort.maxDrop << " --exchange-plateau " << exchangeEffort.plateauDrop
+                    << " --exchange-every " << exchangeEffort.fullPassEvery << " --exchange-kick "
+                    << exchangeEffort.kickSteps << " --exchange-kick-rows " << exchangeEffort.kickRows
+                    << " --exchange-walk " << exchangeEffort.walkMoves
+                    << (exchangeEffort.growKicks ? " --exchange-grow-kicks" : "");
+            if (exchange && exchangeStop) out << " --exchange-stop-at " << exchangeStop;
+            out << "\n"
                 << "# table NAME pool=P k=K x=X y=Y bankers=B, then one row of positions a line\n";
             for (const WheelTable& t : tables) {
                 if (t.db != db) continue;
