@@ -34,13 +34,7 @@ public:
         // The k-sets that cover each t-set: those meeting it in p points or more.
         candStart_.push_back(0);
         for (Mask u : xMask_) {
-            Mask in[32], out[32];
-            int ni = 0, no = 0;
-            for (int i = 0; i < pr.v; ++i) (u >> i & 1 ? in[ni++] : out[no++]) = Mask{1} << i;
-            for (int i = std::min(pr.k, pr.t); i >= pr.p; --i)
-                forEachCombination(in, ni, i, [&](Mask s1) {
-                    forEachCombination(out, no, pr.k - i, [&](Mask s2) { cands_.push_back(s1 | s2); });
-                });
+            forEachMeeting(pr.v, u, pr.k, pr.p, std::min(pr.k, pr.t), true, [&](Mask s) { cands_.push_back(s); });
             candStart_.push_back(cands_.size());
         }
         for (int i = pr.p; i <= std::min(pr.k, pr.t); ++i)
@@ -51,13 +45,8 @@ public:
 
     template <class F>
     void forCovered(Mask b, F&& f) const {
-        Mask in[32], out[32];
-        int ni = 0, no = 0;
-        for (int i = 0; i < pr_.v; ++i) (b >> i & 1 ? in[ni++] : out[no++]) = Mask{1} << i;
-        for (int i = pr_.p; i <= std::min(pr_.k, pr_.t); ++i)
-            forEachCombination(in, ni, i, [&](Mask s1) {
-                forEachCombination(out, no, pr_.t - i, [&](Mask s2) { f(xIndex_[s1 | s2]); });
-            });
+        forEachMeeting(pr_.v, b, pr_.t, pr_.p, std::min(pr_.k, pr_.t), false,
+                       [&](Mask s) { f(xIndex_[s]); });
     }
 
     void load(const std::vector<Mask>& rows) {

@@ -39,19 +39,7 @@ public:
     // Targets covered by block b: t-sets meeting b in at least p points.
     template <class F>
     void forCovered(Mask b, F&& f) const {
-        Mask in[32], out[32];
-        int ni = 0, no = 0;
-        for (int i = 0; i < pr_.v; ++i) {
-            Mask bit = Mask{1} << i;
-            if (b & bit)
-                in[ni++] = bit;
-            else
-                out[no++] = bit;
-        }
-        for (int i = pr_.p; i <= std::min(pr_.k, pr_.t); ++i)
-            forEachCombination(in, ni, i, [&](Mask s1) {
-                forEachCombination(out, no, pr_.t - i, [&](Mask s2) { f(s1 | s2); });
-            });
+        forEachMeeting(pr_.v, b, pr_.t, pr_.p, std::min(pr_.k, pr_.t), false, f);
     }
 
     void addBlock(Mask b) {

@@ -45,6 +45,26 @@ void forEachCombination(const Mask* elems, int n, int r, F&& f) {
     }
 }
 
+// Calls f(mask) for every m-set of the points 0..v-1 that meets `b` in i
+// points for lo <= i <= hi, i rising (or falling with largestFirst), each i
+// in the order of forEachCombination. With m = t and i from p this lists the
+// t-sets a block covers; with m = k, the k-sets that cover a t-set.
+template <class F>
+void forEachMeeting(int v, Mask b, int m, int lo, int hi, bool largestFirst, F&& f) {
+    Mask in[32], out[32];
+    int ni = 0, no = 0;
+    for (int i = 0; i < v; ++i) (b >> i & 1 ? in[ni++] : out[no++]) = Mask{1} << i;
+    auto part = [&](int i) {
+        forEachCombination(in, ni, i, [&](Mask s1) {
+            forEachCombination(out, no, m - i, [&](Mask s2) { f(s1 | s2); });
+        });
+    };
+    if (largestFirst)
+        for (int i = hi; i >= lo; --i) part(i);
+    else
+        for (int i = lo; i <= hi; ++i) part(i);
+}
+
 inline std::uint64_t binomial(int n, int r) {
     if (r < 0 || n < 0 || r > n) return 0;
     if (r > n - r) r = n - r;
