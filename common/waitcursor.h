@@ -8,34 +8,31 @@
 
 namespace common {
 
-class WaitCursor {
+// Sets an override cursor for its life; nothing without a GUI application.
+class ScopedOverrideCursor {
 public:
-    WaitCursor() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (on_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    explicit ScopedOverrideCursor(Qt::CursorShape shape)
+        : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        if (on_) QGuiApplication::setOverrideCursor(QCursor(shape));
     }
-    ~WaitCursor() {
+    ~ScopedOverrideCursor() {
         if (on_) QGuiApplication::restoreOverrideCursor();
     }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    ScopedOverrideCursor(const ScopedOverrideCursor&) = delete;
+    ScopedOverrideCursor& operator=(const ScopedOverrideCursor&) = delete;
 
 private:
     bool on_;
 };
 
-class NormalCursorWhile {
+class WaitCursor : public ScopedOverrideCursor {
 public:
-    NormalCursorWhile() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (on_) QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
-    }
-    ~NormalCursorWhile() {
-        if (on_) QGuiApplication::restoreOverrideCursor();
-    }
-    NormalCursorWhile(const NormalCursorWhile&) = delete;
-    NormalCursorWhile& operator=(const NormalCursorWhile&) = delete;
+    WaitCursor() : ScopedOverrideCursor(Qt::WaitCursor) {}
+};
 
-private:
-    bool on_;
+class NormalCursorWhile : public ScopedOverrideCursor {
+public:
+    NormalCursorWhile() : ScopedOverrideCursor(Qt::ArrowCursor) {}
 };
 
 }  // namespace common

@@ -74,16 +74,11 @@ public:
                 }
                 continue;
             }
-            for (int i = 0; i < r; ++i) idx[i] = i;
-            for (;;) {
-                ++st.subsets;
-                if (tryImprove(idx, r)) return true;
-                int i = r - 1;
-                while (i >= 0 && idx[i] == b - r + i) --i;
-                if (i < 0) break;
-                ++idx[i];
-                for (int j = i + 1; j < r; ++j) idx[j] = idx[j - 1] + 1;
-            }
+            if (anyIndexChoice(b, r, idx, [&](const int*) {
+                    ++st.subsets;
+                    return tryImprove(idx, r);
+                }))
+                return true;
         }
         return false;
     }
@@ -97,20 +92,14 @@ public:
             isFresh[static_cast<std::size_t>(i)] = std::find(fresh.begin(), fresh.end(), rows_[static_cast<std::size_t>(i)]) != fresh.end();
         for (int r = 1; r <= std::min({maxDrop, b, 3}); ++r) {
             int idx[8];
-            for (int i = 0; i < r; ++i) idx[i] = i;
-            for (;;) {
-                bool any = false;
-                for (int i = 0; i < r; ++i) any |= isFresh[static_cast<std::size_t>(idx[i])] != 0;
-                if (any) {
+            if (anyIndexChoice(b, r, idx, [&](const int*) {
+                    bool any = false;
+                    for (int i = 0; i < r; ++i) any |= isFresh[static_cast<std::size_t>(idx[i])] != 0;
+                    if (!any) return false;
                     ++st.subsets;
-                    if (tryImprove(idx, r)) return true;
-                }
-                int i = r - 1;
-                while (i >= 0 && idx[i] == b - r + i) --i;
-                if (i < 0) break;
-                ++idx[i];
-                for (int j = i + 1; j < r; ++j) idx[j] = idx[j - 1] + 1;
-            }
+                    return tryImprove(idx, r);
+                }))
+                return true;
         }
         return false;
     }

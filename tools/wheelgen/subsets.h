@@ -22,27 +22,34 @@ inline std::vector<Mask> pointsOf(Mask m) {
     return out;
 }
 
+// Calls stop(idx) for every choice of r of the indexes 0..n-1, idx[0..r-1]
+// ascending, in lexicographic order, until it returns true; true if it did.
+// r == 0 is one empty choice. idx must hold r ints.
+template <class F>
+bool anyIndexChoice(int n, int r, int* idx, F&& stop) {
+    if (r < 0 || r > n) return false;
+    for (int i = 0; i < r; ++i) idx[i] = i;
+    for (;;) {
+        if (stop(static_cast<const int*>(idx))) return true;
+        int i = r - 1;
+        while (i >= 0 && idx[i] == n - r + i) --i;
+        if (i < 0) return false;
+        ++idx[i];
+        for (int j = i + 1; j < r; ++j) idx[j] = idx[j - 1] + 1;
+    }
+}
+
 // Calls f(mask) for every union of r points taken from elems[0..n-1], in
 // lexicographic order of the chosen indexes. r == 0 yields the empty set once.
 template <class F>
 void forEachCombination(const Mask* elems, int n, int r, F&& f) {
-    if (r < 0 || r > n) return;
-    if (r == 0) {
-        f(Mask{0});
-        return;
-    }
     int idx[32];
-    for (int i = 0; i < r; ++i) idx[i] = i;
-    for (;;) {
+    anyIndexChoice(n, r, idx, [&](const int* chosen) {
         Mask m = 0;
-        for (int i = 0; i < r; ++i) m |= elems[idx[i]];
+        for (int i = 0; i < r; ++i) m |= elems[chosen[i]];
         f(m);
-        int i = r - 1;
-        while (i >= 0 && idx[i] == n - r + i) --i;
-        if (i < 0) return;
-        ++idx[i];
-        for (int j = i + 1; j < r; ++j) idx[j] = idx[j - 1] + 1;
-    }
+        return false;
+    });
 }
 
 // Calls f(mask) for every m-set of the points 0..v-1 that meets `b` in i
