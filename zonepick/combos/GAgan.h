@@ -340,6 +340,8 @@ private:
     filters::StepCaptions stepCaptions() const;
     // The bar's maximum from the template as it stands (every window on it).
     void syncTemplateRange();
+    // syncTemplateRange in every window on this window's working database.
+    void syncTemplateWindows();
     // The label for the step at the bar, nothing taken into the window.
     void describeShownStep();
     void connectParamControls();

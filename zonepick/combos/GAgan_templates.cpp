@@ -135,6 +135,12 @@ filters::StepCaptions GAgan::stepCaptions() const {
     return c;
 }
 
+void GAgan::syncTemplateWindows() {
+    const QString path = samePath(db_->path());
+    for (const QPointer<GAgan>& w : templateWindows())
+        if (w && w->db_ && samePath(w->db_->path()) == path) w->syncTemplateRange();
+}
+
 void GAgan::syncTemplateRange() {
     if (!db_) return;
     long long n = 0;
@@ -193,9 +199,7 @@ void GAgan::mnuAdf_Click() {
         return;
     }
     pendingStep_ = {};
-    const QString path = samePath(db_->path());
-    for (const QPointer<GAgan>& w : templateWindows())
-        if (w && w->db_ && samePath(w->db_->path()) == path) w->syncTemplateRange();
+    syncTemplateWindows();
     // The first step, or the one the bar stands on, is named at once.
     if (Label3->text().isEmpty() || HScroll1->value() == idx) describeShownStep();
 }
@@ -268,9 +272,7 @@ void GAgan::ClearTemplate() {
     } catch (const plat::DbError& e) {
         tell(QStringLiteral("过滤模板没有清空。"), e, QStringLiteral("过滤模板清空"));
     }
-    const QString path = samePath(db_->path());
-    for (const QPointer<GAgan>& w : templateWindows())
-        if (w && w->db_ && samePath(w->db_->path()) == path) w->syncTemplateRange();
+    syncTemplateWindows();
 }
 
 void GAgan::DeleteLastTemplateStep() {
@@ -280,9 +282,7 @@ void GAgan::DeleteLastTemplateStep() {
     } catch (const plat::DbError& e) {
         tell(QStringLiteral("过滤模板的最后一步没有删除。"), e, QStringLiteral("过滤模板末次删除"));
     }
-    const QString path = samePath(db_->path());
-    for (const QPointer<GAgan>& w : templateWindows())
-        if (w && w->db_ && samePath(w->db_->path()) == path) w->syncTemplateRange();
+    syncTemplateWindows();
 }
 
 }  // namespace zonepick
