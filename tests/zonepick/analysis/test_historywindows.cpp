@@ -593,10 +593,7 @@ TEST_F(RealHistoryWindowTest, NumberColumnsShowFourDigitCountsWhole) {
             d.issue = static_cast<std::int32_t>(1000000 + many.size() + 1);
             many.push_back(d);
         }
-    draws = many;
-    storeHistory(draws);
-    open();
-    shell::setMainWindow(form.get());
+    openOverDraws(many);
     registerHistoryWindows(nullptr);
     form->Command48->click();
     form->Command9->click();
