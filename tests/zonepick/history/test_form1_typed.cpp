@@ -43,6 +43,17 @@ protected:
         for (int k = 1; k <= 7; ++k) QTest::keyClicks(box(k), texts[k - 1]);
     }
 
+    // The main window shown and active, so that keys go where the focus is.
+    void openActive() {
+        open();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    // Every key to the widget with the focus, as from the keyboard.
+    static void typeHere(const QString& keys) {
+        for (const QChar c : keys) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+
     QStringList boxTexts() const {
         QStringList out;
         for (int k = 1; k <= 7; ++k) out << box(k)->displayText();
@@ -307,14 +318,8 @@ TEST_F(TypedEntryTest, StoredDrawHoldsBackChangesWithoutAKeyPress) {
 }
 
 TEST_F(TypedEntryTest, FocusFollowsTheTyping) {
-    open();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_NO_FATAL_FAILURE(openActive());
     box(1)->setFocus();
-    // Every key goes where the focus is, as from the keyboard.
-    auto typeHere = [](const QString& keys) {
-        for (const QChar c : keys) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-    };
     typeHere(QStringLiteral("0"));
     EXPECT_EQ(QApplication::focusWidget(), box(1));  // second position still empty
     typeHere(QStringLiteral("110203035"));
@@ -331,12 +336,7 @@ TEST_F(TypedEntryTest, FocusFollowsTheTyping) {
 // editing (Backspace included) shows nothing until the draw is submitted.
 TEST_F(TypedEntryTest, TypingFillsEachBoxFromItsFirstBlankAndEditingIsSilent) {
     storeHistory(threeDrawsOf(thisYear()));
-    open();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    auto typeHere = [](const QString& keys) {
-        for (const QChar c : keys) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-    };
+    ASSERT_NO_FATAL_FAILURE(openActive());
     auto backspace = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace); };
     auto clickRightOf = [](QLineEdit* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 3, b->height() / 2)); };
 
@@ -398,12 +398,7 @@ TEST_F(TypedEntryTest, TypingFillsEachBoxFromItsFirstBlankAndEditingIsSilent) {
 // left with Tab, and when a draw is submitted with a half-typed box.
 TEST_F(TypedEntryTest, TheLeadingZeroAdviceComesOnceWhenAHalfBoxIsLeftOrSubmitted) {
     storeHistory(threeDrawsOf(thisYear()));
-    open();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    auto typeHere = [](const QString& keys) {
-        for (const QChar c : keys) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-    };
+    ASSERT_NO_FATAL_FAILURE(openActive());
     const QString advice = QStringLiteral("请在前面加0");
     box(1)->setFocus();
     typeHere(QStringLiteral("4"));
