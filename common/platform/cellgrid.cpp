@@ -5,6 +5,8 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <algorithm>
@@ -99,6 +101,20 @@ void setCellGridColumnWidthTwips(QTableView* view, int col, int twips) {
     const int px = std::max((twips + 7) / 15, 1);
     if (col == 0) view->verticalHeader()->setFixedWidth(px);
     else view->setColumnWidth(col - 1, px);
+}
+
+int cellGridTextWidth(const QTableView* view, const QString& text) {
+    // What the view's delegate asks of the style for such a cell.
+    QStyleOptionViewItem opt;
+    opt.initFrom(view);
+    opt.widget = view;
+    opt.font = view->font();
+    opt.fontMetrics = QFontMetrics(opt.font);
+    opt.features = QStyleOptionViewItem::HasDisplay;
+    opt.text = text;
+    opt.displayAlignment = Qt::AlignCenter;
+    const QSize s = view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), view);
+    return s.width() + (view->showGrid() ? 1 : 0);
 }
 
 void setCellGridTopRow(QTableView* view, int row) {

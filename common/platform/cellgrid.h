@@ -66,6 +66,9 @@ private:
 void showCellGrid(QTableView* view, CellGridModel* model, int rowHeightPx = 0);
 // Column widths in twips (15 to a pixel); column 0 is the fixed column.
 void setCellGridColumnWidthTwips(QTableView* view, int col, int twips);
+// The width in pixels a cell column of `view` needs to show `text` whole, in
+// the view's font and style, its grid line included.
+int cellGridTextWidth(const QTableView* view, const QString& text);
 // Scrolls so that grid row `row` (1..) is the first visible row, as far as
 // the rows below allow.
 void setCellGridTopRow(QTableView* view, int row);

@@ -6,7 +6,6 @@
 // the omission rows are read from the history database in one pass.
 
 #include "common/platform/cellgrid.h"
-#include "common/probabilitybar.h"
 #include "zonepick/state/state.h"
 
 #include <QColor>
@@ -108,13 +107,5 @@ struct HistoryGridFigures {
     int cols() const { return hits.numbers + 1; }
     plat::GridCell cell(int row, int col) const;
 };
-
-// The bars of the windows: the front bar of the front-and-back window fills
-// its box at 4 and starts above 1, its back bar at 8 above 2; the back window's
-// bar at 10 above 4; the front window's at 7 above 4.
-inline constexpr common::BarScale kFrontBar{2, 2, 6};
-inline constexpr common::BarScale kBackBar{1, 2, 6};
-inline constexpr common::BarScale kBackWindowBar{1, 4, 6};
-inline constexpr common::BarScale kFrontWindowBar{2, 8, 6};
 
 }  // namespace zonepick::analysis

@@ -79,8 +79,6 @@ HistoryWindowBase::HistoryWindowBase(HistoryKind kind, Form1* form, QWidget* par
     back_.zone = GridZone::Back;
     front_.present = kind != HistoryKind::Back;
     back_.present = kind != HistoryKind::Front;
-    front_.scale = kind == HistoryKind::Front ? kFrontWindowBar : kFrontBar;
-    back_.scale = kind == HistoryKind::Back ? kBackWindowBar : kBackBar;
     if (kind == HistoryKind::Front) {
         front_.figures.captions.appearance = QStringLiteral("出现次数(双击指定检索期数)");
     }
@@ -131,12 +129,11 @@ void HistoryWindowBase::buildZone(ZoneParts& p, GridZone z, QWidget* panelParent
         auto* bar = new common::ProbabilityBar(p.frame);
         bar->setObjectName(QStringLiteral("Picture2%1%2").arg(suffix).arg(n));
         bar->setFixedSize(px(2265), px(198));
-        auto* value = new QLabel(bar);
+        auto* value = new common::BarLabel(bar);
         value->setObjectName(QStringLiteral("Label6%1%2").arg(suffix).arg(n));
         value->setGeometry(0, 0, bar->width(), bar->height());
         value->setFont(valueFont);
         value->setAttribute(Qt::WA_TranslucentBackground);
-        setTextColour(value, QColor(255, 0, 0));
         value->setToolTip(QString::fromUtf8(kPickTip));
         value->installEventFilter(this);
         grid->addWidget(caption, r, 2 * c);
@@ -273,19 +270,28 @@ void HistoryWindowBase::loadZone(ZoneParts& p) {
         fixedPx = std::max(fixedPx, fm.horizontalAdvance(t) + 10);
     if (f.hits.draws > 0) fixedPx = std::max(fixedPx, fm.horizontalAdvance(QString::number(f.hits.issues.back())) + 10);
     p.grid->verticalHeader()->setFixedWidth(fixedPx);
-    const int numberPx = std::max(px(w.number), fm.horizontalAdvance(QStringLiteral("0000")) + 4);
+    // A number column is as wide as the widest figure it can show: appearance
+    // counts reach the draw count, omissions the largest stored one.
+    int widest = std::max(f.hits.draws, f.hits.numbers);
+    for (const int v : f.omissionRow) widest = std::max(widest, v);
+    for (const int v : f.hits.omission.values) widest = std::max(widest, v);
+    const QString digits = QString::number(widest);
+    int numberPx = px(w.number);
+    for (const QString& t : {digits, QString(digits.size(), QLatin1Char('0')), QStringLiteral("√"), QStringLiteral("◎")})
+        numberPx = std::max(numberPx, plat::cellGridTextWidth(p.grid, t));
     p.grid->horizontalHeader()->setDefaultSectionSize(numberPx);
     p.grid->horizontalHeader()->setMinimumSectionSize(1);
 
     // The panel: slots above the zone size keep their caption and nothing else.
     const Slots<double>& prob = front ? s.figures.NumberProbability : s.figures.NumberProbabilityHou;
+    const common::BarScale scale = common::shareScale(zc.numbers);
     for (int n = 1; n <= p.slotCount; ++n) {
         const bool inZone = n <= zc.numbers;
         QLabel* value = p.values[static_cast<std::size_t>(n)];
         value->setEnabled(inZone);
         value->setText(inZone ? plat::numberText(prob[n]) : QString());
         common::ProbabilityBar* bar = p.bars[static_cast<std::size_t>(n)];
-        if (inZone) bar->setFigure(prob[n], p.scale);
+        if (inZone) bar->setFigure(prob[n], scale);
         else bar->clearBar();
     }
     showPicks(p.zone);

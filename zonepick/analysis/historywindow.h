@@ -43,7 +43,6 @@ struct ZoneParts {
     QTableView* grid = nullptr;
     plat::CellGridModel* model = nullptr;
     HistoryGridFigures figures;
-    common::BarScale scale;
     QMenu* popup = nullptr;     // mnuDt / mnuDtHou
     QAction* toggle = nullptr;  // munDan / munDanHou
 };

@@ -80,6 +80,8 @@ public:
     // box 7 stores the draw unless nothing was typed since the last one.
     void MaskEdBox1_Change(int index);
     void MaskEdBox1_KeyPress(int index, int key);
+    // Box `index` was left with Tab: the leading-zero advice when it is half typed.
+    void MaskEdBox1_LostFocus(int index);
     void TypedDrawEntry();
     void ClearTypedBoxes();
     void connectTypedEntry();

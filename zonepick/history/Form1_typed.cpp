@@ -12,22 +12,41 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace zonepick {
 
 namespace {
 
 // Sees a key before the box does, so DrawStored is cleared before the
-// change the key causes reaches the entry.
+// change the key causes reaches the entry. A digit goes to the box's first
+// blank, as in any masked field: wherever a click left the cursor, typing
+// fills a box from the left and never leaves a gap before it. A box left
+// half typed with Tab gets the leading-zero advice, once the focus has moved.
 class TypedKeyHook : public QObject {
 public:
     explicit TypedKeyHook(Form1* form) : QObject(form), form_(form) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
+        int index = 0;
         for (int k = 1; k <= 7; ++k)
-            if (watched == form_->MaskEdBox1[static_cast<std::size_t>(k)])
-                form_->MaskEdBox1_KeyPress(k, static_cast<QKeyEvent*>(event)->key());
+            if (watched == form_->MaskEdBox1[static_cast<std::size_t>(k)]) index = k;
+        if (index == 0) return false;
+        QLineEdit* box = form_->MaskEdBox1[static_cast<std::size_t>(index)];
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            form_->MaskEdBox1_KeyPress(index, key->key());
+            if (key->text().size() == 1 && key->text().at(0).isDigit() && !box->hasSelectedText()) {
+                const qsizetype blank = box->displayText().indexOf(QLatin1Char('_'));
+                if (blank >= 0 && blank < box->cursorPosition()) box->setCursorPosition(static_cast<int>(blank));
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason) {
+                // Not inside the focus change: a message box there would take the focus mid-way.
+                QTimer::singleShot(0, form_, [form = form_, index] { form->MaskEdBox1_LostFocus(index); });
+            }
+        }
         return false;
     }
 
@@ -55,12 +74,23 @@ void Form1::MaskEdBox1_KeyPress(int index, int key) {
     DrawStored = false;
 }
 
+void Form1::MaskEdBox1_LostFocus(int index) {
+    if (index < 1 || index > 7) return;
+    if (!halfTypedBox(boxText(MaskEdBox1[static_cast<std::size_t>(index)]))) return;
+    plat::prompter().message(typedAdviceMessage(), plat::mb::OKOnly | plat::mb::Critical,
+                             QString::fromUtf8(kTypedEntryTitle));
+}
+
 void Form1::MaskEdBox1_Change(int index) {
     if (index < 1 || index > 7) return;
     if (index < 7) {
         const QString t = boxText(MaskEdBox1[static_cast<std::size_t>(index)]);
-        if (t.size() >= 2 && t[1] != QLatin1Char('_'))
-            MaskEdBox1[static_cast<std::size_t>(index + 1)]->setFocus();
+        if (t.size() >= 2 && t[1] != QLatin1Char('_')) {
+            // Entered as by Tab: what the next box holds is selected, so typing replaces it.
+            QLineEdit* next = MaskEdBox1[static_cast<std::size_t>(index + 1)];
+            next->setFocus();
+            next->selectAll();
+        }
         return;
     }
     // A change no key press preceded (the boxes being emptied after a draw)

@@ -265,6 +265,10 @@ bool filled(const QString& t, int pos) { return pos < t.size() && t.at(pos).isDi
 
 }  // namespace
 
+bool halfTypedBox(const QString& text) { return filled(text, 0) != filled(text, 1); }
+
+QString typedAdviceMessage() { return kAdvice + kRetry; }
+
 TypedDrawCheck validateTypedDraw(const std::array<QString, 7>& texts, int Bitnum, int BitnumHou) {
     TypedDrawCheck out;
     auto refuse = [&out](const QString& m) {
@@ -272,14 +276,10 @@ TypedDrawCheck validateTypedDraw(const std::array<QString, 7>& texts, int Bitnum
         out.message = m;
         return out;
     };
-    bool firstDigitMissing = false;
-    for (std::size_t i = 0; i < 7; ++i) {
-        if (!filled(texts[i], 0)) firstDigitMissing = true;
-        if (i < 4 && !filled(texts[i], 1)) firstDigitMissing = true;
-    }
-    if (firstDigitMissing) return refuse(kAdvice + kRetry);
+    const auto complete = [](const QString& t) { return filled(t, 0) && filled(t, 1); };
+    if (!complete(texts[6])) return out;  // box 7 still being typed: silent
     for (const QString& t : texts)
-        if (!filled(t, 0) || !filled(t, 1)) return out;  // incomplete: silent
+        if (!complete(t)) return refuse(typedAdviceMessage());
 
     Whole7 t{};
     for (std::size_t i = 0; i < 7; ++i) t[i] = texts[i].left(2).toInt();

@@ -140,10 +140,18 @@ struct TypedDrawCheck {
 };
 
 // Texts of the seven two-digit boxes; an empty position is "_" (or missing,
-// or any non-digit). Checks in order: first-digit warning, completeness,
-// front range, front repeats, back range, back repeat. Front equal to back is
-// allowed. The numbers of a ready draw are sorted within each zone.
+// or any non-digit). A draw is submitted when box 7 is complete: until then
+// the boxes are being typed or edited and the outcome is Incomplete, without
+// a message. Once submitted, checks in order: every box complete (else the
+// leading-zero advice), front range, front repeats, back range, back repeat.
+// Front equal to back is allowed. The numbers of a ready draw are sorted
+// within each zone.
 TypedDrawCheck validateTypedDraw(const std::array<QString, 7>& texts, int Bitnum, int BitnumHou);
+// A box left with one digit and one blank ("4_", "_4"): what the leading-zero
+// advice is about.
+bool halfTypedBox(const QString& text);
+// The leading-zero advice, shown under kTypedEntryTitle.
+QString typedAdviceMessage();
 
 // The issue a typed draw receives after `previousIssue` (year x 1000 + draw):
 // draw 1 of currentYear when the previous issue's year is older, else the next

@@ -47,12 +47,17 @@ class AnalysisWindowFixture : public MainWindowFixture {
 protected:
     // Stores the first `count` real draws (or all there are), opens the main
     // window over them and makes it the program's main window.
-    void openOverRealDraws(std::size_t count) {
-        const auto& all = realTwoZoneHistory();
-        draws.assign(all.begin(), all.begin() + std::min(all.size(), count));
+    void openOverRealDraws(std::size_t count) { openOverDraws(firstRealDraws(count)); }
+    // The same over draws of the test's own.
+    void openOverDraws(std::vector<RealDraw> own) {
+        draws = std::move(own);
         storeHistory(draws);
         open();
         zonepick::shell::setMainWindow(form.get());
+    }
+    static std::vector<RealDraw> firstRealDraws(std::size_t count) {
+        const auto& all = realTwoZoneHistory();
+        return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), count))};
     }
 
     // Writes the whole real history as a text beside the program and reads
@@ -82,7 +87,7 @@ class AreaWindowFixture : public AnalysisWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        openOverRealDraws(std::size_t(drawCount()));
+        openOverDraws(fixtureDraws());
         area = std::make_unique<QMdiArea>();
         area->resize(1100, 760);
         area->show();
@@ -96,6 +101,8 @@ protected:
         MainWindowFixture::TearDown();
     }
     virtual int drawCount() const { return 100; }
+    // The stored draws: the first drawCount() real ones unless a test brings its own.
+    virtual std::vector<RealDraw> fixtureDraws() const { return firstRealDraws(std::size_t(drawCount())); }
     // Makes the frame child that holds `w` the active one, as a click on it does.
     void activate(QWidget* w) {
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());

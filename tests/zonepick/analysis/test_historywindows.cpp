@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QStatusBar>
 #include <QTableView>
 #include <QtTest/QTest>
@@ -165,19 +166,19 @@ TEST_F(HistoryWindowTest, CombinedWindowShowsDrawsOmissionsAppearancesAndBars) {
         EXPECT_EQ(cell(w, GridZone::Front, d + 2, n), QString::number(countAfter(0, n, true)));
     }
     for (int n = 1; n <= 12; ++n) EXPECT_EQ(cell(w, GridZone::Back, d + 2, n), QString::number(countAfter(0, n, false)));
-    // Bars and figures: front 2p - 2 and back p - 2 on a box of 6.
+    // Bars and figures: half a box at the expected share, empty at two thirds of it, full at four thirds.
     const FrequencyFigures& f = state().figures;
     for (int n = 1; n <= 35; ++n) {
         EXPECT_EQ(w->Label6[static_cast<std::size_t>(n)]->text(), plat::numberText(f.NumberProbability[n]));
         EXPECT_TRUE(w->Label6[static_cast<std::size_t>(n)]->isEnabled());
         EXPECT_NEAR(w->Picture2[static_cast<std::size_t>(n)]->fraction(),
-                    std::clamp((2 * f.NumberProbability[n] - 2) / 6, 0.0, 1.0), 1e-12);
+                    std::clamp((f.NumberProbability[n] * 35 / 100 - 2.0 / 3) * 1.5, 0.0, 1.0), 1e-12);
     }
-    EXPECT_GT(w->Picture2[1]->fraction(), 0) << "a front number's share near 1/35 shows a bar";
     EXPECT_FALSE(w->Label6[36]->isEnabled());
     EXPECT_TRUE(w->Label6[36]->text().isEmpty());
     for (int n = 1; n <= 16; ++n) EXPECT_EQ(w->Label6H[static_cast<std::size_t>(n)]->isEnabled(), n <= 12) << n;
-    EXPECT_NEAR(w->Picture2H[3]->fraction(), std::clamp((f.NumberProbabilityHou[3] - 2) / 6, 0.0, 1.0), 1e-12);
+    EXPECT_NEAR(w->Picture2H[3]->fraction(),
+                std::clamp((f.NumberProbabilityHou[3] * 12 / 100 - 2.0 / 3) * 1.5, 0.0, 1.0), 1e-12);
 
     // Opening again closes the open window first.
     QPointer<frmpic> first(w);
@@ -197,10 +198,10 @@ TEST_F(HistoryWindowTest, FrontAndBackWindowsShowTheirZoneOnly) {
     for (int i = 1; i <= 100; ++i)
         for (int n = 1; n <= 35; ++n) filled += !cell(q, GridZone::Front, i, n).isEmpty();
     EXPECT_EQ(filled, 500) << "hits only, no omission before them";
-    // 2p - 8: a share near 1/35 shows no bar.
+    // The same scale as the front bars of the front-and-back window.
     for (int n = 1; n <= 35; ++n)
         EXPECT_NEAR(q->Picture2[static_cast<std::size_t>(n)]->fraction(),
-                    std::clamp((2 * state().figures.NumberProbability[n] - 8) / 6, 0.0, 1.0), 1e-12);
+                    std::clamp((state().figures.NumberProbability[n] * 35 / 100 - 2.0 / 3) * 1.5, 0.0, 1.0), 1e-12);
 
     frmpicHou* h = openBack();
     ASSERT_NE(h, nullptr);
@@ -209,7 +210,7 @@ TEST_F(HistoryWindowTest, FrontAndBackWindowsShowTheirZoneOnly) {
     EXPECT_EQ(h->parts(GridZone::Back).model->gridCols(), 13);
     for (int n = 1; n <= 16; ++n) EXPECT_EQ(h->Label6H[static_cast<std::size_t>(n)]->isEnabled(), n <= 12);
     EXPECT_NEAR(h->Picture2H[5]->fraction(),
-                std::clamp((state().figures.NumberProbabilityHou[5] - 4) / 6, 0.0, 1.0), 1e-12);
+                std::clamp((state().figures.NumberProbabilityHou[5] * 12 / 100 - 2.0 / 3) * 1.5, 0.0, 1.0), 1e-12);
     EXPECT_EQ(cell(h, GridZone::Back, 101, 2), QString::number(ylqsOf(draws.back().issue, "YlqsHou", 12)[2]));
 }
 
@@ -535,6 +536,94 @@ TEST_F(RealHistoryWindowTest, AllThreeWindowsOverTheRealHistory) {
     ASSERT_NE(historyWindow(HistoryKind::Back), nullptr);
     EXPECT_EQ(historyWindow(HistoryKind::Back)->parts(GridZone::Back).model->text(0, 12), QStringLiteral("12"));
     EXPECT_NE(historyWindow(HistoryKind::Combined), nullptr) << "each window has its own place";
+}
+
+// Over the real history every panel's bars spread around half a box: none
+// stays empty or full whatever the zone's size, and the figures are drawn
+// over them as BarLabels that read on both parts of a bar.
+TEST_F(RealHistoryWindowTest, EveryPanelsBarsMoveOverTheRealHistory) {
+    openOverRealDraws(testing_support::realTwoZoneHistory().size());
+    registerHistoryWindows(nullptr);
+    form->Command48->click();
+    form->Command9->click();
+    form->Command10->click();
+    const struct {
+        HistoryKind kind;
+        GridZone zone;
+        int size;
+        const char* what;
+    } panels[] = {{HistoryKind::Combined, GridZone::Front, 35, "frmpic front"},
+                  {HistoryKind::Combined, GridZone::Back, 12, "frmpic back"},
+                  {HistoryKind::Front, GridZone::Front, 35, "frmpicQian"},
+                  {HistoryKind::Back, GridZone::Back, 12, "frmpicHou"}};
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.what);
+        HistoryWindowBase* w = historyWindow(p.kind);
+        ASSERT_NE(w, nullptr);
+        const ZoneParts& z = w->parts(p.zone);
+        int empty = 0, full = 0;
+        double least = 1, most = 0;
+        for (int n = 1; n <= p.size; ++n) {
+            const double f = z.bars[static_cast<std::size_t>(n)]->fraction();
+            empty += f == 0;
+            full += f == 1;
+            least = std::min(least, f);
+            most = std::max(most, f);
+            EXPECT_NE(qobject_cast<common::BarLabel*>(z.values[static_cast<std::size_t>(n)]), nullptr) << n;
+        }
+        EXPECT_LT(empty, p.size);
+        EXPECT_LT(full, p.size);
+        EXPECT_EQ(empty + full, 0) << "the real shares lie within a third of the expected one";
+        EXPECT_GT(most - least, 0.15) << "the bars tell the numbers apart";
+        EXPECT_LT(least, 0.5);
+        EXPECT_GT(most, 0.5);
+    }
+}
+
+// With more than 999 draws the appearance counts have four digits: every
+// number column of the three windows is wide enough to show them whole, in
+// the grid's own font and style, as the grid's delegate measures a cell.
+TEST_F(RealHistoryWindowTest, NumberColumnsShowFourDigitCountsWhole) {
+    // The real history three times over, under issues of its own: 8,000 draws and more.
+    std::vector<RealDraw> many;
+    const auto& real = testing_support::realTwoZoneHistory();
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < real.size(); ++i) {
+            RealDraw d = real[i];
+            d.issue = static_cast<std::int32_t>(1000000 + many.size() + 1);
+            many.push_back(d);
+        }
+    openOverDraws(many);
+    registerHistoryWindows(nullptr);
+    form->Command48->click();
+    form->Command9->click();
+    form->Command10->click();
+    const int d = static_cast<int>(many.size());
+    const std::pair<HistoryKind, GridZone> grids[] = {{HistoryKind::Combined, GridZone::Front},
+                                                     {HistoryKind::Combined, GridZone::Back},
+                                                     {HistoryKind::Front, GridZone::Front},
+                                                     {HistoryKind::Back, GridZone::Back}};
+    for (const auto& [kind, zone] : grids) {
+        HistoryWindowBase* w = historyWindow(kind);
+        ASSERT_NE(w, nullptr);
+        const ZoneParts& z = w->parts(zone);
+        QTableView* g = z.grid;
+        QStyleOptionViewItem opt;
+        opt.initFrom(g);
+        opt.widget = g;
+        opt.font = g->font();
+        opt.fontMetrics = QFontMetrics(g->font());
+        int fourDigits = 0;
+        for (int n = 1; n < z.model->gridCols(); ++n) {
+            const QString count = z.model->text(d + 2, n);
+            fourDigits += count.size() == 4;
+            const QSize need = g->itemDelegate()->sizeHint(opt, z.model->indexAt(d + 2, n));
+            // The cell is the column less its grid line.
+            EXPECT_LE(need.width(), g->columnWidth(n - 1) - (g->showGrid() ? 1 : 0))
+                << w->objectName().toStdString() << " column " << n << " \"" << count.toStdString() << "\"";
+        }
+        EXPECT_GT(fourDigits, 0) << w->objectName().toStdString();
+    }
 }
 
 }  // namespace

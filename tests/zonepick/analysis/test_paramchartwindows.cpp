@@ -57,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 using namespace zonepick;
 using namespace zonepick::analysis;
@@ -491,6 +492,117 @@ TEST_F(ParamChartTest, FittedLinesSurviveAFifthNumberOfZero) {
     EXPECT_NE(w->Label5[0]->text(), before);
     render(w, QStringLiteral("frmNh-zero"), 3000);
 }
+
+// ---- the plotted columns ----
+
+// Three draws whose newest holds, per zone, different values in the columns
+// the strips plot, so that a strip showing another column or another zone's
+// column misplaces its newest dot.
+class ParamChartColumnsTest : public ParamChartTest {
+protected:
+    std::vector<RealDraw> fixtureDraws() const override {
+        return {{2025001, {1, 9, 15, 26, 33, 3, 11}},
+                {2025002, {4, 11, 17, 18, 21, 7, 8}},
+                {2025003, {3, 17, 18, 20, 21, 7, 8}}};
+    }
+    // The dot of the newest draw: the last blue dot, at x = 2 for three draws.
+    static std::optional<QPointF> newestDot(const plat::ChartCanvas* p) {
+        const auto dots = plat::ChartPicture{p->marks(), {}}.marksOf(plat::ChartMark::Dot, kBlue);
+        if (dots.empty()) return std::nullopt;
+        return dots.back().a;
+    }
+};
+
+TEST_F(ParamChartColumnsTest, StripsPlotTheNewestDrawOfTheirOwnColumnAndZone) {
+    // The newest draw 03 17 18 20 21 + 07 08 after 04 11 17 18 21 + 07 08, worked by hand:
+    //   front: sum 79, repeats 3 (17 18 21), neighbour pairs 2 (17-18, 20-21), longest run 1, same tails 0,
+    //          largest gap 14, span 18;
+    //   back:  sum 15, repeats 2, pairs 1 (7-8), no longest run, same tails 0;
+    //   whole (3 7 8 17 18 20 21): sum 94, repeats 5, pairs 3, longest run 1, same tails 2 (7 17, 8 18),
+    //          back numbers repeating a front one 0.
+    const struct {
+        HistoryKind kind;
+        const char* zone;
+        int sum, repeats, pairs;
+        std::optional<int> run;
+        int tails;
+        std::optional<int> lowerAxis;  // frmTec3's lower strip; none in the back zone
+    } cases[] = {{HistoryKind::Front, "front", 79, 3, 2, 1, 0, 18},
+                 {HistoryKind::Back, "back", 15, 2, 1, std::nullopt, 0, std::nullopt},
+                 {HistoryKind::Combined, "whole", 94, 5, 3, 1, 2, 0}};
+    auto at = [](double y) { return std::optional<QPointF>(QPointF(2, y)); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        choose("mnuBcan", c.kind);
+        frmTec* w = openFrmTec();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(newestDot(w->Picture1), at(165 - c.sum));
+        EXPECT_EQ(newestDot(w->Picture5), at(5 - c.repeats));
+        EXPECT_EQ(newestDot(w->Picture4), at(4 - c.pairs));
+        EXPECT_EQ(newestDot(w->Picture6), c.run ? at(4 - *c.run) : std::nullopt);
+        EXPECT_EQ(newestDot(w->Picture2), at(4 - c.tails));
+        closeChart(w);
+
+        choose("mnuZou", c.kind);
+        frmTec3* t3 = openFrmTec3();
+        ASSERT_NE(t3, nullptr);
+        EXPECT_EQ(newestDot(t3->Picture1), c.lowerAxis ? at(35 - 14) : std::nullopt);
+        EXPECT_EQ(newestDot(t3->Picture2), c.lowerAxis ? at(35 - *c.lowerAxis) : std::nullopt);
+        closeChart(t3);
+    }
+}
+
+// ---- the fitted lines at seven and eight draws ----
+
+// The origin is every chart's corner: its cross is drawn only while fewer
+// than eight draws are stored, in each draw chart and in its copy in the
+// average chart; the black means always mark it.
+class FittedLineFewDrawsTest : public ParamChartTest, public ::testing::WithParamInterface<int> {
+protected:
+    int drawCount() const override { return GetParam(); }
+    // Crosses drawn at `c` in `colour`: a vertical stroke, then a horizontal one, 50 twips each way.
+    static int crossesAt(const std::vector<TwipStroke>& strokes, QPoint c, const QColor& colour) {
+        int n = 0;
+        for (std::size_t j = 0; j + 1 < strokes.size(); ++j)
+            n += strokes[j] == TwipStroke{c + QPoint(0, -50), c + QPoint(0, 50), colour} &&
+                 strokes[j + 1] == TwipStroke{c + QPoint(-50, 0), c + QPoint(50, 0), colour};
+        return n;
+    }
+};
+
+TEST_P(FittedLineFewDrawsTest, TheOriginIsMarkedOnlyBelowEightDraws) {
+    const int n = GetParam();
+    ASSERT_EQ(int(draws.size()), n);
+    choose("mnuNihe", HistoryKind::Front);
+    frmNh* w = openFrmNh();
+    ASSERT_NE(w, nullptr);
+    const QColor red(255, 0, 0), black(0, 0, 0);
+    const bool origin = n < 8;
+    const QPoint corner(0, kFitChartSize);
+    for (int i = 1; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        const QPoint o = kFitChartCorner[std::size_t(i)] + corner;
+        EXPECT_EQ(crossesAt(w->strokes(), o, red), i <= n && origin ? 1 : 0);
+        if (i <= n) {
+            EXPECT_EQ(w->Label8[std::size_t(i)]->text(), QStringLiteral("第%1期").arg(n - i + 1));
+            EXPECT_FALSE(w->Label7[std::size_t(i)]->text().isEmpty());
+        } else {
+            EXPECT_EQ(w->Label8[std::size_t(i)]->text(), QStringLiteral("     Y----X图像"));
+            EXPECT_TRUE(w->Label7[std::size_t(i)]->text().isEmpty());
+        }
+    }
+    const QPoint average = kFitChartCorner[0] + corner;
+    EXPECT_EQ(crossesAt(w->strokes(), average, red), origin ? n : 0) << "the draws' copies";
+    EXPECT_EQ(crossesAt(w->strokes(), average, black), 1) << "the means";
+    // Per draw its line and its crosses, in its chart and again in the average chart; then the means.
+    const int points = origin ? 6 : 5;
+    EXPECT_EQ(int(w->strokes().size()), n * 2 * (1 + 2 * points) + 1 + 2 * 6);
+    int redStrokes = 0;
+    for (const TwipStroke& s : w->strokes()) redStrokes += s.colour == red;
+    EXPECT_EQ(redStrokes, n * 2 * 2 * points);
+}
+
+INSTANTIATE_TEST_SUITE_P(SevenAndEightDraws, FittedLineFewDrawsTest, ::testing::Values(7, 8));
 
 // ---- over the whole real history ----
 

@@ -43,6 +43,17 @@ protected:
         for (int k = 1; k <= 7; ++k) QTest::keyClicks(box(k), texts[k - 1]);
     }
 
+    // The main window shown and active, so that keys go where the focus is.
+    void openActive() {
+        open();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    // Every key to the widget with the focus, as from the keyboard.
+    static void typeHere(const QString& keys) {
+        for (const QChar c : keys) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+
     QStringList boxTexts() const {
         QStringList out;
         for (int k = 1; k <= 7; ++k) out << box(k)->displayText();
@@ -234,21 +245,22 @@ TEST_F(TypedEntryTest, RefusedDrawShowsWhyAndStoresNothing) {
         EXPECT_EQ(boxTexts(), c.boxes);  // left for the user to correct
     }
 
-    // Box 7 with only its second digit: the leading-zero advice, nothing stored.
+    // A digit typed after box 7's blank fills the blank: "4_", not yet submitted, silent.
     form->ClearTypedBoxes();
     typeDraw({"01", "02", "03", "04", "05", "01", ""});
-    prompts.expectMessage(plat::mb::OK, leadingZero);
     box(7)->setCursorPosition(1);
     QTest::keyClicks(box(7), QStringLiteral("4"));
-    EXPECT_EQ(box(7)->displayText(), QStringLiteral("_4"));
+    EXPECT_EQ(box(7)->displayText(), QStringLiteral("4_"));
     EXPECT_EQ(tableCounts(), before);
 
-    // Half-typed box 5 with box 7 complete, and box 7's first digit alone:
-    // incomplete, silent.
+    // Box 5 half typed and box 7 completed: the leading-zero advice, nothing stored.
     form->ClearTypedBoxes();
+    prompts.expectMessage(plat::mb::OK, leadingZero);
     typeDraw({"01", "02", "03", "04", "0", "01", "1"});
+    EXPECT_EQ(box(7)->displayText(), QStringLiteral("1_"));
     QTest::keyClicks(box(7), QStringLiteral("0"));
     EXPECT_EQ(box(7)->displayText(), QStringLiteral("10"));
+    EXPECT_EQ(prompts.shown().back().title, QString::fromUtf8(kTypedEntryTitle));
     EXPECT_EQ(s.history.DrawCount, 3);
     EXPECT_EQ(tableCounts(), before);
 
@@ -306,14 +318,8 @@ TEST_F(TypedEntryTest, StoredDrawHoldsBackChangesWithoutAKeyPress) {
 }
 
 TEST_F(TypedEntryTest, FocusFollowsTheTyping) {
-    open();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_NO_FATAL_FAILURE(openActive());
     box(1)->setFocus();
-    // Every key goes where the focus is, as from the keyboard.
-    auto typeHere = [](const QString& keys) {
-        for (const QChar c : keys) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-    };
     typeHere(QStringLiteral("0"));
     EXPECT_EQ(QApplication::focusWidget(), box(1));  // second position still empty
     typeHere(QStringLiteral("110203035"));
@@ -323,6 +329,114 @@ TEST_F(TypedEntryTest, FocusFollowsTheTyping) {
     EXPECT_EQ(numberRows(1), QStringLiteral("fig:1 1 10 20 30 35 | figHou:1 6 7 | figQuan:1 1 10 20 30 35 6 7"));
     EXPECT_EQ(QApplication::focusWidget(), box(1));
     EXPECT_EQ(boxTexts(), QStringList(7, QStringLiteral("__")));
+}
+
+// Typing as into any masked field: a digit fills the box's first blank
+// wherever the click left the cursor, two digits fill a box and move on, and
+// editing (Backspace included) shows nothing until the draw is submitted.
+TEST_F(TypedEntryTest, TypingFillsEachBoxFromItsFirstBlankAndEditingIsSilent) {
+    storeHistory(threeDrawsOf(thisYear()));
+    ASSERT_NO_FATAL_FAILURE(openActive());
+    auto backspace = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace); };
+    auto clickRightOf = [](QLineEdit* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 3, b->height() / 2)); };
+
+    // "03" into the empty first box clicked on its right half.
+    clickRightOf(box(1));
+    ASSERT_EQ(QApplication::focusWidget(), box(1));
+    typeHere(QStringLiteral("03"));
+    EXPECT_EQ(box(1)->displayText(), QStringLiteral("03"));
+    EXPECT_EQ(box(2)->displayText(), QStringLiteral("__"));
+    EXPECT_EQ(QApplication::focusWidget(), box(2));
+    typeHere(QStringLiteral("11121330"));
+    // A click after the blank of a half-typed box: the next digit still completes it.
+    typeHere(QStringLiteral("0"));
+    EXPECT_EQ(box(6)->displayText(), QStringLiteral("0_"));
+    clickRightOf(box(6));
+    typeHere(QStringLiteral("5"));
+    EXPECT_EQ(box(6)->displayText(), QStringLiteral("05"));
+    EXPECT_EQ(QApplication::focusWidget(), box(7));
+
+    // Box 7 typed, rubbed out and typed again: no message while it is edited.
+    typeHere(QStringLiteral("1"));
+    backspace();
+    EXPECT_EQ(box(7)->displayText(), QStringLiteral("__"));
+    backspace();
+    typeHere(QStringLiteral("0"));
+    backspace();
+    typeHere(QStringLiteral("1"));
+    EXPECT_EQ(box(7)->displayText(), QStringLiteral("1_"));
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(state().history.DrawCount, 3);
+
+    // Its second digit submits the draw.
+    typeHere(QStringLiteral("0"));
+    ASSERT_EQ(state().history.DrawCount, 4);
+    EXPECT_EQ(numberRows(4).section(QLatin1Char('|'), 1, 1).trimmed(),
+              QStringLiteral("figHou:%1 5 10").arg(issueOf(thisYear(), 4)));
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(QApplication::focusWidget(), box(1));
+
+    // The next draw: box 7 refused once, then edited with Backspace and stored, without a second message.
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("输入历史号务必不能重复"));
+    typeHere(QStringLiteral("0102030405"));
+    typeHere(QStringLiteral("0707"));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown().front().title, QString::fromUtf8(kTypedEntryTitle));
+    EXPECT_EQ(state().history.DrawCount, 4);
+    box(7)->setFocus();
+    box(7)->end(false);
+    backspace();
+    EXPECT_EQ(box(7)->displayText(), QStringLiteral("0_"));
+    typeHere(QStringLiteral("8"));
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    ASSERT_EQ(state().history.DrawCount, 5);
+    EXPECT_EQ(numberRows(5).section(QLatin1Char('|'), 1, 1).trimmed(),
+              QStringLiteral("figHou:%1 7 8").arg(issueOf(thisYear(), 5)));
+}
+
+// The leading-zero advice comes once for each slip: when a half-typed box is
+// left with Tab, and when a draw is submitted with a half-typed box.
+TEST_F(TypedEntryTest, TheLeadingZeroAdviceComesOnceWhenAHalfBoxIsLeftOrSubmitted) {
+    storeHistory(threeDrawsOf(thisYear()));
+    ASSERT_NO_FATAL_FAILURE(openActive());
+    const QString advice = QStringLiteral("请在前面加0");
+    box(1)->setFocus();
+    typeHere(QStringLiteral("4"));
+    prompts.expectMessage(plat::mb::OK, advice);
+    QTest::keyClick(box(1), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown().back().title, QString::fromUtf8(kTypedEntryTitle));
+    EXPECT_EQ(QApplication::focusWidget(), box(2));
+    // Tab out of an empty or a full box says nothing.
+    QTest::keyClick(box(2), Qt::Key_Backtab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.shown().size(), 1u) << "box 2 was empty";
+    box(2)->setFocus();
+    typeHere(QStringLiteral("1112"));
+    QTest::keyClick(box(4), Qt::Key_Backtab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.shown().size(), 1u) << "box 3 was full";
+
+    // Submitted with box 1 still half typed: the advice once, nothing stored.
+    box(4)->setFocus();
+    prompts.expectMessage(plat::mb::OK, advice);
+    typeHere(QStringLiteral("13300510"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(state().history.DrawCount, 3);
+    // Box 1 corrected, box 7 typed again: stored.
+    box(1)->setFocus();
+    box(1)->selectAll();
+    typeHere(QStringLiteral("04"));
+    box(7)->setFocus();
+    box(7)->selectAll();
+    typeHere(QStringLiteral("10"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.shown().size(), 2u);
+    ASSERT_EQ(state().history.DrawCount, 4);
+    EXPECT_EQ(numberRows(4).section(QLatin1Char('|'), 0, 0).trimmed(),
+              QStringLiteral("fig:%1 4 11 12 13 30").arg(issueOf(thisYear(), 4)));
 }
 
 TEST_F(TypedEntryTest, GridEditOfATypedDrawLandsInAllTables) {

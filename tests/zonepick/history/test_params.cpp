@@ -373,10 +373,15 @@ TEST(TypedDraw, ValidationTable) {
     const char* const kRepeat = "输入历史号务必不能重复";
     const Case cases[] = {
         {"complete", {"03", "11", "12", "13", "30", "05", "10"}, O::Ready, ""},
+        // Box 7 not complete: still being typed or edited, whatever the other boxes hold.
         {"box 7 half typed", {"03", "11", "12", "13", "30", "05", "1_"}, O::Incomplete, ""},
-        {"box 7 second position only", {"03", "11", "12", "13", "30", "05", "_1"}, O::Refused, kFirstDigit},
-        {"box 5 first position only", {"03", "11", "12", "13", "3_", "05", "10"}, O::Incomplete, ""},
-        {"box 6 first position only", {"03", "11", "12", "13", "30", "5_", "10"}, O::Incomplete, ""},
+        {"box 7 second position only", {"03", "11", "12", "13", "30", "05", "_1"}, O::Incomplete, ""},
+        {"box 7 empty, box 1 half typed", {"3_", "11", "12", "13", "30", "05", "__"}, O::Incomplete, ""},
+        // Submitted with any box half typed or empty: the advice.
+        {"box 5 first position only", {"03", "11", "12", "13", "3_", "05", "10"}, O::Refused, kFirstDigit},
+        {"box 6 first position only", {"03", "11", "12", "13", "30", "5_", "10"}, O::Refused, kFirstDigit},
+        {"box 6 second position only", {"03", "11", "12", "13", "30", "_5", "10"}, O::Refused, kFirstDigit},
+        {"half box before an out-of-range one", {"3_", "11", "12", "13", "40", "05", "10"}, O::Refused, kFirstDigit},
         {"box 1 first position only", {"3_", "11", "12", "13", "30", "05", "10"}, O::Refused, kFirstDigit},
         {"box 2 second position only", {"03", "_1", "12", "13", "30", "05", "10"}, O::Refused, kFirstDigit},
         {"empty box 3", {"03", "11", "__", "13", "30", "05", "10"}, O::Refused, kFirstDigit},
@@ -404,6 +409,10 @@ TEST(TypedDraw, ValidationTable) {
         // The window offers no such button.
         EXPECT_FALSE(r.message.contains(QStringLiteral("放弃输入"))) << c.what;
     }
+    // What the advice on leaving a box is about.
+    for (const char* half : {"4_", "_4"}) EXPECT_TRUE(halfTypedBox(QString::fromLatin1(half))) << half;
+    for (const char* other : {"__", "04", "", "-_"}) EXPECT_FALSE(halfTypedBox(QString::fromLatin1(other))) << other;
+    EXPECT_TRUE(typedAdviceMessage().startsWith(QString::fromUtf8(kFirstDigit)));
 }
 
 TEST(TypedDraw, NumbersAreSortedWithinEachZone) {
