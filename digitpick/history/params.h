@@ -8,9 +8,9 @@
 // Digits are 0..9 at positions 1..n (callers check, see digitAllowed in
 // state/gameshape.h); positions above n take no part in any value and are
 // stored as 0 / false, but for Lcz7, which is always the last position's
-// digit against the special number's range. A digit of 5 or more is big and one of 4 or less
-// small at every position, whatever the game shape: the stored counts and
-// sums and the filters follow this one rule.
+// digit against the special number's range. A digit of 5 or more is big and
+// one of 4 or less small at every position, whatever the game shape: the
+// stored counts and sums and the filters follow this one rule.
 
 #include "digitpick/state/gameshape.h"
 #include "digitpick/state/state.h"

@@ -34,7 +34,7 @@ BetsRead readBets(const QString& text, int startColumn, const GameShape& shape) 
     for (const QString& line : common::splitBetLines(text)) {
         if (const auto digits = parseBetLine(line, startColumn, positions)) {
             std::array<int, 8> d{};
-            std::copy(digits->begin(), digits->end(), d.begin() + 1);
+            std::copy_n(digits->begin(), std::min<std::size_t>(digits->size(), 7), d.begin() + 1);
             if (firstBreach(shape, d) != 0)
                 ++out.outOfShape;
             else
