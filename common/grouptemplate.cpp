@@ -29,6 +29,19 @@ TemplateAddResult addBetsToTemplate(StoredList& list, const Progress& progress) 
     auto templ = templateListOf(list);
     if (!templ || !readTemplateList(*templ, progress, &r.outcome, &r.error)) return r;
     if (list.state() == StoredList::State::NotRead) list.open(progress);
+    const betlist::Shape listShape = list.get() ? list.get()->shape() : list.kind().shape;
+    if (templ->size() > 0) {
+        const betlist::Shape& held = templ->get()->shape();
+        if (held.kind != listShape.kind || held.places != listShape.places || held.frontPlaces != listShape.frontPlaces) {
+            r.templatePlaces = held.places;
+            r.listPlaces = listShape.places;
+            r.error = QStringLiteral("组号模板中是%1个号码一注的组号,这个列表是%2个号码一注的,不能放在一起")
+                          .arg(held.places)
+                          .arg(listShape.places);
+            return r;
+        }
+    }
+    templ->setKind({listShape, templ->kind().reasons});
     const long long before = templ->size();
     const auto b = templ->build(betlist::distinctOf(templ->get(), list.get()), progress);
     r.outcome = b.outcome == betlist::BuildResult::Built       ? TemplateAddResult::Done

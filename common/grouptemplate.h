@@ -26,6 +26,11 @@ struct TemplateAddResult {
     QString error;
     int errorNumber = 0;  // of a database failure
     int sqliteCode = 0;
+    // Failed because the template holds bets of another layout (a digit game
+    // whose positions changed): the places of the template's bets and of the list's.
+    int templatePlaces = 0;
+    int listPlaces = 0;
+    bool shapeDiffers() const { return templatePlaces != listPlaces; }
     bool ok() const { return outcome == Done; }
 };
 
@@ -42,7 +47,10 @@ bool readTemplateList(StoredList& templ, const Progress& progress, TemplateAddRe
 // remaining bets of `list`, each bet once (first come first kept): numbered
 // 1..n, every bet remaining, no reason, no parameter value. One transaction:
 // on failure or cancel the template is as it was. A template that cannot be
-// read is left alone (the add fails); a damaged one counts as empty.
+// read is left alone (the add fails); a damaged one counts as empty. A
+// template holding bets of another layout than the list's (other places) is
+// left alone too (Failed, shapeDiffers()): two bets of different layouts can
+// never be told apart once in one list. An empty template takes the list's.
 TemplateAddResult addBetsToTemplate(StoredList& list, const Progress& progress = {});
 
 }  // namespace common::list

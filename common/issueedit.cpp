@@ -47,7 +47,8 @@ std::optional<std::vector<IssueChange>> renumberIssues(const std::vector<std::in
 }
 
 bool tellRefusedEntry(const QString& message, const char* rangeText, const char* title, QWidget* box) {
-    if (message != QString::fromUtf8(rangeText) && message != QString::fromUtf8(kIssueEditText)) return false;
+    // The range text may be followed by lines that say which digit broke it.
+    if (!message.startsWith(QString::fromUtf8(rangeText)) && message != QString::fromUtf8(kIssueEditText)) return false;
     plat::prompter().message(message, plat::mb::OKOnly | plat::mb::Critical, QString::fromUtf8(title));
     box->setFocus();
     return true;

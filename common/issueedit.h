@@ -33,7 +33,8 @@ std::optional<std::vector<IssueChange>> renumberIssues(const std::vector<std::in
                                                        const QString& text);
 
 // After a cell entry was refused: when `message` is the range refusal
-// `rangeText` or the issue refusal, tells it with the critical icon under
+// `rangeText` (alone or followed by lines saying which entry broke it) or the
+// issue refusal, tells it with the critical icon under
 // `title` and gives `box` the focus back to correct its entry, and returns
 // true; any other message is left to the caller (false).
 bool tellRefusedEntry(const QString& message, const char* rangeText, const char* title, QWidget* box);

@@ -42,6 +42,18 @@ void addToolButtons(QToolBar* bar, QWidget* owner, const std::vector<ToolButtonD
     }
 }
 
+QMdiArea* addFrameArea(QMainWindow* frame) {
+    auto* area = new QMdiArea(frame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // By default activating a child restores the maximised one it covers
+    // (and maximises the new one), so the main window would jump between
+    // maximised and normal with every list opened or closed.
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    frame->setCentralWidget(area);
+    return area;
+}
+
 QToolBar* addFrameToolbar(QMainWindow* frame) {
     QToolBar* bar = frame->addToolBar(QStringLiteral("Toolbar2"));
     bar->setObjectName(QStringLiteral("Toolbar2"));

@@ -39,6 +39,14 @@ void addToolButtons(QToolBar* bar, QWidget* owner, const std::vector<ToolButtonD
                     std::map<QString, QToolButton*>& buttons,
                     std::map<QString, QAction*>& entries);
 
+// The caption of the help menu, one name in both programs.
+inline const char* const kHelpMenuCaption = "帮助(&H)";
+
+// The frame's area for its children, its central widget. A child keeps its
+// own state when another one is activated: the main window stays maximised
+// under a list, and its controls stay where they are.
+QMdiArea* addFrameArea(QMainWindow* frame);
+
 // The frame's toolbar Toolbar2: text under the icons, not movable.
 QToolBar* addFrameToolbar(QMainWindow* frame);
 

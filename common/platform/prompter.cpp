@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -107,6 +108,13 @@ std::optional<QString> askText(QWidget* parent, const QString& prompt, const QSt
     }
     dlg.setTextEchoMode(echo);
     dlg.setTextValue(def);
+    // The offered text shows whole (a default name with its date and time),
+    // up to a width that still fits a small screen.
+    if (auto* edit = dlg.findChild<QLineEdit*>()) {
+        const QFontMetrics fm(edit->font());
+        const int room = fm.horizontalAdvance(def) + 4 * fm.averageCharWidth();
+        edit->setMinimumWidth(std::min(std::max(room, edit->minimumSizeHint().width()), 640));
+    }
     dlg.setOkButtonText(QStringLiteral("确定"));
     dlg.setCancelButtonText(QStringLiteral("取消"));
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;

@@ -503,8 +503,12 @@ void GAgan::BuildGeneratedList() {
                                      plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
         }
     }
-    // Not built anew (declined, cancelled, failed): the list as it was.
-    if (!built) readList();
+    // Not built anew (declined, cancelled, failed): the list as it was, or
+    // no window when there is none.
+    if (!built && !readList()) {
+        hasListToShow_ = false;
+        return;
+    }
     Text1->setText(QStringLiteral("1"));
     bindView(betlist::BetList::View::ofPage(1), false, positionHeaders(positions()));
     if (built)
@@ -528,7 +532,7 @@ void GAgan::OpenRecalledList() {
                                  plat::mb::OKOnly | plat::mb::Information, QStringLiteral("列表显示错误"));
     }
     Text1->setText(QStringLiteral("1"));
-    bindView(betlist::BetList::View::ofPage(1), false, recalledHeaders(positions()));
+    bindView(betlist::BetList::View::ofPage(1), false, positionHeaders(positions()));
     // Every bet that remains, not only those of the first page.
     setWindowTitle(recalledCaption(list_->remaining()));
     fillParamBoxes();
@@ -788,7 +792,14 @@ void GAgan::AddToGroupTemplate() {
                                   this, [&](const auto& hook) { return common::list::addBetsToTemplate(*list_, hook); });
     }
     if (templ) tellNotice(*templ);
-    if (r.outcome == common::list::TemplateAddResult::Failed)
+    if (r.shapeDiffers())
+        plat::prompter().message(QStringLiteral("组号模板中是%1位的组号,这个列表是%2位的组号,两者不能放在同一个模板里.\n"
+                                                "没有加入组号模板,模板保持原样.如果要改用%2位的组号模板,"
+                                                "请先用“调用组号模板功能”打开组号模板,清空以后再添加.")
+                                     .arg(r.templatePlaces)
+                                     .arg(r.listPlaces),
+                                 plat::mb::OKOnly | plat::mb::Exclamation, common::list::addToTemplateTitle());
+    else if (r.outcome == common::list::TemplateAddResult::Failed)
         plat::prompter().message(common::list::failureMessage(QStringLiteral("没有加入组号模板,模板保持原样."), r.error,
                                                               r.errorNumber, r.sqliteCode),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));

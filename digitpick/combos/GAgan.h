@@ -60,6 +60,10 @@ public:
     void Form_Load();
     void Form_Unload();
     bool initialized() const { return db_ != nullptr; }
+    // After the load: false when a build of the generated list did not land
+    // and there is no earlier list to show; the user has been told, and the
+    // window goes rather than showing an empty list.
+    bool hasListToShow() const { return hasListToShow_; }
 
     void BuildGeneratedList();
     void OpenRecalledList();
@@ -209,6 +213,7 @@ private:
     // While this window runs a command, the list's change signal is its own.
     int ownCommands_ = 0;
     bool loaded_ = false;
+    bool hasListToShow_ = true;
 };
 
 }  // namespace digitpick::combos

@@ -141,13 +141,6 @@ QStringList positionHeaders(int positions) {
     return h;
 }
 
-QStringList recalledHeaders(int positions) {
-    static const char* const names[] = {"第一位", "第二位", "第三位", "第四位", "第五位", "第六位", "第七位"};
-    QStringList h{QStringLiteral("号码索引")};
-    for (int p = 1; p <= std::clamp(positions, 0, cap::MaxPositions); ++p) h << QString::fromUtf8(names[p - 1]);
-    return h;
-}
-
 int countBoxValue(const QString& text) {
     const double v = plat::leadingNumber(text);
     if (!(v > 0)) return 0;

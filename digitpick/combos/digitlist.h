@@ -103,10 +103,9 @@ QString generatedCaption(long long count);    // after a build: "复选组合情
 QString recalledCaption(long long remaining); // a reopened list: "复选组合情况排列总表   合计：n注"
 QString refreshCaption(long long remaining);  // after a change: "合计：n注："
 QString manualCaption(long long remaining);   // after a bet was removed or restored by hand
-// "号码索引", then "1位".."p位".
+// "号码索引", then "1位".."p位": the headers of every list window's grid,
+// generated or reopened, so that one column reads alike everywhere.
 QStringList positionHeaders(int positions);
-// "号码索引", then "第一位".."第p位" (a reopened list's first page).
-QStringList recalledHeaders(int positions);
 
 // The number N of an N box: the number its text begins with (blanks
 // skipped, 0 without one), rounded half to even, within 0..32767.

@@ -63,19 +63,25 @@ void showListWindow(QMdiArea* area, ListSource source, common::OpenMode mode) {
     }
     window = w;
     w->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = nullptr;
     if (area) {
-        QMdiSubWindow* sub = area->addSubWindow(w);
+        sub = area->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         // Restored from maximised, the window fills the area with its title
         // bar in view.
         sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
-        w->Form_Load();
-        if (!window) return;
+    }
+    w->Form_Load();
+    if (!window) return;
+    if (!w->hasListToShow()) {
+        closeListWindow(source);
+        return;
+    }
+    if (sub) {
         sub->showMaximized();
         area->setActiveSubWindow(sub);
     } else {
-        w->Form_Load();
-        if (window) w->show();
+        w->show();
     }
 }
 

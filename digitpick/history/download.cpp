@@ -131,8 +131,10 @@ HistoryDbCheck readDownloadedHistory(const QString& path, int positions) {
         const auto rows = db.rows(QStringLiteral("SELECT %1 FROM [fig] ORDER BY [idx], rowid").arg(quoted.join(',')));
         std::unordered_map<std::int32_t, Digits> seen;
         int bad = 0;
+        int ordinal = 0;
         for (const QVariantList& row : rows) {
             TextDraw d;
+            d.line = ++ordinal;
             if (!readRow(row, positions, &d)) {
                 ++bad;
                 continue;
@@ -304,7 +306,12 @@ bool runDatabaseDownload(State& s, const GameChooser& choose, const std::functio
             continue;
         }
         check = readDownloadedHistory(path, n);
-        if (check.ok) break;
+        if (check.ok) {
+            const QString breach = shapeBreach(s.shape, check.draws, QStringLiteral("第%1条记录"));
+            if (breach.isEmpty()) break;
+            check.ok = false;
+            check.problem = breach + QStringLiteral(",不是本彩票的历史号码");
+        }
         common::removeDatabaseFiles(path);  // never left where it could be mistaken for a history
         problems << plat::withDetails(QStringLiteral("下载的文件不是可用的历史号码数据库(%1).").arg(check.problem), check.detail);
     }

@@ -14,7 +14,8 @@
 // - A downloaded database goes to the user's folder "download" (never the
 //   user's own file name), is read only through common::openDownloadedDatabase
 //   and must hold a table fig with Idx, fig0 and the game's digit columns,
-//   1 to 4096 draws, digits 0..9 and one draw an issue. Only its issues and
+//   1 to 4096 draws, digits 0..9 and one draw an issue; a draw the user's
+//   game does not take (digitAllowed) refuses it. Only its issues and
 //   digits are taken: a new history database is built from the template with
 //   every parameter computed here, and only then swapped in for the user's.
 // - The user's database is renamed to "<user>.mdb.predownload.bak" (with its
@@ -68,7 +69,7 @@ struct HistoryDbCheck {
     bool ok = false;
     QString problem;  // why it was refused
     QString detail;   // the engine's own words, when it failed
-    std::vector<TextDraw> draws;  // in stored order (Idx)
+    std::vector<TextDraw> draws;  // in stored order (Idx); line: the row's place in that order, from 1
     std::int32_t firstIssue = 0, lastIssue = 0;  // of the first and the last stored row
 };
 // Reads the draws of a downloaded history database (see the invariants).

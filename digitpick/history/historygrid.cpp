@@ -46,9 +46,11 @@ CellEditCheck validateDigitCell(const GameShape& shape, int column, const QStrin
     const QString t = text.trimmed();
     const int p = column - 1;
     const bool digit = t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9');
-    if (p < 1 || p > shape.PositionCount || !digit || !digitAllowed(shape, p, t[0].unicode() - '0'))
-        return {false, 0, QString::fromUtf8(kCellRangeText)};
-    return {true, t[0].unicode() - '0', {}};
+    if (p < 1 || p > shape.PositionCount || !digit) return {false, 0, QString::fromUtf8(kCellRangeText)};
+    const int v = t[0].unicode() - '0';
+    if (!digitAllowed(shape, p, v))
+        return {false, v, QString::fromUtf8(kCellRangeText) + QLatin1Char('\n') + breachText(shape, p, v)};
+    return {true, v, {}};
 }
 
 Status commitCellEdit(State& s, plat::Database& history, plat::Database* working, int row, int column,
@@ -83,7 +85,13 @@ Status commitCellEdit(State& s, plat::Database& history, plat::Database* working
     }
 
     const CellEditCheck check = validateDigitCell(s.shape, column, text);
-    if (!check.ok) return Status::refused(check.message);
+    if (!check.ok) {
+        // Which draw it is: the grid's row and the draw's issue.
+        QString told = check.message;
+        const qsizetype cut = told.indexOf(QLatin1Char('\n'));
+        if (cut >= 0) told.insert(cut + 1, QStringLiteral("第%1行(第%2期)").arg(row).arg(h.HistoryDraws(row, 0)));
+        return Status::refused(told);
+    }
     const int p = column - 1;
     if (check.value == h.HistoryDraws(row, p)) return Status::success();
     const Status st = transacted(s, history, QStringLiteral("历史号码没有保存,原有历史号码保持不变."), [&] {

@@ -34,9 +34,10 @@ struct CellEditCheck {
     QString message;  // set when !ok
 };
 
-// An entry for digit column `column` (2..n+1): one whole number the position
-// may hold (digitAllowed: 0..9, position 1 by the game's first-position
-// range, position 7 up to SpecialPositionMax). Blanks around it are allowed.
+// An entry for digit column `column` (2..n+1): one digit the game takes at
+// that position (digitAllowed). Blanks around it are allowed. A digit the
+// game does not take there is refused with the range text followed, on a
+// line of its own, by which digit and why.
 CellEditCheck validateDigitCell(const GameShape& shape, int column, const QString& text);
 
 // Stores the entry of grid cell (row, column); column 1 is the issue.

@@ -154,6 +154,11 @@ ImportOutcome importFile(State& s, plat::Database& db, plat::Database* working, 
                                  plat::mb::OKOnly | plat::mb::Critical, kInputErrorTitle);
         return out;
     }
+    if (const QString breach = shapeBreach(s.shape, r.draws, QStringLiteral("文本第%1行")); !breach.isEmpty()) {
+        plat::prompter().message(breach + QStringLiteral(",没有读入.\n原有历史号码保持不变."),
+                                 plat::mb::OKOnly | plat::mb::Critical, kInputErrorTitle);
+        return out;
+    }
     if (r.draws.empty()) {
         out.report = importReport(r, append, n, lastBefore);
         plat::prompter().message(out.report, plat::mb::OKOnly | plat::mb::Exclamation, kImportTitle);
@@ -257,6 +262,14 @@ TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, 
     if (!dropRepeats(lines, r)) return r;
     sortByIssue(r);
     return r;
+}
+
+QString shapeBreach(const GameShape& shape, const std::vector<TextDraw>& draws, const QString& place) {
+    for (const TextDraw& d : draws)
+        if (const int p = firstBreach(shape, d.digits))
+            return place.arg(d.line) + QStringLiteral("(第%1期)").arg(d.issue) +
+                   breachText(shape, p, d.digits[static_cast<std::size_t>(p)]);
+    return {};
 }
 
 void keepNewest(TextReadResult& r, int limit) {

@@ -5,7 +5,9 @@
 // Invariants:
 // - Nothing reaches HistoryDraws or a table before every line is read and
 //   checked (historytext.h); lines that cannot be used are passed over and
-//   counted, and the user is told the first of them.
+//   counted, and the user is told the first of them. A draw the game does
+//   not take (a digit outside its position's range) refuses the text, named
+//   by its line, issue and position.
 // - Draws are stored in ascending issue order whatever the order of the text.
 //   A line repeating an earlier issue with the same digits is taken once; one
 //   giving that issue other digits refuses the text.
@@ -81,6 +83,12 @@ TextReadResult readWholeText(const QStringList& lines, int positions);
 // last draws of `stored` (oldest first).
 TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, int positions,
                               const std::vector<Digits>& stored = {});
+
+// The first of `draws`, in their order, that the game does not take
+// (digitAllowed), told as `place` with the draw's line for %1 ("文本第%1行"),
+// its issue and the position; empty when every draw fits. Every reader of
+// draws asks it before anything is stored.
+QString shapeBreach(const GameShape& shape, const std::vector<TextDraw>& draws, const QString& place);
 
 // Keeps the newest `limit` draws of `r`, counting the others in droppedOldest.
 void keepNewest(TextReadResult& r, int limit);

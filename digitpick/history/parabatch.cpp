@@ -326,17 +326,13 @@ QString fullHistoryText(long long wanted) {
 
 Status checkRows(const State& s, int from, int to) {
     const DrawHistory& h = s.history;
-    const int n = s.shape.PositionCount;
-    for (int r = from; r <= to; ++r)
-        for (int p = 1; p <= n; ++p) {
-            const std::int32_t d = h.HistoryDraws(r, p);
-            if (d < 0 || d > 9)
-                return Status::refused(QStringLiteral("第%1期(开奖期号%2)第%3位的号码是%4,不在0~9之间,没有存入历史号码.")
-                                           .arg(r)
-                                           .arg(h.HistoryDraws(r, 0))
-                                           .arg(p)
-                                           .arg(d));
-        }
+    for (int r = from; r <= to; ++r) {
+        const Digits d = digitsAt(h, r);
+        if (const int p = firstBreach(s.shape, d))
+            return Status::refused(QStringLiteral("第%1行(第%2期)").arg(r).arg(h.HistoryDraws(r, 0)) +
+                                   breachText(s.shape, p, d[static_cast<std::size_t>(p)]) +
+                                   QStringLiteral(",没有存入历史号码."));
+    }
     return Status::success();
 }
 
@@ -373,7 +369,17 @@ Status Paracount(State& s, plat::Database& historyDb, int row) {
     DrawHistory& h = s.history;
     const int last = h.DrawCount;
     if (row < 1 || row > last) return Status::refused(QStringLiteral("没有第%1期历史号码.").arg(row));
-    if (Status st = checkRows(s, 1, last); !st) return st;
+    // Digits index the figures: 0..9 is a must. The shape is not asked of
+    // the other stored draws, so that a draw stored before the rule held can
+    // still be mended here one cell at a time.
+    for (int r = 1; r <= last; ++r)
+        for (int p = 1; p <= s.shape.PositionCount; ++p)
+            if (const std::int32_t d = h.HistoryDraws(r, p); d < 0 || d > 9)
+                return Status::refused(QStringLiteral("第%1行(第%2期)第%3位的号码是%4,不在0~9之间.")
+                                           .arg(r)
+                                           .arg(h.HistoryDraws(r, 0))
+                                           .arg(p)
+                                           .arg(d));
 
     Figures before;
     before.omission = replayOmission(h, row - 1, s.shape.PositionCount);
@@ -477,16 +483,13 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* w
         }
         d[static_cast<std::size_t>(p)] = t[0].unicode() - '0';
     }
-    for (int p = 1; p <= n; ++p)
-        if (!digitAllowed(s.shape, p, d[static_cast<std::size_t>(p)])) {
-            out.result = TypedEntry::Result::Refused;
-            out.focusBox = p;
-            out.message = QStringLiteral("第%1位不能是%2:本彩票%3.")
-                              .arg(p)
-                              .arg(d[static_cast<std::size_t>(p)])
-                              .arg(p == 1 ? QStringLiteral("第1位只有0~6") : QStringLiteral("第7位只有0~%1").arg(s.shape.SpecialPositionMax));
-            return out;
-        }
+    if (const int p = firstBreach(s.shape, d)) {
+        out.result = TypedEntry::Result::Refused;
+        out.focusBox = p;
+        out.message = QStringLiteral("第%1期").arg(nextEntryIssue(s.history.lastIssue(), today)) +
+                      breachText(s.shape, p, d[static_cast<std::size_t>(p)]) + QStringLiteral(",没有添加.");
+        return out;
+    }
     DrawHistory& h = s.history;
     const int r = h.DrawCount + 1;
     if (r > cap::MaxDraws) {

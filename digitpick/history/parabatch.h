@@ -10,7 +10,8 @@
 //   database (they nest in a caller's transaction); on failure nothing is
 //   written and memory is as before.
 // - A draw is refused before anything is written when a digit of positions
-//   1..n lies outside 0..9 or the history would pass 4096 draws.
+//   1..n is one the game does not take there (digitAllowed) or the history
+//   would pass 4096 draws.
 // - Memory row r, the r-th row of fig in Idx order and the r-th Ylqs row are
 //   the same draw. The omission figures of a history count from 0 before its
 //   first draw, so a recomputation gives what a fresh import gives.
@@ -46,7 +47,8 @@ Digits digitsAt(const DrawHistory& h, int r);
 // import keeps the newest draws.
 QString fullHistoryText(long long wanted);
 
-// Checks rows from..to: digits 0..9 at positions 1..n.
+// Checks rows from..to against the game's rule (digitAllowed); the refusal
+// names the first draw that breaks it, its row, issue and position.
 Status checkRows(const State& s, int from, int to);
 
 // Commits HistoryDraws rows fromRow..toRow (fromRow must be DrawCount + 1):

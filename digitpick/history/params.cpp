@@ -26,13 +26,6 @@ std::pair<std::int16_t, std::int16_t> pairRuns(const Digits& d, int n, Has has) 
 
 }  // namespace
 
-bool digitAllowed(const GameShape& shape, int position, int digit) {
-    if (digit < 0 || digit > 9) return false;
-    if (position == 1 && shape.FirstPositionMax != 9 && digit > 6) return false;
-    if (position == 7 && digit > shape.SpecialPositionMax) return false;
-    return true;
-}
-
 DrawParams computeDraw(const Digits& d, const Digits* prev, const OmissionTable& omissionBefore,
                        const GameShape& shape) {
     DrawParams x;

@@ -5,13 +5,14 @@
 // an edited draw and the list window's bet filters all use it, so that a
 // bound taken from history means exactly what a filter tests.
 //
-// Digits are 0..9 at positions 1..n (callers check, see digitAllowed);
-// positions above n take no part in any value and are stored as 0 / false,
-// but for Lcz7, which is always the last position's digit against the
-// special number's range. A digit of 5 or more is big and one of 4 or less
-// small at every position, whatever the game shape: the stored counts and
-// sums and the filters follow this one rule.
+// Digits are 0..9 at positions 1..n (callers check, see digitAllowed in
+// state/gameshape.h); positions above n take no part in any value and are
+// stored as 0 / false, but for Lcz7, which is always the last position's
+// digit against the special number's range. A digit of 5 or more is big and
+// one of 4 or less small at every position, whatever the game shape: the
+// stored counts and sums and the filters follow this one rule.
 
+#include "digitpick/state/gameshape.h"
 #include "digitpick/state/state.h"
 
 #include <array>
@@ -43,11 +44,6 @@ struct DrawParams {
 };
 
 inline bool isBigDigit(int d) { return d >= 5; }
-
-// May `digit` stand at `position` of a draw of this game? 0..9 everywhere;
-// position 1 takes 0..6 when FirstPositionMax is not 9, and position 7 takes
-// 0..SpecialPositionMax.
-bool digitAllowed(const GameShape& shape, int position, int digit);
 
 // Every parameter of draw `d` (positions 1..shape.PositionCount). `prev` is
 // the previous draw, or nullptr for the first one (the comparisons are then

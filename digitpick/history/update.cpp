@@ -84,7 +84,7 @@ PageRows readResultsPage(const QByteArray& html, const QByteArray& contentType, 
             ++page.badRows;
             continue;
         }
-        page.draws.push_back({*i1, *d, 0});
+        page.draws.push_back({*i1, *d, static_cast<int>(i)});
     }
     return page;
 }
@@ -206,6 +206,10 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
         if (d.issue > plan.lastIssue) fresh.push_back(d);
     }
     std::stable_sort(fresh.begin(), fresh.end(), [](const TextDraw& a, const TextDraw& b) { return a.issue < b.issue; });
+    if (const QString breach = shapeBreach(s.shape, fresh, QStringLiteral("开奖页面表格第%1行")); !breach.isEmpty()) {
+        fail(breach + QStringLiteral(",这不是本彩票的开奖号码,历史号码没有改变.\n") + kSiteHint);
+        return out;
+    }
 
     const QString skipped =
         out.badRows > 0 ? QStringLiteral("有%1行开奖号码不是%2位数字或者没有期号,已跳过.").arg(out.badRows).arg(n) : QString();

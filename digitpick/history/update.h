@@ -19,7 +19,8 @@
 // - A row is taken only when its issue is a whole number and its digits are
 //   exactly the game's positions; other rows are counted and passed over.
 //   Rows of several pages that give one issue are taken once; giving it two
-//   draws ends the update with the history unchanged.
+//   draws ends the update with the history unchanged, and so does a new
+//   draw the game does not take (digitAllowed).
 // - A history reaching further back than the years searched is replaced only
 //   after the user agreed; the replacement happens in the same transaction
 //   that stores the new draws.
@@ -66,7 +67,7 @@ struct PageRows {
     bool unreadable = false;  // refused before parsing: too large or too deeply nested
     bool hasTable = false;    // the page holds the table "draw_list"
     int badRows = 0;          // rows whose issue or digits could not be read
-    std::vector<TextDraw> draws;  // the rows read, from the bottom row up
+    std::vector<TextDraw> draws;  // the rows read, from the bottom row up; line: the table row
 };
 PageRows readResultsPage(const QByteArray& html, const QByteArray& contentType, int positions);
 

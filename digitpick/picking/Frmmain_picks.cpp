@@ -348,11 +348,12 @@ void Frmmain::ReadCombinationText() {
     picking::BetsRead read;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        read = picking::readBets(common::decodeBetText(f.readAll()), start, positions);
+        read = picking::readBets(common::decodeBetText(f.readAll()), start, s.shape);
         QApplication::restoreOverrideCursor();
     }
     if (read.bets.empty()) {
-        plat::prompter().message(picking::readMessage(0, read.skipped), plat::mb::OKOnly | plat::mb::Information, title);
+        plat::prompter().message(picking::readMessage(0, read.skipped, read.outOfShape), plat::mb::OKOnly | plat::mb::Information,
+                                 title);
         openWindow(ChildWindow::GAganRead, OpenMode::Show);
         return;
     }
@@ -390,7 +391,8 @@ void Frmmain::ReadCombinationText() {
                                  plat::mb::OKOnly | plat::mb::Exclamation, title);
         return;
     }
-    plat::prompter().message(picking::readMessage(built.count, read.skipped), plat::mb::OKOnly | plat::mb::Information, title);
+    plat::prompter().message(picking::readMessage(built.count, read.skipped, read.outOfShape),
+                             plat::mb::OKOnly | plat::mb::Information, title);
     openWindow(ChildWindow::GAganRead, OpenMode::Rebuild);
 }
 

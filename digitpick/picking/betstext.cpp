@@ -1,8 +1,10 @@
 #include "digitpick/picking/betstext.h"
 
 #include "common/bettext.h"
+#include "digitpick/state/gameshape.h"
 
 #include <algorithm>
+#include <array>
 
 namespace digitpick::picking {
 
@@ -26,13 +28,20 @@ std::optional<std::vector<int>> parseBetLine(const QString& line, int startColum
     return digits;
 }
 
-BetsRead readBets(const QString& text, int startColumn, int positions) {
+BetsRead readBets(const QString& text, int startColumn, const GameShape& shape) {
     BetsRead out;
+    const int positions = shape.PositionCount;
     for (const QString& line : common::splitBetLines(text)) {
-        if (const auto digits = parseBetLine(line, startColumn, positions))
-            out.bets.push_back(betlist::pack(*digits));
-        else if (!line.trimmed().isEmpty())
+        if (const auto digits = parseBetLine(line, startColumn, positions)) {
+            std::array<int, 8> d{};
+            std::copy_n(digits->begin(), std::min<std::size_t>(digits->size(), 7), d.begin() + 1);
+            if (firstBreach(shape, d) != 0)
+                ++out.outOfShape;
+            else
+                out.bets.push_back(betlist::pack(*digits));
+        } else if (!line.trimmed().isEmpty()) {
             ++out.skipped;
+        }
     }
     return out;
 }
@@ -50,11 +59,13 @@ betlist::BuildResult storeBets(plat::Database& db, const std::vector<betlist::Pa
                           betlist::given(bets), &db, progress, false);
 }
 
-QString readMessage(long long bets, long long skipped) {
+QString readMessage(long long bets, long long skipped, long long outOfShape) {
     QString text = bets > 0 ? QStringLiteral("已经从文本读入%1注组号。").arg(bets)
                             : QStringLiteral("文本中没有可以读入的组号，原有的文本组号保持不变。");
     if (skipped > 0)
         text += QStringLiteral("\n有%1行不是组号（从指定的字符起不足应有的号码个数），已经略过。").arg(skipped);
+    if (outOfShape > 0)
+        text += QStringLiteral("\n有%1行的组号中有号码不在本彩票那一位的号码范围之内，已经略过。").arg(outOfShape);
     return text;
 }
 

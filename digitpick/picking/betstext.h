@@ -4,8 +4,11 @@
 // positions) are the bet; every other character is passed over. A line is
 // used when it holds at least n characters from column s on and n digits
 // among them. The bets are numbered 1..N in the order of the used lines.
+// A bet the game does not take (a digit outside its position's range,
+// digitAllowed) is passed over and counted apart.
 
 #include "common/betlist/generate.h"
+#include "digitpick/state/state.h"
 
 #include <QString>
 
@@ -25,9 +28,10 @@ std::optional<std::vector<int>> parseBetLine(const QString& line, int startColum
 struct BetsRead {
     std::vector<betlist::Packed> bets;  // in file order
     long long skipped = 0;              // lines with text that gave no bet (blank lines not counted)
+    long long outOfShape = 0;           // bets the game does not take
 };
-// Every line of `text` (lines end at CR LF, CR or LF).
-BetsRead readBets(const QString& text, int startColumn, int positions);
+// Every line of `text` (lines end at CR LF, CR or LF), bets of `shape`.
+BetsRead readBets(const QString& text, int startColumn, const GameShape& shape);
 
 // The name of the list the bets go into.
 QString betsListName();
@@ -38,7 +42,8 @@ QString betsListName();
 betlist::BuildResult storeBets(plat::Database& db, const std::vector<betlist::Packed>& bets, int positions,
                                const betlist::Progress& progress = {});
 
-// The message after a reading: bets read, lines passed over.
-QString readMessage(long long bets, long long skipped);
+// The message after a reading: bets read, lines passed over, bets the game
+// does not take.
+QString readMessage(long long bets, long long skipped, long long outOfShape = 0);
 
 }  // namespace digitpick::picking

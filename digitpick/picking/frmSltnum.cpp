@@ -53,8 +53,9 @@ frmSltnum::frmSltnum(std::function<void()> selectionChanged, QWidget* parent)
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(twips(0, 0, 4455, 5715));
+    // A plain reading size: every entry in view without scrolling.
     QFont listFont(QStringLiteral("黑体"));
-    listFont.setPointSizeF(21.75);
+    listFont.setPointSizeF(10.5);
     List1->setFont(listFont);
     for (int k = 0; k < kStepKinds; ++k) List1->addItem(listEntry(k));
 

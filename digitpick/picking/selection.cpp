@@ -30,16 +30,6 @@ bool flip(DigitSelection& s, int p, int d) {
 }
 }  // namespace
 
-DigitRange gameRange(const GameShape& shape, int p) {
-    if (p < 1 || p > std::min(shape.PositionCount, cap::MaxPositions)) return {};
-    DigitRange r{shape.LowestDigit != 0 ? 1 : 0, 9};
-    if (p == 1 && shape.FirstPositionMax != 9) r.high = 6;
-    if (shape.HasSpecialNumber && p == shape.PositionCount) r.high = std::min(r.high, std::clamp(shape.SpecialPositionMax, 0, 9));
-    return r;
-}
-
-bool usable(const GameShape& shape, int p, int d) { return gameRange(shape, p).contains(d); }
-
 bool toggle(DigitSelection& s, int p, int d) {
     if (!validPosition(p) || !validDigit(d)) return false;
     const bool now = flip(s, p, d);

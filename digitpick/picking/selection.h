@@ -13,6 +13,7 @@
 // position the game has are ever chosen (keepToShape restores it after the
 // shape changed).
 
+#include "digitpick/state/gameshape.h"
 #include "digitpick/state/state.h"
 
 #include <QString>
@@ -21,20 +22,10 @@
 
 namespace digitpick::picking {
 
-// The digits low..high; empty when high < low.
-struct DigitRange {
-    int low = 0;
-    int high = -1;
-    bool empty() const { return high < low; }
-    bool contains(int d) const { return d >= low && d <= high; }
-    bool operator==(const DigitRange&) const = default;
-};
-
-// The digits the game takes at position p: from 1 when digit 0 is not used,
-// up to 6 at position 1 unless it takes all ten, up to SpecialPositionMax at
-// the special last position; empty for a position the game does not have.
-DigitRange gameRange(const GameShape& shape, int p);
-bool usable(const GameShape& shape, int p, int d);
+// The digits the game takes at position p: the game's one rule
+// (state/gameshape.h).
+inline DigitRange gameRange(const GameShape& shape, int p) { return digitRange(shape, p); }
+inline bool usable(const GameShape& shape, int p, int d) { return digitAllowed(shape, p, d); }
 
 // The bulk commands of a position's buttons.
 enum BulkCommand { Invert = 10, Clear = 11, SelectAll = 12 };

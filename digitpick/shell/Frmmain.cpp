@@ -1,6 +1,8 @@
 #include "digitpick/shell/Frmmain.h"
 
 #include "common/childwindows.h"
+#include "common/gridcorner.h"
+#include "common/mdiframe.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/gridmodel.h"
 #include "common/platform/prompter.h"
@@ -238,7 +240,7 @@ void Frmmain::buildMenus() {
     mnuSetDay = addEntry(mnuUser, "mnuSetDay", "历史号码更新检索年(&Y)");
     mnuPtset = addEntry(mnuUser, "mnuPtset", "打印设置(&R)");
 
-    mnuHelpMenu = menuBar->addMenu(QStringLiteral("帮助说明(&H)"));
+    mnuHelpMenu = menuBar->addMenu(QString::fromUtf8(common::kHelpMenuCaption));
     mnuHelpMenu->setObjectName(QStringLiteral("mnuHelpMenu"));
     meuHelp = addEntry(mnuHelpMenu, "meuHelp", "帮助文档(&H)");
     meuHelp->setShortcut(QKeySequence(Qt::Key_F1));
@@ -329,6 +331,8 @@ void Frmmain::ShowHistoryGrid(bool headerOnly) {
     gridModel_->setGrid(rows, positions + 2, [history, positions](int r, int c) {
         return historyGridCell(*history, positions, r, c);
     });
+    // The view draws no corner cell: its heading is laid over it.
+    common::showGridCorner(MSFlexGrid1, historyGridCell(s.history, positions, 0, 0).text);
     plat::setCellGridColumnWidthTwips(MSFlexGrid1, 0, 1000);
     plat::setCellGridColumnWidthTwips(MSFlexGrid1, 1, 1200);
     for (int c = 2; c <= positions + 1; ++c) plat::setCellGridColumnWidthTwips(MSFlexGrid1, c, 560);

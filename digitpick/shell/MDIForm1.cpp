@@ -41,10 +41,7 @@ QAction* addEntry(QMenu* menu, const char* name, const char* caption) {
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("鸿运星盘数字彩票超级软件"));
-    mdiArea = new QMdiArea(this);
-    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setCentralWidget(mdiArea);
+    mdiArea = common::addFrameArea(this);
     buildMenus();
     buildToolbar();
     // F1 anywhere in the frame opens the help page.
@@ -83,7 +80,7 @@ void MDIForm1::buildMenus() {
     mnuSetDay = addEntry(mnuUser, "mnuSetDay", "历史号码更新检索年(&Y)");
     mnuPtset = addEntry(mnuUser, "mnuPtset", "打印设置(&R)");
 
-    mnuHelpMenu = menuBar()->addMenu(QStringLiteral("帮助说明(&H)"));
+    mnuHelpMenu = menuBar()->addMenu(QString::fromUtf8(common::kHelpMenuCaption));
     meuHelp = addEntry(mnuHelpMenu, "meuHelp", "帮助文档(&H)");
     meuHelp->setShortcut(QKeySequence(Qt::Key_F1));
     // The frame's own F1 shortcut does the work; this one only shows the key.

@@ -98,7 +98,8 @@ GameShape frmShape::shape() const {
     s.FirstPositionMax = optFirst[0]->isChecked() ? 9 : 6;
     s.LowestDigit = chkNoZero->isChecked() ? 1 : 0;
     s.HasSpecialNumber = chkSpecial->isChecked();
-    s.SpecialPositionMax = spnSpecialMax->value();
+    // Without a special number the last position takes what the others take.
+    s.SpecialPositionMax = s.HasSpecialNumber ? spnSpecialMax->value() : 9;
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "zonepick/history/Form1.h"
 
+#include "common/mdiframe.h"
 #include "zonepick/history/historygrid.h"
 
 #include <QAction>
@@ -344,7 +345,7 @@ void Form1::buildMenus() {
     mnuPtset = item(mnuUser, QStringLiteral("mnuPtset"), QStringLiteral("打印设置(&R)"));
 
     // 帮助
-    mnuHelp = MenuBar->addMenu(QStringLiteral("帮助(&H)"));
+    mnuHelp = MenuBar->addMenu(QString::fromUtf8(common::kHelpMenuCaption));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     meuHelp = item(mnuHelp, QStringLiteral("meuHelp"), QStringLiteral("帮助文档(&H)"));
     meuDtl = item(mnuHelp, QStringLiteral("meuDtl"), QStringLiteral("使用说明(&T)"));

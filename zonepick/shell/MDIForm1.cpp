@@ -36,10 +36,7 @@ QPointer<MDIForm1>& currentFrame() {
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("鸿运星盘双区大乐透超级彩票软件"));
-    mdiArea = new QMdiArea(this);
-    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setCentralWidget(mdiArea);
+    mdiArea = common::addFrameArea(this);
 
     mnuUser = menuBar()->addMenu(QStringLiteral("用户设置(&S)"));
     mnuSetDay = mnuUser->addAction(QStringLiteral("历史号码更新检索年(&Y)"));

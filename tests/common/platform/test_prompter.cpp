@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -380,6 +381,28 @@ TEST(QtPrompter, InputBoxOffersTheDefaultAndTellsCancelFromEmpty) {
         });
         EXPECT_EQ(p.password("密码", "登录"), QString("密码123"));
     }
+}
+
+TEST(QtPrompter, TheInputBoxShowsItsWholeDefault) {
+    QtPrompter p;
+    const QString name = QStringLiteral("选号保存于16-12-31日23.59.59秒");
+    DialogDriver driver;
+    bool looked = false;
+    driver.then<QInputDialog>([&](QInputDialog* d) {
+        auto* edit = d->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        // With the cursor at the end the text has not scrolled: it shows whole.
+        edit->setCursorPosition(0);
+        const int start = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        edit->setCursorPosition(int(name.size()));
+        const int end = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        EXPECT_GE(end - start, QFontMetrics(edit->font()).horizontalAdvance(name) - 1);
+        EXPECT_LT(end, edit->width());
+        looked = true;
+        d->accept();
+    });
+    EXPECT_EQ(p.inputEx(QStringLiteral("请输入本次选号结果的名字："), QStringLiteral("选号结果保存"), name), name);
+    EXPECT_TRUE(looked);
 }
 
 TEST(QtPrompter, FontThenColour) {

@@ -412,7 +412,7 @@ TEST_F(DigitLists, TheRealHistoryReadAsBetsTwiceLeavesItsDistinctBets) {
         for (int digit : d.digits) text += QString::number(digit);
         text += QStringLiteral("\r\n");
     }
-    const picking::BetsRead read = picking::readBets(text, 9, 5);
+    const picking::BetsRead read = picking::readBets(text, 9, GameShape{5});
     ASSERT_EQ(read.bets.size(), 7721u);
     EXPECT_EQ(read.skipped, 0);
     {
@@ -448,9 +448,8 @@ TEST(DigitTexts, CaptionsAndHeaders) {
               QStringLiteral("复选组合情况排列总表（每页至多显示10000注，双击任意注可删除）   合计：31注"));
     EXPECT_EQ(initialCaption(), QStringLiteral("复选组合情况排列总表（每页至多显示10000注）："));
     EXPECT_EQ(positionHeaders(3), (QStringList{"号码索引", "1位", "2位", "3位"}));
-    EXPECT_EQ(recalledHeaders(3), (QStringList{"号码索引", "第一位", "第二位", "第三位"}));
-    EXPECT_EQ(recalledHeaders(7).size(), 8);
-    EXPECT_EQ(recalledHeaders(7).back(), QStringLiteral("第七位"));
+    EXPECT_EQ(positionHeaders(7).size(), 8);
+    EXPECT_EQ(positionHeaders(7).back(), QStringLiteral("7位"));
     EXPECT_TRUE(bigListQuestion(10000000).contains(QStringLiteral("10000000")));
     for (ListSource s : kListSources) EXPECT_TRUE(common::list::isListTable(listTable(s))) << formName(s).toStdString();
     EXPECT_EQ(listTable(ListSource::Recalled), QStringLiteral("zuhe"));

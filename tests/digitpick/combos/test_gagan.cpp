@@ -204,7 +204,8 @@ TEST_F(ListWindows, PickOpenPageExcludeInvertTemplateAndReopen) {
     ASSERT_TRUE(t);
     EXPECT_EQ(t->cmdAdmb->text(), QStringLiteral("清空组号模板(&A)"));
     EXPECT_EQ(t->windowTitle(), QStringLiteral("复选组合情况排列总表   合计：19999注"));
-    EXPECT_EQ(headers(t), (QStringList{"号码索引", "第一位", "第二位", "第三位", "第四位", "第五位"}));
+    // One header form in every list window.
+    EXPECT_EQ(headers(t), (QStringList{"号码索引", "1位", "2位", "3位", "4位", "5位"}));
     EXPECT_EQ(rows(t), 10000);
     EXPECT_EQ(cell(t, 0, 5), QStringLiteral("1"));  // 3 0 0 0 1, the template's first bet
     prompts.expectMessage(plat::mb::OK, QStringLiteral("清空"));
@@ -219,6 +220,7 @@ TEST_F(ListWindows, PickOpenPageExcludeInvertTemplateAndReopen) {
     GAgan* r = listWindow(ListSource::Recalled);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->windowTitle(), QStringLiteral("复选组合情况排列总表   合计：19999注"));
+    EXPECT_EQ(headers(r), (QStringList{"号码索引", "1位", "2位", "3位", "4位", "5位"}));
     ASSERT_EQ(rows(r), 9999);
     EXPECT_EQ(idxAt(r, 0), 2);
     // Undo works on what was left: the bet removed by hand comes back.
@@ -307,6 +309,7 @@ TEST_F(ListWindows, BetsReadFromATextOpenInTheirWindowAndJoinTheTemplate) {
     GAgan* w = listWindow(ListSource::ReadFromText);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("复选组合情况排列总表   合计：3注"));
+    EXPECT_EQ(headers(w), (QStringList{"号码索引", "1位", "2位", "3位"}));
     EXPECT_EQ(rows(w), 3);
     prompts.expectMessage(plat::mb::OK);
     w->cmdAdmb->click();
@@ -367,6 +370,128 @@ TEST_F(ListWindows, AFailedBuildIsToldAndLeavesTheOldList) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("复选组合情况排列总表合计：1注"));
     EXPECT_EQ(rows(w), 1);
     EXPECT_EQ(ended, 0);
+}
+
+TEST_F(ListWindows, ABuildOnAFullDiskShowsTheOldListOrNone) {
+    openFrame(3);
+    // The list's own connection can grow the file by no page: a full disk.
+    auto fullDisk = [this] {
+        auto l = openDigitList(working, ListSource::Generated, 3);
+        plat::Database* db = l->database();
+        EXPECT_TRUE(db);
+        const qlonglong pages = db->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+        db->scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+        return l;
+    };
+    for (int p = 1; p <= 3; ++p) pickAll(p);
+    {
+        // No list stored yet: after the failure no window, empty or not.
+        const auto held = fullDisk();
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("组号没有生成,列表保持原来的样子"));
+        GAgan* none = openList();
+        EXPECT_EQ(none, nullptr);
+        if (none) closeWindow(none);
+        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("数据库错误"));
+        held->database()->scalar(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    }
+    for (int p = 1; p <= 3; ++p) main()->bulkButtons(p)[11]->click();
+    pick(1, {1, 2});
+    pick(2, {3});
+    pick(3, {4});
+    GAgan* w = openList();
+    ASSERT_TRUE(w);
+    closeWindow(w);
+    for (int p = 1; p <= 3; ++p) pickAll(p);
+    {
+        // A list stored: the window shows it, as it was.
+        const auto held = fullDisk();
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("组号没有生成,列表保持原来的样子"));
+        w = openList();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(rows(w), 2);
+        EXPECT_EQ(cell(w, 1, 1), QStringLiteral("2"));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("复选组合情况排列总表合计：2注"));
+        held->database()->scalar(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    }
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(ListWindows, TheMainWindowStaysMaximisedAsListsComeAndGo) {
+    openFrame(3);
+    QMdiSubWindow* mainSub = qobject_cast<QMdiSubWindow*>(main()->parentWidget());
+    ASSERT_TRUE(mainSub);
+    ASSERT_TRUE(mainSub->isMaximized());
+    const QRect board = main()->digitBoxes(1)[0]->geometry();
+    int restored = 0;
+    QObject::connect(mainSub, &QMdiSubWindow::windowStateChanged, [&](Qt::WindowStates, Qt::WindowStates now) {
+        if (!(now & Qt::WindowMaximized)) ++restored;
+    });
+    pick(1, {1});
+    pick(2, {2});
+    pick(3, {3, 4});
+    GAgan* w = openList();
+    ASSERT_TRUE(w);
+    auto* listSub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    EXPECT_TRUE(listSub->isMaximized());
+    frame->buttons["btnXhgl"]->click();  // back to the main window
+    EXPECT_EQ(frame->mdiArea->activeSubWindow(), mainSub);
+    EXPECT_TRUE(listSub->isMaximized());
+    main()->mnuCallfd->trigger();
+    frame->mdiArea->setActiveSubWindow(mainSub);
+    closeWindow(w);
+    EXPECT_TRUE(mainSub->isMaximized());
+    EXPECT_EQ(restored, 0);
+    EXPECT_EQ(main()->digitBoxes(1)[0]->geometry(), board);
+}
+
+TEST_F(ListWindows, ATemplateTakesListsOfItsOwnShapeOnly) {
+    openFrame(5);
+    pick(1, {1, 2});
+    for (int p = 2; p <= 5; ++p) pick(p, {3});
+    GAgan* w = openList();
+    ASSERT_TRUE(w);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("是否把目前组合缩水后的号码加入组号模板"));
+    w->cmdAdmb->click();
+    closeWindow(w);
+    ASSERT_EQ(stored(ListSource::GroupTemplate, 5)->size(), 2);
+
+    // The history is empty: the shape may change, here to three positions.
+    saveGameShape(QStringLiteral("u"), GameShape{3, false, 9, 0, 9});
+    main()->Form_Load();
+    for (int p = 1; p <= 3; ++p) main()->bulkButtons(p)[11]->click();
+    pick(1, {1, 2});
+    pick(2, {3});
+    pick(3, {4});
+    w = openList();
+    ASSERT_TRUE(w);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("是否把目前组合缩水后的号码加入组号模板"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("组号模板中是5位的组号,这个列表是3位的组号"));
+    w->cmdAdmb->click();
+    auto templ = stored(ListSource::GroupTemplate, 3);
+    ASSERT_TRUE(templ->get());
+    EXPECT_EQ(templ->size(), 2);
+    EXPECT_EQ(templ->get()->shape().places, 5);
+
+    // Cleared, the template takes the three-position bets, each once.
+    main()->mnuCallZhmb->trigger();
+    GAgan* t = listWindow(ListSource::GroupTemplate);
+    ASSERT_TRUE(t);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("清空"));
+    t->cmdAdmb->click();
+    closeWindow(t);
+    for (int i = 0; i < 2; ++i) {
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("是否把目前组合缩水后的号码加入组号模板"));
+        w->cmdAdmb->click();
+    }
+    EXPECT_EQ(templ->size(), 2);
+    EXPECT_EQ(templ->get()->shape().places, 3);
+    main()->mnuCallZhmb->trigger();
+    t = listWindow(ListSource::GroupTemplate);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(headers(t), (QStringList{"号码索引", "1位", "2位", "3位"}));
+    ASSERT_EQ(rows(t), 2);
+    EXPECT_EQ(cell(t, 0, 1) + cell(t, 0, 2) + cell(t, 0, 3), QStringLiteral("134"));
+    EXPECT_EQ(cell(t, 1, 1) + cell(t, 1, 2) + cell(t, 1, 3), QStringLiteral("234"));
 }
 
 TEST_F(ListWindows, AClickOffTheBetsKeepsTheUndoCopy) {

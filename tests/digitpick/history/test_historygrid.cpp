@@ -15,6 +15,7 @@ using testing_support::tableRows;
 TEST(ValidateDigitCell, RangeTable) {
     GameShape g;
     g.PositionCount = 7;
+    g.HasSpecialNumber = true;
     g.SpecialPositionMax = 5;
     struct Row {
         int firstMax, column;
@@ -32,7 +33,7 @@ TEST(ValidateDigitCell, RangeTable) {
         const CellEditCheck c = validateDigitCell(g, r.column, QString::fromLatin1(r.text));
         EXPECT_EQ(c.ok, r.ok) << r.column << " '" << r.text << "'";
         if (r.ok) EXPECT_EQ(c.value, r.value);
-        else EXPECT_EQ(c.message, QString::fromUtf8(kCellRangeText));
+        else EXPECT_TRUE(c.message.startsWith(QString::fromUtf8(kCellRangeText))) << c.message.toStdString();
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace digitpick;
 using testing_support::differenceFromReckoning;
 using testing_support::realDraws;
@@ -82,7 +84,11 @@ TEST_F(ParaBatchTest, EveryGameSizeStoresAsReckoned) {
         shape.SpecialPositionMax = 7;
         shape.LowestDigit = n == 4 ? 1 : 0;
         startAfresh(shape);
-        const auto draws = realDraws(n, 40);
+        auto draws = realDraws(n, 40);
+        // A game without the digit 0 never draws one.
+        if (shape.LowestDigit != 0)
+            for (TextDraw& d : draws)
+                for (int p = 1; p <= n; ++p) d.digits[static_cast<std::size_t>(p)] = std::max(d.digits[static_cast<std::size_t>(p)], 1);
         ASSERT_TRUE(batch(draws));
         EXPECT_EQ(differenceFromReckoning(history(), draws, s->shape), QString());
     }
@@ -118,7 +124,7 @@ TEST_F(ParaBatchTest, ARefusedBatchLeavesNoTrace) {
     bad[1].digits[4] = 10;
     const Status st = batch(bad);
     EXPECT_FALSE(st);
-    EXPECT_TRUE(st.message.contains(QStringLiteral("第12期"))) << st.message.toStdString();
+    EXPECT_TRUE(st.message.contains(QStringLiteral("第12行"))) << st.message.toStdString();
     // Rows that do not follow the stored ones.
     EXPECT_FALSE(ParaBatch(*s, history(), 13, 14));
     // A table that cannot take a row: the batch rolls back whole.

@@ -212,6 +212,7 @@ TEST(ComputeDraw, ADigitOutsideTheRangeIsRefusedNotCounted) {
 
 TEST(DigitAllowed, FollowsTheGameShape) {
     GameShape g = shapeOf(7, 0, 5);
+    g.HasSpecialNumber = true;
     struct Row {
         int firstMax, position, digit;
         bool allowed;

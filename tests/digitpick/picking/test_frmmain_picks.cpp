@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -292,6 +293,41 @@ TEST_F(FrmmainPicks, ASelectionIsSavedAndRecalledByReplaceThenAdd) {
     form->mnuCall_Click();
     EXPECT_EQ(list(sel(), 1), (std::vector<int>{9, 7, 5}));
     expectBoardShowsSelection();
+}
+
+TEST_F(FrmmainPicks, ARecallUnderASpecialLastPositionNamesWhatItLeavesOut) {
+    open(GameShape{5, false, 9, 0, 9});
+    box(1, 2)->click();
+    for (int d : {7, 8, 9, 4}) box(5, d)->click();
+    prompts.expectInput(QStringLiteral("五位"));
+    form->mnuSave->trigger();
+    // The history is empty: the last position becomes a special number 0-5.
+    saveGameShape(QStringLiteral("u"), GameShape{5, true, 5, 0, 9});
+    form->Form_Load();
+    EXPECT_EQ(list(sel(), 5), (std::vector<int>{4}));
+    whenModal([](QWidget* w) { qobject_cast<picking::frmnmFind*>(w)->chooseRow(0); });
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("第5位 7 8 9"));
+    form->mnuCall->trigger();
+    EXPECT_EQ(list(sel(), 1), (std::vector<int>{2}));
+    EXPECT_EQ(list(sel(), 5), (std::vector<int>{4}));
+    for (int d : {7, 8, 9}) EXPECT_FALSE(box(5, d)->isEnabled()) << d;
+    expectBoardShowsSelection();
+}
+
+TEST_F(FrmmainPicks, ThePickTemplateListShowsEveryEntryWithoutScrolling) {
+    open();
+    form->mnusltmoban->trigger();
+    picking::frmSltnum* t = templateWindow();
+    ASSERT_NE(t, nullptr);
+    t->show();
+    QListWidget* l = t->List1;
+    ASSERT_EQ(l->count(), 19);
+    // Every entry fits the list's width, and all of them its height.
+    const QFontMetrics fm(l->font());
+    for (int k = 0; k < l->count(); ++k)
+        EXPECT_LE(fm.horizontalAdvance(l->item(k)->text()), l->viewport()->width()) << k;
+    EXPECT_LE(l->visualItemRect(l->item(l->count() - 1)).bottom(), l->viewport()->height());
+    t->close();
 }
 
 TEST_F(FrmmainPicks, ATwoStepTemplateRunsOnTheBoard) {

@@ -128,6 +128,17 @@ TEST_F(SavedPicks, ARecallKeepsToTheGameShapeAndSaysWhatItLeftOut) {
     const QString told = droppedText(dropped);
     EXPECT_TRUE(told.contains(QStringLiteral("第1位 8"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("第2位 0"))) << told.toStdString();
+
+    // A special last position 0-5: its 7, 8 and 9 are left out and named.
+    DigitSelection five;
+    choose(five, 5, {7, 4, 8, 9});
+    const auto special = loadSet(*db, saveSelection(*db, QStringLiteral("five"), five, 5));
+    ASSERT_TRUE(special);
+    DigitSelection t;
+    const Dropped left = applyReplace(t, *special, GameShape{5, true, 5, 0, 9});
+    EXPECT_EQ(list(t, 5), (std::vector<int>{4}));
+    EXPECT_EQ(left.digits, (std::vector<std::pair<int, int>>{{5, 7}, {5, 8}, {5, 9}}));
+    EXPECT_TRUE(droppedText(left).contains(QStringLiteral("第5位 7 8 9"))) << droppedText(left).toStdString();
 }
 
 TEST_F(SavedPicks, RowsNotWrittenByTheProgramReadSafely) {

@@ -1,18 +1,24 @@
 #include "common/childwindows.h"
+#include "common/gridcorner.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/db.h"
 #include "common/platform/settings.h"
 #include "digitpick/shell/Frmmain.h"
+#include "digitpick/shell/frmShape.h"
 #include "digitpick/shell/shellmenus.h"
 #include "digitpick/state/gameshape.h"
 #include "tests/digitpick/digit_fixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -49,6 +55,13 @@ TEST_F(FrmmainTest, AFreshFolderOpensAnEmptyHistory) {
     const State& s = state();
     EXPECT_EQ(s.history.DrawCount, 0);
     EXPECT_EQ(form->gridModel()->gridRows(), 1);
+    // The corner over the draws' row numbers carries its heading too.
+    EXPECT_EQ(common::gridCornerText(form->MSFlexGrid1), QStringLiteral("录入期数"));
+    auto* corner = form->MSFlexGrid1->findChild<QLabel*>(QStringLiteral("gridCorner"));
+    ASSERT_TRUE(corner);
+    EXPECT_TRUE(corner->isVisible());
+    EXPECT_EQ(corner->width(), form->MSFlexGrid1->verticalHeader()->width());
+    EXPECT_EQ(form->mnuHelpMenu->title(), QStringLiteral("帮助(&H)"));
     EXPECT_EQ(form->gridModel()->gridCols(), 7);
     EXPECT_EQ(form->Label12[1]->text(), QStringLiteral("在下面输入1 期历史号码:"));
     for (QWidget* w : std::initializer_list<QWidget*>{form->CmdHtyals, form->CmdDellst}) EXPECT_FALSE(w->isEnabled());
@@ -175,6 +188,16 @@ TEST_F(FrmmainTest, TheShapeChangesWhileTheHistoryIsEmptyOnly) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("不能再修改彩票类型"));
     form->mnuShape_Click();
     EXPECT_EQ(readGameShape(QStringLiteral("u")).PositionCount, 7);
+}
+
+TEST(FrmShape, UntickingTheSpecialNumberKeepsNoLargestDigit) {
+    shell::frmShape dialog;
+    dialog.setShape(GameShape{7, true, 5, 0, 9});
+    EXPECT_EQ(dialog.shape(), (GameShape{7, true, 5, 0, 9}));
+    dialog.chkSpecial->setChecked(false);
+    EXPECT_FALSE(dialog.spnSpecialMax->isEnabled());
+    EXPECT_EQ(dialog.shape(), (GameShape{7, false, 9, 0, 9}));
+    EXPECT_FALSE(dialog.lblSummary->text().contains(QStringLiteral("特别号")));
 }
 
 TEST_F(FrmmainTest, PrintWidthRefusesBelowOneAndCancelSavesTheValueAgain) {

@@ -92,6 +92,9 @@ TEST_F(FrameTest, TheMainWindowOpensMaximisedWithItsOwnMenuBar) {
     EXPECT_EQ(keys, (QStringList{"btnBcxl", "btnChaxun", "btnCsfx", "btnLscs", "btnLxzz", "btnTcrj", "btnXhgl",
                                  "btnZhss", "btnZxgx"}));
     EXPECT_EQ(frame->buttons["btnZhss"]->text(), QStringLiteral("组号缩水"));
+    // The help menu is named as in zonepick, on the frame and on the main window.
+    EXPECT_EQ(frame->mnuHelpMenu->title(), QStringLiteral("帮助(&H)"));
+    EXPECT_EQ(frame->frmmain()->mnuHelpMenu->title(), QStringLiteral("帮助(&H)"));
 }
 
 TEST_F(FrameTest, TheListCommandNeedsADigitAtEveryPosition) {

@@ -44,6 +44,10 @@ TEST_F(GameShapeStore, AnEmptyStoreGivesTheDefaultsAndWhatIsSavedComesBack) {
     EXPECT_EQ(plat::GetSetting("DRAnn", "Base", "intFst"), "6");
     EXPECT_EQ(readGameShape(QStringLiteral("Ann")), seven);
     EXPECT_EQ(readGameShape(QStringLiteral("Bob")), GameShape{});
+    // Without a special number no largest digit stays stored to weigh the last digit.
+    saveGameShape(QStringLiteral("Ann"), GameShape{7, false, 4, 1, 6});
+    EXPECT_EQ(plat::GetSetting("DRAnn", "Special", "Rule", "<none>"), "<none>");
+    EXPECT_EQ(readGameShape(QStringLiteral("Ann")), (GameShape{7, false, 9, 1, 6}));
 
     // Values written by hand or by an older version are kept in range.
     plat::SaveSetting("DRBob", "Base", "Rulebit", "12");
@@ -57,6 +61,7 @@ TEST(GameShape, Description) {
     EXPECT_EQ(describeGameShape(GameShape{7, true, 4, 0, 9}),
               QStringLiteral("7位数字，第1位0~9，第2~6位0~9，第7位是特别号0~4"));
     EXPECT_EQ(describeGameShape(GameShape{3, false, 9, 1, 6}), QStringLiteral("3位数字，第1位1~6，第2~3位1~9"));
+    EXPECT_EQ(describeGameShape(GameShape{3, true, 4, 0, 9}), QStringLiteral("3位数字，第1位0~9，第2位0~9，第3位是特别号0~4"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextStream>
@@ -238,6 +239,8 @@ TEST_F(Form1Test, LoadSetsMenusBoxesAndOptions) {
     EXPECT_TRUE(form->meuSHou[16]->isChecked());
     EXPECT_TRUE(form->meuDanxuan[5]->isChecked());
     EXPECT_FALSE(form->meuAgarr->isEnabled());
+    // The help menu is named as in digitpick.
+    EXPECT_EQ(form->mnuHelp->title(), QStringLiteral("帮助(&H)"));
     EXPECT_EQ(s.sim.PredictionSize, 5);
     EXPECT_EQ(s.sim.PredictionSizeHou, 2);
     EXPECT_DOUBLE_EQ(s.shape.IdealMean[1], 2.8);

@@ -1,0 +1,71 @@
+// The help page beside digitpick as a browser shows it: a line break in the
+// source between two Chinese characters shows as a blank, so a sentence is
+// written on one line; and the page promises only what the program does.
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString helpPage() {
+    QFile f(QStringLiteral(DIGITPICK_BUILD_DIR "/数字帮助.html"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+// Ideographs and the punctuation of Chinese text (full-width forms, the
+// ideographic symbols and the curly quotes).
+bool chinese(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF) ||
+           (u >= 0x2018 && u <= 0x201F);
+}
+
+// The texts between tags, the style sheet left out.
+QStringList textNodes(const QString& page) {
+    QString body = page;
+    body.remove(QRegularExpression(QStringLiteral("<style>.*</style>"), QRegularExpression::DotMatchesEverythingOption));
+    QStringList out;
+    for (const QString& piece : body.split(QLatin1Char('<')))
+        if (const qsizetype close = piece.indexOf(QLatin1Char('>')); close >= 0) out << piece.mid(close + 1);
+    return out;
+}
+
+TEST(HelpPage, NoBlankShowsInsideAChineseSentence) {
+    const QString page = helpPage();
+    ASSERT_FALSE(page.isEmpty());
+    for (const QString& text : textNodes(page)) {
+        const QString t = text.trimmed();
+        // Written on one line, so no break can show as a blank ...
+        EXPECT_FALSE(t.contains(QLatin1Char('\n'))) << t.toStdString();
+        // ... and no blank stands between two Chinese characters, or after
+        // the ASCII comma or full stop that ends a Chinese clause.
+        for (qsizetype i = 1; i + 1 < t.size(); ++i) {
+            if (!t[i].isSpace()) continue;
+            qsizetype j = i;
+            while (j < t.size() && t[j].isSpace()) ++j;
+            if (j == t.size()) break;
+            const QChar before = t[i - 1];
+            const bool clause = (before == QLatin1Char(',') || before == QLatin1Char(';')) && i >= 2 && chinese(t[i - 2]);
+            EXPECT_FALSE(chinese(t[j]) && (chinese(before) || clause)) << t.mid(std::max<qsizetype>(0, i - 8), 16).toStdString();
+            i = j;
+        }
+    }
+}
+
+TEST(HelpPage, PromisesOnlyWhatThisVersionDoes) {
+    const QString page = helpPage();
+    // The prize check, the filters and the analysis are still to come: the
+    // page says so in the words their commands use.
+    EXPECT_TRUE(page.contains(QStringLiteral("本版本还没有提供这项功能")));
+    const qsizetype first = page.indexOf(QStringLiteral("<p>"));
+    const QString opening = page.mid(first, page.indexOf(QStringLiteral("</p>"), first) - first);
+    for (const char* promise : {"兑奖", "中奖", "过滤"}) EXPECT_FALSE(opening.contains(QString::fromUtf8(promise))) << promise;
+    // The menu named as the program names it.
+    EXPECT_FALSE(page.contains(QStringLiteral("“帮助说明”")));
+}
+
+}  // namespace
