@@ -1,5 +1,6 @@
 #include "common/updateplan.h"
 
+#include "common/dbrepair.h"
 #include "common/fetchmonitor.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
@@ -54,21 +55,23 @@ HistoryCopies historyCopyNames(const QString& textPath, const QString& dbPath, c
     const QString stamp = when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     HistoryCopies c;
     if (QFileInfo::exists(textPath)) {
+        // An earlier copy is never overwritten.
         const QFileInfo t(textPath);
-        c.text = t.dir().filePath(t.completeBaseName() + QStringLiteral(" 更新前") + stamp + QStringLiteral(".TXT"));
+        const QString base = t.dir().filePath(t.completeBaseName() + QStringLiteral(" 更新前") + stamp);
+        c.text = base + QStringLiteral(".TXT");
+        for (int k = 2; QFileInfo::exists(c.text); ++k) c.text = base + QStringLiteral("-%1.TXT").arg(k);
     }
-    c.database = dbPath + QStringLiteral(".before-update-") + stamp;
+    c.database = backupName(dbPath, QStringLiteral("before-update"), when, realFileOps());
     return c;
 }
 
 QString keepHistoryCopies(plat::Database& historyDb, const QString& textPath, const HistoryCopies& copies) {
-    if (!copies.text.isEmpty()) {
-        QFile::remove(copies.text);
-        if (!QFile::copy(textPath, copies.text))
-            return QStringLiteral("无法把历史号码文本复制为%1.").arg(native(copies.text));
-    }
+    // Neither copy may take the place of a file that is there.
+    if (QFileInfo::exists(copies.database))
+        return QStringLiteral("无法把历史号码数据库复制为%1:该文件已经存在.").arg(native(copies.database));
+    if (!copies.text.isEmpty() && !QFile::copy(textPath, copies.text))
+        return QStringLiteral("无法把历史号码文本复制为%1.").arg(native(copies.text));
     try {
-        QFile::remove(copies.database);
         // The engine's own copy: consistent, and with what the journal holds.
         historyDb.execute(QStringLiteral("VACUUM INTO ?"), {copies.database});
     } catch (const plat::DbError& e) {

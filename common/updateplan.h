@@ -56,7 +56,8 @@ StoredSpan readStoredSpan(plat::Database& historyDb);
 
 // The copies an update keeps before it clears a history: the text beside
 // itself as "<name> 更新前<stamp>.TXT" (the whole import reads it back; empty
-// when there is no text) and the database as "<db>.before-update-<stamp>".
+// when there is no text) and the database as "<db>.before-update-<stamp>";
+// "-2", "-3", ... added to a name that is taken.
 struct HistoryCopies {
     QString text;
     QString database;

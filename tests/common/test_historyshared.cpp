@@ -115,6 +115,13 @@ TEST_F(SharedHistoryTest, TheCopiesKeptBeforeAClearHoldTheHistoryAsItWas) {
     EXPECT_TRUE(told.contains(QDir::toNativeSeparators(copies.text)));
     EXPECT_TRUE(told.contains(QDir::toNativeSeparators(copies.database)));
 
+    // A second clear in the same second keeps the first copies.
+    const common::HistoryCopies again = common::historyCopyNames(text, dbPath, when);
+    EXPECT_EQ(again.text, appPath(QStringLiteral("u 数字号码 更新前20260912-101530-2.TXT")));
+    EXPECT_EQ(again.database, copies.database + QStringLiteral("-2"));
+    EXPECT_EQ(common::keepHistoryCopies(*db, text, copies).contains(QStringLiteral("已经存在")), true);
+    EXPECT_EQ(plat::Database::open(copies.database, plat::Database::Mode::ReadOnly)->rowCount(QStringLiteral("fig")), 2);
+
     // Without a text only the database is copied; a copy that cannot be made says so.
     const common::HistoryCopies noText = common::historyCopyNames(appPath(QStringLiteral("none.TXT")), dbPath, when);
     EXPECT_TRUE(noText.text.isEmpty());

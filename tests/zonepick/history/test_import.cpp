@@ -53,6 +53,16 @@ protected:
 
     long long rows(const char* table) { return db->rowCount(QLatin1String(table)); }
 
+    // A second user "v" of the same game with a history database of its own,
+    // to read a reference into.
+    std::unique_ptr<plat::Database> secondUser(State& ref) {
+        ref.shape = s->shape;
+        ref.user.CurrentUser = QStringLiteral("v");
+        EXPECT_TRUE(QDir().mkpath(appPath(QStringLiteral("v"))));
+        EXPECT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), appPath(QStringLiteral("v/v.mdb"))));
+        return plat::Database::open(appPath(QStringLiteral("v/v.mdb")));
+    }
+
     void expectTablesHold(long long n) {
         for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan"}) EXPECT_EQ(rows(t), n) << t;
         EXPECT_EQ(s->history.DrawCount, n);
@@ -333,11 +343,7 @@ TEST_F(ImportTest, PublishedOrderStoresWhatTheHistoryTextStores) {
 
     // The reference: the written text in a second user's database.
     State ref;
-    ref.shape = s->shape;
-    ref.user.CurrentUser = QStringLiteral("v");
-    ASSERT_TRUE(QDir().mkpath(appPath(QStringLiteral("v"))));
-    ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), appPath(QStringLiteral("v/v.mdb"))));
-    auto refDb = plat::Database::open(appPath(QStringLiteral("v/v.mdb")));
+    auto refDb = secondUser(ref);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入150期历史号码"));
     ASSERT_TRUE(importHistoryFile(ref, *refDb, writeFile(QStringLiteral("written.txt"), written)).changed);
 
@@ -510,11 +516,7 @@ TEST_F(ImportTest, AppendOfThePublishedFileTakesTheRestAsTheWholeImportWould) {
 
     // The reference: the whole file read whole by a second user.
     State ref;
-    ref.shape = s->shape;
-    ref.user.CurrentUser = QStringLiteral("v");
-    ASSERT_TRUE(QDir().mkpath(appPath(QStringLiteral("v"))));
-    ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), appPath(QStringLiteral("v/v.mdb"))));
-    auto refDb = plat::Database::open(appPath(QStringLiteral("v/v.mdb")));
+    auto refDb = secondUser(ref);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入2796期历史号码"));
     ASSERT_TRUE(importHistoryFile(ref, *refDb, testing_support::realTwoZoneHistoryPath()).changed);
     for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan", "Gailv", "GailvHou", "GailvQuan"})
