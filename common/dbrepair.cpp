@@ -135,6 +135,14 @@ QString repairReplaceEmpty(FileOps& ops, const QString& path, const QString& tem
     return {};
 }
 
+QString historyRestoreHint(const QString& historyTextPath) {
+    if (QFileInfo::exists(historyTextPath))
+        return QStringLiteral("您的历史号码文本 %1 保存着原有的历史号码,没有改动;用“历史管理 → 整体读取历史号码文本”"
+                              "读入这个文本,即可恢复历史号码.")
+            .arg(native(historyTextPath));
+    return QStringLiteral("如果您有历史号码文本,用“历史管理 → 整体读取历史号码文本”读入它,即可恢复历史号码.");
+}
+
 QString openFailureText(DbCondition condition, const QString& path, const QString& detail) {
     const QString file = native(path);
     switch (condition) {

@@ -103,6 +103,10 @@ QString repairCopyTemplate(FileOps& ops, const QString& folder, const QString& p
 QString repairBackupAndReplace(FileOps& ops, const QString& path, const QString& templ, RepairLog& log);
 // Removes a 0-byte file and its journals and copies the template in its place.
 QString repairReplaceEmpty(FileOps& ops, const QString& path, const QString& templ);
+// How the draws of a history database rebuilt from its template come back:
+// the user's history text (written after every change of the draws) read in
+// whole. Names the text when it exists.
+QString historyRestoreHint(const QString& historyTextPath);
 // Why a file cannot be opened, when nothing is repaired: a lock, a missing
 // right or anything else; the file is left as it was.
 QString openFailureText(DbCondition condition, const QString& path, const QString& detail);

@@ -1,18 +1,21 @@
 #pragma once
 // Which years an online update of either program reads, one results page a
-// year. The history keeps at most the last `searchYears` years: one that
-// reaches further back (or holds draws without an issue, whose year reads as
-// 0) is refilled from the pages of the last searchYears + 1 years, after the
-// user agreed. Otherwise the update starts at the year of the last stored
-// issue, never before 2003.
+// year. An empty history reads the last `searchYears` + 1 years whole. Any
+// other history is continued from the year of its last stored issue (never
+// before 2003), also one that reaches back further than searchYears: its old
+// draws are the user's and stay. Clearing such a history and refilling it
+// from the pages is only ever the user's explicit choice (the default answer
+// keeps it), and the history text and database are copied aside first.
 
 #include "common/platform/htmldom.h"
 #include "common/platform/web.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace plat {
 class Database;
@@ -21,7 +24,9 @@ class Database;
 namespace common {
 
 struct UpdatePlan {
-    bool clear = false;      // the history is refilled from firstYear
+    bool clear = false;         // the stored draws give way to those read from firstYear on
+    bool beyondWindow = false;  // continued, though it reaches back further than searchYears
+    bool undated = false;       // its last issue carries no year: no page can continue it
     int firstYear = 0;
     int thisYear = 0;
     std::int32_t lastIssue = 0;  // draws up to this issue are stored (0 with clear)
@@ -33,8 +38,12 @@ inline int searchYearsOr(int asked, int fallback) { return asked >= 2 && asked <
 // The year the update reads up to: `given` when set (above 0), else this year.
 int thisYearOr(int given);
 
-// `empty` with firstIssue/lastIssue the smallest and largest stored issue.
+// `empty` with firstIssue/lastIssue the smallest and largest stored issue. A
+// first issue below 1000 (a draw without an issue) reads as year 0; a last
+// issue below 1000000 carries no year at all (undated).
 UpdatePlan planUpdate(bool empty, std::int32_t firstIssue, std::int32_t lastIssue, int thisYear, int searchYears);
+// The plan that replaces the stored draws by those of the last searchYears + 1 years.
+UpdatePlan refillPlan(int thisYear, int searchYears);
 
 // The stored draws' issues: none, or the smallest and largest (table fig,
 // column fig0). Throws plat::DbError.
@@ -44,6 +53,30 @@ struct StoredSpan {
     std::int32_t last = 0;
 };
 StoredSpan readStoredSpan(plat::Database& historyDb);
+
+// The copies an update keeps before it clears a history: the text beside
+// itself as "<name> 更新前<stamp>.TXT" (the whole import reads it back; empty
+// when there is no text) and the database as "<db>.before-update-<stamp>";
+// "-2", "-3", ... added to a name that is taken.
+struct HistoryCopies {
+    QString text;
+    QString database;
+};
+HistoryCopies historyCopyNames(const QString& textPath, const QString& dbPath, const QDateTime& when);
+// Where the copies are, one a line, for the questions and messages.
+QString copiesText(const HistoryCopies& copies);
+// Makes the copies: the text copied as it is, the database written by the
+// engine from the open connection (what its journal holds included). ""
+// when done, else why not; a copy made before a failure is removed again.
+QString keepHistoryCopies(plat::Database& historyDb, const QString& textPath, const HistoryCopies& copies);
+
+// For a history the plan continues although it reaches back further than
+// searchYears, or cannot continue because it is undated: asks whether to
+// clear it and refill it from the pages instead, naming the copies kept
+// first. The default answer keeps the history. The plan to follow, or
+// nullopt when the user ends the update (nothing changed).
+std::optional<UpdatePlan> askAboutLongHistory(const UpdatePlan& plan, const StoredSpan& span, int drawCount,
+                                              int searchYears, const HistoryCopies& copies, const QString& title);
 
 // "第N期", or "第N期至第M期" for a range.
 QString issueRange(std::int32_t first, std::int32_t last);

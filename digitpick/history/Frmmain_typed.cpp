@@ -41,6 +41,9 @@ void Frmmain::MaskEdBox1_Change(int index) {
         // A position without its digit: the draw waits for it.
         box(e.focusBox)->setFocus();
         return;
+    case TypedEntry::Result::Declined:
+        // The boxes keep the draw; the history stays as it was.
+        return;
     case TypedEntry::Result::Refused:
         // The boxes keep the draw for the user to correct.
         plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("输入错误"));

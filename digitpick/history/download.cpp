@@ -303,6 +303,8 @@ bool runDatabaseDownload(State& s, const GameChooser& choose, const std::functio
         if (r.cancelled || r.storeFailed) break;
         if (!r.ok) {
             problems << plat::describeFetchFailure(r);
+            // A site that cannot be reached, or did not answer in time, would only fail again.
+            if (r.httpStatus == 0) break;
             continue;
         }
         check = readDownloadedHistory(path, n);
@@ -321,6 +323,7 @@ bool runDatabaseDownload(State& s, const GameChooser& choose, const std::functio
         return false;
     }
     if (!check.ok) {
+        problems.removeDuplicates();  // both files failing alike are told once
         tell(monitor,
              failedText() + QStringLiteral("\n原有历史号码保持不变.\n") + problems.join(QLatin1Char('\n')) +
                  (r.httpStatus == 0 && !r.ok ? QStringLiteral("\n") + kSiteHint : QString()),

@@ -150,8 +150,10 @@ ImportOutcome importFile(State& s, plat::Database& db, plat::Database* working, 
         r = readWholeText(lines, n);
     }
     if (!r.ok()) {
-        plat::prompter().message(readFailureText(r) + QStringLiteral("\n\n") + importErrorText(n),
-                                 plat::mb::OKOnly | plat::mb::Critical, kInputErrorTitle);
+        // The advice on the file's name and place fits only a file that could not be read.
+        QString text = readFailureText(r);
+        if (r.failure == TextFailure::Unreadable) text += QStringLiteral("\n\n") + importErrorText(n);
+        plat::prompter().message(text, plat::mb::OKOnly | plat::mb::Critical, kInputErrorTitle);
         return out;
     }
     if (const QString breach = shapeBreach(s.shape, r.draws, QStringLiteral("文本第%1行")); !breach.isEmpty()) {
@@ -164,11 +166,7 @@ ImportOutcome importFile(State& s, plat::Database& db, plat::Database* working, 
         plat::prompter().message(out.report, plat::mb::OKOnly | plat::mb::Exclamation, kImportTitle);
         return out;
     }
-    if (append && s.history.DrawCount + static_cast<long long>(r.draws.size()) > cap::MaxDraws) {
-        plat::prompter().message(fullHistoryText(s.history.DrawCount + static_cast<long long>(r.draws.size())),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, kImportTitle);
-        return out;
-    }
+    if (append && !agreeToDropOldest(s, r.draws, false, kImportTitle)) return out;
     if (!append && static_cast<int>(r.draws.size()) > cap::MaxDraws) {
         const int total = static_cast<int>(r.draws.size());
         const TextDraw& firstKept = r.draws[static_cast<std::size_t>(total - cap::MaxDraws)];
@@ -188,13 +186,10 @@ ImportOutcome importFile(State& s, plat::Database& db, plat::Database* working, 
     bool textWritten = false;
     {
         common::WaitCursor wait;
-        st = append ? appendHistory(s, db, r.draws) : replaceHistory(s, db, r.draws);
-        if (st) {
-            const int added = static_cast<int>(r.draws.size());
-            if (append) appendCopyRows(working, s.history, s.history.DrawCount - added + 1, s.history.DrawCount);
-            else rewriteCopyTable(working, s.history);
-            textWritten = SaveHistoryText(s);
-        }
+        int dropped = 0;
+        st = storeKeepingNewest(s, db, working, r.draws, !append, &dropped);
+        if (append) r.droppedOldest = dropped;
+        if (st) textWritten = SaveHistoryText(s);
     }
     if (!st) {
         plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Critical, kInputErrorTitle);
@@ -279,6 +274,75 @@ void keepNewest(TextReadResult& r, int limit) {
     r.draws.erase(r.draws.begin(), r.draws.begin() + r.droppedOldest);
 }
 
+std::vector<TextDraw> storedDraws(const State& s) {
+    std::vector<TextDraw> out;
+    out.reserve(static_cast<std::size_t>(std::max(0, s.history.DrawCount)));
+    for (int row = 1; row <= s.history.DrawCount; ++row) {
+        TextDraw d;
+        d.issue = s.history.HistoryDraws(row, 0);
+        const Digits all = digitsAt(s.history, row);
+        for (int p = 1; p <= s.shape.PositionCount; ++p) d.digits[static_cast<std::size_t>(p)] = all[static_cast<std::size_t>(p)];
+        out.push_back(d);
+    }
+    return out;
+}
+
+int overflowingDraws(int stored, long long adding) {
+    return static_cast<int>(std::max<long long>(0, std::max(0, stored) + adding - cap::MaxDraws));
+}
+
+bool agreeToDropOldest(const State& s, const std::vector<TextDraw>& fresh, bool replace, const QString& title,
+                       common::FetchMonitor* monitor) {
+    const int base = replace ? 0 : s.history.DrawCount;
+    const long long total = base + static_cast<long long>(fresh.size());
+    const int dropped = overflowingDraws(base, static_cast<long long>(fresh.size()));
+    if (dropped == 0) return true;
+    // Draw k of the stored ones followed by the new ones, from 0.
+    auto issueAt = [&](long long k) {
+        return k < base ? s.history.HistoryDraws(static_cast<int>(k) + 1, 0) : fresh[static_cast<std::size_t>(k - base)].issue;
+    };
+    const QString why = replace ? QStringLiteral("读入的历史号码有%1期,超过了本程序最多能容纳的%2期.").arg(total).arg(cap::MaxDraws)
+                                : QStringLiteral("历史号码最多%1期,已有%2期,再加入%3期将有%4期.")
+                                      .arg(cap::MaxDraws)
+                                      .arg(base)
+                                      .arg(fresh.size())
+                                      .arg(total);
+    const QString ask = why + QStringLiteral("\n点击“确定”去掉最早的%1期(%2),保留最新的%3期(%4);"
+                                             "点击“取消”不加入,原有历史号码保持不变.")
+                                  .arg(dropped)
+                                  .arg(common::issueRange(issueAt(0), issueAt(dropped - 1)))
+                                  .arg(cap::MaxDraws)
+                                  .arg(common::issueRange(issueAt(dropped), issueAt(total - 1)));
+    if (monitor) monitor->finish();
+    const common::NormalCursorWhile asking;  // the typed entry stores under the wait cursor
+    return plat::prompter().message(ask, plat::mb::OKCancel | plat::mb::Question, title) == plat::mb::OK;
+}
+
+Status storeKeepingNewest(State& s, plat::Database& historyDb, plat::Database* working,
+                          const std::vector<TextDraw>& fresh, bool replace, int* dropped) {
+    const int base = replace ? 0 : s.history.DrawCount;
+    const int drop = overflowingDraws(base, static_cast<long long>(fresh.size()));
+    if (dropped) *dropped = 0;
+    if (drop == 0) {
+        const Status st = replace ? replaceHistory(s, historyDb, fresh) : appendHistory(s, historyDb, fresh);
+        if (!st) return st;
+        const int added = static_cast<int>(fresh.size());
+        if (replace) rewriteCopyTable(working, s.history);
+        else appendCopyRows(working, s.history, s.history.DrawCount - added + 1, s.history.DrawCount);
+        return st;
+    }
+    // Dropping the oldest changes every omission figure after them: the
+    // newest draws are stored anew, as a whole import of them would be.
+    std::vector<TextDraw> all = replace ? std::vector<TextDraw>{} : storedDraws(s);
+    all.insert(all.end(), fresh.begin(), fresh.end());
+    all.erase(all.begin(), all.begin() + drop);
+    const Status st = replaceHistory(s, historyDb, all);
+    if (!st) return st;
+    rewriteCopyTable(working, s.history);
+    if (dropped) *dropped = drop;
+    return st;
+}
+
 Status replaceHistory(State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws) {
     return storeDraws(s, historyDb, draws, true);
 }
@@ -324,7 +388,10 @@ QString importReport(const TextReadResult& r, bool append, int positions, std::i
         parts << QStringLiteral("文本中没有可以读入的历史号码,原有历史号码保持不变.");
     }
     if (r.droppedOldest > 0)
-        parts << QStringLiteral("文本中较早的%1期没有读入(历史号码最多%2期).").arg(r.droppedOldest).arg(cap::MaxDraws);
+        parts << (append ? QStringLiteral("历史号码最多%2期,最早的%1期已去掉.")
+                         : QStringLiteral("文本中较早的%1期没有读入(历史号码最多%2期)."))
+                     .arg(r.droppedOldest)
+                     .arg(cap::MaxDraws);
     if (r.numbered && n > 0)
         parts << (append ? QStringLiteral("文本中没有期号,各期按顺序接在已有的最后一期之后编号.")
                          : QStringLiteral("文本中没有期号,各期按顺序从1开始编号."));

@@ -14,7 +14,10 @@
 // - A text that cannot be read, or that yields no draw, changes nothing.
 // - The history holds at most 4096 draws. A whole text with more keeps its
 //   newest 4096 after the user agreed (naming the counts and the first issue
-//   kept); an append that would pass the limit is refused.
+//   kept). Adding draws to a history they would take past the limit (the
+//   append, the online update, the typed entry) keeps the newest 4096 after
+//   one question naming the draws that go; the history is then stored anew,
+//   so every figure equals a whole import of those 4096 draws.
 // - Storing runs in one transaction on the history database with the
 //   parameter batch nested in it; on any failure the tables and the in-memory
 //   history and figures are as they were.
@@ -22,6 +25,7 @@
 //   successful import the user's history text is written from the stored
 //   history.
 
+#include "common/fetchmonitor.h"
 #include "digitpick/history/historytext.h"
 #include "digitpick/state/state.h"
 
@@ -99,6 +103,27 @@ Status replaceHistory(State& s, plat::Database& historyDb, const std::vector<Tex
 // Appends `draws` after the last stored draw; refused past 4096 draws. An
 // empty list changes nothing.
 Status appendHistory(State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws);
+
+// The stored draws, rows 1..DrawCount, as draws of a text.
+std::vector<TextDraw> storedDraws(const State& s);
+
+// How many of the oldest draws must go for `adding` draws to join the
+// `stored` ones within the limit (0 when they fit).
+int overflowingDraws(int stored, long long adding);
+
+// Asks, when `fresh` would take the history past 4096 draws, whether the
+// oldest may go: one question naming them and the draws kept. True when
+// they may, or when nothing has to go. `replace`: `fresh` takes the place of
+// the stored draws. The monitor's dialog, if any, closes before the question.
+bool agreeToDropOldest(const State& s, const std::vector<TextDraw>& fresh, bool replace, const QString& title,
+                       common::FetchMonitor* monitor = nullptr);
+
+// Stores `fresh` after the stored draws (in their place with `replace`) and
+// brings the working database's copy along. Past 4096 draws only the newest
+// 4096 of them all are kept (the count that went in *dropped) and the
+// history is stored anew from them.
+Status storeKeepingNewest(State& s, plat::Database& historyDb, plat::Database* working,
+                          const std::vector<TextDraw>& fresh, bool replace, int* dropped = nullptr);
 
 // Outcome of an import command, for the window to refresh itself.
 struct ImportOutcome {

@@ -2,6 +2,7 @@
 
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
+#include "digitpick/history/import.h"
 #include "digitpick/state/mainload.h"
 
 #include <QStringList>
@@ -492,12 +493,24 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* w
     }
     DrawHistory& h = s.history;
     const int r = h.DrawCount + 1;
+    const std::int32_t issue = nextEntryIssue(h.lastIssue(), today);
     if (r > cap::MaxDraws) {
-        out.result = TypedEntry::Result::Refused;
-        out.message = fullHistoryText(r);
+        // A full history keeps its newest draws, once the user agreed.
+        const std::vector<TextDraw> typed{TextDraw{issue, d, 0}};
+        if (!agreeToDropOldest(s, typed, false, QStringLiteral("录入历史号码"))) {
+            out.result = TypedEntry::Result::Declined;
+            return out;
+        }
+        if (Status st = storeKeepingNewest(s, historyDb, working, typed, false); !st) {
+            out.result = TypedEntry::Result::Refused;
+            out.message = st.message;
+            return out;
+        }
+        out.result = TypedEntry::Result::Stored;
+        out.row = h.DrawCount;
+        out.issue = issue;
         return out;
     }
-    const std::int32_t issue = nextEntryIssue(h.lastIssue(), today);
     const auto saved = h.HistoryDraws.row(r);
     auto& row = h.HistoryDraws.row(r);
     row.fill(0);

@@ -93,7 +93,8 @@ struct TypedEntry {
     enum class Result {
         Stored,      // row and issue set
         Incomplete,  // focusBox is the first box of positions 1..n without a digit
-        Refused,     // message says why (a digit the game does not draw, a full history, a failed write)
+        Refused,     // message says why (a digit the game does not draw, a failed write)
+        Declined,    // a full history, and the user kept its oldest draws: nothing stored
     };
     Result result = Result::Incomplete;
     int focusBox = 0;
@@ -104,8 +105,9 @@ struct TypedEntry {
 
 // The draw in boxes 1..n as the next stored draw: the issue that follows the
 // last one (a new year starts at its first draw), stored by ParaBatch and
-// appended to the working database's copy. Memory and tables are unchanged
-// unless Stored.
+// appended to the working database's copy. In a full history the oldest draw
+// goes once the user agreed, and the newest 4096 are stored anew. Memory and
+// tables are unchanged unless Stored.
 TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* working, const EntryTexts& boxes,
                           const QDate& today);
 

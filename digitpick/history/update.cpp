@@ -8,6 +8,7 @@
 #include "common/updateplan.h"
 #include "digitpick/history/parabatch.h"
 
+#include <QDateTime>
 
 #include <algorithm>
 #include <exception>
@@ -121,20 +122,18 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
         fail(QStringLiteral("读取历史号码失败,历史更新没有进行.\n") + plat::describeDbFailure(e));
         return out;
     }
-    const common::UpdatePlan plan = common::planUpdate(snap.empty, snap.first, snap.last, thisYear, years);
-    if (plan.clear && !snap.empty) {
-        // Refilling from the site replaces what the user has: never without asking.
-        const QString warn = QStringLiteral("您的历史号码(第%1期至第%2期)早于最近%3年(或者没有期号),历史更新将删除现有的全部%4期历史号码,"
-                                            "然后读入%5年至%6年的历史号码.确实要继续吗?")
-                                 .arg(snap.first)
-                                 .arg(snap.last)
-                                 .arg(years)
-                                 .arg(s.history.DrawCount)
-                                 .arg(plan.firstYear)
-                                 .arg(plan.thisYear);
-        if (plat::prompter().message(warn, plat::mb::OKCancel | plat::mb::Exclamation, kUpdateTitle) != plat::mb::OK)
-            return out;
+    common::UpdatePlan plan = common::planUpdate(snap.empty, snap.first, snap.last, thisYear, years);
+    const QString textPath = historyTextPath(s.user.CurrentUser);
+    common::HistoryCopies copies;
+    if (plan.beyondWindow || plan.undated) {
+        // A long history is continued; clearing it is the user's explicit choice.
+        copies = common::historyCopyNames(textPath, historyDb.path(), QDateTime::currentDateTime());
+        const std::optional<common::UpdatePlan> chosen =
+            common::askAboutLongHistory(plan, snap, s.history.DrawCount, years, copies, kUpdateTitle);
+        if (!chosen) return out;
+        plan = *chosen;
     }
+    const bool replacing = plan.clear && !snap.empty;
 
     const int drawCountBefore = s.history.DrawCount;
     const std::int32_t lastIssueBefore = s.history.lastIssue();
@@ -225,31 +224,34 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
         }
         return out;
     }
-    const long long wanted = (plan.clear ? 0 : s.history.DrawCount) + static_cast<long long>(fresh.size());
-    if (wanted > cap::MaxDraws) {
-        fail(fullHistoryText(wanted));
-        return out;
-    }
+    if (!agreeToDropOldest(s, fresh, plan.clear, kUpdateTitle, monitor)) return out;
     // The last moment a Cancel keeps the history as it was; storing is not cut short.
     if (monitor && !monitor->stage(QStringLiteral("正在保存%1期历史号码...").arg(fresh.size()), plan.pages(), plan.pages()))
         return cancelled();
-    const Status st = plan.clear ? replaceHistory(s, historyDb, fresh) : appendHistory(s, historyDb, fresh);
+    if (replacing) {
+        if (const QString why = common::keepHistoryCopies(historyDb, textPath, copies); !why.isEmpty()) {
+            fail(why + QStringLiteral("\n原有的历史号码没有删除,历史更新已停止,历史号码没有改变."));
+            return out;
+        }
+    }
+    int dropped = 0;
+    const Status st = storeKeepingNewest(s, historyDb, working, fresh, plan.clear, &dropped);
     if (!st) {
         fail(st.message);
         return out;
     }
     out.changed = true;
-    out.cleared = plan.clear && !snap.empty;
+    out.cleared = replacing;
     out.added = static_cast<int>(fresh.size());
     out.firstAdded = fresh.front().issue;
     out.lastAdded = fresh.back().issue;
-    if (plan.clear) rewriteCopyTable(working, s.history);
-    else appendCopyRows(working, s.history, s.history.DrawCount - out.added + 1, s.history.DrawCount);
     SaveHistoryText(s);
     if (options.afterStore) options.afterStore();
     QString done = out.cleared ? QStringLiteral("已更新%1期历史号码(%2),原有的历史号码已被替换.")
                                : QStringLiteral("已更新%1期历史号码(%2).");
     done = done.arg(out.added).arg(common::issueRange(out.firstAdded, out.lastAdded));
+    if (dropped > 0) done += QStringLiteral("\n历史号码最多%1期,最早的%2期已去掉.").arg(cap::MaxDraws).arg(dropped);
+    if (replacing) done += QStringLiteral("\n原有的历史号码已复制为:\n") + common::copiesText(copies);
     if (out.badRows > 0) done += QStringLiteral("\n") + skipped;
     tell(done, plat::mb::Information);
     return out;

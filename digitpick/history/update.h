@@ -21,9 +21,12 @@
 //   Rows of several pages that give one issue are taken once; giving it two
 //   draws ends the update with the history unchanged, and so does a new
 //   draw the game does not take (digitAllowed).
-// - A history reaching further back than the years searched is replaced only
-//   after the user agreed; the replacement happens in the same transaction
-//   that stores the new draws.
+// - A history reaching further back than the years searched is continued
+//   from its last issue; replacing it is the user's explicit choice (the
+//   default answer keeps it), made after its text and database were copied
+//   aside, in the same transaction that stores the new draws.
+// - New draws that would take the history past 4096 draws keep the newest
+//   4096 after one question naming the draws that go (import.h).
 // - Every update ends with a message: what was added, that nothing is new,
 //   or why nothing changed. It cannot start while it runs or while another
 //   fetch waits, and gives up when the history changed while it waited.
@@ -84,7 +87,7 @@ struct UpdateOptions {
 
 struct UpdateOutcome {
     bool changed = false;  // the stored history changed: rebuild the grid and labels
-    bool cleared = false;  // the old history was replaced
+    bool cleared = false;  // the old history was replaced (at the user's explicit choice)
     bool cancelled = false;
     int added = 0;
     int badRows = 0;
@@ -92,9 +95,10 @@ struct UpdateOutcome {
     std::int32_t firstAdded = 0, lastAdded = 0;
 };
 
-// The update behind "历史更新": the question before a history outside the
-// years searched is replaced, the pages, the store, the working database's
-// copy and the user's history text. Messages go through plat::prompter().
+// The update behind "历史更新": for a history reaching back further than the
+// years searched the choice to keep it (default) or to clear and refill it,
+// the pages, the store, the working database's copy and the user's history
+// text. Messages go through plat::prompter().
 UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Database* working,
                               const UpdateOptions& options);
 

@@ -4,6 +4,7 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
+#include "digitpick/history/historytext.h"
 #include "digitpick/state/loaders.h"
 
 #include <QDir>
@@ -160,12 +161,15 @@ struct Opener {
             common::RepairLog log;
             const QString stopText = common::repairBackupAndReplace(ops, path, t, log);
             out.backups << log.backups;
-            if (f.condition == DbCondition::TableMissing && !log.backups.isEmpty()) {
-                // Say what was wrong: the file is readable, only its tables are missing.
-                for (QString& n : log.notices)
-                    n = QStringLiteral("历史数据库 %1 缺少数据表%2,不是完整的历史数据库.原文件已保留为 %3,"
-                                       "程序已用空白模板重建历史数据库;可以用“整体读取历史号码文本”重新读入历史号码.")
-                            .arg(native(path), f.detail, native(log.backups.last()));
+            if (stage == OpenStage::History && !log.backups.isEmpty()) {
+                for (QString& n : log.notices) {
+                    // Say what was wrong: the file is readable, only its tables are missing.
+                    if (f.condition == DbCondition::TableMissing)
+                        n = QStringLiteral("历史数据库 %1 缺少数据表%2,不是完整的历史数据库.原文件已保留为 %3,"
+                                           "程序已用空白模板重建历史数据库.")
+                                .arg(native(path), f.detail, native(log.backups.last()));
+                    n += QLatin1Char('\n') + common::historyRestoreHint(historyTextPath(s.user.CurrentUser));
+                }
             }
             out.notices << log.notices;
             return stopText;

@@ -180,3 +180,11 @@ void TestHttpServer::send(QTcpSocket* socket, const Route& route) {
     socket->write(cut ? route.body.left(route.truncateAt) : route.body);
     socket->disconnectFromHost();
 }
+
+QUrl unreachableSite() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+}

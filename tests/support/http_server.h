@@ -66,3 +66,7 @@ private:
     QByteArray lastRawTarget_;
     QString directory_;
 };
+
+// The address of a site that cannot be reached: nothing listens on a
+// loopback port that was just given back.
+QUrl unreachableSite();

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace zonepick {
 
@@ -42,18 +43,6 @@ const QString kImportTitle = QStringLiteral("读入历史");
 // The per-draw tables, in the order they are emptied.
 const char* const kDrawTables[] = {"fig", "Ylqs", "figHou", "YlqsHou", "figQuan", "YlqsQuan"};
 
-bool leadsWithIssue(const QString& line, std::int32_t* issue) {
-    if (line.size() < 7) return false;
-    std::int32_t v = 0;
-    for (int k = 0; k < 7; ++k) {
-        const QChar c = line[k];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-        v = v * 10 + (c.unicode() - '0');
-    }
-    *issue = v;
-    return true;
-}
-
 void fail(TextReadResult& r, TextFailure why, int lineNo, const QString& text) {
     r.failure = why;
     r.failedLine = lineNo;
@@ -67,17 +56,6 @@ std::array<int, 7> sortedZones(std::array<int, 7> n) {
     std::sort(n.begin(), n.begin() + 5);
     std::sort(n.begin() + 5, n.end());
     return n;
-}
-
-// Parses a taken line; a format failure sets the result's failure.
-bool takeLine(const QString& line, int lineNo, TextReadResult& r, ParsedLine* out) {
-    *out = ParseHistoryLine(line, 0);
-    if (out->tooMany || out->count != 7) {
-        fail(r, out->tooMany ? TextFailure::TooMany : TextFailure::WrongCount, lineNo, line);
-        r.foundNumbers = out->count;
-        return false;
-    }
-    return true;
 }
 
 // Checks a draw's numbers; a failing draw is counted as a skipped line.
@@ -116,6 +94,40 @@ bool withinCapacity(TextReadResult& r, int existingDraws) {
     r.failure = TextFailure::TooManyDraws;
     r.draws.clear();
     return false;
+}
+
+// The draws of a text in text order, each zone sorted: the one reader of
+// both imports. In a text with issues a line without one follows the line
+// before it; in a text without any issue the draws kept are numbered 1, 2,
+// 3 ... Lines at or below `olderThrough` are counted as older and not read
+// further. False (and r.failure set) on a line with other than seven numbers.
+bool readDraws(const QStringList& lines, bool issues, std::optional<std::int32_t> olderThrough, int bitnum,
+               int bitnumHou, TextReadResult& r) {
+    std::int32_t previous = 0;  // the issue of the line before
+    int kept = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.isEmpty()) continue;
+        const ParsedLine p = ParseHistoryLine(line, 0);
+        TextDraw d;
+        d.line = i + 1;
+        d.issue = p.hasIssue ? p.issue : issues ? previous + 1 : kept + 1;
+        previous = d.issue;
+        if (olderThrough && d.issue <= *olderThrough) {
+            ++r.olderLines;
+            continue;
+        }
+        if (p.tooMany || p.count != 7) {
+            fail(r, p.tooMany ? TextFailure::TooMany : TextFailure::WrongCount, d.line, line);
+            r.foundNumbers = p.count;
+            return false;
+        }
+        d.numbers = sortedZones(p.numbers);
+        if (!keepDraw(d, line, bitnum, bitnumHou, r)) continue;
+        ++kept;
+        r.draws.push_back(d);
+    }
+    return true;
 }
 
 bool anyIssue(const QStringList& lines) {
@@ -273,23 +285,7 @@ TextReadResult readWholeText(const QStringList& lines, int bitnum, int bitnumHou
     TextReadResult r;
     const bool issues = anyIssue(lines);
     r.numbered = !issues;
-    std::int32_t previous = 0;  // the issue of the line before
-    int kept = 0;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (line.isEmpty()) continue;
-        ParsedLine p;
-        if (!takeLine(line, i + 1, r, &p)) return r;
-        TextDraw d;
-        d.line = i + 1;
-        d.numbers = sortedZones(p.numbers);
-        // Without any issue in the text, the draws kept are numbered 1, 2, 3 ...
-        d.issue = p.hasIssue ? p.issue : issues ? previous + 1 : kept + 1;
-        previous = d.issue;
-        if (!keepDraw(d, line, bitnum, bitnumHou, r)) continue;
-        ++kept;
-        r.draws.push_back(d);
-    }
+    if (!readDraws(lines, issues, std::nullopt, bitnum, bitnumHou, r)) return r;
     if (issues) {
         if (!dropRepeats(lines, r)) return r;
         sortByIssue(r);
@@ -307,16 +303,8 @@ TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, 
         // order of the text, once the part the history already holds is passed.
         r.numbered = true;
         std::vector<TextDraw> kept;
-        for (int i = 0; i < lines.size(); ++i) {
-            const QString& line = lines[i];
-            if (line.isEmpty()) continue;
-            ParsedLine p;
-            if (!takeLine(line, i + 1, r, &p)) return r;
-            TextDraw d;
-            d.line = i + 1;
-            d.numbers = sortedZones(p.numbers);
-            if (keepDraw(d, line, bitnum, bitnumHou, r)) kept.push_back(d);
-        }
+        if (!readDraws(lines, false, std::nullopt, bitnum, bitnumHou, r)) return r;
+        kept.swap(r.draws);
         const std::size_t overlap = common::storedOverlap(
             kept, stored, [](const TextDraw& d, const std::array<int, 7>& st) { return d.numbers == st; });
         r.alreadyStored = static_cast<int>(overlap);
@@ -328,30 +316,9 @@ TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, 
         withinCapacity(r, existingDraws);
         return r;
     }
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (line.isEmpty()) continue;
-        std::int32_t lead = 0;
-        if (!leadsWithIssue(line, &lead)) {
-            fail(r, TextFailure::NoLeadIssue, i + 1, line);
-            return r;
-        }
-        if (lead <= lastIssue) {
-            ++r.olderLines;
-            continue;
-        }
-        ParsedLine p;
-        if (!takeLine(line, i + 1, r, &p)) return r;
-        TextDraw d;
-        d.line = i + 1;
-        d.issue = p.issue;
-        d.numbers = sortedZones(p.numbers);
-        if (d.issue <= lastIssue) {
-            ++r.olderLines;
-            continue;
-        }
-        if (keepDraw(d, line, bitnum, bitnumHou, r)) r.draws.push_back(d);
-    }
+    // Every line reads as the whole import reads it; the draws after the
+    // last stored issue are taken.
+    if (!readDraws(lines, true, lastIssue, bitnum, bitnumHou, r)) return r;
     if (!dropRepeats(lines, r)) return r;
     sortByIssue(r);
     withinCapacity(r, existingDraws);
@@ -444,12 +411,6 @@ QString readFailureText(const TextReadResult& r, bool append) {
     case TextFailure::TooMany:
         return (append ? kAppendErrorText : kImportErrorText) +
                QStringLiteral("\n\n%1有7个以上的号码,每行应只有一期的7个号码.\n").arg(where) + unchanged;
-    case TextFailure::NoLeadIssue:
-        return kAppendErrorText +
-               QStringLiteral("\n\n%1不是以7位期号开头.追加读入时每行须以期号开头(如 2025001 03 11 19 27 35 04 10);"
-                              "文本中都没有期号时,各期按顺序接在已有的最后一期之后.\n")
-                   .arg(where) +
-               unchanged;
     case TextFailure::TooManyDraws:
         return QStringLiteral("读入后历史号码将有%1期,超过了本程序能容纳的%2期,没有读入.请删去文本中较早的历史号码后再读入.\n")
                    .arg(r.drawsWanted)

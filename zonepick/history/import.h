@@ -43,7 +43,6 @@ enum class TextFailure {
     Unreadable,     // the file could not be opened or read
     WrongCount,     // a taken line with fewer than seven numbers
     TooMany,        // an eighth number on a line
-    NoLeadIssue,    // append: a non-empty line whose first seven characters are not digits
     TooManyDraws,   // the history would pass 32767 draws
     RepeatedIssue,  // two lines of one issue with different numbers
 };
@@ -79,9 +78,12 @@ struct TextReadResult {
 // agree and refuses the text when they differ.
 TextReadResult readWholeText(const QStringList& lines, int bitnum, int bitnumHou);
 
-// The lines whose leading seven-digit issue is above lastIssue, stored in
-// ascending issue order so the omission and repeat figures follow the draws'
-// real order; repeats as in readWholeText. A text without any issue is taken
+// The lines whose issue is above lastIssue, every line read as readWholeText
+// reads it (the same line forms: an issue anywhere, YYNNN with a date, a line
+// without an issue following the line before), stored in ascending issue
+// order so the omission and repeat figures follow the draws' real order;
+// lines at or below lastIssue are counted and not checked further; repeats
+// as in readWholeText. A text without any issue is taken
 // whole, in its order, after the last stored issue (numbered on from it), less
 // its leading draws that repeat the last draws of `stored` (the stored draws'
 // numbers, oldest first). existingDraws bounds the total at 32767.

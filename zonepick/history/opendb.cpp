@@ -5,6 +5,7 @@
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
+#include "zonepick/history/historytext.h"
 #include "zonepick/history/parabatch.h"
 #include "zonepick/state/loaders.h"
 
@@ -330,7 +331,12 @@ struct Repairer {
             } else {
                 own.dropSaved();
             }
-            return backupAndReplace(path, templ);
+            {
+                const QString stop = backupAndReplace(path, templ);
+                if (stop.isEmpty() && stage == OpenStage::History && !out.notices.isEmpty())
+                    out.notices.last() += QLatin1Char('\n') + common::historyRestoreHint(historyTextPath(s.user.CurrentUser));
+                return stop;
+            }
         default:
             return stage == OpenStage::History ? reasonText(f.condition, native(path), f.detail)
                                                : savedPicksStopText(s, native(path), f.detail);

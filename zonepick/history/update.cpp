@@ -13,6 +13,8 @@
 #include "zonepick/history/historytext.h"
 
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <exception>
 
@@ -153,18 +155,18 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
         fail(plat::withDetails(QStringLiteral("读取历史号码失败,在线更新没有进行."), QString::fromUtf8(e.what())));
         return out;
     }
-    const UpdatePlan plan = planUpdate(snap.empty, snap.first, snap.last, thisYear, years);
-    if (plan.clear && !snap.empty) {
-        // Refilling from the site replaces what the user has: never without asking.
-        const QString warn =
-            QStringLiteral("您的历史号码早于最近%1年(或者没有期号),在线更新将删除现有的全部历史号码,"
-                           "然后从%2年起重新下载.确实要继续吗?")
-                .arg(years)
-                .arg(plan.firstYear);
-        if (plat::prompter().message(warn, plat::mb::OKCancel | plat::mb::Exclamation, kUpdateTitle) !=
-            plat::mb::OK)
-            return out;
+    UpdatePlan plan = planUpdate(snap.empty, snap.first, snap.last, thisYear, years);
+    const QString textPath = historyTextPath(s.user.CurrentUser);
+    common::HistoryCopies copies;
+    if (plan.beyondWindow || plan.undated) {
+        // A long history is continued; clearing it is the user's explicit choice.
+        copies = common::historyCopyNames(textPath, historyDb.path(), QDateTime::currentDateTime());
+        const std::optional<UpdatePlan> chosen =
+            common::askAboutLongHistory(plan, snap, s.history.DrawCount, years, copies, kUpdateTitle);
+        if (!chosen) return out;
+        plan = *chosen;
     }
+    const bool replacing = plan.clear && !snap.empty;
 
     const int drawCountBefore = s.history.DrawCount;
     const std::int32_t lastIssueBefore = s.history.lastIssue();
@@ -240,6 +242,12 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
     if (monitor &&
         !monitor->stage(QStringLiteral("正在保存%1期历史号码...").arg(draws.size()), plan.pages(), plan.pages()))
         return cancelled();
+    if (replacing) {
+        if (const QString why = common::keepHistoryCopies(historyDb, textPath, copies); !why.isEmpty()) {
+            fail(why + QStringLiteral("\n原有的历史号码没有删除,在线更新已停止,历史号码没有改变."));
+            return out;
+        }
+    }
     const Status st = plan.clear ? replaceHistory(s, historyDb, draws) : appendHistory(s, historyDb, draws);
     if (!st) {
         fail(plat::withDetails(QStringLiteral("历史号码未能保存,原有历史号码保持不变.请检查磁盘空间和文件的权限,"
@@ -248,14 +256,15 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
         return out;
     }
     out.changed = true;
-    out.cleared = plan.clear;
+    out.cleared = replacing;
     out.added = static_cast<int>(draws.size());
     out.firstAdded = draws.front().issue;
     out.lastAdded = draws.back().issue;
     SaveHistoryText(s);
-    QString done = plan.clear && !snap.empty ? QStringLiteral("已更新%1期历史号码(%2),原有的历史号码已被替换.")
-                                             : QStringLiteral("已更新%1期历史号码(%2).");
+    QString done = replacing ? QStringLiteral("已更新%1期历史号码(%2),原有的历史号码已被替换.")
+                             : QStringLiteral("已更新%1期历史号码(%2).");
     done = done.arg(out.added).arg(common::issueRange(out.firstAdded, out.lastAdded));
+    if (replacing) done += QStringLiteral("\n原有的历史号码已复制为:\n") + common::copiesText(copies);
     if (bad > 0) done += QStringLiteral("\n") + skipped;
     tell(done, plat::mb::Information);
     return out;

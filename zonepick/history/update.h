@@ -26,6 +26,9 @@
 //   issues) but is skipped and counted.
 // - The update cannot start while it runs or while another fetch waits; it
 //   gives up when the history changed while it waited for a page.
+// - Stored draws are never removed unless the user chose so explicitly, and
+//   then only after the history text and database were copied aside
+//   (common/updateplan.h).
 
 #include "common/fetchmonitor.h"
 #include "common/platform/htmldom.h"
@@ -111,7 +114,7 @@ struct UpdateOptions {
 
 struct UpdateOutcome {
     bool changed = false;  // the stored history changed: rebuild the grid and labels
-    bool cleared = false;  // the old history was replaced
+    bool cleared = false;  // the old history was replaced (at the user's explicit choice)
     bool cancelled = false;
     int added = 0;
     int badRows = 0;
@@ -120,9 +123,11 @@ struct UpdateOutcome {
     std::int32_t lastAdded = 0;
 };
 
-// The whole update behind "历史号码网上更新": confirmation, a warning before
-// a history outside the search window is replaced, the pages, the store, and
-// the user's history text rewritten. Messages go through plat::prompter().
+// The whole update behind "历史号码网上更新": confirmation, for a history
+// reaching back further than the years searched the choice to keep it
+// (default) or to clear and refill it (after copying its text and database
+// aside), the pages, the store, and the user's history text rewritten.
+// Messages go through plat::prompter().
 UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateOptions& options);
 
 // True while runOnlineUpdate waits or stores; other commands that change the

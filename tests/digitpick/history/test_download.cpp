@@ -137,6 +137,21 @@ TEST_F(DownloadTest, TheFirstDatabaseDownloadRemembersTheGameEvenWhenItFails) {
     EXPECT_EQ(history().rowCount(QStringLiteral("fig")), 2);
 }
 
+// A site that cannot be reached is asked once, and told once: not for the
+// named file and again for the numbered one.
+TEST_F(DownloadTest, AnUnreachableSiteIsToldOnce) {
+    site = unreachableSite();
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码，"));
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8("操作失败，可能您的计算机未能连上internet"));
+    EXPECT_FALSE(download());
+    const QString told = prompts.messages().back();
+    EXPECT_EQ(told.count(QStringLiteral("无法连接网站")), 1) << told.toStdString();
+    EXPECT_EQ(told.count(QStringLiteral("详细信息")), 1) << told.toStdString();
+    EXPECT_EQ(told.count(QStringLiteral("Connection refused")), 1) << told.toStdString();
+    ASSERT_TRUE(s->db.HistoryDb);
+    EXPECT_EQ(history().rowCount(QStringLiteral("fig")), 2);
+}
+
 TEST_F(DownloadTest, AConfirmedDownloadReplacesTheHistoryKeepingABackup) {
     const auto draws = realDraws(5, 500);
     // The site's parameters are not taken: they are computed again here.

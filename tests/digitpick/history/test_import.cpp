@@ -168,12 +168,18 @@ TEST_F(ImportTest, ASourceThatGivesNothingKeepsTheOldHistory) {
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("文本中没有可以读入的历史号码,原有历史号码保持不变"));
     EXPECT_FALSE(importHistoryFile(*s, history(), working(), writeText(QStringLiteral("junk.txt"), QStringLiteral("abc\r\n1234\r\n"))).changed);
+    // Only a file that could not be read gets the advice on its name and place.
+    const QString fileAdvice = QStringLiteral("文件不存在,名字有冲突或格式不正确");
     prompts.expectMessage(plat::mb::OK, QStringLiteral("无法读取文件"));
     EXPECT_FALSE(importHistoryFile(*s, history(), working(), appPath(QStringLiteral("missing.txt"))).changed);
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("第2026001期出现了两次"));
-    EXPECT_FALSE(importHistoryFile(*s, history(), working(),
-                                   writeText(QStringLiteral("clash.txt"), QStringLiteral("2026001 11111\r\n2026001 22222\r\n")))
-                     .changed);
+    EXPECT_TRUE(prompts.messages().back().contains(fileAdvice));
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append);
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("第2026101期出现了两次"));
+        const QString clash = writeText(QStringLiteral("clash.txt"), QStringLiteral("2026101 11111\r\n2026101 22222\r\n"));
+        EXPECT_FALSE((append ? appendHistoryFile : importHistoryFile)(*s, history(), working(), clash, {}).changed);
+        EXPECT_FALSE(prompts.messages().back().contains(fileAdvice)) << prompts.messages().back().toStdString();
+    }
     // A store that fails half way leaves tables and memory as they were.
     history().execute(QStringLiteral("CREATE TRIGGER stop BEFORE INSERT ON Ylqs WHEN (SELECT COUNT(*) FROM Ylqs) >= 1 "
                                      "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
@@ -188,7 +194,7 @@ TEST_F(ImportTest, ASourceThatGivesNothingKeepsTheOldHistory) {
     EXPECT_EQ(s->history.HistoryDraws(2, 1), 6);
 }
 
-TEST_F(ImportTest, AppendAddsTheNewerDrawsAndRefusesToPassTheLimit) {
+TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
     const auto all = realDraws(5, 30);
     ASSERT_TRUE(replaceHistory(*s, history(), {all.begin(), all.begin() + 20}));
     QString text;
@@ -204,16 +210,28 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndRefusesToPassTheLimit) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有比已有的最后一期(第2026246期)更新的历史号码"));
     EXPECT_FALSE(appendHistoryFile(*s, history(), working(), path).changed);
 
+    // Past the limit: one question naming the draws that go; Cancel keeps all.
     startAfresh();
-    ASSERT_TRUE(replaceHistory(*s, history(), realDraws(5, cap::MaxDraws - 5)));
-    const auto before = s->history.DrawCount;
+    const auto stored = realDraws(5, cap::MaxDraws - 5);
+    ASSERT_TRUE(replaceHistory(*s, history(), stored));
     QString late;
     for (int k = 1; k <= 6; ++k) late += QStringLiteral("%1 12345\r\n").arg(2026300 + k);
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码最多只能有4096期,这样将有4097期"));
-    EXPECT_FALSE(appendHistoryFile(*s, history(), working(), writeText(QStringLiteral("late.txt"), late)).changed);
-    EXPECT_TRUE(prompts.shown().back().text.contains(QStringLiteral("整体读取历史号码文本")));
-    EXPECT_EQ(s->history.DrawCount, before);
-    EXPECT_EQ(history().rowCount(QStringLiteral("fig")), before);
+    const QString path2 = writeText(QStringLiteral("late.txt"), late);
+    const QString ask = QStringLiteral("再加入6期将有4097期.\n点击“确定”去掉最早的1期(第%1期),保留最新的4096期(第%2期至第2026306期)")
+                            .arg(stored[0].issue)
+                            .arg(stored[1].issue);
+    prompts.expectMessage(plat::mb::Cancel, ask);
+    EXPECT_FALSE(appendHistoryFile(*s, history(), working(), path2).changed);
+    EXPECT_EQ(differenceFromReckoning(history(), stored, s->shape), QString());
+
+    prompts.expectMessage(plat::mb::OK, ask);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加6期历史号码(第2026301期至第2026306期)"));
+    EXPECT_TRUE(appendHistoryFile(*s, history(), working(), path2).changed);
+    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("历史号码最多4096期,最早的1期已去掉")));
+    std::vector<TextDraw> want(stored.begin() + 1, stored.end());
+    for (int k = 1; k <= 6; ++k) want.push_back(drawsOf({"12345"})[0]), want.back().issue = 2026300 + k;
+    EXPECT_EQ(differenceFromReckoning(history(), want, s->shape), QString());
+    EXPECT_EQ(tableRows(*working(), QStringLiteral("fig")).size(), want.size());
 }
 
 TEST_F(ImportTest, CommandsAskThenReadTheChosenFileWhereItLies) {

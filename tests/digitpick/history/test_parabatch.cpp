@@ -234,8 +234,11 @@ TEST_F(ParaBatchTest, TypedDrawsAreRefusedWhenIncompleteNotOfTheGameOrPastTheLim
 
     s->shape.FirstPositionMax = 9;
     ASSERT_TRUE(replaceHistory(*s, history(), realDraws(5, cap::MaxDraws)));
+    // A full history asks before its oldest draw goes; declined, nothing is stored.
+    const auto firstBefore = s->history.HistoryDraws.row(1);
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("再加入1期将有4097期"));
     const TypedEntry e = storeTypedDraw(*s, history(), working(), boxes("12345"), QDate(2026, 5, 1));
-    EXPECT_EQ(e.result, TypedEntry::Result::Refused);
-    EXPECT_TRUE(e.message.contains(QStringLiteral("4096")));
+    EXPECT_EQ(e.result, TypedEntry::Result::Declined);
     EXPECT_EQ(rows("fig"), cap::MaxDraws);
+    EXPECT_EQ(s->history.HistoryDraws.row(1), firstBefore);
 }

@@ -1,4 +1,5 @@
 #include "common/platform/settings.h"
+#include "common/platform/textio.h"
 #include "digitpick/history/import.h"
 #include "digitpick/history/parabatch.h"
 #include "digitpick/history/update.h"
@@ -6,6 +7,8 @@
 #include "tests/support/fake_monitor.h"
 #include "tests/support/http_server.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -40,6 +43,13 @@ std::vector<TextDraw> ofYear(const std::vector<TextDraw>& draws, int year) {
     for (const TextDraw& d : draws)
         if (d.issue / 1000 == year) out.push_back(d);
     return out;
+}
+
+// "<issue> <digits>" and CR LF, as a history text holds a draw.
+QByteArray lineOf(const TextDraw& d, int positions = 5) {
+    QString digits;
+    for (int p = 1; p <= positions; ++p) digits += QString::number(d.digits[static_cast<std::size_t>(p)]);
+    return QStringLiteral("%1 %2\r\n").arg(d.issue).arg(digits).toUtf8();
 }
 
 QString pagePath(int year) { return QStringLiteral("/lottery/draw/list/4?d=%1-01-01").arg(year); }
@@ -122,29 +132,63 @@ TEST_F(UpdateTest, AddsTheDrawsMissingFromTheRealHistory) {
     EXPECT_FALSE(run().changed);
 }
 
-TEST_F(UpdateTest, AHistoryOutsideTheYearsIsReplacedOnlyWhenTheUserAgrees) {
-    const auto old = realDraws(5, 3000);  // from 2018
-    ASSERT_TRUE(replaceHistory(*s, history(), old));
+// 4066 real draws reaching back to 2015, the years searched 3: the update
+// reads only this year's page and appends, every old draw kept. Clearing is
+// an explicit Yes, after the text and database were copied aside.
+TEST_F(UpdateTest, ALongHistoryIsBroughtUpToDateAndClearedOnlyByExplicitChoice) {
+    const auto all = realDraws(5, 4096);
+    const std::vector<TextDraw> stored(all.begin(), all.end() - 30);
+    ASSERT_LT(stored.front().issue, 2016000);
+    ASSERT_TRUE(replaceHistory(*s, history(), stored));
+    ASSERT_TRUE(rewriteCopyTable(working(), s->history));
+    ASSERT_TRUE(SaveHistoryText(*s));
     serveReal({2023, 2024, 2025, 2026});
-    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("历史更新将删除现有的全部3000期历史号码"));
-    EXPECT_FALSE(run().changed);
-    EXPECT_EQ(server.totalHits(), 0);
-    EXPECT_EQ(differenceFromReckoning(history(), old, s->shape), QString());
 
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("然后读入2023年至2026年的历史号码"));
+    // Cancel: nothing read, nothing changed.
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("共4066期)早于最近3年"));
+    EXPECT_FALSE(run().changed);
+    EXPECT_EQ(plat::mb::defaultIndex(prompts.shown().back().buttons), 1);  // No: keep the history
+    EXPECT_EQ(server.totalHits(), 0);
+
+    prompts.expectMessage(plat::mb::No, QStringLiteral("只读入第2026216期之后的开奖号码"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新30期历史号码(第2026217期至第2026246期)."));
+    UpdateOutcome out = run();
+    EXPECT_TRUE(out.changed);
+    EXPECT_FALSE(out.cleared);
+    EXPECT_EQ(server.targets(), QStringList{pagePath(2026)});
+    EXPECT_EQ(differenceFromReckoning(history(), all, s->shape), QString());
+    EXPECT_EQ(testing_support::tableRows(*working(), QStringLiteral("fig")).size(), all.size());
+    EXPECT_EQ(plat::readLines(historyTextPath(QStringLiteral("u"))).size(), static_cast<qsizetype>(all.size()));
+    EXPECT_TRUE(QDir(appPath(QStringLiteral("u"))).entryList({QStringLiteral("*before-update*")}).isEmpty());
+
+    // Yes: the copies are made and named, then the last years are read whole.
+    const QStringList textBefore = plat::readLines(historyTextPath(QStringLiteral("u")));
+    prompts.expectMessage(plat::mb::Yes, QStringLiteral("删除现有的全部4096期历史号码,然后读入2023年至2026年的历史号码"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("原有的历史号码已被替换"));
-    const UpdateOutcome out = run();
+    out = run();
     EXPECT_TRUE(out.cleared);
     EXPECT_EQ(out.pagesRead, 4);
     std::vector<TextDraw> want;
     for (const TextDraw& d : realDraws(5))
         if (d.issue >= 2023000) want.push_back(d);
     EXPECT_EQ(differenceFromReckoning(history(), want, s->shape), QString());
+    const QStringList dbCopies = QDir(appPath(QStringLiteral("u"))).entryList({QStringLiteral("u.mdb.before-update-*")});
+    ASSERT_EQ(dbCopies.size(), 1);
+    const QString dbCopy = appPath(QStringLiteral("u/") + dbCopies[0]);
+    EXPECT_EQ(differenceFromReckoning(*plat::Database::open(dbCopy, plat::Database::Mode::ReadOnly), all, s->shape), QString());
+    const QStringList textCopies = QDir(historyTextFolder()).entryList({QStringLiteral("u 数字号码 更新前*.TXT")});
+    ASSERT_EQ(textCopies.size(), 1);
+    const QString textCopy = QDir(historyTextFolder()).filePath(textCopies[0]);
+    EXPECT_EQ(plat::readLines(textCopy), textBefore);
+    for (const QString& copy : {dbCopy, textCopy}) {
+        EXPECT_TRUE(prompts.shown()[prompts.shown().size() - 2].text.contains(QDir::toNativeSeparators(copy)));
+        EXPECT_TRUE(prompts.messages().back().contains(QDir::toNativeSeparators(copy)));
+    }
     // Refilled within the years: the next update asks nothing and reads from the last year.
     server.resetCounts();
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已经是最新的"));
     run();
-    EXPECT_EQ(server.targets(), QStringList{QStringLiteral("/lottery/draw/list/4?d=2026-01-01")});
+    EXPECT_EQ(server.targets(), QStringList{pagePath(2026)});
 }
 
 TEST_F(UpdateTest, YearsReadAsThePlanSays) {
@@ -191,19 +235,95 @@ TEST_F(UpdateTest, RowsOfSeveralPagesAreTakenOnceAndDisagreeingOnesStopTheUpdate
     EXPECT_EQ(s->history.DrawCount, 5);
 }
 
-TEST_F(UpdateTest, DrawsPastTheLimitAreRefused) {
-    std::vector<TextDraw> stored;
-    for (int y = 2020; y <= 2025 && stored.size() < 4090; ++y)
-        for (int k = 1; k <= 700 && stored.size() < 4090; ++k) stored.push_back(drawsOf({"12345"})[0]), stored.back().issue = y * 1000 + k;
+// A full history takes new draws by every path (typed, fetched, appended):
+// each asks once which oldest draws go, and what remains is exactly a whole
+// import of the newest 4096 draws, in the tables, in memory and in the text.
+TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
+    const auto all = realDraws(5);
+    const std::size_t total = all.size();
+    const std::vector<TextDraw> stored(all.end() - cap::MaxDraws - 9, all.end() - 9);
     ASSERT_TRUE(replaceHistory(*s, history(), stored));
-    std::vector<TextDraw> page;
-    for (int k = 581; k <= 600; ++k) page.push_back(drawsOf({"54321"})[0]), page.back().issue = 2025000 + k;
-    server.setRoute(pagePath(2025), pageOf(page));
-    options.thisYear = 2025;
+    ASSERT_TRUE(rewriteCopyTable(working(), s->history));
+    auto issueOf = [&](std::size_t fromEnd) { return all[total - fromEnd].issue; };
+
+    // Typed: declined first (nothing changes), then agreed.
+    const TextDraw& next = all[total - 9];
+    ASSERT_EQ(next.issue, issueOf(10) + 1);
+    EntryTexts boxes;
+    for (int p = 1; p <= 5; ++p) boxes[static_cast<std::size_t>(p)] = QString::number(next.digits[static_cast<std::size_t>(p)]);
+    const QString dropOne = QStringLiteral("去掉最早的1期(第%1期),保留最新的4096期").arg(stored.front().issue);
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("历史号码最多4096期,已有4096期,再加入1期将有4097期"));
+    EXPECT_EQ(storeTypedDraw(*s, history(), working(), boxes, QDate(2026, 9, 6)).result, TypedEntry::Result::Declined);
+    EXPECT_EQ(differenceFromReckoning(history(), stored, s->shape), QString());
+    prompts.expectMessage(plat::mb::OK, dropOne);
+    const TypedEntry typed = storeTypedDraw(*s, history(), working(), boxes, QDate(2026, 9, 6));
+    ASSERT_EQ(typed.result, TypedEntry::Result::Stored) << typed.message.toStdString();
+    EXPECT_EQ(typed.issue, next.issue);
+    EXPECT_EQ(s->history.DrawCount, cap::MaxDraws);
+
+    // Fetched: a page of this year up to four draws on.
+    std::vector<TextDraw> y2026 = ofYear(all, 2026);
+    y2026.resize(y2026.size() - 4);
+    server.setRoute(pagePath(2026), pageOf(y2026));
     options.searchYears = 10;
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码最多只能有4096期,这样将有4100期"));
-    EXPECT_FALSE(run().changed);
-    EXPECT_EQ(s->history.DrawCount, 4090);
+    prompts.expectMessage(plat::mb::No, QStringLiteral("早于最近10年"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的4期(第%1期至第%2期)")
+                                            .arg(all[total - cap::MaxDraws - 8].issue)
+                                            .arg(all[total - cap::MaxDraws - 5].issue));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新4期历史号码(第%1期至第%2期).").arg(issueOf(8)).arg(issueOf(5)));
+    EXPECT_TRUE(run().changed);
+    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("最早的4期已去掉")));
+
+    // Appended: a text with the last four draws, and one already held.
+    QByteArray text;
+    for (std::size_t k = 5; k >= 1; --k) text += lineOf(all[total - k]);
+    const QString more = appPath(QStringLiteral("more.txt"));
+    {
+        QFile f(more);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的4期"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加4期历史号码"));
+    EXPECT_TRUE(appendHistoryFile(*s, history(), working(), more).changed);
+    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("最早的4期已去掉")));
+
+    // What is left: the newest 4096, as reckoned, and as a whole import of them stores them.
+    const std::vector<TextDraw> newest(all.end() - cap::MaxDraws, all.end());
+    EXPECT_EQ(differenceFromReckoning(history(), newest, s->shape), QString());
+    EXPECT_EQ(testing_support::tableRows(*working(), QStringLiteral("fig")).size(), newest.size());
+    State ref;
+    ref.user.CurrentUser = QStringLiteral("v");
+    ASSERT_TRUE(QDir().mkpath(appPath(QStringLiteral("v"))));
+    ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), appPath(QStringLiteral("v/v.mdb"))));
+    ASSERT_TRUE(plat::copyTemplate(QStringLiteral("filnum.mdb"), appPath(QStringLiteral("v/filnum.mdb"))));
+    auto refDb = plat::Database::open(appPath(QStringLiteral("v/v.mdb")));
+    auto refWorking = plat::Database::open(appPath(QStringLiteral("v/filnum.mdb")));
+    {
+        QFile f(appPath(QStringLiteral("newest.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (const TextDraw& d : newest) f.write(lineOf(d));
+    }
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入4096期历史号码"));
+    ASSERT_TRUE(importHistoryFile(ref, *refDb, refWorking.get(), appPath(QStringLiteral("newest.txt"))).changed);
+    for (const char* t : {"fig", "Ylqs", "Gailv"})
+        EXPECT_EQ(testing_support::tableRows(history(), QLatin1String(t)), testing_support::tableRows(*refDb, QLatin1String(t))) << t;
+    EXPECT_EQ(testing_support::tableRows(*working(), QStringLiteral("fig")),
+              testing_support::tableRows(*refWorking, QStringLiteral("fig")));
+    EXPECT_EQ(plat::readLines(historyTextPath(QStringLiteral("u"))), plat::readLines(historyTextPath(QStringLiteral("v"))));
+    ASSERT_EQ(s->history.DrawCount, ref.history.DrawCount);
+    for (int r = 1; r <= cap::MaxDraws; ++r) {
+        ASSERT_EQ(s->history.HistoryDraws.row(r), ref.history.HistoryDraws.row(r)) << r;
+        for (const char* c : {"Sumnum", "ZnumY", "Equlnum", "CnumSj", "Casenum"})
+            ASSERT_EQ((*s->history.FigParams.column(QLatin1String(c)))[r], (*ref.history.FigParams.column(QLatin1String(c)))[r])
+                << c << " " << r;
+    }
+    for (int p = 1; p <= cap::MaxPositions; ++p)
+        for (int d = 0; d <= 9; ++d) {
+            EXPECT_EQ(s->figures.Omission(p, d), ref.figures.Omission(p, d)) << p << d;
+            EXPECT_EQ(s->figures.DigitFrequency(p, d), ref.figures.DigitFrequency(p, d)) << p << d;
+            EXPECT_EQ(s->figures.DigitProbability(p, d), ref.figures.DigitProbability(p, d)) << p << d;
+        }
 }
 
 TEST_F(UpdateTest, CancelledOrOvertakenUpdatesChangeNothing) {

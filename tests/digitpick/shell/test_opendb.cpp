@@ -1,4 +1,6 @@
 #include "common/platform/db.h"
+#include "digitpick/history/historytext.h"
+#include "digitpick/history/import.h"
 #include "digitpick/shell/opendb.h"
 #include "tests/digitpick/digit_fixture.h"
 
@@ -165,8 +167,30 @@ TEST_F(DigitOpen, ADamagedHistoryIsKeptAsABackupAndTheUserTold) {
     EXPECT_EQ(bytes(out.backups[0]), garbage);
     ASSERT_EQ(out.notices.size(), 1);
     EXPECT_TRUE(out.notices[0].contains(QDir::toNativeSeparators(out.backups[0])));
+    EXPECT_TRUE(out.notices[0].contains(QStringLiteral("如果您有历史号码文本,用“历史管理 → 整体读取历史号码文本”读入它")));
     EXPECT_TRUE(allOpen());
     EXPECT_EQ(state().history.DrawCount, 0);
+}
+
+// The notice names the user's history text, which holds the draws: read in
+// whole, it brings them back.
+TEST_F(DigitOpen, ADamagedHistoryNamesTheTextThatRestoresItsDraws) {
+    makeUser();
+    const QString text = historyTextPath(QStringLiteral("u"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(text).absolutePath()));
+    put(text, "2026001 12345\r\n2026002 54321\r\n");
+    put(history, QByteArray("not a database ").repeated(300));
+    const OpenOutcome out = open();
+    EXPECT_FALSE(out.fatal) << out.fatalText.toStdString();
+    ASSERT_EQ(out.notices.size(), 1);
+    EXPECT_TRUE(out.notices[0].contains(QStringLiteral("您的历史号码文本 %1 保存着原有的历史号码").arg(QDir::toNativeSeparators(text))))
+        << out.notices[0].toStdString();
+    EXPECT_TRUE(out.notices[0].contains(QStringLiteral("整体读取历史号码文本")));
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入2期历史号码"));
+    ASSERT_TRUE(importHistoryFile(state(), *state().db.HistoryDb, state().db.CombinationDb.get(), text).changed);
+    EXPECT_EQ(state().history.DrawCount, 2);
+    EXPECT_EQ(state().history.lastIssue(), 2026002);
 }
 
 TEST_F(DigitOpen, AHistoryWithoutItsTablesIsKeptAsideNotOverwritten) {

@@ -286,17 +286,6 @@ TEST_F(DownloadTest, InstallRefusesAnUncheckedFileBeforeClosingAnything) {
     EXPECT_EQ(s->db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
 }
 
-namespace {
-
-QUrl deadSite() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
-}
-
-}  // namespace
 
 TEST_F(DownloadTest, FailuresSayWhatWentWrongAndWhatToDo) {
     const QByteArray text = "2026001 01 02 03 04 05 01 02 \r\n";
@@ -314,7 +303,7 @@ TEST_F(DownloadTest, FailuresSayWhatWentWrongAndWhatToDo) {
     auto release = [] {};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QUrl from = c.reachable ? site : deadSite();
+        const QUrl from = c.reachable ? site : unreachableSite();
         server.setRoute(kTextRoute, text, "text/plain", c.status);
         server.setRoute(kDbRoute, "SQLite", "application/octet-stream", c.status);
 

@@ -53,6 +53,16 @@ protected:
 
     long long rows(const char* table) { return db->rowCount(QLatin1String(table)); }
 
+    // A second user "v" of the same game with a history database of its own,
+    // to read a reference into.
+    std::unique_ptr<plat::Database> secondUser(State& ref) {
+        ref.shape = s->shape;
+        ref.user.CurrentUser = QStringLiteral("v");
+        EXPECT_TRUE(QDir().mkpath(appPath(QStringLiteral("v"))));
+        EXPECT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), appPath(QStringLiteral("v/v.mdb"))));
+        return plat::Database::open(appPath(QStringLiteral("v/v.mdb")));
+    }
+
     void expectTablesHold(long long n) {
         for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan"}) EXPECT_EQ(rows(t), n) << t;
         EXPECT_EQ(s->history.DrawCount, n);
@@ -191,8 +201,16 @@ TEST(ReadAppendText, TakesNewerIssuesInIssueOrder) {
         {"a repeated issue with other numbers refuses the text",
          lines({"2025004 01 02 03 04 05 01 02", "2025004 01 02 03 04 06 01 02"}), 2025003, {},
          TextFailure::RepeatedIssue},
-        {"a blank line has no leading issue", lines({"2025004 01 02 03 04 05 01 02", "   "}), 2025003, {},
-         TextFailure::NoLeadIssue},
+        {"a line of blanks reads as the whole import reads it", lines({"2025004 01 02 03 04 05 01 02", "   "}), 2025003,
+         {}, TextFailure::WrongCount},
+        {"the published form: YYNNN, a date, newest first",
+         lines({"25005 2025-01-11 21 22 23 24 25 05 06", "25004 2025-01-08 16 17 18 19 20 07 08",
+                "25003 2025-01-06 11 12 13 14 15 05 06"}),
+         2025003, {2025004, 2025005}, TextFailure::None},
+        {"an issue at the end of the line", lines({"01 02 03 04 05 01 02 2025004"}), 2025003, {2025004},
+         TextFailure::None},
+        {"a line without an issue follows the line before",
+         lines({"2025003 01 02 03 04 05 01 02", "06 07 08 09 10 03 04"}), 2025003, {2025004}, TextFailure::None},
         {"a newer line with six numbers", lines({"2025004 01 02 03 04 05 01"}), 2025003, {}, TextFailure::WrongCount},
         {"an older malformed line is never parsed", lines({"2025001 xx", "2025004 01 02 03 04 05 01 02"}), 2025003,
          {2025004}, TextFailure::None},
@@ -325,11 +343,7 @@ TEST_F(ImportTest, PublishedOrderStoresWhatTheHistoryTextStores) {
 
     // The reference: the written text in a second user's database.
     State ref;
-    ref.shape = s->shape;
-    ref.user.CurrentUser = QStringLiteral("v");
-    ASSERT_TRUE(QDir().mkpath(appPath(QStringLiteral("v"))));
-    ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), appPath(QStringLiteral("v/v.mdb"))));
-    auto refDb = plat::Database::open(appPath(QStringLiteral("v/v.mdb")));
+    auto refDb = secondUser(ref);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入150期历史号码"));
     ASSERT_TRUE(importHistoryFile(ref, *refDb, writeFile(QStringLiteral("written.txt"), written)).changed);
 
@@ -471,12 +485,44 @@ TEST_F(ImportTest, AppendAddsNewerDrawsOnlyAndSaysWhat) {
     EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("有3行的期号不晚于")));
     expectTablesHold(5);
 
-    // A line without a leading issue fails the append with its own message.
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("共计5个数"));
+    // A line of blanks fails the append as it fails the whole import.
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("都是由7个号码组成"));
     EXPECT_FALSE(appendHistoryFile(*s, *db, writeFile(QStringLiteral("blank.txt"), "2025009 01 02 03 04 05 01 02\r\n   \r\n"))
                      .changed);
     EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("第2行")));
     expectTablesHold(5);
+}
+
+// The published file (YYNNN with a date, newest first) split: its oldest
+// 1,500 draws read whole, then the whole file appended, is the whole file
+// read whole.
+TEST_F(ImportTest, AppendOfThePublishedFileTakesTheRestAsTheWholeImportWould) {
+    bool ok = false;
+    const QStringList src = plat::readLines(testing_support::realTwoZoneHistoryPath(), &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(src.size(), 2796);
+    QByteArray oldest;
+    for (qsizetype i = src.size() - 1500; i < src.size(); ++i) oldest += src[i].toUtf8() + "\n";
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入1500期历史号码(第2007001期至"));
+    ASSERT_TRUE(importHistoryFile(*s, *db, writeFile(QStringLiteral("oldest.txt"), oldest)).changed);
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加1296期历史号码("));
+    const ImportOutcome out = appendHistoryFile(*s, *db, testing_support::realTwoZoneHistoryPath());
+    ASSERT_TRUE(out.changed) << prompts.messages().back().toStdString();
+    EXPECT_EQ(out.added, 1296);
+    EXPECT_EQ(out.lastIssue, 2025128);
+    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("有1500行的期号不晚于已有的最后一期")));
+    expectTablesHold(2796);
+
+    // The reference: the whole file read whole by a second user.
+    State ref;
+    auto refDb = secondUser(ref);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入2796期历史号码"));
+    ASSERT_TRUE(importHistoryFile(ref, *refDb, testing_support::realTwoZoneHistoryPath()).changed);
+    for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan", "Gailv", "GailvHou", "GailvQuan"})
+        EXPECT_EQ(tableRows(*db, t), tableRows(*refDb, t)) << t;
+    for (int k = 1; k <= 35; ++k) EXPECT_EQ(s->figures.Omission[k], ref.figures.Omission[k]) << k;
+    EXPECT_EQ(plat::readLines(historyTextPath(QStringLiteral("u"))), plat::readLines(historyTextPath(QStringLiteral("v"))));
 }
 
 TEST_F(ImportTest, AppendWithoutIssuesFollowsTheLastStoredDraw) {

@@ -2,6 +2,7 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "tests/support/fixtures.h"
+#include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
 #include "zonepick/history/opendb.h"
 #include "zonepick/state/state.h"
@@ -231,6 +232,14 @@ TEST_F(OpenDbTest, MissingWorkingDatabaseStaysUnsetSilently) {
 
 TEST_F(OpenDbTest, DamagedHistoryIsKeptAsABackupAndReported) {
     makeUser();
+    // The history text holds the draws; the notice names it as the way back.
+    const QString text = historyTextPath(QStringLiteral("u"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(text).absolutePath()));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("2025001 01 02 03 04 05 01 02 \r\n");
+    }
     const QByteArray garbage = QByteArray("this is not a database, but it was the user's history ").repeated(200);
     {
         QFile f(history);
@@ -244,7 +253,11 @@ TEST_F(OpenDbTest, DamagedHistoryIsKeptAsABackupAndReported) {
     EXPECT_TRUE(QFileInfo(out.backups[0]).fileName().startsWith(QStringLiteral("u.mdb.damaged-")));
     ASSERT_EQ(out.notices.size(), 1);
     EXPECT_TRUE(out.notices[0].contains(QDir::toNativeSeparators(out.backups[0])));
+    EXPECT_TRUE(out.notices[0].contains(QStringLiteral("您的历史号码文本 %1 保存着原有的历史号码").arg(QDir::toNativeSeparators(text))))
+        << out.notices[0].toStdString();
     EXPECT_TRUE(allOpen());
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入1期历史号码"));
+    EXPECT_TRUE(importHistoryFile(state(), *state().db.HistoryDb, text).changed);
 }
 
 TEST_F(OpenDbTest, DamagedHistoryTakesItsSidecarsIntoTheBackup) {

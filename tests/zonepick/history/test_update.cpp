@@ -5,7 +5,9 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
 #include "tests/support/fake_monitor.h"
+#include "tests/support/real_history.h"
 #include "common/fetchprogress.h"
+#include "common/updateplan.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
 #include "zonepick/history/update.h"
@@ -46,6 +48,11 @@ QByteArray pageOf(int count) {
 
 const QString kResultsPath = QStringLiteral("/lottery/draw/list/1");
 
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 }  // namespace
 
 TEST(DrawRow, LayoutAndDigits) {
@@ -78,23 +85,26 @@ TEST(UpdatePlanning, WindowAndStartingPoint) {
         bool empty;
         std::int32_t first, last;
         int years;
-        bool clear;
+        bool clear, beyond, undated;
         int firstYear;
         int pages;
         int firstNewInFirstYear;
     };
     const Case cases[] = {
-        {"empty history, 6 years: 7 pages", true, 0, 0, 6, true, 2020, 7, 1},
-        {"last draw 50 of this year", false, 2022001, 2026050, 6, false, 2026, 1, 51},
-        {"exactly the window is kept", false, 2020001, 2026050, 6, false, 2026, 1, 51},
-        {"one year too old is refilled", false, 2019001, 2026050, 6, true, 2020, 7, 1},
-        {"no issues counts as year 0", false, 1, 300, 6, true, 2020, 7, 1},
-        {"last year's draws continue", false, 2024001, 2025120, 2, false, 2025, 2, 121},
+        {"empty history, 6 years: 7 pages", true, 0, 0, 6, true, false, false, 2020, 7, 1},
+        {"last draw 50 of this year", false, 2022001, 2026050, 6, false, false, false, 2026, 1, 51},
+        {"exactly the window", false, 2020001, 2026050, 6, false, false, false, 2026, 1, 51},
+        {"one year too old is continued all the same", false, 2019001, 2026050, 6, false, true, false, 2026, 1, 51},
+        {"18 years, last draw of last year", false, 2007001, 2025128, 6, false, true, false, 2025, 2, 129},
+        {"no issues: year 0, nothing to continue", false, 1, 300, 6, false, true, true, 2003, 24, 1},
+        {"last year's draws continue", false, 2024001, 2025120, 2, false, false, false, 2025, 2, 121},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const UpdatePlan p = planUpdate(c.empty, c.first, c.last, 2026, c.years);
         EXPECT_EQ(p.clear, c.clear);
+        EXPECT_EQ(p.beyondWindow, c.beyond);
+        EXPECT_EQ(p.undated, c.undated);
         EXPECT_EQ(p.firstYear, c.firstYear);
         EXPECT_EQ(p.pages(), c.pages);
         EXPECT_EQ(firstNewDraw(p, p.firstYear), c.firstNewInFirstYear);
@@ -105,6 +115,11 @@ TEST(UpdatePlanning, WindowAndStartingPoint) {
     EXPECT_FALSE(old.clear);
     EXPECT_EQ(old.firstYear, 2003);
     EXPECT_EQ(firstNewDraw(old, 2003), 1);
+    // The refill the user may choose instead: the last years whole.
+    const UpdatePlan refill = common::refillPlan(2026, 6);
+    EXPECT_TRUE(refill.clear);
+    EXPECT_EQ(refill.firstYear, 2020);
+    EXPECT_EQ(firstNewDraw(refill, 2020), 1);
 }
 
 TEST(UpdatePage, RowsCountFromTheBottomAndBadRowsKeepTheirPlace) {
@@ -294,36 +309,129 @@ TEST_F(UpdateTest, PageWithoutTheTableEndsWithAMessage) {
     EXPECT_FALSE(onlineUpdateRunning());
 }
 
-TEST_F(UpdateTest, AnOldHistoryIsReplacedOnlyAfterAWarning) {
+// A history reaching back further than the years searched is continued by
+// default; clearing it is an explicit Yes, after its text and database were
+// copied aside under the names the question gives.
+TEST_F(UpdateTest, AnOldHistoryIsContinuedAndClearedOnlyByExplicitChoice) {
     seed("2020001 01 02 03 04 05 01 02\r\n2020002 01 02 03 04 06 01 02\r\n");
-    servePages({{2025, fixture("results_2025.html")}, {2026, pageOf(1)}});
+    const QString textPath = historyTextPath(QStringLiteral("u"));
+    const QByteArray oldText = readAll(textPath);
+    firstYear = 2020;
+    servePages({{2020, pageOf(3)}, {2021, pageOf(0)}, {2022, pageOf(0)}, {2023, pageOf(0)}, {2024, pageOf(0)},
+                {2025, fixture("results_2025.html")}, {2026, pageOf(1)}});
+
+    // Cancel: nothing read, nothing changed.
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
-    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("将删除现有的全部历史号码"));
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("您的历史号码(第2020001期至第2020002期,共2期)早于最近2年"));
     EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_EQ(prompts.shown().back().buttons & 7, plat::mb::YesNoCancel);
+    EXPECT_EQ(plat::mb::defaultIndex(prompts.shown().back().buttons), 1);  // No: keep the history
     EXPECT_EQ(server.totalHits(), 0);
     expectStored(2);
 
-    // Refilled, but a source without draws leaves the old history.
-    options.progress = [this](int, int) {
-        server.setRoute(kResultsPath, "<html><body><table><tbody><tr><td>-</td></tr></tbody></table></body></html>");
-        return true;
-    };
+    // No (the default): continued from the last stored issue, the old draws kept.
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("将删除现有的全部历史号码"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有读到开奖号码"));
+    prompts.expectMessage(plat::mb::No, QStringLiteral("保留全部历史号码,只读入第2020002期之后的开奖号码"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新7期历史号码(第2020003期至第2026001期)."));
+    UpdateOutcome out = runOnlineUpdate(*s, *db, options);
+    EXPECT_TRUE(out.changed);
+    EXPECT_FALSE(out.cleared);
+    EXPECT_EQ(out.pagesRead, 7);
+    EXPECT_EQ(issues(), (std::vector<std::int32_t>{2020001, 2020002, 2020003, 2025001, 2025002, 2025003, 2025004,
+                                                   2025005, 2026001}));
+    expectStored(9);
+    EXPECT_TRUE(QDir(appPath(QStringLiteral("u"))).entryList({QStringLiteral("*before-update*")}).isEmpty());
+
+    // Yes: copies first, named in the question and at the end; then refilled.
+    const QByteArray keptText = readAll(textPath);
+    ASSERT_NE(keptText, oldText);
+    servePages({{2024, pageOf(0)}, {2025, fixture("results_2025.html")}, {2026, pageOf(2)}});
+    firstYear = 2024;
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::Yes, QStringLiteral("删除现有的全部9期历史号码,然后读入2024年至2026年的历史号码"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新7期历史号码(第2025001期至第2026002期),原有的历史号码已被替换"));
+    out = runOnlineUpdate(*s, *db, options);
+    EXPECT_TRUE(out.cleared);
+    expectStored(7);
+    EXPECT_EQ(s->history.HistoryDraws(1, 0), 2025001);
+    const QStringList dbCopies = QDir(appPath(QStringLiteral("u"))).entryList({QStringLiteral("u.mdb.before-update-*")});
+    ASSERT_EQ(dbCopies.size(), 1);
+    const QString dbCopy = appPath(QStringLiteral("u/") + dbCopies[0]);
+    const QStringList textCopies =
+        QDir(historyTextFolder()).entryList({QStringLiteral("u 大乐透号码 更新前*.TXT")});
+    ASSERT_EQ(textCopies.size(), 1);
+    const QString textCopy = QDir(historyTextFolder()).filePath(textCopies[0]);
+    const QString told = prompts.shown()[prompts.shown().size() - 2].text + prompts.messages().back();
+    for (const QString& copy : {dbCopy, textCopy}) EXPECT_EQ(told.count(QDir::toNativeSeparators(copy)), 2) << copy.toStdString();
+    // The copies hold the history as it was before the clear.
+    EXPECT_EQ(readAll(textCopy), keptText);
+    auto kept = plat::Database::open(dbCopy, plat::Database::Mode::ReadOnly);
+    EXPECT_EQ(kept->rowCount(QStringLiteral("fig")), 9);
+    EXPECT_EQ(kept->rowCount(QStringLiteral("YlqsQuan")), 9);
+    EXPECT_EQ(kept->scalar(QStringLiteral("SELECT MAX(fig0) FROM fig")).toInt(), 2026001);
+}
+
+// The real history of 18 years, its last 20 draws missing: the update reads
+// only the last year's page and adds them; nothing older goes.
+TEST_F(UpdateTest, ALongRealHistoryIsBroughtUpToDateAndKept) {
+    const auto& real = testing_support::realTwoZoneHistory();
+    ASSERT_EQ(real.back().issue, 2025128);
+    QByteArray text;
+    for (std::size_t i = 0; i + 20 < real.size(); ++i) text += formatHistoryLine(real[i].issue, real[i].numbers).toUtf8() + "\r\n";
+    seed(text);
+    const int before = s->history.DrawCount;
+    // The results page of 2025 as the site lists it: every draw of the year, newest first.
+    QByteArray page = "<html><body><table>";
+    for (auto it = real.rbegin(); it != real.rend() && it->issue / 1000 == 2025; ++it) {
+        const auto& n = it->numbers;
+        page += QStringLiteral("<tbody><tr><td>%1%2%3%4%5 %6 %7</td></tr></tbody>")
+                    .arg(n[0], 2, 10, QLatin1Char('0'))
+                    .arg(n[1], 2, 10, QLatin1Char('0'))
+                    .arg(n[2], 2, 10, QLatin1Char('0'))
+                    .arg(n[3], 2, 10, QLatin1Char('0'))
+                    .arg(n[4], 2, 10, QLatin1Char('0'))
+                    .arg(n[5], 2, 10, QLatin1Char('0'))
+                    .arg(n[6], 2, 10, QLatin1Char('0'))
+                    .toLatin1();
+    }
+    page += "</table></body></html>";
+    firstYear = 2025;
+    options.searchYears = 6;
+    servePages({{2025, page}, {2026, "<html><body><table><tbody><tr><td>-</td></tr></tbody></table></body></html>"}});
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::No, QStringLiteral("早于最近6年"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新20期历史号码(第2025109期至第2025128期)."));
+    const UpdateOutcome out = runOnlineUpdate(*s, *db, options);
+    EXPECT_TRUE(out.changed);
+    EXPECT_EQ(out.pagesRead, 2);
+    EXPECT_EQ(before + 20, static_cast<int>(real.size()));
+    expectStored(static_cast<int>(real.size()));
+    for (int r = 1; r <= s->history.DrawCount; ++r) {
+        const auto& d = real[static_cast<std::size_t>(r - 1)];
+        ASSERT_EQ(s->history.HistoryDraws(r, 0), d.issue) << r;
+        for (int c = 1; c <= 7; ++c) ASSERT_EQ(s->history.HistoryDraws(r, c), d.numbers[static_cast<std::size_t>(c - 1)]) << r;
+    }
+    EXPECT_EQ(plat::readLines(historyTextPath(QStringLiteral("u"))).size(), static_cast<qsizetype>(real.size()));
+}
+
+// Draws typed without issues cannot be continued from a page: the only way
+// on is a refill, asked with No as the default; No changes nothing.
+TEST_F(UpdateTest, AHistoryWithoutIssuesIsRefilledOnlyByExplicitChoice) {
+    seed("01 02 03 04 05 01 02\r\n01 02 03 04 06 01 02\r\n");
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::No, QStringLiteral("您的历史号码(共2期)没有期号"));
     EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_EQ(prompts.shown().back().buttons & 7, plat::mb::YesNo);
+    EXPECT_EQ(plat::mb::defaultIndex(prompts.shown().back().buttons), 1);
+    EXPECT_EQ(server.totalHits(), 0);
     expectStored(2);
-    EXPECT_EQ(s->history.lastIssue(), 2020002);
 
     servePages({{2024, pageOf(0)}, {2025, fixture("results_2025.html")}, {2026, pageOf(1)}});
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("将删除现有的全部历史号码"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新6期历史号码(第2025001期至第2026001期),原有的历史号码已被替换"));
-    const UpdateOutcome out = runOnlineUpdate(*s, *db, options);
-    EXPECT_TRUE(out.cleared);
-    expectStored(6);
+    prompts.expectMessage(plat::mb::Yes, QStringLiteral("没有期号"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("原有的历史号码已被替换"));
+    EXPECT_TRUE(runOnlineUpdate(*s, *db, options).cleared);
     EXPECT_EQ(s->history.HistoryDraws(1, 0), 2025001);
-    EXPECT_EQ(s->history.lastIssue(), 2026001);
 }
 
 TEST_F(UpdateTest, CannotReenterAndGivesUpWhenTheHistoryChangedMeanwhile) {
@@ -378,15 +486,6 @@ QByteArray nestedPage(qsizetype bytes) {
     return html;
 }
 
-QUrl deadSite() {
-    // Nothing listens on a port that was just given back.
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
-}
-
 }  // namespace
 
 TEST(UpdatePage, HostilePagesAreRefusedUnread) {
@@ -439,7 +538,7 @@ TEST_F(UpdateTest, AHostilePageEndsWithAMessageAndStoresNothing) {
 
 TEST_F(UpdateTest, AnUnreachableSiteEndsAtTheFirstPage) {
     seed("2025001 01 02 03 04 05 01 02\r\n");  // two pages to read: 2025 and 2026
-    options.site = deadSite();
+    options.site = unreachableSite();
     options.timeoutMs = 20000;
     testing_support::FakeMonitor monitor;
     options.monitor = &monitor;
