@@ -11,6 +11,8 @@
 #include "digitpick/state/gameshape.h"
 #include "tests/digitpick/digit_fixture.h"
 
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 #include <memory>

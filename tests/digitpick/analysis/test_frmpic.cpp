@@ -5,6 +5,8 @@
 #include "common/frm3Dtec.h"
 #include "common/frm3Dtj.h"
 #include "common/platform/cellgrid.h"
+#include "common/platform/numbers.h"
+#include "digitpick/history/parabatch.h"
 #include "digitpick/analysis/Frmpic.h"
 #include "digitpick/analysis/pulsecharts.h"
 #include "digitpick/analysis/tablewindows.h"
@@ -214,7 +216,9 @@ TEST_F(FrmpicTest, MenusOpenEveryChartAndTable) {
         EXPECT_EQ(chart->stripsShown(), strips) << item;
         const int first = w == AnalysisWindow::FrmSumjo ? 0 : 1;
         EXPECT_EQ(chart->Picture1[static_cast<std::size_t>(first)]->marks().size() >= 6u, true) << item;
-        if (strips == 5) EXPECT_FALSE(chart->Picture1[6]->isVisible());
+        if (strips == 5) {
+            EXPECT_FALSE(chart->Picture1[6]->isVisible());
+        }
     }
 
     run("mnuZswei3");
