@@ -75,6 +75,7 @@ double openMs(AnalysisWindow w, const std::function<bool(QWidget*)>& check, int 
 
 int main(int argc, char** argv) {
     benchsupport::preferOffscreen();
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")) qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     QApplication app(argc, argv);
     plat::ScriptedPrompter prompts;
     benchsupport::abortOnUnexpectedPrompt(prompts);
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
     if (!form->initialise()) return 2;
     shell::setMainWindow(form.get());
     registerAnalysisWindows(nullptr);
-    const int last = draws.back().digits[2];
+    const int last = draws.back().digits[3];
 
     std::printf("digitpick analysis windows over 4096 real draws (medians of 9 openings, offscreen; a loaded machine shows here)\n");
     auto report = [](const char* what, double ms) {
