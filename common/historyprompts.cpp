@@ -34,19 +34,25 @@ int recountStart(double n, int drawCount) {
     return 0;
 }
 
-std::optional<double> askRecountDraws(plat::Prompter& p, int drawCount) {
+std::optional<double> askRecountDraws(plat::Prompter& p, int drawCount, RecountRules rules) {
+    // True when the complaint ends the question.
+    auto complain = [&](const QString& text) {
+        const int buttons = (rules.complaintsCancel ? plat::mb::OKCancel : plat::mb::OKOnly) | plat::mb::Exclamation;
+        return p.message(text, buttons, kInputTitle()) == plat::mb::Cancel && rules.complaintsCancel;
+    };
     for (;;) {
         const QString answer = p.input(QString::fromUtf8(kRecountPrompt), kTitle(), QString::number(drawCount));
         if (answer.trimmed().isEmpty()) return std::nullopt;
         if (!plat::isNumeric(answer)) {
-            p.message(kNotNumber(), plat::mb::OKOnly | plat::mb::Exclamation, kInputTitle());
+            if (complain(kNotNumber())) return std::nullopt;
             continue;
         }
         const double n = plat::leadingNumber(answer.trimmed());
         if (n < 0) {
-            p.message(kNegative(), plat::mb::OKOnly | plat::mb::Exclamation, kInputTitle());
+            if (complain(kNegative())) return std::nullopt;
             continue;
         }
+        if (rules.zeroEnds && halfEven(n) == 0) return std::nullopt;
         return n;
     }
 }

@@ -21,10 +21,18 @@ namespace common {
 // draw (0). Wide figures count as such: no 16-bit wrap.
 int recountStart(double n, int drawCount);
 
+// How the recount question ends besides an empty answer: with `zeroEnds` an
+// answer of 0 ends it too; with `complaintsCancel` the complaints offer OK and
+// Cancel, and Cancel ends it.
+struct RecountRules {
+    bool zeroEnds = false;
+    bool complaintsCancel = false;
+};
+
 // Asks how many of the latest draws to count, offering `drawCount`. Asks
 // again after "请输入数字" (not a number) and "请输入一个正数" (negative);
-// nullopt when the answer is empty or cancelled.
-std::optional<double> askRecountDraws(plat::Prompter& p, int drawCount);
+// nullopt when the answer is empty or cancelled, or as `rules` end it.
+std::optional<double> askRecountDraws(plat::Prompter& p, int drawCount, RecountRules rules = {});
 
 struct IssueAnswer {
     enum Kind {

@@ -1,5 +1,6 @@
 #include "digitpick/shell/MDIForm1.h"
 
+#include "digitpick/analysis/analysiswindows.h"
 #include "digitpick/combos/listwindows.h"
 #include "digitpick/shell/Frmmain.h"
 #include "digitpick/shell/childwindows.h"
@@ -52,6 +53,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     currentFrame() = this;
     setWindowOpener(ChildWindow::Frmmain, [this](OpenMode) { showFrmmain(); });
     combos::registerListWindows(mdiArea);
+    analysis::registerAnalysisWindows(mdiArea);
 }
 
 MDIForm1::~MDIForm1() {
@@ -60,6 +62,7 @@ MDIForm1::~MDIForm1() {
     if (currentFrame() == this) {
         setWindowOpener(ChildWindow::Frmmain, {});
         combos::unregisterListWindows();
+        analysis::unregisterAnalysisWindows();
     }
 }
 

@@ -57,6 +57,23 @@ TEST_F(Prompts, RecountAsksAgainAfterTextAndNegativesAndEndsOnEmpty) {
     EXPECT_EQ(askRecountDraws(p, 100), 100000.0);
 }
 
+TEST_F(Prompts, RecountWithZeroEndingAndCancellableComplaints) {
+    const RecountRules digit{true, true};
+    // 0 ends; so does Cancel on a complaint; OK asks again.
+    p.expectInput(QStringLiteral("0"));
+    EXPECT_FALSE(askRecountDraws(p, 500, digit));
+    p.expectInput(QStringLiteral("abc")).expectMessage(plat::mb::Cancel, QStringLiteral("请输入数字"));
+    EXPECT_FALSE(askRecountDraws(p, 500, digit));
+    p.expectInput(QStringLiteral("-5"))
+        .expectMessage(plat::mb::OK, QStringLiteral("请输入一个正数"))
+        .expectInput(QStringLiteral("30"));
+    EXPECT_EQ(askRecountDraws(p, 500, digit), 30.0);
+    EXPECT_EQ(p.shown()[p.shown().size() - 2].buttons & 7, plat::mb::OKCancel);
+    // Without the rules 0 is an answer (every draw).
+    p.expectInput(QStringLiteral("0"));
+    EXPECT_EQ(askRecountDraws(p, 500), 0.0);
+}
+
 TEST_F(Prompts, IssueAnswersOfEveryKind) {
     p.expectInput(QStringLiteral("2025001"), QStringLiteral("历史期号"));
     IssueAnswer a = askIssue(p, 2025140);
