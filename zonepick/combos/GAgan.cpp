@@ -110,6 +110,11 @@ betlist::ListModel* GAgan::gridModel() const { return model_; }
 
 QString GAgan::listCaption(long long count) { return kCaptionHead + QString::number(count) + QStringLiteral("注"); }
 
+QString GAgan::pageCaption(long long remaining, long long onPage) {
+    if (onPage == remaining) return listCaption(remaining);
+    return listCaption(remaining) + QStringLiteral("，本页%1注").arg(onPage);
+}
+
 // ------------------------------------------------------------------ layout
 
 void GAgan::buildUi() {

@@ -87,12 +87,15 @@ void GAgan::loadSourceList() {
         sourceCaption(model_->rowCount());
         return;
     }
-    case ListSource::Recalled:
+    case ListSource::Recalled: {
         readList();
         showPageRows(1);
-        // The remaining bets of the first page, not of the whole list.
-        sourceCaption(model_->rowCount());
+        // The first page may hold none of millions of remaining bets: the
+        // total leads, the page's own count follows.
+        const auto l = list_ ? list_->get() : nullptr;
+        setWindowTitle(l ? pageCaption(list_->remaining(), model_->rowCount()) : sources::designCaption());
         return;
+    }
     case ListSource::ReadFromText:
     case ListSource::RotationRecalled:
     case ListSource::GroupTemplate:
