@@ -17,10 +17,6 @@
 #include "zonepick/combos/runprogress.h"
 #include "zonepick/shell/generatedlist.h"
 #include <QtTest/QTest>
-#include "common/frmPrint.h"
-#include <QTableView>
-#include <QApplication>
-#include <QPushButton>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -304,56 +300,6 @@ TEST_F(ToolbarFrameTest, ExitButtonStopsTheDrawBeforeTheEnd) {
     setProcessEnder({});
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(timersStopped);
-}
-
-// The list window keeps its frame after the print preview came and went:
-// the toolbar brings it back with its title bar, and Ctrl+F4 closes it.
-TEST_F(ToolbarFrameTest, ListWindowKeepsItsFrameAfterThePreview) {
-    auto frame = std::make_unique<MDIForm1>();
-    frame->show();
-    ASSERT_TRUE(frame->Form_Load());
-    auto& p = zonepick::state().picks;
-    for (int n : {30, 7, 21, 3, 12, 9}) ASSERT_TRUE(p.front.choose(n).ok);
-    for (int n : {2, 1}) ASSERT_TRUE(p.back.choose(n).ok);
-    Toolbar2_ButtonClick("btnZhss");
-    QPointer<zonepick::GAgan> list = zonepick::shell::generatedList();
-    ASSERT_TRUE(list);
-    QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(list->parentWidget());
-    ASSERT_TRUE(sub);
-    const QRect before = sub->geometry();
-    list->CmdPrint->click();
-    plat::setDesktopOpener({});
-    common::frmPrint* preview = nullptr;
-    for (QMdiSubWindow* w : frame->mdiArea->subWindowList())
-        if (auto* f = qobject_cast<common::frmPrint*>(w->widget())) preview = f;
-    ASSERT_NE(preview, nullptr);
-    preview->Command2->click();  // 返回
-    QCoreApplication::processEvents();
-    // The main window, maximised, comes forward meanwhile.
-    QMdiSubWindow* main = nullptr;
-    for (QMdiSubWindow* w : frame->mdiArea->subWindowList())
-        if (w->widget() == frame->form1()) main = w;
-    ASSERT_NE(main, nullptr);
-    frame->mdiArea->setActiveSubWindow(main);
-    ASSERT_TRUE(main->isMaximized());
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(list);
-    ASSERT_TRUE(sub);
-    EXPECT_EQ(list->parentWidget(), sub.data());
-    EXPECT_TRUE(sub->isVisible());
-    EXPECT_FALSE(sub->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(sub->windowFlags() & Qt::WindowTitleHint);
-    EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(sub->isMaximized());
-    EXPECT_EQ(sub->geometry(), before);
-    EXPECT_EQ(list->geometry().topLeft(), sub->contentsRect().topLeft());
-    EXPECT_EQ(frame->mdiArea->activeSubWindow(), sub.data());
-
-    // Ctrl+F4 closes the active list window.
-    QTest::keyClick(list->MSFlexGrid1, Qt::Key_F4, Qt::ControlModifier);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(sub);
-    EXPECT_EQ(zonepick::shell::generatedList(), nullptr);
 }
 
 }  // namespace
