@@ -59,6 +59,9 @@ struct Shape {
 
     int backPlaces() const { return places - frontPlaces; }
     bool holds(Packed bet) const;
+    // A bet the game can be played with: holds() and, but for digit lists,
+    // no number twice in a zone.
+    bool plays(Packed bet) const;
     bool operator==(const Shape& o) const {
         return kind == o.kind && places == o.places && frontPlaces == o.frontPlaces && low == o.low &&
                high == o.high;

@@ -18,6 +18,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -110,6 +112,11 @@ betlist::ListModel* GAgan::gridModel() const { return model_; }
 
 QString GAgan::listCaption(long long count) { return kCaptionHead + QString::number(count) + QStringLiteral("注"); }
 
+QString GAgan::pageCaption(long long remaining, long long onPage) {
+    if (onPage == remaining) return listCaption(remaining);
+    return listCaption(remaining) + QStringLiteral("，本页%1注").arg(onPage);
+}
+
 // ------------------------------------------------------------------ layout
 
 void GAgan::buildUi() {
@@ -121,6 +128,7 @@ void GAgan::buildUi() {
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaximumWidth(80);
     Text1->installEventFilter(this);
+    Text1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Text1));
     Command111 = new QPushButton(QStringLiteral("翻页(&U)"), this);
     cmdRetn = new QPushButton(QStringLiteral("过滤复位(&T)"), this);
     Command1 = new QPushButton(QStringLiteral("全部复位(&S)"), this);
@@ -238,7 +246,11 @@ bool GAgan::eventFilter(QObject* watched, QEvent* event) {
         const QString txt = k->text();
         const bool digit = txt.size() == 1 && txt[0] >= QLatin1Char('0') && txt[0] <= QLatin1Char('9');
         const bool edit = k->key() == Qt::Key_Backspace || txt.isEmpty();  // Backspace, arrows, Tab
-        if (!digit && !edit) {
+        // Shortcuts (select all, copy, paste, undo) work as in any field; the
+        // validator keeps a pasted text to digits.
+        const bool shortcut = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) ||
+                              (txt.size() == 1 && !txt[0].isPrint());
+        if (!digit && !edit && !shortcut) {
             QApplication::beep();
             return true;
         }

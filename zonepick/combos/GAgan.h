@@ -297,6 +297,9 @@ public:
     void SetGridHeader(const QStringList& extra = {});
     // "复选组合情况排列总表（…）   合计：N注".
     static QString listCaption(long long count);
+    // The list's remaining total, and the page's own count beside it when
+    // the page shows fewer.
+    static QString pageCaption(long long remaining, long long onPage);
     // The page shown now, 0 when the grid shows another view.
     long long shownPage() const { return shownPage_; }
     // The rows the print command prints (the list's ListRecordset): the

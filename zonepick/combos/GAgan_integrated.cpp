@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace zonepick {
 
 namespace {
@@ -164,6 +166,17 @@ void GAgan::RunIntegratedFilter(int Button, int) {
     const filters::ZoneControls zone = filters::zoneControls(CurrentZone);
     for (ParamMember m : filters::integratedOrder())
         if (Check1[size_t(m)]->checkState() == Qt::Checked && zone.check[size_t(m)]) asked.members.push_back(m);
+    if (asked.members.empty() && std::any_of(Check1.begin(), Check1.end(), [](const QCheckBox* c) {
+            return c->checkState() == Qt::Checked;
+        })) {
+        // Left to run, keep with AND over no member would keep every bet
+        // and say nothing: the user is told why nothing happens.
+        common::NormalCursorWhile normal;
+        plat::prompter().message(QStringLiteral("勾选的参数在本区都不能过滤（它们在本区不可用），列表没有改变。"
+                                                "请勾选本区可用的参数，或换到它们所在的区再过滤。"),
+                                 plat::mb::OKOnly | plat::mb::Information, QStringLiteral("多参数整合过滤"));
+        return;
+    }
 
     // The members count with the keep mode the two switches give.
     KeepMode = filters::integratedKeepMode(keep, andLogic);

@@ -37,9 +37,15 @@ void GAgan::sourceCaption(long long count) {
 bool GAgan::buildFromSource(const betlist::Source& source, const QString& title) {
     if (source.total > list::ConfirmAbove && !common::confirmBigList(source.total)) return false;
     model_->clearMarks();
+    // No path may store a bet the game cannot be played with.
+    const betlist::Source checked = betlist::playable(source, list::game());
     const betlist::BuildResult r = runOwnCommand(ownCommands_, title, QStringLiteral("正在生成组合…"), this,
-                                                 [&](const auto& hook) { return list_->build(source, hook); });
-    if (r.outcome == betlist::BuildResult::Failed) {
+                                                 [&](const auto& hook) { return list_->build(checked, hook); });
+    if (!checked.refusal->isEmpty()) {
+        common::NormalCursorWhile normal;
+        plat::prompter().message(*checked.refusal + QStringLiteral("\n组合没有生成,列表保持原来的样子.请检查所选号码."),
+                                 plat::mb::OKOnly | plat::mb::Exclamation, title);
+    } else if (r.outcome == betlist::BuildResult::Failed) {
         common::NormalCursorWhile normal;
         plat::prompter().message(filters::failureMessage(QStringLiteral("组合没有生成,列表保持原来的样子."), r.error,
                                                          r.dbError, r.sqliteCode),
@@ -81,12 +87,15 @@ void GAgan::loadSourceList() {
         sourceCaption(model_->rowCount());
         return;
     }
-    case ListSource::Recalled:
+    case ListSource::Recalled: {
         readList();
         showPageRows(1);
-        // The remaining bets of the first page, not of the whole list.
-        sourceCaption(model_->rowCount());
+        // The first page may hold none of millions of remaining bets: the
+        // total leads, the page's own count follows.
+        const auto l = list_ ? list_->get() : nullptr;
+        setWindowTitle(l ? pageCaption(list_->remaining(), model_->rowCount()) : sources::designCaption());
         return;
+    }
     case ListSource::ReadFromText:
     case ListSource::RotationRecalled:
     case ListSource::GroupTemplate:

@@ -12,6 +12,12 @@ const betlist::Shape& shape() {
     return s;
 }
 
+betlist::Shape game() {
+    const GameShape& g = state().shape;
+    return betlist::Shape::twoZone(g.Bitnum > 0 ? g.Bitnum : cap::MaxNumber,
+                                   g.BitnumHou > 0 ? g.BitnumHou : cap::MaxNumberHou);
+}
+
 betlist::Packed pack(const Bet& bet) { return betlist::pack(bet); }
 
 Bet unpack(betlist::Packed bet) {

@@ -49,6 +49,11 @@ long long forEachBet(const std::vector<int>& front, int P, const std::vector<int
 // All the bets at once (small lists: tests, previews).
 std::vector<Bet> generateBets(const std::vector<int>& front, int P, const std::vector<int>& back, int H);
 
+// The game the lists are built for: the zone sizes of the state, the
+// largest zones before a user has set them. A list build checks every bet
+// against it (betlist::playable).
+betlist::Shape game();
+
 // The bets of the generated list in list order, and given bets in their order.
 betlist::Source generatedSource(const std::vector<int>& front, int P, const std::vector<int>& back, int H);
 betlist::Source betsSource(const std::vector<Bet>& bets);

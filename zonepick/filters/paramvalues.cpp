@@ -67,7 +67,6 @@ ParamEvaluator::ParamEvaluator(ParamValueSpec params) : params_(std::move(params
         const int to = zone == 1 ? 5 : 7;
         for (int k = from; k < to && k < int(c.lastDraw.size()); ++k) last_.push_back(c.lastDraw[size_t(k)]);
     }
-    omission_ = zone == 1 ? &c.omission : zone == 2 ? &c.omissionHou : &c.omissionQuan;
     if (m == M::CustomInterval && params_.mostProbable)
         for (int v : listedNumbers(c.customList))
             if (v >= 0 && v < 256) listed_[v / 64] |= std::uint64_t{1} << (v % 64);
@@ -94,7 +93,7 @@ ParamEvaluator::ParamEvaluator(ParamValueSpec params) : params_(std::move(params
     case M::OmissionSpread:
     case M::OmissionSum: {
         int mn = 0, mx = 0;
-        for (int v : *omission_) mn = std::min(mn, v), mx = std::max(mx, v);
+        for (int v : omission()) mn = std::min(mn, v), mx = std::max(mx, v);
         if (m == M::OmissionSum) lo = 7 * mn, hi = 7 * mx;
         else hi = mx - mn;
         break;
@@ -103,6 +102,11 @@ ParamEvaluator::ParamEvaluator(ParamValueSpec params) : params_(std::move(params
     }
     min_ = lo;
     max_ = hi;
+}
+
+const std::vector<int>& ParamEvaluator::omission() const {
+    const ParamContext& c = params_.ctx;
+    return params_.zone == 1 ? c.omission : params_.zone == 2 ? c.omissionHou : c.omissionQuan;
 }
 
 int ParamEvaluator::zoneNumbers(const int* all, int* out) const {
@@ -160,21 +164,28 @@ int ParamEvaluator::value(const int* all) const {
         return q[size_t(int(params_.member) - int(M::Count1To10))];
     }
     case M::ConsecutiveCount:
-        if (params_.zone == 3) sortSmall(v, n);
-        return consecutiveCounts(nums).first;
+        if (params_.zone == 3) {
+            sortSmall(v, n);
+            return consecutiveCounts(nums).first;
+        }
+        // A pair counts only where both of its places are ticked: a text bet
+        // stored out of order must not pair numbers across an unticked place.
+        for (int i = 1; i < n; ++i)
+            r += places_[size_t(i)] == places_[size_t(i - 1)] + 1 && v[i] - v[i - 1] == 1;
+        return r;
     case M::AcValue:
         if (params_.zone == 3) sortSmall(v, n);
         return acComplexity(nums);
     case M::SameLastDigitCount: return sameTailCount(nums);
     case M::RepeatCount: return repeatCount(nums, last_);
     case M::OmissionSum: {
-        const std::vector<int>& o = *omission_;
+        const std::vector<int>& o = omission();
         for (int x : nums)
             if (x >= 0 && size_t(x) < o.size()) r += o[size_t(x)];
         return r;
     }
     case M::OmissionSpread: {
-        const std::vector<int>& o = *omission_;
+        const std::vector<int>& o = omission();
         bool any = false;
         int lo = 0, hi = 0;
         for (int x : nums) {

@@ -73,6 +73,10 @@ public:
 
 private:
     int zoneNumbers(const int* all, int* out) const;
+    // The zone's omission figures, looked up in params_ on every use: an
+    // evaluator is copied and moved (a vector of them grows), so it keeps
+    // no pointer into itself.
+    const std::vector<int>& omission() const;
     ParamValueSpec params_;
     bool computes_ = false;
     int min_ = 0, max_ = 0;
@@ -81,7 +85,6 @@ private:
     int count_ = 0;
     double half_ = 0;
     std::vector<int> last_;      // the latest draw's numbers of the zone
-    const std::vector<int>* omission_ = nullptr;
     std::uint64_t listed_[4] = {0, 0, 0, 0};  // custom interval: numbers 0..255 listed
 };
 

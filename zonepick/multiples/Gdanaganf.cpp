@@ -380,10 +380,17 @@ void Gdanaganf::buildFrom(const betlist::Source& source) {
         return;
     }
     list_->setKind(six::listKind());
+    // No path may store a bet the game cannot be played with.
+    const int size = state().shape.Bitnum > 0 ? state().shape.Bitnum : cap::MaxNumber;
+    const betlist::Source checked = betlist::playable(source, betlist::Shape::sixNumber(size));
     const betlist::BuildResult r = runOwnCommand(ownCommands_, QStringLiteral("前区复式组合"),
                                                  QStringLiteral("正在生成组合…"), this,
-                                                 [&](const auto& hook) { return list_->build(source, hook); });
-    if (r.outcome == betlist::BuildResult::Failed) {
+                                                 [&](const auto& hook) { return list_->build(checked, hook); });
+    if (!checked.refusal->isEmpty()) {
+        common::NormalCursorWhile normal;
+        plat::prompter().message(*checked.refusal + QStringLiteral("\n组合没有生成,列表保持原来的样子.请检查所选号码."),
+                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("前区复式组合"));
+    } else if (r.outcome == betlist::BuildResult::Failed) {
         betlist::CommandResult c;
         c.error = r.error;
         c.dbError = r.dbError;

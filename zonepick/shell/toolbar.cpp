@@ -87,6 +87,10 @@ int rotationCode(const QString& key) {
 
 void combinationList(int threshold) {
     prepareLists();
+    // The toolbar lists the picks: a prediction the simulated draw left
+    // behind (emptied since by a size menu or a new zone size) must not
+    // stand in for them.
+    state().sim.UsePrediction = false;
     const auto& front = state().picks.front;
     if (!listThresholdOk(front.ChosenCount, front.BankerCount, threshold)) {
         plat::prompter().message(thresholdMessage(threshold), plat::mb::OKOnly, kErrorTitle);

@@ -19,6 +19,8 @@
 #include "zonepick/state/state.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -100,6 +102,21 @@ TEST_F(GAganWindow, OpensPagesExcludesByDoubleClickAndInverts) {
     w.Text1->selectAll();
     QTest::keyClicks(w.Text1, QStringLiteral("2x"));
     EXPECT_EQ(w.Text1->text(), QStringLiteral("2"));
+    // Ctrl+A selects the whole box as in any field: what is typed next
+    // replaces it instead of going into its middle.
+    w.Text1->setText(QStringLiteral("2143"));
+    w.Text1->setCursorPosition(2);
+    QTest::keyClick(w.Text1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w.Text1->selectedText(), QStringLiteral("2143"));
+    QTest::keyClicks(w.Text1, QStringLiteral("3000"));
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("3000"));
+    // A pasted text keeps to digits.
+    QApplication::clipboard()->setText(QStringLiteral("x7"));
+    QTest::keyClick(w.Text1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w.Text1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("3000"));
+    w.Text1->selectAll();
+    QTest::keyClicks(w.Text1, QStringLiteral("2"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有第2页"));
     QTest::mouseClick(w.Command111, Qt::LeftButton);
     EXPECT_EQ(model->rowCount(), 63);

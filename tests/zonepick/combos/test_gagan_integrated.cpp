@@ -173,6 +173,35 @@ TEST_F(IntegratedWindow, RunsTheTickedParametersUnderTheTolerance) {
     EXPECT_EQ(w->TxtRc[1]->text(), QStringLiteral("25"));
 }
 
+// A box ticked on the front tab that the back tab disables takes no part
+// there: with another member it changes nothing, and alone the user is told
+// instead of a run that keeps every bet in silence.
+TEST_F(IntegratedWindow, ABoxTheZoneDisablesTakesNoPart) {
+    // 1~10 at 0~0 on the front tab would remove every bet.
+    setBounds(M::Count1To10, "0", "0");
+    w->Check1[size_t(M::Count1To10)]->setChecked(true);
+    w->TabStrip1_Click(2);
+    ASSERT_FALSE(w->Check1[size_t(M::Count1To10)]->isEnabled());
+    ASSERT_TRUE(w->Check1[size_t(M::Count1To10)]->isChecked());
+    w->Option1[0]->setChecked(true);   // keep
+    w->Option37[0]->setChecked(true);  // AND
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("勾选的参数在本区都不能过滤"));
+    press(w->Option29, Qt::LeftButton);
+    EXPECT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(w->storedList().remaining(), 56);
+
+    // With a member of the back zone (every back pair 01 02 sums to 3).
+    ASSERT_TRUE(w->Check1[size_t(M::Sum)]->isEnabled());
+    setBounds(M::Sum, "3", "3");
+    w->Check1[size_t(M::Sum)]->setChecked(true);
+    press(w->Option29, Qt::LeftButton);
+    EXPECT_EQ(w->storedList().remaining(), 56);
+    setBounds(M::Sum, "4", "5");
+    press(w->Option29, Qt::LeftButton);
+    EXPECT_EQ(w->storedList().remaining(), 0);
+}
+
 TEST_F(IntegratedWindow, TheRightButtonRecordsTheStepAndFiltersNothing) {
     threeTicked();
     w->TabStrip1_Click(3);

@@ -201,6 +201,62 @@ TEST_F(ParamWindow, PeriodsForOneRowOrForAll) {
     EXPECT_EQ(text(w->Text2, 1), QString::number(backHigh));
 }
 
+// The back tab refills every row over the period chosen for all rows
+// (Combo1(20)) and over every draw otherwise, whatever one row's own box
+// (Combo1(0)) holds.
+TEST_F(ParamWindow, ZoneTabRefillsByThePeriodForAllRowsOnly) {
+    const DrawHistory& h = state().history;
+    auto backRange = [&h](Col16 FigHouParamArrays::* column, int n) {
+        int lo = 1 << 30, hi = -(1 << 30);
+        for (int r = n ? h.DrawCount - n + 1 : 1; r <= h.DrawCount; ++r) {
+            const int v = (h.FigHouParams.*column)[r];
+            lo = std::min(lo, v), hi = std::max(hi, v);
+        }
+        return std::pair{lo, hi};
+    };
+    struct Case {
+        const char* name;
+        int row0, row20;  // the items picked, -1 none
+        int draws;        // the period the back rows must follow
+    };
+    const Case cases[] = {{"all rows 前10期, row 0 none", -1, 1, 10}, {"row 0 前10期, all rows none", 1, -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(0).center());
+        for (QComboBox* b : w->Combo1) b->setCurrentIndex(-1);
+        if (c.row20 >= 0) pick(w->Combo1[filters::AllParamsRow], c.row20);
+        if (c.row0 >= 0) pick(w->Combo1[0], c.row0);
+        QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(1).center());
+        ASSERT_EQ(w->CurrentZone, 2);
+        const auto [lo, hi] = backRange(&FigHouParamArrays::Znum, c.draws);
+        EXPECT_EQ(text(w->Text2, 0), QString::number(lo));
+        EXPECT_EQ(text(w->Text2, 1), QString::number(hi));
+    }
+    // The two cases differ, so each catches the other's box.
+    EXPECT_NE(backRange(&FigHouParamArrays::Znum, 10), backRange(&FigHouParamArrays::Znum, 0));
+}
+
+// Mean and spread at 50 percent, then the back tab with no period chosen:
+// the back sums' mean ± their halved spread over every draw.
+TEST_F(ParamWindow, ZoneTabRefillsMeanAndSpreadFromTheBackSums) {
+    click(w->Option21);
+    w->Combo2->setCurrentText(QStringLiteral("50"));
+    QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(1).center());
+    ASSERT_EQ(w->CurrentZone, 2);
+    const DrawHistory& h = state().history;
+    double sum = 0;
+    int lo = 1 << 30, hi = 0;
+    for (int r = 1; r <= h.DrawCount; ++r) {
+        const int v = h.FigHouParams.Znum[r];
+        sum += v;
+        lo = std::min(lo, v), hi = std::max(hi, v);
+    }
+    const double mean = sum / h.DrawCount;
+    const float spread = float(50 * (hi - lo) / 200.0);
+    EXPECT_NEAR(text(w->Text2, 0).toDouble(), mean - spread, 1e-9);
+    EXPECT_NEAR(text(w->Text2, 1).toDouble(), mean + spread, 1e-9);
+}
+
 TEST_F(ParamWindow, LookupAndKeepModes) {
     click(w->Option36);
     EXPECT_TRUE(w->valueListsShown());

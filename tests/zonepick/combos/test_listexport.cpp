@@ -171,4 +171,51 @@ TEST_F(ListExport, FileCellsAndReplacementOfThePreviousExport) {
     EXPECT_EQ(unzipEntry(r.path, QStringLiteral("xl/worksheets/sheet1.xml")), before);
 }
 
+// Every column of every row holds paramValue of its box, whatever else is
+// ticked: with every box, and with the pairs whose second column once read
+// the first one's figures (遗漏期数和 with 小数之和, 遗漏极差 with 自定义区间).
+TEST(ExportParams, EveryRowAgreesWithParamValue) {
+    filters_test::ListDb l;
+    std::vector<Bet> bets;
+    const std::vector<int> front{1, 4, 9, 12, 17, 23, 26, 31, 35};
+    for (const Bet& b : list::generateBets(front, int(front.size()), {3, 7}, 2)) bets.push_back(b);
+    l.fill(bets);
+    Context ctx;
+    ctx.lastDraw = {4, 12, 20, 26, 33};
+    ctx.omission.resize(37);
+    for (int n = 0; n <= 36; ++n) ctx.omission[size_t(n)] = (n * 7) % 23 + 1;
+    ctx.customLow = 8;
+    ctx.customHigh = 24;
+    ctx.ticked = {false, true, true, false, true, true};
+
+    std::array<bool, 27> all{};
+    all.fill(true);
+    std::array<bool, 27> lowSum{}, spreadInterval{};
+    lowSum[25] = lowSum[19] = true;
+    spreadInterval[18] = spreadInterval[21] = true;
+    for (const auto& [name, boxes] : {std::pair{"every box", all}, std::pair{"遗漏期数和 + 小数之和", lowSum},
+                                      std::pair{"遗漏极差 + 自定义区间", spreadInterval}}) {
+        SCOPED_TRACE(name);
+        plat::Workbook book;
+        const Result r = fill(l.list->get().get(), boxes, ctx, book);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_EQ(r.rows, 126);
+        std::vector<int> checks;
+        for (const ParamColumn& c : paramColumns())
+            if (boxes[size_t(c.check)]) checks.push_back(c.check);
+        bool anyNonZero = false;
+        for (int row = 2; row <= r.rows + 1; ++row) {
+            std::array<int, 5> f{};
+            for (int k = 0; k < 5; ++k) f[size_t(k)] = book.cell(1, row, k + 2).toInt();
+            for (size_t c = 0; c < checks.size(); ++c) {
+                const QVariant cell = book.cell(1, row, 7 + int(c));
+                ASSERT_EQ(cell.toInt(), paramValue(checks[c], f, ctx).value_or(-1))
+                    << "row " << row << " box " << checks[c];
+                anyNonZero = anyNonZero || cell.toInt() != 0;
+            }
+        }
+        EXPECT_TRUE(anyNonZero);
+    }
+}
+
 }  // namespace

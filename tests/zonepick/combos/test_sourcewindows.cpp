@@ -108,7 +108,8 @@ TEST_F(SourceWindow, RecalledListOpensOnTheRemainingBetsNumbered1To10000) {
     w.open();
     EXPECT_EQ(w.ListTable, QStringLiteral("zuhe"));
     EXPECT_EQ(w.gridModel()->rowCount(), 7000);
-    EXPECT_EQ(w.windowTitle(), GAgan::listCaption(7000));  // the first page, not the list
+    // The list's remaining total, then the first page's own count.
+    EXPECT_EQ(w.windowTitle(), GAgan::listCaption(22000) + QStringLiteral("，本页7000注"));
     EXPECT_EQ(w.gridModel()->keyAt(0), 1);
     EXPECT_EQ(w.gridModel()->keyAt(2), 4);
     EXPECT_EQ(w.gridModel()->keyAt(6999), 10000);
@@ -126,7 +127,8 @@ TEST_F(SourceWindow, RecalledListWithItsFirstPageRemovedOpensEmpty) {
     GAgan w(ListSource::Recalled);
     w.open();
     EXPECT_EQ(w.gridModel()->rowCount(), 0);
-    EXPECT_EQ(w.windowTitle(), GAgan::listCaption(0));
+    // Never "0" over a list whose bets remain past the first page.
+    EXPECT_EQ(w.windowTitle(), GAgan::listCaption(2000) + QStringLiteral("，本页0注"));
     page(w, 2);
     EXPECT_EQ(shownIdx(w), range(10001, 12000));
 }

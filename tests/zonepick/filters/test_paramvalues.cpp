@@ -100,6 +100,9 @@ TEST(ParamValues, ConsecutivePairs) {
         {"steps of 2", M::ConsecutiveCount, 1, {1, 3, 5, 7, 9, 2, 4}, 0},
         {"without position 3", M::ConsecutiveCount, 1, {1, 2, 3, 10, 11, 5, 6}, 2, boxes({1, 2, 4, 5})},
         {"02 03 04 05 20 without position 3", M::ConsecutiveCount, 1, {2, 3, 4, 5, 20, 1, 2}, 1, boxes({1, 2, 4, 5})},
+        // A text bet stored out of order: 10 and 11 stand at places 1 and 3,
+        // with the unticked place 2 between them.
+        {"10 20 11 25 30 without position 2", M::ConsecutiveCount, 1, {10, 20, 11, 25, 30, 1, 2}, 0, boxes({1, 3, 4, 5})},
         {"a falling pair", M::ConsecutiveCount, 1, {2, 1, 3, 10, 11, 5, 6}, 1},
         {"back 05 06", M::ConsecutiveCount, 2, {1, 2, 3, 10, 11, 5, 6}, 1},
         {"back 03 11", M::ConsecutiveCount, 2, {1, 2, 3, 10, 11, 3, 11}, 0},

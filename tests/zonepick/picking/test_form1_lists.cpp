@@ -8,6 +8,8 @@
 #include "zonepick/history/Form1.h"
 #include "zonepick/picking/simdraw.h"
 #include "zonepick/shell/generatedlist.h"
+#include "zonepick/shell/toolbar.h"
+#include "zonepick/picking/frmnmFind.h"
 #include "zonepick/state/state.h"
 
 #include <QMdiArea>
@@ -282,5 +284,109 @@ INSTANTIATE_TEST_SUITE_P(
                                  f.mnuLst_Click();
                              }}),
     [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
+// ---- the picks' list after the draw's menus ----
+
+// What happened before a list of the picks is asked for: the size menus
+// that leave a prediction behind (or empty it), a smaller zone, and a saved
+// pick recalled into the smaller zone.
+class PickListAfterTheDraw;
+struct StaleCase {
+    const char* name;
+    std::function<void(Form1&, PickListAfterTheDraw&)> before;
+};
+
+struct Opener {
+    const char* name;
+    std::function<void(Form1&)> open;
+};
+
+class PickListAfterTheDraw : public testing_support::Form1PickingTest,
+                             public testing::WithParamInterface<std::tuple<StaleCase, Opener>> {
+protected:
+    void SetUp() override {
+        Form1PickingTest::SetUp();
+        // The real list windows, for the toolbar and the menus alike.
+        shell::registerListWindows(nullptr);
+    }
+    void TearDown() override {
+        closeList();
+        shell::unregisterListWindows();
+        Form1PickingTest::TearDown();
+    }
+
+public:
+    // A size menu that lists the picks as the prediction; the list window
+    // it opened is closed again, as the user did.
+    void sizeMenuList(bool front) {
+        if (front)
+            form->meuDanxuan_Click(8);
+        else
+            form->meuDanxuanHou_Click(2);
+        ASSERT_NE(shell::generatedList(), nullptr);
+        closeList();
+    }
+    void recallSaved() {
+        whenModal([](QWidget* w) {
+            auto* picker = qobject_cast<frmnmFind*>(w);
+            ASSERT_NE(picker, nullptr);
+            picker->chooseRow(0);
+        });
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("超出了现在的号码范围"));
+        form->mnuCall_Click();
+    }
+};
+
+TEST_P(PickListAfterTheDraw, StoresTheBetsOfThePicks) {
+    const auto& [stale, opener] = GetParam();
+    open();
+    // The saved pick holds a number the smaller zone will not have.
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 33}) click(true, n);
+    for (int n : {3, 7}) click(false, n);
+    prompts.expectInput(QStringLiteral("大"), QStringLiteral("请输入本次选号结果的名字"));
+    form->mnuSave_Click();
+    click(true, 33);
+    ASSERT_EQ(state().picks.front.ChosenCount, 8);
+
+    stale.before(*form, *this);
+    ASSERT_TRUE(prompts.allConsumed());
+
+    opener.open(*form);
+    ASSERT_NE(shell::generatedList(), nullptr) << "no list window opened";
+    const auto stored = testing_support::readStoredList(appPath(QStringLiteral("u/filnum.mdb")), QStringLiteral("zuhe"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored.bets(), expand({1, 2, 3, 4, 5, 6, 7, 8}, {3, 7}));
+    EXPECT_EQ(shell::generatedList()->windowTitle(), GAgan::listCaption(56));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openers, PickListAfterTheDraw,
+    testing::Combine(
+        testing::Values(
+            StaleCase{"FrontSizeMenu", [](Form1&, auto& t) { t.sizeMenuList(true); }},
+            StaleCase{"BackSizeMenu", [](Form1&, auto& t) { t.sizeMenuList(false); }},
+            // A smaller size then empties the front prediction.
+            StaleCase{"FrontSizeMenuThenSmaller",
+                      [](Form1& f, auto& t) {
+                          t.sizeMenuList(true);
+                          f.meuDanxuan_Click(6);
+                      }},
+            StaleCase{"FrontSizeMenuThenSmallerZone",
+                      [](Form1& f, auto& t) {
+                          t.sizeMenuList(true);
+                          f.meuS_Click(30);
+                      }},
+            StaleCase{"RecallAfterSmallerZone",
+                      [](Form1& f, auto& t) {
+                          t.sizeMenuList(true);
+                          f.meuS_Click(30);
+                          t.recallSaved();
+                      }}),
+        testing::Values(Opener{"ToolbarButton", [](Form1&) { shell::Toolbar2_ButtonClick(QStringLiteral("btnZhss")); }},
+                        Opener{"ToolbarEntry", [](Form1&) { shell::Toolbar2_ButtonMenuClick(QStringLiteral("danshi")); }},
+                        Opener{"ListMenu", [](Form1& f) { f.mnuLst_Click(); }})),
+    [](const testing::TestParamInfo<std::tuple<StaleCase, Opener>>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 }  // namespace
