@@ -272,12 +272,8 @@ std::shared_ptr<StoredList> openList(const QString& databasePath, const QString&
     int number = 0, code = 0;
     if (!db) {
         try {
-            // Closed by the last list of the file to go, once the log copies
-            // of its writes are done.
-            db = std::shared_ptr<plat::Database>(plat::Database::open(path).release(), [](plat::Database* d) {
-                betlist::Store::settle();
-                delete d;
-            });
+            // Closed by the last list of the file to go.
+            db = std::shared_ptr<plat::Database>(plat::Database::open(path).release());
             reg.connections[path] = db;
         } catch (const plat::DbError& e) {
             error = e.message();

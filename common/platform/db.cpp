@@ -163,15 +163,49 @@ bool Statement::isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQ
 
 // ----------------------------------------------------------------- Database
 
+namespace {
+constexpr int kBusyMs = 2000;
+}
+
 Database::Database(sqlite3* db, QString path, bool readOnly)
     : db_(db), path_(std::move(path)), readOnly_(readOnly) {
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, kBusyMs);
     sqlite3_extended_result_codes(db_, 1);
 }
 
 Database::~Database() {
+    // The log is emptied even when other connections stay open (closing
+    // copies it only for the last one), and after a failed write whose
+    // pages it still holds.
+    if (!readOnly_) checkpoint();
     // Statements still open elsewhere keep the connection alive until finalized.
     sqlite3_close_v2(db_);
+}
+
+bool Database::checkpoint() {
+    if (inTransaction()) return false;
+    sqlite3_busy_timeout(db_, 0);
+    int logFrames = -1;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
+    sqlite3_busy_timeout(db_, kBusyMs);
+    return rc == SQLITE_OK && logFrames <= 0;
+}
+
+void Database::useWorkingSettings(sqlite3* handle) {
+    sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // With the write-ahead log a commit is atomic and the file consistent
+    // after a crash or a power cut at any synchronous level; NORMAL flushes
+    // when the log is copied into the file instead of at every commit, so a
+    // power cut may lose the last commits before a copy, never a part of
+    // one. The list engine copies after each command, so its commands are
+    // on disk when they return; FULL would only add a flush of every list
+    // write's log.
+    sqlite3_exec(handle, QByteArray("PRAGMA synchronous=" + QByteArray::number(WorkingSynchronous)).constData(), nullptr,
+                 nullptr, nullptr);
+    // A log that could not be emptied (another connection was reading it)
+    // is cut back to this once it has been copied.
+    sqlite3_exec(handle, QByteArray("PRAGMA journal_size_limit=" + QByteArray::number(LogSizeLimit)).constData(),
+                 nullptr, nullptr, nullptr);
 }
 
 namespace {
@@ -208,10 +242,7 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
     // sqlite3_open_v2 is lazy: the header is read on first use, so touch the schema
     // now to report a damaged file at open.
     db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    if (!ro) {
-        sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    }
+    if (!ro) useWorkingSettings(raw);
     return db;
 }
 
@@ -221,7 +252,7 @@ std::unique_ptr<Database> Database::create(const QString& path) {
     sqlite3* raw = openRaw(info, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     std::unique_ptr<Database> db(new Database(raw, info.absoluteFilePath(), false));
     db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    useWorkingSettings(raw);
     return db;
 }
 

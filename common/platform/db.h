@@ -95,6 +95,13 @@ public:
     // A private database in memory, for scratch work and tests.
     static std::unique_ptr<Database> memory();
 
+    // The settings every read-write file connection gets, opened or created;
+    // for a connection made outside this class (a benchmark's own) to work as
+    // the programs do.
+    static void useWorkingSettings(sqlite3* handle);
+    static constexpr int WorkingSynchronous = 1;                // NORMAL
+    static constexpr long long LogSizeLimit = 16LL << 20;       // bytes
+
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -120,6 +127,12 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+
+    // Copies the write-ahead log into the file and empties it without
+    // waiting for other connections: while one still reads from the log,
+    // what can be copied is, and the log is cut back at a later write.
+    // True when the log is empty. Closing a read-write connection does it too.
+    bool checkpoint();
 
     // Raises the DbError for the connection's last failure.
     [[noreturn]] void fail(int rc, const QString& context) const;
