@@ -1,12 +1,12 @@
 #include "digitpick/shell/MDIForm1.h"
 
-#include "digitpick/combos/listwindows.h"
-#include "digitpick/shell/Frmmain.h"
-#include "digitpick/shell/childwindows.h"
-#include "digitpick/shell/mnuName.h"
-#include "digitpick/shell/shellmenus.h"
+#include "digitpick/Frmmain/Frmmain.h"
+#include "digitpick/listwindows/listwindows.h"
+#include "digitpick/session/childwindows.h"
+#include "digitpick/session/mnuName.h"
+#include "digitpick/session/shellmenus.h"
 
-#include "common/mdiframe.h"
+#include "common/shell/mdiframe.h"
 
 #include <QAction>
 #include <QCloseEvent>

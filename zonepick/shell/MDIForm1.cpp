@@ -1,17 +1,17 @@
 #include "zonepick/shell/MDIForm1.h"
 
+#include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/registerhistorywindows.h"
 #include "zonepick/analysis/registerstatisticswindows.h"
 #include "zonepick/analysis/registertablewindows.h"
-#include "zonepick/history/Form1.h"
-#include "zonepick/multiples/registersixwindows.h"
+#include "zonepick/listwindows/generatedlist.h"
+#include "zonepick/listwindows/registersixwindows.h"
 #include "zonepick/prize/registerprizewindows.h"
-#include "zonepick/shell/childwindows.h"
-#include "zonepick/shell/generatedlist.h"
-#include "zonepick/shell/shellmenus.h"
+#include "zonepick/session/childwindows.h"
+#include "zonepick/session/shellmenus.h"
 #include "zonepick/shell/toolbar.h"
 
-#include "common/mdiframe.h"
+#include "common/shell/mdiframe.h"
 
 #include <QAction>
 #include <QCloseEvent>
