@@ -3,6 +3,7 @@
 #include "common/platform/desktop.h"
 #include "digitpick/session/shellmenus.h"
 #include "digitpick/session/useraccount.h"
+#include "digitpick/shell/MDIForm1.h"
 #include "digitpick/shell/startup.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 #include "common/platform/desktop.h"
 #include "zonepick/session/shellmenus.h"
 #include "zonepick/session/useraccount.h"
+#include "zonepick/shell/MDIForm1.h"
 #include "zonepick/shell/startup.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "digitpick/session/mnuName.h"
 
+#include "common/shell/Frmpre.h"
 #include "common/shell/userlist.h"
 #include "digitpick/session/useraccount.h"
-#include "digitpick/shell/Frmpre.h"
 #include "digitpick/state/state.h"
 
 namespace digitpick::shell {
@@ -11,8 +11,8 @@ bool mnuName_Click() {
     // The list as stored now: an earlier rename of this session is taken into account.
     common::UserRegistry users(listApp());
     users.load();
-    Frmpre::intUsernum = users.count();
-    return common::renameUser(userProgram(), users, Frmpre::intIdx, state().user.CurrentUser);
+    common::Frmpre::intUsernum = users.count();
+    return common::renameUser(userProgram(), users, common::Frmpre::intIdx, state().user.CurrentUser);
 }
 
 }  // namespace digitpick::shell

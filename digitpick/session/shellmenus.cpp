@@ -7,7 +7,6 @@
 #include "common/shell/userlist.h"
 #include "digitpick/session/childwindows.h"
 #include "digitpick/session/useraccount.h"
-#include "digitpick/shell/MDIForm1.h"
 #include "digitpick/state/gameshape.h"
 #include "digitpick/state/printzuhe.h"
 
@@ -139,14 +138,6 @@ void runMainCommandOrTell(const char* name) {
         QMetaObject::invokeMethod(w, name, Qt::DirectConnection))
         return;
     tellNotAvailable();
-}
-
-void closeSession() {
-    // Windows first: their recordsets and grids read the connections below.
-    if (MDIForm1* frame = MDIForm1::current()) delete frame;
-    common::deleteClosableTopLevels();
-    state().db.closeAll();
-    common::finishPendingRenameOrTell(userProgram());
 }
 
 }  // namespace digitpick::shell

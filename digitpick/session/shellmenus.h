@@ -66,9 +66,4 @@ QWidget* mainWindow();
 // tells the user it is not available when it did not run.
 void runMainCommandOrTell(const char* name);
 
-// What main() runs once the event loop has ended: the windows go, then every
-// connection closes (no write-ahead log stays beside a file), and a rename of
-// this session is completed.
-void closeSession();
-
 }  // namespace digitpick::shell

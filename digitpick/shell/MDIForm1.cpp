@@ -5,8 +5,11 @@
 #include "digitpick/session/childwindows.h"
 #include "digitpick/session/mnuName.h"
 #include "digitpick/session/shellmenus.h"
+#include "digitpick/session/useraccount.h"
+#include "digitpick/state/state.h"
 
 #include "common/shell/mdiframe.h"
+#include "common/shell/shellservices.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -153,6 +156,14 @@ void MDIForm1::closeEvent(QCloseEvent* e) {
     // Closing the frame ends the program, as closing the main window does.
     e->accept();
     EndProcess();
+}
+
+void closeSession() {
+    // Windows first: their recordsets and grids read the connections below.
+    if (MDIForm1* frame = MDIForm1::current()) delete frame;
+    common::deleteClosableTopLevels();
+    state().db.closeAll();
+    common::finishPendingRenameOrTell(userProgram());
 }
 
 }  // namespace digitpick::shell

@@ -1,8 +1,8 @@
 #include "zonepick/session/mnuName.h"
 
+#include "common/shell/Frmpre.h"
 #include "common/shell/userlist.h"
 #include "zonepick/session/useraccount.h"
-#include "zonepick/shell/Frmpre.h"
 #include "zonepick/state/state.h"
 
 namespace zonepick::shell {
@@ -13,8 +13,8 @@ bool mnuName_Click() {
     // The list as stored now: an earlier rename of this session is taken into account.
     common::UserRegistry users(listApp());
     users.load();
-    Frmpre::intUsernum = users.count();
-    return common::renameUser(program, users, Frmpre::intIdx, state().user.CurrentUser);
+    common::Frmpre::intUsernum = users.count();
+    return common::renameUser(program, users, common::Frmpre::intIdx, state().user.CurrentUser);
 }
 
 }  // namespace zonepick::shell

@@ -10,7 +10,6 @@
 #include "zonepick/session/frmAbout.h"
 #include "zonepick/session/frmTips.h"
 #include "zonepick/session/useraccount.h"
-#include "zonepick/shell/MDIForm1.h"
 #include "zonepick/state/state.h"
 
 #include <QAbstractButton>
@@ -30,14 +29,6 @@ QPointer<QWidget>& form1Pointer() {
     return p;
 }
 }  // namespace
-
-void closeSession() {
-    // Windows first: their recordsets and grids read the connections below.
-    if (MDIForm1* frame = MDIForm1::current()) delete frame;
-    common::deleteClosableTopLevels();
-    state().db.closeAll();
-    common::finishPendingRenameOrTell(userProgram());
-}
 
 bool openPage(const QString& path) { return common::openPageOrTell(listApp(), path); }
 

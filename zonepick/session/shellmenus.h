@@ -32,13 +32,6 @@ struct DrawControls {
 using common::EndProcess;
 using common::setProcessEnder;
 
-// What main() runs once the event loop has ended: the frame with every window
-// in it is destroyed without its own close handling, so each window's own
-// connections close; then the process state's recordsets and databases. The
-// databases are whole files again (no write-ahead log beside them), and a
-// rename of this session is completed.
-void closeSession();
-
 // Pages and mail handed to the desktop; when it cannot open them, the user is
 // told the address to use instead. False in that case.
 bool openPage(const QString& path);
