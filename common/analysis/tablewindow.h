@@ -1,4 +1,10 @@
 #pragma once
+// common/analysis/: the analysis windows both programs show and the counting
+// behind them: the table windows and their sheets, the strip, trend and
+// distribution charts, the parameter list, the probability bar, the
+// co-occurrence window and the draw counts. It uses filters/ and what lies
+// below.
+//
 // The frame of the table windows: one grid showing a TableSheet, its two
 // header rows fixed above the rows (shown as the grid's two-line header) and
 // its issue column fixed at the left, coloured cells, and a right-click menu

@@ -1,4 +1,10 @@
 #pragma once
+// common/base/: the small parts every other folder and both programs build
+// on: checked containers and refusable results, database values read into
+// them, the wait cursor, the registry of the work windows, the caption of a
+// grid's corner, the purchase sheets and their print preview, and the
+// spreadsheet copy of a table. It uses platform/ alone.
+//
 // Containers whose every index is checked, and the result of an operation
 // that can be refused. The process state of both programs is built from them:
 // an index outside the range throws std::out_of_range instead of writing past

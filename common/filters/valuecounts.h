@@ -1,4 +1,7 @@
 #pragma once
+// common/filters/: what the filter families of both programs share; so far the
+// value counts the filter boxes list. It uses lists/ and what lies below.
+//
 // Value counts of one parameter over a window of draws, as the filter boxes
 // list them: the most frequent values first, every value from the smallest
 // to the largest counted, ties in ascending value.

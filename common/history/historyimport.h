@@ -1,4 +1,10 @@
 #pragma once
+// common/history/: what the draw histories of both programs share: reading a
+// history text, the online update's plan and its progress, the downloads and
+// the repair of a damaged database, the history grid's questions, the edit of
+// an issue, the rollback after a failed change and the fitted line of the
+// per-draw parameters. It uses base/ and the libraries below it.
+//
 // Steps of reading a history text that both programs take alike, whatever a
 // draw holds: a draw type has `issue` (std::int32_t) and `line` (1-based line
 // of the text it came from).

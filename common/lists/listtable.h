@@ -1,4 +1,9 @@
 #pragma once
+// common/lists/: the bet lists of both programs' list windows: the list table
+// on the bet-list engine, the parts the list windows share (grid, filter panel,
+// notices), the progress of a long run, the group template and text files of
+// bets. It uses history/, base/ and the libraries below them.
+//
 // The bet lists of the list windows of both programs (`zuhe`, `zuheRead`,
 // `zuheRote`, `zuheMoban`): bet-list engine lists kept in the user's working
 // database. A bet is addressed by its idx 1..n, the order in which the build

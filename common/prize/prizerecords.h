@@ -1,4 +1,8 @@
 #pragma once
+// common/prize/: the prize check's shared parts: the amount boxes of the rule
+// editors, the prize records and the profit report that lists them. It uses
+// analysis/ and what lies below.
+//
 // The prize records of one user folder as the profit report lists them: the
 // files "*兑奖.txt" of its `duijiang` folder, oldest first. A record's name
 // tells when it was made ("16-8-10日14.5.33秒兑奖.txt", "-2" before "兑奖"

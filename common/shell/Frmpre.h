@@ -1,4 +1,11 @@
 #pragma once
+// common/shell/: what each program's start and frame are built from: the
+// start-up window, the user list and its folders, the password dialog, the
+// signed-in user's context, the service site and the shell's small services,
+// the one running copy, the multiple-document frame, and the pickers and small
+// dialogs the main windows open (saved picks, named filter settings, the range
+// of the frequency picks). The top of common/: it may use every folder below.
+//
 // The start-up window of both programs: the user list, creating, entering and
 // deleting users. What differs between the programs (the user list's
 // settings, the templates, what entering sets up, which frame opens) comes in
