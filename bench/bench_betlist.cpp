@@ -18,10 +18,10 @@
 #include "common/betlist/store.h"
 #include "common/platform/db.h"
 #include "tests/support/real_history.h"
-#include "zonepick/combos/filters_groups.h"
-#include "zonepick/combos/filters_history.h"
-#include "zonepick/combos/filters_numbers.h"
-#include "zonepick/combos/listtable.h"
+#include "zonepick/filters/filters_groups.h"
+#include "zonepick/filters/filters_history.h"
+#include "zonepick/filters/filters_numbers.h"
+#include "zonepick/lists/listtable.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -5,26 +5,26 @@
 // scrolling costs what one screen of cells costs.
 // Goals: every window opens in < 100 ms; the board's grid asks for no more
 // cells than its view shows (a few roles each), whatever the history.
+#include "../tests/support/real_history.h"
 #include "bench/benchreporter.h"
 #include "bench/benchsupport.h"
-#include "common/frm3Dtec.h"
-#include "common/frm3Dtj.h"
+#include "common/analysis/frm3Dtec.h"
+#include "common/analysis/frm3Dtj.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/db.h"
 #include "common/platform/prompter_scripted.h"
 #include "common/platform/settings.h"
-#include "common/userlist.h"
+#include "common/shell/userlist.h"
+#include "digitpick/Frmmain/Frmmain.h"
 #include "digitpick/analysis/Frmpic.h"
 #include "digitpick/analysis/analysiswindows.h"
 #include "digitpick/analysis/pulsecharts.h"
 #include "digitpick/analysis/tablewindows.h"
 #include "digitpick/history/import.h"
-#include "digitpick/shell/Frmmain.h"
-#include "digitpick/shell/shellmenus.h"
-#include "digitpick/shell/useraccount.h"
+#include "digitpick/session/shellmenus.h"
+#include "digitpick/session/useraccount.h"
 #include "digitpick/state/state.h"
-#include "../tests/support/real_history.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

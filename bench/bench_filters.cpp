@@ -17,11 +17,11 @@
 #include "common/betlist/betlist.h"
 #include "common/platform/db.h"
 #include "tests/support/real_history.h"
-#include "zonepick/combos/filters_groups.h"
-#include "zonepick/combos/filters_history.h"
-#include "zonepick/combos/filters_numbers.h"
-#include "zonepick/combos/grouptemplate.h"
-#include "zonepick/combos/listtable.h"
+#include "zonepick/filters/filters_groups.h"
+#include "zonepick/filters/filters_history.h"
+#include "zonepick/filters/filters_numbers.h"
+#include "zonepick/filters/grouptemplate.h"
+#include "zonepick/lists/listtable.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -15,7 +15,7 @@
 #include "common/betlist/betlist.h"
 #include "common/betlist/store.h"
 #include "common/platform/db.h"
-#include "zonepick/combos/listtable.h"
+#include "zonepick/lists/listtable.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -6,9 +6,9 @@
 #include "common/betlist/betlist.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
-#include "zonepick/combos/listsources.h"
-#include "zonepick/combos/listtable.h"
-#include "zonepick/picking/rotationnames.h"
+#include "zonepick/lists/listsources.h"
+#include "zonepick/lists/listtable.h"
+#include "zonepick/state/rotationnames.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -9,10 +9,10 @@
 #include "bench/benchsupport.h"
 #include "common/betlist/betlist.h"
 #include "tests/support/real_history.h"
-#include "zonepick/combos/listtable.h"
 #include "zonepick/filters/integrated.h"
 #include "zonepick/filters/paramfilter.h"
 #include "zonepick/history/params.h"
+#include "zonepick/lists/listtable.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -13,7 +13,7 @@
 #include "common/betlist/generate.h"
 #include "common/betlist/parallel.h"
 #include "tests/support/real_history.h"
-#include "zonepick/combos/listtable.h"
+#include "zonepick/lists/listtable.h"
 #include "zonepick/prize/prizecheck.h"
 #include "zonepick/prize/prizerecord.h"
 

@@ -9,7 +9,7 @@
 #include "common/betlist/generate.h"
 #include "common/platform/db.h"
 #include "tests/support/real_history.h"
-#include "zonepick/multiples/sixnumber.h"
+#include "zonepick/lists/sixnumber.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,9 +1,10 @@
 // Start-up of digitpick: one running copy per user, then the start-up window.
 #include "common/platform/apppaths.h"
 #include "common/platform/desktop.h"
-#include "digitpick/shell/shellmenus.h"
+#include "digitpick/session/shellmenus.h"
+#include "digitpick/session/useraccount.h"
+#include "digitpick/shell/MDIForm1.h"
 #include "digitpick/shell/startup.h"
-#include "digitpick/shell/useraccount.h"
 
 #include <QApplication>
 

@@ -1,9 +1,10 @@
 // Start-up of zonepick: one running copy per user, then the start-up window.
 #include "common/platform/apppaths.h"
 #include "common/platform/desktop.h"
-#include "zonepick/shell/shellmenus.h"
+#include "zonepick/session/shellmenus.h"
+#include "zonepick/session/useraccount.h"
+#include "zonepick/shell/MDIForm1.h"
 #include "zonepick/shell/startup.h"
-#include "zonepick/shell/useraccount.h"
 
 #include <QApplication>
 

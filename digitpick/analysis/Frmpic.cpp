@@ -1,16 +1,16 @@
 #include "digitpick/analysis/Frmpic.h"
 
-#include "common/historyprompts.h"
+#include "common/base/waitcursor.h"
+#include "common/history/historyprompts.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/numbers.h"
 #include "common/platform/prompter.h"
-#include "common/waitcursor.h"
+#include "digitpick/Frmmain/Frmmain.h"
 #include "digitpick/analysis/analysisdata.h"
 #include "digitpick/analysis/analysiswindows.h"
 #include "digitpick/picking/selection.h"
-#include "digitpick/shell/Frmmain.h"
 #include "digitpick/state/loaders.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 // window's board, so they keep to the game's shape and leave the main
 // window's boxes and labels in step. Built afresh at every opening.
 
-#include "common/probabilitybar.h"
+#include "common/analysis/probabilitybar.h"
 #include "digitpick/analysis/boardfigures.h"
 
 #include <QPointer>

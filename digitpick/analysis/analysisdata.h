@@ -4,11 +4,11 @@
 // parameter list's columns, the co-occurrence and follow tables over the
 // in-memory history, and the pulse strips. Windows only show these.
 
-#include "common/cooccurrencewindow.h"
-#include "common/drawcounts.h"
-#include "common/frm3Dtec.h"
-#include "common/frm3Dtj.h"
-#include "common/parameterlist.h"
+#include "common/analysis/cooccurrencewindow.h"
+#include "common/analysis/drawcounts.h"
+#include "common/analysis/frm3Dtec.h"
+#include "common/analysis/frm3Dtj.h"
+#include "common/analysis/parameterlist.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/charts/chartpicture.h"
 #include "digitpick/state/state.h"

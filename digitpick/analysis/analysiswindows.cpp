@@ -1,15 +1,15 @@
 #include "digitpick/analysis/analysiswindows.h"
 
-#include "common/frm3Dtec.h"
-#include "common/frm3Dtj.h"
-#include "common/waitcursor.h"
+#include "common/analysis/frm3Dtec.h"
+#include "common/analysis/frm3Dtj.h"
+#include "common/base/waitcursor.h"
+#include "digitpick/Frmmain/Frmmain.h"
 #include "digitpick/analysis/Frmpic.h"
 #include "digitpick/analysis/analysisdata.h"
 #include "digitpick/analysis/pulsecharts.h"
 #include "digitpick/analysis/tablewindows.h"
-#include "digitpick/shell/Frmmain.h"
-#include "digitpick/shell/childwindows.h"
-#include "digitpick/shell/shellmenus.h"
+#include "digitpick/session/childwindows.h"
+#include "digitpick/session/shellmenus.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

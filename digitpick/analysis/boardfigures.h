@@ -12,8 +12,8 @@
 // omission row, D + 2 the appearance row, D + 3 the selection row.
 // Board index of (p, d): 10 (p - 1) + d + 1, 1..70.
 
+#include "common/analysis/probabilitybar.h"
 #include "common/platform/cellgrid.h"
-#include "common/probabilitybar.h"
 #include "digitpick/state/state.h"
 
 #include <QColor>

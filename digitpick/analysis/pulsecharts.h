@@ -4,7 +4,7 @@
 // waves, one strip per position the game has. Redrawn at every activation;
 // the right button offers the print.
 
-#include "common/stripchartwindow.h"
+#include "common/analysis/stripchartwindow.h"
 #include "digitpick/analysis/analysisdata.h"
 
 #include <array>

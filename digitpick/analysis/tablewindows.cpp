@@ -1,6 +1,6 @@
 #include "digitpick/analysis/tablewindows.h"
 
-#include "common/gridcorner.h"
+#include "common/base/gridcorner.h"
 #include "common/platform/cellgrid.h"
 #include "digitpick/state/loaders.h"
 #include "digitpick/state/state.h"

@@ -3,8 +3,8 @@
 // FrmJcsarr, the co-occurrence tables FrmXg and the follow table FrmGs, each
 // over the user's history and the game's positions.
 
-#include "common/cooccurrencewindow.h"
-#include "common/parameterlist.h"
+#include "common/analysis/cooccurrencewindow.h"
+#include "common/analysis/parameterlist.h"
 #include "digitpick/analysis/analysisdata.h"
 
 #include <QWidget>

@@ -1,13 +1,16 @@
 #include "digitpick/shell/MDIForm1.h"
 
+#include "digitpick/Frmmain/Frmmain.h"
 #include "digitpick/analysis/analysiswindows.h"
-#include "digitpick/combos/listwindows.h"
-#include "digitpick/shell/Frmmain.h"
-#include "digitpick/shell/childwindows.h"
-#include "digitpick/shell/mnuName.h"
-#include "digitpick/shell/shellmenus.h"
+#include "digitpick/listwindows/listwindows.h"
+#include "digitpick/session/childwindows.h"
+#include "digitpick/session/mnuName.h"
+#include "digitpick/session/shellmenus.h"
+#include "digitpick/session/useraccount.h"
+#include "digitpick/state/state.h"
 
-#include "common/mdiframe.h"
+#include "common/shell/mdiframe.h"
+#include "common/shell/shellservices.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -156,6 +159,14 @@ void MDIForm1::closeEvent(QCloseEvent* e) {
     // Closing the frame ends the program, as closing the main window does.
     e->accept();
     EndProcess();
+}
+
+void closeSession() {
+    // Windows first: their recordsets and grids read the connections below.
+    if (MDIForm1* frame = MDIForm1::current()) delete frame;
+    common::deleteClosableTopLevels();
+    state().db.closeAll();
+    common::finishPendingRenameOrTell(userProgram());
 }
 
 }  // namespace digitpick::shell

@@ -6,8 +6,8 @@
 // The history holds at most 4096 draws and the user list 1023 users; more is
 // refused with a Status whose message a window can show.
 
-#include "common/checked.h"
-#include "common/usercontext.h"
+#include "common/base/checked.h"
+#include "common/shell/usercontext.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "zonepick/picking/betstext.h"
 
-#include "common/bettext.h"
+#include "common/lists/bettext.h"
 #include "common/platform/db.h"
-#include "zonepick/combos/listtable.h"
+#include "zonepick/lists/listtable.h"
 
 
 namespace zonepick::picking {

@@ -4,10 +4,10 @@
 // window open and the analysis windows opening as windows of their own.
 
 #include "common/platform/db.h"
+#include "digitpick/Frmmain/Frmmain.h"
 #include "digitpick/analysis/analysiswindows.h"
 #include "digitpick/history/import.h"
-#include "digitpick/shell/Frmmain.h"
-#include "digitpick/shell/shellmenus.h"
+#include "digitpick/session/shellmenus.h"
 #include "digitpick/state/gameshape.h"
 #include "tests/digitpick/digit_fixture.h"
 

@@ -2,7 +2,7 @@
 // stored by the program's import: the board's appearance and omission rows,
 // the co-occurrence and follow tables equal counts made straight from the
 // file, and the trend chart shows draws 3857 to 4096.
-#include "common/frm3Dtec.h"
+#include "common/analysis/frm3Dtec.h"
 #include "digitpick/analysis/Frmpic.h"
 #include "digitpick/analysis/tablewindows.h"
 #include "tests/digitpick/analysis/analysis_fixture.h"

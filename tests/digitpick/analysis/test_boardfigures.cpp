@@ -2,7 +2,7 @@
 // map and board index, the bar cut-offs, the appearance counts and the cells,
 // the column menus, the parameter list's columns, the pulse strips, and the
 // co-occurrence and follow tables over small histories worked by hand.
-#include "common/historyprompts.h"
+#include "common/history/historyprompts.h"
 #include "digitpick/analysis/analysisdata.h"
 #include "digitpick/analysis/boardfigures.h"
 #include "digitpick/state/state.h"

@@ -1,15 +1,15 @@
 // The analysis board offscreen: opened from the main window, picks made on it
 // through the main window's board and within the game's shape, the recount
 // and the issue lookup on its grid, and every window its menus open.
-#include "common/cooccurrencewindow.h"
-#include "common/frm3Dtec.h"
-#include "common/frm3Dtj.h"
+#include "common/analysis/cooccurrencewindow.h"
+#include "common/analysis/frm3Dtec.h"
+#include "common/analysis/frm3Dtj.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/numbers.h"
-#include "digitpick/history/parabatch.h"
 #include "digitpick/analysis/Frmpic.h"
 #include "digitpick/analysis/pulsecharts.h"
 #include "digitpick/analysis/tablewindows.h"
+#include "digitpick/history/parabatch.h"
 #include "tests/digitpick/analysis/analysis_fixture.h"
 #include "tests/digitpick/history/history_fixture.h"
 

@@ -3,10 +3,10 @@
 #include "common/platform/desktop.h"
 #include "tests/support/fixtures.h"
 #include "tests/zonepick/main_window_fixture.h"
-#include "zonepick/combos/GAgan.h"
+#include "zonepick/listwindows/GAgan.h"
+#include "zonepick/session/childwindows.h"
+#include "zonepick/session/shellmenus.h"
 #include "zonepick/shell/MDIForm1.h"
-#include "zonepick/shell/childwindows.h"
-#include "zonepick/shell/shellmenus.h"
 #include "zonepick/shell/toolbar.h"
 #include "zonepick/state/state.h"
 
@@ -14,8 +14,8 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QUrl>
-#include "zonepick/combos/runprogress.h"
-#include "zonepick/shell/generatedlist.h"
+#include "zonepick/lists/runprogress.h"
+#include "zonepick/listwindows/generatedlist.h"
 #include <QtTest/QTest>
 #include <QPointer>
 #include <gtest/gtest.h>
