@@ -156,6 +156,5 @@ int main() {
     std::printf("parameter filters of the list window; figures beside their goals (one run each)\n");
     run("20 + 6", kFront20, kBack6, false);
     run("35 + 12, the whole game", pool(35), pool(12), true);
-    printVerdict();
-    return 0;
+    return printVerdict();
 }

@@ -161,6 +161,5 @@ int main() {
     within("first rows of the six-number check by hits",
            firstRows(*sixCheck, HitCheck::View::all(Side::Remaining, Order::ByHits)), 0.05);
 
-    printVerdict();
-    return 0;
+    return printVerdict();
 }

@@ -111,7 +111,13 @@ CommandResult runNumberFilter(BetList& list, NumberKind kind, const std::vector<
     if (numbers.empty() || numbers.size() > 10) return refused(list, QStringLiteral("no numbers to filter by"));
     const NumberTest test(list.shape(), numbers);
     Rule rule;
-    rule.decide = perBet([test, kind](Packed b) { return test.removes(kind, b) ? 1 : 0; });
+    switch (kind) {
+    case NumberKind::Conflict: rule.decide = perBet([test](Packed b) { return test.holdsAll(b); }); break;
+    case NumberKind::Companion:
+        rule.decide = perBet([test](Packed b) { return test.holdsAny(b) && !test.holdsAll(b); });
+        break;
+    case NumberKind::Keep: rule.decide = perBet([test](Packed b) { return !test.holdsAll(b); }); break;
+    }
     rule.outcome = [](std::uint32_t) { return Outcome{1, ReasonOp::Set}; };
     rule.text = [reason](std::uint32_t) { return reason; };
     return list.run(rule, RunOptions{}, progress);
@@ -180,10 +186,8 @@ CommandResult runTemplateFilter(BetList& list, const BetList* templ, const Progr
         for (long long i = 1; i <= templ->size(); ++i) set->insert(templ->bet(i));
     const bool empty = !templ || templ->size() == 0;
     Rule rule;
-    rule.decide = [set, empty](const Packed* bets, std::uint32_t n, const std::uint64_t* scope, std::uint32_t* out) {
-        if (empty) return;
-        forEachBit(scope, n, [&](std::uint32_t i) { out[i] = set->contains(bets[i]) ? 1 : 0; });
-    };
+    if (!empty) rule.decide = perBet([set](Packed b) { return set->contains(b); });
+    else rule.decide = [](const Packed*, std::uint32_t, const std::uint64_t*, std::uint64_t*, std::uint32_t*) {};
     rule.outcome = [](std::uint32_t) { return Outcome{1, ReasonOp::Keep}; };
     rule.text = [](std::uint32_t) { return QString(); };
     RunOptions o;
@@ -496,12 +500,15 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
     Rule rule;
     rule.maxVerdict = draws * 16 + 16;
     rule.decide = [index, threshold, compare](const Packed* bets, std::uint32_t n, const std::uint64_t* scope,
-                                              std::uint32_t* out) {
+                                              std::uint64_t* hits, std::uint32_t* out) {
         if (!compare) return;
         HistoryIndex::Cursor cur;
         forEachBit(scope, n, [&](std::uint32_t i) {
             const HistoryIndex::Match m = index->match(bets[i], cur, threshold);
-            if (m.count >= threshold && m.draw >= 0) out[i] = std::uint32_t(m.draw) * 16 + std::uint32_t(m.count) + 1;
+            if (m.count >= threshold && m.draw >= 0) {
+                hits[i / 64] |= std::uint64_t{1} << (i % 64);
+                out[i] = std::uint32_t(m.draw) * 16 + std::uint32_t(m.count) + 1;
+            }
         });
     };
     rule.outcome = [](std::uint32_t) { return Outcome{1, ReasonOp::Set}; };
