@@ -1,16 +1,43 @@
 #include "zonepick/prize/prizerecord.h"
 
+#include "common/betlist/parallel.h"
 #include "common/platform/failuretext.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
 namespace zonepick::prize {
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// One bet as the record writes it (see betSegment), the line's end after
+// every second bet; `ordinal` counts the bets written before it.
+char* formatBet(char* o, betlist::Packed bet, int places, long long ordinal) {
+    std::memcpy(o, "    ", 4);
+    o += 4;
+    for (int i = 0; i < places; ++i) {
+        if (i) *o++ = ' ';
+        const int n = betlist::place(bet, i);
+        if (n >= 100) *o++ = char('0' + n / 100);
+        *o++ = char('0' + n / 10 % 10);
+        *o++ = char('0' + n % 10);
+    }
+    std::memcpy(o, "     ", 5);
+    o += 5;
+    if (ordinal % 2) {
+        *o++ = '\r';
+        *o++ = '\n';
+    }
+    return o;
+}
 
 void appendTwoDigits(QString& out, int n) {
     if (n >= 0 && n < 10) out += QLatin1Char('0');
@@ -115,49 +142,58 @@ RecordWrite writePrizeRecord(const QString& userFolder, const QDateTime& when, c
     };
     if (!file.open(QIODevice::WriteOnly)) return failed(QStringLiteral("无法建立记录文件."));
 
-    QByteArray buffer;
-    buffer.reserve(1 << 20);
     bool writeFailed = false;
-    auto flush = [&] {
-        if (!buffer.isEmpty() && file.write(buffer) != buffer.size()) writeFailed = true;
-        buffer.clear();
+    auto put = [&](const char* data, qint64 size) {
+        if (!writeFailed && size && file.write(data, size) != size) writeFailed = true;
     };
-    const QStringList header = recordHeader(when, table, check.hits().draw(), check.summary());
-    for (const QString& line : header) buffer += (line + kCrLf).toUtf8();
+    QByteArray head;
+    for (const QString& line : recordHeader(when, table, check.hits().draw(), check.summary()))
+        head += (line + kCrLf).toUtf8();
+    put(head.constData(), head.size());
 
-    const betlist::Shape& shape = check.hits().list().shape();
+    // The bets are gathered in blocks in the record's order; each block is
+    // cut into slices formatted on every thread at once, then written in order.
+    const int places = check.hits().list().shape().places;
     const long long total = check.summary().keptBets;
-    long long done = 0;
+    constexpr std::size_t blockBets = 1 << 20, sliceBets = 1 << 14;
+    std::vector<betlist::Packed> block;
+    block.reserve(blockBets);
+    const std::size_t sliceBytes = sliceBets * std::size_t(11 + 4 * places);
+    std::vector<std::unique_ptr<char[]>> slices(blockBets / sliceBets);
+    std::vector<std::size_t> sliceSize(slices.size(), 0);
+    long long done = 0;  // bets written
     bool cancelled = false;
-    // Bets are plain digits: written as bytes, they need no text conversion.
+    auto writeBlock = [&] {
+        const std::size_t n = block.size();
+        const std::size_t parts = (n + sliceBets - 1) / sliceBets;
+        betlist::parallelFor(
+            parts,
+            [&](std::size_t k) {
+                const std::size_t from = k * sliceBets, to = std::min(n, from + sliceBets);
+                if (!slices[k]) slices[k].reset(new char[sliceBytes]);
+                char* o = slices[k].get();
+                for (std::size_t i = from; i < to; ++i) o = formatBet(o, block[i], places, done + (long long)i);
+                sliceSize[k] = std::size_t(o - slices[k].get());
+            },
+            {}, {}, 0);
+        for (std::size_t k = 0; k < parts && !writeFailed; ++k) put(slices[k].get(), qint64(sliceSize[k]));
+        done += (long long)n;
+        block.clear();
+        if (progress && !progress(done, total)) cancelled = true;
+    };
     check.hits().forEach(Side::Remaining, order, [&](long long, betlist::Packed bet) {
-        buffer.append("    ", 4);
-        for (int i = 0; i < shape.places; ++i) {
-            if (i) buffer.append(' ');
-            const int n = betlist::place(bet, i);
-            if (n >= 100) buffer.append(char('0' + n / 100));
-            buffer.append(char('0' + n / 10 % 10));
-            buffer.append(char('0' + n % 10));
-        }
-        buffer.append("     ", 5);
-        if (++done % 2 == 0) buffer.append("\r\n", 2);
-        if (buffer.size() >= (1 << 20)) {
-            flush();
-            if (writeFailed) return false;
-        }
-        if (progress && done % 65536 == 0 && !progress(done, total)) {
-            cancelled = true;
-            return false;
-        }
-        return true;
+        block.push_back(bet);
+        if (block.size() < blockBets) return true;
+        writeBlock();
+        return !writeFailed && !cancelled;
     });
+    if (!writeFailed && !cancelled && !block.empty()) writeBlock();
     if (cancelled) {
         file.cancelWriting();
         r.outcome = RecordWrite::Cancelled;
         return r;
     }
-    if (done % 2) buffer.append("\r\n", 2);
-    flush();
+    if (done % 2) put("\r\n", 2);
     if (writeFailed) return failed(QStringLiteral("记录文件写入失败."));
     if (!file.commit()) return failed(QStringLiteral("记录文件无法保存."));
     r.outcome = RecordWrite::Written;
