@@ -984,14 +984,13 @@ CommandResult BetList::undoLastFilter() {
     e.pass([](ChunkCursor& cur) {
         const std::uint64_t* ex = cur.get(Flag::Excluded);
         const std::uint64_t* pre = cur.get(Flag::UndoCopy);
-        std::uint64_t* out = nullptr;
-        for (int w = 0; w < cur.words; ++w) {
-            const std::uint64_t back = ex[w] & ~pre[w];
-            if (!back) continue;
-            if (!out) out = cur.put(Flag::Excluded);
-            out[w] &= ~back;
-            forEachBit(&back, 64, [&](std::uint32_t b) { cur.setCode(std::uint32_t(w) * 64 + b, 0); });
-        }
+        std::uint64_t back[ChunkWords];
+        std::uint64_t any = 0;
+        for (int w = 0; w < cur.words; ++w) any |= (back[w] = ex[w] & ~pre[w]);
+        if (!any) return;
+        std::uint64_t* out = cur.put(Flag::Excluded);
+        for (int w = 0; w < cur.words; ++w) out[w] &= ~back[w];
+        cur.setCodes(back, 0u);
     });
     return commit(e);
 }
