@@ -119,7 +119,7 @@ void indexChunk(ChunkState& s, std::uint32_t count) {
         if (w >= words) continue;
         const std::uint32_t lo = std::uint32_t(w) * 64;
         const std::uint64_t valid = lo + 64 <= count ? ~std::uint64_t{0} : (std::uint64_t{1} << (count - lo)) - 1;
-        run += std::uint32_t(std::popcount(~ex->w[w] & valid));
+        run += std::uint32_t(bitCount(~ex->w[w] & valid));
     }
     s.remaining = run;
     s.rank = std::move(idx);
@@ -219,8 +219,8 @@ long long BetList::remainingBefore(long long idx) const {
     const std::uint32_t word = j / 64;
     const std::uint32_t group = word / RankGroupWords;
     r += s.rank->before[group];
-    for (std::uint32_t w = group * RankGroupWords; w < word; ++w) r += std::popcount(~ex->w[w]);
-    if (j % 64) r += std::popcount(~ex->w[word] & ((std::uint64_t{1} << (j % 64)) - 1));
+    for (std::uint32_t w = group * RankGroupWords; w < word; ++w) r += bitCount(~ex->w[w]);
+    if (j % 64) r += bitCount(~ex->w[word] & ((std::uint64_t{1} << (j % 64)) - 1));
     return r;
 }
 
@@ -240,7 +240,7 @@ long long BetList::selectRemaining(long long k) const {
     left -= before[group];
     for (int w = int(group) * RankGroupWords; w < ChunkWords; ++w) {
         const std::uint64_t free = ~ex->w[w];
-        const int n = std::popcount(free);
+        const int n = bitCount(free);
         if (std::uint32_t(n) > left) return base + w * 64 + selectInWord(free, int(left)) + 1;
         left -= std::uint32_t(n);
     }
@@ -334,8 +334,39 @@ struct ChunkCursor::Scratch {
     std::uint8_t bits = 0;
     std::vector<std::uint64_t> words = std::vector<std::uint64_t>(ChunkBets / 4 + 2);
     std::vector<std::uint64_t> spare = std::vector<std::uint64_t>(ChunkBets / 4 + 2);
-    std::unordered_map<std::uint32_t, std::uint32_t> find;  // code -> index, for large dictionaries
+    // code -> index for large dictionaries: open addressing, entries of an
+    // older generation are empty.
+    static constexpr std::uint32_t findSize = 2 * ChunkBets;
+    std::vector<std::uint32_t> findGen = std::vector<std::uint32_t>(findSize, 0);
+    std::vector<std::uint32_t> findCode = std::vector<std::uint32_t>(findSize, 0);
+    std::vector<std::uint32_t> findIdx = std::vector<std::uint32_t>(findSize, 0);
+    std::uint32_t generation = 0;
+    bool indexed = false;
+
+    void clearFind() {
+        indexed = false;
+        if (++generation == 0) {
+            std::fill(findGen.begin(), findGen.end(), 0u);
+            generation = 1;
+        }
+    }
+    std::uint32_t slotOf(std::uint32_t code) const { return (code * 0x9E3779B1u) >> 15; }
+    // The index of `code`, or ~0 when absent.
+    std::uint32_t lookup(std::uint32_t code) const {
+        for (std::uint32_t h = slotOf(code);; h = (h + 1) & (findSize - 1)) {
+            if (findGen[h] != generation) return ~0u;
+            if (findCode[h] == code) return findIdx[h];
+        }
+    }
+    void remember(std::uint32_t code, std::uint32_t idx) {
+        std::uint32_t h = slotOf(code);
+        while (findGen[h] == generation) h = (h + 1) & (findSize - 1);
+        findGen[h] = generation;
+        findCode[h] = code;
+        findIdx[h] = idx;
+    }
 };
+static_assert(ChunkCursor::Scratch::findSize == (1u << 17), "slotOf keeps 17 bits");
 
 namespace {
 
@@ -368,7 +399,7 @@ void ChunkCursor::startPacked() {
     Scratch& s = *s_;
     if (s.packed) return;
     const Codes* base = s.hasReady ? s.ready.get() : src_->codes.get();
-    s.find.clear();
+    s.clearFind();
     if (!base) {
         s.dict.assign(1, 0u);
         s.bits = 0;
@@ -376,27 +407,29 @@ void ChunkCursor::startPacked() {
         s.dict = base->dict;
         s.bits = base->bits;
         if (s.bits) std::memcpy(s.words.data(), base->words->data(), indexWords(count, s.bits) * 8);
-        if (s.dict.size() > kLinearDict)
-            for (std::uint32_t k = 0; k < s.dict.size(); ++k) s.find.emplace(s.dict[k], k);
+        if (s.dict.size() > kLinearDict) {
+            for (std::uint32_t k = 0; k < s.dict.size(); ++k) s.remember(s.dict[k], k);
+            s.indexed = true;
+        }
     }
     s.packed = true;
 }
 
 std::uint32_t ChunkCursor::packedIndex(std::uint32_t c) {
     Scratch& s = *s_;
-    if (s.dict.size() <= kLinearDict) {
+    if (!s.indexed) {
         for (std::uint32_t k = 0; k < s.dict.size(); ++k)
             if (s.dict[k] == c) return k;
-    } else if (auto it = s.find.find(c); it != s.find.end()) {
-        return it->second;
+    } else if (const std::uint32_t k = s.lookup(c); k != ~0u) {
+        return k;
     }
     const std::uint32_t k = std::uint32_t(s.dict.size());
     s.dict.push_back(c);
-    if (s.dict.size() > kLinearDict) {
-        if (s.find.empty())
-            for (std::uint32_t j = 0; j < s.dict.size(); ++j) s.find.emplace(s.dict[j], j);
-        else
-            s.find.emplace(c, k);
+    if (s.indexed) {
+        s.remember(c, k);
+    } else if (s.dict.size() > kLinearDict) {
+        for (std::uint32_t j = 0; j < s.dict.size(); ++j) s.remember(s.dict[j], j);
+        s.indexed = true;
     }
     const std::uint8_t need = Codes::bitsFor(s.dict.size());
     if (need > s.bits) {
@@ -475,7 +508,7 @@ void ChunkCursor::settlePacked() {
     const std::uint64_t* w = s.words.data();
     if (s.bits == 1) {
         std::uint32_t ones = 0;
-        for (int i = 0; i < words; ++i) ones += std::uint32_t(std::popcount(w[i] & valid(i)));
+        for (int i = 0; i < words; ++i) ones += std::uint32_t(bitCount(w[i] & valid(i)));
         uses[1] = ones;
         uses[0] = count - ones;
     } else {
@@ -885,8 +918,8 @@ CommandResult BetList::commit(Edit& edit, const Progress& progress) {
         const std::uint64_t* a = was ? was->w : zeroBlock().w;
         const std::uint64_t* b = now ? now->w : zeroBlock().w;
         for (int w = 0; w < ChunkWords; ++w) {
-            removed += std::popcount(b[w] & ~a[w]);
-            restored += std::popcount(a[w] & ~b[w]);
+            removed += bitCount(b[w] & ~a[w]);
+            restored += bitCount(a[w] & ~b[w]);
         }
     }
     ReasonTable nextReasons = reasons_;

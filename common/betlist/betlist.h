@@ -192,7 +192,7 @@ Kernel perBet(F f) {
             if (!sc) continue;
             const Packed* b = bets + std::size_t(w) * 64;
             std::uint64_t hit = 0;
-            if (w * 64 + 64 <= n && __builtin_popcountll(sc) > 16) {
+            if (w * 64 + 64 <= n && bitCount(sc) > 16) {
                 if constexpr (oneVerdict) {
                     for (int i = 0; i < 64; ++i) hit |= std::uint64_t(f(b[i]) ? 1 : 0) << i;
                     hits[w] = hit & sc;
