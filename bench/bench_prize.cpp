@@ -143,7 +143,7 @@ int main() {
         RecordWrite r;
         long long size = 0, calls = 0;
         const Spread t = measure(
-            5, [&] { QFile::remove(r.path); },
+            5, [&] { if (!r.path.isEmpty()) QFile::remove(r.path); },
             [&] {
                 r = writePrizeRecord(dir.path(), QDateTime::currentDateTime(), QStringLiteral("zuhe"), *check,
                                      Order::ByHits, [&](long long, long long) {

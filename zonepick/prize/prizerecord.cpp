@@ -151,43 +151,71 @@ RecordWrite writePrizeRecord(const QString& userFolder, const QDateTime& when, c
         head += (line + kCrLf).toUtf8();
     put(head.constData(), head.size());
 
-    // The bets are gathered in blocks in the record's order; each block is
-    // cut into slices formatted on every thread at once, then written in order.
-    const int places = check.hits().list().shape().places;
+    // The remaining bets in the record's order: by hits, class after class
+    // from the most hits down, each class in list order. A class is written
+    // a group of chunks at a time: its bets in each chunk counted, then
+    // formatted on every thread at once, then written in chunk order.
+    const HitCheck& hc = check.hits();
+    const betlist::BetList& list = hc.list();
+    const int places = list.shape().places;
     const long long total = check.summary().keptBets;
-    constexpr std::size_t blockBets = 1 << 20, sliceBets = 1 << 14;
-    std::vector<betlist::Packed> block;
-    block.reserve(blockBets);
-    const std::size_t sliceBytes = sliceBets * std::size_t(11 + 4 * places);
-    std::vector<std::unique_ptr<char[]>> slices(blockBets / sliceBets);
-    std::vector<std::size_t> sliceSize(slices.size(), 0);
+    const std::size_t chunks = list.chunkCount();
+    constexpr std::uint8_t none = 0xFF;
+    // Per bet its class (ByHits) or 0 (List); `none` for a filtered bet.
+    std::vector<std::uint8_t> classes(std::size_t(list.size()));
+    betlist::parallelFor(
+        chunks,
+        [&](std::size_t c) {
+            const betlist::Packed* bets = list.chunkBets(c);
+            const betlist::Block* ex = list.chunkState(c).flags[size_t(betlist::Flag::Excluded)].get();
+            std::uint8_t* out = classes.data() + c * betlist::ChunkBets;
+            for (std::uint32_t i = 0, n = list.chunkSize(c); i < n; ++i) {
+                const bool filtered = ex && ((ex->w[i / 64] >> (i % 64)) & 1);
+                out[i] = filtered ? none : order == Order::ByHits ? std::uint8_t(HitCheck::classOf(hc.hits(bets[i]))) : 0;
+            }
+        },
+        {}, {}, 0);
+    constexpr std::size_t groupChunks = 16;
+    const std::size_t sliceBytes = betlist::ChunkBets * std::size_t(11 + 4 * places);
+    std::vector<std::unique_ptr<char[]>> slices(groupChunks);
+    std::vector<std::size_t> sliceSize(groupChunks, 0);
+    std::vector<long long> before(groupChunks + 1, 0);
     long long done = 0;  // bets written
     bool cancelled = false;
-    auto writeBlock = [&] {
-        const std::size_t n = block.size();
-        const std::size_t parts = (n + sliceBets - 1) / sliceBets;
-        betlist::parallelFor(
-            parts,
-            [&](std::size_t k) {
-                const std::size_t from = k * sliceBets, to = std::min(n, from + sliceBets);
-                if (!slices[k]) slices[k].reset(new char[sliceBytes]);
-                char* o = slices[k].get();
-                for (std::size_t i = from; i < to; ++i) o = formatBet(o, block[i], places, done + (long long)i);
-                sliceSize[k] = std::size_t(o - slices[k].get());
-            },
-            {}, {}, 0);
-        for (std::size_t k = 0; k < parts && !writeFailed; ++k) put(slices[k].get(), qint64(sliceSize[k]));
-        done += (long long)n;
-        block.clear();
-        if (progress && !progress(done, total)) cancelled = true;
-    };
-    check.hits().forEach(Side::Remaining, order, [&](long long, betlist::Packed bet) {
-        block.push_back(bet);
-        if (block.size() < blockBets) return true;
-        writeBlock();
-        return !writeFailed && !cancelled;
-    });
-    if (!writeFailed && !cancelled && !block.empty()) writeBlock();
+    const int firstClass = order == Order::ByHits ? HitCheck::Classes - 1 : 0;
+    for (int cls = firstClass; cls >= 0 && !cancelled && !writeFailed; --cls) {
+        if (order == Order::ByHits && hc.count(Side::Remaining, cls) == 0) continue;
+        for (std::size_t g = 0; g < chunks && !cancelled && !writeFailed; g += groupChunks) {
+            const std::size_t k = std::min(groupChunks, chunks - g);
+            betlist::parallelFor(
+                k,
+                [&](std::size_t j) {
+                    const std::uint8_t* cl = classes.data() + (g + j) * betlist::ChunkBets;
+                    long long n = 0;
+                    for (std::uint32_t i = 0, m = list.chunkSize(g + j); i < m; ++i) n += cl[i] == cls;
+                    before[j + 1] = n;
+                },
+                {}, {}, 0);
+            for (std::size_t j = 0; j < k; ++j) before[j + 1] += before[j];
+            if (before[k] == 0) continue;
+            betlist::parallelFor(
+                k,
+                [&](std::size_t j) {
+                    if (!slices[j]) slices[j].reset(new char[sliceBytes]);
+                    const std::uint8_t* cl = classes.data() + (g + j) * betlist::ChunkBets;
+                    const betlist::Packed* bets = list.chunkBets(g + j);
+                    char* o = slices[j].get();
+                    long long ordinal = done + before[j];
+                    for (std::uint32_t i = 0, m = list.chunkSize(g + j); i < m; ++i)
+                        if (cl[i] == cls) o = formatBet(o, bets[i], places, ordinal++);
+                    sliceSize[j] = std::size_t(o - slices[j].get());
+                },
+                {}, {}, 0);
+            for (std::size_t j = 0; j < k; ++j) put(slices[j].get(), qint64(sliceSize[j]));
+            done += before[k];
+            if (progress && !progress(done, total)) cancelled = true;
+        }
+    }
     if (cancelled) {
         file.cancelWriting();
         r.outcome = RecordWrite::Cancelled;
