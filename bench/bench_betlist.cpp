@@ -112,27 +112,8 @@ bool has(const int* a, int n, int v) {
     return false;
 }
 
-// Counts the bets `test` holds for, over every bet of the list, on plain threads.
-long long plainCount(const BetList& l, const std::function<bool(Packed)>& test) {
-    const int t = std::max(1, int(std::thread::hardware_concurrency()));
-    std::vector<long long> part(size_t(t), 0);
-    std::vector<std::thread> th;
-    for (int k = 0; k < t; ++k)
-        th.emplace_back([&, k] {
-            long long c = 0;
-            for (std::size_t ch = size_t(k); ch < l.chunkCount(); ch += size_t(t)) {
-                const Packed* b = l.chunkBets(ch);
-                for (std::uint32_t i = 0, n = l.chunkSize(ch); i < n; ++i) c += test(b[i]) ? 1 : 0;
-            }
-            part[size_t(k)] = c;
-        });
-    for (auto& x : th) x.join();
-    long long sum = 0;
-    for (long long c : part) sum += c;
-    return sum;
-}
-
-// The hardware's ceiling for a test: the same scan, no function object in the loop.
+// A plain parallel scan counting over every bet: the hardware's ceiling for
+// a test inlined into it.
 template <typename F>
 long long ceilingScan(const BetList& l, F test) {
     const int t = std::max(1, int(std::thread::hardware_concurrency()));
@@ -151,6 +132,11 @@ long long ceilingScan(const BetList& l, F test) {
     long long sum = 0;
     for (long long c : part) sum += c;
     return sum;
+}
+
+// Counts the bets `test` holds for, over every bet of the list, on plain threads.
+long long plainCount(const BetList& l, const std::function<bool(Packed)>& test) {
+    return ceilingScan(l, [&test](Packed b) { return test(b) ? 1 : 0; });
 }
 
 // The numbers of a bet's zone as one mask, back numbers above bit 40.
