@@ -6,7 +6,7 @@
 //            [--start FILE]... [--exchange] [--exchange-moves N] [--exchange-drop R]
 //            [--exchange-plateau R] [--exchange-every N] [--exchange-report N]
 //            [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]
-//            [--exchange-grow-kicks] [--exchange-stop-at ROWS]
+//            [--exchange-grow-kicks] [--exchange-stop-at ROWS] [--search-start]
 //
 // Tables that ask for the same design (the free part of a banker table, the
 // same design in two databases, or a design and its complement) share one
@@ -27,7 +27,9 @@
 //     exchange walk (exchange.h) from the best wheel.
 // --start FILE takes the wheels of the selected tables from a wheel text (a
 // table of the same name and guarantee in any database) as they stand: their
-// designs skip rounds 1 and 3, so a walk can go on from a committed wheel.
+// designs skip rounds 1 and 3, so a walk can go on from a committed wheel;
+// with --search-start a plain search at the given effort goes on from it
+// first (the big lotto designs get few steps at effort 1).
 // The result depends only on the seed, the effort, the tries, the method and
 // --small-groups, never on the thread count or the clock.
 #include "tools/wheelgen/bounds.h"
@@ -131,7 +133,7 @@ void usage() {
                  "                [--start FILE]... [--exchange] [--exchange-moves N] [--exchange-drop R]\n"
                  "                [--exchange-plateau R] [--exchange-every N] [--exchange-report N]\n"
                  "                [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]\n"
-                 "                [--exchange-grow-kicks] [--exchange-stop-at ROWS]\n");
+                 "                [--exchange-grow-kicks] [--exchange-stop-at ROWS] [--search-start]\n");
 }
 
 class Generator {
@@ -166,6 +168,8 @@ public:
         if (!j.start.blocks.empty() && j.start.blocks.size() <= blocks.size()) return;
         j.start = {oriented(f, j.d, blocks), "the wheel of table " + t.name + " in " + from};
     }
+
+    void setSearchStart() { searchStart_ = true; }
 
     void add(const WheelTable& t) {
         Design c = canonical(freeDesign(t));
@@ -223,7 +227,8 @@ public:
         derive();
         std::vector<DesignJob*> again;
         for (DesignJob* j : all)
-            if (j->derived && j->best.blocks.size() > boundOf(j->d)) again.push_back(j);
+            if ((j->derived || (searchStart_ && !j->start.blocks.empty())) && j->best.blocks.size() > boundOf(j->d))
+                again.push_back(j);
         parallel(again, threads, [&](DesignJob& j) { searchFrom(j); });
         if (!exchange_) return;
         std::vector<DesignJob*> above;
@@ -476,6 +481,7 @@ private:
     Method method_;
     bool smallGroups_;
     bool exchange_ = false;
+    bool searchStart_ = false;
     ExchangeEffort exchangeEffort_;
     std::size_t exchangeStop_ = 0;
     std::map<Design, DesignJob> jobs_;
@@ -497,6 +503,7 @@ int main(int argc, char** argv) {
     bool exchange = false;
     ExchangeEffort exchangeEffort;
     std::size_t exchangeStop = 0;
+    bool searchStart = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -538,6 +545,8 @@ int main(int argc, char** argv) {
             exchangeEffort.kickRows = std::max(1, std::atoi(value().c_str()));
         else if (a == "--exchange-stop-at")
             exchangeStop = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--search-start")
+            searchStart = true;
         else if (a == "--exchange-grow-kicks")
             exchangeEffort.growKicks = true;
         else if (a == "--exchange-walk")
@@ -569,6 +578,7 @@ int main(int argc, char** argv) {
     Generator gen(seed, factor, tries, method, smallGroups);
     for (const WheelTable& t : tables) gen.add(t);
     if (exchange) gen.setExchange(exchangeEffort, exchangeStop);
+    if (searchStart) gen.setSearchStart();
     for (const std::string& path : starts) {
         std::vector<TextTable> texts;
         std::string error;
@@ -618,6 +628,7 @@ int main(int argc, char** argv) {
                     << " --exchange-walk " << exchangeEffort.walkMoves
                     << (exchangeEffort.growKicks ? " --exchange-grow-kicks" : "");
             if (exchange && exchangeStop) out << " --exchange-stop-at " << exchangeStop;
+            if (searchStart) out << " --search-start";
             out << "\n"
                 << "# table NAME pool=P k=K x=X y=Y bankers=B, then one row of positions a line\n";
             for (const WheelTable& t : tables) {
