@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace plat {
 
@@ -14,8 +15,16 @@ DbError::DbError(int number, const QString& message, int sqliteCode)
 
 namespace {
 
-int numberFor(int rc, const QString& message) {
+// `sysErrno` is the system's error behind an I/O failure: a write refused for
+// want of space reaches SQLite as a plain disk I/O error when it was the
+// shared-memory file or a journal that could not grow.
+int numberFor(int rc, const QString& message, int sysErrno = 0) {
     switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return dberr::DiskFull;
+    case SQLITE_IOERR:
+        if (sysErrno == ENOSPC || sysErrno == EDQUOT) return dberr::DiskFull;
+        break;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return dberr::Damaged;
@@ -183,8 +192,9 @@ sqlite3* openRaw(const QFileInfo& info, const QString& path, int flags) {
                              flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("cannot open");
+        const int sysErrno = raw ? sqlite3_system_errno(raw) : 0;
         sqlite3_close_v2(raw);
-        throw DbError(numberFor(rc, msg), QStringLiteral("%1: %2").arg(path, msg), rc);
+        throw DbError(numberFor(rc, msg, sysErrno), QStringLiteral("%1: %2").arg(path, msg), rc);
     }
     return raw;
 }
@@ -234,7 +244,7 @@ std::unique_ptr<Database> Database::memory() {
 
 void Database::fail(int rc, const QString& context) const {
     QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
-    throw DbError(numberFor(rc, msg), context.isEmpty() ? msg : msg + QStringLiteral(" [") + context + ']', rc);
+    throw DbError(numberFor(rc, msg, sqlite3_system_errno(db_)), context.isEmpty() ? msg : msg + QStringLiteral(" [") + context + ']', rc);
 }
 
 long long Database::execute(const QString& sql, const QVariantList& params) {
@@ -251,7 +261,7 @@ void Database::executeScript(const QString& sql) {
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(err ? err : "error");
         sqlite3_free(err);
-        throw DbError(numberFor(rc, msg), msg, rc);
+        throw DbError(numberFor(rc, msg, sqlite3_system_errno(db_)), msg, rc);
     }
 }
 

@@ -31,6 +31,7 @@ constexpr int ColumnMissing = 3265; // no such field in the recordset or table
 constexpr int NoCurrentRecord = 3021;
 constexpr int NotUpdatable = 3027;  // snapshot or read-only database
 constexpr int NoIndex = 3019;       // seek without an index
+constexpr int DiskFull = 3026;      // no space left on the disk (or over the quota)
 
 // True for failures that mean the file itself is damaged and may be replaced;
 // a locked file or a missing right never is.
