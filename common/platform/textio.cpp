@@ -12,27 +12,83 @@ bool isValidUtf8(const QByteArray& bytes) {
     return !dec.hasError();
 }
 
+namespace {
+
+// Well-formed UTF-8 sequences of two bytes or more, and the faults among the
+// bytes: a byte that starts no sequence, or a sequence cut short.
+struct Utf8Census {
+    qsizetype sequences = 0;
+    qsizetype faults = 0;
+};
+
+Utf8Census utf8Census(QByteArrayView bytes) {
+    Utf8Census c;
+    const qsizetype n = bytes.size();
+    const auto at = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = at(i);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
+        if (b >= 0xC2 && b <= 0xDF) len = 2;
+        else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        }
+        if (len == 0) {
+            ++c.faults;
+            ++i;
+            continue;
+        }
+        int k = 1;
+        for (; k < len && i + k < n; ++k) {
+            const unsigned char x = at(i + k);
+            if (k == 1 ? (x < lo || x > hi) : (x < 0x80 || x > 0xBF)) break;
+        }
+        if (k == len) {
+            ++c.sequences;
+            i += len;
+        } else {
+            ++c.faults;
+            i += k;
+        }
+    }
+    return c;
+}
+
+QString decodeUtf8Replacing(QByteArrayView bytes) {
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    return dec.decode(bytes);
+}
+
+}  // namespace
+
 QString decodeText(const QByteArray& bytes) {
     static const QByteArray utf8Bom("\xEF\xBB\xBF");
-    if (bytes.startsWith(utf8Bom)) {
-        // A BOM says UTF-8 even if a stray byte is wrong.
-        QStringDecoder dec(QStringDecoder::Utf8);
-        return dec.decode(QByteArrayView(bytes).sliced(3));
-    }
+    // A BOM says UTF-8 even if a stray byte is wrong.
+    if (bytes.startsWith(utf8Bom)) return decodeUtf8Replacing(QByteArrayView(bytes).sliced(3));
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder dec(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
                                                         : QStringDecoder::Utf16BE);
         return dec.decode(QByteArrayView(bytes).sliced(2));
     }
-    {
-        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString s = dec.decode(bytes);
-        if (!dec.hasError()) return s;
-    }
+    // UTF-8 with a fault or two (a character cut at the end, a stray byte) is
+    // still UTF-8: only the faulty bytes become replacement characters. A
+    // GB18030 text is faulty as UTF-8 nearly everywhere.
+    const Utf8Census c = utf8Census(bytes);
+    if (c.faults <= 1 || c.faults * 16 <= c.sequences) return decodeUtf8Replacing(bytes);
     QStringDecoder gb("GB18030");
     if (gb.isValid()) return gb.decode(bytes);
     // Without ICU there is no GB18030; keep what UTF-8 gives rather than nothing.
-    return QString::fromUtf8(bytes);
+    return decodeUtf8Replacing(bytes);
 }
 
 QString readText(const QString& path, bool* ok) {
