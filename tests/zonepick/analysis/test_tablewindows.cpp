@@ -4,6 +4,7 @@
 // it, copied into Print.xlsx by a right click, and the lists re-sorted by a
 // double click.
 #include "common/parameterlist.h"
+#include "common/printexport.h"
 #include "tests/common/xlsx_reader.h"
 #include "tests/support/real_history.h"
 #include "tests/zonepick/analysis/analysis_fixture.h"
@@ -72,7 +73,7 @@ protected:
     static int zoneOf(HistoryKind k) {
         return k == HistoryKind::Front ? FrontZone : k == HistoryKind::Back ? BackZone : WholeZone;
     }
-    QString printPath() const { return QDir(folder).filePath(QStringLiteral("Print.xlsx")); }
+    QString printPath() const { return common::printExportPath(folder); }
 
     // Numbers of draw i (0-based) in zone positions [first, last).
     std::vector<int> numbers(std::size_t i, std::size_t first, std::size_t last) const {

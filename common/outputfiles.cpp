@@ -1,0 +1,65 @@
+#include "common/outputfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace common {
+
+namespace {
+
+QRegularExpression copyName(const QString& base, const QString& ext) {
+    return QRegularExpression(QStringLiteral("^%1-(\\d{8}-\\d{6})(?:-(\\d+))?\\.%2$")
+                                  .arg(QRegularExpression::escape(base), QRegularExpression::escape(ext)),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+}  // namespace
+
+QString outputPrefix(const QString& base) { return base + QLatin1Char('-'); }
+
+QStringList outputCopies(const QString& folder, const QString& base, const QString& ext) {
+    if (folder.isEmpty()) return {};
+    const QRegularExpression re = copyName(base, ext);
+    struct Copy {
+        QString stamp;
+        int number;
+        QString path;
+    };
+    std::vector<Copy> copies;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({outputPrefix(base) + QStringLiteral("*")}, QDir::Files)) {
+        const auto m = re.match(name);
+        if (!m.hasMatch()) continue;
+        copies.push_back({m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt(), dir.filePath(name)});
+    }
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.number < b.number;
+    });
+    QStringList out;
+    for (const Copy& c : copies) out << c.path;
+    return out;
+}
+
+QString latestOutput(const QString& folder, const QString& base, const QString& ext) {
+    const QStringList copies = outputCopies(folder, base, ext);
+    return copies.isEmpty() ? QString() : copies.last();
+}
+
+QString freshOutputPath(const QString& folder, const QString& base, const QString& ext, const QDateTime& now,
+                        int keep) {
+    if (folder.isEmpty()) return {};
+    const QStringList old = outputCopies(folder, base, ext);
+    // Room for the new one; a copy still locked elsewhere simply stays.
+    for (qsizetype i = 0; i + std::max(keep, 1) <= old.size(); ++i) QFile::remove(old[i]);
+    const QDir dir(folder);
+    const QString stem = outputPrefix(base) + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = dir.filePath(stem + QLatin1Char('.') + ext);
+    for (int k = 2; QFileInfo::exists(path); ++k) path = dir.filePath(stem + QStringLiteral("-%1.").arg(k) + ext);
+    return path;
+}
+
+}  // namespace common
