@@ -1,6 +1,7 @@
 // Start-up of zonepick: one running copy per user, then the start-up window.
 #include "common/platform/apppaths.h"
 #include "common/platform/desktop.h"
+#include "common/platform/translations.h"
 #include "zonepick/shell/shellmenus.h"
 #include "zonepick/shell/startup.h"
 #include "zonepick/shell/useraccount.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    plat::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("zonepick"));
     QApplication::setApplicationDisplayName(zonepick::shell::programTitle());
     plat::initAppFolder(QStringLiteral("ZONEPICK_HOME"), QStringLiteral("zonepick"));
