@@ -14,13 +14,8 @@ QString UserContext::userFolder() const {
 
 void checkpointAndClose(std::initializer_list<std::unique_ptr<plat::Database>*> databases) {
     for (auto* db : databases) {
-        if (*db && !(*db)->readOnly()) {
-            try {
-                (*db)->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-            } catch (const plat::DbError&) {
-                // Closing below still checkpoints when it is the last connection.
-            }
-        }
+        // Closing below still checkpoints when it is the last connection.
+        if (*db) (*db)->emptyLog();
         db->reset();
     }
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace plat {
 
@@ -240,6 +241,56 @@ std::unique_ptr<Database> Database::memory() {
     int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) throw DbError(dberr::Engine, QStringLiteral("cannot open memory database"), rc);
     return std::unique_ptr<Database>(new Database(raw, QStringLiteral(":memory:"), false));
+}
+
+namespace {
+
+quint32 bigEndian32(const unsigned char* p) {
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+// The length of the log up to the end of its last commit frame of the
+// current generation (the salts of the log header); what follows belongs to
+// no commit. -1 when the log is not one.
+sqlite3_int64 committedLogLength(sqlite3_file* wal) {
+    sqlite3_int64 size = 0;
+    if (wal->pMethods->xFileSize(wal, &size) != SQLITE_OK || size < 32) return -1;
+    unsigned char header[32];
+    if (wal->pMethods->xRead(wal, header, 32, 0) != SQLITE_OK) return -1;
+    const quint32 magic = bigEndian32(header);
+    if (magic != 0x377f0682 && magic != 0x377f0683) return -1;
+    quint32 pageSize = bigEndian32(header + 8);
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return -1;
+    const sqlite3_int64 frame = 24 + sqlite3_int64(pageSize);
+    sqlite3_int64 end = 32;
+    for (sqlite3_int64 at = 32; at + frame <= size; at += frame) {
+        unsigned char f[24];
+        if (wal->pMethods->xRead(wal, f, 24, at) != SQLITE_OK) return -1;
+        if (std::memcmp(f + 8, header + 16, 8) != 0) break;  // another generation's frames
+        if (bigEndian32(f + 4) != 0) end = at + frame;       // a commit frame
+    }
+    return end;
+}
+
+}  // namespace
+
+bool Database::emptyLog() {
+    if (readOnly_) return true;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    if ((rc & 0xff) != SQLITE_FULL && (rc & 0xff) != SQLITE_IOERR) return false;
+    // Holding the write lock, nobody appends to the log while it is cut.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    sqlite3_file* wal = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) == SQLITE_OK && wal && wal->pMethods) {
+        sqlite3_int64 size = 0;
+        const sqlite3_int64 keep = committedLogLength(wal);
+        if (keep >= 32 && wal->pMethods->xFileSize(wal, &size) == SQLITE_OK && keep < size)
+            wal->pMethods->xTruncate(wal, keep);
+    }
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
 }
 
 void Database::fail(int rc, const QString& context) const {

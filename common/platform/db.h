@@ -122,6 +122,13 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    // Copies the write-ahead log into the file and empties it (a closing
+    // connection that is the file's last then removes it). On a full disk
+    // the copy may not fit: the log's frames after its last commit (those of
+    // a write that failed) are then cut away first, which frees their space.
+    // False when the log could not be emptied.
+    bool emptyLog();
+
     // Raises the DbError for the connection's last failure.
     [[noreturn]] void fail(int rc, const QString& context) const;
 

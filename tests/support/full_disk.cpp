@@ -93,15 +93,15 @@ int xDeviceCharacteristics(sqlite3_file* f) {
 }
 int xShmMap(sqlite3_file* f, int page, int pageSize, int extend, void volatile** pp) {
     ShimFile* s = shim(f);
-    const sqlite3_int64 need = sqlite3_int64(page + 1) * pageSize;
-    if (extend && need > s->shmBytes) {
-        if (!take(need - s->shmBytes)) {
-            *pp = nullptr;
-            return SQLITE_IOERR_SHMSIZE;
-        }
-        s->shmBytes = need;
+    // A region another connection of the process already made costs nothing.
+    const int rc = s->real->pMethods->xShmMap(s->real, page, pageSize, 0, pp);
+    if (rc != SQLITE_OK || *pp || !extend) return rc;
+    if (!take(pageSize)) {
+        *pp = nullptr;
+        return SQLITE_IOERR_SHMSIZE;
     }
-    return s->real->pMethods->xShmMap(s->real, page, pageSize, extend, pp);
+    s->shmBytes += pageSize;
+    return s->real->pMethods->xShmMap(s->real, page, pageSize, 1, pp);
 }
 int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
     return shim(f)->real->pMethods->xShmLock(shim(f)->real, offset, n, flags);
