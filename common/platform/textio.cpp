@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace plat {
 
 bool isValidUtf8(const QByteArray& bytes) {
@@ -14,17 +16,15 @@ bool isValidUtf8(const QByteArray& bytes) {
 
 namespace {
 
-// Well-formed UTF-8 sequences of two bytes or more, and the faults among the
-// bytes: a byte that starts no sequence, or a sequence cut short.
-struct Utf8Census {
+// Walks UTF-8: `ok(from, to)` for each run of well-formed text, `fault()` for
+// each byte that starts no sequence and each sequence cut short. Returns the
+// number of well-formed sequences of two bytes or more.
+template <typename Ok, typename Fault>
+qsizetype walkUtf8(QByteArrayView bytes, Ok ok, Fault fault) {
     qsizetype sequences = 0;
-    qsizetype faults = 0;
-};
-
-Utf8Census utf8Census(QByteArrayView bytes) {
-    Utf8Census c;
     const qsizetype n = bytes.size();
     const auto at = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    qsizetype run = 0;
     for (qsizetype i = 0; i < n;) {
         const unsigned char b = at(i);
         if (b < 0x80) {
@@ -33,8 +33,9 @@ Utf8Census utf8Census(QByteArrayView bytes) {
         }
         int len = 0;
         unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
-        if (b >= 0xC2 && b <= 0xDF) len = 2;
-        else if (b >= 0xE0 && b <= 0xEF) {
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
             len = 3;
             if (b == 0xE0) lo = 0xA0;
             if (b == 0xED) hi = 0x9F;
@@ -43,30 +44,33 @@ Utf8Census utf8Census(QByteArrayView bytes) {
             if (b == 0xF0) lo = 0x90;
             if (b == 0xF4) hi = 0x8F;
         }
-        if (len == 0) {
-            ++c.faults;
-            ++i;
-            continue;
-        }
-        int k = 1;
-        for (; k < len && i + k < n; ++k) {
+        int k = len == 0 ? 0 : 1;
+        for (; k > 0 && k < len && i + k < n; ++k) {
             const unsigned char x = at(i + k);
             if (k == 1 ? (x < lo || x > hi) : (x < 0x80 || x > 0xBF)) break;
         }
-        if (k == len) {
-            ++c.sequences;
+        if (len > 0 && k == len) {
+            ++sequences;
             i += len;
-        } else {
-            ++c.faults;
-            i += k;
+            continue;
         }
+        ok(run, i);
+        fault();
+        i += std::max(k, 1);
+        run = i;
     }
-    return c;
+    ok(run, n);
+    return sequences;
 }
 
+// UTF-8 with one U+FFFD for each fault.
 QString decodeUtf8Replacing(QByteArrayView bytes) {
-    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    return dec.decode(bytes);
+    QString out;
+    out.reserve(bytes.size());
+    walkUtf8(
+        bytes, [&](qsizetype from, qsizetype to) { out += QString::fromUtf8(bytes.sliced(from, to - from)); },
+        [&] { out += QChar::ReplacementCharacter; });
+    return out;
 }
 
 }  // namespace
@@ -83,8 +87,9 @@ QString decodeText(const QByteArray& bytes) {
     // UTF-8 with a fault or two (a character cut at the end, a stray byte) is
     // still UTF-8: only the faulty bytes become replacement characters. A
     // GB18030 text is faulty as UTF-8 nearly everywhere.
-    const Utf8Census c = utf8Census(bytes);
-    if (c.faults <= 1 || c.faults * 16 <= c.sequences) return decodeUtf8Replacing(bytes);
+    qsizetype faults = 0;
+    const qsizetype sequences = walkUtf8(bytes, [](qsizetype, qsizetype) {}, [&] { ++faults; });
+    if (faults <= 1 || faults * 16 <= sequences) return decodeUtf8Replacing(bytes);
     QStringDecoder gb("GB18030");
     if (gb.isValid()) return gb.decode(bytes);
     // Without ICU there is no GB18030; keep what UTF-8 gives rather than nothing.

@@ -162,7 +162,7 @@ TEST(DecodeText, AFaultyByteNeverTurnsUtf8IntoGb18030) {
         {"stray continuation byte", utf8.left(12) + '\x80' + utf8.mid(12), text.left(4) + replacement + text.mid(4)},
         // A record the older programs wrote.
         {"pure GBK", gbk, text},
-        {"one GBK character", gb.encode(QStringLiteral("圆")), QStringLiteral("圆")},
+        {"two GBK characters", gb.encode(QStringLiteral("收入")), QStringLiteral("收入")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
