@@ -195,14 +195,16 @@ TEST_F(TableWindowsTest, ACopyThatCannotBeSavedSaysWhyAndKeepsTheWindow) {
     choose(q, QStringLiteral("mnuBianBz"));
     DrawTableWindow* t = tableWindow(AnalysisWindow::frmPicBianhao);
     ASSERT_NE(t, nullptr);
-    // A folder where the file should be: the copy cannot replace it.
-    ASSERT_TRUE(QDir().mkpath(printPath()));
+    // The user folder is gone: the copy has nowhere to go.
+    const QString away = folder + QStringLiteral(".away");
+    ASSERT_TRUE(QDir().rename(folder, away));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("原来的文件保持不变"));
     const common::PrintExport r = t->ExportGridToExcel();
+    ASSERT_TRUE(QDir().rename(away, folder));
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(desktopOpened.isEmpty());
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("列表显示错误"));
-    EXPECT_TRUE(QFileInfo(printPath()).isDir());
+    EXPECT_TRUE(prompts.shown().back().text.contains(QDir::toNativeSeparators(r.path)));
     EXPECT_TRUE(t->isVisible());
 }
 
