@@ -53,12 +53,24 @@ QString freshOutputPath(const QString& folder, const QString& base, const QStrin
                         int keep) {
     if (folder.isEmpty()) return {};
     const QStringList old = outputCopies(folder, base, ext);
+    const QDir dir(folder);
+    const QString stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stem = outputPrefix(base) + stamp;
+    // After every copy of the same second, even one about to be removed, so
+    // the newest always sorts last.
+    int number = 0;
+    const QRegularExpression re = copyName(base, ext);
+    for (const QString& p : old) {
+        const auto m = re.match(QFileInfo(p).fileName());
+        if (m.captured(1) == stamp) number = std::max(number, m.captured(2).isEmpty() ? 1 : m.captured(2).toInt());
+    }
     // Room for the new one; a copy still locked elsewhere simply stays.
     for (qsizetype i = 0; i + std::max(keep, 1) <= old.size(); ++i) QFile::remove(old[i]);
-    const QDir dir(folder);
-    const QString stem = outputPrefix(base) + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString path = dir.filePath(stem + QLatin1Char('.') + ext);
-    for (int k = 2; QFileInfo::exists(path); ++k) path = dir.filePath(stem + QStringLiteral("-%1.").arg(k) + ext);
+    QString path;
+    do {
+        ++number;
+        path = dir.filePath(number == 1 ? stem + QLatin1Char('.') + ext : stem + QStringLiteral("-%1.").arg(number) + ext);
+    } while (QFileInfo::exists(path));
     return path;
 }
 
