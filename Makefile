@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # Benchmarks measure a Release build of their own.
 BENCH_BUILD ?= build-rel
-BENCHES = bench_lists bench_listbuild bench_listsources bench_filters bench_paramfilters bench_betlist bench_analysis bench_charts bench_paramcharts bench_digitstart bench_digitimport bench_digitlist bench_prize bench_sixnumber
+BENCHES = bench_lists bench_listbuild bench_listsources bench_filters bench_paramfilters bench_betlist bench_analysis bench_charts bench_paramcharts bench_digitstart bench_digitimport bench_digitlist bench_prize bench_sixnumber bench_digitanalysis
 
 .PHONY: setup configure build run test bench clean
 
@@ -26,7 +26,12 @@ test: build
 bench: setup
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target $(BENCHES)
-	for b in $(BENCHES); do QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bin/$$b || exit 1; done
+	@rm -f $(BENCH_BUILD)/figures.tsv; failed=""; \
+	for b in $(BENCHES); do \
+	  BENCH_FIGURES=$(abspath $(BENCH_BUILD))/figures.tsv QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bin/$$b || failed="$$failed $$b"; \
+	done; \
+	sh bench/summary.sh $(BENCH_BUILD)/figures.tsv; \
+	if [ -n "$$failed" ]; then echo "benches with a figure below its goal or a wrong result:$$failed"; exit 1; fi
 
 clean:
 	rm -rf $(BUILD)

@@ -11,9 +11,9 @@
 #include "bench/benchsupport.h"
 #include "common/betlist/betlist.h"
 #include "common/betlist/listmodel.h"
-#include "common/listtable.h"
+#include "common/lists/listtable.h"
 #include "common/platform/db.h"
-#include "digitpick/combos/digitlist.h"
+#include "digitpick/lists/digitlist.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -161,6 +161,5 @@ int main() {
     buildFigures(5, false);
     buildFigures(6, false);
     buildFigures(7, true);
-    printVerdict();
-    return 0;
+    return printVerdict();
 }

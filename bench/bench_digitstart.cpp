@@ -4,16 +4,16 @@
 // store). The databases are opened, the history loaded, the options, figures
 // and grid built, as after entering from the start-up window.
 // Goal: well under a second (< 300 ms).
+#include "../tests/support/digit_history_db.h"
 #include "bench/benchreporter.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/prompter_scripted.h"
 #include "common/platform/settings.h"
-#include "common/userlist.h"
-#include "digitpick/shell/Frmmain.h"
-#include "digitpick/shell/useraccount.h"
+#include "common/shell/userlist.h"
+#include "digitpick/Frmmain/Frmmain.h"
+#include "digitpick/session/useraccount.h"
 #include "digitpick/state/state.h"
-#include "../tests/support/digit_history_db.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -17,11 +17,11 @@
 #include "common/betlist/betlist.h"
 #include "common/platform/db.h"
 #include "tests/support/real_history.h"
-#include "zonepick/combos/filters_groups.h"
-#include "zonepick/combos/filters_history.h"
-#include "zonepick/combos/filters_numbers.h"
-#include "zonepick/combos/grouptemplate.h"
-#include "zonepick/combos/listtable.h"
+#include "zonepick/filters/filters_groups.h"
+#include "zonepick/filters/filters_history.h"
+#include "zonepick/filters/filters_numbers.h"
+#include "zonepick/filters/grouptemplate.h"
+#include "zonepick/lists/listtable.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -245,6 +245,5 @@ int main() {
     engine("35 + 12, the whole game", pool(35), pool(12), true, draws);
     sqlReference("20 + 6", kFront20, kBack6, draws);
     if (std::getenv("BENCH_SQL_FULL")) sqlReference("35 + 12", pool(35), pool(12), draws);
-    printVerdict();
-    return 0;
+    return printVerdict();
 }

@@ -6,9 +6,9 @@
 #include "common/betlist/betlist.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
-#include "zonepick/combos/listsources.h"
-#include "zonepick/combos/listtable.h"
-#include "zonepick/picking/rotationnames.h"
+#include "zonepick/lists/listsources.h"
+#include "zonepick/lists/listtable.h"
+#include "zonepick/state/rotationnames.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -91,5 +91,5 @@ int main() {
               sources::rotationSource(fronts.fronts, sources::backPairs(back, 24)), false);
     }
     std::printf("\n%s\n", failures ? "some figures are below their goals" : "every figure meets its goal");
-    return 0;
+    return failures ? 1 : 0;
 }

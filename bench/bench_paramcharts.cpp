@@ -3,10 +3,11 @@
 // loaded, shown and painted) in under 200 ms; the value distribution on its
 // widest column (the omission sums) and the parameter trend redraw on an
 // activation, painted, in under 50 ms each.
-#include "common/frm3Dtec.h"
-#include "common/frm3Dtj.h"
+#include "../tests/support/real_history.h"
 #include "bench/benchreporter.h"
 #include "bench/benchzonehistory.h"
+#include "common/analysis/frm3Dtec.h"
+#include "common/analysis/frm3Dtj.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "zonepick/analysis/firCir.h"
@@ -20,7 +21,6 @@
 #include "zonepick/history/parabatch.h"
 #include "zonepick/state/loaders.h"
 #include "zonepick/state/state.h"
-#include "../tests/support/real_history.h"
 
 #include <QApplication>
 #include <QDir>

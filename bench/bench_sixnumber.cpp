@@ -9,7 +9,7 @@
 #include "common/betlist/generate.h"
 #include "common/platform/db.h"
 #include "tests/support/real_history.h"
-#include "zonepick/multiples/sixnumber.h"
+#include "zonepick/lists/sixnumber.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -135,6 +135,5 @@ int main() {
     }
     std::printf("  memory: %.1f bytes a bet\n", double(list.memoryBytes()) / double(n));
 
-    printVerdict();
-    return 0;
+    return printVerdict();
 }

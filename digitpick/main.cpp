@@ -2,9 +2,10 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/desktop.h"
 #include "common/platform/translations.h"
-#include "digitpick/shell/shellmenus.h"
+#include "digitpick/session/shellmenus.h"
+#include "digitpick/session/useraccount.h"
+#include "digitpick/shell/MDIForm1.h"
 #include "digitpick/shell/startup.h"
-#include "digitpick/shell/useraccount.h"
 
 #include <QApplication>
 

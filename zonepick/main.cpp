@@ -2,9 +2,10 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/desktop.h"
 #include "common/platform/translations.h"
-#include "zonepick/shell/shellmenus.h"
+#include "zonepick/session/shellmenus.h"
+#include "zonepick/session/useraccount.h"
+#include "zonepick/shell/MDIForm1.h"
 #include "zonepick/shell/startup.h"
-#include "zonepick/shell/useraccount.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "bench/sqlref/sqlfilters.h"
 
 #include "common/platform/db.h"
-#include "zonepick/combos/listtable.h"
+#include "zonepick/lists/listtable.h"
 #include "zonepick/state/state.h"
 
 #include <QByteArray>

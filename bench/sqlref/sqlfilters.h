@@ -4,11 +4,11 @@
 // the test of a bet a C++ function registered in SQLite. Kept only as the
 // reference the engine is measured and checked against.
 
-#include "zonepick/combos/filters_common.h"
-#include "zonepick/combos/filters_groups.h"
-#include "zonepick/combos/filters_history.h"
-#include "zonepick/combos/filters_numbers.h"
-#include "zonepick/combos/grouptemplate.h"
+#include "zonepick/filters/filters_common.h"
+#include "zonepick/filters/filters_groups.h"
+#include "zonepick/filters/filters_history.h"
+#include "zonepick/filters/filters_numbers.h"
+#include "zonepick/filters/grouptemplate.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 // Flags are INTEGER 0/1: `unslt` 1 = excluded, `preunslt` = `unslt` before the
 // last filter (the undo copy), `tmpunslt` = scratch of the last-filter inversion.
 
-#include "zonepick/combos/listtable.h"
+#include "zonepick/lists/listtable.h"
 
 #include <QString>
 #include <QStringList>

@@ -62,6 +62,10 @@ BuildResult build(const QString& name, const Shape& shape, const Source& source,
             }
             return true;
         });
+    if (source.refusal && !source.refusal->isEmpty()) {
+        r.error = *source.refusal;
+        return r;
+    }
     if (cancelled) {
         r.outcome = BuildResult::Cancelled;
         return r;
@@ -84,6 +88,34 @@ BuildResult build(const QString& name, const Shape& shape, const Source& source,
     r.count = list->size();
     r.list = std::move(list);
     return r;
+}
+
+Source playable(Source source, const Shape& game) {
+    Source out;
+    out.total = source.total;
+    out.refusal = std::make_shared<QString>();
+    out.run = [inner = std::move(source), game, refusal = out.refusal](const BetSink& sink) {
+        if (!inner.run) return;
+        long long before = 0;
+        inner.run([&](const Packed* bets, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (game.plays(bets[i])) continue;
+                QStringList numbers;
+                for (int p = 0; p < MaxPlaces; ++p)
+                    if (p < game.places || place(bets[i], p) != 0)
+                        numbers << QStringLiteral("%1").arg(place(bets[i], p), 2, 10, QLatin1Char('0'));
+                *refusal = QStringLiteral("第%1注（%2）有号码超出了号码范围或在同一区重复，不能列入组合。")
+                               .arg(before + (long long)i + 1)
+                               .arg(numbers.join(QLatin1Char(' ')));
+                return false;
+            }
+            before += (long long)n;
+            return sink(bets, n);
+        });
+        // A source that refused nothing itself but whose inner one did.
+        if (refusal->isEmpty() && inner.refusal && !inner.refusal->isEmpty()) *refusal = *inner.refusal;
+    };
+    return out;
 }
 
 long long choose(int n, int k) {

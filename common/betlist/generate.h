@@ -27,6 +27,9 @@ using BetSink = std::function<bool(const Packed* bets, std::size_t n)>;
 struct Source {
     long long total = -1;  // bets the source yields, -1 when not known
     std::function<void(const BetSink&)> run;
+    // Set by a source that stopped on a bet it must not yield: the build
+    // then fails with this text and leaves the previous list whole.
+    std::shared_ptr<QString> refusal;
 };
 
 struct BuildResult {
@@ -67,6 +70,11 @@ Source digitChoices(const std::vector<std::vector<int>>& perPosition);
 long long digitCount(const std::vector<std::vector<int>>& perPosition);
 
 Source given(std::vector<Packed> bets);
+
+// `source` with every bet checked against `game` (Shape::plays): the first
+// bet outside it stops the source, and the build fails naming that bet by
+// its place in the list and its numbers.
+Source playable(Source source, const Shape& game);
 
 // A list table of the SQL layout (idx, fig1..figN, the flags and Fliter),
 // read in idx order into a list of the same name, with its exclusions, undo

@@ -62,6 +62,22 @@ bool Shape::holds(Packed bet) const {
     return true;
 }
 
+bool Shape::plays(Packed bet) const {
+    if (!holds(bet)) return false;
+    if (kind == Kind::Digits) return true;
+    auto distinct = [bet](int from, int to) {
+        std::uint64_t seen = 0;
+        for (int i = from; i < to; ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << (place(bet, i) & 63);
+            if (seen & bit) return false;
+            seen |= bit;
+        }
+        return true;
+    };
+    // Numbers above 63 never stand in a game's shape, so holds() kept them out.
+    return distinct(0, frontPlaces) && distinct(frontPlaces, places);
+}
+
 QByteArray Shape::save() const {
     QByteArray b;
     b.append(char(1));  // layout version

@@ -10,10 +10,6 @@
 #include <array>
 
 #include <bit>
-#include <condition_variable>
-#include <mutex>
-#include <set>
-#include <thread>
 #include <cstring>
 
 namespace betlist {
@@ -247,67 +243,11 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
-// Copies what list writes leave in a database's write-ahead log into the
-// file itself, on a thread and a connection of its own, so a command does
-// not wait for that copy and its flush to disk.
-class Checkpointer {
-public:
-    static Checkpointer& instance() {
-        static Checkpointer c;
-        return c;
-    }
-    void request(const QString& path) {
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            pending_.insert(path);
-        }
-        wake_.notify_one();
-    }
-    // Returns once no copy is waiting or under way.
-    void settle() {
-        std::unique_lock<std::mutex> g(lock_);
-        idle_.wait(g, [this] { return stop_ || (pending_.empty() && !busy_); });
-    }
-    ~Checkpointer() {
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            stop_ = true;
-        }
-        wake_.notify_one();
-        if (thread_.joinable()) thread_.join();
-    }
-
-private:
-    Checkpointer() : thread_([this] { run(); }) {}
-    void run() {
-        std::unique_lock<std::mutex> g(lock_);
-        for (;;) {
-            wake_.wait(g, [this] { return stop_ || !pending_.empty(); });
-            if (stop_) return;
-            const QString path = *pending_.begin();
-            pending_.erase(pending_.begin());
-            busy_ = true;
-            g.unlock();
-            sqlite3* h = nullptr;
-            if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-                sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            sqlite3_close(h);
-            g.lock();
-            busy_ = false;
-            idle_.notify_all();
-        }
-    }
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::set<QString> pending_;
-    bool busy_ = false;
-    bool stop_ = false;
-    std::thread thread_;
-};
-
-// BEGIN IMMEDIATE .. COMMIT, rolled back unless committed. The commit itself
-// does not copy the log into the file: the checkpointer does, afterwards.
+// BEGIN IMMEDIATE .. COMMIT, rolled back unless committed. The log the
+// write leaves is copied into the file before the command returns, so the
+// log never holds more than one command's write, the command's time
+// includes the copy, and a committed command is on disk when it returns.
+// A failed write empties the log too: after a full disk nothing of it stays.
 class WriteTx {
 public:
     explicit WriteTx(plat::Database& db) : db_(db) {
@@ -316,13 +256,16 @@ public:
         db.execute(QStringLiteral("BEGIN IMMEDIATE"));
     }
     ~WriteTx() {
-        if (!done_) try {
-                db_.rollback();
-            } catch (...) {
-            }
+        if (done_) return;
+        try {
+            db_.rollback();
+        } catch (...) {
+        }
+        db_.checkpoint();
     }
     void commit() {
         if (hook()) hook()(-1);
+        // The commit itself does not copy: the copy below empties the log.
         const int pages = db_.scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toInt();
         sqlite3_wal_autocheckpoint(db_.handle(), 0);
         try {
@@ -333,8 +276,10 @@ public:
         }
         sqlite3_wal_autocheckpoint(db_.handle(), pages);
         done_ = true;
-        const char* file = sqlite3_db_filename(db_.handle(), "main");
-        if (pages > 0 && file && *file) Checkpointer::instance().request(QString::fromUtf8(file));
+        if (hook()) hook()(-2);
+        // A copy that fails leaves the command committed in the log; the
+        // next write or the close copies it.
+        db_.checkpoint();
     }
 
 private:
@@ -420,8 +365,6 @@ std::uint64_t checksum(const void* data, std::size_t size, std::uint64_t seed) {
 
 const QString& Store::metaTable() { return kMeta; }
 const QString& Store::chunkTable() { return kChunk; }
-
-void Store::settle() { Checkpointer::instance().settle(); }
 
 void Store::setWriteHook(std::function<void(int)> h) { hook() = std::move(h); }
 

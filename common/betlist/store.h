@@ -10,7 +10,9 @@
 // combination of all of them (the digest) and a checksum of itself. A list
 // whose rows do not all agree is damaged and is never loaded in part. Each
 // write is one transaction, so after a crash the stored list is the one of
-// the last command that committed. Other tables of the file are not touched.
+// the last command that committed; the write-ahead log it leaves is copied
+// into the file before the write returns. Other tables of the file are not
+// touched.
 
 #include "common/betlist/betlist.h"
 
@@ -63,15 +65,10 @@ public:
                              const std::vector<std::uint8_t>& dirty, const ReasonTable& reasons,
                              const std::shared_ptr<const ValueSource>& values, const Progress& progress);
 
-    // Waits until the copies of the lists' write-ahead logs into their files,
-    // which run on a thread of their own after each write, are done: so the
-    // last connection of a file, closed after this, leaves the file whole and
-    // nothing beside it.
-    static void settle();
-
     // Called after each chunk row a write puts into the database (with the
-    // rows written so far) and with -1 just before the commit. For tests
-    // that stop a process in the middle of a write.
+    // rows written so far), with -1 just before the commit and with -2 after
+    // it, just before the log is copied into the file. For tests that stop a
+    // process in the middle of a write.
     static void setWriteHook(std::function<void(int)> hook);
 };
 

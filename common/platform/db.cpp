@@ -173,15 +173,100 @@ bool Statement::isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQ
 
 // ----------------------------------------------------------------- Database
 
+namespace {
+constexpr int kBusyMs = 2000;
+}
+
 Database::Database(sqlite3* db, QString path, bool readOnly)
     : db_(db), path_(std::move(path)), readOnly_(readOnly) {
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, kBusyMs);
     sqlite3_extended_result_codes(db_, 1);
 }
 
 Database::~Database() {
+    // The log is emptied even when other connections stay open (closing
+    // copies it only for the last one), and after a failed write whose
+    // pages it still holds.
+    if (!readOnly_) checkpoint();
     // Statements still open elsewhere keep the connection alive until finalized.
     sqlite3_close_v2(db_);
+}
+
+namespace {
+
+quint32 bigEndian32(const unsigned char* p) {
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+// The length of the log up to the end of its last commit frame of the
+// current generation (the salts of the log header); what follows belongs to
+// no commit. -1 when the log is not one.
+sqlite3_int64 committedLogLength(sqlite3_file* wal) {
+    sqlite3_int64 size = 0;
+    if (wal->pMethods->xFileSize(wal, &size) != SQLITE_OK || size < 32) return -1;
+    unsigned char header[32];
+    if (wal->pMethods->xRead(wal, header, 32, 0) != SQLITE_OK) return -1;
+    const quint32 magic = bigEndian32(header);
+    if (magic != 0x377f0682 && magic != 0x377f0683) return -1;
+    quint32 pageSize = bigEndian32(header + 8);
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return -1;
+    const sqlite3_int64 frame = 24 + sqlite3_int64(pageSize);
+    sqlite3_int64 end = 32;
+    for (sqlite3_int64 at = 32; at + frame <= size; at += frame) {
+        unsigned char f[24];
+        if (wal->pMethods->xRead(wal, f, 24, at) != SQLITE_OK) return -1;
+        if (std::memcmp(f + 8, header + 16, 8) != 0) break;  // another generation's frames
+        if (bigEndian32(f + 4) != 0) end = at + frame;       // a commit frame
+    }
+    return end;
+}
+
+}  // namespace
+
+bool Database::checkpoint() {
+    if (inTransaction()) return false;
+    sqlite3_busy_timeout(db_, 0);
+    int logFrames = -1;
+    int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
+    if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR) {
+        // The disk is full, perhaps of the frames of the write that failed:
+        // they are cut away, and the copy tried again in the room they leave.
+        cutUncommittedLog();
+        rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
+    }
+    sqlite3_busy_timeout(db_, kBusyMs);
+    return rc == SQLITE_OK && logFrames <= 0;
+}
+
+void Database::cutUncommittedLog() {
+    // Holding the write lock, nobody appends to the log while it is cut.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    sqlite3_file* wal = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) == SQLITE_OK && wal && wal->pMethods) {
+        sqlite3_int64 size = 0;
+        const sqlite3_int64 keep = committedLogLength(wal);
+        if (keep >= 32 && wal->pMethods->xFileSize(wal, &size) == SQLITE_OK && keep < size)
+            wal->pMethods->xTruncate(wal, keep);
+    }
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Database::useWorkingSettings(sqlite3* handle) {
+    sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // With the write-ahead log a commit is atomic and the file consistent
+    // after a crash or a power cut at any synchronous level; NORMAL flushes
+    // when the log is copied into the file instead of at every commit, so a
+    // power cut may lose the last commits before a copy, never a part of
+    // one. The list engine copies after each command, so its commands are
+    // on disk when they return; FULL would only add a flush of every list
+    // write's log.
+    sqlite3_exec(handle, QByteArray("PRAGMA synchronous=" + QByteArray::number(WorkingSynchronous)).constData(), nullptr,
+                 nullptr, nullptr);
+    // A log that could not be emptied (another connection was reading it)
+    // is cut back to this once it has been copied.
+    sqlite3_exec(handle, QByteArray("PRAGMA journal_size_limit=" + QByteArray::number(LogSizeLimit)).constData(),
+                 nullptr, nullptr, nullptr);
 }
 
 namespace {
@@ -219,10 +304,7 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
     // sqlite3_open_v2 is lazy: the header is read on first use, so touch the schema
     // now to report a damaged file at open.
     db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    if (!ro) {
-        sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    }
+    if (!ro) useWorkingSettings(raw);
     return db;
 }
 
@@ -232,7 +314,7 @@ std::unique_ptr<Database> Database::create(const QString& path) {
     sqlite3* raw = openRaw(info, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     std::unique_ptr<Database> db(new Database(raw, info.absoluteFilePath(), false));
     db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    useWorkingSettings(raw);
     return db;
 }
 
@@ -241,56 +323,6 @@ std::unique_ptr<Database> Database::memory() {
     int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) throw DbError(dberr::Engine, QStringLiteral("cannot open memory database"), rc);
     return std::unique_ptr<Database>(new Database(raw, QStringLiteral(":memory:"), false));
-}
-
-namespace {
-
-quint32 bigEndian32(const unsigned char* p) {
-    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
-}
-
-// The length of the log up to the end of its last commit frame of the
-// current generation (the salts of the log header); what follows belongs to
-// no commit. -1 when the log is not one.
-sqlite3_int64 committedLogLength(sqlite3_file* wal) {
-    sqlite3_int64 size = 0;
-    if (wal->pMethods->xFileSize(wal, &size) != SQLITE_OK || size < 32) return -1;
-    unsigned char header[32];
-    if (wal->pMethods->xRead(wal, header, 32, 0) != SQLITE_OK) return -1;
-    const quint32 magic = bigEndian32(header);
-    if (magic != 0x377f0682 && magic != 0x377f0683) return -1;
-    quint32 pageSize = bigEndian32(header + 8);
-    if (pageSize == 1) pageSize = 65536;
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return -1;
-    const sqlite3_int64 frame = 24 + sqlite3_int64(pageSize);
-    sqlite3_int64 end = 32;
-    for (sqlite3_int64 at = 32; at + frame <= size; at += frame) {
-        unsigned char f[24];
-        if (wal->pMethods->xRead(wal, f, 24, at) != SQLITE_OK) return -1;
-        if (std::memcmp(f + 8, header + 16, 8) != 0) break;  // another generation's frames
-        if (bigEndian32(f + 4) != 0) end = at + frame;       // a commit frame
-    }
-    return end;
-}
-
-}  // namespace
-
-bool Database::emptyLog() {
-    if (readOnly_) return true;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc == SQLITE_OK) return true;
-    if ((rc & 0xff) != SQLITE_FULL && (rc & 0xff) != SQLITE_IOERR) return false;
-    // Holding the write lock, nobody appends to the log while it is cut.
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    sqlite3_file* wal = nullptr;
-    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) == SQLITE_OK && wal && wal->pMethods) {
-        sqlite3_int64 size = 0;
-        const sqlite3_int64 keep = committedLogLength(wal);
-        if (keep >= 32 && wal->pMethods->xFileSize(wal, &size) == SQLITE_OK && keep < size)
-            wal->pMethods->xTruncate(wal, keep);
-    }
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
 }
 
 void Database::fail(int rc, const QString& context) const {

@@ -96,6 +96,13 @@ public:
     // A private database in memory, for scratch work and tests.
     static std::unique_ptr<Database> memory();
 
+    // The settings every read-write file connection gets, opened or created;
+    // for a connection made outside this class (a benchmark's own) to work as
+    // the programs do.
+    static void useWorkingSettings(sqlite3* handle);
+    static constexpr int WorkingSynchronous = 1;                // NORMAL
+    static constexpr long long LogSizeLimit = 16LL << 20;       // bytes
+
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -122,18 +129,21 @@ public:
     void rollback();
     bool inTransaction() const;
 
-    // Copies the write-ahead log into the file and empties it (a closing
-    // connection that is the file's last then removes it). On a full disk
-    // the copy may not fit: the log's frames after its last commit (those of
-    // a write that failed) are then cut away first, which frees their space.
-    // False when the log could not be emptied.
-    bool emptyLog();
+    // Copies the write-ahead log into the file and empties it without
+    // waiting for other connections: while one still reads from the log,
+    // what can be copied is, and the log is cut back at a later write.
+    // On a full disk the copy may not fit: the log's frames after its last
+    // commit (those of a write that failed) are then cut away first, which
+    // frees their room. True when the log is empty. Closing a read-write
+    // connection does it too.
+    bool checkpoint();
 
     // Raises the DbError for the connection's last failure.
     [[noreturn]] void fail(int rc, const QString& context) const;
 
 private:
     explicit Database(sqlite3* db, QString path, bool readOnly);
+    void cutUncommittedLog();
     sqlite3* db_;
     QString path_;
     bool readOnly_;

@@ -1,13 +1,13 @@
 #include "digitpick/history/download.h"
 
-#include "common/downloads.h"
+#include "common/base/waitcursor.h"
+#include "common/history/downloads.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
 #include "common/platform/settings.h"
-#include "common/servicesite.h"
-#include "common/waitcursor.h"
+#include "common/shell/servicesite.h"
 #include "digitpick/history/parabatch.h"
 #include "digitpick/state/gameshape.h"
 

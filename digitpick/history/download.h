@@ -3,7 +3,7 @@
 // download list, and a whole history database of such a game.
 //
 // The service site is a setting (application "KXDRPW", section "Option", key
-// "Site", common/servicesite.h), default 127.0.0.1. Paths:
+// "Site", common/shell/servicesite.h), default 127.0.0.1. Paths:
 // /download/lshm/TXT/<game>历史开奖号码.Txt, /download/lshm/<game>.mdb and,
 // when that one cannot be used, /download/lshm/Sz<position>.mdb (sent
 // percent-encoded as UTF-8).
@@ -24,7 +24,7 @@
 // - The game chosen for database downloads is remembered in the user's
 //   settings (Initial/SelectHst, Initial/Selectint) as soon as it is chosen.
 
-#include "common/fetchmonitor.h"
+#include "common/history/fetchmonitor.h"
 #include "common/platform/web.h"
 #include "digitpick/history/import.h"
 #include "digitpick/state/state.h"

@@ -1,11 +1,11 @@
 #include "digitpick/history/historygrid.h"
 
-#include "common/historyrollback.h"
-#include "common/issueedit.h"
+#include "common/history/historyrollback.h"
+#include "common/history/issueedit.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
-#include "digitpick/history/params.h"
 #include "digitpick/history/parabatch.h"
+#include "digitpick/history/params.h"
 
 #include <exception>
 #include <vector>

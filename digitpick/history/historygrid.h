@@ -11,7 +11,7 @@
 //   follows once the history has committed.
 // - An edited digit recomputes its draw and what depends on it (Paracount);
 //   an edited issue moves along only the run of issues that followed it one
-//   by one (common/issueedit.h) and must keep the issues ascending.
+//   by one (common/history/issueedit.h) and must keep the issues ascending.
 // - Deleting or clearing leaves the omission figures, DigitFrequency,
 //   DigitProbability and Gailv as the remaining draws give them (0 with none).
 

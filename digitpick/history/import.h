@@ -25,7 +25,7 @@
 //   successful import the user's history text is written from the stored
 //   history.
 
-#include "common/fetchmonitor.h"
+#include "common/history/fetchmonitor.h"
 #include "digitpick/history/historytext.h"
 #include "digitpick/state/state.h"
 

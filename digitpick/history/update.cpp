@@ -1,11 +1,11 @@
 #include "digitpick/history/update.h"
 
+#include "common/history/updateplan.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
 #include "common/platform/web.h"
-#include "common/servicesite.h"
-#include "common/updateplan.h"
+#include "common/shell/servicesite.h"
 #include "digitpick/history/parabatch.h"
 
 #include <QDateTime>

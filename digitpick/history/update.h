@@ -2,7 +2,7 @@
 // Online update of the digit history from the results site, one page a year.
 //
 // The results site is a setting (application "KXDRPW", section "Option", key
-// "ResultsSite"; common/servicesite.h reads it), default 127.0.0.1 so that
+// "ResultsSite"; common/shell/servicesite.h reads it), default 127.0.0.1 so that
 // nothing leaves the machine until the user sets it. The page of year y is
 // <site>/lottery/draw/list/4?d=<y>-01-01. It holds a table with the id
 // "draw_list": its row 0 is a heading; in every other row cell 1 is the issue
@@ -31,7 +31,7 @@
 //   or why nothing changed. It cannot start while it runs or while another
 //   fetch waits, and gives up when the history changed while it waited.
 
-#include "common/fetchmonitor.h"
+#include "common/history/fetchmonitor.h"
 #include "common/platform/htmldom.h"
 #include "digitpick/history/import.h"
 #include "digitpick/state/state.h"

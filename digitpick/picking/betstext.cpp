@@ -1,6 +1,6 @@
 #include "digitpick/picking/betstext.h"
 
-#include "common/bettext.h"
+#include "common/lists/bettext.h"
 #include "digitpick/state/gameshape.h"
 
 #include <algorithm>

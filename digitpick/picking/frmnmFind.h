@@ -3,7 +3,7 @@
 // its 79 columns (the positions the game lacks hidden). The chosen set's idx
 // is left in SelectedSaveRow.
 
-#include "common/frmnmFind.h"
+#include "common/shell/frmnmFind.h"
 
 namespace digitpick::picking {
 

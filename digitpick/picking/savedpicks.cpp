@@ -1,7 +1,7 @@
 #include "digitpick/picking/savedpicks.h"
 
-#include "common/frmnmFind.h"
 #include "common/platform/db.h"
+#include "common/shell/frmnmFind.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "digitpick/shell/Frmpre.h"
 
+#include "digitpick/session/shellmenus.h"
+#include "digitpick/session/useraccount.h"
 #include "digitpick/shell/MDIForm1.h"
-#include "digitpick/shell/shellmenus.h"
-#include "digitpick/shell/useraccount.h"
 
 
 namespace digitpick::shell {

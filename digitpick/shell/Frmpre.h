@@ -1,9 +1,9 @@
 #pragma once
-// digitpick's start-up window: the shared one (common/Frmpre.h) on the digit
+// digitpick's start-up window: the shared one (common/shell/Frmpre.h) on the digit
 // user list. A new user gives the shape of the game; entering opens the frame
 // with Frmmain.
 
-#include "common/Frmpre.h"
+#include "common/shell/Frmpre.h"
 
 namespace digitpick::shell {
 

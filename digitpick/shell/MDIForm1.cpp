@@ -1,12 +1,16 @@
 #include "digitpick/shell/MDIForm1.h"
 
-#include "digitpick/combos/listwindows.h"
-#include "digitpick/shell/Frmmain.h"
-#include "digitpick/shell/childwindows.h"
-#include "digitpick/shell/mnuName.h"
-#include "digitpick/shell/shellmenus.h"
+#include "digitpick/Frmmain/Frmmain.h"
+#include "digitpick/analysis/analysiswindows.h"
+#include "digitpick/listwindows/listwindows.h"
+#include "digitpick/session/childwindows.h"
+#include "digitpick/session/mnuName.h"
+#include "digitpick/session/shellmenus.h"
+#include "digitpick/session/useraccount.h"
+#include "digitpick/state/state.h"
 
-#include "common/mdiframe.h"
+#include "common/shell/mdiframe.h"
+#include "common/shell/shellservices.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -52,6 +56,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     currentFrame() = this;
     setWindowOpener(ChildWindow::Frmmain, [this](OpenMode) { showFrmmain(); });
     combos::registerListWindows(mdiArea);
+    analysis::registerAnalysisWindows(mdiArea);
 }
 
 MDIForm1::~MDIForm1() {
@@ -60,6 +65,7 @@ MDIForm1::~MDIForm1() {
     if (currentFrame() == this) {
         setWindowOpener(ChildWindow::Frmmain, {});
         combos::unregisterListWindows();
+        analysis::unregisterAnalysisWindows();
     }
 }
 
@@ -153,6 +159,14 @@ void MDIForm1::closeEvent(QCloseEvent* e) {
     // Closing the frame ends the program, as closing the main window does.
     e->accept();
     EndProcess();
+}
+
+void closeSession() {
+    // Windows first: their recordsets and grids read the connections below.
+    if (MDIForm1* frame = MDIForm1::current()) delete frame;
+    common::deleteClosableTopLevels();
+    state().db.closeAll();
+    common::finishPendingRenameOrTell(userProgram());
 }
 
 }  // namespace digitpick::shell

@@ -74,4 +74,9 @@ private:
     QMdiSubWindow* frmmainWindow_ = nullptr;
 };
 
+// What main() runs once the event loop has ended: the windows go, then every
+// connection closes (no write-ahead log stays beside a file), and a rename of
+// this session is completed.
+void closeSession();
+
 }  // namespace digitpick::shell

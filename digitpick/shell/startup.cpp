@@ -1,8 +1,8 @@
 #include "digitpick/shell/startup.h"
 
-#include "common/CheckExist.h"
+#include "common/shell/CheckExist.h"
+#include "digitpick/session/useraccount.h"
 #include "digitpick/shell/Frmpre.h"
-#include "digitpick/shell/useraccount.h"
 
 namespace digitpick::shell {
 

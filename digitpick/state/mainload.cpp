@@ -1,10 +1,10 @@
 #include "digitpick/state/mainload.h"
 
-#include "common/dbvalues.h"
+#include "common/base/dbvalues.h"
+#include "common/base/printsheet.h"
 #include "common/platform/db.h"
 #include "common/platform/numbers.h"
 #include "common/platform/settings.h"
-#include "common/printsheet.h"
 #include "digitpick/state/gameshape.h"
 
 #include <algorithm>

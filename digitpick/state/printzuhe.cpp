@@ -1,6 +1,6 @@
 #include "digitpick/state/printzuhe.h"
 
-#include "common/printsheet.h"
+#include "common/base/printsheet.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Printing the digit bet list a list window shows, down the shared print
-// roads (common/printsheet.h): a document, else Print.txt in the user folder,
+// roads (common/base/printsheet.h): a document, else Print.txt in the user folder,
 // else the preview window. Nothing goes through the clipboard.
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "digitpick/state/rangeboxes.h"
 
-#include "common/valuecounts.h"
+#include "common/filters/valuecounts.h"
 
 #include <QLineEdit>
 

@@ -6,8 +6,8 @@
 // The history holds at most 4096 draws and the user list 1023 users; more is
 // refused with a Status whose message a window can show.
 
-#include "common/checked.h"
-#include "common/usercontext.h"
+#include "common/base/checked.h"
+#include "common/shell/usercontext.h"
 
 #include <QString>
 
@@ -132,6 +132,15 @@ struct OutputSettings {
     int PrintPerLine = 6;
 };
 
+// What the analysis board's menus hand to the windows they open: the column
+// of fig the trend and distribution charts show (always a name from the
+// board's fixed column list), and the distance of the follow table (0 the
+// next draw, 1 the draw after it).
+struct AnalysisSelectors {
+    QString AnalysisColumn;
+    int FollowStep = 0;
+};
+
 struct State {
     GameShape shape;
     UserContext user;
@@ -140,6 +149,7 @@ struct State {
     FrequencyFigures figures;
     DigitSelection selection;
     OutputSettings output;
+    AnalysisSelectors analysis;
 };
 
 // The one record of the process.

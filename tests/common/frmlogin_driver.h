@@ -3,7 +3,7 @@
 // OK pressed; nullopt presses Cancel. The driver acts once, at the dialog's
 // next showing, and records what the text box held when it appeared.
 
-#include "common/frmLogin.h"
+#include "common/shell/frmLogin.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 // made from the templates beside digitpick and the user part of the state set.
 
 #include "common/platform/apppaths.h"
-#include "common/userlist.h"
-#include "digitpick/shell/useraccount.h"
+#include "common/shell/userlist.h"
+#include "digitpick/session/useraccount.h"
 #include "digitpick/state/state.h"
 #include "tests/support/digit_history_db.h"
 #include "tests/support/fixtures.h"

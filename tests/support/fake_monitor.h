@@ -2,7 +2,7 @@
 // A FetchMonitor for tests: records what the work reported and cancels when
 // told to, as a user pressing Cancel on the progress dialog would.
 
-#include "common/fetchmonitor.h"
+#include "common/history/fetchmonitor.h"
 
 #include <QStringList>
 

@@ -7,7 +7,7 @@
 #include "common/betlist/betlist.h"
 #include "common/betlist/store.h"
 #include "common/platform/db.h"
-#include "zonepick/combos/listtable.h"
+#include "zonepick/lists/listtable.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "tests/support/real_history.h"
 #include "tests/zonepick/main_window_fixture.h"
-#include "zonepick/history/Form1.h"
+#include "zonepick/Form1/Form1.h"
 #include "zonepick/shell/MDIForm1.h"
 #include "zonepick/state/state.h"
 

@@ -7,7 +7,7 @@
 #include "common/platform/db.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/real_history.h"
-#include "zonepick/history/Form1.h"
+#include "zonepick/Form1/Form1.h"
 #include "zonepick/history/parabatch.h"
 #include "zonepick/state/state.h"
 

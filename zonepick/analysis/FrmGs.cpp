@@ -1,9 +1,9 @@
 #include "zonepick/analysis/FrmGs.h"
 
-#include "common/gridcorner.h"
+#include "common/base/gridcorner.h"
+#include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/analysispicks.h"
 #include "zonepick/analysis/historyfigures.h"
-#include "zonepick/history/Form1.h"
 
 #include <QAction>
 #include <QCursor>

@@ -6,7 +6,7 @@
 // window that opened it, fixed while it is open; the draws and zone sizes are
 // read anew for each list.
 
-#include "common/cooccurrencewindow.h"
+#include "common/analysis/cooccurrencewindow.h"
 
 namespace zonepick::analysis {
 

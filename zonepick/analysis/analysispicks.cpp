@@ -1,8 +1,8 @@
 #include "zonepick/analysis/analysispicks.h"
 
+#include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/historywindow.h"
 #include "zonepick/analysis/registerhistorywindows.h"
-#include "zonepick/history/Form1.h"
 #include "zonepick/picking/picks.h"
 
 #include <QPushButton>

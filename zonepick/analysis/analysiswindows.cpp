@@ -1,6 +1,6 @@
 #include "zonepick/analysis/analysiswindows.h"
 
-#include "zonepick/shell/childwindows.h"
+#include "zonepick/session/childwindows.h"
 
 #include <map>
 

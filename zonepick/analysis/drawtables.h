@@ -15,7 +15,7 @@
 // (front 3 and back 3 keep separate counters); the edge and repeat counts of
 // the whole draw are the front zone's plus the back zone's.
 
-#include "common/tablesheet.h"
+#include "common/analysis/tablesheet.h"
 #include "zonepick/state/state.h"
 
 #include <array>

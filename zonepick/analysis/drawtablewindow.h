@@ -5,7 +5,7 @@
 // memory), opens scrolled to its last row past forty draws, and copies itself
 // into Print.xlsx in the user's folder.
 
-#include "common/tablewindow.h"
+#include "common/analysis/tablewindow.h"
 #include "zonepick/analysis/drawtables.h"
 
 #include <functional>

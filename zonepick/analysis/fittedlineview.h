@@ -5,7 +5,7 @@
 // A, B and R texts, the rounded per-position means and the draw row that
 // the four entry boxes name. The window frmNh paints these.
 
-#include "common/fittedline.h"
+#include "common/history/fittedline.h"
 #include "zonepick/state/state.h"
 
 #include <QColor>

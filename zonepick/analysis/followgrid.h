@@ -12,7 +12,7 @@
 //   N + 8        "上<step + 1>期总跟随": the totals of those rows
 //   N + 9        the front table's marks: "√" chosen, "◎" banker (the back table's stays empty)
 
-#include "common/drawcounts.h"
+#include "common/analysis/drawcounts.h"
 #include "common/platform/cellgrid.h"
 #include "zonepick/state/state.h"
 

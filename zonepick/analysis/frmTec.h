@@ -5,7 +5,7 @@
 // it loads. A click on the sum chart opens the enlarged sum window; the
 // right button offers to print, but for the longest-run chart.
 
-#include "common/stripchartwindow.h"
+#include "common/analysis/stripchartwindow.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // the complexity only, the back zone none). Drawn once, when it loads; the
 // right button offers to print.
 
-#include "common/stripchartwindow.h"
+#include "common/analysis/stripchartwindow.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "zonepick/analysis/frmTec3.h"
 
-#include "common/stripchart.h"
+#include "common/analysis/stripchart.h"
 #include "zonepick/analysis/paramstrips.h"
 #include "zonepick/analysis/stripload.h"
 #include "zonepick/state/state.h"

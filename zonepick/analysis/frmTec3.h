@@ -5,7 +5,7 @@
 // the latest 101 draws. Drawn once, when it loads; the right button offers
 // to print.
 
-#include "common/stripchartwindow.h"
+#include "common/analysis/stripchartwindow.h"
 
 class QLabel;
 

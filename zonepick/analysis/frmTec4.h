@@ -5,7 +5,7 @@
 // once, when it loads. A click on an interval strip shows the range pie;
 // the right button offers to print.
 
-#include "common/stripchartwindow.h"
+#include "common/analysis/stripchartwindow.h"
 
 #include <QString>
 

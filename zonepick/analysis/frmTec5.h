@@ -3,7 +3,7 @@
 // of the latest 101 draws of the zone on fixed scales (the back zone has
 // the first and the last). Drawn once, when it loads; no print command.
 
-#include "common/stripchartwindow.h"
+#include "common/analysis/stripchartwindow.h"
 
 #include <QString>
 

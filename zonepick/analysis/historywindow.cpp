@@ -1,13 +1,13 @@
 #include "zonepick/analysis/historywindow.h"
 
-#include "common/historyprompts.h"
+#include "common/history/historyprompts.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/numbers.h"
 #include "common/platform/prompter.h"
+#include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/analysispicks.h"
-#include "zonepick/history/Form1.h"
 #include "zonepick/state/loaders.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 // own pick members, so a pick made here leaves the same state, controls and
 // bet count as one made in the main window.
 
-#include "common/probabilitybar.h"
+#include "common/analysis/probabilitybar.h"
 #include "zonepick/analysis/analysismenus.h"
 #include "zonepick/analysis/historyfigures.h"
 

@@ -3,7 +3,7 @@
 // columns), the back table `figHou` (20) and the whole-draw table `figQuan`
 // (32), each column with its caption, and the window class of each list.
 
-#include "common/parameterlist.h"
+#include "common/analysis/parameterlist.h"
 
 namespace zonepick::analysis {
 

@@ -4,8 +4,8 @@
 // 3 figQuan) with the fixed list of columns it may give, the column in
 // AnalysisColumn and the draws held now.
 
-#include "common/frm3Dtec.h"
-#include "common/frm3Dtj.h"
+#include "common/analysis/frm3Dtec.h"
+#include "common/analysis/frm3Dtj.h"
 #include "zonepick/analysis/analysiswindows.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "zonepick/analysis/paramstrips.h"
 
-#include "common/stripchart.h"
+#include "common/analysis/stripchart.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 #include "zonepick/analysis/registerhistorywindows.h"
 
+#include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/childplacement.h"
 #include "zonepick/analysis/frmpic.h"
 #include "zonepick/analysis/frmpicHou.h"
 #include "zonepick/analysis/frmpicQian.h"
 #include "zonepick/analysis/registertrendwindows.h"
-#include "zonepick/history/Form1.h"
-#include "zonepick/shell/childwindows.h"
-#include "zonepick/shell/shellmenus.h"
+#include "zonepick/session/childwindows.h"
+#include "zonepick/session/shellmenus.h"
 
 #include <QApplication>
 #include <QMdiArea>

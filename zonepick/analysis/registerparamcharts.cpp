@@ -1,7 +1,7 @@
 #include "zonepick/analysis/registerparamcharts.h"
 
-#include "common/frm3Dtec.h"
-#include "common/frm3Dtj.h"
+#include "common/analysis/frm3Dtec.h"
+#include "common/analysis/frm3Dtj.h"
 #include "zonepick/analysis/analysiswindows.h"
 #include "zonepick/analysis/firCir.h"
 #include "zonepick/analysis/frmNh.h"

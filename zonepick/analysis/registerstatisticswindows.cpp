@@ -1,13 +1,13 @@
 #include "zonepick/analysis/registerstatisticswindows.h"
 
-#include "common/waitcursor.h"
-#include "zonepick/analysis/childplacement.h"
+#include "common/base/waitcursor.h"
+#include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/FrmGs.h"
 #include "zonepick/analysis/FrmXg.h"
 #include "zonepick/analysis/analysiswindows.h"
+#include "zonepick/analysis/childplacement.h"
 #include "zonepick/analysis/frmGl.h"
-#include "zonepick/history/Form1.h"
-#include "zonepick/shell/shellmenus.h"
+#include "zonepick/session/shellmenus.h"
 
 #include <QMdiArea>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "zonepick/analysis/registertablewindows.h"
 
-#include "common/waitcursor.h"
-#include "zonepick/analysis/childplacement.h"
+#include "common/base/waitcursor.h"
 #include "zonepick/analysis/FrmJcsarr.h"
 #include "zonepick/analysis/FrmJcsarrHou.h"
 #include "zonepick/analysis/FrmJcsarrQuan.h"
+#include "zonepick/analysis/childplacement.h"
 #include "zonepick/analysis/frmPic10Apper.h"
 #include "zonepick/analysis/frmPicBianhao.h"
 #include "zonepick/analysis/frmPicChonghao.h"
@@ -14,7 +14,7 @@
 #include "zonepick/analysis/frmPicQj5.h"
 #include "zonepick/analysis/frmPicWei.h"
 #include "zonepick/analysis/frmPicYL.h"
-#include "zonepick/shell/childwindows.h"
+#include "zonepick/session/childwindows.h"
 #include "zonepick/state/state.h"
 
 #include <QMdiArea>

@@ -5,7 +5,7 @@
 // and back 3 are two numbers, each with its own row and column. A stored
 // number outside its zone becomes no value and is never counted.
 
-#include "common/drawcounts.h"
+#include "common/analysis/drawcounts.h"
 #include "zonepick/state/state.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "zonepick/filters/filtersettings.h"
 
-#include "common/frmnmFind.h"
 #include "common/platform/db.h"
+#include "common/shell/frmnmFind.h"
 
 namespace zonepick::filters {
 

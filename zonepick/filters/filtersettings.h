@@ -9,7 +9,7 @@
 // no value (NULL) reads as nullopt and leaves its box as it is; an empty
 // text is a value and empties its box.
 
-#include "zonepick/filters/paramtable.h"
+#include "zonepick/lists/paramtable.h"
 
 #include <QDateTime>
 #include <QString>

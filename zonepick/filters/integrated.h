@@ -16,9 +16,9 @@
 // The miss counts live only while the run's edit does; nothing about them
 // is stored with the list, and a reason's length has no say in them.
 
-#include "zonepick/combos/filters_common.h"
-#include "zonepick/combos/listtable.h"
-#include "zonepick/filters/paramtable.h"
+#include "zonepick/filters/filters_common.h"
+#include "zonepick/lists/listtable.h"
+#include "zonepick/lists/paramtable.h"
 
 #include <QString>
 

@@ -19,10 +19,10 @@
 // A member asked in a zone where it has no computation (memberComputes)
 // does nothing at all: no undo copy, no value, no miss.
 
-#include "zonepick/combos/filters_common.h"
-#include "zonepick/combos/listtable.h"
-#include "zonepick/filters/paramtable.h"
-#include "zonepick/filters/paramvalues.h"
+#include "zonepick/filters/filters_common.h"
+#include "zonepick/lists/listtable.h"
+#include "zonepick/lists/paramtable.h"
+#include "zonepick/lists/paramvalues.h"
 
 #include <QString>
 

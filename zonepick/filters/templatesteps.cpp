@@ -1,8 +1,8 @@
 #include "zonepick/filters/templatesteps.h"
 
 #include "common/platform/db.h"
-#include "zonepick/combos/filters_groups.h"
-#include "zonepick/combos/filters_numbers.h"
+#include "zonepick/filters/filters_groups.h"
+#include "zonepick/filters/filters_numbers.h"
 
 #include <algorithm>
 

@@ -12,8 +12,8 @@
 // a group step. Rows of an older template lack these; a replay of such a
 // row uses what the window holds, as before.
 
-#include "zonepick/combos/listwindowstate.h"
 #include "zonepick/filters/filtersettings.h"
+#include "zonepick/lists/listwindowstate.h"
 
 #include <QString>
 #include <QStringList>

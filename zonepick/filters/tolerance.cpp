@@ -1,6 +1,6 @@
 #include "zonepick/filters/tolerance.h"
 
-#include "zonepick/filters/paramtable.h"
+#include "zonepick/lists/paramtable.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // whole two-zone history database.
 //
 // The service site is the one setting the shell's pages and mail use
-// (common/servicesite.h: application "KXZRSQ", section "Option", key "Site"),
+// (common/shell/servicesite.h: application "KXZRSQ", section "Option", key "Site"),
 // read like the results site (update.h): a host, a host with a port, or a
 // base address with its scheme; default 127.0.0.1.
 // Paths: /download/lshm/TXT/<entry>历史开奖号码.Txt and
@@ -24,8 +24,8 @@
 //   cancelled or failed one changes nothing and is told in Chinese with
 //   what to do, the network's own words after.
 
+#include "common/history/fetchmonitor.h"
 #include "common/platform/web.h"
-#include "common/fetchmonitor.h"
 #include "zonepick/history/import.h"
 #include "zonepick/state/state.h"
 

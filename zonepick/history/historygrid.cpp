@@ -1,6 +1,6 @@
 #include "zonepick/history/historygrid.h"
 
-#include "common/historyrollback.h"
+#include "common/history/historyrollback.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/gridmodel.h"

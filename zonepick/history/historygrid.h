@@ -5,7 +5,7 @@
 // 7..8 the back numbers. The model reads the in-memory history, so what it
 // shows is always what is stored; it lists the newest draw first.
 
-#include "common/issueedit.h"
+#include "common/history/issueedit.h"
 #include "zonepick/state/state.h"
 
 #include <QAbstractTableModel>
@@ -50,7 +50,7 @@ struct CellEditCheck {
 CellEditCheck validateCellEdit(const std::array<int, 8>& draw, int column, const QString& text,
                                int bitnum, int bitnumHou);
 
-// The issue edit (common/issueedit.h): only the consecutive run after the
+// The issue edit (common/history/issueedit.h): only the consecutive run after the
 // edited draw moves along; the issues must still ascend.
 using common::IssueChange;
 using common::renumberIssues;

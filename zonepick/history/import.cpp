@@ -1,7 +1,7 @@
 #include "zonepick/history/import.h"
 
-#include "common/historyrollback.h"
-#include "common/historyimport.h"
+#include "common/history/historyimport.h"
+#include "common/history/historyrollback.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"

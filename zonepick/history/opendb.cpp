@@ -1,6 +1,6 @@
 #include "zonepick/history/opendb.h"
 
-#include "common/dbrepair.h"
+#include "common/history/dbrepair.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"

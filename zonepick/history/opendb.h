@@ -14,7 +14,7 @@
 // file is left exactly as it was. No message advises deleting a user who has
 // a history, and each says what became of the files.
 
-#include "common/dbrepair.h"
+#include "common/history/dbrepair.h"
 #include "zonepick/history/import.h"
 #include "zonepick/state/state.h"
 

@@ -1,6 +1,6 @@
 #include "zonepick/history/params.h"
 
-#include "common/fittedline.h"
+#include "common/history/fittedline.h"
 
 #include <algorithm>
 #include <cmath>

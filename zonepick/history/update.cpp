@@ -1,15 +1,15 @@
 #include "zonepick/history/update.h"
 
+#include "common/history/searchyears.h"
+#include "common/history/updateplan.h"
 #include "common/platform/db.h"
-#include "common/searchyears.h"
-#include "common/servicesite.h"
-#include "common/updateplan.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/htmldom.h"
 #include "common/platform/numbers.h"
 #include "common/platform/prompter.h"
 #include "common/platform/settings.h"
 #include "common/platform/web.h"
+#include "common/shell/servicesite.h"
 #include "zonepick/history/historytext.h"
 
 

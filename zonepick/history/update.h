@@ -28,13 +28,13 @@
 //   gives up when the history changed while it waited for a page.
 // - Stored draws are never removed unless the user chose so explicitly, and
 //   then only after the history text and database were copied aside
-//   (common/updateplan.h).
+//   (common/history/updateplan.h).
 
-#include "common/fetchmonitor.h"
+#include "common/history/fetchmonitor.h"
+#include "common/history/searchyears.h"
+#include "common/history/updateplan.h"
 #include "common/platform/htmldom.h"
-#include "common/searchyears.h"
-#include "common/servicesite.h"
-#include "common/updateplan.h"
+#include "common/shell/servicesite.h"
 #include "zonepick/history/import.h"
 #include "zonepick/state/state.h"
 
@@ -61,7 +61,7 @@ inline const char* const kWebSettingsSection = "Option";
 inline const char* const kResultsSiteKey = "ResultsSite";
 inline const char* const kDefaultSiteHost = "127.0.0.1";
 
-// A stored site value as a base address (common/servicesite.h).
+// A stored site value as a base address (common/shell/servicesite.h).
 using common::siteBase;
 // The results site from the settings.
 QUrl resultsSite();

@@ -1,8 +1,8 @@
 #include "zonepick/picking/betstext.h"
 
-#include "common/bettext.h"
+#include "common/lists/bettext.h"
 #include "common/platform/db.h"
-#include "zonepick/combos/listtable.h"
+#include "zonepick/lists/listtable.h"
 
 
 namespace zonepick::picking {
@@ -33,16 +33,7 @@ std::vector<TextBet> parseBetText(const QString& text, int startCol) {
 }
 
 bool isGameBet(const TextBet& bet, int frontSize, int backSize) {
-    auto zoneOk = [&](int from, int to, int size) {
-        for (int i = from; i < to; ++i) {
-            const int n = bet[static_cast<std::size_t>(i)];
-            if (n < 1 || n > size) return false;
-            for (int j = from; j < i; ++j)
-                if (bet[static_cast<std::size_t>(j)] == n) return false;
-        }
-        return true;
-    };
-    return zoneOk(0, 5, frontSize) && zoneOk(5, 7, backSize);
+    return betlist::Shape::twoZone(frontSize, backSize).plays(list::pack(bet));
 }
 
 BetTextRead readBetText(const QString& text, int startCol, int frontSize, int backSize) {

@@ -3,7 +3,7 @@
 // the front picks of each set; a choice also goes to SelectedSaveRow of the
 // hand-off state, and a delete or rename takes all four parts of a set.
 
-#include "common/frmnmFind.h"
+#include "common/shell/frmnmFind.h"
 
 namespace zonepick {
 

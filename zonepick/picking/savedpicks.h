@@ -5,7 +5,7 @@
 // largest Idx of the four tables, so an Idx is never reused after a delete,
 // and a delete removes all four parts of a set.
 
-#include "common/frmnmFind.h"
+#include "common/shell/frmnmFind.h"
 #include "zonepick/state/state.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "zonepick/prize/frmPrize.h"
 
 #include "common/platform/prompter.h"
-#include "common/prizeeditor.h"
+#include "common/prize/prizeeditor.h"
 #include "zonepick/state/state.h"
 
 #include <QButtonGroup>

@@ -1,12 +1,12 @@
 #include "zonepick/prize/registerprizewindows.h"
 
-#include "common/frmYk.h"
+#include "common/prize/frmYk.h"
 #include "zonepick/prize/GAganDj.h"
 #include "zonepick/prize/GAganfDj.h"
 #include "zonepick/prize/aganFRote.h"
 #include "zonepick/prize/frmPrize.h"
-#include "zonepick/shell/childframe.h"
-#include "zonepick/shell/childwindows.h"
+#include "zonepick/session/childframe.h"
+#include "zonepick/session/childwindows.h"
 #include "zonepick/state/state.h"
 
 #include <QMdiArea>

@@ -1,8 +1,8 @@
 #include "zonepick/shell/Frmpre.h"
 
+#include "zonepick/session/shellmenus.h"
+#include "zonepick/session/useraccount.h"
 #include "zonepick/shell/MDIForm1.h"
-#include "zonepick/shell/shellmenus.h"
-#include "zonepick/shell/useraccount.h"
 #include "zonepick/state/state.h"
 
 namespace zonepick::shell {

@@ -1,8 +1,8 @@
 #pragma once
-// zonepick's start-up window: the shared one (common/Frmpre.h) on the
+// zonepick's start-up window: the shared one (common/shell/Frmpre.h) on the
 // two-zone user list, opening the frame with Form1.
 
-#include "common/Frmpre.h"
+#include "common/shell/Frmpre.h"
 
 namespace zonepick::shell {
 

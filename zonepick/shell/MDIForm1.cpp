@@ -1,17 +1,20 @@
 #include "zonepick/shell/MDIForm1.h"
 
+#include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/registerhistorywindows.h"
 #include "zonepick/analysis/registerstatisticswindows.h"
 #include "zonepick/analysis/registertablewindows.h"
-#include "zonepick/history/Form1.h"
-#include "zonepick/multiples/registersixwindows.h"
+#include "zonepick/listwindows/generatedlist.h"
+#include "zonepick/listwindows/registersixwindows.h"
 #include "zonepick/prize/registerprizewindows.h"
-#include "zonepick/shell/childwindows.h"
-#include "zonepick/shell/generatedlist.h"
-#include "zonepick/shell/shellmenus.h"
+#include "zonepick/session/childwindows.h"
+#include "zonepick/session/shellmenus.h"
+#include "zonepick/session/useraccount.h"
 #include "zonepick/shell/toolbar.h"
+#include "zonepick/state/state.h"
 
-#include "common/mdiframe.h"
+#include "common/shell/mdiframe.h"
+#include "common/shell/shellservices.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -135,6 +138,14 @@ void MDIForm1::closeEvent(QCloseEvent* e) {
     mdiArea->closeAllSubWindows();
     e->accept();
     if (!mainShown) EndProcess();
+}
+
+void closeSession() {
+    // Windows first: their recordsets and grids read the connections below.
+    if (MDIForm1* frame = MDIForm1::current()) delete frame;
+    common::deleteClosableTopLevels();
+    state().db.closeAll();
+    common::finishPendingRenameOrTell(userProgram());
 }
 
 }  // namespace zonepick::shell

@@ -59,4 +59,11 @@ private:
     QMdiSubWindow* form1Window_ = nullptr;
 };
 
+// What main() runs once the event loop has ended: the frame with every window
+// in it is destroyed without its own close handling, so each window's own
+// connections close; then the process state's recordsets and databases. The
+// databases are whole files again (no write-ahead log beside them), and a
+// rename of this session is completed.
+void closeSession();
+
 }  // namespace zonepick::shell

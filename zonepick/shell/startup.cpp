@@ -1,8 +1,8 @@
 #include "zonepick/shell/startup.h"
 
-#include "common/CheckExist.h"
+#include "common/shell/CheckExist.h"
+#include "zonepick/session/useraccount.h"
 #include "zonepick/shell/Frmpre.h"
-#include "zonepick/shell/useraccount.h"
 
 namespace zonepick::shell {
 

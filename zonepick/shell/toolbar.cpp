@@ -4,12 +4,12 @@
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
-#include "common/servicesite.h"
-#include "zonepick/picking/rotationnames.h"
-#include "zonepick/shell/childwindows.h"
-#include "zonepick/shell/shellmenus.h"
-#include "zonepick/shell/useraccount.h"
+#include "common/shell/servicesite.h"
+#include "zonepick/session/childwindows.h"
+#include "zonepick/session/shellmenus.h"
+#include "zonepick/session/useraccount.h"
 #include "zonepick/state/picksort.h"
+#include "zonepick/state/rotationnames.h"
 #include "zonepick/state/state.h"
 
 #include <QApplication>
@@ -87,6 +87,10 @@ int rotationCode(const QString& key) {
 
 void combinationList(int threshold) {
     prepareLists();
+    // The toolbar lists the picks: a prediction the simulated draw left
+    // behind (emptied since by a size menu or a new zone size) must not
+    // stand in for them.
+    state().sim.UsePrediction = false;
     const auto& front = state().picks.front;
     if (!listThresholdOk(front.ChosenCount, front.BankerCount, threshold)) {
         plat::prompter().message(thresholdMessage(threshold), plat::mb::OKOnly, kErrorTitle);

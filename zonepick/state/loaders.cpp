@@ -1,6 +1,6 @@
 #include "zonepick/state/loaders.h"
 
-#include "common/dbvalues.h"
+#include "common/base/dbvalues.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The purchase sheets of zonepick's lists: two-zone entries and the rotation
-// entries, sent down the shared print roads (common/printsheet.h).
+// entries, sent down the shared print roads (common/base/printsheet.h).
 
-#include "common/printsheet.h"
+#include "common/base/printsheet.h"
 
 #include <QString>
 #include <QStringList>

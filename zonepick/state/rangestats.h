@@ -3,7 +3,7 @@
 // filter boxes: the bound pair (range, or mean +- a spread) and the most
 // frequent values. Rows count when their Idx is above n.
 
-#include "common/valuecounts.h"
+#include "common/filters/valuecounts.h"
 
 #include <QString>
 #include <QStringList>

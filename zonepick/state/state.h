@@ -7,8 +7,8 @@
 // runs, rotation entries, prize rules) are refused with a Status whose message
 // a window can show.
 
-#include "common/checked.h"
-#include "common/usercontext.h"
+#include "common/base/checked.h"
+#include "common/shell/usercontext.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 #include "common/betlist/betlist.h"
 #include "common/betlist/generate.h"
 #include "common/platform/db.h"
-#include "zonepick/combos/listtable.h"
+#include "zonepick/lists/listtable.h"
 
 #include <QDir>
 #include <QTemporaryDir>

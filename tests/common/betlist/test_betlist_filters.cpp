@@ -6,10 +6,10 @@
 
 #include "common/betlist/filters.h"
 #include "tests/support/real_history.h"
-#include "zonepick/combos/filters_groups.h"
-#include "zonepick/combos/filters_history.h"
-#include "zonepick/combos/filters_numbers.h"
-#include "zonepick/combos/grouptemplate.h"
+#include "zonepick/filters/filters_groups.h"
+#include "zonepick/filters/filters_history.h"
+#include "zonepick/filters/filters_numbers.h"
+#include "zonepick/filters/grouptemplate.h"
 
 using namespace betlist;
 using namespace betlist_test;

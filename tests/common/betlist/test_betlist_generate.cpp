@@ -3,6 +3,7 @@
 // template's distinct merge), checked on known cases and against today's
 // generator; progress and cancel of a build.
 #include "betlist_support.h"
+#include "common/betlist/store.h"
 
 using namespace betlist;
 using namespace betlist_test;
@@ -187,6 +188,54 @@ TEST(BetListGenerate, ProgressAndCancel) {
                    nullptr, [&](long long, long long) { return ++calls < 2; });
     EXPECT_EQ(c.outcome, BuildResult::Cancelled);
     EXPECT_FALSE(c.list);
+}
+
+// A bet outside the game (a number out of its zone's range, or twice in a
+// zone) stops the build with its place and numbers; the stored list stays.
+TEST(BetListGenerate, PlayableRefusesBetsOutsideTheGame) {
+    struct Case {
+        const char* name;
+        std::vector<Packed> bets;
+        Shape game;
+        const char* refused;  // nullptr: built
+    };
+    const Shape g = Shape::twoZone(30, 12);
+    const Case cases[] = {
+        {"in the game", {b7(1, 2, 3, 4, 30, 1, 12), b7(30, 2, 3, 4, 1, 12, 1)}, g, nullptr},
+        {"zero front", {b7(1, 2, 3, 4, 5, 1, 2), b7(0, 2, 3, 4, 5, 1, 2)}, g, "第2注（00 02 03 04 05 01 02）"},
+        {"zeros everywhere", {b7(0, 0, 0, 0, 0, 0, 0)}, g, "第1注"},
+        {"front above the zone", {b7(1, 2, 3, 4, 31, 1, 2)}, g, "第1注"},
+        {"back above the zone", {b7(1, 2, 3, 4, 5, 1, 13)}, g, "第1注"},
+        {"front twice", {b7(1, 2, 3, 4, 4, 1, 2)}, g, "第1注"},
+        {"back twice", {b7(1, 2, 3, 4, 5, 7, 7)}, g, "第1注"},
+        {"same number in both zones", {b7(1, 2, 3, 4, 5, 1, 2)}, g, nullptr},
+        {"six numbers", {pack(std::vector<int>{1, 2, 3, 4, 5, 36})}, Shape::sixNumber(36), nullptr},
+        {"six numbers twice", {pack(std::vector<int>{1, 2, 3, 4, 5, 5})}, Shape::sixNumber(36), "第1注"},
+        {"six numbers above", {pack(std::vector<int>{1, 2, 3, 4, 5, 33})}, Shape::sixNumber(32), "第1注"},
+        {"digits repeat", {pack(std::vector<int>{0, 0, 9})}, Shape::digits(3), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDb t;
+        ASSERT_TRUE(generatedList(seq(1, 5), seq(1, 2), t.db.get()));
+        const Source checked = playable(given(c.bets), c.game);
+        const BuildResult r = build(QStringLiteral("zuhe"), Shape::twoZone(36, 24), checked, t.db.get());
+        if (!c.refused) {
+            EXPECT_TRUE(r.ok()) << r.error.toStdString();
+            EXPECT_TRUE(checked.refusal->isEmpty());
+            continue;
+        }
+        EXPECT_EQ(r.outcome, BuildResult::Failed);
+        EXPECT_FALSE(r.list);
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.refused))) << r.error.toStdString();
+        EXPECT_EQ(*checked.refusal, r.error);
+        // The list stored before is the one the file still holds.
+        t.reopen();
+        const auto stored = Store::load(*t.db, QStringLiteral("zuhe"));
+        ASSERT_TRUE(stored.list);
+        EXPECT_EQ(stored.list->size(), 1);
+        EXPECT_EQ(stored.list->bet(1), b7(1, 2, 3, 4, 5, 1, 2));
+    }
 }
 
 }  // namespace

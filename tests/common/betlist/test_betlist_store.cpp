@@ -1,8 +1,10 @@
 // Lists kept in the working database: a stored list reads back exactly as
 // it was left; a cancelled build or a failed write leaves the previous list;
 // a damaged, missing or foreign chunk makes the list absent, never half
-// read; other tables of the file stay as they were; and a process killed in
-// the middle of a write leaves the list of the command before or after.
+// read; other tables of the file stay as they were; the write-ahead log is
+// emptied by every write, failed ones too, and by closing; and a process
+// killed in the middle of a write or of the copy of its log into the file
+// leaves the list of the command before or after.
 #include "betlist_support.h"
 
 #include "common/betlist/filters.h"
@@ -10,9 +12,13 @@
 #include "tests/support/real_history.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <csignal>
 #include <thread>
 
@@ -265,6 +271,88 @@ TEST(BetListStore, SqlListTableImported) {
     EXPECT_TRUE(t.db->tableExists(kT));  // the old table stays
 }
 
+// ------------------------------------------------------- the log
+
+long long logSize(const QString& path) { return QFileInfo(path + QStringLiteral("-wal")).size(); }
+
+// Many filter and reset pairs leave no log behind (each pair writes about
+// 1 MB here, so a log that is not emptied passes the bound within the first
+// twenty); another window's idle connection to the file does not hold it
+// back, one in the middle of a read holds it only until the read is done.
+TEST(BetListStore, LogStaysBounded) {
+    TempDb t;
+    auto l = buildStored(*t.db, seq(1, 20));
+    ASSERT_EQ(l->size(), 434112);
+    EXPECT_EQ(logSize(t.path), 0) << "after the build";
+    auto other = plat::Database::open(t.path);
+    constexpr long long bound = 4 << 20;
+    long long worst = 0;
+    for (int k = 0; k < 80; ++k) {
+        ASSERT_TRUE(runNumberFilter(*l, NumberKind(k % 3), {1 + k % 20, 1 + (k * 7) % 20}, QStringLiteral("号码")).ok());
+        worst = std::max(worst, logSize(t.path));
+        ASSERT_TRUE(l->resetAll().ok());
+        worst = std::max(worst, logSize(t.path));
+    }
+    EXPECT_LE(worst, bound);
+    EXPECT_EQ(logSize(t.path), 0);
+
+    {
+        plat::Statement reading(*other, QStringLiteral("SELECT chunk FROM zuheChunk"));
+        ASSERT_TRUE(reading.step());
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_TRUE(runNumberFilter(*l, NumberKind::Conflict, {2 + k, 9}, QStringLiteral("号码")).ok());
+            ASSERT_TRUE(l->resetAll().ok());
+        }
+        EXPECT_GT(logSize(t.path), 0) << "a reader of the file keeps the log it reads from";
+    }
+    ASSERT_TRUE(l->invertAll(QStringLiteral("全部反选-")).ok());
+    EXPECT_EQ(logSize(t.path), 0);
+    auto back = Store::load(*other, kT);
+    ASSERT_EQ(back.status, Store::LoadResult::Loaded);
+    EXPECT_EQ(fingerprint(*back.list), fingerprint(*l));
+}
+
+// A write that fails on a full disk leaves no log behind; and closing the
+// connection empties a log that another connection's read kept, though that
+// connection stays open.
+TEST(BetListStore, FullDiskLeavesNoLog) {
+    TempDb t;
+    auto l = buildStored(*t.db, seq(1, 9));
+    step(*l, 0);
+    const long long pages = t.db->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    t.db->scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 1000));
+    auto bigBuild = [&] {
+        // Fails when about half stored, after some of it went to the log.
+        auto r = build(kT, Shape::twoZone(35, 12), combinations(seq(1, 22), 22, 5, seq(1, 8), 8, 2), t.db.get());
+        EXPECT_EQ(r.outcome, BuildResult::Failed);
+        EXPECT_EQ(r.sqliteCode & 0xff, SQLITE_FULL) << r.error.toStdString();
+    };
+    long long most = 0;
+    Store::setWriteHook([&](int) { most = std::max(most, logSize(t.path)); });
+    bigBuild();
+    Store::setWriteHook({});
+    EXPECT_GT(most, 1 << 20) << "the failed build was to write to the log";
+    EXPECT_EQ(logSize(t.path), 0);
+    EXPECT_EQ(fingerprint(*Store::load(*t.db, kT).list), fingerprint(*l));
+
+    auto other = plat::Database::open(t.path);
+    {
+        plat::Statement reading(*other, QStringLiteral("SELECT chunk FROM zuheChunk"));
+        ASSERT_TRUE(reading.step());
+        step(*l, 1);
+        bigBuild();
+        EXPECT_GT(logSize(t.path), 0) << "the log read from stays while the read goes on";
+    }
+    const auto committed = fingerprint(*l);
+    l.reset();
+    t.db.reset();
+    EXPECT_EQ(logSize(t.path), 0) << "closing empties the log";
+    auto back = Store::load(*other, kT);
+    ASSERT_EQ(back.status, Store::LoadResult::Loaded);
+    EXPECT_EQ(fingerprint(*back.list), committed);
+    EXPECT_EQ(other->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
 // ------------------------------------------------------- killed processes
 
 // The child: opens the database named by the environment and runs one
@@ -275,9 +363,16 @@ TEST(BetListKill, Child) {
     if (path.isEmpty()) GTEST_SKIP() << "run by the kill tests only";
     const QString op = qEnvironmentVariable("BETLIST_CHILD_OP");
     const int at = qEnvironmentVariableIntValue("BETLIST_CHILD_AT");
+    // Killed that many microseconds into the copy of the log into the file.
+    const QString copyKill = qEnvironmentVariable("BETLIST_CHILD_COPY_US");
     auto db = plat::Database::open(path);
-    Store::setWriteHook([at](int row) {
+    Store::setWriteHook([at, copyKill](int row) {
         if (at != 0 && row == at) std::raise(SIGKILL);
+        if (row == -2 && !copyKill.isEmpty())
+            std::thread([us = copyKill.toLongLong()] {
+                std::this_thread::sleep_for(std::chrono::microseconds(us));
+                std::raise(SIGKILL);
+            }).detach();
     });
     if (op == QLatin1String("sequence")) {
         // Runs the sequence until the parent kills it.
@@ -300,15 +395,18 @@ TEST(BetListKill, Child) {
         if (op == QLatin1String("history"))
             runHistoryFilter(*l, Zone::Whole, 4, someDraws(300), [](int c, std::int32_t i) { return QStringLiteral("%1 %2").arg(c).arg(i); });
     }
+    std::printf("done\n");
+    std::fflush(stdout);
     std::raise(SIGKILL);  // after the operation: nothing may be lost either
 }
 
-QProcess* startChild(const QString& db, const QString& op, int at, bool readOutput = false) {
+QProcess* startChild(const QString& db, const QString& op, int at, bool readOutput = false, long long copyUs = -1) {
     auto* p = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("BETLIST_CHILD_DB"), db);
     env.insert(QStringLiteral("BETLIST_CHILD_OP"), op);
     env.insert(QStringLiteral("BETLIST_CHILD_AT"), QString::number(at));
+    if (copyUs >= 0) env.insert(QStringLiteral("BETLIST_CHILD_COPY_US"), QString::number(copyUs));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -421,6 +519,56 @@ TEST(BetListKill, KilledAtAnyMomentLeavesAWholeCommand) {
             << "round " << round << ": the stored list is neither the list after " << k << " nor after " << k + 1
             << " commands";
         std::printf("  round %d: the child was killed in command %d\n", round, k);
+    }
+}
+
+// Killed at random moments of the copy of a committed build's or filter's
+// log into the file: the committed list is stored whole, and the file is
+// sound.
+TEST(BetListKill, KilledDuringTheCopyLosesNothing) {
+    std::mt19937 rng(35);
+    for (const char* op : {"build", "filter"}) {
+        SCOPED_TRACE(op);
+        // The list the command commits, and how long the copy takes here.
+        std::uint64_t after = 0;
+        double copy = 0;
+        {
+            TempDb t;
+            auto base = killBase(*t.db);
+            std::chrono::steady_clock::time_point start;
+            Store::setWriteHook([&](int row) {
+                if (row == -2) start = std::chrono::steady_clock::now();
+            });
+            if (QByteArray(op) == "build") {
+                after = fingerprint(*buildStored(*t.db, seq(1, 17)));
+            } else {
+                runNumberFilter(*base, NumberKind::Keep, {3, 4}, QStringLiteral("保留"));
+                after = fingerprint(*base);
+            }
+            copy = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            Store::setWriteHook({});
+        }
+        int inside = 0;
+        const int runs = 6;
+        for (int run = 0; run < runs; ++run) {
+            const long long us = (long long)(copy * 1e6 * double(rng() % 1000) / 1000.0);
+            SCOPED_TRACE(::testing::Message() << "killed " << us << " us into a copy of about " << copy * 1e6 << " us");
+            TempDb t;
+            addOtherTables(*t.db);
+            const auto moban = dump(*t.db, QStringLiteral("moban"));
+            killBase(*t.db);
+            t.db.reset();
+            const QByteArray out = waitCrashed(startChild(t.path, QString::fromLatin1(op), 0, true, us));
+            inside += !out.contains("done");
+            t.reopen();
+            EXPECT_EQ(t.db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            auto back = Store::load(*t.db, kT);
+            ASSERT_EQ(back.status, Store::LoadResult::Loaded) << back.error.toStdString();
+            EXPECT_EQ(fingerprint(*back.list), after);
+            EXPECT_EQ(dump(*t.db, QStringLiteral("moban")), moban);
+        }
+        std::printf("  %s: %d of %d children killed inside a copy of about %.1f ms\n", op, inside, runs, copy * 1e3);
+        EXPECT_GT(inside, 0) << "no kill landed inside the copy";
     }
 }
 

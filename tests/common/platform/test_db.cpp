@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -74,6 +75,52 @@ TEST_F(DbTest, LockedAndReadOnlyAreNotDamage) {
     n = errorNumberOf([&] { ro->execute("DELETE FROM fig"); });
     EXPECT_EQ(n, dberr::Permission);
     EXPECT_EQ(errorNumberOf([&] { Recordset::openTable(*ro, "fig")->addNew(); }), dberr::NotUpdatable);
+}
+
+// A created file and an opened one work alike: the write-ahead log, one
+// synchronous level and the log's size limit.
+TEST_F(DbTest, CreatedAndOpenedFilesShareTheirSettings) {
+    auto created = Database::create(dir.filePath("new.mdb"));
+    auto opened = Database::open(path);
+    for (Database* db : {created.get(), opened.get()}) {
+        SCOPED_TRACE(db->path().toStdString());
+        EXPECT_EQ(db->scalar("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
+        EXPECT_EQ(db->scalar("PRAGMA synchronous").toInt(), Database::WorkingSynchronous);
+        EXPECT_EQ(db->scalar("PRAGMA journal_size_limit").toLongLong(), Database::LogSizeLimit);
+    }
+}
+
+// Closing a connection empties the log though another stays open; a
+// checkpoint does it at once unless another connection still reads.
+TEST_F(DbTest, CheckpointAndCloseEmptyTheLog) {
+    const auto log = [&] { return QFileInfo(path + "-wal").size(); };
+    auto stays = Database::open(path);
+    auto fill = [](Database& db, int from) {
+        Transaction t(db);
+        for (int i = from; i < from + 2000; ++i) db.execute("INSERT INTO fig (Idx, Name) VALUES (?1, ?2)", {i, QString(200, 'x')});
+        t.commit();
+    };
+    {
+        auto db = Database::open(path);
+        sqlite3_wal_autocheckpoint(db->handle(), 0);
+        fill(*db, 100);
+        EXPECT_GT(log(), 100000);
+    }
+    EXPECT_EQ(log(), 0);
+    EXPECT_EQ(stays->rowCount("fig"), 2004);
+
+    auto db = Database::open(path);
+    sqlite3_wal_autocheckpoint(db->handle(), 0);
+    {
+        Statement reading(*stays, "SELECT Idx FROM fig");
+        ASSERT_TRUE(reading.step());
+        fill(*db, 3000);
+        EXPECT_FALSE(db->checkpoint());
+        EXPECT_GT(log(), 100000);
+    }
+    EXPECT_TRUE(db->checkpoint());
+    EXPECT_EQ(log(), 0);
+    EXPECT_EQ(stays->rowCount("fig"), 4004);
 }
 
 TEST_F(DbTest, BoundValuesNeverBecomeSql) {

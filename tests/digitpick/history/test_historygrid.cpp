@@ -1,4 +1,4 @@
-#include "common/issueedit.h"
+#include "common/history/issueedit.h"
 #include "digitpick/history/historygrid.h"
 #include "digitpick/history/import.h"
 #include "digitpick/history/parabatch.h"

@@ -1,7 +1,7 @@
 // Bets from a text file: which lines give which bet, and the list zuheRead
 // they replace, read back from the working database.
 #include "common/betlist/store.h"
-#include "common/bettext.h"
+#include "common/lists/bettext.h"
 #include "common/platform/db.h"
 #include "digitpick/picking/betstext.h"
 #include "tests/support/real_history.h"

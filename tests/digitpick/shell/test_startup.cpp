@@ -1,9 +1,9 @@
 #include "common/platform/desktop.h"
-#include "tests/support/startup_fixture.h"
+#include "digitpick/session/useraccount.h"
 #include "digitpick/shell/Frmpre.h"
 #include "digitpick/shell/startup.h"
-#include "digitpick/shell/useraccount.h"
 #include "tests/digitpick/digit_fixture.h"
+#include "tests/support/startup_fixture.h"
 
 #include <QApplication>
 #include <QPointer>

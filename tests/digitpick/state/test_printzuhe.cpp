@@ -1,6 +1,6 @@
+#include "common/base/printsheet.h"
 #include "common/platform/db.h"
 #include "common/platform/textio.h"
-#include "common/printsheet.h"
 #include "digitpick/state/printzuhe.h"
 #include "tests/digitpick/digit_fixture.h"
 

@@ -5,6 +5,7 @@
 
 #include "tests/support/real_history.h"
 #include "tests/zonepick/main_window_fixture.h"
+#include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/FrmGs.h"
 #include "zonepick/analysis/FrmXg.h"
 #include "zonepick/analysis/analysismenus.h"
@@ -12,9 +13,8 @@
 #include "zonepick/analysis/historywindow.h"
 #include "zonepick/analysis/registerhistorywindows.h"
 #include "zonepick/analysis/registerstatisticswindows.h"
-#include "zonepick/history/Form1.h"
 #include "zonepick/history/historytext.h"
-#include "zonepick/shell/shellmenus.h"
+#include "zonepick/session/shellmenus.h"
 
 #include <QFile>
 #include <QMdiArea>

@@ -4,14 +4,15 @@
 // and the range pie opened from the strips, the print menu and printing,
 // the redraws of the distribution and trend charts on activation, the
 // fitted-line reference with its entry boxes, and renders of every chart.
-#include "common/frm3Dtec.h"
-#include "common/frm3Dtj.h"
+#include "common/analysis/frm3Dtec.h"
+#include "common/analysis/frm3Dtj.h"
 #include "common/platform/charts/chartwindow.h"
 #include "common/platform/numbers.h"
 #include "tests/support/real_history.h"
 #include "tests/support/render_checks.h"
 #include "tests/zonepick/analysis/analysis_fixture.h"
 #include "tests/zonepick/main_window_fixture.h"
+#include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/firCir.h"
 #include "zonepick/analysis/fittedlineview.h"
 #include "zonepick/analysis/frmBigt.h"
@@ -29,9 +30,8 @@
 #include "zonepick/analysis/registerhistorywindows.h"
 #include "zonepick/analysis/registerparamcharts.h"
 #include "zonepick/analysis/registertrendwindows.h"
-#include "zonepick/history/Form1.h"
-#include "zonepick/shell/childwindows.h"
-#include "zonepick/shell/shellmenus.h"
+#include "zonepick/session/childwindows.h"
+#include "zonepick/session/shellmenus.h"
 #include "zonepick/state/state.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // zone, the shown draws, the grids, the interval counts, and the pie figures.
 #include "zonepick/analysis/paramstrips.h"
 
-#include "common/stripchart.h"
+#include "common/analysis/stripchart.h"
 
 #include <gtest/gtest.h>
 

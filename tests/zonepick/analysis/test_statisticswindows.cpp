@@ -3,11 +3,12 @@
 // table each zone gets, picking in the follow table as the main window and
 // the front-and-back window show it, switching lists with the scripted
 // prompter, and the three windows over the whole real history.
-#include "common/gridcorner.h"
+#include "common/base/gridcorner.h"
 #include "common/platform/numbers.h"
 #include "tests/support/real_history.h"
 #include "tests/zonepick/analysis/analysis_fixture.h"
 #include "tests/zonepick/main_window_fixture.h"
+#include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/FrmGs.h"
 #include "zonepick/analysis/FrmXg.h"
 #include "zonepick/analysis/frmGl.h"
@@ -16,9 +17,8 @@
 #include "zonepick/analysis/frmpicQian.h"
 #include "zonepick/analysis/registerhistorywindows.h"
 #include "zonepick/analysis/registerstatisticswindows.h"
-#include "zonepick/history/Form1.h"
 #include "zonepick/history/historytext.h"
-#include "zonepick/shell/shellmenus.h"
+#include "zonepick/session/shellmenus.h"
 #include "zonepick/state/state.h"
 
 #include <QAction>

@@ -3,21 +3,21 @@
 // frame's toolbar; each table built for the zone of the window that opened
 // it, copied into Print.xlsx by a right click, and the lists re-sorted by a
 // double click.
-#include "common/parameterlist.h"
-#include "common/printexport.h"
+#include "common/analysis/parameterlist.h"
+#include "common/base/printexport.h"
 #include "tests/common/xlsx_reader.h"
 #include "tests/support/real_history.h"
 #include "tests/zonepick/analysis/analysis_fixture.h"
 #include "tests/zonepick/main_window_fixture.h"
+#include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/drawtablewindow.h"
 #include "zonepick/analysis/frmpic.h"
 #include "zonepick/analysis/frmpicHou.h"
 #include "zonepick/analysis/frmpicQian.h"
 #include "zonepick/analysis/registerhistorywindows.h"
 #include "zonepick/analysis/registertablewindows.h"
-#include "zonepick/history/Form1.h"
+#include "zonepick/session/shellmenus.h"
 #include "zonepick/shell/MDIForm1.h"
-#include "zonepick/shell/shellmenus.h"
 #include "zonepick/shell/toolbar.h"
 #include "zonepick/state/state.h"
 

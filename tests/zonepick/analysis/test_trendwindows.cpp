@@ -9,6 +9,7 @@
 #include "tests/support/render_checks.h"
 #include "tests/zonepick/analysis/analysis_fixture.h"
 #include "tests/zonepick/main_window_fixture.h"
+#include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/FrmBigb.h"
 #include "zonepick/analysis/FrmBigg.h"
 #include "zonepick/analysis/frm3D.h"
@@ -17,9 +18,8 @@
 #include "zonepick/analysis/registerhistorywindows.h"
 #include "zonepick/analysis/registertrendwindows.h"
 #include "zonepick/analysis/trendviews.h"
-#include "zonepick/history/Form1.h"
-#include "zonepick/shell/childwindows.h"
-#include "zonepick/shell/shellmenus.h"
+#include "zonepick/session/childwindows.h"
+#include "zonepick/session/shellmenus.h"
 #include "zonepick/state/state.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "zonepick/filters/filtersettings.h"
 #include "zonepick/filters/templatesteps.h"
 
-#include "tests/zonepick/combos/test_filters_support.h"
+#include "tests/zonepick/filters/test_filters_support.h"
 
 #include <gtest/gtest.h>
 

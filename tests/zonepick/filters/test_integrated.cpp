@@ -4,7 +4,7 @@
 // box's reading and the count/percent boxes kept in step.
 #include "zonepick/filters/integrated.h"
 
-#include "tests/zonepick/combos/test_filters_support.h"
+#include "tests/zonepick/filters/test_filters_support.h"
 #include "zonepick/filters/paramfilter.h"
 #include "zonepick/filters/tolerance.h"
 

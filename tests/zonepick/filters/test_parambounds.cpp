@@ -4,10 +4,10 @@
 // filter computes for a bet, taken over the same draws.
 #include "tests/zonepick/filters/real_history_db.h"
 
-#include "common/valuecounts.h"
-#include "zonepick/filters/paramtable.h"
-#include "zonepick/filters/paramvalues.h"
+#include "common/filters/valuecounts.h"
 #include "zonepick/history/params.h"
+#include "zonepick/lists/paramtable.h"
+#include "zonepick/lists/paramvalues.h"
 #include "zonepick/state/rangestats.h"
 
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 // without a computation, and what the file holds afterwards.
 #include "zonepick/filters/paramfilter.h"
 
-#include "tests/zonepick/combos/test_filters_support.h"
+#include "tests/zonepick/filters/test_filters_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/bettext.h"
+#include "common/lists/bettext.h"
 #include "common/platform/db.h"
 #include "tests/support/stored_list.h"
 #include "zonepick/picking/betstext.h"

@@ -6,7 +6,7 @@
 #include "common/betlist/betlist.h"
 #include "common/betlist/generate.h"
 #include "common/betlist/parallel.h"
-#include "zonepick/combos/listtable.h"
+#include "zonepick/lists/listtable.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "zonepick/prize/prizecheck.h"
 
 #include "common/betlist/betlist.h"
-#include "zonepick/combos/listtable.h"
+#include "zonepick/lists/listtable.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "common/betlist/betlist.h"
 #include "common/platform/textio.h"
-#include "common/prizerecords.h"
-#include "zonepick/combos/listtable.h"
+#include "common/prize/prizerecords.h"
+#include "zonepick/lists/listtable.h"
 
 #include <QDir>
 #include <QFile>

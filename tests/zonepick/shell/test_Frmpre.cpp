@@ -2,12 +2,12 @@
 #include "common/platform/db.h"
 #include "common/platform/password.h"
 #include "common/platform/settings.h"
-#include "common/userlist.h"
+#include "common/shell/userlist.h"
 #include "tests/common/frmlogin_driver.h"
 #include "tests/support/fixtures.h"
+#include "zonepick/session/mnuName.h"
+#include "zonepick/session/useraccount.h"
 #include "zonepick/shell/Frmpre.h"
-#include "zonepick/shell/mnuName.h"
-#include "zonepick/shell/useraccount.h"
 #include "zonepick/state/state.h"
 
 #include <QDir>

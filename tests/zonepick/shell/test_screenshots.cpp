@@ -1,12 +1,12 @@
 // Pictures of the start-up window and the frame, for a person to look at.
 // Runs only when SHELL_SCREENSHOT_DIR names a folder (e.g. under xvfb-run with
 // QT_QPA_PLATFORM=xcb); the pictures are never part of the tree.
-#include "common/userlist.h"
+#include "common/shell/userlist.h"
 #include "tests/support/fixtures.h"
+#include "zonepick/session/shellmenus.h"
+#include "zonepick/session/useraccount.h"
 #include "zonepick/shell/Frmpre.h"
 #include "zonepick/shell/MDIForm1.h"
-#include "zonepick/shell/shellmenus.h"
-#include "zonepick/shell/useraccount.h"
 #include "zonepick/state/state.h"
 
 #include <QDir>

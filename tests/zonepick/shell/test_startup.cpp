@@ -1,9 +1,9 @@
 #include "common/platform/desktop.h"
-#include "tests/support/startup_fixture.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/startup_fixture.h"
+#include "zonepick/session/useraccount.h"
 #include "zonepick/shell/Frmpre.h"
 #include "zonepick/shell/startup.h"
-#include "zonepick/shell/useraccount.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "tools/wheelgen/catalog.h"
 #include "tools/wheelgen/records.h"
 #include "tools/wheelgen/verify.h"
-#include "zonepick/picking/rotationnames.h"
+#include "zonepick/state/rotationnames.h"
 
 #include <gtest/gtest.h>
 

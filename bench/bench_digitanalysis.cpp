@@ -1,0 +1,202 @@
+// The digit analysis windows over the newest 4096 real draws (the most a
+// user can store), offscreen: each window opened afresh and shown, medians of
+// repeated runs, each result checked against the history. The board's grid
+// of 4100 rows by 55 columns computes only the cells it shows, and a page of
+// scrolling costs what one screen of cells costs.
+// Goals: every window opens in < 100 ms; the board's grid asks for no more
+// cells than its view shows (a few roles each), whatever the history.
+#include "../tests/support/real_history.h"
+#include "bench/benchreporter.h"
+#include "bench/benchsupport.h"
+#include "common/analysis/frm3Dtec.h"
+#include "common/analysis/frm3Dtj.h"
+#include "common/platform/apppaths.h"
+#include "common/platform/cellgrid.h"
+#include "common/platform/db.h"
+#include "common/platform/prompter_scripted.h"
+#include "common/platform/settings.h"
+#include "common/shell/userlist.h"
+#include "digitpick/Frmmain/Frmmain.h"
+#include "digitpick/analysis/Frmpic.h"
+#include "digitpick/analysis/analysiswindows.h"
+#include "digitpick/analysis/pulsecharts.h"
+#include "digitpick/analysis/tablewindows.h"
+#include "digitpick/history/import.h"
+#include "digitpick/session/shellmenus.h"
+#include "digitpick/session/useraccount.h"
+#include "digitpick/state/state.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace digitpick;
+using namespace digitpick::analysis;
+
+namespace {
+
+double medianMs(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Opens `w` afresh `runs` times; each run shown and painted once.
+double openMs(AnalysisWindow w, const std::function<bool(QWidget*)>& check, int runs = 9) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        closeAnalysisWindow(w);
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        QWidget* win = openAnalysisWindow(w, OpenHow::Rebuild);
+        if (!win) std::abort();
+        win->repaint();
+        QApplication::processEvents();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (!check(win)) {
+            std::fprintf(stderr, "window %d shows a wrong result\n", int(w));
+            std::abort();
+        }
+    }
+    return medianMs(ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchsupport::preferOffscreen();
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")) qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+    QApplication app(argc, argv);
+    plat::ScriptedPrompter prompts;
+    benchsupport::abortOnUnexpectedPrompt(prompts);
+    plat::ScopedPrompter scoped(prompts);
+
+    QTemporaryDir dir, settings;
+    if (!dir.isValid() || !settings.isValid()) return 2;
+    plat::setAppFolder(dir.path());
+    plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
+    plat::setSettingsRoot(settings.path());
+    if (!common::makeUserFolder(dir.path(), QStringLiteral("u"), shell::userProgram().createSet)) return 2;
+    const auto& all = testing_support::realDigitHistory();
+    std::vector<TextDraw> draws;
+    for (std::size_t i = all.size() - cap::MaxDraws; i < all.size(); ++i) {
+        TextDraw d;
+        d.issue = all[i].issue;
+        for (int p = 1; p <= 5; ++p) d.digits[static_cast<std::size_t>(p)] = all[i].digits[static_cast<std::size_t>(p - 1)];
+        draws.push_back(d);
+    }
+    {
+        auto tmp = std::make_unique<State>();
+        auto db = plat::Database::open(dir.filePath(QStringLiteral("u/u.mdb")));
+        if (!replaceHistory(*tmp, *db, draws)) return 2;
+    }
+    resetState();
+    shell::enterUser(QStringLiteral("u"));
+    auto form = std::make_unique<shell::Frmmain>();
+    if (!form->initialise()) return 2;
+    shell::setMainWindow(form.get());
+    registerAnalysisWindows(nullptr);
+    const int last = draws.back().digits[3];
+
+    std::printf("digitpick analysis windows over 4096 real draws (medians of 9 openings, offscreen; a loaded machine shows here)\n");
+    auto report = [](const char* what, double ms) {
+        benchsupport::line(what, ms, "ms", "< 100 ms", ms < 100);
+    };
+    report("Frmpic (board, bars, grid of 4100 rows)", openMs(AnalysisWindow::Frmpic, [](QWidget* w) {
+               auto* b = qobject_cast<Frmpic*>(w);
+               return b && b->board().draws == 4096 && b->model->gridRows() == 4100;
+           }));
+    report("FrmJcsarr (parameter list, 42 columns)", openMs(AnalysisWindow::FrmJcsarr, [](QWidget* w) {
+               auto* l = qobject_cast<FrmJcsarr*>(w);
+               return l && l->model->rowCount() == 4096 && l->model->columnCount() == 42;
+           }));
+    report("FrmXg (pair table)", openMs(AnalysisWindow::FrmXg, [](QWidget* w) {
+               auto* x = qobject_cast<FrmXg*>(w);
+               return x && x->table().counts.total() == 4096LL * 10;
+           }));
+    for (int step : {0, 1}) {
+        state().analysis.FollowStep = step;
+        report(step ? "FrmGs (jump table)" : "FrmGs (follow table)", openMs(AnalysisWindow::FrmGs, [step](QWidget* w) {
+                   auto* g = qobject_cast<FrmGs*>(w);
+                   return g && g->table().table.counts.total() == (4096LL - 1 - step) * 25;
+               }));
+    }
+    for (auto [w, name, strips] : {std::tuple{AnalysisWindow::Frmjo, "Frmjo (odd/even pulses)", 5},
+                                   std::tuple{AnalysisWindow::Frmbm, "Frmbm (big/small pulses)", 5},
+                                   std::tuple{AnalysisWindow::FrmSumjo, "FrmSumjo (sum parity pulses)", 1}})
+        report(name, openMs(w, [strips = strips](QWidget* win) {
+                   auto* c = qobject_cast<PulseChart*>(win);
+                   return c && c->stripsShown() == strips;
+               }));
+    state().analysis.AnalysisColumn = QStringLiteral("fig3");
+    report("frm3Dtec (trend of fig3)", openMs(AnalysisWindow::frm3Dtec, [last](QWidget* w) {
+               auto* t = qobject_cast<common::frm3Dtec*>(w);
+               return t && t->shown().base == 3856 && t->shown().values.size() == 241 && t->shown().values.back() == last;
+           }));
+    state().analysis.AnalysisColumn = QStringLiteral("Sumnum");
+    report("frm3Dtj (distribution of Sumnum)", openMs(AnalysisWindow::frm3Dtj, [](QWidget* w) {
+               auto* t = qobject_cast<common::frm3Dtj*>(w);
+               if (!t) return false;
+               long long n = 0;
+               for (long long k : t->distribution().columns.at(0)) n += k;
+               return n == 4096;
+           }));
+
+    // The board's cells: counted while the grid paints and scrolls page by page.
+    auto* b = qobject_cast<Frmpic*>(openAnalysisWindow(AnalysisWindow::Frmpic, OpenHow::Rebuild));
+    b->resize(1024, 700);
+    QApplication::processEvents();
+    long long calls = 0;
+    b->model->setGrid(b->board().rows(), b->board().cols(), [&calls, b](int r, int c) {
+        ++calls;
+        return b->board().cell(r, c);
+    });
+    QTableView* v = b->MSFlexGrid1;
+    v->repaint();
+    QApplication::processEvents();
+    const int visibleRows = v->rowAt(v->viewport()->height() - 1) - v->rowAt(0) + 1;
+    const int visibleCols = v->columnAt(v->viewport()->width() - 1) < 0 ? b->board().cols() - 1
+                                                                          : v->columnAt(v->viewport()->width() - 1) - v->columnAt(0) + 1;
+    const long long screen = (visibleRows + 1) * (visibleCols + 1) + visibleRows + visibleCols + 4;
+    calls = 0;
+    std::vector<double> pageMs;
+    QScrollBar* bar = v->verticalScrollBar();
+    int pages = 0;
+    for (int pos = bar->maximum(); pos >= 0 && pages < 200; pos -= std::max(1, bar->pageStep()), ++pages) {
+        QElapsedTimer t;
+        t.start();
+        bar->setValue(pos);
+        v->viewport()->repaint();
+        pageMs.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const double perPage = double(calls) / std::max(1, pages);
+    benchsupport::line("board grid: cells asked for a page of scrolling", perPage, "cells", "<= 8 x screen",
+                       perPage <= 8.0 * double(screen));
+    benchsupport::line("board grid: a page of scrolling (median)", medianMs(pageMs), "ms", "< 16 ms", medianMs(pageMs) < 16);
+    std::printf("  (a screen shows %lld cells; the whole grid has %lld)\n", screen, 4100LL * 56);
+
+    for (auto w : {AnalysisWindow::Frmpic, AnalysisWindow::FrmJcsarr, AnalysisWindow::FrmXg, AnalysisWindow::FrmGs,
+                   AnalysisWindow::Frmjo, AnalysisWindow::Frmbm, AnalysisWindow::FrmSumjo, AnalysisWindow::frm3Dtj,
+                   AnalysisWindow::frm3Dtec})
+        closeAnalysisWindow(w);
+    unregisterAnalysisWindows();
+    shell::setMainWindow(nullptr);
+    form.reset();
+    state().db.closeAll();
+    resetState();
+    plat::setAppFolder({});
+    plat::setShippedFolder({});
+    plat::setSettingsRoot({});
+    benchsupport::printVerdict();
+    return benchsupport::failures ? 1 : 0;
+}

@@ -1,0 +1,57 @@
+#include "common/history/issueedit.h"
+
+#include "common/platform/prompter.h"
+
+#include <QWidget>
+
+namespace common {
+
+namespace {
+
+// A whole number of ASCII digits only (blanks around it allowed).
+std::optional<long long> wholeNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 9) return std::nullopt;
+    for (QChar ch : t)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return std::nullopt;
+    return t.toLongLong();
+}
+
+}  // namespace
+
+std::optional<std::vector<IssueChange>> renumberIssues(const std::vector<std::int32_t>& issues, int row,
+                                                       const QString& text) {
+    const int n = static_cast<int>(issues.size());
+    if (row < 1 || row > n) return std::nullopt;
+    const auto v = wholeNumber(text);
+    if (!v || *v < 1000000 || *v > 9999999) return std::nullopt;
+    auto at = [&](int r) { return issues[static_cast<std::size_t>(r - 1)]; };
+
+    std::vector<IssueChange> changes{{row, static_cast<std::int32_t>(*v)}};
+    int r = row + 1;
+    for (; r <= n && at(r) != 0 && at(r) == at(r - 1) + 1; ++r)
+        changes.push_back({r, changes.back().issue + 1});
+
+    // The issues before and after the run must still ascend.
+    for (int p = row - 1; p >= 1; --p)
+        if (at(p) != 0) {
+            if (at(p) >= *v) return std::nullopt;
+            break;
+        }
+    for (int q = r; q <= n; ++q)
+        if (at(q) != 0) {
+            if (at(q) <= changes.back().issue) return std::nullopt;
+            break;
+        }
+    return changes;
+}
+
+bool tellRefusedEntry(const QString& message, const char* rangeText, const char* title, QWidget* box) {
+    // The range text may be followed by lines that say which digit broke it.
+    if (!message.startsWith(QString::fromUtf8(rangeText)) && message != QString::fromUtf8(kIssueEditText)) return false;
+    plat::prompter().message(message, plat::mb::OKOnly | plat::mb::Critical, QString::fromUtf8(title));
+    box->setFocus();
+    return true;
+}
+
+}  // namespace common

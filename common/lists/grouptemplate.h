@@ -1,0 +1,56 @@
+#pragma once
+// The group template `zuheMoban`: bets gathered from earlier lists, each once
+// (two bets are the same when their numbers are equal place by place, places
+// a game does not have counting as equal). The template is a list of the
+// working database like any other; an add rebuilds it whole in one
+// transaction, so it is never lost or half written.
+
+#include "common/lists/listtable.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace common::list {
+
+inline const QString GroupTemplateTable = QStringLiteral("zuheMoban");
+
+// The question of the add, title and text, for the window's OK/Cancel box.
+QString addToTemplateTitle();
+QString addToTemplateQuestion();
+
+struct TemplateAddResult {
+    enum Outcome { Done, Cancelled, Failed } outcome = Failed;
+    long long added = 0;         // bets new to the template
+    long long templateSize = 0;  // bets in the template afterwards
+    QString error;
+    int errorNumber = 0;  // of a database failure
+    int sqliteCode = 0;
+    // Failed because the template holds bets of another layout (a digit game
+    // whose positions changed): the places of the template's bets and of the list's.
+    int templatePlaces = 0;
+    int listPlaces = 0;
+    bool shapeDiffers() const { return templatePlaces != listPlaces; }
+    bool ok() const { return outcome == Done; }
+};
+
+// The template of the working database that holds `list`, of the same kind.
+std::shared_ptr<StoredList> templateListOf(const StoredList& list);
+
+// Reads the template unless it is in memory. True when an add may replace
+// it: read, absent or damaged (counted as empty). Otherwise false with
+// *outcome Cancelled (the read was cancelled) or Failed (*error says why).
+bool readTemplateList(StoredList& templ, const Progress& progress, TemplateAddResult::Outcome* outcome,
+                       QString* error);
+
+// Builds the template anew from its bets (excluded ones too) followed by the
+// remaining bets of `list`, each bet once (first come first kept): numbered
+// 1..n, every bet remaining, no reason, no parameter value. One transaction:
+// on failure or cancel the template is as it was. A template that cannot be
+// read is left alone (the add fails); a damaged one counts as empty. A
+// template holding bets of another layout than the list's (other places) is
+// left alone too (Failed, shapeDiffers()): two bets of different layouts can
+// never be told apart once in one list. An empty template takes the list's.
+TemplateAddResult addBetsToTemplate(StoredList& list, const Progress& progress = {});
+
+}  // namespace common::list

@@ -1,0 +1,56 @@
+#include "common/shell/servicesite.h"
+
+#include "common/platform/desktop.h"
+#include "common/platform/settings.h"
+
+#include <QUrl>
+
+namespace common {
+
+QUrl siteBase(const QString& value) {
+    QString v = value.trimmed();
+    if (v.isEmpty()) v = QStringLiteral("127.0.0.1");
+    if (!v.contains(QStringLiteral("://"))) v = QStringLiteral("http://") + v;
+    while (v.endsWith(QLatin1Char('/'))) v.chop(1);
+    QUrl url(v, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return {};
+    return url;
+}
+
+QUrl siteSetting(const QString& listApp, const QString& key) {
+    return siteBase(plat::GetSetting(listApp, QStringLiteral("Option"), key, QStringLiteral("127.0.0.1")));
+}
+
+QString serviceSite(const QString& listApp) {
+    QString site = plat::GetSetting(listApp, QStringLiteral("Option"), QStringLiteral("Site"))
+                       .trimmed();
+    if (site.isEmpty()) site = QStringLiteral("127.0.0.1");
+    // The setting is normally a bare host (the downloads read it so too).
+    if (!site.contains(QStringLiteral("://"))) site.prepend(QStringLiteral("http://"));
+    while (site.endsWith(u'/')) site.chop(1);
+    return site;
+}
+
+QString serviceUrl(const QString& listApp, const QString& path) {
+    return serviceSite(listApp) + (path.isEmpty() ? QStringLiteral("/") : path);
+}
+
+QString contactAddress(const QString& listApp) {
+    return plat::GetSetting(listApp, QStringLiteral("Option"), QStringLiteral("Contact"),
+                            QStringLiteral("maker@localhost"))
+        .trimmed();
+}
+
+bool mailToMaker(const QString& listApp) { return plat::openMail(contactAddress(listApp)); }
+
+bool openServicePage(const QString& listApp, const QString& path) {
+    const QUrl url(serviceUrl(listApp, path), QUrl::TolerantMode);
+    // A site setting is a web address, never a file or another program's scheme.
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
+    return plat::openUrl(url);
+}
+
+}  // namespace common

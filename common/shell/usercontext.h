@@ -1,0 +1,34 @@
+#pragma once
+// The parts of either program's process state that every program keeps
+// alike: who is using it, and the closing of its databases at the end.
+
+#include "common/base/checked.h"
+#include "common/shell/userlist.h"
+
+#include <QString>
+
+#include <initializer_list>
+#include <memory>
+
+namespace plat {
+class Database;
+}  // namespace plat
+
+namespace common {
+
+struct UserContext {
+    QString CurrentUser;
+    QString UserDbRelPath;  // "/<user>/<user>.mdb", relative to the program folder
+    QString UserDbPath;
+    Slots<QString> UserNames{MaxUsers + 1};  // 1..1023
+    int LastUserIndex = 0;
+
+    // The user's folder beside the program; empty before a user has entered.
+    QString userFolder() const;
+};
+
+// Checkpoints and closes each open database, so that no write-ahead log
+// stays beside a file; the recordsets on them must be gone first.
+void checkpointAndClose(std::initializer_list<std::unique_ptr<plat::Database>*> databases);
+
+}  // namespace common

@@ -1,0 +1,72 @@
+// The typed entry of the main window: one-digit boxes for positions 1..n
+// that add the newest draw to the history.
+#include "digitpick/Frmmain/Frmmain.h"
+
+#include "common/base/waitcursor.h"
+#include "common/platform/prompter.h"
+#include "digitpick/history/parabatch.h"
+#include "digitpick/history/update.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace digitpick::shell {
+
+void Frmmain::MaskEdBox1_Change(int index) {
+    State& s = state();
+    const int n = s.shape.PositionCount;
+    if (emptyingBoxes_ || index < 1 || index > n) return;
+    auto box = [this](int p) { return MaskEdBox1[static_cast<std::size_t>(p)]; };
+    const QString t = box(index)->text().trimmed();
+    if (t.isEmpty() || t == QLatin1String("+") || t == QLatin1String("-") || t == QLatin1String("_")) return;
+    if (box(1)->text().trimmed().isEmpty()) {
+        box(1)->setFocus();
+        return;
+    }
+    if (index != n) {
+        box(index + 1)->setFocus();
+        return;
+    }
+    if (!s.db.HistoryDb || onlineUpdateRunning()) return;
+    EntryTexts texts;
+    for (int p = 1; p <= n; ++p) texts[static_cast<std::size_t>(p)] = box(p)->text();
+    TypedEntry e;
+    {
+        common::WaitCursor wait;
+        e = storeTypedDraw(s, *s.db.HistoryDb, s.db.CombinationDb.get(), texts, QDate::currentDate());
+    }
+    switch (e.result) {
+    case TypedEntry::Result::Incomplete:
+        // A position without its digit: the draw waits for it.
+        box(e.focusBox)->setFocus();
+        return;
+    case TypedEntry::Result::Declined:
+        // The boxes keep the draw; the history stays as it was.
+        return;
+    case TypedEntry::Result::Refused:
+        // The boxes keep the draw for the user to correct.
+        plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("输入错误"));
+        if (e.focusBox > 0) box(e.focusBox)->setFocus();
+        return;
+    case TypedEntry::Result::Stored:
+        break;
+    }
+    RefreshHistoryView();
+    SaveHistoryText();
+    ClearEntryBoxes();
+}
+
+void Frmmain::ClearEntryBoxes() {
+    // Emptying is no typing: it neither moves the focus nor stores a draw.
+    emptyingBoxes_ = true;
+    for (int p = 1; p <= cap::MaxPositions; ++p) {
+        QLineEdit* box = MaskEdBox1[static_cast<std::size_t>(p)];
+        const QSignalBlocker quiet(box);
+        box->clear();
+    }
+    emptyingBoxes_ = false;
+    MaskEdBox1[1]->setFocus();
+}
+
+}  // namespace digitpick::shell

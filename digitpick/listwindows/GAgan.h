@@ -1,0 +1,219 @@
+#pragma once
+// The digit list window: one stored bet list of the user's working database
+// (`zuhe`, `zuheRead` or `zuheMoban`, by its ListSource), shown through a grid
+// model that reads the rows straight from the list. The list object is shared
+// with every other window on it (a change by one is seen by all); the grid,
+// its view and the keep mode belong to this window alone. The same class
+// serves the four windows GAgan, GAganMb, GAganRead and GAganZhMb.
+
+#include "common/betlist/betlist.h"
+#include "digitpick/lists/digitlist.h"
+#include "digitpick/lists/listwindowstate.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QStackedWidget;
+class QTableView;
+class QVBoxLayout;
+
+namespace plat {
+class Database;
+class Recordset;
+}  // namespace plat
+
+namespace betlist {
+class ListModel;
+}
+
+namespace digitpick::combos {
+
+// Template step kinds the list operations record.
+enum FilterStepKind { StepIntegrated = 0, StepInvertLast = 1, StepInvertAll = 2 };
+
+class GAgan : public QWidget {
+    Q_OBJECT
+public:
+    explicit GAgan(ListSource source = ListSource::Generated, QWidget* parent = nullptr);
+    ~GAgan() override;
+    ListSource source() const { return source_; }
+
+    // Creation: the window's own connection to the working database (made
+    // from the template when the file is missing), the named filter settings
+    // and the filter template. False when the database cannot be opened; the
+    // user has been told and the window must not show.
+    bool Form_Initialize();
+    // BuildGeneratedList for GAgan, OpenRecalledList for the others.
+    void Form_Load();
+    void Form_Unload();
+    bool initialized() const { return db_ != nullptr; }
+    // After the load: false when a build of the generated list did not land
+    // and there is no earlier list to show; the user has been told, and the
+    // window goes rather than showing an empty list.
+    bool hasListToShow() const { return hasListToShow_; }
+
+    void BuildGeneratedList();
+    void OpenRecalledList();
+
+    // Every remaining bet, with the parameter column under `header` (xianshi)
+    // or without it (xianshijb); the caption counts them.
+    void xianshi(const QString& header = {});
+    void xianshijb();
+
+    // Handlers.
+    void Command111_Click();             // ShowPage
+    void Text1_KeyPress(int& KeyAscii);  // the page box's keys
+    void MSFlexGrid1_DblClick(int row);  // ToggleManualDelete
+    void Command1_Click();               // ResetAllFilters
+    void cmdRetn_Click();                // UndoLastFilter
+    void Command2_MouseUp(int Button);   // InvertAll (Button 2 records a step)
+    void Command3_MouseUp(int Button);   // InvertLastFilter (Button 2 records a step)
+    void CmdPrint_Click();               // PrintList
+    void cmdAdmb_Click();                // AddToGroupTemplate, ClearGroupTemplate in GAganZhMb
+    void AddToGroupTemplate();
+    void ClearGroupTemplate();
+    void mnuAdf_Click();                 // AppendTemplateStep
+    void Option1_MouseUp(int Index);     // 保留 / 排除 set KeepMode
+    void OptCz_Click(int Index);         // ShowFilterPanel
+    void BoundsMode_Click();             // Option22 / Option36 show the bounds or the value lists
+
+    // Plain state of the window.
+    QString ListTable;
+    int PositionCount = 5;
+    // Keep (true) or exclude (false) for the parameter filters; 保留 at every opening.
+    bool KeepMode = true;
+    // The record of this form that outlives the window (listwindowstate.h).
+    std::shared_ptr<DigitListWindowState> st;
+    std::unique_ptr<plat::Recordset> CanshuRecordset;
+    std::unique_ptr<plat::Recordset> TemplateSteps;
+
+    plat::Database* database() const { return db_.get(); }
+    StoredList* storedList() const { return list_.get(); }
+    betlist::ListModel* gridModel() const { return model_; }
+    // What the print command prints: the view last bound, or every remaining
+    // bet after a bet was removed or restored by hand.
+    const betlist::BetList::View& listedView() const { return listed_; }
+
+    // ---- controls, by their design names
+    QTableView* MSFlexGrid1 = nullptr;
+    QGroupBox* Frame8 = nullptr;
+    QLabel* Label3 = nullptr;
+    std::array<QGroupBox*, 2> Frame7{};
+    QScrollBar* HScroll1 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command9 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* Command111 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* cmdRetn = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command7 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* CmdPrint = nullptr;
+    QPushButton* cmdAdmb = nullptr;
+    // Option column.
+    QGroupBox* Frame3 = nullptr;  // 超级过滤: the history and keep/conflict filters go here
+    QVBoxLayout* Frame3Layout = nullptr;
+    QRadioButton* Option29 = nullptr;
+    std::array<QRadioButton*, 2> OptCz{};
+    QGroupBox* Frame11 = nullptr;
+    std::array<QRadioButton*, 4> Option1{};  // 0 保留, 1 排除, 2 是, 3 否
+    QGroupBox* Frame6 = nullptr;
+    std::array<QRadioButton*, 2> Option37{};
+    std::array<QGroupBox*, 2> Frame4{};
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* Option22 = nullptr;
+    QRadioButton* Option36 = nullptr;
+    std::array<QLabel*, 2> Label14{};
+    // Filter, bounds and chooser columns: one row per parameter filter.
+    QStackedWidget* Frame2 = nullptr;  // page 0 the option buttons, page 1 the tick boxes
+    QStackedWidget* FrameBounds = nullptr;  // page 0 Frame9 (bound pairs), page 1 Frame10 (N and lists)
+    QWidget* Frame9 = nullptr;
+    QWidget* Frame10 = nullptr;
+    QRadioButton *OptSh = nullptr, *OptDs = nullptr, *OptJs = nullptr, *OptLt = nullptr, *OptLs = nullptr,
+                 *OptNs = nullptr, *OptSzgs = nullptr, *OptAcz = nullptr, *OptCsq = nullptr, *OptThs = nullptr,
+                 *OptZf = nullptr, *OptJot = nullptr, *OptDxt = nullptr, *OptSjt = nullptr;
+    std::array<QRadioButton*, 7> OptW{};
+    std::array<QRadioButton*, 5> Opt5c{};
+    std::array<QRadioButton*, 3> Opt3c{};
+    std::array<QCheckBox*, 29> Check1{};
+    std::array<QComboBox*, 30> Combo1{};
+    std::array<QLineEdit*, 4> txtSh{}, txtDS{}, txtJs{}, txtLt{}, txtLs{}, txtNs{}, txtSzgs{}, txtAcz{}, txtCsq{},
+        txtThs{}, txtZf{}, txtCjo{}, txtCdx{}, txtCsj{};
+    std::array<QLineEdit*, 28> txtW{};
+    std::array<QLineEdit*, 20> txt5c{};
+    std::array<QLineEdit*, 12> txt3c{};
+    QMenu* mnuAdm = nullptr;
+    QAction* mnuAdf = nullptr;
+
+    // One parameter row: its option button, tick box, chooser and boxes.
+    struct ParamRow {
+        QRadioButton* option = nullptr;
+        QCheckBox* check = nullptr;
+        QComboBox* chooser = nullptr;
+        QLineEdit* lower = nullptr;
+        QLineEdit* upper = nullptr;
+        QLineEdit* count = nullptr;  // N: how many most probable values
+        QLineEdit* values = nullptr;
+        QString column;              // the history column of fig
+    };
+    const ParamRow& paramRow(int k) const { return rows_[size_t(k)]; }
+    static constexpr int ParamRows = 29;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    void buildParamRows(QWidget* filters, QWidget* choosers);
+    // The choosers' periods and every row's bounds and value list from the whole history.
+    void fillParamBoxes();
+    void resetControls();
+    // Binds the grid to a view of the list as it stands now, with `headers`;
+    // with no list the grid is empty.
+    void bindView(const betlist::BetList::View& view, bool withValue, const QStringList& headers);
+    void sizeColumns();
+    // Reads the stored list when it is not in memory yet, and tells what
+    // could not be read; false when there is no list.
+    bool readList();
+    void tellNotice(StoredList& l);
+    void listChanged();
+    bool runFlagOp(FlagOp op);
+    // Tells a failed list command; true when it landed.
+    bool commandLanded(const betlist::CommandResult& r, const QString& what);
+    void RecordStep(int kind);
+    int positions() const;
+
+    ListSource source_ = ListSource::Generated;
+    std::unique_ptr<plat::Database> db_;
+    std::shared_ptr<StoredList> list_;
+    betlist::ListModel* model_ = nullptr;
+    std::array<ParamRow, ParamRows> rows_{};
+    betlist::BetList::View shown_;
+    bool shownValue_ = false;
+    QStringList shownHeaders_;
+    betlist::BetList::View listed_;
+    // While this window runs a command, the list's change signal is its own.
+    int ownCommands_ = 0;
+    bool loaded_ = false;
+    bool hasListToShow_ = true;
+};
+
+}  // namespace digitpick::combos

@@ -1,0 +1,45 @@
+#pragma once
+// The windows digitpick's frame, toolbar and main window open, through the
+// shared registry (common/base/childwindows.h). The list, prize, analysis and
+// template windows register their openers when they exist; until then their
+// commands tell the user that they are not available yet.
+
+#include "common/base/childwindows.h"
+
+#include <QString>
+
+namespace digitpick::shell {
+
+enum class ChildWindow {
+    Frmmain,
+    GAgan,       // the list built from the chosen digits
+    GAganMb,     // the last list, reopened
+    GAganZhMb,   // the group-number template
+    GAganRead,   // bets read from a text file
+    GAganDj,     // prize check of the list
+    GAganDjMb,   // prize check of the group template
+    Frmpic,      // history analysis board
+    FrmJcsarr,   // sortable parameter list
+    frmYk,       // profit report
+    frmPrize,    // prize rules with a special number
+    frmPrize1,   // prize rules without one
+    frmSltnum,   // pick templates
+};
+
+using common::OpenMode;
+using common::tellNotAvailable;
+using common::WindowOpener;
+
+QString windowName(ChildWindow w);
+
+inline void setWindowOpener(ChildWindow w, WindowOpener opener) {
+    common::setWindowOpener(windowName(w), std::move(opener));
+}
+inline bool openWindow(ChildWindow w, OpenMode mode) { return common::openWindow(windowName(w), mode); }
+inline bool hasWindowOpener(ChildWindow w) { return common::hasWindowOpener(windowName(w)); }
+inline void setWindowCloser(ChildWindow w, common::WindowCloser closer) {
+    common::setWindowCloser(windowName(w), std::move(closer));
+}
+inline bool closeWindow(ChildWindow w) { return common::closeWindow(windowName(w)); }
+
+}  // namespace digitpick::shell

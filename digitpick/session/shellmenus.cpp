@@ -1,0 +1,143 @@
+#include "digitpick/session/shellmenus.h"
+
+#include "common/platform/apppaths.h"
+#include "common/platform/desktop.h"
+#include "common/platform/prompter.h"
+#include "common/shell/servicesite.h"
+#include "common/shell/userlist.h"
+#include "digitpick/session/childwindows.h"
+#include "digitpick/session/useraccount.h"
+#include "digitpick/state/gameshape.h"
+#include "digitpick/state/printzuhe.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QWidget>
+
+namespace digitpick::shell {
+
+namespace {
+QPointer<QWidget>& mainPointer() {
+    static QPointer<QWidget> p;
+    return p;
+}
+
+// The wait cursor for the life of the object, restored on every path.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+}  // namespace
+
+int firstEmptyPosition(const Slots<int>& counts, int positions) {
+    for (int p = 1; p <= positions && counts.contains(p); ++p)
+        if (counts[p] < 1) return p;
+    return 0;
+}
+
+bool listCommand() {
+    const State& s = state();
+    if (!canBuildList(s.selection.ChosenDigitCounts, s.shape.PositionCount)) {
+        plat::prompter().message(QStringLiteral("您必须在每一位选择1个以上的码方能组合。"), plat::mb::OKOnly,
+                                 QStringLiteral("错误！"));
+        return false;
+    }
+    openWindow(ChildWindow::GAgan, OpenMode::Show);
+    return true;
+}
+
+void openAnalysisBoard() {
+    WaitCursor wait;
+    openWindow(ChildWindow::Frmpic, OpenMode::Rebuild);
+}
+
+void openParameterList() { openWindow(ChildWindow::FrmJcsarr, OpenMode::Rebuild); }
+void rerunPrizeCheck() { openWindow(ChildWindow::GAganDj, OpenMode::Rebuild); }
+void openProfitReport() { openWindow(ChildWindow::frmYk, OpenMode::Show); }
+
+void openPrizeRules() {
+    openWindow(state().shape.HasSpecialNumber ? ChildWindow::frmPrize : ChildWindow::frmPrize1, OpenMode::Show);
+}
+
+void callLastList(bool closeSets) {
+    if (closeSets) CloseCombinationSets();
+    openWindow(ChildWindow::GAganMb, OpenMode::Show);
+}
+
+void callGroupTemplate(bool closeSets) {
+    if (closeSets) CloseCombinationSets();
+    openWindow(ChildWindow::GAganZhMb, OpenMode::Show);
+}
+
+void mnuPtset_Click() {
+    State& s = state();
+    s.output.PrintPerLine = common::askPrintPerLine(userApp(s.user.CurrentUser),
+                                                    s.output.PrintPerLine >= 1 ? s.output.PrintPerLine : 6);
+}
+
+QString helpFilePath() { return plat::shippedFile(QStringLiteral("数字帮助.html")); }
+
+bool meuHelp_Click() {
+    const QString path = helpFilePath();
+    if (!path.isEmpty() && plat::openFile(path)) return true;
+    plat::prompter().message(
+        path.isEmpty() ? QStringLiteral("找不到帮助文件“数字帮助.html”,它应当在程序所在的文件夹中.请重新安装本程序.")
+                       : QStringLiteral("无法打开帮助文件,请检查系统是否设置了默认的网页浏览器,或者直接打开这个文件:\n%1")
+                             .arg(QDir::toNativeSeparators(path)),
+        plat::mb::OKOnly | plat::mb::Information, QStringLiteral("帮助文档"));
+    return false;
+}
+
+bool openPage(const QString& path) { return common::openPageOrTell(listApp(), path); }
+bool mnuCont_Click() { return common::mailMakerOrTell(listApp()); }
+
+void mailOrMessagePage() {
+    if (!common::mailToMaker(listApp())) openPage(QStringLiteral("/index-5.html"));
+}
+
+void Toolbar2_ButtonClick(const QString& key) {
+    if (key == u"btnXhgl") {
+        openWindow(ChildWindow::Frmmain, OpenMode::Show);
+    } else if (key == u"btnZhss") {
+        listCommand();
+    } else if (key == u"btnLscs") {
+        openParameterList();
+    } else if (key == u"btnCsfx") {
+        openAnalysisBoard();
+    } else if (key == u"btnZxgx") {
+        runMainCommandOrTell("Command53_Click");
+    } else if (key == u"btnChaxun") {
+        rerunPrizeCheck();
+    } else if (key == u"btnLxzz") {
+        mailOrMessagePage();
+    } else if (key == u"btnBcxl") {
+        openPage(QStringLiteral("/index-3.html"));
+    } else if (key == u"btnTcrj") {
+        EndProcess();
+    }
+}
+
+void Toolbar2_ButtonMenuClick(const QString& key) {
+    if (key == u"mnuLiuyan")
+        openPage(QStringLiteral("/index-5.html"));
+    else if (key == u"mnuQuxin")
+        mnuCont_Click();
+}
+
+void setMainWindow(QWidget* frmmain) { mainPointer() = frmmain; }
+QWidget* mainWindow() { return mainPointer().data(); }
+
+void runMainCommandOrTell(const char* name) {
+    QWidget* w = mainWindow();
+    const QByteArray signature = QByteArray(name) + "()";
+    if (w && w->metaObject()->indexOfMethod(signature.constData()) >= 0 &&
+        QMetaObject::invokeMethod(w, name, Qt::DirectConnection))
+        return;
+    tellNotAvailable();
+}
+
+}  // namespace digitpick::shell

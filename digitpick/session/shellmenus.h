@@ -1,0 +1,69 @@
+#pragma once
+// The commands of digitpick's frame and main window that lead out of the
+// digit work: the list command, the windows of the later parts, the print
+// setting, help, the service site and mail, and the orderly end.
+
+#include "common/shell/shellservices.h"
+#include "digitpick/state/state.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace digitpick::shell {
+
+using common::EndProcess;
+using common::setProcessEnder;
+
+// The first position of 1..positions without a chosen digit; 0 when every
+// position has at least one.
+int firstEmptyPosition(const Slots<int>& chosenDigitCounts, int positions);
+inline bool canBuildList(const Slots<int>& chosenDigitCounts, int positions) {
+    return firstEmptyPosition(chosenDigitCounts, positions) == 0;
+}
+// btnZhss: refuses a position without a chosen digit ("错误！"), else shows
+// the list window (an open one only comes forward). False when refused.
+bool listCommand();
+
+// btnCsfx, mnuSy, CmdHtyals: the analysis board rebuilt, under the wait cursor.
+void openAnalysisBoard();
+// btnLscs: the parameter list rebuilt.
+void openParameterList();
+// btnChaxun, mnuzhInq of the frame: the prize check run anew.
+void rerunPrizeCheck();
+// meuYk: the profit report.
+void openProfitReport();
+// meuReg: the rule editor of the game (with or without a special number).
+void openPrizeRules();
+// mnuCallfd of the frame: the last list; mnuCallZhmb: the group template,
+// after closing the current list's rows when `closeSets`.
+void callLastList(bool closeSets);
+void callGroupTemplate(bool closeSets);
+
+// mnuPtset: asks, sets PrintPerLine (at least 1) and saves DR<user>/setup/dayin.
+void mnuPtset_Click();
+
+// The help page shipped beside the program ("" when it is not there).
+QString helpFilePath();
+// meuHelp and F1: opens the help page; tells the user when it cannot.
+bool meuHelp_Click();
+
+// Pages of the service site and mail to the maker; the user is told the
+// address when the desktop cannot open it.
+bool openPage(const QString& path);
+bool mnuCont_Click();
+// btnLxzz: mail, and the message page when no mail program starts.
+void mailOrMessagePage();
+
+// Dispatch on the key alone; an unknown key does nothing.
+void Toolbar2_ButtonClick(const QString& key);
+void Toolbar2_ButtonMenuClick(const QString& key);
+
+// The main window the frame shows (set by the frame).
+void setMainWindow(QWidget* frmmain);
+QWidget* mainWindow();
+// Runs a public command of the main window by name ("Command53_Click");
+// tells the user it is not available when it did not run.
+void runMainCommandOrTell(const char* name);
+
+}  // namespace digitpick::shell

@@ -1,0 +1,96 @@
+// History text, imports, the online update and the downloads of the main window.
+#include "zonepick/Form1/Form1.h"
+
+#include "common/history/fetchprogress.h"
+#include "common/history/frmLstUrl.h"
+#include "common/platform/desktop.h"
+#include "common/platform/prompter.h"
+#include "zonepick/history/download.h"
+#include "zonepick/history/historytext.h"
+#include "zonepick/history/import.h"
+#include "zonepick/history/update.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace zonepick {
+
+namespace {
+
+// Commands that change the history wait for a running update to end.
+bool historyBusy() { return !state().db.HistoryDb || onlineUpdateRunning(); }
+
+}  // namespace
+
+void Form1::mnuRed_Click() {
+    if (historyBusy()) return;
+    if (ImportHistoryText(state(), *state().db.HistoryDb).changed) RefreshHistoryView();
+}
+
+void Form1::cmdRead_Click() { mnuRed_Click(); }
+
+void Form1::mnuRead_Click() {
+    if (historyBusy()) return;
+    if (AppendHistoryText(state(), *state().db.HistoryDb).changed) RefreshHistoryView();
+}
+
+void Form1::Command4_Click() { mnuRead_Click(); }
+
+void Form1::mnuLsApp_Click() { MaskEdBox1[1]->setFocus(); }
+
+void Form1::mnuEdit_Click() {
+    const QString path = historyTextPath(state().user.CurrentUser);
+    plat::prompter().message(
+        QStringLiteral("您将修改该用户原来读取历史号码文件的时候所生成的默认历史号码文本，文件名为：“") +
+            QDir::toNativeSeparators(path) + QStringLiteral("”修改之后如果需要加载到软件里面请使用“读取历史”功能！"),
+        plat::mb::OKOnly, QStringLiteral("编辑历史"));
+    if (!QFileInfo::exists(path)) {
+        // Imports store their draws at once, so nothing is left pending here.
+        plat::prompter().message(
+            QStringLiteral("您目前还没有生成历史号码文本，只有“读取历史”找到您当地的历史开奖号码并读入软件之后才能将该历史号码作为您的默认历史号码！"
+                           "是否读取当地历史号码？"),
+            plat::mb::OKOnly, QStringLiteral("编辑出错！"));
+        return;
+    }
+    plat::openFile(path);
+}
+
+void Form1::mnuNew_Click() {
+    if (historyBusy()) return;
+    common::FetchProgressDialog progress(QStringLiteral("历史更新"), this);
+    const ImportOutcome o = runTextDownload(state(), *state().db.HistoryDb, [this] { return frmLstUrl::choose(textDownloadEntries(), this); },
+                                            {}, kTextDownloadTimeoutMs, &progress);
+    if (o.changed) RefreshHistoryView();
+}
+
+void Form1::Command3_Click() { mnuNew_Click(); }
+
+void Form1::mnuNewol_Click() {
+    if (historyBusy()) return;
+    common::FetchProgressDialog progress(QStringLiteral("历史更新"), this);
+    const bool replaced =
+        runDatabaseDownload(state(), [this] { dropFrequencyRecordsets(); }, {}, kDatabaseDownloadTimeoutMs, &progress);
+    // Once the swap began the history database is closed: open it again,
+    // the new one or, when the swap was refused, the old one.
+    if (!replaced && state().db.HistoryDb) return;
+    if (!initialise()) {
+        QCoreApplication::exit(1);
+        return;
+    }
+    SaveHistoryText();
+}
+
+void Form1::Command5_Click() {
+    if (historyBusy()) return;
+    common::FetchProgressDialog progress(QStringLiteral("在线更新"), this);
+    UpdateOptions options;
+    options.searchYears = SearchYears;
+    options.monitor = &progress;
+    if (runOnlineUpdate(state(), *state().db.HistoryDb, options).changed) RefreshHistoryView();
+}
+
+void Form1::mnuSetDay_Click() { SearchYears = askSearchYears(state().user.CurrentUser); }
+
+}  // namespace zonepick

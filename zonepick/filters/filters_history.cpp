@@ -1,0 +1,62 @@
+#include "zonepick/filters/filters_history.h"
+
+#include "zonepick/lists/listtable.h"
+#include "zonepick/state/state.h"
+
+namespace zonepick::filters {
+
+int historyThreshold(HistoryLevel level, Zone zone) {
+    static const int t[3][3] = {{5, 0, 6}, {4, 2, 5}, {3, 1, 4}};
+    return t[int(level) - 1][int(zone) - 1];
+}
+
+QString historyCaption(HistoryLevel level, Zone zone) {
+    int t = historyThreshold(level, zone);
+    if (t == 0) t = historyThreshold(level, Zone::Front);  // the disabled button keeps its caption
+    return QStringLiteral("历史同") + QString::number(t) + QStringLiteral("号滤");
+}
+
+std::vector<HistoryDraw> latestDraws(const DrawHistory& history, long long n) {
+    std::vector<HistoryDraw> out;
+    const int count = history.DrawCount;
+    if (n <= 0 || count <= 0) return out;
+    const long long take = std::min<long long>(n, count);
+    out.reserve(size_t(take));
+    for (long long k = 0; k < take; ++k) {
+        const int row = int(count - k);
+        HistoryDraw d;
+        d.issue = history.HistoryDraws(row, 0);
+        for (int c = 0; c < 7; ++c) d.numbers[size_t(c)] = history.HistoryDraws(row, c + 1);
+        out.push_back(d);
+    }
+    return out;
+}
+
+QString historyReason(HistoryLevel level, Zone zone, long long searched, std::int32_t issue,
+                      int count) {
+    return historyCaption(level, zone) + QStringLiteral(" 检索前 ") + QString::number(searched) +
+           QStringLiteral(" 期") + QString::number(issue) + QStringLiteral("期 有") +
+           QString::number(count) + QStringLiteral("码相同");
+}
+
+RunResult runHistoryFilter(list::StoredList& list, HistoryLevel level, Zone zone,
+                           const std::vector<HistoryDraw>& latestFirst, long long searched,
+                           const Progress& progress) {
+    std::vector<betlist::Draw> draws;
+    draws.reserve(latestFirst.size());
+    for (const HistoryDraw& d : latestFirst) draws.push_back({d.issue, list::pack(d.numbers)});
+    const int threshold = historyThreshold(level, zone);
+    return runResult(list.run([&](betlist::BetList& l) {
+        return betlist::runHistoryFilter(
+            l, engineZone(zone), threshold, std::move(draws),
+            [&](int count, std::int32_t issue) { return historyReason(level, zone, searched, issue, count); },
+            progress);
+    }));
+}
+
+RunResult runHistoryFilter(list::StoredList& list, HistoryLevel level, Zone zone, const DrawHistory& history,
+                           long long searched, const Progress& progress) {
+    return runHistoryFilter(list, level, zone, latestDraws(history, searched), searched, progress);
+}
+
+}  // namespace zonepick::filters

@@ -1,0 +1,60 @@
+#include "zonepick/filters/grouptemplate.h"
+
+#include "common/lists/grouptemplate.h"
+#include "zonepick/lists/listtable.h"
+
+namespace zonepick::filters {
+
+QString addToTemplateTitle() { return common::list::addToTemplateTitle(); }
+
+QString addToTemplateQuestion() { return common::list::addToTemplateQuestion(); }
+
+QString templateFilterCaption(long long remaining) {
+    return QStringLiteral("复选组合情况排列总表（每页至多显示10000注）   合计：") +
+           QString::number(remaining) + QStringLiteral("注");
+}
+
+QString templateFilterColumnHeader() { return QStringLiteral("选择"); }
+
+std::shared_ptr<list::StoredList> groupTemplateOf(const list::StoredList& list) {
+    return common::list::templateListOf(list);
+}
+
+namespace {
+
+RunResult::Outcome runOutcome(common::list::TemplateAddResult::Outcome o) {
+    switch (o) {
+    case common::list::TemplateAddResult::Done: return RunResult::Done;
+    case common::list::TemplateAddResult::Cancelled: return RunResult::Cancelled;
+    case common::list::TemplateAddResult::Failed: break;
+    }
+    return RunResult::Failed;
+}
+
+}  // namespace
+
+TemplateAddResult addToGroupTemplate(list::StoredList& list, const Progress& progress) {
+    const common::list::TemplateAddResult c = common::list::addBetsToTemplate(list, progress);
+    TemplateAddResult r;
+    r.outcome = runOutcome(c.outcome);
+    r.added = c.added;
+    r.templateSize = c.templateSize;
+    r.error = c.error;
+    r.errorNumber = c.errorNumber;
+    r.sqliteCode = c.sqliteCode;
+    return r;
+}
+
+RunResult runTemplateSameNumbers(list::StoredList& list, const Progress& progress) {
+    auto templ = groupTemplateOf(list);
+    RunResult failed;
+    common::list::TemplateAddResult::Outcome outcome = common::list::TemplateAddResult::Failed;
+    if (!templ || !common::list::readTemplateList(*templ, progress, &outcome, &failed.error)) {
+        failed.outcome = runOutcome(outcome);
+        return failed;
+    }
+    const std::shared_ptr<const betlist::BetList> bets = templ->get();
+    return runResult(list.run([&](betlist::BetList& l) { return betlist::runTemplateFilter(l, bets.get(), progress); }));
+}
+
+}  // namespace zonepick::filters

@@ -1,0 +1,288 @@
+// The filter template of the list window: recording a step with the right
+// button, browsing the steps, replaying them on the window's list, deleting
+// the last one or all. The template (table moban of the user's filnum.mdb) is
+// shared by every list window of the user; each window reads it afresh.
+#include "zonepick/listwindows/GAgan.h"
+
+#include "common/base/waitcursor.h"
+#include "common/platform/db.h"
+#include "common/platform/failuretext.h"
+#include "common/platform/prompter.h"
+#include "zonepick/filters/templatesteps.h"
+#include "zonepick/lists/runprogress.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+
+#include <algorithm>
+#include <climits>
+
+namespace zonepick {
+
+namespace {
+
+using filters::FilterStep;
+
+// The open list windows: a change of the template by one brings every
+// window's step bar in line with it.
+QList<QPointer<GAgan>>& templateWindows() {
+    static QList<QPointer<GAgan>> windows;
+    return windows;
+}
+
+// The step at `idx`; none when there is none or it cannot be read now.
+std::optional<FilterStep> readStepOrNone(plat::Database& db, long long idx) {
+    try {
+        return filters::readStep(db, idx);
+    } catch (const plat::DbError&) {
+        return std::nullopt;
+    }
+}
+
+QString samePath(const QString& p) { return QDir::cleanPath(QFileInfo(p).absoluteFilePath()); }
+
+void tell(const QString& what, const plat::DbError& e, const QString& title) {
+    common::NormalCursorWhile normal;
+    plat::prompter().message(what + QLatin1Char('\n') + plat::describeDbFailure(e),
+                             plat::mb::OKOnly | plat::mb::Exclamation, title);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ layout
+
+void GAgan::buildTemplateControls(QWidget* panel, QBoxLayout* lay) {
+    auto* Frame7 = new QGroupBox(QStringLiteral("过滤模板浏览"), panel);
+    Frame7->setObjectName(QStringLiteral("Frame7"));
+    auto* v = new QVBoxLayout(Frame7);
+    HScroll1 = new QScrollBar(Qt::Horizontal, Frame7);
+    HScroll1->setObjectName(QStringLiteral("HScroll1"));
+    HScroll1->setMinimum(1);
+    HScroll1->setMaximum(1);
+    HScroll1->setPageStep(1);
+    v->addWidget(HScroll1);
+    auto* Frame8 = new QGroupBox(QStringLiteral("模板过滤浏览（绿色按钮和超级过滤选项都可以右键添加入模板）"), Frame7);
+    Frame8->setObjectName(QStringLiteral("Frame8"));
+    auto* fl = new QVBoxLayout(Frame8);
+    Label3 = new QLabel(Frame8);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+    Label3->setMinimumHeight(36);
+    fl->addWidget(Label3);
+    v->addWidget(Frame8);
+    auto* buttons = new QHBoxLayout;
+    Command9 = new QPushButton(QStringLiteral("过滤模板调用过滤(&B)"), Frame7);
+    Command5 = new QPushButton(QStringLiteral("过滤模板末次删除(&D)"), Frame7);
+    Command4 = new QPushButton(QStringLiteral("过滤模板清空(&L)"), Frame7);
+    buttons->addWidget(Command9);
+    buttons->addWidget(Command5);
+    buttons->addWidget(Command4);
+    buttons->addStretch();
+    v->addLayout(buttons);
+    lay->addWidget(Frame7);
+
+    // The buttons a right press records are green, as the frame's caption says.
+    for (QWidget* b : std::initializer_list<QWidget*>{Command2, Command3}) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::Button, QColor(0xC8, 0xF0, 0xC8));
+        b->setPalette(pal);
+    }
+
+    connect(Command9, &QPushButton::clicked, this, [this] { ReplayTemplate(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { DeleteLastTemplateStep(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { ClearTemplate(); });
+    templateWindows().removeAll(QPointer<GAgan>());
+    templateWindows().append(QPointer<GAgan>(this));
+}
+
+void GAgan::startTemplateBrowser() {
+    if (browserStarted_) return;
+    browserStarted_ = true;
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] {
+        // A maximum brought down by a change of the template only names the
+        // step the bar now stands on; moving the bar takes the step in.
+        if (syncingRange_)
+            describeShownStep();
+        else
+            ShowTemplateStep();
+    });
+    // The step the bar stands on is named from the start, one step alone too.
+    describeShownStep();
+}
+
+filters::StepCaptions GAgan::stepCaptions() const {
+    filters::StepCaptions c;
+    c.command3 = Command3->text();
+    c.command2 = Command2->text();
+    for (int i = 0; i < 3; ++i) c.option25[size_t(i)] = Option25[size_t(i)]->text();
+    c.option27 = Option27->text();
+    c.option28 = Option28->text();
+    c.option26 = Option26->text();
+    c.option31 = Option31->text();
+    c.option30 = Option30->text();
+    c.option43 = Option43->text();
+    return c;
+}
+
+void GAgan::syncTemplateWindows() {
+    const QString path = samePath(db_->path());
+    for (const QPointer<GAgan>& w : templateWindows())
+        if (w && w->db_ && samePath(w->db_->path()) == path) w->syncTemplateRange();
+}
+
+void GAgan::syncTemplateRange() {
+    if (!db_) return;
+    long long n = 0;
+    try {
+        n = filters::stepCount(*db_);
+    } catch (const plat::DbError&) {
+        return;  // the bar stays as it is
+    }
+    syncingRange_ = true;
+    HScroll1->setMaximum(int(std::clamp<long long>(n, 1, INT_MAX)));
+    syncingRange_ = false;
+    if (TemplateSteps) TemplateSteps->requery();
+}
+
+void GAgan::describeShownStep() {
+    if (!db_) return;
+    const std::optional<FilterStep> step = readStepOrNone(*db_, HScroll1->value());
+    if (!step) return;
+    // Named from a copy: naming takes nothing into the window.
+    ListWindowState shown = *st_;
+    const bool gt = source_ == ListSource::GroupTemplate;
+    filters::takeStep(*step, shown, false, gt);
+    Label3->setText(filters::describeStep(*step, shown, stepCaptions(), gt));
+}
+
+// --------------------------------------------------------------- recording
+
+void GAgan::recordStepWith(int kind, const QVariantMap& settings) {
+    FilterStep s;
+    if (settings.contains(QStringLiteral("sknum"))) s.answer = settings.value(QStringLiteral("sknum"));
+    if (settings.contains(QStringLiteral("skzu"))) s.groupSize = settings.value(QStringLiteral("skzu")).toInt();
+    for (int i = 0; i < 10; ++i) {
+        const QString key = QStringLiteral("sk%1").arg(i);
+        if (settings.contains(key)) s.numbers[size_t(i)] = settings.value(key).toInt();
+    }
+    if (settings.contains(QStringLiteral("dan"))) s.bankers = settings.value(QStringLiteral("dan")).toString();
+    pendingStep_ = s;
+    RecordStep(kind);
+}
+
+void GAgan::RecordStep(int kind) {
+    PendingStepKind = kind;
+    mnuAdm->popup(QCursor::pos());
+}
+
+void GAgan::mnuAdf_Click() {
+    if (!db_) return;
+    FilterStep step = pendingStep_;
+    step.kind = PendingStepKind;
+    step.zone = CurrentZone;
+    long long idx = 0;
+    try {
+        idx = filters::appendStep(*db_, step);
+    } catch (const plat::DbError& e) {
+        tell(QStringLiteral("这一步没有添加到过滤模板,模板保持原样。"), e, QStringLiteral("添加模板"));
+        return;
+    }
+    pendingStep_ = {};
+    syncTemplateWindows();
+    // The first step, or the one the bar stands on, is named at once.
+    if (Label3->text().isEmpty() || HScroll1->value() == idx) describeShownStep();
+}
+
+// ---------------------------------------------------------------- browsing
+
+void GAgan::ShowTemplateStep() {
+    if (!db_) return;
+    const std::optional<FilterStep> step = readStepOrNone(*db_, HScroll1->value());
+    // No such step (another window took it away): nothing changes.
+    if (!step) return;
+    const bool gt = source_ == ListSource::GroupTemplate;
+    filters::takeStep(*step, *st_, false, gt);
+    Label3->setText(filters::describeStep(*step, *st_, stepCaptions(), gt));
+    if (step->kind == StepIntegrated) restoreStepPanel(*step);
+}
+
+// ------------------------------------------------------------------ replay
+
+void GAgan::ReplayTemplate() {
+    if (!db_) return;
+    syncTemplateRange();
+    std::vector<FilterStep> steps;
+    try {
+        steps = filters::readSteps(*db_);
+    } catch (const plat::DbError& e) {
+        tell(QStringLiteral("过滤模板无法读取,列表没有改变。"), e, QStringLiteral("过滤模板调用过滤"));
+        return;
+    }
+    if (steps.empty()) return;
+    common::WaitCursor wait;
+    const bool gt = source_ == ListSource::GroupTemplate;
+    const int cancelledBefore = RunProgress::cancelledRuns();
+    for (const FilterStep& step : steps) {
+        // A kind this window does not know runs nothing and leaves the undo state.
+        if (!filters::takeStep(step, *st_, true, gt)) continue;
+        switch (*step.kind) {
+        case StepIntegrated:
+            restoreStepPanel(step);
+            RunIntegratedFilter(1, 0);
+            break;
+        case StepInvertLast: Command3_MouseUp(1); break;
+        case StepInvertAll: Command2_MouseUp(1); break;
+        case StepHistorySameLevel1: Option27up(); break;
+        case StepHistorySameLevel2: Option28up(); break;
+        case StepHistorySameLevel3: Option26up(); break;
+        case StepConflictGroups: Option31up(); break;
+        case StepKeepGroups: Option30up(); break;
+        case StepTemplateSame: Option43up(); break;
+        default: Option25up(*step.kind - StepConflictNumbers); break;
+        }
+        // A run the user cancelled ends the replay; the steps before it stay.
+        if (RunProgress::cancelledRuns() != cancelledBefore) break;
+    }
+    // The filters the user runs next work in the zone the tab shows.
+    CurrentZone = TabStrip1->currentIndex() + 1;
+}
+
+// ------------------------------------------------------------ trimming
+
+void GAgan::ClearTemplate() {
+    if (!db_) return;
+    // Every list window shares the one template.
+    if (plat::prompter().message(QStringLiteral("是否清空过滤模板？所有组合列表共用同一个过滤模板，清空后不能恢复。"),
+                                 plat::mb::OKCancel | plat::mb::Question | plat::mb::DefaultButton2,
+                                 QStringLiteral("过滤模板清空")) != plat::mb::OK)
+        return;
+    try {
+        filters::clearSteps(*db_);
+    } catch (const plat::DbError& e) {
+        tell(QStringLiteral("过滤模板没有清空。"), e, QStringLiteral("过滤模板清空"));
+    }
+    syncTemplateWindows();
+}
+
+void GAgan::DeleteLastTemplateStep() {
+    if (!db_) return;
+    try {
+        filters::deleteLastStep(*db_);
+    } catch (const plat::DbError& e) {
+        tell(QStringLiteral("过滤模板的最后一步没有删除。"), e, QStringLiteral("过滤模板末次删除"));
+    }
+    syncTemplateWindows();
+}
+
+}  // namespace zonepick

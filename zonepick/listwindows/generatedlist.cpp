@@ -1,0 +1,112 @@
+#include "zonepick/listwindows/generatedlist.h"
+
+#include "zonepick/lists/runprogress.h"
+#include "zonepick/listwindows/GAgan.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <map>
+
+namespace zonepick::shell {
+
+namespace {
+QPointer<GAgan>& theWindow(ListSource source) {
+    static std::map<ListSource, QPointer<GAgan>> windows;
+    return windows[source];
+}
+
+// An open list keeps what it shows: only its frame is restored and raised.
+void bringForward(GAgan* window) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        // A minimised child hides its widget; restored, the list is visible
+        // again and the window's open does not build it anew.
+        if (sub->isMinimized()) sub->showNormal();
+        sub->show();
+        sub->raise();
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    }
+    if (window->isHidden()) {
+        window->open();
+        return;
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+struct Pair {
+    ChildWindow window;
+    ListSource source;
+};
+constexpr Pair kPairs[] = {
+    {ChildWindow::GAgan, ListSource::Generated},
+    {ChildWindow::GAganMb, ListSource::Recalled},
+    {ChildWindow::GAganRead, ListSource::ReadFromText},
+    {ChildWindow::GAganRote, ListSource::RotationMatrix},
+    {ChildWindow::GAganRoteMb, ListSource::RotationRecalled},
+    {ChildWindow::GAganZhMb, ListSource::GroupTemplate},
+    {ChildWindow::Gdanagan, ListSource::BankerDrag},
+};
+}  // namespace
+
+std::optional<ListSource> listSourceOf(ChildWindow w) {
+    for (const Pair& p : kPairs)
+        if (p.window == w) return p.source;
+    return std::nullopt;
+}
+
+ChildWindow childWindowOf(ListSource source) {
+    for (const Pair& p : kPairs)
+        if (p.source == source) return p.window;
+    return ChildWindow::GAgan;
+}
+
+GAgan* listWindow(ListSource source) { return theWindow(source).data(); }
+GAgan* generatedList() { return listWindow(ListSource::Generated); }
+
+void showListWindow(QMdiArea* area, ListSource source, OpenMode mode) {
+    QPointer<GAgan>& window = theWindow(source);
+    if (RunProgress::running()) {
+        // A list run is pumping events (the simulated draw's timers fire
+        // meanwhile): the window is opened or rebuilt once the run has ended.
+        QTimer::singleShot(100, [area = QPointer<QMdiArea>(area), source, mode] {
+            showListWindow(area, source, mode);
+        });
+        return;
+    }
+    if (window && mode == OpenMode::Rebuild) {
+        QWidget* top = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window.data();
+        delete top;
+    }
+    if (window) {
+        bringForward(window);
+        return;
+    }
+    window = new GAgan(source);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (area) {
+        QMdiSubWindow* sub = area->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        window->open();
+        sub->show();
+        area->setActiveSubWindow(sub);
+    } else {
+        window->open();
+    }
+}
+
+void showGeneratedList(QMdiArea* area, OpenMode mode) { showListWindow(area, ListSource::Generated, mode); }
+
+void registerListWindows(QMdiArea* area) {
+    QPointer<QMdiArea> where(area);
+    for (const Pair& p : kPairs)
+        setWindowOpener(p.window, [where, source = p.source](OpenMode m) { showListWindow(where, source, m); });
+}
+
+void unregisterListWindows() {
+    for (const Pair& p : kPairs) setWindowOpener(p.window, {});
+}
+
+}  // namespace zonepick::shell

@@ -1,0 +1,132 @@
+#include "zonepick/listwindows/listexport.h"
+
+#include "common/betlist/betlist.h"
+#include "common/base/outputfiles.h"
+#include "common/platform/workbook.h"
+#include "zonepick/lists/listtable.h"
+#include "zonepick/lists/paramvalues.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <set>
+
+namespace zonepick::listexport {
+
+const std::vector<ParamColumn>& paramColumns() {
+    static const std::vector<ParamColumn> cols{
+        {0, QStringLiteral("各位数和")},   {1, QStringLiteral("各位和个位")}, {2, QStringLiteral("连号个数")},
+        {3, QStringLiteral("偶数个数")},   {4, QStringLiteral("大数个数")},   {5, QStringLiteral("个位大数")},
+        {6, QStringLiteral("1~10区间")},   {7, QStringLiteral("11~20区间")},  {8, QStringLiteral("21以上")},
+        {14, QStringLiteral("最大差值")},  {15, QStringLiteral("首尾差值")},  {16, QStringLiteral("重上期个数")},
+        {17, QStringLiteral("数字复杂度")}, {18, QStringLiteral("遗漏极差")},  {21, QStringLiteral("自定义区间")},
+        {22, QStringLiteral("奇数之和")},  {23, QStringLiteral("偶数之和")},  {24, QStringLiteral("个位数之和")},
+        {25, QStringLiteral("遗漏期数和")}, {19, QStringLiteral("小数之和")},  {20, QStringLiteral("大数之和")},
+        {26, QStringLiteral("同尾个数")}};
+    return cols;
+}
+
+namespace {
+
+filters::ParamValueSpec frontSpec(int check, const Context& ctx) {
+    filters::ParamValueSpec s;
+    s.member = filters::ParamMember(check);
+    s.zone = 1;
+    for (int k = 1; k <= 5; ++k) s.ticked[size_t(k)] = ctx.ticked[size_t(k)];
+    s.mostProbable = ctx.mostProbable;
+    s.ctx.Bitnum = ctx.Bitnum;
+    s.ctx.lastDraw = ctx.lastDraw;
+    s.ctx.omission = ctx.omission;
+    s.ctx.customLow = ctx.customLow;
+    s.ctx.customHigh = ctx.customHigh;
+    s.ctx.customList = ctx.customList;
+    return s;
+}
+
+bool hasColumn(int check) {
+    return check >= 0 && check < filters::ParamMemberCount && filters::paramInfos()[size_t(check)].exportHeader;
+}
+
+}  // namespace
+
+std::optional<int> paramValue(int check, const std::array<int, 5>& f, const Context& ctx) {
+    if (!hasColumn(check)) return std::nullopt;
+    return filters::paramValue(frontSpec(check, ctx), {f[0], f[1], f[2], f[3], f[4], 0, 0});
+}
+
+std::vector<int> numbersIn(const QString& text) {
+    std::vector<int> out;
+    static const QRegularExpression re(QStringLiteral("\\d+"));
+    for (auto it = re.globalMatch(text); it.hasNext();) out.push_back(it.next().captured().toInt());
+    return out;
+}
+
+QString exportPath(const QString& folder, const QString& table) {
+    const QString base = table.compare(QLatin1String("zuhe"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Zuhe")
+                                                                                         : table;
+    return common::freshOutputPath(folder, base, QStringLiteral("xlsx"));
+}
+
+Result fill(const betlist::BetList* list, const std::array<bool, 27>& checked, const Context& ctx,
+            plat::Workbook& book) {
+    Result r;
+    const long long n = list ? list->remaining() : 0;
+    if (n > MaxRows) {
+        r.error = QStringLiteral("剩余 %1 注，超过表格的 %2 行上限，请先过滤再导出。").arg(n).arg(MaxRows);
+        return r;
+    }
+    std::vector<ParamColumn> cols;
+    std::vector<filters::ParamEvaluator> values;
+    for (const ParamColumn& c : paramColumns())
+        if (checked[size_t(c.check)]) {
+            cols.push_back(c);
+            values.emplace_back(frontSpec(c.check, ctx));
+        }
+
+    const int sheet = book.sheetIndex(QStringLiteral("Sheet1")) ? book.sheetIndex(QStringLiteral("Sheet1"))
+                                                                : book.addSheet(QStringLiteral("Sheet1"));
+    book.setCell(sheet, 1, 1, QStringLiteral("序号"));
+    for (int k = 1; k <= 5; ++k) book.setCell(sheet, 1, k + 1, QStringLiteral("第%1位").arg(k));
+    for (size_t c = 0; c < cols.size(); ++c) book.setCell(sheet, 1, 7 + int(c), cols[c].header);
+
+    int row = 1;
+    if (list)
+        list->forEachRemaining([&](long long, betlist::Packed bet) {
+            ++row;
+            // The back numbers never enter a column.
+            int f[7] = {};
+            for (int k = 0; k < 5; ++k) f[k] = betlist::place(bet, k);
+            book.setCell(sheet, row, 1, row - 1);
+            for (int k = 0; k < 5; ++k) book.setCell(sheet, row, k + 2, f[k]);
+            for (size_t c = 0; c < cols.size(); ++c) book.setCell(sheet, row, 7 + int(c), values[c].value(f));
+            return true;
+        });
+    r.rows = row - 1;
+    r.ok = true;
+    return r;
+}
+
+Result exportList(const betlist::BetList* list, const QString& name, const std::array<bool, 27>& checked,
+                  const Context& ctx, const QString& folder) {
+    if (!list::isListTable(name)) {
+        Result r;
+        r.error = QStringLiteral("没有这个组合列表: %1").arg(name);
+        return r;
+    }
+    plat::Workbook book;
+    Result r = fill(list, checked, ctx, book);
+    if (!r.ok) return r;
+    r.path = exportPath(folder, list::listName(name));
+    QString err;
+    if (!book.saveAs(r.path, &err)) {
+        r.ok = false;
+        r.error = err;
+        r.fileFailure = true;
+        return r;
+    }
+    r.path = book.savedPath();
+    return r;
+}
+
+}  // namespace zonepick::listexport
