@@ -1,6 +1,7 @@
 // Start-up of digitpick: one running copy per user, then the start-up window.
 #include "common/platform/apppaths.h"
 #include "common/platform/desktop.h"
+#include "common/platform/translations.h"
 #include "digitpick/session/shellmenus.h"
 #include "digitpick/session/useraccount.h"
 #include "digitpick/shell/MDIForm1.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    plat::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("digitpick"));
     QApplication::setApplicationDisplayName(digitpick::shell::programTitle());
     plat::initAppFolder(QStringLiteral("DIGITPICK_HOME"), QStringLiteral("digitpick"));

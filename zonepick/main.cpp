@@ -1,6 +1,7 @@
 // Start-up of zonepick: one running copy per user, then the start-up window.
 #include "common/platform/apppaths.h"
 #include "common/platform/desktop.h"
+#include "common/platform/translations.h"
 #include "zonepick/session/shellmenus.h"
 #include "zonepick/session/useraccount.h"
 #include "zonepick/shell/MDIForm1.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    plat::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("zonepick"));
     QApplication::setApplicationDisplayName(zonepick::shell::programTitle());
     plat::initAppFolder(QStringLiteral("ZONEPICK_HOME"), QStringLiteral("zonepick"));

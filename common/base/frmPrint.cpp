@@ -1,5 +1,6 @@
 #include "common/base/frmPrint.h"
 
+#include "common/base/printsheet.h"
 #include "common/platform/printing.h"
 #include "common/platform/prompter.h"
 #include "common/platform/textio.h"
@@ -70,7 +71,14 @@ void frmPrint::build() {
 void frmPrint::Form_Load(const QString& path) {
     bool ok = false;
     const QString text = plat::readText(path, &ok);
-    if (ok) RichTextBox1->setPlainText(text);
+    if (!ok) return;
+    // Laid out (and printed) with whole bets to a line.
+    QString lf = text;
+    lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lf.replace(u'\r', u'\n');
+    QStringList lines = lf.split(u'\n');
+    for (QString& line : lines) line = wholeBetsLine(line);
+    RichTextBox1->setPlainText(lines.join(u'\n'));
 }
 
 void frmPrint::reload(const QString& path) {
@@ -126,7 +134,7 @@ void frmPrint::Command3_Click() {
 void frmPrint::mnuCopy_Click() {
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(RichTextBox1->toPlainText());
+    clipboard->setText(plainBetsLine(RichTextBox1->toPlainText()));
 }
 
 void frmPrint::RichTextBox1_MouseUp(const QPoint& pos) {

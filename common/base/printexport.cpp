@@ -1,5 +1,6 @@
 #include "common/base/printexport.h"
 
+#include "common/base/outputfiles.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
 #include "common/platform/workbook.h"
@@ -10,12 +11,14 @@ namespace common {
 
 QString printExportPath(const QString& folder) {
     if (folder.isEmpty()) return {};
-    return QDir(folder).filePath(QString::fromLatin1(kPrintFileName));
+    const QString base = QString::fromLatin1(kPrintFileBase);
+    const QString latest = latestOutput(folder, base, QStringLiteral("xlsx"));
+    return latest.isEmpty() ? QDir(folder).filePath(base + QStringLiteral(".xlsx")) : latest;
 }
 
 PrintExport savePrintExport(plat::Workbook& book, const QString& folder) {
     PrintExport r;
-    r.path = printExportPath(folder);
+    r.path = freshOutputPath(folder, QString::fromLatin1(kPrintFileBase), QStringLiteral("xlsx"));
     if (r.path.isEmpty()) {
         r.error = QStringLiteral("no user folder");
         return r;
@@ -32,7 +35,7 @@ void tellPrintExport(const PrintExport& r) {
             r.path.isEmpty()
                 ? QStringLiteral("没有打开用户,表格无法复制到电子表格文件.请先登录用户再试.")
                 : QStringLiteral("表格没有复制到电子表格文件%1,原来的文件保持不变.\n"
-                                 "请确认用户文件夹存在并可以写入、磁盘还有空间,关闭正在使用这个文件的程序后再试.")
+                                 "请确认用户文件夹存在并可以写入、磁盘还有空间后再试.")
                       .arg(QDir::toNativeSeparators(r.path));
         plat::prompter().message(plat::withDetails(text, r.error), plat::mb::OKOnly | plat::mb::Exclamation, title);
         return;

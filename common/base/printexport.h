@@ -1,8 +1,8 @@
 #pragma once
 // The spreadsheet copy of a table or list window: the workbook is saved as
-// Print.xlsx in a folder of the user's, replacing the previous copy only once
-// the new one is complete, and then opened in the desktop's application for
-// it. A copy that cannot be saved leaves the previous one as it was and is
+// a new Print-<time>.xlsx in a folder of the user's (the newest few are
+// kept), and then opened in the desktop's application for it, which so shows
+// the new copy and never one it has open. A copy that cannot be saved is
 // told with its reason.
 
 #include <QString>
@@ -13,7 +13,7 @@ class Workbook;
 
 namespace common {
 
-inline constexpr const char* kPrintFileName = "Print.xlsx";
+inline constexpr const char* kPrintFileBase = "Print";
 // The title of the boxes that tell about the copy.
 inline constexpr const char* kPrintExportTitle = "列表显示错误";
 
@@ -23,7 +23,8 @@ struct PrintExport {
     QString error;  // the file writer's words, when it failed
 };
 
-// Print.xlsx in `folder`; empty when there is no folder.
+// The copy last saved in `folder` ("Print.xlsx" while there is none); empty
+// when there is no folder.
 QString printExportPath(const QString& folder);
 
 PrintExport savePrintExport(plat::Workbook& book, const QString& folder);

@@ -1,6 +1,7 @@
 #include "common/base/printsheet.h"
 
 #include "common/base/frmPrint.h"
+#include "common/base/outputfiles.h"
 #include "common/platform/desktop.h"
 #include "common/platform/document.h"
 #include "common/platform/prompter.h"
@@ -108,8 +109,46 @@ QStringList buildPrintSheet(const QStringList& entries, int perLine, std::int32_
     return lines;
 }
 
-QString printTextPath(const QString& userFolder) { return QDir(userFolder).filePath(QStringLiteral("Print.txt")); }
-QString printDocumentPath(const QString& userFolder) { return QDir(userFolder).filePath(QStringLiteral("Print.odt")); }
+QString wholeBetsLine(const QString& line) {
+    if (!line.startsWith(u'<')) return line;
+    QString out = line;
+    qsizetype start = 0;
+    while (start < out.size()) {
+        qsizetype next = out.indexOf(u'<', start + 1);
+        if (next < 0) next = out.size();
+        // The blanks that end the bet part the bets; those before them belong to it.
+        qsizetype end = next;
+        while (end > start && out[end - 1] == u' ') --end;
+        for (qsizetype i = start; i < end; ++i)
+            if (out[i] == u' ') out[i] = QChar::Nbsp;
+        if (end == next && next < out.size()) {
+            // Bets with nothing between them may still part there.
+            out.insert(next, QChar(0x200B));
+            ++next;
+        }
+        start = next;
+    }
+    return out;
+}
+
+QString plainBetsLine(const QString& text) {
+    QString out = text;
+    out.replace(QChar::Nbsp, u' ');
+    out.remove(QChar(0x200B));
+    return out;
+}
+
+namespace {
+const QString kPrintBase = QStringLiteral("Print");
+
+QString latestOr(const QString& userFolder, const QString& ext) {
+    const QString latest = latestOutput(userFolder, kPrintBase, ext);
+    return latest.isEmpty() ? QDir(userFolder).filePath(kPrintBase + QLatin1Char('.') + ext) : latest;
+}
+}  // namespace
+
+QString printTextPath(const QString& userFolder) { return latestOr(userFolder, QStringLiteral("txt")); }
+QString printDocumentPath(const QString& userFolder) { return latestOr(userFolder, QStringLiteral("odt")); }
 
 PrintRoad printSheet(const QStringList& lines, const QString& userFolder) {
     if (!userFolder.isEmpty() && QDir(userFolder).exists()) {
@@ -118,12 +157,12 @@ PrintRoad printSheet(const QStringList& lines, const QString& userFolder) {
         if (lines.size() >= 2) {
             doc.addParagraph(lines.last(), 6);
             doc.addParagraph(lines.first() + QStringLiteral("\n"), 6);
-            for (int i = 1; i + 1 < lines.size(); ++i) doc.addParagraph(lines.at(i), 6);
+            for (int i = 1; i + 1 < lines.size(); ++i) doc.addParagraph(wholeBetsLine(lines.at(i)), 6);
         }
-        if (doc.saveAndOpen(printDocumentPath(userFolder))) return PrintRoad::Document;
+        if (doc.saveAndOpen(freshOutputPath(userFolder, kPrintBase, QStringLiteral("odt")))) return PrintRoad::Document;
     }
 
-    const QString path = printTextPath(userFolder);
+    const QString path = userFolder.isEmpty() ? QString() : freshOutputPath(userFolder, kPrintBase, QStringLiteral("txt"));
     if (userFolder.isEmpty() || !plat::writeText(path, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) {
         plat::prompter().message(QStringLiteral("无法写入打印文件%1,请检查用户文件夹.")
                                      .arg(QDir::toNativeSeparators(path)),
@@ -133,6 +172,7 @@ PrintRoad printSheet(const QStringList& lines, const QString& userFolder) {
     if (plat::openFile(path)) return PrintRoad::TextFile;
     if (previewShower()) previewShower()();
     else showPreviewDefault(path);
+
     return PrintRoad::Preview;
 }
 

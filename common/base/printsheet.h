@@ -1,9 +1,11 @@
 #pragma once
 // Numbered purchase sheets of a bet list, in both programs. The sheet goes
 // first to a word-processor document (OpenDocument text opened with the
-// default application); when that fails, to Print.txt in the user folder
+// default application); when that fails, to a text file in the user folder
 // (UTF-8, CRLF) opened with the default application; when that cannot be
-// opened, to the preview window frmPrint. Nothing goes through the clipboard.
+// opened, to the preview window frmPrint. Each print writes files of new
+// names, so the application shows the new sheet, never the one it has open.
+// Nothing goes through the clipboard.
 
 #include <QDateTime>
 #include <QString>
@@ -41,7 +43,16 @@ QStringList groupLines(const QStringList& entries, int perLine);
 QStringList buildPrintSheet(const QStringList& entries, int perLine, std::int32_t lastIssue,
                             const QDateTime& now);
 
-// File names used in the user folder.
+// A bet line laid out on a page: the blanks inside each bet ("<05>01 02 03
+// 04 05 + 06 07") become no-break spaces, the blanks between bets stay, so a
+// line longer than the page wraps between whole bets. Other lines are left
+// as they are. plainBetsLine() turns such a line back into plain text.
+QString wholeBetsLine(const QString& line);
+QString plainBetsLine(const QString& text);
+
+// The sheet last written to the user folder, as a document and as text
+// (each print writes a new "Print-<time>.odt" or ".txt"); "Print.odt" and
+// "Print.txt" while there is none.
 QString printTextPath(const QString& userFolder);
 QString printDocumentPath(const QString& userFolder);
 

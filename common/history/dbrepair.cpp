@@ -18,6 +18,7 @@ DbCondition conditionFor(int number) {
     case plat::dberr::TableMissing: return DbCondition::TableMissing;
     case plat::dberr::Locked: return DbCondition::Locked;
     case plat::dberr::Permission: return DbCondition::Permission;
+    case plat::dberr::DiskFull: return DbCondition::DiskFull;
     default: break;
     }
     if (plat::dberr::isDamage(number)) return DbCondition::Damaged;
@@ -155,10 +156,19 @@ QString openFailureText(DbCondition condition, const QString& path, const QStrin
             QStringLiteral("没有读写数据库文件 %1 的权限,无法打开,程序即将退出.请检查该文件和所在文件夹的权限后再进入.该文件中的数据没有改动.")
                 .arg(file),
             detail);
+    case DbCondition::DiskFull:
+        return plat::withDetails(
+            QStringLiteral("磁盘空间不足,无法打开数据库文件 %1,程序即将退出.该文件中的数据没有改动.请在该文件所在的磁盘上腾出空间后再进入.")
+                .arg(file),
+            detail);
     default:
         return plat::withDetails(
             QStringLiteral("数据库文件 %1 无法打开,程序即将退出.文件中的数据没有改动,请检查磁盘后再进入.").arg(file), detail);
     }
+}
+
+bool isOutsideTheFile(DbCondition condition) {
+    return condition == DbCondition::Locked || condition == DbCondition::Permission || condition == DbCondition::DiskFull;
 }
 
 }  // namespace common

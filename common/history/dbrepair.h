@@ -33,6 +33,7 @@ enum class DbCondition {
     TableMissing,   // a table the stage needs is not there
     Locked,         // busy or locked by another connection
     Permission,     // no right to open or write the file
+    DiskFull,       // no space left on the disk to open or write the file
     LoadFailed,     // the history loader refused the tables
     Incomplete,     // history tables missing or disagreeing on their rows
     Other,
@@ -108,7 +109,10 @@ QString repairReplaceEmpty(FileOps& ops, const QString& path, const QString& tem
 // whole. Names the text when it exists.
 QString historyRestoreHint(const QString& historyTextPath);
 // Why a file cannot be opened, when nothing is repaired: a lock, a missing
-// right or anything else; the file is left as it was.
+// right, a full disk or anything else; the file is left as it was.
 QString openFailureText(DbCondition condition, const QString& path, const QString& detail);
+// True for the conditions that lie outside the file (a lock, a missing right,
+// a full disk): restoring or renaming the file would not help.
+bool isOutsideTheFile(DbCondition condition);
 
 }  // namespace common

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace plat {
 
@@ -14,8 +16,16 @@ DbError::DbError(int number, const QString& message, int sqliteCode)
 
 namespace {
 
-int numberFor(int rc, const QString& message) {
+// `sysErrno` is the system's error behind an I/O failure: a write refused for
+// want of space reaches SQLite as a plain disk I/O error when it was the
+// shared-memory file or a journal that could not grow.
+int numberFor(int rc, const QString& message, int sysErrno = 0) {
     switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return dberr::DiskFull;
+    case SQLITE_IOERR:
+        if (sysErrno == ENOSPC || sysErrno == EDQUOT) return dberr::DiskFull;
+        break;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return dberr::Damaged;
@@ -182,13 +192,64 @@ Database::~Database() {
     sqlite3_close_v2(db_);
 }
 
+namespace {
+
+quint32 bigEndian32(const unsigned char* p) {
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+// The length of the log up to the end of its last commit frame of the
+// current generation (the salts of the log header); what follows belongs to
+// no commit. -1 when the log is not one.
+sqlite3_int64 committedLogLength(sqlite3_file* wal) {
+    sqlite3_int64 size = 0;
+    if (wal->pMethods->xFileSize(wal, &size) != SQLITE_OK || size < 32) return -1;
+    unsigned char header[32];
+    if (wal->pMethods->xRead(wal, header, 32, 0) != SQLITE_OK) return -1;
+    const quint32 magic = bigEndian32(header);
+    if (magic != 0x377f0682 && magic != 0x377f0683) return -1;
+    quint32 pageSize = bigEndian32(header + 8);
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return -1;
+    const sqlite3_int64 frame = 24 + sqlite3_int64(pageSize);
+    sqlite3_int64 end = 32;
+    for (sqlite3_int64 at = 32; at + frame <= size; at += frame) {
+        unsigned char f[24];
+        if (wal->pMethods->xRead(wal, f, 24, at) != SQLITE_OK) return -1;
+        if (std::memcmp(f + 8, header + 16, 8) != 0) break;  // another generation's frames
+        if (bigEndian32(f + 4) != 0) end = at + frame;       // a commit frame
+    }
+    return end;
+}
+
+}  // namespace
+
 bool Database::checkpoint() {
     if (inTransaction()) return false;
     sqlite3_busy_timeout(db_, 0);
     int logFrames = -1;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
+    int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
+    if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR) {
+        // The disk is full, perhaps of the frames of the write that failed:
+        // they are cut away, and the copy tried again in the room they leave.
+        cutUncommittedLog();
+        rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
+    }
     sqlite3_busy_timeout(db_, kBusyMs);
     return rc == SQLITE_OK && logFrames <= 0;
+}
+
+void Database::cutUncommittedLog() {
+    // Holding the write lock, nobody appends to the log while it is cut.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    sqlite3_file* wal = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) == SQLITE_OK && wal && wal->pMethods) {
+        sqlite3_int64 size = 0;
+        const sqlite3_int64 keep = committedLogLength(wal);
+        if (keep >= 32 && wal->pMethods->xFileSize(wal, &size) == SQLITE_OK && keep < size)
+            wal->pMethods->xTruncate(wal, keep);
+    }
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Database::useWorkingSettings(sqlite3* handle) {
@@ -217,8 +278,9 @@ sqlite3* openRaw(const QFileInfo& info, const QString& path, int flags) {
                              flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("cannot open");
+        const int sysErrno = raw ? sqlite3_system_errno(raw) : 0;
         sqlite3_close_v2(raw);
-        throw DbError(numberFor(rc, msg), QStringLiteral("%1: %2").arg(path, msg), rc);
+        throw DbError(numberFor(rc, msg, sysErrno), QStringLiteral("%1: %2").arg(path, msg), rc);
     }
     return raw;
 }
@@ -265,7 +327,7 @@ std::unique_ptr<Database> Database::memory() {
 
 void Database::fail(int rc, const QString& context) const {
     QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
-    throw DbError(numberFor(rc, msg), context.isEmpty() ? msg : msg + QStringLiteral(" [") + context + ']', rc);
+    throw DbError(numberFor(rc, msg, sqlite3_system_errno(db_)), context.isEmpty() ? msg : msg + QStringLiteral(" [") + context + ']', rc);
 }
 
 long long Database::execute(const QString& sql, const QVariantList& params) {
@@ -282,7 +344,7 @@ void Database::executeScript(const QString& sql) {
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(err ? err : "error");
         sqlite3_free(err);
-        throw DbError(numberFor(rc, msg), msg, rc);
+        throw DbError(numberFor(rc, msg, sqlite3_system_errno(db_)), msg, rc);
     }
 }
 

@@ -31,6 +31,7 @@ constexpr int ColumnMissing = 3265; // no such field in the recordset or table
 constexpr int NoCurrentRecord = 3021;
 constexpr int NotUpdatable = 3027;  // snapshot or read-only database
 constexpr int NoIndex = 3019;       // seek without an index
+constexpr int DiskFull = 3026;      // no space left on the disk (or over the quota)
 
 // True for failures that mean the file itself is damaged and may be replaced;
 // a locked file or a missing right never is.
@@ -131,7 +132,10 @@ public:
     // Copies the write-ahead log into the file and empties it without
     // waiting for other connections: while one still reads from the log,
     // what can be copied is, and the log is cut back at a later write.
-    // True when the log is empty. Closing a read-write connection does it too.
+    // On a full disk the copy may not fit: the log's frames after its last
+    // commit (those of a write that failed) are then cut away first, which
+    // frees their room. True when the log is empty. Closing a read-write
+    // connection does it too.
     bool checkpoint();
 
     // Raises the DbError for the connection's last failure.
@@ -139,6 +143,7 @@ public:
 
 private:
     explicit Database(sqlite3* db, QString path, bool readOnly);
+    void cutUncommittedLog();
     sqlite3* db_;
     QString path_;
     bool readOnly_;

@@ -5,14 +5,19 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtDebug>
 
-#ifdef Q_OS_UNIX
+#include <cerrno>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace plat {
 
@@ -23,14 +28,7 @@ std::function<bool(const QUrl&)>& opener() {
     return hook;
 }
 
-QString userId() {
-#ifdef Q_OS_UNIX
-    return QString::number(::getuid());
-#else
-    QString name = qEnvironmentVariable("USERNAME");
-    return name.isEmpty() ? QStringLiteral("user") : name;
-#endif
-}
+QString userId() { return QString::number(::getuid()); }
 
 // The same folder for every copy the user starts, whatever its TMPDIR or
 // session variables: the user's data folder, which only the home folder
@@ -54,6 +52,48 @@ QString safeKey(const QString& key) {
 }
 
 constexpr char kActivate[] = "activate\n";
+
+// The process that wrote the lock file (its first line), 0 when unknown.
+qint64 lockOwner(int fd) {
+    char buf[32] = {};
+    const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+    if (n <= 0) return 0;
+    return QByteArray(buf, int(n)).split('\n').value(0).trimmed().toLongLong();
+}
+
+// True while `pid` is ending: gone, a zombie, killed or dumping its core. Its
+// lock ends as soon as the system has closed its files.
+bool isEnding(qint64 pid) {
+    if (pid <= 0) return false;
+    if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH) return true;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        // After the name in parentheses: state, ppid, pgrp, session, tty, tpgid, flags.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 1).simplified().split(' ');
+        constexpr qulonglong exiting = 0x4;  // the kernel's PF_EXITING
+        if (fields.size() > 6 && (fields[6].toULongLong() & exiting)) return true;
+    }
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return true;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const int colon = line.indexOf(':');
+        if (colon < 0) continue;
+        const QByteArray name = line.left(colon);
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name == "State" && (value.startsWith('Z') || value.startsWith('X'))) return true;
+        if (name == "CoreDumping" && value == "1") return true;
+        if (name == "SigPnd" || name == "ShdPnd") {
+            bool ok = false;
+            const qulonglong pending = value.toULongLong(&ok, 16);
+            if (ok && (pending & (1ull << (SIGKILL - 1)))) return true;
+        }
+    }
+    return false;
+}
+
+// How long a copy waits for a killed copy to end.
+constexpr int kEndingWaitMs = 5000;
 
 }  // namespace
 
@@ -107,29 +147,52 @@ SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(pa
 
 SingleInstance::~SingleInstance() {
     if (server_) server_->close();
-    lock_.reset();
+    if (lockFd_ >= 0) {
+        // Removed while still held: a copy that opened the old file sees it gone and opens anew.
+        ::unlink(QFile::encodeName(lockPath_).constData());
+        ::close(lockFd_);
+    }
 }
 
 bool SingleInstance::tryLock() {
     if (primary_) return true;
     QDir().mkpath(QFileInfo(lockPath_).absolutePath());
-    lock_ = std::make_unique<QLockFile>(lockPath_);
-    // No age limit: a live owner keeps its lock however long it runs; a dead
-    // owner's lock is recognised by its process id and taken over.
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0)) {
-        primary_ = true;
-        startServer();
-        return true;
+    const QByteArray path = QFile::encodeName(lockPath_);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            qWarning("single instance: cannot create %s; running without the check", path.constData());
+            primary_ = true;
+            return true;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            struct stat held {}, named {};
+            if (::fstat(fd, &held) != 0 || ::stat(path.constData(), &named) != 0 || held.st_ino != named.st_ino ||
+                held.st_dev != named.st_dev) {
+                ::close(fd);  // its owner removed it meanwhile
+                continue;
+            }
+            const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+            if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), size_t(pid.size()), 0) != pid.size())
+                qWarning("single instance: cannot write %s", path.constData());
+            lockFd_ = fd;
+            primary_ = true;
+            startServer();
+            return true;
+        }
+        const int error = errno;
+        const qint64 owner = lockOwner(fd);
+        ::close(fd);
+        if (error != EWOULDBLOCK) {
+            qWarning("single instance: cannot lock %s; running without the check", path.constData());
+            primary_ = true;
+            return true;
+        }
+        if (!isEnding(owner) || waited.elapsed() > kEndingWaitMs) break;
+        QThread::msleep(10);
     }
-    if (lock_->error() != QLockFile::LockFailedError) {
-        qWarning("single instance: cannot create %s; running without the check",
-                 qPrintable(lockPath_));
-        lock_.reset();
-        primary_ = true;
-        return true;
-    }
-    lock_.reset();
     notifyRunningCopy();
     return false;
 }

@@ -10,7 +10,6 @@
 #include <memory>
 
 class QLocalServer;
-class QLockFile;
 
 namespace plat {
 
@@ -32,8 +31,9 @@ void setDesktopOpener(std::function<bool(const QUrl&)> opener);
 // Lock and socket live in $ZONEPICK_RUNTIME_DIR when set, else in the user's
 // data folder (zonepick-digitpick below it), never in the temp folder: two
 // copies started with different TMPDIR still find each other. Their names
-// carry the key and the user id. A lock left by a copy that died is taken
-// over.
+// carry the key and the user id. The lock is the system's lock on that file,
+// which ends with the process that holds it: a copy that died leaves no lock,
+// and a copy started while a killed one is still ending waits for it.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -60,7 +60,7 @@ private:
 
     QString lockPath_;
     QString serverName_;
-    std::unique_ptr<QLockFile> lock_;
+    int lockFd_ = -1;
     QLocalServer* server_ = nullptr;
     bool primary_ = false;
 };

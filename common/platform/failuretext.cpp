@@ -16,7 +16,7 @@ QString withDetails(const QString& text, const QString& detail) {
 
 QString describeDbFailure(int number, int sqliteCode, const QString& detail) {
     QString text;
-    switch (sqliteCode & 0xff) {
+    switch (number == dberr::DiskFull ? SQLITE_FULL : sqliteCode & 0xff) {
     case SQLITE_FULL:
         text = QStringLiteral("磁盘空间不足,数据没有写入,原有数据保持不变.请腾出磁盘空间后再试.");
         break;

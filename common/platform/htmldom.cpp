@@ -1544,4 +1544,20 @@ QList<HtmlElement> HtmlDocument::elementsByTagName(const QString& name) const {
     return wrap(tree_, byTagName(tree_->output->document, name));
 }
 
+bool looksLikeMarkup(const QByteArray& bytes) {
+    const QByteArrayView head = QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 64 * 1024));
+    qsizetype controls = 0;
+    bool tag = false;
+    for (qsizetype i = 0; i < head.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(head[i]);
+        if (c == 0) return false;
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') ++controls;
+        if (c == '<' && i + 1 < head.size()) {
+            const unsigned char n = static_cast<unsigned char>(head[i + 1]);
+            tag = tag || (n >= 'a' && n <= 'z') || (n >= 'A' && n <= 'Z') || n == '!' || n == '/';
+        }
+    }
+    return tag && controls * 100 <= head.size();
+}
+
 }  // namespace plat

@@ -39,6 +39,11 @@ HtmlShape measureHtml(const QByteArray& utf8, const HtmlLimits& limits = {});
 
 enum class HtmlRefusal { None, TooLarge, TooComplex };
 
+// True when the bytes read as a text with markup: no NUL, hardly any other
+// control byte, and a tag in the first 64 KiB. Random bytes, or a binary
+// file served in place of a page, are not.
+bool looksLikeMarkup(const QByteArray& bytes);
+
 namespace htmldom_detail {
 struct Tree;
 struct Access;

@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace plat {
 
 bool isValidUtf8(const QByteArray& bytes) {
@@ -12,27 +14,86 @@ bool isValidUtf8(const QByteArray& bytes) {
     return !dec.hasError();
 }
 
+namespace {
+
+// Walks UTF-8: `ok(from, to)` for each run of well-formed text, `fault()` for
+// each byte that starts no sequence and each sequence cut short. Returns the
+// number of well-formed sequences of two bytes or more.
+template <typename Ok, typename Fault>
+qsizetype walkUtf8(QByteArrayView bytes, Ok ok, Fault fault) {
+    qsizetype sequences = 0;
+    const qsizetype n = bytes.size();
+    const auto at = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = at(i);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        }
+        int k = len == 0 ? 0 : 1;
+        for (; k > 0 && k < len && i + k < n; ++k) {
+            const unsigned char x = at(i + k);
+            if (k == 1 ? (x < lo || x > hi) : (x < 0x80 || x > 0xBF)) break;
+        }
+        if (len > 0 && k == len) {
+            ++sequences;
+            i += len;
+            continue;
+        }
+        ok(run, i);
+        fault();
+        i += std::max(k, 1);
+        run = i;
+    }
+    ok(run, n);
+    return sequences;
+}
+
+// UTF-8 with one U+FFFD for each fault.
+QString decodeUtf8Replacing(QByteArrayView bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    walkUtf8(
+        bytes, [&](qsizetype from, qsizetype to) { out += QString::fromUtf8(bytes.sliced(from, to - from)); },
+        [&] { out += QChar::ReplacementCharacter; });
+    return out;
+}
+
+}  // namespace
+
 QString decodeText(const QByteArray& bytes) {
     static const QByteArray utf8Bom("\xEF\xBB\xBF");
-    if (bytes.startsWith(utf8Bom)) {
-        // A BOM says UTF-8 even if a stray byte is wrong.
-        QStringDecoder dec(QStringDecoder::Utf8);
-        return dec.decode(QByteArrayView(bytes).sliced(3));
-    }
+    // A BOM says UTF-8 even if a stray byte is wrong.
+    if (bytes.startsWith(utf8Bom)) return decodeUtf8Replacing(QByteArrayView(bytes).sliced(3));
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder dec(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
                                                         : QStringDecoder::Utf16BE);
         return dec.decode(QByteArrayView(bytes).sliced(2));
     }
-    {
-        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString s = dec.decode(bytes);
-        if (!dec.hasError()) return s;
-    }
+    // UTF-8 with a fault or two (a character cut at the end, a stray byte) is
+    // still UTF-8: only the faulty bytes become replacement characters. A
+    // GB18030 text is faulty as UTF-8 nearly everywhere.
+    qsizetype faults = 0;
+    const qsizetype sequences = walkUtf8(bytes, [](qsizetype, qsizetype) {}, [&] { ++faults; });
+    if (faults <= 1 || faults * 16 <= sequences) return decodeUtf8Replacing(bytes);
     QStringDecoder gb("GB18030");
     if (gb.isValid()) return gb.decode(bytes);
     // Without ICU there is no GB18030; keep what UTF-8 gives rather than nothing.
-    return QString::fromUtf8(bytes);
+    return decodeUtf8Replacing(bytes);
 }
 
 QString readText(const QString& path, bool* ok) {

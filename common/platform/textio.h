@@ -8,8 +8,9 @@
 
 namespace plat {
 
-// The whole file decoded: UTF-8 when the bytes are valid UTF-8 (a BOM is
-// dropped), UTF-16 when it starts with a UTF-16 BOM, GB18030 otherwise.
+// The whole file decoded: UTF-8 when the bytes are UTF-8 (a BOM is dropped;
+// a character cut at the end or a stray byte becomes U+FFFD), UTF-16 when it
+// starts with a UTF-16 BOM, GB18030 when the bytes are not UTF-8 at all.
 // *ok is false (and the result empty) when the file cannot be read.
 QString readText(const QString& path, bool* ok = nullptr);
 

@@ -3,6 +3,7 @@
 #include "common/platform/printing.h"
 #include "common/platform/prompter.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,10 +11,12 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace common {
@@ -61,6 +64,8 @@ void frmYk::build() {
     Command5 = button("Command5", QStringLiteral("全部删除(&R)"), {});
     Command4 = button("Command4", QStringLiteral("打印(&P)"), QStringLiteral("通过打印机将该报告打印"));
     Command3 = button("Command3", QStringLiteral("关闭(&C)"), QStringLiteral("关闭该窗口"));
+    Command7 = button("Command7", QStringLiteral("显示后面部分(&M)"), QStringLiteral("报告很长,显示它的下一部分"));
+    Command7->setVisible(false);
 
     auto* left = new QVBoxLayout;
     left->addWidget(Label1);
@@ -69,7 +74,7 @@ void frmYk::build() {
     panes->addLayout(left, 2);
     panes->addWidget(RichTextBox1, 3);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {Command1, Command2, Command6, Command5, Command4}) buttons->addWidget(b);
+    for (QPushButton* b : {Command1, Command2, Command7, Command6, Command5, Command4}) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(Command3);
     auto* top = new QVBoxLayout(this);
@@ -87,6 +92,12 @@ void frmYk::build() {
     connect(Command6, &QPushButton::clicked, this, &frmYk::DeleteCheckedPrizeRecords);
     connect(Command5, &QPushButton::clicked, this, &frmYk::DeleteAllPrizeRecords);
     connect(Command3, &QPushButton::clicked, this, &frmYk::Command3_Click);
+    connect(Command7, &QPushButton::clicked, this, &frmYk::ShowMoreOfRecord);
+    // Scrolled to the end of what is shown: the next part follows.
+    connect(RichTextBox1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value > 0 && value == RichTextBox1->verticalScrollBar()->maximum() && !shownText_.atEnd())
+            QTimer::singleShot(0, this, [this] { ShowMoreOfRecord(); });
+    });
 }
 
 void frmYk::fillList() {
@@ -102,7 +113,9 @@ void frmYk::fillList() {
 
 void frmYk::showRecord(int index) {
     if (!records_.show(index)) return;
-    RichTextBox1->setPlainText(recordViewText(records_.paths()[index]));
+    shownText_ = RecordText(records_.paths()[index]);
+    RichTextBox1->setPlainText(shownText_.next());
+    Command7->setVisible(!shownText_.atEnd());
     filling_ = true;
     List1->setCurrentRow(index);
     filling_ = false;
@@ -124,12 +137,36 @@ void frmYk::Command2_Click() {
     if (records_.next()) showRecord(records_.shown());
 }
 
+bool frmYk::ShowMoreOfRecord() {
+    if (shownText_.atEnd()) return false;
+    const int at = RichTextBox1->verticalScrollBar()->value();
+    QTextCursor end(RichTextBox1->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(shownText_.next());
+    RichTextBox1->verticalScrollBar()->setValue(at);
+    Command7->setVisible(!shownText_.atEnd());
+    return true;
+}
+
+void frmYk::showRest() {
+    if (shownText_.atEnd()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QTextCursor end(RichTextBox1->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(shownText_.rest());
+    Command7->setVisible(false);
+    QApplication::restoreOverrideCursor();
+}
+
 bool frmYk::printWith(QPrinter& printer) {
     const QTextCursor cursor = RichTextBox1->textCursor();
     if (cursor.hasSelection()) printer.setPrintRange(QPrinter::Selection);
     if (!plat::prompter().printer(printer)) return false;
-    if (!cursor.hasSelection() || printer.printRange() != QPrinter::Selection)
+    if (!cursor.hasSelection() || printer.printRange() != QPrinter::Selection) {
+        // The whole record, not only the part shown so far.
+        showRest();
         return plat::printDocument(printer, *RichTextBox1->document());
+    }
     QTextDocument part;
     part.setDefaultFont(RichTextBox1->font());
     QTextCursor(&part).insertFragment(cursor.selection());

@@ -1,6 +1,6 @@
 #pragma once
 // The profit report: the prize records of the signed-in user listed by date
-// and time, one shown whole, with previous/next, printing of the shown
+// and time, one shown (a long one a part at a time), with previous/next, printing of the shown
 // record (its selection when text is selected) and deletion of the ticked
 // records or of all of them. Both programs show it on their own user folder.
 
@@ -34,6 +34,7 @@ public:
     QPushButton* Command5 = nullptr;  // delete all
     QPushButton* Command4 = nullptr;  // print
     QPushButton* Command3 = nullptr;  // close
+    QPushButton* Command7 = nullptr;  // the next part of a long record
 
     const PrizeRecordList& records() const { return records_; }
 
@@ -49,13 +50,19 @@ public:
     void DeleteCheckedPrizeRecords();  // Command6
     void DeleteAllPrizeRecords();      // Command5
     void Command3_Click();
+    // Adds the next part of the shown record (also when the view is
+    // scrolled to its end); false when it is all shown.
+    bool ShowMoreOfRecord();
 
 private:
     void build();
     void showRecord(int index);
     void fillList();
 
+    void showRest();
+
     PrizeRecordList records_;
+    RecordText shownText_;
     bool filling_ = false;
 };
 

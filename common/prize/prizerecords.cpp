@@ -76,22 +76,31 @@ QString recordCaption(const QString& path) {
     return lines[0] + QStringLiteral("     ") + lines[1];
 }
 
-QString recordViewText(const QString& path, qsizetype limit) {
+RecordText::RecordText(const QString& path) {
+    if (path.isEmpty()) return;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("这份盈亏记录已经无法读取(文件可能已被删除或移走):%1").arg(QDir::toNativeSeparators(path));
-    const bool whole = f.size() <= limit;
-    QByteArray bytes = f.read(limit);
-    if (!whole) {
-        // Cut at a line end, so no character is split.
-        const qsizetype end = bytes.lastIndexOf('\n');
-        if (end > 0) bytes.truncate(end + 1);
+    if (!f.open(QIODevice::ReadOnly)) {
+        text_ = QStringLiteral("这份盈亏记录已经无法读取(文件可能已被删除或移走):%1\n").arg(QDir::toNativeSeparators(path));
+        return;
     }
-    QString text = plat::decodeText(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (!whole) text += QStringLiteral("……(记录太长,这里只显示开头部分.全文见文件 %1)\n").arg(QDir::toNativeSeparators(path));
-    return text;
+    text_ = plat::decodeText(f.readAll());
+    text_.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
+
+QString RecordText::next(qsizetype chars) {
+    if (atEnd()) return {};
+    qsizetype end = std::min(text_.size(), shown_ + std::max<qsizetype>(chars, 1));
+    if (end < text_.size()) {
+        // After a line end, so the view never shows half a line.
+        const qsizetype nl = text_.lastIndexOf(u'\n', end - 1);
+        if (nl >= shown_) end = nl + 1;
+    }
+    const QString piece = text_.mid(shown_, end - shown_);
+    shown_ = end;
+    return piece;
+}
+
+QString RecordText::rest() { return next(text_.size()); }
 
 PrizeRecordList::PrizeRecordList(QString folder) : folder_(std::move(folder)) {}
 

@@ -32,10 +32,29 @@ QStringList listPrizeRecordFiles(const QString& folder);
 // (what there is of them); empty when the file cannot be read.
 QString recordCaption(const QString& path);
 
-// What the view shows of a record: the text whole, or its first `limit`
-// characters and a line saying the rest is left out. A record that cannot be
-// read gives a line saying so.
-QString recordViewText(const QString& path, qsizetype limit = 4 * 1024 * 1024);
+// Characters the view is given at a time.
+constexpr qsizetype kRecordPiece = 64 * 1024;
+
+// A record as the view shows it: read and decoded whole at once, handed out
+// a piece at a time, each ending after a line end. A record of a big list
+// runs to megabytes, which a text view takes seconds to lay out; its head
+// shows at once and the rest comes when asked for. A record that cannot be
+// read is one line saying so.
+class RecordText {
+public:
+    explicit RecordText(const QString& path = {});
+    // The next piece of about `chars` characters; empty at the end.
+    QString next(qsizetype chars = kRecordPiece);
+    // All that is not handed out yet.
+    QString rest();
+    bool atEnd() const { return shown_ >= text_.size(); }
+    qsizetype shown() const { return shown_; }
+    qsizetype total() const { return text_.size(); }
+
+private:
+    QString text_;
+    qsizetype shown_ = 0;
+};
 
 // The list and the shown record of the profit report (RecordPaths,
 // RecordCount, ShownRecord).

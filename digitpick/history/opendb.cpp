@@ -215,6 +215,10 @@ struct Opener {
         }
         f = open();
         if (f.condition == DbCondition::Ok) return true;
+        if (common::isOutsideTheFile(f.condition)) {
+            stop(common::openFailureText(f.condition, path, f.detail));
+            return false;
+        }
         QString text = QStringLiteral("数据库文件 %1 已用程序文件夹中的模板 %2 重建,但仍无法打开,程序即将退出.请重新安装本程序后再进入.")
                            .arg(native(path), QLatin1String(templ));
         for (const QString& b : out.backups) text += QStringLiteral("原来的文件保留为 %1.").arg(native(b));

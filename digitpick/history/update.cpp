@@ -59,6 +59,10 @@ std::optional<Digits> pageDigits(const QString& cell, int positions) {
 
 PageRows readResultsPage(const QByteArray& html, const QByteArray& contentType, int positions) {
     PageRows page;
+    if (!plat::looksLikeMarkup(html)) {
+        page.unreadable = page.notAPage = true;
+        return page;
+    }
     plat::HtmlRefusal refusal = plat::HtmlRefusal::None;
     const plat::HtmlDocument doc = plat::HtmlDocument::parse(html, contentType, common::resultsPageLimits(kMaxResultsPageBytes), &refusal);
     if (refusal != plat::HtmlRefusal::None) {
@@ -171,7 +175,8 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
             return out;
         }
         if (rows.unreadable) {
-            fail(QStringLiteral("%1年的开奖页面过大或者结构异常,不是可以识别的开奖页面,历史更新已停止,历史号码没有改变.\n")
+            fail((rows.notAPage ? QStringLiteral("网站送来的%1年开奖页面不是开奖结果页面(送来的内容不是网页),历史更新已停止,历史号码没有改变.\n")
+                                : QStringLiteral("%1年的开奖页面过大或者结构异常,不是可以识别的开奖页面,历史更新已停止,历史号码没有改变.\n"))
                      .arg(year) +
                  kSiteHint);
             return out;

@@ -67,7 +67,8 @@ std::optional<std::int32_t> pageIssue(const QString& cell);
 std::optional<Digits> pageDigits(const QString& cell, int positions);
 
 struct PageRows {
-    bool unreadable = false;  // refused before parsing: too large or too deeply nested
+    bool unreadable = false;  // refused before parsing: too large or too deeply nested, or no page at all
+    bool notAPage = false;    // what came is not a text with markup (random bytes, a binary file)
     bool hasTable = false;    // the page holds the table "draw_list"
     int badRows = 0;          // rows whose issue or digits could not be read
     std::vector<TextDraw> draws;  // the rows read, from the bottom row up; line: the table row

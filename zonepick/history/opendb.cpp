@@ -268,7 +268,9 @@ QString reasonText(DbCondition c, const QString& file, const QString& detail) {
 }
 
 // The saved picks cannot be opened although the history could.
-QString savedPicksStopText(State& s, const QString& file, const QString& detail) {
+QString savedPicksStopText(State& s, DbCondition c, const QString& file, const QString& detail) {
+    // A lock, a right or a full disk: the file is sound, and restoring or renaming it would not help.
+    if (common::isOutsideTheFile(c)) return common::openFailureText(c, file, detail);
     long long draws = -1;
     try {
         if (s.db.HistoryDb) draws = s.db.HistoryDb->rowCount(QStringLiteral("fig"));
@@ -339,7 +341,7 @@ struct Repairer {
             }
         default:
             return stage == OpenStage::History ? reasonText(f.condition, native(path), f.detail)
-                                               : savedPicksStopText(s, native(path), f.detail);
+                                               : savedPicksStopText(s, f.condition, native(path), f.detail);
         }
     }
 
@@ -440,6 +442,10 @@ OpenOutcome openUserDatabases(State& s, Form1Databases& own, common::FileOps& op
         ops.copyTemplate(QLatin1String(kSavedPicksTemplate), r.fileIn(kSavedPicksTemplate));
         ops.copyTemplate(QLatin1String(kWorkingTemplate), r.fileIn(kWorkingTemplate));
         f = openHistory(s, own, ops);
+        if (common::isOutsideTheFile(f.condition)) {
+            r.stop(reasonText(f.condition, QDir::toNativeSeparators(path), f.detail));
+            return out;
+        }
         if (f.condition != DbCondition::Ok) {
             QString text = QStringLiteral("历史数据库 %1 已用程序文件夹中的模板重建,但仍无法打开,程序即将退出.请重新安装本程序后再进入.")
                                .arg(QDir::toNativeSeparators(path));
@@ -465,7 +471,7 @@ OpenOutcome openUserDatabases(State& s, Form1Databases& own, common::FileOps& op
         }
         f = openSaved(s, own, ops);
         if (f.condition != DbCondition::Ok) {
-            r.stop(savedPicksStopText(s, QDir::toNativeSeparators(path), f.detail));
+            r.stop(savedPicksStopText(s, f.condition, QDir::toNativeSeparators(path), f.detail));
             return out;
         }
     }

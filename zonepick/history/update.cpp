@@ -77,6 +77,10 @@ plat::HtmlLimits resultsPageLimits() { return common::resultsPageLimits(kMaxResu
 
 PageRows readResultsPage(const QByteArray& html, const QByteArray& contentType) {
     PageRows page;
+    if (!plat::looksLikeMarkup(html)) {
+        page.unreadable = page.notAPage = true;
+        return page;
+    }
     plat::HtmlRefusal refusal = plat::HtmlRefusal::None;
     const plat::HtmlDocument doc = plat::HtmlDocument::parse(html, contentType, resultsPageLimits(), &refusal);
     if (refusal != plat::HtmlRefusal::None) {
@@ -200,8 +204,9 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
         }
         const PageRows rows = readResultsPage(r.body, r.contentType);
         if (rows.unreadable) {
-            fail(QStringLiteral("%1年的开奖页面过大或者结构异常(嵌套过深),不是可以识别的开奖页面,"
-                                "在线更新已停止,历史号码没有改变.\n")
+            fail((rows.notAPage ? QStringLiteral("网站送来的%1年开奖页面不是开奖结果页面(送来的内容不是网页),在线更新已停止,历史号码没有改变.\n")
+                                : QStringLiteral("%1年的开奖页面过大或者结构异常(嵌套过深),不是可以识别的开奖页面,"
+                                                 "在线更新已停止,历史号码没有改变.\n"))
                      .arg(year) +
                  kSiteHint);
             return out;

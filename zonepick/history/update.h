@@ -81,7 +81,8 @@ constexpr qint64 kMaxResultsPageBytes = 2 * 1024 * 1024;
 plat::HtmlLimits resultsPageLimits();
 
 struct PageRows {
-    bool unreadable = false;  // refused before parsing: too large or too deeply nested
+    bool unreadable = false;  // refused before parsing: too large or too deeply nested, or no page at all
+    bool notAPage = false;    // what came is not a text with markup (random bytes, a binary file)
     bool hasTable = false;    // the page holds at least one TBODY
     // Draw rows in page order (newest first); nullopt for a row whose places
     // are not all digits.

@@ -610,8 +610,8 @@ void GAgan::Option42_Click() {
     if (!r.ok) {
         QString text;
         if (r.fileFailure)
-            text = plat::withDetails(QStringLiteral("多参数列表无法保存到%1.请关闭正在使用该文件的程序,确认用户文件夹可以写入后再试.")
-                                         .arg(QDir::toNativeSeparators(listexport::exportPath(s.user.userFolder(), ListTable))),
+            text = plat::withDetails(QStringLiteral("多参数列表无法保存到%1.请确认用户文件夹可以写入、磁盘还有空间后再试.")
+                                         .arg(QDir::toNativeSeparators(r.path)),
                                      r.error);
         else
             text = r.error;  // already told in words for the user
@@ -620,7 +620,13 @@ void GAgan::Option42_Click() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return;
     }
-    plat::openWithDefaultApp(r.path);
+    if (!plat::openWithDefaultApp(r.path)) {
+        QApplication::restoreOverrideCursor();
+        plat::prompter().message(QStringLiteral("多参数列表已保存到%1,但没有找到能打开电子表格文件的程序.请用电子表格程序打开这个文件.")
+                                     .arg(QDir::toNativeSeparators(r.path)),
+                                 plat::mb::OKOnly | plat::mb::Information, QStringLiteral("多选参数导出"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
 }
 
 }  // namespace zonepick

@@ -1,6 +1,7 @@
 #include "zonepick/listwindows/listexport.h"
 
 #include "common/betlist/betlist.h"
+#include "common/base/outputfiles.h"
 #include "common/platform/workbook.h"
 #include "zonepick/lists/listtable.h"
 #include "zonepick/lists/paramvalues.h"
@@ -64,7 +65,7 @@ std::vector<int> numbersIn(const QString& text) {
 QString exportPath(const QString& folder, const QString& table) {
     const QString base = table.compare(QLatin1String("zuhe"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Zuhe")
                                                                                          : table;
-    return QDir(folder).filePath(base + QStringLiteral(".xlsx"));
+    return common::freshOutputPath(folder, base, QStringLiteral("xlsx"));
 }
 
 Result fill(const betlist::BetList* list, const std::array<bool, 27>& checked, const Context& ctx,

@@ -72,7 +72,8 @@ constexpr long long MaxRows = 1048575;
 // with its header row only).
 Result fill(const betlist::BetList* list, const std::array<bool, 27>& checked, const Context& ctx,
             plat::Workbook& book);
-// The file of a list's export in `folder`: Zuhe.xlsx for zuhe, else <list>.xlsx.
+// A new file for a list's export in `folder`: Zuhe-<time>.xlsx for zuhe,
+// else <list>-<time>.xlsx (the newest few are kept).
 QString exportPath(const QString& folder, const QString& table);
 // Fills and saves the export of the list `name` (a list name from the fixed
 // list); the previous file is replaced only when the new one is complete.

@@ -1,5 +1,6 @@
 #include "zonepick/session/useraccount.h"
 
+#include "common/base/outputfiles.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/numbers.h"
 #include "common/platform/settings.h"
@@ -33,6 +34,10 @@ std::vector<Rule> zonepickUserFiles() {
     for (const char* file : {"Print.txt", "Print.odt", "Print.xlsx", "Zuhe.xlsx", "zuheRead.xlsx",
                              "zuheRote.xlsx", "zuheMoban.xlsx"})
         rules.push_back({Rule::Base::UserFolder, {}, QString::fromUtf8(file), Rule::Match::Exact,
+                         Rule::Kind::File});
+    // Each print and export writes a file of a new name: "Print-<time>.odt" and so on.
+    for (const char* base : {"Print", "Zuhe", "zuheRead", "zuheRote", "zuheMoban"})
+        rules.push_back({Rule::Base::UserFolder, {}, common::outputPrefix(QString::fromUtf8(base)), Rule::Match::Prefix,
                          Rule::Kind::File});
     rules.push_back({Rule::Base::UserFolder, QStringLiteral("duijiang"), QStringLiteral("兑奖.txt"),
                      Rule::Match::Suffix, Rule::Kind::File});

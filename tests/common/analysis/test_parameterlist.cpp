@@ -3,6 +3,7 @@
 // ascending with ties in issue order, a load or re-sort that fails and keeps
 // the rows, the copy into Print.xlsx, and how single-precision values read.
 #include "common/analysis/parameterlist.h"
+#include "common/base/printexport.h"
 #include "common/platform/db.h"
 #include "tests/common/xlsx_reader.h"
 #include "tests/support/fixtures.h"
@@ -179,7 +180,7 @@ TEST_F(ParameterListTest, TheRightButtonCopiesCaptionsAndRowsIntoTheSheet) {
     popped->actions().first()->trigger();
     ASSERT_EQ(desktopOpened.size(), 1);
     testing_support::XlsxSheet x;
-    ASSERT_TRUE(x.load(QDir(appDir.path()).filePath(QStringLiteral("Print.xlsx"))));
+    ASSERT_TRUE(x.load(common::printExportPath(appDir.path())));
     EXPECT_EQ(x.rows(), 121) << "n + 1 rows";
     EXPECT_EQ(x.cols(), 5);
     EXPECT_EQ(x.value(1, 3), QStringLiteral("各位数字和"));
@@ -200,7 +201,7 @@ TEST_F(ParameterListTest, AnEmptyTableShowsItsCaptions) {
     EXPECT_EQ(w->model->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("1位标准差"));
     w->ExportList();
     testing_support::XlsxSheet x;
-    ASSERT_TRUE(x.load(QDir(appDir.path()).filePath(QStringLiteral("Print.xlsx"))));
+    ASSERT_TRUE(x.load(common::printExportPath(appDir.path())));
     EXPECT_EQ(x.rows(), 1);
 }
 

@@ -81,7 +81,7 @@ TEST(TableSheet, PaintedColumnsAreBlueInEveryRowUnderCellsOfTheirOwn) {
 class PrintExportTest : public testing_support::AppFixture {
 protected:
     QString folder() const { return appDir.path(); }
-    QString printPath() const { return QDir(folder()).filePath(QStringLiteral("Print.xlsx")); }
+    QString printPath() const { return common::printExportPath(folder()); }
 };
 
 TEST_F(PrintExportTest, TheCopyHoldsEveryCellWithItsColourOneRowAndColumnOn) {
@@ -135,14 +135,14 @@ TEST_F(PrintExportTest, ACopyThatCannotBeSavedKeepsThePreviousOneAndSaysWhy) {
     ASSERT_TRUE(x.load(printPath()));
     EXPECT_EQ(x.value(1, 1), QStringLiteral("kept"));
     EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("*Print*")}, QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("Print.xlsx")})
+              QStringList{QFileInfo(printPath()).fileName()})
         << "no part file is left behind";
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("原来的文件保持不变"));
     common::tellPrintExport(r);
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].title, QStringLiteral("列表显示错误"));
-    EXPECT_TRUE(prompts.shown()[0].text.contains(QDir::toNativeSeparators(printPath())));
+    EXPECT_TRUE(prompts.shown()[0].text.contains(QDir::toNativeSeparators(r.path)));
     EXPECT_TRUE(prompts.shown()[0].text.contains(QStringLiteral("详细信息")));
     EXPECT_FALSE(prompts.shown()[0].text.contains(QStringLiteral("Excel"))) << "names no product";
     EXPECT_TRUE(desktopOpened.isEmpty());
@@ -208,7 +208,7 @@ TEST_F(TableWindowTest, HeaderRowsStayAboveTheRowsAndTheRightButtonCopiesTheGrid
     popped->actions().first()->trigger();
     ASSERT_EQ(desktopOpened.size(), 1);
     testing_support::XlsxSheet x;
-    ASSERT_TRUE(x.load(QDir(appDir.path()).filePath(QStringLiteral("Print.xlsx"))));
+    ASSERT_TRUE(x.load(common::printExportPath(appDir.path())));
     EXPECT_EQ(x.rows(), 100);
     EXPECT_EQ(x.value(2, 1), QStringLiteral("个数"));
     EXPECT_EQ(x.value(100, 1), QStringLiteral("2024099"));

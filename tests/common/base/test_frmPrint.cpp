@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -61,7 +62,7 @@ TEST_F(PrintPreview, OpensWithTheSheetAndPrintsToPdf) {
     w.show();
     ASSERT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("打印预览（可以用鼠标反键复制并粘贴到Word等文字处理软件中排版）"));
-    EXPECT_EQ(w.RichTextBox1->toPlainText(), QString(kSheet).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(plainBetsLine(w.RichTextBox1->toPlainText()), QString(kSheet).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_EQ(w.Command1->text(), QStringLiteral("打印(&P)"));
     EXPECT_EQ(w.mnuCopy->text(), QStringLiteral("复制(&C)"));
 
@@ -71,7 +72,8 @@ TEST_F(PrintPreview, OpensWithTheSheetAndPrintsToPdf) {
     const QFileInfo allInfo(all->outputFileName());
     ASSERT_TRUE(allInfo.exists());
     EXPECT_GT(allInfo.size(), 0);
-    const QStringList printed = testing_support::pdfTextLines(all->outputFileName());
+    QStringList printed = testing_support::pdfTextLines(all->outputFileName());
+    for (QString& line : printed) line = plainBetsLine(line);
     EXPECT_EQ(printed, (QStringList{QStringLiteral("购买期数:2026021"),
                                     QStringLiteral("<1>03 11 19 27 35 + 04 12    <2>01 02 03 04 05 + 01 02    "),
                                     QStringLiteral("打印时间:2026-03-04 09:05:07")}));
@@ -92,6 +94,27 @@ TEST_F(PrintPreview, OpensWithTheSheetAndPrintsToPdf) {
     QPrinter* none = pdf(QStringLiteral("none.pdf"));
     EXPECT_FALSE(w.printWith(*none));
     EXPECT_FALSE(QFileInfo::exists(none->outputFileName()));
+}
+
+// A line of more bets than the page is wide wraps between whole bets.
+TEST_F(PrintPreview, ALongLineOfBetsWrapsBetweenWholeBets) {
+    QString line;
+    for (int i = 1; i <= 12; ++i) line += QStringLiteral("<%1>01 02 03 04 05 + 06 07    ").arg(i, 4, 10, QChar(u'0'));
+    ASSERT_TRUE(plat::writeText(printTextPath(folder()), QStringLiteral("购买期数:2026021\r\n") + line + QStringLiteral("\r\n")));
+    frmPrint w(printTextPath(folder()));
+    prompts.expectPrinter(true);
+    QPrinter* all = pdf(QStringLiteral("long.pdf"));
+    ASSERT_TRUE(w.printWith(*all));
+    QStringList printed = testing_support::pdfTextLines(all->outputFileName());
+    ASSERT_GT(printed.size(), 2);  // the line did wrap
+    const QRegularExpression whole(QStringLiteral("^(<\\d{4}>01 02 03 04 05 \\+ 06 07\\s*)+$"));
+    QString joined;
+    for (int i = 1; i < printed.size(); ++i) {
+        const QString p = plainBetsLine(printed[i]);
+        EXPECT_TRUE(whole.match(p).hasMatch()) << p.toStdString();
+        joined += p.trimmed() + QLatin1Char(' ');
+    }
+    EXPECT_EQ(joined.count(QLatin1Char('<')), 12);
 }
 
 TEST_F(PrintPreview, FontAndBackgroundColour) {
@@ -124,7 +147,7 @@ TEST_F(PrintPreview, CopyTakesTheWholeTextAndReturnCloses) {
     c.setPosition(6, QTextCursor::KeepAnchor);
     w.RichTextBox1->setTextCursor(c);
     w.mnuCopy->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text(), w.RichTextBox1->toPlainText());
+    EXPECT_EQ(QApplication::clipboard()->text(), QString(kSheet).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     w.Command2->click();
     EXPECT_FALSE(w.isVisible());
 }

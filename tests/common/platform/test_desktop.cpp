@@ -10,14 +10,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 using plat::SingleInstance;
 
 namespace {
 
 constexpr char kChildKeyVar[] = "PLAT_TEST_SINGLE_INSTANCE_CHILD_KEY";
+constexpr char kHolderKeyVar[] = "PLAT_TEST_SINGLE_INSTANCE_HOLDER_KEY";
 
 class Opener : public ::testing::Test {
 protected:
@@ -169,6 +178,45 @@ TEST_F(SingleInstanceTest, LockOfACopyThatDiedIsTakenOver) {
     EXPECT_TRUE(waitFor(spy, 1));
 }
 
+TEST_F(SingleInstanceTest, LockIsTakenOverRightAfterItsOwnerIsKilled) {
+    // A child run of this program takes the lock and waits; it is killed
+    // (kill -9) and the next copy starts at once, before the child has
+    // finished dying and before anyone collected its exit.
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const QByteArray filter = "--gtest_filter=SingleInstanceChild.HoldLockUntilKilled";
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(filter.constData()), nullptr};
+    qputenv(kHolderKeyVar, key.toUtf8());
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.constData(), &actions, nullptr, argv, environ);
+    qunsetenv(kHolderKeyVar);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ASSERT_EQ(spawned, 0);
+    // Its "locked" line says it holds the lock.
+    QByteArray said;
+    char c = 0;
+    while (!said.endsWith("locked\n") && ::read(out[0], &c, 1) == 1) said += c;
+    ::close(out[0]);
+    ASSERT_TRUE(said.endsWith("locked\n")) << said.toStdString();
+    {
+        SingleInstance refused(key);
+        EXPECT_FALSE(refused.tryLock());  // while it runs, it is the running copy
+    }
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    SingleInstance next(key);
+    const bool took = next.tryLock();
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(took);
+    EXPECT_TRUE(WIFSIGNALED(status));
+}
+
 TEST_F(SingleInstanceTest, NoPlaceForTheLockStillLetsTheProgramStart) {
     // The runtime folder lies below a plain file, so no lock can be made:
     // better two copies than none.
@@ -243,6 +291,19 @@ TEST(SingleInstanceChild, HoldLockAndDie) {
     if (key.isEmpty()) GTEST_SKIP() << "helper for LockOfACopyThatDiedIsTakenOver";
     auto* instance = new SingleInstance(key);  // never destroyed: the lock stays
     std::_Exit(instance->tryLock() ? 0 : 3);
+}
+
+TEST(SingleInstanceChild, HoldLockUntilKilled) {
+    const QString key = qEnvironmentVariable(kHolderKeyVar);
+    if (key.isEmpty()) GTEST_SKIP() << "helper for LockIsTakenOverRightAfterItsOwnerIsKilled";
+    auto* instance = new SingleInstance(key);
+    if (!instance->tryLock()) std::_Exit(3);
+    // Memory in use makes the end of the process take a moment, as a real copy's does.
+    const std::size_t size = std::size_t(256) << 20;
+    char* block = static_cast<char*>(std::malloc(size));
+    if (block) std::memset(block, 1, size);
+    ::write(STDOUT_FILENO, "locked\n", 7);
+    for (;;) ::pause();
 }
 
 }  // namespace

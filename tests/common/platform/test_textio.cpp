@@ -138,4 +138,38 @@ TEST(DecodeText, ValidUtf8IsNeverTakenForGb18030) {
     EXPECT_FALSE(isValidUtf8(QString("中").toUtf8().left(2)));
 }
 
+// A record of the programs' own (UTF-8) with a fault keeps its characters;
+// only a text that is not UTF-8 at all is read as GB18030.
+TEST(DecodeText, AFaultyByteNeverTurnsUtf8IntoGb18030) {
+    const QString text = QStringLiteral("兑奖日期:2016-8-10\r\n兑奖时间:14:05:33\r\n开奖期数:2016093\r\n收入15圆");
+    const QByteArray utf8 = text.toUtf8();
+    QStringEncoder gb("GB18030");
+    ASSERT_TRUE(gb.isValid());
+    const QByteArray gbk = gb.encode(text);
+    const QString cutText = text.left(text.size() - 1);
+    const QString replacement(QChar::ReplacementCharacter);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        // The last character cut in the middle: the rest as written, one replacement.
+        {"cut mid-character", utf8.left(utf8.size() - 1), cutText + replacement},
+        {"cut after the first byte", utf8.left(utf8.size() - 2), cutText + replacement},
+        {"cut with a BOM", "\xEF\xBB\xBF" + utf8.left(utf8.size() - 1), cutText + replacement},
+        // One stray byte in the middle.
+        {"stray byte", utf8.left(12) + '\xFF' + utf8.mid(12), text.left(4) + replacement + text.mid(4)},
+        {"stray continuation byte", utf8.left(12) + '\x80' + utf8.mid(12), text.left(4) + replacement + text.mid(4)},
+        // A record the older programs wrote.
+        {"pure GBK", gbk, text},
+        {"two GBK characters", gb.encode(QStringLiteral("收入")), QStringLiteral("收入")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decodeText(c.bytes), c.expected);
+    }
+    // A GBK record cut mid-character is still GBK.
+    EXPECT_TRUE(decodeText(gbk.left(gbk.size() - 1)).startsWith(cutText));
+}
+
 }  // namespace

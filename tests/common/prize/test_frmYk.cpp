@@ -179,3 +179,64 @@ TEST_F(ProfitReport, ReadsOlderRecordsInTheirEncoding) {
     EXPECT_EQ(w.List1->item(0)->text(), QStringLiteral("兑奖日期:2016-8-10     兑奖时间:14:05:33"));
     EXPECT_TRUE(shown(w).contains(QStringLiteral("收入15圆\n盈亏9圆\n个人购买情况如下:")));
 }
+
+// A record of a big list runs to megabytes: its head is shown, the rest
+// comes part by part (the button, or scrolling to the end), and printing
+// prints the whole record.
+TEST_F(ProfitReport, ALongRecordShowsItsHeadAndTheRestOnDemand) {
+    QString lines;
+    for (int i = 1; i <= 120000; ++i) lines += QStringLiteral("<%1>01 02 03 04 05 + 06 07 未中奖\r\n").arg(i, 6, 10, QChar(u'0'));
+    const QString path = write(QStringLiteral("16-8-10日14.5.33秒兑奖.txt"), "2016-8-10", "14:05:33", lines);
+    ASSERT_GT(QFileInfo(path).size(), 4 * 1024 * 1024);
+    QString whole = plat::readText(path);
+    whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+
+    frmYk w(user());
+    const QString head = shown(w);
+    EXPECT_TRUE(head.startsWith(QStringLiteral("兑奖日期:2016-8-10\n兑奖时间:14:05:33\n")));
+    EXPECT_LE(head.size(), kRecordPiece);
+    EXPECT_TRUE(head.endsWith(u'\n'));  // whole lines only
+    EXPECT_TRUE(whole.startsWith(head));
+    EXPECT_FALSE(w.Command7->isHidden());
+
+    w.Command7->click();
+    EXPECT_GT(shown(w).size(), head.size());
+    EXPECT_TRUE(whole.startsWith(shown(w)));
+    int presses = 0;
+    while (w.ShowMoreOfRecord()) ++presses;
+    EXPECT_GT(presses, 10);
+    EXPECT_EQ(shown(w), whole);
+    EXPECT_TRUE(w.Command7->isHidden());
+
+    // A record shows from its head again when chosen again.
+    w.List1_ItemCheck(0);
+    EXPECT_EQ(shown(w), head);
+}
+
+TEST_F(ProfitReport, PrintingALongRecordPrintsItWhole) {
+    QString lines;
+    for (int i = 1; i <= 3000; ++i) lines += QStringLiteral("<%1>01 02 03 04 05 + 06 07\r\n").arg(i, 6, 10, QChar(u'0'));
+    write(QStringLiteral("16-8-10日14.5.33秒兑奖.txt"), "2016-8-10", "14:05:33", lines);
+    frmYk w(user());
+    ASSERT_FALSE(w.Command7->isHidden());
+    const QString pdf = QDir(home.path()).filePath("long.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    prompts.expectPrinter(true);
+    ASSERT_TRUE(w.printWith(printer));
+    EXPECT_TRUE(w.Command7->isHidden());
+    const QStringList printed = testing_support::pdfTextLines(pdf);
+    ASSERT_FALSE(printed.isEmpty());
+    EXPECT_EQ(printed.last(), QStringLiteral("<003000>01 02 03 04 05 + 06 07"));
+}
+
+// A record whose last character was cut keeps the rest readable.
+TEST_F(ProfitReport, ARecordWithACutCharacterIsShownAsWritten) {
+    const QString path = write(QStringLiteral("16-8-10日14.5.33秒兑奖.txt"), "2016-8-10", "14:05:33", QStringLiteral("收入15圆"));
+    QFile f(path);
+    ASSERT_TRUE(f.resize(f.size() - 1));
+    frmYk w(user());
+    EXPECT_EQ(w.List1->item(0)->text(), QStringLiteral("兑奖日期:2016-8-10     兑奖时间:14:05:33"));
+    EXPECT_TRUE(shown(w).startsWith(QStringLiteral("兑奖日期:2016-8-10\n兑奖时间:14:05:33\n开奖期数:2016093\n收入15")));
+}

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,21 @@ TEST_F(UpdateTest, APageWithoutTheListIsAskedForABoundedNumberOfTimes) {
     EXPECT_FALSE(run().changed);
     EXPECT_EQ(server.totalHits(), kPageAttempts);
     EXPECT_EQ(testing_support::tableRows(history(), QStringLiteral("fig")), before);
+}
+
+// Random bytes served for the page are no page at all, and are called so.
+TEST_F(UpdateTest, RandomBytesForThePageAreNoResultsPage) {
+    ASSERT_TRUE(replaceHistory(*s, history(), realDraws(5, 50)));
+    QByteArray noise(256 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(33);
+    for (char& c : noise) c = char(random.bounded(256));
+    EXPECT_TRUE(readResultsPage(noise, {}, 5).notAPage);
+    EXPECT_FALSE(readResultsPage(pageOf({}), {}, 5).notAPage);
+    server.setRoute(pagePath(2026), noise, "text/html");
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("2026年开奖页面不是开奖结果页面"));
+    EXPECT_FALSE(run().changed);
+    EXPECT_EQ(server.totalHits(), 1);
+    EXPECT_FALSE(prompts.messages().last().contains(QStringLiteral("结构异常")));
 }
 
 TEST_F(UpdateTest, RowsOfSeveralPagesAreTakenOnceAndDisagreeingOnesStopTheUpdate) {

@@ -4,6 +4,7 @@
 // it, copied into Print.xlsx by a right click, and the lists re-sorted by a
 // double click.
 #include "common/analysis/parameterlist.h"
+#include "common/base/printexport.h"
 #include "tests/common/xlsx_reader.h"
 #include "tests/support/real_history.h"
 #include "tests/zonepick/analysis/analysis_fixture.h"
@@ -72,7 +73,7 @@ protected:
     static int zoneOf(HistoryKind k) {
         return k == HistoryKind::Front ? FrontZone : k == HistoryKind::Back ? BackZone : WholeZone;
     }
-    QString printPath() const { return QDir(folder).filePath(QStringLiteral("Print.xlsx")); }
+    QString printPath() const { return common::printExportPath(folder); }
 
     // Numbers of draw i (0-based) in zone positions [first, last).
     std::vector<int> numbers(std::size_t i, std::size_t first, std::size_t last) const {
@@ -194,14 +195,16 @@ TEST_F(TableWindowsTest, ACopyThatCannotBeSavedSaysWhyAndKeepsTheWindow) {
     choose(q, QStringLiteral("mnuBianBz"));
     DrawTableWindow* t = tableWindow(AnalysisWindow::frmPicBianhao);
     ASSERT_NE(t, nullptr);
-    // A folder where the file should be: the copy cannot replace it.
-    ASSERT_TRUE(QDir().mkpath(printPath()));
+    // The user folder is gone: the copy has nowhere to go.
+    const QString away = folder + QStringLiteral(".away");
+    ASSERT_TRUE(QDir().rename(folder, away));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("原来的文件保持不变"));
     const common::PrintExport r = t->ExportGridToExcel();
+    ASSERT_TRUE(QDir().rename(away, folder));
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(desktopOpened.isEmpty());
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("列表显示错误"));
-    EXPECT_TRUE(QFileInfo(printPath()).isDir());
+    EXPECT_TRUE(prompts.shown().back().text.contains(QDir::toNativeSeparators(r.path)));
     EXPECT_TRUE(t->isVisible());
 }
 

@@ -2,6 +2,7 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/full_disk.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
 #include "zonepick/history/opendb.h"
@@ -444,6 +445,32 @@ TEST_F(OpenDbTest, LockedHistoryIsReportedAndLeftAlone) {
     EXPECT_TRUE(out.fatalText.contains(QStringLiteral("占用"))) << out.fatalText.toStdString();
     EXPECT_TRUE(backupsIn(folder).isEmpty());
     EXPECT_EQ(plat::Database::open(history)->rowCount(QStringLiteral("fig")), 1);
+}
+
+// The disk is full: the saved picks cannot be opened, and the user is told
+// to free space, never to restore or rename a file that is sound.
+TEST_F(OpenDbTest, SavedPicksOnAFullDiskAdviseFreeingSpace) {
+    makeUser();
+    storeOneDraw();
+    plat::Database::open(saved);  // in WAL mode, as every file the program has opened
+    // The history's shared memory is there already; the saved picks' needs room.
+    auto holder = plat::Database::open(history);
+    holder->scalar(QStringLiteral("SELECT count(*) FROM fig"));
+    OpenOutcome out;
+    {
+        testing_support::FullDisk disk(0);
+        out = openUserDatabases(state(), own, common::realFileOps());
+        own = Form1Databases();
+        resetState();
+    }
+    EXPECT_TRUE(out.fatal);
+    EXPECT_TRUE(out.fatalText.contains(QStringLiteral("磁盘空间不足"))) << out.fatalText.toStdString();
+    EXPECT_TRUE(out.fatalText.contains(QStringLiteral("腾出空间")));
+    EXPECT_TRUE(out.fatalText.contains(QStringLiteral("numsave.mdb")));
+    EXPECT_FALSE(out.fatalText.contains(QStringLiteral("备份恢复")));
+    EXPECT_FALSE(out.fatalText.contains(QStringLiteral("改名")));
+    EXPECT_TRUE(backupsIn(folder).isEmpty());
+    EXPECT_TRUE(plat::Database::open(saved)->tableExists(QStringLiteral("SAVE")));  // sound, untouched
 }
 
 TEST_F(OpenDbTest, RepairsWithFakeFilesFollowTheTable) {

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QProgressDialog>
 #include <QTcpServer>
 #include <QTimer>
@@ -497,6 +498,7 @@ TEST(UpdatePage, HostilePagesAreRefusedUnread) {
     page = readResultsPage(pageOf(3) + nestedPage(100000));
     EXPECT_TRUE(page.unreadable);
     EXPECT_TRUE(page.rows.empty());
+    EXPECT_FALSE(page.notAPage);
     // A page above the size bound is not parsed at all.
     page = readResultsPage(pageOf(3) + QByteArray(int(kMaxResultsPageBytes), ' '));
     EXPECT_TRUE(page.unreadable);
@@ -517,8 +519,13 @@ TEST_F(UpdateTest, AHostilePageEndsWithAMessageAndStoresNothing) {
         QByteArray page;
         const char* message;
     };
+    QByteArray noise(256 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(33);
+    for (char& c : noise) c = char(random.bounded(256));
     const Case cases[] = {
         {"nested inside a table", nestedPage(330000), "结构异常"},
+        // Random bytes are no page at all, and are called so.
+        {"random bytes", noise, "2026年开奖页面不是开奖结果页面"},
         // Refused as the transfer runs, long before it is whole.
         {"larger than any results page", nestedPage(40 * 1024 * 1024), "网站返回的内容过大"},
     };
@@ -531,6 +538,7 @@ TEST_F(UpdateTest, AHostilePageEndsWithAMessageAndStoresNothing) {
         EXPECT_FALSE(out.changed);
         EXPECT_EQ(out.pagesRead, 0);
         EXPECT_TRUE(prompts.messages().last().contains(QStringLiteral("历史号码没有改变")));
+        if (c.page == noise) EXPECT_FALSE(prompts.messages().last().contains(QStringLiteral("嵌套")));
         expectStored(1);
         EXPECT_EQ(plat::readLines(historyTextPath(QStringLiteral("u"))), text);
     }

@@ -15,6 +15,8 @@
 #include "zonepick/state/state.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -409,6 +411,27 @@ TEST_F(ParamWindow, ExportsTheFrontValuesWhateverTheZone) {
     EXPECT_TRUE(sheet.contains("<c r=\"G2\"><v>15</v></c>")) << sheet.left(600).toStdString();
     EXPECT_TRUE(sheet.contains("<c r=\"H2\"><v>4</v></c>"));
     EXPECT_TRUE(sheet.contains("<row r=\"64\""));
+}
+
+// Without a spreadsheet program the export is still written, and the user
+// is told where; a second export is a second file.
+TEST_F(ParamWindow, AnExportNothingOpensSaysWhereItIs) {
+    w->Check1[0]->setChecked(true);
+    QStringList handed;
+    plat::setDesktopOpener([&](const QUrl& url) {
+        handed << url.toLocalFile();
+        return false;
+    });
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有找到能打开电子表格文件的程序"));
+    click(w->Option42);
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(handed[0]));
+    EXPECT_TRUE(QFileInfo(handed[0]).fileName().startsWith(QStringLiteral("Zuhe-")));
+    EXPECT_TRUE(prompts.shown().back().text.contains(QDir::toNativeSeparators(handed[0])));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有找到能打开电子表格文件的程序"));
+    click(w->Option42);
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_NE(handed[0], handed[1]);
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST_F(ListExport, WritesZuheXlsxWithHeaderOnlyWhenNothingRemains) {
     auto r = exportList(list(), QStringLiteral("zuhe"), boxes({}), ctx, l.dir.path());
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.rows, 0);
-    EXPECT_EQ(QFileInfo(r.path).fileName(), QStringLiteral("Zuhe.xlsx"));
+    EXPECT_TRUE(QFileInfo(r.path).fileName().startsWith(QStringLiteral("Zuhe-"))) << r.path.toStdString();
     const QByteArray sheet = unzipEntry(r.path, QStringLiteral("xl/worksheets/sheet1.xml"));
     EXPECT_TRUE(sheet.contains("<row r=\"1\""));
     EXPECT_FALSE(sheet.contains("<row r=\"2\""));
@@ -163,7 +163,7 @@ TEST_F(ListExport, FileCellsAndReplacementOfThePreviousExport) {
     EXPECT_TRUE(sheet.contains("<c r=\"G2\"><v>81</v></c>"));  // 3+8+15+22+33
     EXPECT_TRUE(sheet.contains("<c r=\"A4\"><v>3</v></c>"));
     EXPECT_TRUE(sheet.contains(QStringLiteral("各位数和").toUtf8()));
-    EXPECT_EQ(QFileInfo(exportPath(l.dir.path(), QStringLiteral("zuheRote"))).fileName(), QStringLiteral("zuheRote.xlsx"));
+    EXPECT_TRUE(QFileInfo(exportPath(l.dir.path(), QStringLiteral("zuheRote"))).fileName().startsWith(QStringLiteral("zuheRote-")));
     // A list the export does not know is refused and the old file stays.
     const QByteArray before = unzipEntry(r.path, QStringLiteral("xl/worksheets/sheet1.xml"));
     auto bad = exportList(list(), QStringLiteral("moban"), boxes({}), ctx, l.dir.path());

@@ -2,6 +2,10 @@
 #include "common/platform/db.h"
 #include "common/platform/desktop.h"
 #include "common/platform/prompter_scripted.h"
+#include "common/base/outputfiles.h"
+#include "common/base/printexport.h"
+#include "common/platform/workbook.h"
+#include "tests/support/zip_entry.h"
 #include "zonepick/state/printsheet.h"
 #include "zonepick/state/state.h"
 
@@ -9,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -139,8 +144,91 @@ TEST_F(PrintRoads, EmptyListAndMissingFolder) {
     plat::ScriptedPrompter prompts;
     prompts.onUnexpected = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
     plat::ScopedPrompter scoped(prompts);
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("Print.txt"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("Print-"));
     state().user.CurrentUser = QStringLiteral("nobody");
     EXPECT_EQ(PrintRows(4, 2), PrintRoad::Failed);
     EXPECT_TRUE(prompts.allConsumed());
+}
+
+// The office program keeps a document it has open: a second print must be a
+// second document, or the player would see (and buy) the first sheet again.
+TEST_F(PrintRoads, EveryPrintIsANewDocumentAndOnlyTheNewestAreKept) {
+    openList(false);
+    ASSERT_EQ(PrintZuhe(4, false), PrintRoad::Document);
+    ASSERT_EQ(PrintZuhe(4, false), PrintRoad::Document);
+    ASSERT_EQ(documents.size(), 2);
+    EXPECT_NE(documents[0], documents[1]);
+    for (const QString& d : documents) {
+        EXPECT_TRUE(QFile::exists(d));
+        EXPECT_TRUE(QFileInfo(d).fileName().startsWith(QStringLiteral("Print-"))) << d.toStdString();
+        EXPECT_TRUE(d.endsWith(QStringLiteral(".odt")));
+    }
+    EXPECT_EQ(common::printDocumentPath(folder()), documents[1]);
+    // The text road as well.
+    documentOpens = false;
+    ASSERT_EQ(PrintZuhe(4, false), PrintRoad::TextFile);
+    ASSERT_EQ(PrintZuhe(4, false), PrintRoad::TextFile);
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_NE(files[0], files[1]);
+    // However many prints, the folder keeps the newest few.
+    documentOpens = true;
+    for (int i = 0; i < common::kOutputCopiesKept + 3; ++i) ASSERT_EQ(PrintZuhe(4, false), PrintRoad::Document);
+    const QStringList kept = common::outputCopies(folder(), QStringLiteral("Print"), QStringLiteral("odt"));
+    EXPECT_EQ(kept.size(), common::kOutputCopiesKept);
+    EXPECT_EQ(kept.last(), documents.last());
+}
+
+// The sheet as a word processor reads it: every text at the sheet's size,
+// Chinese included, and a line of bets too wide for the page wraps between
+// whole bets.
+TEST_F(PrintRoads, TheDocumentSetsEveryScriptsSizeAndKeepsBetsWhole) {
+    openList(false);
+    ASSERT_EQ(PrintZuhe(6, false), PrintRoad::Document);
+    const QByteArray content = testing_support::unzipEntry(documents.last(), QStringLiteral("content.xml"));
+    ASSERT_FALSE(content.isEmpty());
+    QXmlStreamReader x(content);
+    int properties = 0;
+    QStringList paragraphs;
+    bool inParagraph = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.qualifiedName() == u"style:text-properties") {
+            ++properties;
+            const auto a = x.attributes();
+            EXPECT_EQ(a.value(QStringLiteral("fo:font-size")), QStringLiteral("6pt"));
+            EXPECT_EQ(a.value(QStringLiteral("style:font-size-asian")), QStringLiteral("6pt"));
+            EXPECT_EQ(a.value(QStringLiteral("style:font-size-complex")), QStringLiteral("6pt"));
+        } else if (x.isStartElement() && x.qualifiedName() == u"text:p") {
+            paragraphs << QString();
+            inParagraph = true;
+        } else if (x.isEndElement() && x.qualifiedName() == u"text:p") {
+            inParagraph = false;
+        } else if (x.isStartElement() && x.qualifiedName() == u"text:s" && inParagraph) {
+            const QString c = x.attributes().value(QStringLiteral("text:c")).toString();
+            paragraphs.last() += QString(c.isEmpty() ? 1 : c.toInt(), u' ');
+        } else if (x.isCharacters() && inParagraph) {
+            paragraphs.last() += x.text();
+        }
+    }
+    EXPECT_GT(properties, 0);
+    ASSERT_GE(paragraphs.size(), 3);
+    EXPECT_TRUE(paragraphs[0].startsWith(QStringLiteral("打印时间:")));
+    const QString bets = paragraphs.filter(QStringLiteral("<1>")).value(0);
+    // Inside a bet no blank a line may break at; between bets the blanks stay.
+    EXPECT_EQ(bets, QStringLiteral("<1>03\u00a011\u00a019\u00a027\u00a035\u00a0+\u00a004\u00a012    "
+                                   "<2>01\u00a002\u00a003\u00a004\u00a005\u00a0+\u00a001\u00a002    "));
+}
+
+// A spreadsheet copy is a new file each time too.
+TEST_F(PrintRoads, EverySpreadsheetCopyIsANewFile) {
+    plat::Workbook first, second;
+    first.setCell(first.addSheet(), 1, 1, QStringLiteral("a"));
+    second.setCell(second.addSheet(), 1, 1, QStringLiteral("b"));
+    const common::PrintExport a = common::savePrintExport(first, folder());
+    const common::PrintExport b = common::savePrintExport(second, folder());
+    ASSERT_TRUE(a.ok && b.ok);
+    EXPECT_NE(a.path, b.path);
+    EXPECT_TRUE(QFile::exists(a.path) && QFile::exists(b.path));
+    EXPECT_TRUE(QFileInfo(b.path).fileName().startsWith(QStringLiteral("Print-")));
+    EXPECT_EQ(common::printExportPath(folder()), b.path);
 }
