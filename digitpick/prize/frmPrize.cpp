@@ -195,7 +195,9 @@ void DigitPrizeEditor::cmdOK_Click() {
         if (!money) {
             // Nothing is saved until every box holds a whole amount.
             tbsOptions->setCurrentIndex(i);
-            plat::prompter().message(common::prizeAmountErrorText(tabCaption(i + 1), box->displayText()),
+            plat::prompter().message(QStringLiteral("“%1”的单注中奖金额“%2”不是7位数字,各项金额都没有保存.\n"
+                                                    "输入奖金额应为7位,不足应用'0'补齐7位!")
+                                         .arg(tabCaption(i + 1), box->displayText()),
                                      plat::mb::OKOnly | plat::mb::Exclamation, common::prizeAmountErrorTitle());
             box->setFocus();
             return;
