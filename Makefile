@@ -26,7 +26,12 @@ test: build
 bench: setup
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target $(BENCHES)
-	for b in $(BENCHES); do QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bin/$$b || exit 1; done
+	@rm -f $(BENCH_BUILD)/figures.tsv; failed=""; \
+	for b in $(BENCHES); do \
+	  BENCH_FIGURES=$(abspath $(BENCH_BUILD))/figures.tsv QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bin/$$b || failed="$$failed $$b"; \
+	done; \
+	sh bench/summary.sh $(BENCH_BUILD)/figures.tsv; \
+	if [ -n "$$failed" ]; then echo "benches with a figure below its goal or a wrong result:$$failed"; exit 1; fi
 
 clean:
 	rm -rf $(BUILD)

@@ -161,6 +161,5 @@ int main() {
     buildFigures(5, false);
     buildFigures(6, false);
     buildFigures(7, true);
-    printVerdict();
-    return 0;
+    return printVerdict();
 }

@@ -245,6 +245,5 @@ int main() {
     engine("35 + 12, the whole game", pool(35), pool(12), true, draws);
     sqlReference("20 + 6", kFront20, kBack6, draws);
     if (std::getenv("BENCH_SQL_FULL")) sqlReference("35 + 12", pool(35), pool(12), draws);
-    printVerdict();
-    return 0;
+    return printVerdict();
 }

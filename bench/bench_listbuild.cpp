@@ -160,6 +160,5 @@ int main() {
     engine("35 + 12, the whole game", 35, 12, true);
     sqlReference("20 + 6", 20, 6);
     if (std::getenv("BENCH_SQL_FULL")) sqlReference("35 + 12", 35, 12);
-    printVerdict();
-    return 0;
+    return printVerdict();
 }

@@ -91,5 +91,5 @@ int main() {
               sources::rotationSource(fronts.fronts, sources::backPairs(back, 24)), false);
     }
     std::printf("\n%s\n", failures ? "some figures are below their goals" : "every figure meets its goal");
-    return 0;
+    return failures ? 1 : 0;
 }

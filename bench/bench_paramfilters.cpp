@@ -4,8 +4,10 @@
 // 232,560-bet list of 20 front and 6 back picks and over the whole 35 + 12
 // game (21,425,712 bets); the counting call of the integrated filter on a
 // pending edit; one value-list run per zone. Each figure beside its goal:
-// every filter >= 20 M bets/s on the whole game. The bounds are the middle
-// half of the member's values over the list, so a run removes about half.
+// every filter <= 0.1 s (>= 215 M bets/s) on the whole game, the median of
+// five runs. The bounds are the middle half of the member's values over the
+// list, so a run removes about half; each run's removals are checked against
+// a plain loop over the bets.
 #include "bench/benchsupport.h"
 #include "common/betlist/betlist.h"
 #include "tests/support/real_history.h"
@@ -66,6 +68,27 @@ ParamFilterSpec specOf(ParamMember m, int zone, const betlist::BetList& list, co
     return s;
 }
 
+// The bets a run from every bet remaining removes, by a plain loop over the bets.
+long long plainRemovals(const betlist::BetList& l, const ParamFilterSpec& f) {
+    const ParamEvaluator e(f.value);
+    const bool byList = f.value.mostProbable && f.value.member != ParamMember::CustomInterval;
+    const double lo = boxNumber(f.low), hi = boxNumber(f.high);
+    const bool position = isPosition(f.value.member) && !byList;
+    long long removed = 0;
+    for (long long i = 1; i <= l.size(); ++i) {
+        const int v = e.value(l.bet(i));
+        bool fails;
+        if (byList) {
+            fails = f.keep ? !inValueList(v, f.list) : inValueList(v, f.list);
+        } else {
+            fails = keepFails(v, lo, hi, f.keep);
+            if (position && v % 2 != (f.odd ? 1 : 0) && v % 2 == (f.even ? 1 : 0)) fails = true;
+        }
+        removed += fails;
+    }
+    return removed;
+}
+
 void run(const char* label, const std::vector<int>& front, const std::vector<int>& back, bool whole) {
     std::printf("\n%s (%d threads)\n", label, betlist::threadCount());
     const TempDb db;
@@ -79,7 +102,8 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
     const long long n = stored->size();
     std::printf("  %lld bets\n", n);
     const ParamContext ctx = realContext();
-    const double goal = whole ? 20 : 0;
+    const double goal = whole ? 215 : 0;
+    const int runs = 5;
     const auto hook = [](long long, long long) { return true; };
     double slowest = 1e30;
     std::string slowestName;
@@ -90,7 +114,7 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
             stored->resetAll();
             const ParamFilterSpec filter = specOf(m, zone, *stored->get(), ctx);
             RunResult r;
-            const double s = seconds([&] { r = runParamFilter(*stored, filter, hook); });
+            const Spread s = measure(runs, [&] { stored->resetAll(); }, [&] { r = runParamFilter(*stored, filter, hook); });
             if (!r.ok()) {
                 std::printf("  %s zone %d failed: %s\n", paramInfo(m).routine, zone, qPrintable(r.error));
                 ++failures;
@@ -100,7 +124,10 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
             std::snprintf(name, sizeof name, "%s, zone %d (removes %4.1f%%)", paramInfo(m).routine, zone,
                           100.0 * double(r.removed) / double(n));
             rate(name, n, s, goal);
-            if (double(n) / s < slowest) slowest = double(n) / s, slowestName = name;
+            const long long plain = plainRemovals(*stored->get(), filter);
+            check(name, r.removed == plain,
+                  "(engine " + std::to_string(r.removed) + ", plain count " + std::to_string(plain) + ")");
+            if (double(n) / s.median < slowest) slowest = double(n) / s.median, slowestName = name;
         }
         // The value-list mode of the lookup, on one member of the zone.
         stored->resetAll();
@@ -108,9 +135,10 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
         list.value.mostProbable = true;
         list.list = QStringLiteral(" 88 96 89 83 97 91 99 8 15 ");
         RunResult r;
-        const double s = seconds([&] { r = runParamFilter(*stored, list, hook); });
+        const Spread s = measure(runs, [&] { stored->resetAll(); }, [&] { r = runParamFilter(*stored, list, hook); });
         if (!r.ok()) ++failures;
         rate("FilterSum value list, zone " + std::to_string(zone), n, s, goal);
+        check("FilterSum value list", r.removed == plainRemovals(*stored->get(), list));
     }
     // The counting call of the integrated filter: four members on one pending edit.
     stored->resetAll();
@@ -120,8 +148,8 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
     for (ParamMember m : members) specs.push_back(specOf(m, 1, *stored->get(), ctx));
     {
         auto l = stored->get();
-        betlist::Edit edit(*l);
-        const double s = seconds([&] {
+        const Spread s = measure(runs, {}, [&] {
+            betlist::Edit edit(*l);
             for (const ParamFilterSpec& filter : specs) countParamMisses(edit, filter, hook);
         });
         rate("counting, 4 members on one edit (each)", n * long(specs.size()), s, goal);
@@ -134,7 +162,7 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
     integrated.tolerance = 1;
     integrated.members = members;
     RunResult ir;
-    const double si = seconds([&] {
+    const Spread si = measure(runs, [&] { stored->resetAll(); }, [&] {
         ir = runIntegratedFilter(
             *stored, integrated,
             [&](betlist::Edit& e, ParamMember m, const Progress& p) {
@@ -145,7 +173,22 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
             hook);
     });
     if (!ir.ok()) ++failures;
-    rate("integrated run, 4 members, one command (each)", n * long(specs.size()), si, goal);
+    rate("integrated run, 4 members, one command", n, si, goal);
+    {
+        // Plain count: a bet is removed when it misses more than one member.
+        std::vector<ParamEvaluator> ev;
+        for (const ParamFilterSpec& f : specs) ev.emplace_back(f.value);
+        long long removed = 0;
+        auto l = stored->get();
+        for (long long i = 1; i <= l->size(); ++i) {
+            int missed = 0;
+            for (std::size_t k = 0; k < specs.size(); ++k)
+                missed += keepFails(ev[k].value(l->bet(i)), boxNumber(specs[k].low), boxNumber(specs[k].high), true);
+            removed += missed > 1;
+        }
+        check("integrated run", ir.removed == removed,
+              "(engine " + std::to_string(ir.removed) + ", plain count " + std::to_string(removed) + ")");
+    }
     if (whole) std::printf("  slowest: %s, %.1f M bets/s\n", slowestName.c_str(), slowest / 1e6);
 }
 
@@ -156,6 +199,5 @@ int main() {
     std::printf("parameter filters of the list window; figures beside their goals (one run each)\n");
     run("20 + 6", kFront20, kBack6, false);
     run("35 + 12, the whole game", pool(35), pool(12), true);
-    printVerdict();
-    return 0;
+    return printVerdict();
 }

@@ -5,9 +5,8 @@
 // six-number check over every six of 35 (1,623,160 bets). Each figure beside
 // its goal:
 //   the check >= 20 M bets/s over the whole game; the first grid page after
-//   the check or the sort <= 50 ms.
-// The prize record of the whole game is also written once (no goal: it is
-// some hundreds of megabytes).
+//   the check or the sort <= 50 ms; the prize record of the whole game (some
+//   hundreds of megabytes) >= 30 M bets/s, the median of five writes.
 #include "bench/benchsupport.h"
 #include "common/betlist/betlist.h"
 #include "common/betlist/generate.h"
@@ -18,6 +17,7 @@
 #include "zonepick/prize/prizerecord.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -138,16 +138,27 @@ int main() {
     }
 
     if (!std::getenv("BENCH_PRIZE_NO_RECORD")) {
+        // Each run writes a fresh record, removed before the next.
         QTemporaryDir dir;
         RecordWrite r;
-        const double t = seconds([&] {
-            r = writePrizeRecord(dir.path(), QDateTime::currentDateTime(), QStringLiteral("zuhe"), *check, Order::ByHits);
-        });
+        long long size = 0, calls = 0;
+        const Spread t = measure(
+            5, [&] { if (!r.path.isEmpty()) QFile::remove(r.path); },
+            [&] {
+                r = writePrizeRecord(dir.path(), QDateTime::currentDateTime(), QStringLiteral("zuhe"), *check,
+                                     Order::ByHits, [&](long long, long long) {
+                                         ++calls;
+                                         return true;
+                                     });
+                size = QFileInfo(r.path).size();
+            });
         if (r.ok())
-            rate("prize record of the whole game, by hits (" + std::to_string(QFileInfo(r.path).size() >> 20) + " MB)",
-                 check->summary().keptBets, t, 0);
+            rate("prize record of the whole game, by hits (" + std::to_string(size >> 20) + " MB)",
+                 check->summary().keptBets, t, 30);
         else
-            std::printf("  the record was not written: %s\n", qPrintable(r.error));
+            benchsupport::check("the record was written", false, qPrintable(r.error));
+        benchsupport::check("the record's progress is called", calls > 0);
+        QFile::remove(r.path);
     }
 
     // --- the six-number check: every six of 35
@@ -161,6 +172,5 @@ int main() {
     within("first rows of the six-number check by hits",
            firstRows(*sixCheck, HitCheck::View::all(Side::Remaining, Order::ByHits)), 0.05);
 
-    printVerdict();
-    return 0;
+    return printVerdict();
 }

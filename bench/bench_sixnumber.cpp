@@ -135,6 +135,5 @@ int main() {
     }
     std::printf("  memory: %.1f bytes a bet\n", double(list.memoryBytes()) / double(n));
 
-    printVerdict();
-    return 0;
+    return printVerdict();
 }

@@ -9,8 +9,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -66,14 +68,77 @@ inline ReportLayout layout;
 // Figures below their goals so far.
 inline int failures = 0;
 
+// The machine's load average over the last minute.
+inline double loadAverage() {
+    std::ifstream f("/proc/loadavg");
+    double l = 0;
+    f >> l;
+    return l;
+}
+
+// Seconds of several runs of one step.
+struct Spread {
+    double median = 0, min = 0, max = 0;
+    int runs = 0;
+    double load = 0;  // load average when the runs ended
+};
+
+// Runs `prepare` (untimed) then times `run`, `runs` times; a goal is judged on the median.
+inline Spread measure(int runs, const std::function<void()>& prepare, const std::function<void()>& run) {
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare) prepare();
+        t.push_back(seconds(run));
+    }
+    std::sort(t.begin(), t.end());
+    Spread s;
+    s.runs = runs;
+    s.min = t.front();
+    s.max = t.back();
+    s.median = runs % 2 ? t[size_t(runs / 2)] : (t[size_t(runs / 2 - 1)] + t[size_t(runs / 2)]) / 2;
+    s.load = loadAverage();
+    return s;
+}
+inline Spread once(double s) { return Spread{s, s, s, 1, loadAverage()}; }
+
+// Every figure of this program, for the table that ends its report.
+struct Figure {
+    std::string what;
+    double median = 0, low = 0, high = 0;  // in `unit`; low/high the worst and best runs
+    int runs = 1;
+    double load = 0;
+    std::string unit, goal;
+    bool ok = true;
+};
+inline std::vector<Figure> figures;
+
+// The name of the running program, for the table shared by every bench.
+inline std::string& programName() {
+    static std::string n = [] {
+        std::ifstream f("/proc/self/comm");
+        std::string s;
+        std::getline(f, s);
+        return s;
+    }();
+    return n;
+}
+
 // A figure with its goal; an empty goal: a figure without one.
-inline void line(const std::string& what, double figure, const char* unit, const std::string& goal, bool ok) {
+inline void line(const std::string& what, double figure, const char* unit, const std::string& goal, bool ok,
+                 const Spread* spread = nullptr, double low = 0, double high = 0) {
+    Figure f{what, figure, spread ? low : figure, spread ? high : figure, spread ? spread->runs : 1,
+             spread ? spread->load : loadAverage(), unit, goal, goal.empty() || ok};
+    figures.push_back(f);
+    if (spread && spread->runs > 1)
+        std::printf("  %-*s %10.3f %-9s [%.3f .. %.3f, %d runs, load %.1f]", layout.label, what.c_str(), figure, unit,
+                    low, high, spread->runs, spread->load);
+    else
+        std::printf("  %-*s %10.3f %-9s", layout.label, what.c_str(), figure, unit);
     if (goal.empty()) {
-        std::printf("  %-*s %10.3f %s\n", layout.label, what.c_str(), figure, unit);
+        std::printf("\n");
         return;
     }
-    std::printf("  %-*s %10.3f %-9s goal %-*s %s\n", layout.label, what.c_str(), figure, unit, layout.goal,
-                goal.c_str(), ok ? "ok" : "BELOW GOAL");
+    std::printf(" goal %-*s %s\n", layout.goal, goal.c_str(), ok ? "ok" : "BELOW GOAL");
     if (!ok) ++failures;
 }
 
@@ -83,6 +148,11 @@ inline void rate(const std::string& what, long long bets, double s, double goalM
          goalMillions > 0 ? ">= " + std::to_string(int(goalMillions)) + " M/s" : "",
          double(bets) / s >= goalMillions * 1e6);
 }
+inline void rate(const std::string& what, long long bets, const Spread& s, double goalMillions) {
+    const double m = double(bets) / s.median / 1e6;
+    line(what, m, "M bets/s", goalMillions > 0 ? ">= " + std::to_string(int(goalMillions)) + " M/s" : "",
+         m >= goalMillions, &s, double(bets) / s.max / 1e6, double(bets) / s.min / 1e6);
+}
 
 // Seconds against a most (0: no goal).
 inline void within(const std::string& what, double s, double goal) {
@@ -90,10 +160,40 @@ inline void within(const std::string& what, double s, double goal) {
     if (goal > 0) std::snprintf(g, sizeof g, "<= %g s", goal);
     line(what, s, "s", g, s <= goal);
 }
+inline void within(const std::string& what, const Spread& s, double goal) {
+    char g[32] = "";
+    if (goal > 0) std::snprintf(g, sizeof g, "<= %g s", goal);
+    line(what, s.median, "s", g, s.median <= goal, &s, s.max, s.min);
+}
 
-// The closing line of a report.
-inline void printVerdict() {
+// A check that must hold (a result against its independent count): failing it fails the bench.
+inline void check(const std::string& what, bool ok, const std::string& detail = {}) {
+    if (ok) return;
+    std::printf("  WRONG RESULT: %s %s\n", what.c_str(), detail.c_str());
+    figures.push_back(Figure{"wrong result: " + what, 0, 0, 0, 1, loadAverage(), "", "right", false});
+    ++failures;
+}
+
+// The table of every figure against its goal, then the closing line; the
+// program's exit status (non-zero when a figure missed its goal). With
+// BENCH_FIGURES set, the figures are also appended to that file for the
+// table of the whole `make bench`.
+inline int printVerdict() {
+    std::printf("\n%-*s %12s %12s %12s %5s %6s  %-9s %-12s\n", layout.label, "figure", "median", "worst", "best", "runs",
+                "load", "unit", "goal");
+    for (const Figure& f : figures)
+        std::printf("%-*s %12.3f %12.3f %12.3f %5d %6.1f  %-9s %-12s %s\n", layout.label, f.what.c_str(), f.median,
+                    f.low, f.high, f.runs, f.load, f.unit.c_str(), f.goal.c_str(),
+                    f.goal.empty() ? "" : f.ok ? "ok" : "MISSED");
+    if (const char* path = std::getenv("BENCH_FIGURES")) {
+        std::ofstream out(path, std::ios::app);
+        for (const Figure& f : figures)
+            out << programName() << '\t' << f.what << '\t' << f.median << '\t' << f.low << '\t' << f.high << '\t'
+                << f.runs << '\t' << f.load << '\t' << f.unit << '\t' << f.goal << '\t'
+                << (f.goal.empty() ? "" : f.ok ? "ok" : "MISSED") << '\n';
+    }
     std::printf("\n%s\n", failures ? "some figures are below their goals" : "every figure meets its goal");
+    return failures ? 1 : 0;
 }
 
 }  // namespace benchsupport

@@ -119,7 +119,7 @@ void indexChunk(ChunkState& s, std::uint32_t count) {
         if (w >= words) continue;
         const std::uint32_t lo = std::uint32_t(w) * 64;
         const std::uint64_t valid = lo + 64 <= count ? ~std::uint64_t{0} : (std::uint64_t{1} << (count - lo)) - 1;
-        run += std::uint32_t(std::popcount(~ex->w[w] & valid));
+        run += std::uint32_t(bitCount(~ex->w[w] & valid));
     }
     s.remaining = run;
     s.rank = std::move(idx);
@@ -219,8 +219,8 @@ long long BetList::remainingBefore(long long idx) const {
     const std::uint32_t word = j / 64;
     const std::uint32_t group = word / RankGroupWords;
     r += s.rank->before[group];
-    for (std::uint32_t w = group * RankGroupWords; w < word; ++w) r += std::popcount(~ex->w[w]);
-    if (j % 64) r += std::popcount(~ex->w[word] & ((std::uint64_t{1} << (j % 64)) - 1));
+    for (std::uint32_t w = group * RankGroupWords; w < word; ++w) r += bitCount(~ex->w[w]);
+    if (j % 64) r += bitCount(~ex->w[word] & ((std::uint64_t{1} << (j % 64)) - 1));
     return r;
 }
 
@@ -240,7 +240,7 @@ long long BetList::selectRemaining(long long k) const {
     left -= before[group];
     for (int w = int(group) * RankGroupWords; w < ChunkWords; ++w) {
         const std::uint64_t free = ~ex->w[w];
-        const int n = std::popcount(free);
+        const int n = bitCount(free);
         if (std::uint32_t(n) > left) return base + w * 64 + selectInWord(free, int(left)) + 1;
         left -= std::uint32_t(n);
     }
@@ -325,7 +325,224 @@ struct ChunkCursor::Scratch {
     std::unordered_map<std::uint64_t, std::uint32_t> cache;
     std::vector<std::uint32_t> verdicts = std::vector<std::uint32_t>(ChunkBets);
     Block scope;
+    Block hits;
+    Block marks;
+    std::vector<std::uint32_t> hitCodes = std::vector<std::uint32_t>(ChunkBets);
+    // Packed codes being written: a dictionary and indexes of `bits` bits.
+    bool packed = false;
+    std::vector<std::uint32_t> dict;
+    std::uint8_t bits = 0;
+    std::vector<std::uint64_t> words = std::vector<std::uint64_t>(ChunkBets / 4 + 2);
+    std::vector<std::uint64_t> spare = std::vector<std::uint64_t>(ChunkBets / 4 + 2);
+    // code -> index for large dictionaries: open addressing, entries of an
+    // older generation are empty.
+    static constexpr std::uint32_t findSize = 2 * ChunkBets;
+    std::vector<std::uint32_t> findGen = std::vector<std::uint32_t>(findSize, 0);
+    std::vector<std::uint32_t> findCode = std::vector<std::uint32_t>(findSize, 0);
+    std::vector<std::uint32_t> findIdx = std::vector<std::uint32_t>(findSize, 0);
+    std::uint32_t generation = 0;
+    bool indexed = false;
+
+    void clearFind() {
+        indexed = false;
+        if (++generation == 0) {
+            std::fill(findGen.begin(), findGen.end(), 0u);
+            generation = 1;
+        }
+    }
+    std::uint32_t slotOf(std::uint32_t code) const { return (code * 0x9E3779B1u) >> 15; }
+    // The index of `code`, or ~0 when absent.
+    std::uint32_t lookup(std::uint32_t code) const {
+        for (std::uint32_t h = slotOf(code);; h = (h + 1) & (findSize - 1)) {
+            if (findGen[h] != generation) return ~0u;
+            if (findCode[h] == code) return findIdx[h];
+        }
+    }
+    void remember(std::uint32_t code, std::uint32_t idx) {
+        std::uint32_t h = slotOf(code);
+        while (findGen[h] == generation) h = (h + 1) & (findSize - 1);
+        findGen[h] = generation;
+        findCode[h] = code;
+        findIdx[h] = idx;
+    }
 };
+static_assert(ChunkCursor::Scratch::findSize == (1u << 17), "slotOf keeps 17 bits");
+
+namespace {
+
+constexpr std::size_t kLinearDict = 32;
+
+inline std::uint32_t readIndex(const std::uint64_t* w, std::uint8_t bits, std::uint32_t i) {
+    const std::uint64_t at = std::uint64_t(i) * bits;
+    const unsigned off = unsigned(at & 63);
+    std::uint64_t v = w[at >> 6] >> off;
+    if (off + bits > 64) v |= w[(at >> 6) + 1] << (64 - off);
+    return std::uint32_t(v & ((std::uint64_t{1} << bits) - 1));
+}
+
+inline void writeIndex(std::uint64_t* w, std::uint8_t bits, std::uint32_t i, std::uint64_t k) {
+    const std::uint64_t at = std::uint64_t(i) * bits;
+    const unsigned off = unsigned(at & 63);
+    const std::uint64_t m = (std::uint64_t{1} << bits) - 1;
+    w[at >> 6] = (w[at >> 6] & ~(m << off)) | (k << off);
+    if (off + bits > 64) {
+        const unsigned r = 64 - off;
+        w[(at >> 6) + 1] = (w[(at >> 6) + 1] & ~(m >> r)) | (k >> r);
+    }
+}
+
+inline std::size_t indexWords(std::uint32_t count, std::uint8_t bits) { return (std::size_t(count) * bits + 63) / 64 + 1; }
+
+}  // namespace
+
+void ChunkCursor::startPacked() {
+    Scratch& s = *s_;
+    if (s.packed) return;
+    const Codes* base = s.hasReady ? s.ready.get() : src_->codes.get();
+    s.clearFind();
+    if (!base) {
+        s.dict.assign(1, 0u);
+        s.bits = 0;
+    } else {
+        s.dict = base->dict;
+        s.bits = base->bits;
+        if (s.bits) std::memcpy(s.words.data(), base->words->data(), indexWords(count, s.bits) * 8);
+        if (s.dict.size() > kLinearDict) {
+            for (std::uint32_t k = 0; k < s.dict.size(); ++k) s.remember(s.dict[k], k);
+            s.indexed = true;
+        }
+    }
+    s.packed = true;
+}
+
+std::uint32_t ChunkCursor::packedIndex(std::uint32_t c) {
+    Scratch& s = *s_;
+    if (!s.indexed) {
+        for (std::uint32_t k = 0; k < s.dict.size(); ++k)
+            if (s.dict[k] == c) return k;
+    } else if (const std::uint32_t k = s.lookup(c); k != ~0u) {
+        return k;
+    }
+    const std::uint32_t k = std::uint32_t(s.dict.size());
+    s.dict.push_back(c);
+    if (s.indexed) {
+        s.remember(c, k);
+    } else if (s.dict.size() > kLinearDict) {
+        for (std::uint32_t j = 0; j < s.dict.size(); ++j) s.remember(s.dict[j], j);
+        s.indexed = true;
+    }
+    const std::uint8_t need = Codes::bitsFor(s.dict.size());
+    if (need > s.bits) {
+        // Wider indexes: each bet's index moves to its new place.
+        std::uint64_t* to = s.spare.data();
+        std::memset(to, 0, indexWords(count, need) * 8);
+        if (s.bits)
+            for (std::uint32_t i = 0; i < count; ++i) writeIndex(to, need, i, readIndex(s.words.data(), s.bits, i));
+        std::swap(s.words, s.spare);
+        s.bits = need;
+    }
+    return k;
+}
+
+void ChunkCursor::setCodes(const std::uint64_t* which, std::uint32_t c) {
+    if (!edit_->list_.keepsReasons_) return;
+    if (s_->codesCopied) {
+        forEachBit(which, count, [&](std::uint32_t i) { s_->codes[i] = c; });
+        return;
+    }
+    startPacked();
+    const std::uint32_t k = packedIndex(c);
+    Scratch& s = *s_;
+    if (s.bits == 0) return;
+    std::uint64_t* w = s.words.data();
+    if (s.bits == 1) {
+        for (int i = 0; i < words; ++i) w[i] = (w[i] & ~which[i]) | (k ? which[i] : 0);
+        return;
+    }
+    forEachBit(which, count, [&](std::uint32_t i) { writeIndex(w, s.bits, i, k); });
+}
+
+void ChunkCursor::setCodes(const std::uint64_t* which, const std::uint32_t* codes) {
+    if (!edit_->list_.keepsReasons_) return;
+    if (s_->codesCopied) {
+        forEachBit(which, count, [&](std::uint32_t i) { s_->codes[i] = codes[i]; });
+        return;
+    }
+    startPacked();
+    Scratch& s = *s_;
+    // Every new code joins the dictionary first, so the indexes widen at most once per size.
+    std::uint32_t last = ~0u, lastK = 0;
+    forEachBit(which, count, [&](std::uint32_t i) {
+        if (codes[i] == last) return;
+        last = codes[i];
+        lastK = packedIndex(last);
+    });
+    if (s.bits == 0) return;
+    std::uint64_t* w = s.words.data();
+    last = ~0u;
+    forEachBit(which, count, [&](std::uint32_t i) {
+        if (codes[i] != last) {
+            last = codes[i];
+            lastK = packedIndex(last);
+        }
+        writeIndex(w, s.bits, i, lastK);
+    });
+}
+
+void ChunkCursor::settlePacked() {
+    Scratch& s = *s_;
+    if (!s.packed) return;
+    s.packed = false;
+    s.hasReady = true;
+    s.ready.reset();
+    if (s.bits == 0) {
+        if (s.dict[0] != 0) {
+            auto c = std::make_shared<Codes>();
+            c->dict = s.dict;
+            s.ready = std::move(c);
+        }
+        return;
+    }
+    // Only the codes still in use stay in the dictionary.
+    std::vector<std::uint32_t> uses(s.dict.size(), 0);
+    const std::uint64_t* w = s.words.data();
+    if (s.bits == 1) {
+        std::uint32_t ones = 0;
+        for (int i = 0; i < words; ++i) ones += std::uint32_t(bitCount(w[i] & valid(i)));
+        uses[1] = ones;
+        uses[0] = count - ones;
+    } else {
+        for (std::uint32_t i = 0; i < count; ++i) ++uses[readIndex(w, s.bits, i)];
+    }
+    std::vector<std::uint32_t> to(s.dict.size(), 0);
+    std::vector<std::uint32_t> dict;
+    for (std::uint32_t k = 0; k < s.dict.size(); ++k)
+        if (uses[k]) {
+            to[k] = std::uint32_t(dict.size());
+            dict.push_back(s.dict[k]);
+        }
+    if (dict.size() == 1 && dict[0] == 0) return;
+    auto c = std::make_shared<Codes>();
+    c->bits = Codes::bitsFor(dict.size());
+    if (c->bits) {
+        auto out = std::make_shared<PageArray<std::uint64_t>>(indexWords(count, c->bits));
+        if (dict.size() == s.dict.size()) {
+            std::memcpy(out->data(), w, indexWords(count, c->bits) * 8);
+        } else {
+            std::memset(out->data(), 0, out->size() * 8);
+            for (std::uint32_t i = 0; i < count; ++i) writeIndex(out->data(), c->bits, i, to[readIndex(w, s.bits, i)]);
+        }
+        // Bits past the last bet stay clear, as a packed chunk has them.
+        const std::uint64_t used = std::uint64_t(count) * c->bits;
+        std::uint64_t* o = out->data();
+        if (used % 64) o[used / 64] &= (std::uint64_t{1} << (used % 64)) - 1;
+        for (std::size_t k = (used + 63) / 64; k < out->size(); ++k) o[k] = 0;
+        c->words = std::move(out);
+    }
+    c->dict = std::move(dict);
+    s.ready = std::move(c);
+}
+
 
 const std::uint64_t* ChunkCursor::get(Flag f) const {
     if (s_->copied[size_t(f)]) return s_->flags[size_t(f)].w;
@@ -345,12 +562,14 @@ std::uint64_t* ChunkCursor::put(Flag f) {
 
 std::uint32_t ChunkCursor::code(std::uint32_t i) const {
     if (s_->codesCopied) return s_->codes[i];
+    if (s_->packed) return s_->dict[s_->bits ? readIndex(s_->words.data(), s_->bits, i) : 0];
     const Codes* c = s_->hasReady ? s_->ready.get() : src_->codes.get();
     return c ? c->get(i) : 0;
 }
 
 void ChunkCursor::setCode(std::uint32_t i, std::uint32_t c) {
     if (!edit_->list_.keepsReasons_) return;
+    settlePacked();
     if (!s_->codesCopied) {
         const Codes* base = s_->hasReady ? s_->ready.get() : src_->codes.get();
         if (base)
@@ -363,6 +582,7 @@ void ChunkCursor::setCode(std::uint32_t i, std::uint32_t c) {
 }
 
 void ChunkCursor::clearCodes() {
+    s_->packed = false;
     if (!s_->codesCopied) {
         s_->ready.reset();
         s_->hasReady = true;
@@ -373,6 +593,7 @@ void ChunkCursor::clearCodes() {
 
 void ChunkCursor::mapCodes(const std::vector<std::uint32_t>& map, const std::uint64_t* which) {
     if (!edit_->list_.keepsReasons_) return;
+    settlePacked();
     if (!which && !s_->codesCopied) {
         // Every bet: the dictionary alone changes.
         const Codes* base = s_->hasReady ? s_->ready.get() : src_->codes.get();
@@ -455,6 +676,7 @@ bool Edit::pass(const std::function<void(ChunkCursor&)>& fn, const Progress& pro
         s.codesCopied = false;
         s.ready.reset();
         s.hasReady = false;
+        s.packed = false;
         s.cache.clear();
         ChunkCursor cur;
         cur.chunk = c;
@@ -467,6 +689,7 @@ bool Edit::pass(const std::function<void(ChunkCursor&)>& fn, const Progress& pro
         const ChunkState src = chunks_[c];
         cur.src_ = &src;
         fn(cur);
+        cur.settlePacked();
 
         ChunkState next = src;
         bool changed = false;
@@ -492,8 +715,12 @@ bool Edit::pass(const std::function<void(ChunkCursor&)>& fn, const Progress& pro
             next.flags[size_t(f)] = std::move(b);
         }
         if (!s.codesCopied && s.hasReady) {
-            const bool same = (!s.ready && !src.codes) ||
-                              (s.ready && src.codes && s.ready->dict == src.codes->dict && s.ready->bits == src.codes->bits);
+            const bool same =
+                (!s.ready && !src.codes) ||
+                (s.ready && src.codes && s.ready->dict == src.codes->dict && s.ready->bits == src.codes->bits &&
+                 (s.ready->words == src.codes->words ||
+                  std::memcmp(s.ready->words->data(), src.codes->words->data(),
+                              (std::size_t(cur.count) * s.ready->bits + 63) / 64 * 8) == 0));
             if (!same) {
                 changed = true;
                 next.codes = s.ready;
@@ -537,7 +764,35 @@ bool Edit::apply(const Rule& rule, const RunOptions& options, const Progress& pr
         resolved[v].store(e, std::memory_order_release);
         return e;
     };
+    auto excludedOf = [](std::uint64_t e) { return int((e >> 32) & 0xF) - 1; };
+    auto opOf = [](std::uint64_t e) { return ReasonOp((e >> 36) & 0xF); };
+    auto missOf = [](std::uint64_t e) { return bool((e >> 40) & 1); };
+    auto groupOf = [](std::uint64_t e) { return int((e >> 41) & 0x3) - 1; };
     std::vector<std::uint8_t>* misses = rule.countsMisses ? &this->misses() : nullptr;
+    const bool one = rule.maxVerdict == 1;
+    const std::uint64_t only = one ? resolve(1) : 0;
+
+    // flag := flag | on & ~off, word by word, the block copied only when it changes.
+    auto setFlag = [](ChunkCursor& cur, Flag f, const std::uint64_t* on, const std::uint64_t* off) {
+        const std::uint64_t* was = cur.get(f);
+        std::uint64_t* out = nullptr;
+        for (int w = 0; w < cur.words; ++w) {
+            const std::uint64_t v = (was[w] | (on ? on[w] : 0)) & ~(off ? off[w] : 0);
+            if (v == was[w]) continue;
+            if (!out) {
+                out = cur.put(f);
+                was = out;
+            }
+            out[w] = v;
+        }
+    };
+    auto countMisses = [&](ChunkCursor& cur, const std::uint64_t* which) {
+        if (!misses) return;
+        std::uint8_t* m = misses->data() + (cur.firstIdx - 1);
+        forEachBit(which, cur.count, [&](std::uint32_t i) {
+            if (m[i] < 255) ++m[i];
+        });
+    };
 
     return pass(
         [&](ChunkCursor& cur) {
@@ -548,47 +803,101 @@ bool Edit::apply(const Rule& rule, const RunOptions& options, const Progress& pr
                 scope[w] = (options.scope == Scope::All ? ~std::uint64_t{0} : ~ex[w]) & cur.valid(w);
             if (options.undoCopy) std::memcpy(cur.put(Flag::UndoCopy), ex, sizeof(std::uint64_t) * size_t(cur.words));
             if (options.markValued) std::memcpy(cur.put(Flag::Valued), scope, sizeof(std::uint64_t) * size_t(cur.words));
+            std::uint64_t* hits = s.hits.w;
+            std::memset(hits, 0, sizeof(std::uint64_t) * size_t(cur.words));
             std::uint32_t* verdicts = s.verdicts.data();
-            std::memset(verdicts, 0, sizeof(std::uint32_t) * cur.count);
-            rule.decide(cur.bets, cur.count, scope, verdicts);
-            std::uint64_t* exW = nullptr;
-            std::uint64_t* grW = nullptr;
-            forEachBit(scope, cur.count, [&](std::uint32_t i) {
-                const std::uint32_t v = verdicts[i];
-                if (!v || v > rule.maxVerdict) return;
-                const std::uint64_t e = resolve(v);
-                const int excl = int((e >> 32) & 0xF) - 1;
-                const auto op = ReasonOp((e >> 36) & 0xF);
-                const bool miss = (e >> 40) & 1;
-                const int group = int((e >> 41) & 0x3) - 1;
-                const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-                if (excl >= 0 && bool(cur.get(Flag::Excluded)[i / 64] & bit) != bool(excl)) {
-                    if (!exW) exW = cur.put(Flag::Excluded);
-                    exW[i / 64] ^= bit;
-                }
-                if (group >= 0 && bool(cur.get(Flag::Group)[i / 64] & bit) != bool(group)) {
-                    if (!grW) grW = cur.put(Flag::Group);
-                    grW[i / 64] ^= bit;
-                }
-                switch (op) {
+            rule.decide(cur.bets, cur.count, scope, hits, verdicts);
+            std::uint64_t any = 0;
+            for (int w = 0; w < cur.words; ++w) any |= (hits[w] &= scope[w]);
+            if (!any) return;
+
+            if (one) {
+                // One outcome for every hit: whole words at a time.
+                const int excl = excludedOf(only), group = groupOf(only);
+                if (excl >= 0) setFlag(cur, Flag::Excluded, excl ? hits : nullptr, excl ? nullptr : hits);
+                if (group >= 0) setFlag(cur, Flag::Group, group ? hits : nullptr, group ? nullptr : hits);
+                switch (opOf(only)) {
                 case ReasonOp::Keep: break;
-                case ReasonOp::Set: {
-                    const std::uint32_t c = std::uint32_t(e & 0xFFFFFFFFu);
-                    if (cur.code(i) != c) cur.setCode(i, c);
-                    break;
-                }
-                case ReasonOp::Clear:
-                    if (cur.code(i) != 0) cur.setCode(i, 0);
-                    break;
+                case ReasonOp::Set: cur.setCodes(hits, std::uint32_t(only & 0xFFFFFFFFu)); break;
+                case ReasonOp::Clear: cur.setCodes(hits, 0u); break;
                 case ReasonOp::Append:
-                    if (list_.keepsReasons_) cur.setCode(i, cur.appended(cur.code(i), v, [&] { return rule.text(v); }));
+                    if (list_.keepsReasons_) {
+                        std::uint32_t* codes = s.hitCodes.data();
+                        forEachBit(hits, cur.count, [&](std::uint32_t i) {
+                            codes[i] = cur.appended(cur.code(i), 1, [&] { return rule.text(1); });
+                        });
+                        cur.setCodes(hits, codes);
+                    }
                     break;
                 }
-                if (miss && misses) {
-                    std::uint8_t& m = (*misses)[size_t(cur.firstIdx - 1 + i)];
-                    if (m < 255) ++m;
+                if (missOf(only)) countMisses(cur, hits);
+                return;
+            }
+
+            // Several verdicts: each hit sorted by what its outcome changes.
+            std::uint64_t exOn[ChunkWords], exOff[ChunkWords], grOn[ChunkWords], grOff[ChunkWords];
+            std::uint64_t* coded = s.marks.w;
+            std::uint64_t* missed = s.scope.w;  // the scope is not needed any more
+            std::uint32_t* codes = s.hitCodes.data();
+            bool anyEx = false, anyGr = false, anyCode = false, anyMiss = false;
+            std::uint32_t lastV = 0;
+            std::uint64_t e = 0;
+            for (int w = 0; w < cur.words; ++w) {
+                std::uint64_t eOn = 0, eOff = 0, gOn = 0, gOff = 0, cd = 0, ms = 0;
+                for (std::uint64_t x = hits[w]; x; x &= x - 1) {
+                    const int b = __builtin_ctzll(x);
+                    const std::uint32_t i = std::uint32_t(w) * 64 + std::uint32_t(b);
+                    const std::uint32_t v = verdicts[i];
+                    if (!v || v > rule.maxVerdict) continue;
+                    if (v != lastV) {
+                        e = resolve(v);
+                        lastV = v;
+                    }
+                    const std::uint64_t bit = std::uint64_t{1} << b;
+                    switch (excludedOf(e)) {
+                    case 1: eOn |= bit; break;
+                    case 0: eOff |= bit; break;
+                    default: break;
+                    }
+                    switch (groupOf(e)) {
+                    case 1: gOn |= bit; break;
+                    case 0: gOff |= bit; break;
+                    default: break;
+                    }
+                    switch (opOf(e)) {
+                    case ReasonOp::Keep: break;
+                    case ReasonOp::Set:
+                        codes[i] = std::uint32_t(e & 0xFFFFFFFFu);
+                        cd |= bit;
+                        break;
+                    case ReasonOp::Clear:
+                        codes[i] = 0;
+                        cd |= bit;
+                        break;
+                    case ReasonOp::Append:
+                        if (list_.keepsReasons_) {
+                            codes[i] = cur.appended(cur.code(i), v, [&] { return rule.text(v); });
+                            cd |= bit;
+                        }
+                        break;
+                    }
+                    if (missOf(e)) ms |= bit;
                 }
-            });
+                exOn[w] = eOn;
+                exOff[w] = eOff;
+                grOn[w] = gOn;
+                grOff[w] = gOff;
+                coded[w] = cd;
+                missed[w] = ms;
+                anyEx |= (eOn | eOff) != 0;
+                anyGr |= (gOn | gOff) != 0;
+                anyCode |= cd != 0;
+                anyMiss |= ms != 0;
+            }
+            if (anyEx) setFlag(cur, Flag::Excluded, exOn, exOff);
+            if (anyGr) setFlag(cur, Flag::Group, grOn, grOff);
+            if (anyCode) cur.setCodes(coded, codes);
+            if (anyMiss) countMisses(cur, missed);
         },
         progress);
 }
@@ -609,8 +918,8 @@ CommandResult BetList::commit(Edit& edit, const Progress& progress) {
         const std::uint64_t* a = was ? was->w : zeroBlock().w;
         const std::uint64_t* b = now ? now->w : zeroBlock().w;
         for (int w = 0; w < ChunkWords; ++w) {
-            removed += std::popcount(b[w] & ~a[w]);
-            restored += std::popcount(a[w] & ~b[w]);
+            removed += bitCount(b[w] & ~a[w]);
+            restored += bitCount(a[w] & ~b[w]);
         }
     }
     ReasonTable nextReasons = reasons_;
@@ -708,14 +1017,13 @@ CommandResult BetList::undoLastFilter() {
     e.pass([](ChunkCursor& cur) {
         const std::uint64_t* ex = cur.get(Flag::Excluded);
         const std::uint64_t* pre = cur.get(Flag::UndoCopy);
-        std::uint64_t* out = nullptr;
-        for (int w = 0; w < cur.words; ++w) {
-            const std::uint64_t back = ex[w] & ~pre[w];
-            if (!back) continue;
-            if (!out) out = cur.put(Flag::Excluded);
-            out[w] &= ~back;
-            forEachBit(&back, 64, [&](std::uint32_t b) { cur.setCode(std::uint32_t(w) * 64 + b, 0); });
-        }
+        std::uint64_t back[ChunkWords];
+        std::uint64_t any = 0;
+        for (int w = 0; w < cur.words; ++w) any |= (back[w] = ex[w] & ~pre[w]);
+        if (!any) return;
+        std::uint64_t* out = cur.put(Flag::Excluded);
+        for (int w = 0; w < cur.words; ++w) out[w] &= ~back[w];
+        cur.setCodes(back, 0u);
     });
     return commit(e);
 }

@@ -40,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace plat {
@@ -142,13 +143,18 @@ struct Outcome {
     std::int8_t group = -1;    // Group afterwards: 1, 0, or -1 to leave it
 };
 
-// decide() gives each bet in scope a verdict: 0 leaves the bet alone, v > 0
-// applies outcome(v) with the reason text(v) (called once per verdict used,
-// from any thread). Verdicts run from 1 to maxVerdict.
+// A filter's work on one chunk, called once per chunk from any thread. It
+// sets in `hits` (zeroed beforehand) the bets of `scope` it acts on; when
+// the rule has more than one verdict it also writes the verdict (1 ..
+// maxVerdict) of each hit, and of no other bet, into `verdicts`.
+using Kernel = std::function<void(const Packed* bets, std::uint32_t n, const std::uint64_t* scope,
+                                  std::uint64_t* hits, std::uint32_t* verdicts)>;
+
+// decide() picks the bets in scope the rule acts on: a hit with verdict v
+// gets outcome(v) with the reason text(v) (each called once per verdict
+// used, from any thread); the other bets are left alone.
 struct Rule {
-    std::function<void(const Packed* bets, std::uint32_t n, const std::uint64_t* scope,
-                       std::uint32_t* verdicts)>
-        decide;
+    Kernel decide;
     std::function<Outcome(std::uint32_t)> outcome;
     std::function<QString(std::uint32_t)> text;
     std::uint32_t maxVerdict = 1;
@@ -170,11 +176,49 @@ inline void forEachBit(const std::uint64_t* words, std::uint32_t n, F&& f) {
     }
 }
 
-// A Rule from a per-bet test: f(bet) -> verdict.
+// A kernel from a per-bet test f(bet) -> verdict (0: no hit; a bool for
+// rules of one verdict). The test is inlined into a loop over 64 bets at a
+// time with no branch per bet, so the compiler may vectorise it; a word of
+// few bets in scope tests only those.
 template <typename F>
-std::function<void(const Packed*, std::uint32_t, const std::uint64_t*, std::uint32_t*)> perBet(F f) {
-    return [f](const Packed* bets, std::uint32_t n, const std::uint64_t* scope, std::uint32_t* out) {
-        forEachBit(scope, n, [&](std::uint32_t i) { out[i] = std::uint32_t(f(bets[i])); });
+Kernel perBet(F f) {
+    return [f](const Packed* bets, std::uint32_t n, const std::uint64_t* scope, std::uint64_t* hits,
+               std::uint32_t* verdicts) {
+        using V = decltype(f(Packed{}));
+        constexpr bool oneVerdict = std::is_same_v<V, bool>;
+        const std::uint32_t nw = (n + 63) / 64;
+        for (std::uint32_t w = 0; w < nw; ++w) {
+            const std::uint64_t sc = scope[w];
+            if (!sc) continue;
+            const Packed* b = bets + std::size_t(w) * 64;
+            std::uint64_t hit = 0;
+            if (w * 64 + 64 <= n && bitCount(sc) > 16) {
+                if constexpr (oneVerdict) {
+                    for (int i = 0; i < 64; ++i) hit |= std::uint64_t(f(b[i]) ? 1 : 0) << i;
+                    hits[w] = hit & sc;
+                } else {
+                    std::uint32_t v[64];
+                    for (int i = 0; i < 64; ++i) v[i] = std::uint32_t(f(b[i]));
+                    for (int i = 0; i < 64; ++i) hit |= std::uint64_t(v[i] != 0) << i;
+                    hit &= sc;
+                    hits[w] = hit;
+                    for (std::uint64_t x = hit; x; x &= x - 1) {
+                        const int i = __builtin_ctzll(x);
+                        verdicts[w * 64 + std::uint32_t(i)] = v[i];
+                    }
+                }
+                continue;
+            }
+            for (std::uint64_t x = sc; x; x &= x - 1) {
+                const int i = __builtin_ctzll(x);
+                if (w * 64 + std::uint32_t(i) >= n) break;
+                const auto v = f(b[i]);
+                if (!v) continue;
+                hit |= std::uint64_t{1} << i;
+                if constexpr (!oneVerdict) verdicts[w * 64 + std::uint32_t(i)] = std::uint32_t(v);
+            }
+            hits[w] = hit;
+        }
     };
 }
 
@@ -262,10 +306,21 @@ public:
     void clearCodes();
     // code := map[code] for the bets whose bit is set in `which` (every bet when null).
     void mapCodes(const std::vector<std::uint32_t>& map, const std::uint64_t* which);
+    // code := c for the bets whose bit is set in `which`; only those bets'
+    // indexes are written, the chunk's codes stay packed.
+    void setCodes(const std::uint64_t* which, std::uint32_t c);
+    // code := codes[i] for each bet i whose bit is set in `which`.
+    void setCodes(const std::uint64_t* which, const std::uint32_t* codes);
 
 private:
     friend class Edit;
     friend class BetList;
+    // The packed codes being written, started from the chunk's codes.
+    void startPacked();
+    // Moves packed codes being written to where the other writers look.
+    void settlePacked();
+    // Dictionary index of code c in the packed codes being written, added when new.
+    std::uint32_t packedIndex(std::uint32_t c);
     Edit* edit_ = nullptr;
     Scratch* s_ = nullptr;
     const ChunkState* src_ = nullptr;

@@ -87,16 +87,6 @@ NumberTest::NumberTest(const Shape& shape, const std::vector<int>& numbers) : sh
     }
 }
 
-bool NumberTest::holdsAll(Packed bet) const {
-    if (impossible_) return false;
-    const std::uint64_t f = frontMask(shape_, bet), h = backMask(shape_, bet);
-    return (once_ & ~(f | h)) == 0 && (twice_ & ~(f & h)) == 0;
-}
-
-bool NumberTest::holdsAny(Packed bet) const {
-    return (once_ & (frontMask(shape_, bet) | backMask(shape_, bet))) != 0;
-}
-
 bool NumberTest::removes(NumberKind kind, Packed bet) const {
     switch (kind) {
     case NumberKind::Conflict: return holdsAll(bet);
@@ -111,7 +101,13 @@ CommandResult runNumberFilter(BetList& list, NumberKind kind, const std::vector<
     if (numbers.empty() || numbers.size() > 10) return refused(list, QStringLiteral("no numbers to filter by"));
     const NumberTest test(list.shape(), numbers);
     Rule rule;
-    rule.decide = perBet([test, kind](Packed b) { return test.removes(kind, b) ? 1 : 0; });
+    switch (kind) {
+    case NumberKind::Conflict: rule.decide = perBet([test](Packed b) { return test.holdsAll(b); }); break;
+    case NumberKind::Companion:
+        rule.decide = perBet([test](Packed b) { return test.holdsAny(b) && !test.holdsAll(b); });
+        break;
+    case NumberKind::Keep: rule.decide = perBet([test](Packed b) { return !test.holdsAll(b); }); break;
+    }
     rule.outcome = [](std::uint32_t) { return Outcome{1, ReasonOp::Set}; };
     rule.text = [reason](std::uint32_t) { return reason; };
     return list.run(rule, RunOptions{}, progress);
@@ -136,7 +132,7 @@ GroupTest::GroupTest(const Shape& shape, const GroupSpec& group) : shape_(shape)
 int GroupTest::matchCount(Packed bet) const {
     const std::uint64_t z = zoneMask(shape_, bet, group_.zone);
     int c = 0;
-    for (std::uint64_t layer : layers_) c += std::popcount(layer & z);
+    for (std::uint64_t layer : layers_) c += bitCount(layer & z);
     return c;
 }
 
@@ -180,10 +176,8 @@ CommandResult runTemplateFilter(BetList& list, const BetList* templ, const Progr
         for (long long i = 1; i <= templ->size(); ++i) set->insert(templ->bet(i));
     const bool empty = !templ || templ->size() == 0;
     Rule rule;
-    rule.decide = [set, empty](const Packed* bets, std::uint32_t n, const std::uint64_t* scope, std::uint32_t* out) {
-        if (empty) return;
-        forEachBit(scope, n, [&](std::uint32_t i) { out[i] = set->contains(bets[i]) ? 1 : 0; });
-    };
+    if (!empty) rule.decide = perBet([set](Packed b) { return set->contains(b); });
+    else rule.decide = [](const Packed*, std::uint32_t, const std::uint64_t*, std::uint64_t*, std::uint32_t*) {};
     rule.outcome = [](std::uint32_t) { return Outcome{1, ReasonOp::Keep}; };
     rule.text = [](std::uint32_t) { return QString(); };
     RunOptions o;
@@ -217,7 +211,7 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
                 if (fresh) {
                     Temp t;
                     t.latest = d;
-                    t.size = std::uint32_t(std::popcount(g));
+                    t.size = std::uint32_t(bitCount(g));
                     temps.emplace_back(g, std::move(t));
                 }
                 Temp& t = temps[it->second].second;
@@ -284,9 +278,13 @@ void HistoryIndex::entriesOf(std::uint64_t mask, std::vector<std::uint32_t>& out
         if (n < 256) subs[n++] = g;
         if (g == 0) break;
     }
-    std::stable_sort(subs, subs + n, [](std::uint64_t a, std::uint64_t b) { return std::popcount(a) > std::popcount(b); });
-    for (int i = 0; i < n; ++i)
-        if (const std::uint32_t id = find(subs[i])) out.push_back(id - 1);
+    // Largest first, in the order met within a size (no allocation, unlike a stable sort).
+    int most = 0;
+    for (int i = 0; i < n; ++i) most = std::max(most, bitCount(subs[i]));
+    for (int size = most; size >= 0; --size)
+        for (int i = 0; i < n; ++i)
+            if (bitCount(subs[i]) == size)
+                if (const std::uint32_t id = find(subs[i])) out.push_back(id - 1);
 }
 
 std::uint32_t HistoryIndex::singleLatest(const Entry& e, int number) const {
@@ -311,7 +309,7 @@ HistoryIndex::Match HistoryIndex::matchByDraws(Packed bet) const {
     Match m;
     for (std::size_t d = 0; d < draws_.size(); ++d) {
         const Packed p = draws_[d].numbers;
-        const int c = std::popcount(f & frontMask(shape_, p)) + std::popcount(b & backMask(shape_, p));
+        const int c = bitCount(f & frontMask(shape_, p)) + bitCount(b & backMask(shape_, p));
         if (c > m.count) {
             m.count = c;
             m.draw = int(d);
@@ -326,6 +324,16 @@ HistoryIndex::Match HistoryIndex::match(Packed bet, Cursor& cur, int drawFrom) c
     if (!twoPart_) {
         const std::uint64_t x = zone_ == Zone::Back ? backMask(shape_, bet) : frontMask(shape_, bet);
         if (x == cur.lastKey) return cur.last;
+        if (cur.memoKey.empty()) {
+            cur.memoKey.assign(1024, ~std::uint64_t{0});
+            cur.memo.resize(1024);
+        }
+        const std::size_t slot = std::size_t((x * 0x9E3779B97F4A7C15ULL) >> 54);
+        if (cur.memoKey[slot] == x) {
+            cur.lastKey = x;
+            cur.last = cur.memo[slot];
+            return cur.last;
+        }
         entriesOf(x, cur.entries);
         Match m;
         if (!cur.entries.empty()) {
@@ -338,6 +346,8 @@ HistoryIndex::Match HistoryIndex::match(Packed bet, Cursor& cur, int drawFrom) c
         }
         cur.lastKey = x;
         cur.last = m;
+        cur.memoKey[slot] = x;
+        cur.memo[slot] = m;
         return m;
     }
     const std::uint64_t f = frontMask(shape_, bet), bm = backMask(shape_, bet);
@@ -347,7 +357,7 @@ HistoryIndex::Match HistoryIndex::match(Packed bet, Cursor& cur, int drawFrom) c
         cur.betsOfFront = 0;
         cur.table = false;
     }
-    const int nb = std::popcount(bm);
+    const int nb = bitCount(bm);
     if (++cur.betsOfFront == 2 && nb <= 2) buildFrontTable(cur);
     if (cur.table && nb <= 2) return matchByTable(cur, bm, drawFrom);
     int best = 0;
@@ -356,7 +366,7 @@ HistoryIndex::Match HistoryIndex::match(Packed bet, Cursor& cur, int drawFrom) c
         const Entry& e = entries_[id];
         if (int(e.size) + nb < best) break;
         const std::uint64_t common = e.singles & bm;
-        int b = std::popcount(common);
+        int b = bitCount(common);
         std::uint32_t pairAt = none;
         if (b == 2) {
             const int lo = std::countr_zero(common), hi = 63 - std::countl_zero(common);
@@ -496,12 +506,15 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
     Rule rule;
     rule.maxVerdict = draws * 16 + 16;
     rule.decide = [index, threshold, compare](const Packed* bets, std::uint32_t n, const std::uint64_t* scope,
-                                              std::uint32_t* out) {
+                                              std::uint64_t* hits, std::uint32_t* out) {
         if (!compare) return;
         HistoryIndex::Cursor cur;
         forEachBit(scope, n, [&](std::uint32_t i) {
             const HistoryIndex::Match m = index->match(bets[i], cur, threshold);
-            if (m.count >= threshold && m.draw >= 0) out[i] = std::uint32_t(m.draw) * 16 + std::uint32_t(m.count) + 1;
+            if (m.count >= threshold && m.draw >= 0) {
+                hits[i / 64] |= std::uint64_t{1} << (i % 64);
+                out[i] = std::uint32_t(m.draw) * 16 + std::uint32_t(m.count) + 1;
+            }
         });
     };
     rule.outcome = [](std::uint32_t) { return Outcome{1, ReasonOp::Set}; };

@@ -34,8 +34,12 @@ enum class NumberKind { Conflict = 0, Companion = 1, Keep = 2 };
 class NumberTest {
 public:
     NumberTest(const Shape& shape, const std::vector<int>& numbers);
-    bool holdsAll(Packed bet) const;
-    bool holdsAny(Packed bet) const;
+    bool holdsAll(Packed bet) const {
+        if (impossible_) return false;
+        const std::uint64_t f = frontMask(shape_, bet), h = backMask(shape_, bet);
+        return (once_ & ~(f | h)) == 0 && (twice_ & ~(f & h)) == 0;
+    }
+    bool holdsAny(Packed bet) const { return (once_ & (frontMask(shape_, bet) | backMask(shape_, bet))) != 0; }
     // Conflict removes bets holding all; companion those holding some but
     // not all; keep those not holding all.
     bool removes(NumberKind kind, Packed bet) const;
@@ -113,6 +117,10 @@ public:
         std::vector<std::uint32_t> entries;
         Match last;
         std::uint64_t lastKey = ~std::uint64_t{0};
+        // One zone: the matches of recent keys, direct-mapped (the back
+        // numbers of a generated list come round every few bets).
+        std::vector<std::uint64_t> memoKey;
+        std::vector<Match> memo;
         // Whole zone, from the second bet with the same front numbers on:
         // per back number and per back pair the largest front subset seen
         // with it and the latest draw holding both.

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #if defined(__unix__)
 #include <sys/mman.h>
@@ -9,23 +11,76 @@
 
 namespace betlist {
 
+namespace {
+
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kCachedPages = 32;          // arrays up to 128 KiB are kept for reuse
+constexpr std::size_t kCacheBytes = 64u << 20;    // at most this much kept
+
+// Small arrays given back, by their size in pages: a command frees about as
+// many flag blocks and code arrays as it makes, and taking them from the
+// system each time (a mapping, its page faults, and an unmapping that stops
+// every thread of the process) would cost more than the command's work.
+struct Cache {
+    std::mutex lock;
+    std::vector<void*> free[kCachedPages + 1];
+    std::size_t bytes = 0;
+};
+Cache& cache() {
+    static Cache* c = new Cache;  // outlives every list freed at exit
+    return *c;
+}
+
+std::size_t pagesOf(std::size_t bytes) { return (bytes + kPage - 1) / kPage; }
+
+}  // namespace
+
 void* takePages(std::size_t bytes) {
+    const std::size_t pages = pagesOf(bytes);
+    if (pages && pages <= kCachedPages) {
+        Cache& c = cache();
+        void* p = nullptr;
+        {
+            std::lock_guard<std::mutex> g(c.lock);
+            if (!c.free[pages].empty()) {
+                p = c.free[pages].back();
+                c.free[pages].pop_back();
+                c.bytes -= pages * kPage;
+            }
+        }
+        if (p) {
+            std::memset(p, 0, pages * kPage);
+            return p;
+        }
+    }
 #if defined(__unix__)
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* p = mmap(nullptr, pages * kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     return p;
 #else
-    void* p = std::calloc(1, bytes);
+    void* p = std::calloc(1, pages * kPage);
     if (!p) throw std::bad_alloc();
     return p;
 #endif
 }
 
 void givePages(void* p, std::size_t bytes) noexcept {
+    const std::size_t pages = pagesOf(bytes);
+    if (pages && pages <= kCachedPages) {
+        Cache& c = cache();
+        std::lock_guard<std::mutex> g(c.lock);
+        if (c.bytes + pages * kPage <= kCacheBytes) {
+            try {
+                c.free[pages].push_back(p);
+                c.bytes += pages * kPage;
+                return;
+            } catch (...) {
+            }
+        }
+    }
 #if defined(__unix__)
-    munmap(p, bytes);
+    munmap(p, pages * kPage);
 #else
-    (void)bytes;
     std::free(p);
 #endif
 }

@@ -2,7 +2,9 @@
 // Memory for the big arrays of a list (numbers, flag blocks, reason codes),
 // taken from the system and given back whole: a command replaces many such
 // arrays at once, and what it frees must leave the process rather than stay
-// scattered in the heap of the thread that made it.
+// scattered in the heap of the thread that made it. Small arrays (flag
+// blocks, code indexes) are kept for reuse up to a bound of 64 MiB, as the
+// next command takes as many again.
 
 #include <cstddef>
 #include <cstdint>

@@ -28,13 +28,26 @@ Packed pack(const std::array<int, N>& v) {
 }
 std::vector<int> unpack(Packed bet, int count);
 
+// Set bits of x, inlined: without the popcnt instruction of the target the
+// compiler's own count is a library call, too slow for a loop over bets.
+inline int bitCount(std::uint64_t x) {
+#if defined(__POPCNT__)
+    return __builtin_popcountll(x);
+#else
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return int((x * 0x0101010101010101ULL) >> 56);
+#endif
+}
+
 // Bit n set for each value n (1..63) at places [from, to); 0 and values
 // above 63 set nothing, so they never match a number.
 inline std::uint64_t maskOf(Packed bet, int from, int to) {
     std::uint64_t m = 0;
     for (int i = from; i < to; ++i) {
-        const int v = place(bet, i);
-        if (v > 0 && v < 64) m |= std::uint64_t{1} << v;
+        const unsigned v = unsigned(place(bet, i));
+        m |= std::uint64_t{v - 1u < 63u} << (v & 63);
     }
     return m;
 }

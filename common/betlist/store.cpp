@@ -280,6 +280,7 @@ public:
         // A copy that fails leaves the command committed in the log; the
         // next write or the close copies it.
         db_.checkpoint();
+        if (hook()) hook()(-3);
     }
 
 private:

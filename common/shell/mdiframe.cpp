@@ -1,6 +1,7 @@
 #include "common/shell/mdiframe.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,6 +12,10 @@
 #include <QWidget>
 
 namespace common {
+
+namespace {
+const char* const kMainChildProperty = "mainChild";
+}  // namespace
 
 void addToolButtons(QToolBar* bar, QWidget* owner, const std::vector<ToolButtonDef>& defs,
                     const std::function<void(const QString&)>& onButton,
@@ -51,6 +56,30 @@ QMdiArea* addFrameArea(QMainWindow* frame) {
     // maximised and normal with every list opened or closed.
     area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     frame->setCentralWidget(area);
+    // Ctrl+F4 closes the active child wherever the focus is inside the frame:
+    // a child's own system menu sees the key only while its frame has the
+    // focus, and not at all once it is maximised (its controls then sit in
+    // the frame's menu bar). The main window is not closed this way.
+    auto* closeChild = new QAction(frame);
+    closeChild->setObjectName(QStringLiteral("closeActiveChild"));
+    closeChild->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    closeChild->setShortcutContext(Qt::WindowShortcut);
+    frame->addAction(closeChild);
+    QObject::connect(closeChild, &QAction::triggered, area, [area] {
+        QMdiSubWindow* active = area->activeSubWindow();
+        if (active && !active->property(kMainChildProperty).toBool()) active->close();
+    });
+    // The children's own Ctrl+F4 would make the key ambiguous, and then
+    // nothing closes: theirs keeps its caption but gives up the key.
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [](QMdiSubWindow* sub) {
+        if (!sub || !sub->systemMenu()) return;
+        const QKeySequence key(Qt::CTRL | Qt::Key_F4);
+        for (QAction* a : sub->systemMenu()->actions()) {
+            if (a->shortcut() != key) continue;
+            a->setShortcut({});
+            a->setText(a->text() + QLatin1Char('\t') + key.toString(QKeySequence::NativeText));
+        }
+    });
     return area;
 }
 
@@ -64,6 +93,7 @@ QToolBar* addFrameToolbar(QMainWindow* frame) {
 
 QMdiSubWindow* addMainChild(QMdiArea* area, QWidget* main) {
     QMdiSubWindow* w = area->addSubWindow(main);
+    w->setProperty(kMainChildProperty, true);
     w->setWindowTitle(main->windowTitle());
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     return w;

@@ -44,7 +44,8 @@ inline const char* const kHelpMenuCaption = "帮助(&H)";
 
 // The frame's area for its children, its central widget. A child keeps its
 // own state when another one is activated: the main window stays maximised
-// under a list, and its controls stay where they are.
+// under a list, and its controls stay where they are. Ctrl+F4 closes the
+// active child but the main window.
 QMdiArea* addFrameArea(QMainWindow* frame);
 
 // The frame's toolbar Toolbar2: text under the icons, not movable.

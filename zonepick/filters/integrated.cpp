@@ -80,21 +80,28 @@ betlist::CommandResult runIntegratedFilter(betlist::BetList& list, bool keep, bo
         if (countAll && !countAll(e, progress)) return cancelled();
 
         const std::vector<std::uint8_t>* misses = e.hasMisses() ? &e.misses() : nullptr;
+        const bool complement = integratedComplements(keep, andLogic);
         if (!e.pass(
                 [&](ChunkCursor& cur) {
                     const std::uint64_t* group = cur.get(Flag::Group);
+                    const std::uint8_t* counts = misses ? misses->data() + (cur.firstIdx - 1) : nullptr;
                     std::uint64_t* ex = nullptr;
                     for (int w = 0; w < cur.words; ++w) {
-                        std::uint64_t x = ~group[w] & cur.valid(w);
-                        while (x) {
-                            const int b = __builtin_ctzll(x);
-                            x &= x - 1;
-                            const std::uint32_t i = std::uint32_t(w) * 64 + std::uint32_t(b);
-                            const int c = misses ? (*misses)[size_t(cur.firstIdx - 1 + i)] : 0;
-                            if (!integratedRemoves(c, t, keep, andLogic)) continue;
-                            if (!ex) ex = cur.put(Flag::Excluded);
-                            ex[w] |= std::uint64_t{1} << b;
+                        const std::uint64_t x = ~group[w] & cur.valid(w);
+                        if (!x) continue;
+                        // Whole words of bets at a time, no branch per bet.
+                        std::uint64_t out = 0;
+                        if (counts) {
+                            const std::uint8_t* c = counts + std::size_t(w) * 64;
+                            const int m = int(std::min<std::uint32_t>(64, cur.count - std::uint32_t(w) * 64));
+                            for (int i = 0; i < m; ++i) out |= std::uint64_t((int(c[i]) > t) != complement) << i;
+                        } else if ((0 > t) != complement) {
+                            out = ~std::uint64_t{0};
                         }
+                        out &= x;
+                        if (!out) continue;
+                        if (!ex) ex = cur.put(Flag::Excluded);
+                        ex[w] |= out;
                     }
                 },
                 progress))

@@ -101,13 +101,10 @@ betlist::Rule valueRule(Value value, std::shared_ptr<const ValueTest> test, int 
     auto reason = std::make_shared<Reasons>(std::move(make), min, max);
     betlist::Rule r;
     r.maxVerdict = std::uint32_t(max - min + 1);
-    r.decide = [value, test, min](const betlist::Packed* bets, std::uint32_t n, const std::uint64_t* scope,
-                                  std::uint32_t* out) {
-        betlist::forEachBit(scope, n, [&](std::uint32_t i) {
-            const int v = value(bets[i]);
-            if (test->fails(v)) out[i] = std::uint32_t(v - min + 1);
-        });
-    };
+    r.decide = betlist::perBet([value, test, min](betlist::Packed b) {
+        const int v = value(b);
+        return test->fails(v) ? std::uint32_t(v - min + 1) : 0u;
+    });
     r.outcome = [counting](std::uint32_t) { return outcomeOf(counting); };
     r.text = [reason, min](std::uint32_t verdict) { return (*reason)(int(verdict) - 1 + min); };
     r.countsMisses = counting;
@@ -168,7 +165,7 @@ bool applyMember(betlist::Edit& e, const ParamFilterSpec& filter, bool counting,
             betlist::Rule parity;
             parity.decide = betlist::perBet([ev, odd, even](betlist::Packed b) {
                 const int p = ev->value(b) % 2;
-                return p != odd && p == even ? 1 : 0;
+                return p != odd && p == even;
             });
             parity.outcome = [counting](std::uint32_t) { return outcomeOf(counting); };
             parity.text = [why](std::uint32_t) { return why; };

@@ -63,7 +63,7 @@ betlist::CommandResult runRule(betlist::BetList& list, const betlist::Rule& rule
 template <typename F>
 betlist::Rule removeWhere(F f) {
     betlist::Rule rule;
-    rule.decide = betlist::perBet([f](Packed b) { return f(b) ? 1 : 0; });
+    rule.decide = betlist::perBet([f](Packed b) { return bool(f(b)); });
     rule.outcome = [](std::uint32_t) { return betlist::Outcome{1, betlist::ReasonOp::Keep}; };
     rule.text = [](std::uint32_t) { return QString(); };
     return rule;

@@ -1,16 +1,43 @@
 #include "zonepick/prize/prizerecord.h"
 
+#include "common/betlist/parallel.h"
 #include "common/platform/failuretext.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
 namespace zonepick::prize {
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// One bet as the record writes it (see betSegment), the line's end after
+// every second bet; `ordinal` counts the bets written before it.
+char* formatBet(char* o, betlist::Packed bet, int places, long long ordinal) {
+    std::memcpy(o, "    ", 4);
+    o += 4;
+    for (int i = 0; i < places; ++i) {
+        if (i) *o++ = ' ';
+        const int n = betlist::place(bet, i);
+        if (n >= 100) *o++ = char('0' + n / 100);
+        *o++ = char('0' + n / 10 % 10);
+        *o++ = char('0' + n % 10);
+    }
+    std::memcpy(o, "     ", 5);
+    o += 5;
+    if (ordinal % 2) {
+        *o++ = '\r';
+        *o++ = '\n';
+    }
+    return o;
+}
 
 void appendTwoDigits(QString& out, int n) {
     if (n >= 0 && n < 10) out += QLatin1Char('0');
@@ -115,49 +142,86 @@ RecordWrite writePrizeRecord(const QString& userFolder, const QDateTime& when, c
     };
     if (!file.open(QIODevice::WriteOnly)) return failed(QStringLiteral("无法建立记录文件."));
 
-    QByteArray buffer;
-    buffer.reserve(1 << 20);
     bool writeFailed = false;
-    auto flush = [&] {
-        if (!buffer.isEmpty() && file.write(buffer) != buffer.size()) writeFailed = true;
-        buffer.clear();
+    auto put = [&](const char* data, qint64 size) {
+        if (!writeFailed && size && file.write(data, size) != size) writeFailed = true;
     };
-    const QStringList header = recordHeader(when, table, check.hits().draw(), check.summary());
-    for (const QString& line : header) buffer += (line + kCrLf).toUtf8();
+    QByteArray head;
+    for (const QString& line : recordHeader(when, table, check.hits().draw(), check.summary()))
+        head += (line + kCrLf).toUtf8();
+    put(head.constData(), head.size());
 
-    const betlist::Shape& shape = check.hits().list().shape();
+    // The remaining bets in the record's order: by hits, class after class
+    // from the most hits down, each class in list order. A class is written
+    // a group of chunks at a time: its bets in each chunk counted, then
+    // formatted on every thread at once, then written in chunk order.
+    const HitCheck& hc = check.hits();
+    const betlist::BetList& list = hc.list();
+    const int places = list.shape().places;
     const long long total = check.summary().keptBets;
-    long long done = 0;
+    const std::size_t chunks = list.chunkCount();
+    constexpr std::uint8_t none = 0xFF;
+    // Per bet its class (ByHits) or 0 (List); `none` for a filtered bet.
+    std::vector<std::uint8_t> classes(std::size_t(list.size()));
+    betlist::parallelFor(
+        chunks,
+        [&](std::size_t c) {
+            const betlist::Packed* bets = list.chunkBets(c);
+            const betlist::Block* ex = list.chunkState(c).flags[size_t(betlist::Flag::Excluded)].get();
+            std::uint8_t* out = classes.data() + c * betlist::ChunkBets;
+            for (std::uint32_t i = 0, n = list.chunkSize(c); i < n; ++i) {
+                const bool filtered = ex && ((ex->w[i / 64] >> (i % 64)) & 1);
+                out[i] = filtered ? none : order == Order::ByHits ? std::uint8_t(HitCheck::classOf(hc.hits(bets[i]))) : 0;
+            }
+        },
+        {}, {}, 0);
+    constexpr std::size_t groupChunks = 16;
+    const std::size_t sliceBytes = betlist::ChunkBets * std::size_t(11 + 4 * places);
+    std::vector<std::unique_ptr<char[]>> slices(groupChunks);
+    std::vector<std::size_t> sliceSize(groupChunks, 0);
+    std::vector<long long> before(groupChunks + 1, 0);
+    long long done = 0;  // bets written
     bool cancelled = false;
-    // Bets are plain digits: written as bytes, they need no text conversion.
-    check.hits().forEach(Side::Remaining, order, [&](long long, betlist::Packed bet) {
-        buffer.append("    ", 4);
-        for (int i = 0; i < shape.places; ++i) {
-            if (i) buffer.append(' ');
-            const int n = betlist::place(bet, i);
-            if (n >= 100) buffer.append(char('0' + n / 100));
-            buffer.append(char('0' + n / 10 % 10));
-            buffer.append(char('0' + n % 10));
+    const int firstClass = order == Order::ByHits ? HitCheck::Classes - 1 : 0;
+    for (int cls = firstClass; cls >= 0 && !cancelled && !writeFailed; --cls) {
+        if (order == Order::ByHits && hc.count(Side::Remaining, cls) == 0) continue;
+        for (std::size_t g = 0; g < chunks && !cancelled && !writeFailed; g += groupChunks) {
+            const std::size_t k = std::min(groupChunks, chunks - g);
+            betlist::parallelFor(
+                k,
+                [&](std::size_t j) {
+                    const std::uint8_t* cl = classes.data() + (g + j) * betlist::ChunkBets;
+                    long long n = 0;
+                    for (std::uint32_t i = 0, m = list.chunkSize(g + j); i < m; ++i) n += cl[i] == cls;
+                    before[j + 1] = n;
+                },
+                {}, {}, 0);
+            for (std::size_t j = 0; j < k; ++j) before[j + 1] += before[j];
+            if (before[k] == 0) continue;
+            betlist::parallelFor(
+                k,
+                [&](std::size_t j) {
+                    if (!slices[j]) slices[j].reset(new char[sliceBytes]);
+                    const std::uint8_t* cl = classes.data() + (g + j) * betlist::ChunkBets;
+                    const betlist::Packed* bets = list.chunkBets(g + j);
+                    char* o = slices[j].get();
+                    long long ordinal = done + before[j];
+                    for (std::uint32_t i = 0, m = list.chunkSize(g + j); i < m; ++i)
+                        if (cl[i] == cls) o = formatBet(o, bets[i], places, ordinal++);
+                    sliceSize[j] = std::size_t(o - slices[j].get());
+                },
+                {}, {}, 0);
+            for (std::size_t j = 0; j < k; ++j) put(slices[j].get(), qint64(sliceSize[j]));
+            done += before[k];
+            if (progress && !progress(done, total)) cancelled = true;
         }
-        buffer.append("     ", 5);
-        if (++done % 2 == 0) buffer.append("\r\n", 2);
-        if (buffer.size() >= (1 << 20)) {
-            flush();
-            if (writeFailed) return false;
-        }
-        if (progress && done % 65536 == 0 && !progress(done, total)) {
-            cancelled = true;
-            return false;
-        }
-        return true;
-    });
+    }
     if (cancelled) {
         file.cancelWriting();
         r.outcome = RecordWrite::Cancelled;
         return r;
     }
-    if (done % 2) buffer.append("\r\n", 2);
-    flush();
+    if (done % 2) put("\r\n", 2);
     if (writeFailed) return failed(QStringLiteral("记录文件写入失败."));
     if (!file.commit()) return failed(QStringLiteral("记录文件无法保存."));
     r.outcome = RecordWrite::Written;

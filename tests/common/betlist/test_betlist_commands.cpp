@@ -6,6 +6,7 @@
 #include "betlist_support.h"
 
 #include "common/betlist/filters.h"
+#include "common/betlist/store.h"
 #include "tests/support/real_history.h"
 
 #include <QStringList>
@@ -143,6 +144,75 @@ TEST(BetListCommands, RandomCommandsMatchTheModelAcrossChunks) {
     Model m(betsOf(*l));
     randomCommands(*l, m, 11, 40, false);
     EXPECT_TRUE(viewsAgree(*l));
+}
+
+// A rule of many verdicts: a bet's verdict comes from its numbers, so a
+// chunk meets hundreds of reasons at once; some verdicts exclude, some bring
+// a bet back, some leave its flag and only clear or keep its reason.
+Rule manyRule(int salt, Scope scope) {
+    Rule r;
+    r.maxVerdict = 600;
+    r.decide = perBet([salt](Packed b) {
+        const std::uint64_t h = (b ^ std::uint64_t(salt) * 0x9E3779B97F4A7C15ULL) * 0xBF58476D1CE4E5B9ULL;
+        return int(h >> 62) == 0 ? 0 : 1 + int((h >> 20) % 600);
+    });
+    r.outcome = [scope](std::uint32_t v) {
+        if (v % 7 == 0) return Outcome{-1, ReasonOp::Clear};
+        if (v % 11 == 0) return Outcome{-1, ReasonOp::Keep};
+        if (scope == Scope::All && v % 3 == 0) return Outcome{0, ReasonOp::Clear};
+        return Outcome{1, ReasonOp::Set};
+    };
+    r.text = [salt](std::uint32_t v) { return QStringLiteral("多%1-%2").arg(salt).arg(v); };
+    return r;
+}
+void modelManyRule(Model& m, int salt, Scope scope) {
+    m.takeUndo();
+    const Rule r = manyRule(salt, scope);
+    for (size_t i = 0; i < m.n(); ++i) {
+        if (scope == Scope::Remaining && m.ex[i]) continue;
+        const std::uint64_t h = (m.bets[i] ^ std::uint64_t(salt) * 0x9E3779B97F4A7C15ULL) * 0xBF58476D1CE4E5B9ULL;
+        if (int(h >> 62) == 0) continue;
+        const std::uint32_t v = 1 + std::uint32_t((h >> 20) % 600);
+        const Outcome o = r.outcome(v);
+        if (o.excluded >= 0) m.ex[i] = o.excluded;
+        if (o.reason == ReasonOp::Set) m.reason[i] = r.text(v);
+        if (o.reason == ReasonOp::Clear) m.reason[i].clear();
+    }
+}
+
+// Runs of many reasons per chunk among the other commands keep every flag
+// and reason of the model, and the stored list reads back the same.
+TEST(BetListCommands, ManyReasonsPerChunkMatchTheModelAndTheStore) {
+    TempDb t;
+    auto l = generatedList(seq(1, 16), seq(1, 8));  // 122,304 bets, two chunks
+    ASSERT_TRUE(l->attach(*t.db).ok());
+    Model m(betsOf(*l));
+    std::mt19937 rng(5);
+    for (int s = 0; s < 14; ++s) {
+        SCOPED_TRACE(::testing::Message() << "step " << s);
+        const int salt = int(rng() % 9);
+        const Scope scope = rng() % 2 ? Scope::All : Scope::Remaining;
+        switch (s % 4) {
+        case 0:
+        case 1:
+            ASSERT_TRUE(l->run(manyRule(salt, scope), RunOptions{scope}).ok());
+            modelManyRule(m, salt, scope);
+            break;
+        case 2: {
+            const int share = int(rng() % 17);
+            ASSERT_TRUE(l->run(hashRule(share, salt), RunOptions{}).ok());
+            modelHashRule(m, share, salt);
+            break;
+        }
+        default:
+            ASSERT_TRUE(l->invertAll(kAll).ok());
+            m.invertAll(kAll);
+        }
+        ASSERT_TRUE(sameAsModel(*l, m));
+    }
+    auto back = Store::load(*t.db, l->name());
+    ASSERT_EQ(back.status, Store::LoadResult::Loaded) << qPrintable(back.error);
+    EXPECT_TRUE(sameAsModel(*back.list, m));
 }
 
 // The same commands on today's SQL list table and on the engine leave the

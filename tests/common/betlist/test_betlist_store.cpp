@@ -373,6 +373,10 @@ TEST(BetListKill, Child) {
                 std::this_thread::sleep_for(std::chrono::microseconds(us));
                 std::raise(SIGKILL);
             }).detach();
+        if (row == -3) {
+            std::printf("copied\n");
+            std::fflush(stdout);
+        }
     });
     if (op == QLatin1String("sequence")) {
         // Runs the sequence until the parent kills it.
@@ -526,7 +530,6 @@ TEST(BetListKill, KilledAtAnyMomentLeavesAWholeCommand) {
 // log into the file: the committed list is stored whole, and the file is
 // sound.
 TEST(BetListKill, KilledDuringTheCopyLosesNothing) {
-    std::mt19937 rng(35);
     for (const char* op : {"build", "filter"}) {
         SCOPED_TRACE(op);
         // The list the command commits, and how long the copy takes here.
@@ -536,8 +539,10 @@ TEST(BetListKill, KilledDuringTheCopyLosesNothing) {
             TempDb t;
             auto base = killBase(*t.db);
             std::chrono::steady_clock::time_point start;
+            std::chrono::steady_clock::time_point end;
             Store::setWriteHook([&](int row) {
                 if (row == -2) start = std::chrono::steady_clock::now();
+                if (row == -3) end = std::chrono::steady_clock::now();
             });
             if (QByteArray(op) == "build") {
                 after = fingerprint(*buildStored(*t.db, seq(1, 17)));
@@ -545,13 +550,15 @@ TEST(BetListKill, KilledDuringTheCopyLosesNothing) {
                 runNumberFilter(*base, NumberKind::Keep, {3, 4}, QStringLiteral("保留"));
                 after = fingerprint(*base);
             }
-            copy = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            copy = std::chrono::duration<double>(end - start).count();
             Store::setWriteHook({});
         }
         int inside = 0;
         const int runs = 6;
         for (int run = 0; run < runs; ++run) {
-            const long long us = (long long)(copy * 1e6 * double(rng() % 1000) / 1000.0);
+            // Spread over the first four fifths of the copy: the kill needs a
+            // moment to land.
+            const long long us = (long long)(copy * 1e6 * 0.8 * (run + 0.5) / runs);
             SCOPED_TRACE(::testing::Message() << "killed " << us << " us into a copy of about " << copy * 1e6 << " us");
             TempDb t;
             addOtherTables(*t.db);
@@ -559,7 +566,7 @@ TEST(BetListKill, KilledDuringTheCopyLosesNothing) {
             killBase(*t.db);
             t.db.reset();
             const QByteArray out = waitCrashed(startChild(t.path, QString::fromLatin1(op), 0, true, us));
-            inside += !out.contains("done");
+            inside += !out.contains("copied");
             t.reopen();
             EXPECT_EQ(t.db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
             auto back = Store::load(*t.db, kT);

@@ -123,7 +123,7 @@ inline void giveEveryBet(zonepick::list::StoredList& list, int value) {
                                  [](const QByteArray& d) { return std::make_shared<const Constant>(d.toInt()); });
     const auto r = list.run([&](betlist::BetList& l) {
         betlist::Rule nothing;
-        nothing.decide = [](const betlist::Packed*, std::uint32_t, const std::uint64_t*, std::uint32_t*) {};
+        nothing.decide = [](const betlist::Packed*, std::uint32_t, const std::uint64_t*, std::uint64_t*, std::uint32_t*) {};
         nothing.outcome = [](std::uint32_t) { return betlist::Outcome{}; };
         nothing.text = [](std::uint32_t) { return QString(); };
         betlist::RunOptions o;

@@ -16,6 +16,9 @@
 #include <QUrl>
 #include "zonepick/lists/runprogress.h"
 #include "zonepick/listwindows/generatedlist.h"
+#include "common/base/frmPrint.h"
+#include <QPushButton>
+#include <QTableView>
 #include <QtTest/QTest>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -300,6 +303,52 @@ TEST_F(ToolbarFrameTest, ExitButtonStopsTheDrawBeforeTheEnd) {
     setProcessEnder({});
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(timersStopped);
+}
+
+// After the print preview came and went, the toolbar brings the list window
+// back; maximised or not, Ctrl+F4 closes it, and never the main window.
+TEST_F(ToolbarFrameTest, CtrlF4ClosesTheListWindowAfterThePreview) {
+    auto frame = std::make_unique<MDIForm1>();
+    frame->show();
+    ASSERT_TRUE(frame->Form_Load());
+    QApplication::setActiveWindow(frame.get());
+    auto& p = zonepick::state().picks;
+    for (int n : {30, 7, 21, 3, 12, 9}) ASSERT_TRUE(p.front.choose(n).ok);
+    for (int n : {2, 1}) ASSERT_TRUE(p.back.choose(n).ok);
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        Toolbar2_ButtonClick("btnZhss");
+        QPointer<zonepick::GAgan> list = generatedList();
+        ASSERT_TRUE(list);
+        QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(list->parentWidget());
+        ASSERT_TRUE(sub);
+        if (maximised) sub->showMaximized();
+        plat::setDesktopOpener([](const QUrl&) { return false; });  // no office program: our preview
+        list->CmdPrint->click();
+        common::frmPrint* preview = nullptr;
+        for (QMdiSubWindow* w : frame->mdiArea->subWindowList())
+            if (auto* f = qobject_cast<common::frmPrint*>(w->widget())) preview = f;
+        ASSERT_NE(preview, nullptr);
+        preview->Command2->click();  // 返回
+        QCoreApplication::processEvents();
+        Toolbar2_ButtonClick("btnZhss");
+        ASSERT_EQ(generatedList(), list.data());
+        ASSERT_EQ(frame->mdiArea->activeSubWindow(), sub.data());
+        QTest::keyClick(list->MSFlexGrid1, Qt::Key_F4, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(sub);
+        EXPECT_EQ(generatedList(), nullptr);
+    }
+    // With the main window active the key leaves it open.
+    QMdiSubWindow* main = nullptr;
+    for (QMdiSubWindow* w : frame->mdiArea->subWindowList())
+        if (w->widget() == frame->form1()) main = w;
+    ASSERT_NE(main, nullptr);
+    frame->mdiArea->setActiveSubWindow(main);
+    QTest::keyClick(frame->form1(), Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->form1()->isVisible());
+    EXPECT_TRUE(frame->mdiArea->subWindowList().contains(main));
 }
 
 }  // namespace
