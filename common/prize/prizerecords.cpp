@@ -64,6 +64,12 @@ bool RecordSink::flush() {
     return !failed_;
 }
 
+bool RecordSink::write(const char* data, qint64 size) {
+    if (!flush()) return false;
+    if (size > 0 && file_.write(data, size) != size) failed_ = true;
+    return !failed_;
+}
+
 bool RecordSink::flushIfFull() { return buffer.size() < (1 << 20) ? !failed_ : flush(); }
 
 RecordWrite writePrizeRecordFile(const QString& folder, const QDateTime& when, const QStringList& header,

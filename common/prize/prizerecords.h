@@ -41,6 +41,8 @@ public:
     // Writes the buffer out once it is large; false once a write failed.
     bool flushIfFull();
     bool flush();
+    // Writes `size` bytes after what the buffer holds; false once a write failed.
+    bool write(const char* data, qint64 size);
     bool failed() const { return failed_; }
 
 private:
