@@ -54,6 +54,14 @@ QString prizeRecordFileName(const QDateTime& when, int copy) {
     return name + QStringLiteral("兑奖.txt");
 }
 
+QStringList prizeSummaryLines(long long bets, long long cost, long long income) {
+    return {QStringLiteral("购买") + QString::number(bets) + QStringLiteral("注"),
+            QStringLiteral("支出") + QString::number(cost) + QStringLiteral("圆"),
+            QStringLiteral("收入") + QString::number(income) + QStringLiteral("圆"),
+            QStringLiteral("盈亏") + QString::number(income - cost) + QStringLiteral("圆"),
+            QStringLiteral("个人购买情况如下:")};
+}
+
 QString prizeRecordFolder(const QString& userFolder) {
     return QDir(userFolder).filePath(QStringLiteral("duijiang"));
 }

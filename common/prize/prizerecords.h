@@ -30,6 +30,9 @@ std::optional<RecordStamp> recordStampOf(const QString& fileName);
 // The name of a record made at `when`; `copy` 2, 3, ... for a later record
 // of the same second.
 QString prizeRecordFileName(const QDateTime& when, int copy = 1);
+// The lines of a record after its level lines: bets bought, cost, income,
+// balance, then "个人购买情况如下:", which the bets follow.
+QStringList prizeSummaryLines(long long bets, long long cost, long long income);
 // The folder of the records below a user folder.
 QString prizeRecordFolder(const QString& userFolder);
 

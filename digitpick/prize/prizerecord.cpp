@@ -29,11 +29,7 @@ QStringList recordHeader(const QDateTime& when, const DigitDraw& draw, const Pri
     lines << drawLine(draw);
     for (const LevelRow& r : summary.rows)
         lines << r.name + QStringLiteral("中出") + QString::number(r.count) + QStringLiteral("注");
-    lines << QStringLiteral("购买") + QString::number(summary.keptBets) + QStringLiteral("注");
-    lines << QStringLiteral("支出") + QString::number(summary.cost) + QStringLiteral("圆");
-    lines << QStringLiteral("收入") + QString::number(summary.income) + QStringLiteral("圆");
-    lines << QStringLiteral("盈亏") + QString::number(summary.balance()) + QStringLiteral("圆");
-    lines << QStringLiteral("个人购买情况如下:");
+    lines << common::prizeSummaryLines(summary.keptBets, summary.cost, summary.income);
     return lines;
 }
 

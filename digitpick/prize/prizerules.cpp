@@ -1,5 +1,6 @@
 #include "digitpick/prize/prizerules.h"
 
+#include "common/platform/numbers.h"
 #include "common/platform/settings.h"
 #include "digitpick/state/state.h"
 
@@ -17,22 +18,11 @@ const QString kRunSection = QStringLiteral("QCSZ");
 QString levelSection(int level) { return QStringLiteral("prize") + QString::number(level); }
 QString runKey(int level) { return QStringLiteral("Rnak") + QString::number(level); }
 
-std::optional<long long> decimal(const QString& text, long long low, long long high) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 12) return std::nullopt;
-    for (int i = 0; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (!(c >= u'0' && c <= u'9') && !(i == 0 && c == u'-' && t.size() > 1)) return std::nullopt;
-    }
-    bool ok = false;
-    const long long v = t.toLongLong(&ok);
-    if (!ok || v < low || v > high) return std::nullopt;
-    return v;
-}
+using plat::plainDecimal;
 
 int readNumber(const QString& app, const QString& section, const QString& key, long long low, long long high,
                int fallback) {
-    return int(decimal(plat::GetSetting(app, section, key, QString::number(fallback)), low, high).value_or(fallback));
+    return int(plainDecimal(plat::GetSetting(app, section, key, QString::number(fallback)), low, high).value_or(fallback));
 }
 
 }  // namespace

@@ -72,11 +72,7 @@ QStringList recordHeader(const QDateTime& when, const QString& table, const Draw
     lines << drawLine(draw);
     for (const LevelCount& l : summary.levels)
         lines << l.name + QStringLiteral("中出") + QString::number(l.kept) + QStringLiteral("注");
-    lines << QStringLiteral("购买") + QString::number(summary.keptBets) + QStringLiteral("注");
-    lines << QStringLiteral("支出") + QString::number(summary.cost) + QStringLiteral("圆");
-    lines << QStringLiteral("收入") + QString::number(summary.income) + QStringLiteral("圆");
-    lines << QStringLiteral("盈亏") + QString::number(summary.balance()) + QStringLiteral("圆");
-    lines << QStringLiteral("个人购买情况如下:");
+    lines << common::prizeSummaryLines(summary.keptBets, summary.cost, summary.income);
     return lines;
 }
 
