@@ -208,4 +208,17 @@ std::optional<double> askNumber(Prompter& p, const QString& prompt, const QStrin
     return leadingNumber(answer.trimmed());
 }
 
+std::optional<long long> plainDecimal(const QString& s, long long low, long long high) {
+    const QString t = s.trimmed();
+    if (t.isEmpty() || t.size() > 19) return std::nullopt;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (!(c >= u'0' && c <= u'9') && !(i == 0 && c == u'-' && t.size() > 1)) return std::nullopt;
+    }
+    bool ok = false;
+    const long long v = t.toLongLong(&ok);
+    if (!ok || v < low || v > high) return std::nullopt;
+    return v;
+}
+
 }  // namespace plat

@@ -32,6 +32,10 @@ int roundHalfEven(double v);
 // CLng() of a string: nullopt when it is not numeric or does not fit an int.
 std::optional<int> toWhole(const QString& s);
 
+// A setting's number: after trimming, decimal digits with an optional
+// leading minus sign and nothing else, within low..high; nullopt otherwise.
+std::optional<long long> plainDecimal(const QString& s, long long low, long long high);
+
 // CInt(): rounded half to even; nullopt outside -32768..32767 (the classic
 // overflow) or, for a string, when it is not numeric.
 std::optional<int> toInt16(double v);

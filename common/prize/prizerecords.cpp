@@ -1,11 +1,13 @@
 #include "common/prize/prizerecords.h"
 
+#include "common/platform/failuretext.h"
 #include "common/platform/textio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -36,6 +38,87 @@ std::optional<RecordStamp> recordStampOf(const QString& fileName) {
     s.when = QDateTime(date, time);
     s.copy = m.captured(7).isEmpty() ? 1 : m.captured(7).toInt();
     return s;
+}
+
+QString prizeRecordFileName(const QDateTime& when, int copy) {
+    const QDate d = when.date();
+    const QTime t = when.time();
+    QString name = QStringLiteral("%1-%2-%3日%4.%5.%6秒")
+                       .arg(d.year() % 100, 2, 10, QLatin1Char('0'))
+                       .arg(d.month())
+                       .arg(d.day())
+                       .arg(t.hour())
+                       .arg(t.minute())
+                       .arg(t.second());
+    if (copy > 1) name += QLatin1Char('-') + QString::number(copy);
+    return name + QStringLiteral("兑奖.txt");
+}
+
+QStringList prizeSummaryLines(long long bets, long long cost, long long income) {
+    return {QStringLiteral("购买") + QString::number(bets) + QStringLiteral("注"),
+            QStringLiteral("支出") + QString::number(cost) + QStringLiteral("圆"),
+            QStringLiteral("收入") + QString::number(income) + QStringLiteral("圆"),
+            QStringLiteral("盈亏") + QString::number(income - cost) + QStringLiteral("圆"),
+            QStringLiteral("个人购买情况如下:")};
+}
+
+QString prizeRecordFolder(const QString& userFolder) {
+    return QDir(userFolder).filePath(QStringLiteral("duijiang"));
+}
+
+bool RecordSink::flush() {
+    if (!failed_ && !buffer.isEmpty() && file_.write(buffer) != buffer.size()) failed_ = true;
+    buffer.clear();
+    return !failed_;
+}
+
+bool RecordSink::write(const char* data, qint64 size) {
+    if (!flush()) return false;
+    if (size > 0 && file_.write(data, size) != size) failed_ = true;
+    return !failed_;
+}
+
+bool RecordSink::flushIfFull() { return buffer.size() < (1 << 20) ? !failed_ : flush(); }
+
+RecordWrite writePrizeRecordFile(const QString& folder, const QDateTime& when, const QStringList& header,
+                                 const std::function<bool(RecordSink&)>& body) {
+    RecordWrite r;
+    if (!QDir().mkpath(folder)) {
+        r.error = QStringLiteral("盈亏报告的记录没有写成:无法建立文件夹 %1.\n请检查用户文件夹是否存在、是否允许写入.")
+                      .arg(QDir::toNativeSeparators(folder));
+        return r;
+    }
+    QString path;
+    for (int copy = 1;; ++copy) {
+        path = QDir(folder).filePath(prizeRecordFileName(when, copy));
+        if (!QFileInfo::exists(path)) break;
+    }
+    QSaveFile file(path);
+    auto failed = [&](const QString& what) {
+        file.cancelWriting();
+        r.outcome = RecordWrite::Failed;
+        r.error = plat::withDetails(
+            QStringLiteral("盈亏报告的记录没有写成:%1\n请检查磁盘空间和文件夹 %2 是否允许写入.")
+                .arg(what, QDir::toNativeSeparators(folder)),
+            file.errorString());
+        return r;
+    };
+    if (!file.open(QIODevice::WriteOnly)) return failed(QStringLiteral("无法建立记录文件."));
+    RecordSink sink(file);
+    sink.buffer.reserve(1 << 20);
+    for (const QString& line : header) sink.buffer += (line + QStringLiteral("\r\n")).toUtf8();
+    const bool done = body ? body(sink) : true;
+    if (sink.failed()) return failed(QStringLiteral("记录文件写入失败."));
+    if (!done) {
+        file.cancelWriting();
+        r.outcome = RecordWrite::Cancelled;
+        return r;
+    }
+    if (!sink.flush()) return failed(QStringLiteral("记录文件写入失败."));
+    if (!file.commit()) return failed(QStringLiteral("记录文件无法保存."));
+    r.outcome = RecordWrite::Written;
+    r.path = path;
+    return r;
 }
 
 QStringList listPrizeRecordFiles(const QString& folder) {

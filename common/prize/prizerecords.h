@@ -13,8 +13,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QSaveFile;
 
 namespace common {
 
@@ -24,6 +27,45 @@ struct RecordStamp {
     int copy = 1;
 };
 std::optional<RecordStamp> recordStampOf(const QString& fileName);
+// The name of a record made at `when`; `copy` 2, 3, ... for a later record
+// of the same second.
+QString prizeRecordFileName(const QDateTime& when, int copy = 1);
+// The lines of a record after its level lines: bets bought, cost, income,
+// balance, then "个人购买情况如下:", which the bets follow.
+QStringList prizeSummaryLines(long long bets, long long cost, long long income);
+// The folder of the records below a user folder.
+QString prizeRecordFolder(const QString& userFolder);
+
+// Where a record's writer puts its bytes: a buffer written out in pieces.
+class RecordSink {
+public:
+    explicit RecordSink(QSaveFile& file) : file_(file) {}
+    QByteArray buffer;
+    // Writes the buffer out once it is large; false once a write failed.
+    bool flushIfFull();
+    bool flush();
+    // Writes `size` bytes after what the buffer holds; false once a write failed.
+    bool write(const char* data, qint64 size);
+    bool failed() const { return failed_; }
+
+private:
+    QSaveFile& file_;
+    bool failed_ = false;
+};
+
+struct RecordWrite {
+    enum Outcome { Written, Cancelled, Failed } outcome = Failed;
+    QString path;   // the record written
+    QString error;  // for the user: what failed, what to do, then the system's words
+    bool ok() const { return outcome == Written; }
+};
+
+// Writes a record into `folder` (made when missing) under the first name
+// of `when` no file has: the header lines (UTF-8, CRLF), then what `body`
+// appends to the sink (false from body: cancelled). The file appears whole
+// or not at all.
+RecordWrite writePrizeRecordFile(const QString& folder, const QDateTime& when, const QStringList& header,
+                                 const std::function<bool(RecordSink&)>& body);
 
 // Full paths of the records in `folder`, oldest first.
 QStringList listPrizeRecordFiles(const QString& folder);

@@ -3,6 +3,7 @@
 #include "digitpick/Frmmain/Frmmain.h"
 #include "digitpick/analysis/analysiswindows.h"
 #include "digitpick/listwindows/listwindows.h"
+#include "digitpick/prize/prizewindows.h"
 #include "digitpick/session/childwindows.h"
 #include "digitpick/session/mnuName.h"
 #include "digitpick/session/shellmenus.h"
@@ -57,6 +58,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     setWindowOpener(ChildWindow::Frmmain, [this](OpenMode) { showFrmmain(); });
     combos::registerListWindows(mdiArea);
     analysis::registerAnalysisWindows(mdiArea);
+    prize::registerPrizeWindows(mdiArea);
 }
 
 MDIForm1::~MDIForm1() {
@@ -66,6 +68,7 @@ MDIForm1::~MDIForm1() {
         setWindowOpener(ChildWindow::Frmmain, {});
         combos::unregisterListWindows();
         analysis::unregisterAnalysisWindows();
+        prize::unregisterPrizeWindows();
     }
 }
 

@@ -1,11 +1,8 @@
 #include "zonepick/prize/prizerecord.h"
 
 #include "common/betlist/parallel.h"
-#include "common/platform/failuretext.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +13,6 @@ namespace zonepick::prize {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 // One bet as the record writes it (see betSegment), the line's end after
 // every second bet; `ordinal` counts the bets written before it.
@@ -46,21 +42,9 @@ void appendTwoDigits(QString& out, int n) {
 
 }  // namespace
 
-QString recordFolder(const QString& userFolder) { return QDir(userFolder).filePath(QStringLiteral("duijiang")); }
+QString recordFolder(const QString& userFolder) { return common::prizeRecordFolder(userFolder); }
 
-QString recordFileName(const QDateTime& when, int copy) {
-    const QDate d = when.date();
-    const QTime t = when.time();
-    QString name = QStringLiteral("%1-%2-%3日%4.%5.%6秒")
-                       .arg(d.year() % 100, 2, 10, QLatin1Char('0'))
-                       .arg(d.month())
-                       .arg(d.day())
-                       .arg(t.hour())
-                       .arg(t.minute())
-                       .arg(t.second());
-    if (copy > 1) name += QLatin1Char('-') + QString::number(copy);
-    return name + QStringLiteral("兑奖.txt");
-}
+QString recordFileName(const QDateTime& when, int copy) { return common::prizeRecordFileName(when, copy); }
 
 QString sourceLine(const QString& table) {
     if (table == u"zuhe") return QStringLiteral("组号方式:复选/胆拖组合缩水");
@@ -88,11 +72,7 @@ QStringList recordHeader(const QDateTime& when, const QString& table, const Draw
     lines << drawLine(draw);
     for (const LevelCount& l : summary.levels)
         lines << l.name + QStringLiteral("中出") + QString::number(l.kept) + QStringLiteral("注");
-    lines << QStringLiteral("购买") + QString::number(summary.keptBets) + QStringLiteral("注");
-    lines << QStringLiteral("支出") + QString::number(summary.cost) + QStringLiteral("圆");
-    lines << QStringLiteral("收入") + QString::number(summary.income) + QStringLiteral("圆");
-    lines << QStringLiteral("盈亏") + QString::number(summary.balance()) + QStringLiteral("圆");
-    lines << QStringLiteral("个人购买情况如下:");
+    lines << common::prizeSummaryLines(summary.keptBets, summary.cost, summary.income);
     return lines;
 }
 
@@ -117,116 +97,76 @@ QStringList betLines(const betlist::Shape& shape, const std::vector<betlist::Pac
 
 RecordWrite writePrizeRecord(const QString& userFolder, const QDateTime& when, const QString& table,
                              const PrizeCheck& check, Order order, const betlist::Progress& progress) {
-    RecordWrite r;
-    const QString folder = recordFolder(userFolder);
-    if (!QDir().mkpath(folder)) {
-        r.error = QStringLiteral("盈亏报告的记录没有写成:无法建立文件夹 %1.\n请检查用户文件夹是否存在、是否允许写入.")
-                      .arg(QDir::toNativeSeparators(folder));
-        return r;
-    }
-    // The moment is read once, for the name and the lines alike.
-    QString path;
-    for (int copy = 1;; ++copy) {
-        path = QDir(folder).filePath(recordFileName(when, copy));
-        if (!QFileInfo::exists(path)) break;
-    }
-    QSaveFile file(path);
-    auto failed = [&](const QString& what) {
-        file.cancelWriting();
-        r.outcome = RecordWrite::Failed;
-        r.error = plat::withDetails(
-            QStringLiteral("盈亏报告的记录没有写成:%1\n请检查磁盘空间和文件夹 %2 是否允许写入.")
-                .arg(what, QDir::toNativeSeparators(folder)),
-            file.errorString());
-        return r;
-    };
-    if (!file.open(QIODevice::WriteOnly)) return failed(QStringLiteral("无法建立记录文件."));
-
-    bool writeFailed = false;
-    auto put = [&](const char* data, qint64 size) {
-        if (!writeFailed && size && file.write(data, size) != size) writeFailed = true;
-    };
-    QByteArray head;
-    for (const QString& line : recordHeader(when, table, check.hits().draw(), check.summary()))
-        head += (line + kCrLf).toUtf8();
-    put(head.constData(), head.size());
-
-    // The remaining bets in the record's order: by hits, class after class
-    // from the most hits down, each class in list order. A class is written
-    // a group of chunks at a time: its bets in each chunk counted, then
-    // formatted on every thread at once, then written in chunk order.
-    const HitCheck& hc = check.hits();
-    const betlist::BetList& list = hc.list();
-    const int places = list.shape().places;
-    const long long total = check.summary().keptBets;
-    const std::size_t chunks = list.chunkCount();
-    constexpr std::uint8_t none = 0xFF;
-    // Per bet its class (ByHits) or 0 (List); `none` for a filtered bet.
-    std::vector<std::uint8_t> classes(std::size_t(list.size()));
-    betlist::parallelFor(
-        chunks,
-        [&](std::size_t c) {
-            const betlist::Packed* bets = list.chunkBets(c);
-            const betlist::Block* ex = list.chunkState(c).flags[size_t(betlist::Flag::Excluded)].get();
-            std::uint8_t* out = classes.data() + c * betlist::ChunkBets;
-            for (std::uint32_t i = 0, n = list.chunkSize(c); i < n; ++i) {
-                const bool filtered = ex && ((ex->w[i / 64] >> (i % 64)) & 1);
-                out[i] = filtered ? none : order == Order::ByHits ? std::uint8_t(HitCheck::classOf(hc.hits(bets[i]))) : 0;
+    const QStringList header = recordHeader(when, table, check.hits().draw(), check.summary());
+    return common::writePrizeRecordFile(recordFolder(userFolder), when, header, [&](common::RecordSink& sink) {
+        // The remaining bets in the record's order: by hits, class after class
+        // from the most hits down, each class in list order. A class is written
+        // a group of chunks at a time: its bets in each chunk counted, then
+        // formatted on every thread at once, then written in chunk order.
+        const HitCheck& hc = check.hits();
+        const betlist::BetList& list = hc.list();
+        const int places = list.shape().places;
+        const long long total = check.summary().keptBets;
+        const std::size_t chunks = list.chunkCount();
+        constexpr std::uint8_t none = 0xFF;
+        // Per bet its class (ByHits) or 0 (List); `none` for a filtered bet.
+        std::vector<std::uint8_t> classes(std::size_t(list.size()));
+        betlist::parallelFor(
+            chunks,
+            [&](std::size_t c) {
+                const betlist::Packed* bets = list.chunkBets(c);
+                const betlist::Block* ex = list.chunkState(c).flags[size_t(betlist::Flag::Excluded)].get();
+                std::uint8_t* out = classes.data() + c * betlist::ChunkBets;
+                for (std::uint32_t i = 0, n = list.chunkSize(c); i < n; ++i) {
+                    const bool filtered = ex && ((ex->w[i / 64] >> (i % 64)) & 1);
+                    out[i] = filtered ? none : order == Order::ByHits ? std::uint8_t(HitCheck::classOf(hc.hits(bets[i]))) : 0;
+                }
+            },
+            {}, {}, 0);
+        constexpr std::size_t groupChunks = 16;
+        const std::size_t sliceBytes = betlist::ChunkBets * std::size_t(11 + 4 * places);
+        std::vector<std::unique_ptr<char[]>> slices(groupChunks);
+        std::vector<std::size_t> sliceSize(groupChunks, 0);
+        std::vector<long long> before(groupChunks + 1, 0);
+        long long done = 0;  // bets written
+        bool cancelled = false;
+        const int firstClass = order == Order::ByHits ? HitCheck::Classes - 1 : 0;
+        for (int cls = firstClass; cls >= 0 && !cancelled && !sink.failed(); --cls) {
+            if (order == Order::ByHits && hc.count(Side::Remaining, cls) == 0) continue;
+            for (std::size_t g = 0; g < chunks && !cancelled && !sink.failed(); g += groupChunks) {
+                const std::size_t k = std::min(groupChunks, chunks - g);
+                betlist::parallelFor(
+                    k,
+                    [&](std::size_t j) {
+                        const std::uint8_t* cl = classes.data() + (g + j) * betlist::ChunkBets;
+                        long long n = 0;
+                        for (std::uint32_t i = 0, m = list.chunkSize(g + j); i < m; ++i) n += cl[i] == cls;
+                        before[j + 1] = n;
+                    },
+                    {}, {}, 0);
+                for (std::size_t j = 0; j < k; ++j) before[j + 1] += before[j];
+                if (before[k] == 0) continue;
+                betlist::parallelFor(
+                    k,
+                    [&](std::size_t j) {
+                        if (!slices[j]) slices[j].reset(new char[sliceBytes]);
+                        const std::uint8_t* cl = classes.data() + (g + j) * betlist::ChunkBets;
+                        const betlist::Packed* bets = list.chunkBets(g + j);
+                        char* o = slices[j].get();
+                        long long ordinal = done + before[j];
+                        for (std::uint32_t i = 0, m = list.chunkSize(g + j); i < m; ++i)
+                            if (cl[i] == cls) o = formatBet(o, bets[i], places, ordinal++);
+                        sliceSize[j] = std::size_t(o - slices[j].get());
+                    },
+                    {}, {}, 0);
+                for (std::size_t j = 0; j < k; ++j) sink.write(slices[j].get(), qint64(sliceSize[j]));
+                done += before[k];
+                if (progress && !progress(done, total)) cancelled = true;
             }
-        },
-        {}, {}, 0);
-    constexpr std::size_t groupChunks = 16;
-    const std::size_t sliceBytes = betlist::ChunkBets * std::size_t(11 + 4 * places);
-    std::vector<std::unique_ptr<char[]>> slices(groupChunks);
-    std::vector<std::size_t> sliceSize(groupChunks, 0);
-    std::vector<long long> before(groupChunks + 1, 0);
-    long long done = 0;  // bets written
-    bool cancelled = false;
-    const int firstClass = order == Order::ByHits ? HitCheck::Classes - 1 : 0;
-    for (int cls = firstClass; cls >= 0 && !cancelled && !writeFailed; --cls) {
-        if (order == Order::ByHits && hc.count(Side::Remaining, cls) == 0) continue;
-        for (std::size_t g = 0; g < chunks && !cancelled && !writeFailed; g += groupChunks) {
-            const std::size_t k = std::min(groupChunks, chunks - g);
-            betlist::parallelFor(
-                k,
-                [&](std::size_t j) {
-                    const std::uint8_t* cl = classes.data() + (g + j) * betlist::ChunkBets;
-                    long long n = 0;
-                    for (std::uint32_t i = 0, m = list.chunkSize(g + j); i < m; ++i) n += cl[i] == cls;
-                    before[j + 1] = n;
-                },
-                {}, {}, 0);
-            for (std::size_t j = 0; j < k; ++j) before[j + 1] += before[j];
-            if (before[k] == 0) continue;
-            betlist::parallelFor(
-                k,
-                [&](std::size_t j) {
-                    if (!slices[j]) slices[j].reset(new char[sliceBytes]);
-                    const std::uint8_t* cl = classes.data() + (g + j) * betlist::ChunkBets;
-                    const betlist::Packed* bets = list.chunkBets(g + j);
-                    char* o = slices[j].get();
-                    long long ordinal = done + before[j];
-                    for (std::uint32_t i = 0, m = list.chunkSize(g + j); i < m; ++i)
-                        if (cl[i] == cls) o = formatBet(o, bets[i], places, ordinal++);
-                    sliceSize[j] = std::size_t(o - slices[j].get());
-                },
-                {}, {}, 0);
-            for (std::size_t j = 0; j < k; ++j) put(slices[j].get(), qint64(sliceSize[j]));
-            done += before[k];
-            if (progress && !progress(done, total)) cancelled = true;
         }
-    }
-    if (cancelled) {
-        file.cancelWriting();
-        r.outcome = RecordWrite::Cancelled;
-        return r;
-    }
-    if (done % 2) put("\r\n", 2);
-    if (writeFailed) return failed(QStringLiteral("记录文件写入失败."));
-    if (!file.commit()) return failed(QStringLiteral("记录文件无法保存."));
-    r.outcome = RecordWrite::Written;
-    r.path = path;
-    return r;
+        if (done % 2) sink.write("\r\n", 2);
+        return !cancelled;
+    });
 }
 
 }  // namespace zonepick::prize

@@ -10,6 +10,7 @@
 // remaining bets two a line.
 
 #include "common/betlist/betlist.h"
+#include "common/prize/prizerecords.h"
 #include "zonepick/prize/prizecheck.h"
 
 #include <QDateTime>
@@ -37,12 +38,7 @@ QString betSegment(const betlist::Shape& shape, betlist::Packed bet);
 // Bet lines, two segments a line (the last may hold one).
 QStringList betLines(const betlist::Shape& shape, const std::vector<betlist::Packed>& bets);
 
-struct RecordWrite {
-    enum Outcome { Written, Cancelled, Failed } outcome = Failed;
-    QString path;   // the record written
-    QString error;  // for the user: what failed, what to do, then the system's words
-    bool ok() const { return outcome == Written; }
-};
+using common::RecordWrite;
 
 // Writes the record of `check` (its remaining bets in `order`) into the
 // user's record folder, made when missing. The file appears whole or not at

@@ -1,5 +1,6 @@
 #include "zonepick/prize/prizerules.h"
 
+#include "common/platform/numbers.h"
 #include "common/platform/settings.h"
 #include "zonepick/state/state.h"
 
@@ -13,19 +14,7 @@ const QString kRankSection = QStringLiteral("Prizerank");
 
 QString ruleSection(int rule) { return QStringLiteral("prize") + QString::number(rule); }
 
-// Plain decimal digits (an optional minus sign) within [low, high].
-std::optional<long long> decimal(const QString& text, long long low, long long high) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 12) return std::nullopt;
-    for (int i = 0; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (!(c >= u'0' && c <= u'9') && !(i == 0 && c == u'-' && t.size() > 1)) return std::nullopt;
-    }
-    bool ok = false;
-    const long long v = t.toLongLong(&ok);
-    if (!ok || v < low || v > high) return std::nullopt;
-    return v;
-}
+using plat::plainDecimal;
 
 }  // namespace
 
@@ -57,11 +46,11 @@ PrizeRuleSet readRules(const QString& app) {
         const PrizeRule& d = defaultRules()[size_t(n - 1)];
         r.LevelName = plat::GetSetting(app, kRankSection, QString::number(n), d.LevelName);
         const QString section = ruleSection(n);
-        r.FrontHits = int(decimal(plat::GetSetting(app, section, QStringLiteral("0"), QString::number(d.FrontHits)), 0, 5)
+        r.FrontHits = int(plainDecimal(plat::GetSetting(app, section, QStringLiteral("0"), QString::number(d.FrontHits)), 0, 5)
                               .value_or(d.FrontHits));
-        r.BackHits = int(decimal(plat::GetSetting(app, section, QStringLiteral("1"), QString::number(d.BackHits)), 0, 2)
+        r.BackHits = int(plainDecimal(plat::GetSetting(app, section, QStringLiteral("1"), QString::number(d.BackHits)), 0, 2)
                              .value_or(d.BackHits));
-        r.Money = std::int32_t(decimal(plat::GetSetting(app, section, QStringLiteral("Money"), QString::number(d.Money)),
+        r.Money = std::int32_t(plainDecimal(plat::GetSetting(app, section, QStringLiteral("Money"), QString::number(d.Money)),
                                        0, std::numeric_limits<std::int32_t>::max())
                                    .value_or(d.Money));
     }

@@ -1,0 +1,330 @@
+// The digit prize check as a user meets it: a list built from picked digits
+// checked against the last of the newest 4096 real draws, ordered, paged, a
+// record written that the profit report lists, and a rule changed in each
+// editor that the next check pays.
+#include "common/platform/cellgrid.h"
+#include "common/platform/settings.h"
+#include "common/prize/classgridmodel.h"
+#include "common/prize/frmYk.h"
+#include "digitpick/Frmmain/Frmmain.h"
+#include "digitpick/listwindows/GAgan.h"
+#include "digitpick/listwindows/listwindows.h"
+#include "digitpick/prize/GAganDj.h"
+#include "digitpick/prize/frmPrize.h"
+#include "digitpick/prize/prizewindows.h"
+#include "digitpick/session/shellmenus.h"
+#include "digitpick/shell/MDIForm1.h"
+#include "digitpick/state/gameshape.h"
+#include "tests/digitpick/digit_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace digitpick;
+using namespace digitpick::prize;
+using digitpick::shell::MDIForm1;
+
+namespace {
+
+template <typename W>
+W* topLevel() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<W*>(w); t && t->isVisible()) return t;
+    return nullptr;
+}
+
+class PrizeWindows : public testing_support::DigitUserFixture {
+protected:
+    void SetUp() override {
+        DigitUserFixture::SetUp();
+        shell::setProcessEnder([] {});
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<DigitPrizeEditor*>(w) || qobject_cast<common::frmYk*>(w)) w->close();
+        frame.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shell::setProcessEnder({});
+        combos::forgetDigitListWindowStates();
+        DigitUserFixture::TearDown();
+    }
+    void openFrame(bool special) {
+        makeUser();
+        saveGameShape(QStringLiteral("u"), GameShape{5, special, 9, 0, 9});
+        testing_support::storeDigitDraws(history, testing_support::newestDigitDraws(4096));
+        frame = std::make_unique<MDIForm1>();
+        frame->show();
+        ASSERT_TRUE(frame->Form_Load());
+    }
+    // Positions 1..2 take {2, 1}, {8, 3}; positions 3..5 every digit: 4000 bets.
+    void buildList() {
+        auto* m = frame->frmmain();
+        for (int d : {2, 1}) m->digitBoxes(1)[size_t(d)]->click();
+        for (int d : {8, 3}) m->digitBoxes(2)[size_t(d)]->click();
+        for (int p = 3; p <= 5; ++p) m->bulkButtons(p)[12]->click();
+        frame->buttons["btnZhss"]->click();
+        ASSERT_TRUE(combos::listWindow(combos::ListSource::Generated));
+    }
+    GAganDj* checkAnew() {
+        frame->buttons["btnChaxun"]->click();
+        return prizeCheckWindow();
+    }
+    static QStringList levelRows(GAganDj* w) {
+        QStringList rows;
+        for (int r = 1; r < w->levelModel()->gridRows(); ++r)
+            rows << w->levelModel()->text(r, 1) + QLatin1Char('=') + w->levelModel()->text(r, 2);
+        return rows;
+    }
+    std::unique_ptr<MDIForm1> frame;
+};
+
+// Every bet of the list in order: 2/1, 8/3, then 000..999.
+std::vector<std::vector<int>> listBets() {
+    std::vector<std::vector<int>> out;
+    for (int a : {2, 1})
+        for (int b : {8, 3})
+            for (int c = 0; c < 1000; ++c) out.push_back({a, b, c / 100, c / 10 % 10, c % 10});
+    return out;
+}
+
+// Counts per level name, income of a brute-force grading.
+std::map<QString, long long> bruteForce(const RuleSet& rules, bool special, long long* income) {
+    const std::vector<int> draw = {2, 8, 6, 6, 5};
+    std::map<QString, long long> perName;
+    *income = 0;
+    for (const auto& b : listBets()) {
+        int best = 0, cur = 0;
+        const int compared = special ? 4 : 5;
+        for (int p = 0; p < compared; ++p) {
+            cur = b[size_t(p)] == draw[size_t(p)] ? cur + 1 : 0;
+            best = std::max(best, cur);
+        }
+        const int hit = special && b[4] == draw[4] ? 1 : 0;
+        for (size_t l = 0; l < rules.levels.size(); ++l) {
+            const DigitRule& r = rules.levels[l];
+            if (r.MatchRun == best && (!special || r.SpecialHit == hit)) {
+                if (!r.LevelName.isEmpty()) perName[r.LevelName]++;
+                *income += r.Money;
+                break;
+            }
+        }
+    }
+    return perName;
+}
+
+}  // namespace
+
+TEST_F(PrizeWindows, CheckOrderPageRecordAndTheRunEditor) {
+    openFrame(false);
+    buildList();
+    GAganDj* w = checkAnew();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(w->parentWidget())->isMaximized());
+    ASSERT_EQ(w->check()->draw().issue, 2026246);
+    EXPECT_EQ(w->check()->draw().digits, (std::array<int, 7>{2, 8, 6, 6, 5, 0, 0}));
+
+    long long income = 0;
+    const auto perName = bruteForce(defaultRules(RuleKind::Run), false, &income);
+    QStringList want;
+    for (const DigitRule& r : defaultRules(RuleKind::Run).levels)
+        want << r.LevelName + QLatin1Char('=') + QString::number(perName.count(r.LevelName) ? perName.at(r.LevelName) : 0);
+    EXPECT_EQ(levelRows(w), want);
+    EXPECT_EQ(w->levelModel()->text(0, 1), QStringLiteral("中奖等级"));
+    EXPECT_EQ(w->Label6->text(), QStringLiteral("8000元"));
+    EXPECT_EQ(w->Label1->text(), QString::number(income) + QStringLiteral("元"));
+    EXPECT_EQ(w->Label8->text(), QString::number(income - 8000) + QStringLiteral("元"));
+    EXPECT_EQ(w->Label8->palette().color(QPalette::WindowText), income > 8000 ? QColor(0, 255, 0) : QColor(255, 0, 0));
+
+    // The grid: idx, five digits, run, level, money.
+    common::prize::ClassGridModel* m = w->betModel();
+    EXPECT_EQ(m->columnCount(), 9);
+    EXPECT_EQ(m->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("中号"));
+    ASSERT_EQ(m->rowCount(), 4000);
+    EXPECT_EQ(m->value(0, 0).toLongLong(), 1);
+    // Ordered: 28665 (idx 666) first with run 5 and the 3rd level.
+    w->Command1->click();
+    EXPECT_EQ(m->value(0, 0).toLongLong(), 666);
+    EXPECT_EQ(m->value(0, 6).toInt(), 5);
+    EXPECT_EQ(m->value(0, 7).toString(), QStringLiteral("3等奖"));
+    EXPECT_EQ(m->value(0, 8).toInt(), 5000);
+    // A page keeps the order; text that is no number changes nothing.
+    w->Text1->setText(QStringLiteral("abc"));
+    w->Command111->click();
+    EXPECT_EQ(m->rowCount(), 4000);
+    w->Text1->setText(QStringLiteral("1"));
+    w->Command111->click();
+    EXPECT_EQ(m->rowCount(), 4000);
+    EXPECT_EQ(m->value(0, 0).toLongLong(), 666);
+    w->Text1->setText(QStringLiteral("2"));
+    w->Command111->click();
+    EXPECT_EQ(m->rowCount(), 0);
+
+    // The record holds every remaining bet in prize order, whatever page shows.
+    w->cmdQut->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(prizeCheckWindow());
+    frame->meuYk->trigger();
+    auto* report = topLevel<common::frmYk>();
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->List1->count(), 1);
+    const QString path = report->records().paths().at(0);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("开奖结果2 8 6 6 5")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("购买4000注")));
+    const int bets = int(lines.indexOf(QStringLiteral("个人购买情况如下:"))) + 1;
+    ASSERT_GT(bets, 0);
+    EXPECT_TRUE(lines[bets].startsWith(QStringLiteral("    28665     ")));
+    EXPECT_EQ(lines.size() - bets - 1, 1000);  // 4000 bets four a line, then the last line end
+    report->close();
+
+    // The run editor: level 4 (run 4) to 300 yuan and named "小奖".
+    frame->meuReg->trigger();
+    auto* ed = topLevel<frmPrize1>();
+    ASSERT_TRUE(ed);
+    EXPECT_EQ(ed->tbsOptions->count(), 6);
+    EXPECT_EQ(ed->MaskEdBox1[3]->text(), QStringLiteral("500"));
+    ed->tbsOptions->setCurrentIndex(3);
+    QTest::keyClick(ed->MaskEdBox1[3], Qt::Key_End);
+    ed->MaskEdBox1[3]->selectAll();
+    QTest::keyClicks(ed->MaskEdBox1[3], QStringLiteral("0000300"));
+    const int name = ed->Combo1[3]->findText(QStringLiteral("4等奖"));
+    ASSERT_GE(name, 0);
+    ed->Combo1_Click(3, name);
+    // A half-typed amount on a later tab: nothing saved, the window stays.
+    QTest::keyClick(ed->MaskEdBox1[5], Qt::Key_End);
+    ed->MaskEdBox1[5]->clear();
+    QTest::keyClicks(ed->MaskEdBox1[5], QStringLiteral("12"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("7位"));
+    ed->cmdOK->click();
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_EQ(ed->tbsOptions->currentIndex(), 5);
+    EXPECT_EQ(readRules(rulesApp(), RuleKind::Run).levels[3].Money, 500);
+    ed->MaskEdBox1[5]->selectAll();
+    QTest::keyClicks(ed->MaskEdBox1[5], QStringLiteral("0000005"));
+    ed->cmdOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(topLevel<frmPrize1>());
+
+    RuleSet edited = defaultRules(RuleKind::Run);
+    edited.levels[3].Money = 300;
+    EXPECT_EQ(readRules(rulesApp(), RuleKind::Run), edited);
+    w = checkAnew();
+    ASSERT_TRUE(w);
+    const auto perName2 = bruteForce(edited, false, &income);
+    EXPECT_EQ(w->Label1->text(), QString::number(income) + QStringLiteral("元"));
+    EXPECT_EQ(w->levelModel()->text(4, 2), QString::number(perName2.at(QStringLiteral("4等奖"))));
+}
+
+TEST_F(PrizeWindows, TheSpecialEditorChangesWhatTheNextCheckPays) {
+    openFrame(true);
+    buildList();
+    GAganDj* w = checkAnew();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->betModel()->columnCount(), 10);
+    long long income = 0;
+    auto perName = bruteForce(defaultRules(RuleKind::Special), true, &income);
+    EXPECT_EQ(w->Label1->text(), QString::number(income) + QStringLiteral("元"));
+
+    frame->meuReg->trigger();
+    auto* ed = topLevel<frmPrize>();
+    ASSERT_TRUE(ed);
+    EXPECT_EQ(ed->tbsOptions->count(), 10);
+    EXPECT_EQ(ed->tbsOptions->tabText(9), QStringLiteral("2基0特"));
+    // Level 10: a run of 1 without the special digit pays 2 yuan; "无奖" hides it.
+    ed->tbsOptions->setCurrentIndex(9);
+    ed->Option(1, 9)->click();
+    ed->Combo1_Click(9, ed->Combo1[9]->findText(QStringLiteral("无奖")));
+    ed->MaskEdBox1[9]->selectAll();
+    QTest::keyClicks(ed->MaskEdBox1[9], QStringLiteral("0000002"));
+    // Ctrl+Tab on the last tab wraps to the first.
+    QTest::keyClick(ed, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(ed->tbsOptions->currentIndex(), 0);
+    ed->cmdOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    RuleSet edited = defaultRules(RuleKind::Special);
+    edited.levels[9] = {1, 0, 2, QString()};
+    EXPECT_EQ(readRules(rulesApp(), RuleKind::Special), edited);
+    w = checkAnew();
+    ASSERT_TRUE(w);
+    perName = bruteForce(edited, true, &income);
+    EXPECT_EQ(w->Label1->text(), QString::number(income) + QStringLiteral("元"));
+    EXPECT_EQ(w->levelModel()->gridRows(), 10);  // nine names listed
+}
+
+TEST_F(PrizeWindows, WithoutADrawTheCheckSaysSo) {
+    makeUser();
+    saveGameShape(QStringLiteral("u"), GameShape{5, false, 9, 0, 9});
+    frame = std::make_unique<MDIForm1>();
+    frame->show();
+    ASSERT_TRUE(frame->Form_Load());
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码是空的"));
+    EXPECT_FALSE(checkAnew());
+}
+
+// An empty group template: every level 0, nothing spent, nothing won, and
+// a balance of 0 in red.
+TEST_F(PrizeWindows, AnEmptyGroupTemplateChecksToNothing) {
+    openFrame(false);
+    frame->frmmain()->mnuMbInq->trigger();
+    GAganDj* w = prizeCheckWindow(true);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->objectName(), QStringLiteral("GAganDjMb"));
+    EXPECT_EQ(w->betModel()->rowCount(), 0);
+    EXPECT_EQ(w->levelModel()->gridRows(), 7);
+    for (int r = 1; r < 7; ++r) EXPECT_EQ(w->levelModel()->text(r, 2), QStringLiteral("0"));
+    EXPECT_EQ(w->Label6->text(), QStringLiteral("0元"));
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("0元"));
+    EXPECT_EQ(w->Label8->text(), QStringLiteral("0元"));
+    EXPECT_EQ(w->Label8->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+// OK at once stores every amount as shown; a stored run the tab offers no
+// option for selects none; a name chosen from the list is stored as shown.
+TEST_F(PrizeWindows, EditorsStoreWhatTheyShow) {
+    makeUser();
+    state().user.CurrentUser = QStringLiteral("u");
+    const QString app = rulesApp();
+    saveMatchRun(app, RuleKind::Special, 2, 7);
+    saveMatchRun(app, RuleKind::Run, 3, 1);
+    for (RuleKind kind : {RuleKind::Special, RuleKind::Run}) {
+        DigitPrizeEditor* ed = showPrizeRules(kind);
+        ASSERT_TRUE(ed);
+        const int level = kind == RuleKind::Special ? 2 : 3;
+        for (int run = 0; run <= 7; ++run)
+            if (QRadioButton* b = ed->Option(run, level - 1)) EXPECT_FALSE(b->isChecked()) << run;
+        EXPECT_TRUE(ed->Option(defaultRules(kind).levels[0].MatchRun, 0)->isChecked());
+        EXPECT_EQ(ed->Combo1[0]->currentText(), defaultRules(kind).levels[0].LevelName);
+        EXPECT_EQ(ed->Combo1[0]->itemText(ed->Combo1[0]->count() - 1), QStringLiteral("无奖"));
+        ed->cmdOK->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int n = 1; n <= levelCount(kind); ++n)
+            EXPECT_EQ(plat::GetSetting(app, QStringLiteral("prize%1").arg(n), QStringLiteral("Money"), {}),
+                      // The run set reads the amounts the special set stored: one key each.
+                      QString::number(defaultRules(RuleKind::Special).levels[size_t(n - 1)].Money));
+    }
+    frmPrize1* run = static_cast<frmPrize1*>(showPrizeRules(RuleKind::Run));
+    EXPECT_FALSE(run->groupPick->isChecked());
+    run->groupPick->click();
+    EXPECT_TRUE(readGroupPick(app));
+    run->close();
+}
