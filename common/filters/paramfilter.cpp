@@ -30,6 +30,8 @@ std::optional<double> boundNumber(const QString& text) {
     return plat::leadingNumber(t);
 }
 
+bool acceptsNumericKey(int k) { return (k >= '0' && k <= '9') || k == '.' || k == ' ' || k == 8; }
+
 QString keepWord(bool keep) { return keep ? QStringLiteral(" 保留") : QStringLiteral(" 排除"); }
 
 QString rangeText(double lo, double hi) { return plainNumber(lo) + QLatin1Char('~') + plainNumber(hi); }

@@ -39,6 +39,10 @@ std::vector<int> listedNumbers(const QString& text);
 // allowed); nullopt for an empty box, letters or any other text.
 std::optional<double> boundNumber(const QString& text);
 
+// The keys the bound and list boxes let through: digits, point, blank,
+// backspace (8).
+bool acceptsNumericKey(int keyAscii);
+
 // " 保留" or " 排除".
 QString keepWord(bool keep);
 // "lo~hi".
