@@ -15,7 +15,9 @@
 #include "digitpick/state/gameshape.h"
 #include "digitpick/state/state.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace digitpick {
@@ -44,6 +46,111 @@ struct DrawParams {
 };
 
 inline bool isBigDigit(int d) { return d >= 5; }
+
+// --- the quantities the list window's parameter filters test, each the
+// function behind its stored column; `n` positions of `d` (and of `prev`)
+// take part.
+namespace drawvalue {
+inline int sum(const Digits& d, int n) {
+    int s = 0;
+    for (int p = 1; p <= n; ++p) s += d[size_t(p)];
+    return s;
+}
+inline int bigCount(const Digits& d, int n) {
+    int c = 0;
+    for (int p = 1; p <= n; ++p) c += isBigDigit(d[size_t(p)]);
+    return c;
+}
+inline int oddCount(const Digits& d, int n) {
+    int c = 0;
+    for (int p = 1; p <= n; ++p) c += d[size_t(p)] & 1;
+    return c;
+}
+// Neighbour pairs (p, p + 1) with b == a (same), b == a + 1 (consecutive),
+// b == a - 1 (reverse).
+inline int neighbourCount(const Digits& d, int n, int step) {
+    int c = 0;
+    for (int p = 1; p < n; ++p) c += d[size_t(p + 1)] == d[size_t(p)] + step;
+    return c;
+}
+inline int remainderCount(const Digits& d, int n, int k) {
+    int c = 0;
+    for (int p = 1; p <= n; ++p) c += d[size_t(p)] % 3 == k;
+    return c;
+}
+// Sum of the odd (parity 1) or even (parity 0) digits.
+inline int paritySum(const Digits& d, int n, int parity) {
+    int s = 0;
+    for (int p = 1; p <= n; ++p) s += (d[size_t(p)] & 1) == parity ? d[size_t(p)] : 0;
+    return s;
+}
+inline int bigSum(const Digits& d, int n, bool big) {
+    int s = 0;
+    for (int p = 1; p <= n; ++p) s += isBigDigit(d[size_t(p)]) == big ? d[size_t(p)] : 0;
+    return s;
+}
+// The digits' omission figures before the draw, added up.
+inline int omissionSum(const Digits& d, int n, const OmissionTable& omission) {
+    int s = 0;
+    for (int p = 1; p <= n; ++p) s += omission[size_t(p)].at(size_t(d[size_t(p)]));
+    return s;
+}
+// Distinct signed differences d(i) - d(j), j < i.
+inline int acValue(const Digits& d, int n) {
+    std::uint32_t seen = 0;
+    for (int i = 2; i <= n; ++i)
+        for (int j = 1; j < i; ++j) seen |= std::uint32_t{1} << (d[size_t(i)] - d[size_t(j)] + 9);
+    return std::popcount(seen);
+}
+inline std::uint32_t digitMask(const Digits& d, int n) {
+    std::uint32_t m = 0;
+    for (int p = 1; p <= n; ++p) m |= std::uint32_t{1} << d[size_t(p)];
+    return m;
+}
+inline int distinctDigits(const Digits& d, int n) { return std::popcount(digitMask(d, n)); }
+// Digit values drawn twice or more, each counted once.
+inline int sameDigitCount(const Digits& d, int n) {
+    std::uint32_t once = 0, twice = 0;
+    for (int p = 1; p <= n; ++p) {
+        const std::uint32_t b = std::uint32_t{1} << d[size_t(p)];
+        twice |= once & b;
+        once |= b;
+    }
+    return std::popcount(twice);
+}
+inline int span(const Digits& d, int n) {
+    int hi = 0, lo = 9;
+    for (int p = 1; p <= n; ++p) {
+        hi = std::max(hi, d[size_t(p)]);
+        lo = std::min(lo, d[size_t(p)]);
+    }
+    return hi - lo;
+}
+// Against the previous draw: equal digits, equal parity, equal big/small,
+// and neighbour pairs rising, falling or level alike.
+inline int repeatCount(const Digits& d, const Digits& prev, int n) {
+    int c = 0;
+    for (int p = 1; p <= n; ++p) c += d[size_t(p)] == prev[size_t(p)];
+    return c;
+}
+inline int parityAsLast(const Digits& d, const Digits& prev, int n) {
+    int c = 0;
+    for (int p = 1; p <= n; ++p) c += (d[size_t(p)] & 1) == (prev[size_t(p)] & 1);
+    return c;
+}
+inline int bigSmallAsLast(const Digits& d, const Digits& prev, int n) {
+    int c = 0;
+    for (int p = 1; p <= n; ++p) c += isBigDigit(d[size_t(p)]) == isBigDigit(prev[size_t(p)]);
+    return c;
+}
+inline int riseFallAsLast(const Digits& d, const Digits& prev, int n) {
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    int c = 0;
+    for (int p = 1; p < n; ++p)
+        c += sign(d[size_t(p + 1)] - d[size_t(p)]) == sign(prev[size_t(p + 1)] - prev[size_t(p)]);
+    return c;
+}
+}  // namespace drawvalue
 
 // Every parameter of draw `d` (positions 1..shape.PositionCount). `prev` is
 // the previous draw, or nullptr for the first one (the comparisons are then

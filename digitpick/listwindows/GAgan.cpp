@@ -314,7 +314,7 @@ void GAgan::buildUi() {
     for (QWidget* w : std::initializer_list<QWidget*>{Command4, Command5, Command9, Command7, Command6})
         connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this, [] { common::tellNotAvailable(); });
     connect(Option29, &QRadioButton::clicked, this, [] { common::tellNotAvailable(); });
-    for (const ParamRow& r : rows_) connect(r.option, &QRadioButton::clicked, this, [] { common::tellNotAvailable(); });
+    connectParamRows();
     for (QComboBox* c : Combo1)
         connect(c, qOverload<int>(&QComboBox::activated), this, [] { common::tellNotAvailable(); });
 
@@ -621,6 +621,7 @@ void GAgan::xianshijb() {
 // ---------------------------------------------------------------- handlers
 
 bool GAgan::eventFilter(QObject* watched, QEvent* event) {
+    if (paramBoxKeyPress(watched, event)) return true;
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         // Keys that type no character (arrows, Home, End, Delete) edit as

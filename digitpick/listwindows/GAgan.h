@@ -89,6 +89,9 @@ public:
     void Option1_MouseUp(int Index);     // 保留 / 排除 set KeepMode
     void OptCz_Click(int Index);         // ShowFilterPanel
     void BoundsMode_Click();             // Option22 / Option36 show the bounds or the value lists
+    // The option button of parameter row k (0..28): its member runs, with any
+    // mouse button.
+    void ParamOption_MouseDown(int k);
 
     // Plain state of the window.
     QString ListTable;
@@ -181,6 +184,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The parameter rows' boxes take digits, point, blank and Backspace only.
+    bool paramBoxKeyPress(QObject* watched, QEvent* event);
+    void connectParamRows();
     void buildUi();
     void buildParamRows(QWidget* filters, QWidget* choosers);
     // The choosers' periods and every row's bounds and value list from the whole history.

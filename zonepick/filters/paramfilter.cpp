@@ -3,10 +3,7 @@
 #include "common/betlist/betlist.h"
 #include "zonepick/state/state.h"
 
-#include <cstring>
-#include <exception>
 #include <memory>
-#include <mutex>
 
 namespace zonepick::filters {
 
@@ -16,43 +13,17 @@ using M = ParamMember;
 using betlist::ChunkCursor;
 using betlist::Flag;
 
-// The test of one value: the bounds, or the value list.
-struct ValueTest {
-    bool keep = true;
-    bool byList = false;
-    double lo = 0, hi = 0;
-    int min = 0;
-    std::vector<std::uint8_t> listed;  // by value - min
-
-    bool fails(int v) const {
-        if (byList) {
-            const long long i = (long long)v - min;
-            const bool in = i >= 0 && i < (long long)listed.size() && listed[size_t(i)];
-            return keep ? !in : in;
-        }
-        return keepFails(v, lo, hi, keep);
-    }
-};
+using common::filters::ValueTest;
+using common::filters::keepWord;
+using common::filters::rangeText;
+using common::filters::outcomeOf;
+using common::filters::valueRule;
+using common::filters::markValued;
 
 ValueTest testOf(const ParamFilterSpec& filter, bool byList, int min, int max) {
-    ValueTest t;
-    t.keep = filter.keep;
-    t.byList = byList;
-    t.min = min;
-    if (byList) {
-        t.listed.assign(size_t(max - min + 1), 0);
-        for (int v : listedNumbers(filter.list))
-            if (v >= min && v <= max) t.listed[size_t(v - min)] = 1;
-    } else {
-        t.lo = boxNumber(filter.low);
-        t.hi = boxNumber(filter.high);
-    }
-    return t;
+    return byList ? common::filters::listTest(filter.keep, listedNumbers(filter.list), min, max)
+                  : common::filters::boundsTest(filter.keep, boxNumber(filter.low), boxNumber(filter.high));
 }
-
-QString keepWord(bool keep) { return keep ? QStringLiteral(" 保留") : QStringLiteral(" 排除"); }
-
-QString rangeText(double lo, double hi) { return boundText(lo) + QLatin1Char('~') + boundText(hi); }
 
 // The reason of a value v under this filter.
 QString reasonOf(const ParamFilterSpec& filter, bool byList, bool counting, int v) {
@@ -69,54 +40,6 @@ QString reasonOf(const ParamFilterSpec& filter, bool byList, bool counting, int 
     }
     return byList ? listReasonText(filter.caption, v, filter.keep, filter.list)
                   : reasonText(filter.caption, v, filter.keep, lo, hi);
-}
-
-betlist::Outcome outcomeOf(bool counting) {
-    return counting ? betlist::Outcome{-1, betlist::ReasonOp::Append, true} : betlist::Outcome{1, betlist::ReasonOp::Set};
-}
-
-// The reason of each value, made once: counting appends one per failing
-// bet, from every thread of the run.
-class Reasons {
-public:
-    Reasons(std::function<QString(int)> make, int min, int max)
-        : make_(std::move(make)), min_(min), once_(size_t(max - min + 1)), texts_(size_t(max - min + 1)) {}
-    QString operator()(int v) {
-        const size_t i = size_t(v - min_);
-        std::call_once(once_[i], [&] { texts_[i] = make_(v); });
-        return texts_[i];
-    }
-
-private:
-    std::function<QString(int)> make_;
-    int min_;
-    std::vector<std::once_flag> once_;
-    std::vector<QString> texts_;
-};
-
-// A rule that tests `value` of the bets in scope.
-template <typename Value>
-betlist::Rule valueRule(Value value, std::shared_ptr<const ValueTest> test, int min, int max,
-                        std::function<QString(int)> make, bool counting) {
-    auto reason = std::make_shared<Reasons>(std::move(make), min, max);
-    betlist::Rule r;
-    r.maxVerdict = std::uint32_t(max - min + 1);
-    r.decide = betlist::perBet([value, test, min](betlist::Packed b) {
-        const int v = value(b);
-        return test->fails(v) ? std::uint32_t(v - min + 1) : 0u;
-    });
-    r.outcome = [counting](std::uint32_t) { return outcomeOf(counting); };
-    r.text = [reason, min](std::uint32_t verdict) { return (*reason)(int(verdict) - 1 + min); };
-    r.countsMisses = counting;
-    return r;
-}
-
-void markValued(betlist::Edit& e, bool remainingOnly) {
-    e.pass([remainingOnly](ChunkCursor& cur) {
-        std::uint64_t* v = cur.put(Flag::Valued);
-        const std::uint64_t* ex = cur.get(Flag::Excluded);
-        for (int w = 0; w < cur.words; ++w) v[w] = (remainingOnly ? ~ex[w] : ~std::uint64_t{0}) & cur.valid(w);
-    });
 }
 
 // The custom interval counts nothing on excluded bets in the most-probable
@@ -217,20 +140,6 @@ FilterCallMode callModeOf(int, int Shift) {
     return Shift == 32767 ? FilterCallMode::CountMisses : FilterCallMode::RunFilter;
 }
 
-bool keepFails(double v, double lo, double hi, bool keep) { return keep ? (v < lo || v > hi) : (v >= lo && v <= hi); }
-
-bool inValueList(int v, const QString& list) {
-    return (QLatin1Char(' ') + list + QLatin1Char(' ')).contains(QLatin1Char(' ') + QString::number(v) + QLatin1Char(' '));
-}
-
-QString reasonText(const QString& caption, int v, bool keep, double lo, double hi) {
-    return caption + QStringLiteral("大小:") + QString::number(v) + keepWord(keep) + rangeText(lo, hi);
-}
-
-QString listReasonText(const QString& caption, int v, bool keep, const QString& list) {
-    return caption + QStringLiteral("大小:") + QString::number(v) + keepWord(keep) + list;
-}
-
 QString parityReason(ParamMember m, int zone) {
     int k = positionOf(m);
     if (zone == 2 && k <= 2) k += 5;
@@ -248,17 +157,8 @@ betlist::CommandResult runParamFilter(betlist::BetList& list, const ParamFilterS
         return r;
     }
     registerParamValues();
-    betlist::Edit e(list);
-    try {
-        if (!applyMember(e, filter, false, progress)) {
-            r.outcome = betlist::CommandResult::Cancelled;
-            return r;
-        }
-    } catch (const std::exception& ex) {
-        r.error = QString::fromUtf8(ex.what());
-        return r;
-    }
-    return list.commit(e, progress);
+    return common::filters::runAsCommand(
+        list, [&](betlist::Edit& e) { return applyMember(e, filter, false, progress); }, progress);
 }
 
 RunResult runParamFilter(list::StoredList& list, const ParamFilterSpec& filter, const Progress& progress) {

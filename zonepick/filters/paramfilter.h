@@ -19,6 +19,7 @@
 // A member asked in a zone where it has no computation (memberComputes)
 // does nothing at all: no undo copy, no value, no miss.
 
+#include "common/filters/paramfilter.h"
 #include "zonepick/filters/filters_common.h"
 #include "zonepick/lists/listtable.h"
 #include "zonepick/lists/paramtable.h"
@@ -40,7 +41,7 @@ namespace zonepick::filters {
 // until a user has entered), the latest draw, the omission counters.
 ParamContext contextOf(const State& s);
 
-enum class FilterCallMode { RunFilter, CountMisses, RecordStep };
+using common::filters::FilterCallMode;
 // The mode of a press: Shift 32767 is the integrated filter's call.
 FilterCallMode callModeOf(int Button, int Shift);
 
@@ -56,13 +57,11 @@ struct ParamFilterSpec {
     QString intervalLow, intervalHigh;
 };
 
-// --- the pieces of the test, as plain functions
-// Fails the range: keep fails outside [lo, hi], exclude inside (inclusive).
-bool keepFails(double v, double lo, double hi, bool keep);
-// " " + list + " " holds " " + v + " ".
-bool inValueList(int v, const QString& list);
-QString reasonText(const QString& caption, int v, bool keep, double lo, double hi);
-QString listReasonText(const QString& caption, int v, bool keep, const QString& list);
+// --- the pieces of the test, as plain functions (common to both programs)
+using common::filters::inValueList;
+using common::filters::keepFails;
+using common::filters::listReasonText;
+using common::filters::reasonText;
 // The reason of a position's parity step: "3位奇偶性", "6位奇偶性" for the
 // first back number.
 QString parityReason(ParamMember m, int zone);

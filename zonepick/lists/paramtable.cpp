@@ -1,5 +1,6 @@
 #include "zonepick/lists/paramtable.h"
 
+#include "common/filters/paramfilter.h"
 #include "common/filters/valuecounts.h"
 
 #include <cfenv>
@@ -176,7 +177,7 @@ int intervalEnd(const QString& text) {
 
 QString boundText(double v) { return common::plainNumber(v); }
 
-bool acceptsKey(int k) { return (k >= '0' && k <= '9') || k == '.' || k == ' ' || k == 8; }
+bool acceptsKey(int k) { return common::filters::acceptsNumericKey(k); }
 
 ZoneControls zoneControls(int zone) {
     ZoneControls z;

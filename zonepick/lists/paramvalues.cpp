@@ -30,14 +30,6 @@ void sortSmall(int* v, int n) {
 
 }  // namespace
 
-std::vector<int> listedNumbers(const QString& text) {
-    static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]{0,8})$"));
-    std::vector<int> out;
-    for (const QString& t : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (plain.match(t).hasMatch() && t != QLatin1String("-0")) out.push_back(t.toInt());
-    return out;
-}
-
 ParamEvaluator::ParamEvaluator(ParamValueSpec params) : params_(std::move(params)) {
     const M m = params_.member;
     const int zone = params_.zone;

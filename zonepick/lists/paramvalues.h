@@ -16,6 +16,7 @@
 // A member without a computation in a zone (memberComputes) has no value there.
 
 #include "common/betlist/betlist.h"
+#include "common/filters/paramfilter.h"
 #include "zonepick/lists/paramtable.h"
 
 #include <QByteArray>
@@ -57,7 +58,7 @@ struct ParamValueSpec {
 // Numbers listed in a value list or in the custom interval's box: the
 // blank-separated entries that are whole numbers in their plain decimal form
 // ("3" lists 3; "03", "3.0" and "3,12" list nothing).
-std::vector<int> listedNumbers(const QString& text);
+using common::filters::listedNumbers;
 
 class ParamEvaluator {
 public:

@@ -1,0 +1,195 @@
+// The 29 parameter filters of the digit list window as the window runs them:
+// each member pressed as RunFilter (one command of the stored list, the change
+// stored in the working database) over every bet of 7 positions of 10 digits
+// (10^7 bets), the bounds the middle half of the member's values so a run
+// removes about half; one value-list run; the counting call of the integrated
+// filter; and the parameter column of a grid page. Goals: every member >= 100
+// M bets/s (the whole list within 0.1 s), the median of five runs; a page's
+// parameter column within 5 ms. Every run's removals are checked against a
+// plain count through the history's own computation of a draw.
+#include "bench/benchsupport.h"
+#include "common/betlist/listmodel.h"
+#include "digitpick/filters/paramfilter.h"
+#include "digitpick/history/params.h"
+#include "digitpick/lists/digitlist.h"
+#include "tests/support/real_history.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace digitpick;
+using namespace digitpick::filters;
+using namespace benchsupport;
+
+namespace {
+
+constexpr int kPositions = 7;
+
+// The newest real draws as 7-digit draws (a sixth and seventh digit are the
+// units of d1 + d2 and of d2 + d3): the last one and the omission after them.
+DigitParamContext realContext() {
+    const auto& all = testing_support::realDigitHistory();
+    DigitParamContext c;
+    c.positions = kPositions;
+    const std::size_t from = all.size() > 4096 ? all.size() - 4096 : 0;
+    Digits d{};
+    for (std::size_t i = from; i < all.size(); ++i) {
+        for (int p = 1; p <= 5; ++p) d[size_t(p)] = all[i].digits[size_t(p - 1)];
+        d[6] = (d[1] + d[2]) % 10;
+        d[7] = (d[2] + d[3]) % 10;
+        advanceOmission(c.omission, d, kPositions);
+    }
+    c.last = d;
+    return c;
+}
+
+// The stored column's value of a member, from the history's computation.
+int historyValue(const DrawParams& x, DigitParam m, const Digits& d) {
+    switch (m) {
+    case DigitParam::Sum: return x.Sumnum;
+    case DigitParam::BigCount: return x.Bignum;
+    case DigitParam::OddCount: return x.Jnum;
+    case DigitParam::SameNeighbourCount: return x.Seqnum;
+    case DigitParam::ConsecutiveCount: return x.Arrnum;
+    case DigitParam::ReverseConsecutiveCount: return x.Farrnum;
+    case DigitParam::OddSum: return x.ZnumJ;
+    case DigitParam::EvenSum: return x.ZnumO;
+    case DigitParam::BigSum: return x.ZnumD;
+    case DigitParam::SmallSum: return x.ZnumX;
+    case DigitParam::OmissionSum: return x.ZnumY;
+    case DigitParam::Mod3Count0: return x.Div3[0];
+    case DigitParam::Mod3Count1: return x.Div3[1];
+    case DigitParam::Mod3Count2: return x.Div3[2];
+    case DigitParam::DistinctDigitCount: return x.Casenum;
+    case DigitParam::AcValue: return x.Cpxnum;
+    case DigitParam::RepeatCount: return x.Equlnum;
+    case DigitParam::SameDigitCount: return x.Thsnum;
+    case DigitParam::Span: return x.intZfnum;
+    case DigitParam::ParityAsLast: return x.CnumJo;
+    case DigitParam::BigSmallAsLast: return x.CnumDx;
+    case DigitParam::RiseFallAsLast: return x.CnumSj;
+    default: return d[size_t(positionOf(m))];
+    }
+}
+
+DigitParamSpec specOf(DigitParam m, const betlist::BetList& list, const DigitParamContext& ctx) {
+    DigitParamSpec s;
+    s.member = m;
+    s.keep = true;
+    s.ctx = ctx;
+    std::vector<int> v;
+    const long long step = std::max<long long>(1, list.size() / 4096);
+    for (long long i = 1; i <= list.size(); i += step) v.push_back(digitParamValue(m, list.bet(i), ctx));
+    std::sort(v.begin(), v.end());
+    s.low = QString::number(v[v.size() / 4]);
+    s.high = QString::number(v[v.size() * 3 / 4]);
+    return s;
+}
+
+}  // namespace
+
+int main() {
+    if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
+    std::printf("digit parameter filters of the list window; figures beside their goals\n");
+    std::printf("\n7 positions x 10 digits (%d threads)\n", betlist::threadCount());
+    const TempDb db;
+    auto stored = combos::openDigitList(db.path, combos::ListSource::Generated, kPositions);
+    const std::vector<std::vector<int>> chosen(kPositions, std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    const auto built = combos::buildFromDigits(*stored, chosen);
+    if (!built.ok()) {
+        std::printf("  build failed: %s\n", qPrintable(built.error));
+        return 1;
+    }
+    const long long n = stored->size();
+    std::printf("  %lld bets\n", n);
+    const DigitParamContext ctx = realContext();
+    const auto hook = [](long long, long long) { return true; };
+    const int runs = 5;
+
+    std::vector<DigitParamSpec> specs;
+    for (int k = 0; k < DigitParamCount; ++k) specs.push_back(specOf(DigitParam(k), *stored->get(), ctx));
+    DigitParamSpec list = specOf(DigitParam::Sum, *stored->get(), ctx);
+    list.mostProbable = true;
+    list.list = QStringLiteral(" 31 30 32 29 33 28 ");
+
+    // The plain count: every bet through the history's computation of a draw.
+    std::vector<long long> plain(size_t(DigitParamCount), 0);
+    long long plainList = 0;
+    {
+        GameShape shape;
+        shape.PositionCount = kPositions;
+        const Digits last = *ctx.last;
+        auto l = stored->get();
+        for (long long i = 1; i <= n; ++i) {
+            const Digits d = digitsOf(l->bet(i), kPositions);
+            const DrawParams x = computeDraw(d, &last, ctx.omission, shape);
+            for (int k = 0; k < DigitParamCount; ++k) {
+                const int v = historyValue(x, DigitParam(k), d);
+                plain[size_t(k)] += v < specs[size_t(k)].low.toInt() || v > specs[size_t(k)].high.toInt();
+            }
+            plainList += x.Sumnum < 28 || x.Sumnum > 33;
+        }
+    }
+
+    double slowest = 1e30;
+    std::string slowestName;
+    for (int k = 0; k < DigitParamCount; ++k) {
+        const DigitParamSpec& filter = specs[size_t(k)];
+        betlist::CommandResult r;
+        const Spread s = measure(runs, [&] { stored->resetAll(); },
+                                 [&] { r = runDigitParamFilter(*stored, filter, hook); });
+        const char* routine = digitParam(filter.member).routine;
+        if (!r.ok()) {
+            std::printf("  %s failed: %s\n", routine, qPrintable(r.error));
+            ++failures;
+            continue;
+        }
+        char name[96];
+        std::snprintf(name, sizeof name, "%s (removes %4.1f%%)", routine, 100.0 * double(r.removed) / double(n));
+        rate(name, n, s, 100);
+        check(name, r.removed == plain[size_t(k)],
+              "(engine " + std::to_string(r.removed) + ", plain count " + std::to_string(plain[size_t(k)]) + ")");
+        if (double(n) / s.median < slowest) slowest = double(n) / s.median, slowestName = name;
+    }
+    {
+        betlist::CommandResult r;
+        const Spread s = measure(runs, [&] { stored->resetAll(); }, [&] { r = runDigitParamFilter(*stored, list, hook); });
+        if (!r.ok()) ++failures;
+        rate("FilterSum value list", n, s, 100);
+        check("FilterSum value list", r.removed == plainList,
+              "(engine " + std::to_string(r.removed) + ", plain count " + std::to_string(plainList) + ")");
+    }
+    // The counting call of the integrated filter: four members on one pending edit.
+    stored->resetAll();
+    {
+        const std::vector<DigitParam> members{DigitParam::Sum, DigitParam::AcValue, DigitParam::OmissionSum,
+                                              DigitParam::RiseFallAsLast};
+        auto l = stored->get();
+        const Spread s = measure(runs, {}, [&] {
+            betlist::Edit edit(*l);
+            for (DigitParam m : members) countDigitParamMisses(edit, specs[size_t(m)], hook);
+        });
+        rate("counting, 4 members on one edit (each)", n * long(members.size()), s, 0);
+    }
+    // The parameter column of one grid page, after an AC run.
+    stored->resetAll();
+    runDigitParamFilter(*stored, specs[size_t(DigitParam::AcValue)], hook);
+    {
+        auto l = stored->get();
+        betlist::ListModel model;
+        long long sum = 0;
+        // Binding the page and reading every value cell of it.
+        const Spread s = measure(runs, {}, [&] {
+            model.setList(l, betlist::BetList::View::ofPage(1), betlist::ListModel::Extra::Value);
+            for (int r = 0; r < model.rowCount(); ++r) sum += model.value(r, kPositions + 1).toInt();
+        });
+        within("parameter column of a page of " + std::to_string(model.rowCount()) + " bets", s, 0.005);
+        check("parameter column", model.rowCount() > 0 && sum > 0);
+    }
+    std::printf("  slowest: %s, %.1f M bets/s\n", slowestName.c_str(), slowest / 1e6);
+    return printVerdict();
+}

@@ -1,0 +1,104 @@
+#include "common/filters/paramfilter.h"
+
+#include "common/filters/valuecounts.h"
+#include "common/platform/numbers.h"
+
+#include <QRegularExpression>
+
+#include <exception>
+
+namespace common::filters {
+
+bool keepFails(double v, double lo, double hi, bool keep) { return keep ? (v < lo || v > hi) : (v >= lo && v <= hi); }
+
+bool inValueList(int v, const QString& list) {
+    return (QLatin1Char(' ') + list + QLatin1Char(' ')).contains(QLatin1Char(' ') + QString::number(v) + QLatin1Char(' '));
+}
+
+std::vector<int> listedNumbers(const QString& text) {
+    static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]{0,8})$"));
+    std::vector<int> out;
+    for (const QString& t : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (plain.match(t).hasMatch() && t != QLatin1String("-0")) out.push_back(t.toInt());
+    return out;
+}
+
+std::optional<double> boundNumber(const QString& text) {
+    const QString t = text.trimmed();
+    // Hex and octal forms are numbers to isNumeric but no bound anyone types.
+    if (t.startsWith(QLatin1Char('&')) || !plat::isNumeric(t)) return std::nullopt;
+    return plat::leadingNumber(t);
+}
+
+bool acceptsNumericKey(int k) { return (k >= '0' && k <= '9') || k == '.' || k == ' ' || k == 8; }
+
+QString keepWord(bool keep) { return keep ? QStringLiteral(" 保留") : QStringLiteral(" 排除"); }
+
+QString rangeText(double lo, double hi) { return plainNumber(lo) + QLatin1Char('~') + plainNumber(hi); }
+
+QString reasonText(const QString& caption, int v, bool keep, double lo, double hi) {
+    return caption + QStringLiteral("大小:") + QString::number(v) + keepWord(keep) + rangeText(lo, hi);
+}
+
+QString listReasonText(const QString& caption, int v, bool keep, const QString& list) {
+    return caption + QStringLiteral("大小:") + QString::number(v) + keepWord(keep) + list;
+}
+
+ValueTest boundsTest(bool keep, double lo, double hi) {
+    ValueTest t;
+    t.keep = keep;
+    t.lo = lo;
+    t.hi = hi;
+    return t;
+}
+
+ValueTest listTest(bool keep, const std::vector<int>& list, int min, int max) {
+    ValueTest t;
+    t.keep = keep;
+    t.byList = true;
+    t.min = min;
+    t.listed.assign(size_t(max - min + 1), 0);
+    for (int v : list)
+        if (v >= min && v <= max) t.listed[size_t(v - min)] = 1;
+    return t;
+}
+
+ValueReasons::ValueReasons(std::function<QString(int)> make, int min, int max)
+    : make_(std::move(make)), min_(min), once_(size_t(max - min + 1)), texts_(size_t(max - min + 1)) {}
+
+QString ValueReasons::operator()(int v) {
+    const size_t i = size_t(v - min_);
+    std::call_once(once_[i], [&] { texts_[i] = make_(v); });
+    return texts_[i];
+}
+
+betlist::Outcome outcomeOf(bool counting) {
+    return counting ? betlist::Outcome{-1, betlist::ReasonOp::Append, true} : betlist::Outcome{1, betlist::ReasonOp::Set};
+}
+
+void markValued(betlist::Edit& e, bool remainingOnly) {
+    e.pass([remainingOnly](betlist::ChunkCursor& cur) {
+        std::uint64_t* v = cur.put(betlist::Flag::Valued);
+        const std::uint64_t* ex = cur.get(betlist::Flag::Excluded);
+        for (int w = 0; w < cur.words; ++w) v[w] = (remainingOnly ? ~ex[w] : ~std::uint64_t{0}) & cur.valid(w);
+    });
+}
+
+betlist::CommandResult runAsCommand(betlist::BetList& list, const std::function<bool(betlist::Edit&)>& apply,
+                                    const betlist::Progress& progress) {
+    betlist::CommandResult r;
+    r.remaining = list.remaining();
+    betlist::Edit e(list);
+    try {
+        if (!apply(e)) {
+            r.outcome = betlist::CommandResult::Cancelled;
+            return r;
+        }
+    } catch (const std::exception& ex) {
+        r.error = QString::fromUtf8(ex.what());
+        return r;
+    }
+    return list.commit(e, progress);
+}
+
+}  // namespace common::filters

@@ -1,0 +1,139 @@
+#pragma once
+// The run of one parameter filter that knows no program: each program has a
+// table of members and their value functions; this drives any of them over a
+// list of the bet-list engine, in one parallel pass of the engine's filter
+// kernels:
+// - RunFilter: the undo copy, then every bet in scope whose value lies
+//   outside the bounds (keep) or inside them (exclude), or outside / inside
+//   the value list, is excluded with the reason in place of its old one;
+// - CountMisses (the integrated filter): every failing bet in scope gets a
+//   miss and the reason appended, nothing excluded;
+// - RecordStep: what a program records as a step of its filter template.
+// Bounds are inclusive; a value list holds whole numbers, never a part of one.
+
+#include "common/betlist/betlist.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace common::filters {
+
+enum class FilterCallMode { RunFilter, CountMisses, RecordStep };
+
+// --- the pieces of the test, as plain functions
+// Fails the range: keep fails outside [lo, hi], exclude inside (inclusive).
+bool keepFails(double v, double lo, double hi, bool keep);
+// " " + list + " " holds " " + v + " ".
+bool inValueList(int v, const QString& list);
+// The numbers listed in a value list: the blank-separated entries that are
+// whole numbers in their plain decimal form ("3" lists 3; "03", "3.0" and
+// "3,12" list nothing).
+std::vector<int> listedNumbers(const QString& text);
+// A bound box's number: the whole text a decimal number (blanks around it
+// allowed); nullopt for an empty box, letters or any other text.
+std::optional<double> boundNumber(const QString& text);
+
+// The keys the bound and list boxes let through: digits, point, blank,
+// backspace (8).
+bool acceptsNumericKey(int keyAscii);
+
+// " 保留" or " 排除".
+QString keepWord(bool keep);
+// "lo~hi".
+QString rangeText(double lo, double hi);
+// caption + "大小:" + v + keepWord + "lo~hi".
+QString reasonText(const QString& caption, int v, bool keep, double lo, double hi);
+// caption + "大小:" + v + keepWord + the list as typed.
+QString listReasonText(const QString& caption, int v, bool keep, const QString& list);
+
+// The test of one value: the bounds, or the value list.
+struct ValueTest {
+    bool keep = true;
+    bool byList = false;
+    double lo = 0, hi = 0;
+    int min = 0;
+    std::vector<std::uint8_t> listed;  // by value - min
+
+    bool fails(int v) const {
+        if (byList) {
+            const long long i = (long long)v - min;
+            const bool in = i >= 0 && i < (long long)listed.size() && listed[size_t(i)];
+            return keep ? !in : in;
+        }
+        return keepFails(v, lo, hi, keep);
+    }
+};
+ValueTest boundsTest(bool keep, double lo, double hi);
+// Values in [min, max] listed in `list` (others can never occur).
+ValueTest listTest(bool keep, const std::vector<int>& list, int min, int max);
+
+// The reason of each value in [min, max], made once: counting appends one per
+// failing bet, from every thread of the run.
+class ValueReasons {
+public:
+    ValueReasons(std::function<QString(int)> make, int min, int max);
+    QString operator()(int v);
+
+private:
+    std::function<QString(int)> make_;
+    int min_;
+    std::vector<std::once_flag> once_;
+    std::vector<QString> texts_;
+};
+
+betlist::Outcome outcomeOf(bool counting);
+
+// A rule that tests `value(bet)`, every value within [min, max].
+template <typename Value>
+betlist::Rule valueRule(Value value, std::shared_ptr<const ValueTest> test, int min, int max,
+                        std::function<QString(int)> reason, bool counting) {
+    auto reasons = std::make_shared<ValueReasons>(std::move(reason), min, max);
+    betlist::Rule r;
+    r.maxVerdict = std::uint32_t(max - min + 1);
+    r.decide = betlist::perBet([value, test, min](betlist::Packed b) {
+        const int v = value(b);
+        return test->fails(v) ? std::uint32_t(v - min + 1) : 0u;
+    });
+    r.outcome = [counting](std::uint32_t) { return outcomeOf(counting); };
+    r.text = [reasons, min](std::uint32_t verdict) { return (*reasons)(int(verdict) - 1 + min); };
+    r.countsMisses = counting;
+    return r;
+}
+
+// Valued := every bet, or the remaining ones only.
+void markValued(betlist::Edit& e, bool remainingOnly);
+
+// One member's pass: the value of every bet shown afterwards (`values`, null
+// for none), the bets in `scope` tested.
+struct ValuePass {
+    std::shared_ptr<const ValueTest> test;
+    int min = 0, max = 0;
+    std::function<QString(int)> reason;
+    bool counting = false;
+    betlist::Scope scope = betlist::Scope::Remaining;
+    std::shared_ptr<const betlist::ValueSource> values;
+};
+
+template <typename Value>
+bool applyValuePass(betlist::Edit& e, Value value, const ValuePass& p, const betlist::Progress& progress = {}) {
+    betlist::RunOptions o;
+    o.scope = p.scope;
+    o.undoCopy = !p.counting;
+    if (p.values) markValued(e, false);
+    if (!e.apply(valueRule(value, p.test, p.min, p.max, p.reason, p.counting), o, progress)) return false;
+    if (p.values) e.setValues(p.values);
+    return true;
+}
+
+// A filter as one command of the list: `apply` on a new edit, committed when
+// it ran to the end; an exception fails the command with its words.
+betlist::CommandResult runAsCommand(betlist::BetList& list, const std::function<bool(betlist::Edit&)>& apply,
+                                    const betlist::Progress& progress = {});
+
+}  // namespace common::filters

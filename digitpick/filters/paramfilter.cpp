@@ -1,0 +1,138 @@
+#include "digitpick/filters/paramfilter.h"
+
+#include "digitpick/history/parabatch.h"
+#include "digitpick/state/state.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+#include <mutex>
+
+namespace digitpick::filters {
+
+namespace cf = common::filters;
+
+DigitParamContext contextOf(const State& s, int positions) {
+    DigitParamContext c;
+    c.positions = std::clamp(positions, 1, cap::MaxPositions);
+    const DrawHistory& h = s.history;
+    if (h.DrawCount > 0) {
+        Digits d{};
+        for (int p = 1; p <= cap::MaxPositions; ++p) d[size_t(p)] = h.HistoryDraws(h.DrawCount, p);
+        c.last = d;
+    }
+    c.omission = omissionOf(s.figures);
+    return c;
+}
+
+std::optional<QString> refusal(const DigitParamSpec& spec) {
+    const DigitParamInfo& info = digitParam(spec.member);
+    const QString caption = QString::fromUtf8(info.caption);
+    if (isPosition(spec.member) && positionOf(spec.member) > spec.ctx.positions)
+        return QStringLiteral("这个游戏只有%1位,没有“%2”可以过滤.").arg(spec.ctx.positions).arg(caption);
+    if (usesLastDraw(spec.member) && !spec.ctx.last)
+        return QStringLiteral("还没有历史号码,“%1”没有上期号码可以比较.请先录入或导入历史号码.").arg(caption);
+    if (!spec.mostProbable && (!cf::boundNumber(spec.low) || !cf::boundNumber(spec.high)))
+        return QStringLiteral("“%1”的上下限要填数字,现在“%2”到“%3”不是数字.没有过滤.").arg(caption, spec.low, spec.high);
+    return std::nullopt;
+}
+
+namespace {
+
+bool applyDigitParam(betlist::Edit& e, const DigitParamSpec& spec, bool counting, const betlist::Progress& progress) {
+    const DigitParamInfo& info = digitParam(spec.member);
+    const auto [min, max] = valueRange(spec.member, spec.ctx);
+    cf::ValuePass p;
+    p.min = min;
+    p.max = max;
+    p.counting = counting;
+    p.scope = betlist::Scope::Remaining;
+    const QString caption = QString::fromUtf8(info.caption);
+    if (spec.mostProbable) {
+        p.test = std::make_shared<const cf::ValueTest>(
+            cf::listTest(spec.keep, cf::listedNumbers(spec.list), min, max));
+        p.reason = [caption, keep = spec.keep, list = spec.list](int v) {
+            return cf::listReasonText(caption, v, keep, list);
+        };
+    } else {
+        const double lo = *cf::boundNumber(spec.low), hi = *cf::boundNumber(spec.high);
+        p.test = std::make_shared<const cf::ValueTest>(cf::boundsTest(spec.keep, lo, hi));
+        p.reason = [caption, keep = spec.keep, lo, hi](int v) { return cf::reasonText(caption, v, keep, lo, hi); };
+    }
+    if (info.header && !counting) p.values = std::make_shared<DigitParamValues>(spec.member, spec.ctx);
+    return withValueFunction(spec.member, spec.ctx,
+                             [&](auto value) { return cf::applyValuePass(e, value, p, progress); });
+}
+
+}  // namespace
+
+betlist::CommandResult runDigitParamFilter(betlist::BetList& list, const DigitParamSpec& spec,
+                                           const betlist::Progress& progress) {
+    if (auto why = refusal(spec)) {
+        betlist::CommandResult r;
+        r.remaining = list.remaining();
+        r.error = *why;
+        return r;
+    }
+    registerDigitParamValues();
+    return cf::runAsCommand(list, [&](betlist::Edit& e) { return applyDigitParam(e, spec, false, progress); },
+                            progress);
+}
+
+betlist::CommandResult runDigitParamFilter(common::list::StoredList& list, const DigitParamSpec& spec,
+                                           const betlist::Progress& progress) {
+    return list.run([&](betlist::BetList& l) { return runDigitParamFilter(l, spec, progress); });
+}
+
+bool countDigitParamMisses(betlist::Edit& edit, const DigitParamSpec& spec, const betlist::Progress& progress) {
+    if (refusal(spec)) return false;
+    return applyDigitParam(edit, spec, true, progress);
+}
+
+// ------------------------------------------------------------ stored values
+
+QString DigitParamValues::kind() const { return QStringLiteral("digitparam"); }
+
+QByteArray DigitParamValues::save() const {
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s << qint32(1) << qint32(member_) << qint32(ctx_.positions) << bool(ctx_.last);
+    const Digits last = ctx_.last.value_or(Digits{});
+    for (int v : last) s << qint32(v);
+    for (const auto& row : ctx_.omission)
+        for (int v : row) s << qint32(v);
+    return out;
+}
+
+std::shared_ptr<const betlist::ValueSource> DigitParamValues::load(const QByteArray& data) {
+    QDataStream s(data);
+    qint32 version = 0, member = 0, positions = 0;
+    bool hasLast = false;
+    s >> version >> member >> positions >> hasLast;
+    if (version != 1 || member < 0 || member >= DigitParamCount || positions < 1 || positions > cap::MaxPositions)
+        return nullptr;
+    DigitParamContext c;
+    c.positions = positions;
+    Digits last{};
+    for (int& v : last) {
+        qint32 x = 0;
+        s >> x;
+        v = std::clamp(int(x), 0, 9);
+    }
+    if (hasLast) c.last = last;
+    for (auto& row : c.omission)
+        for (int& v : row) {
+            qint32 x = 0;
+            s >> x;
+            v = std::max(0, int(x));
+        }
+    if (s.status() != QDataStream::Ok) return nullptr;
+    return std::make_shared<DigitParamValues>(DigitParam(member), c);
+}
+
+void registerDigitParamValues() {
+    static std::once_flag once;
+    std::call_once(once, [] { betlist::registerValueSource(QStringLiteral("digitparam"), &DigitParamValues::load); });
+}
+
+}  // namespace digitpick::filters

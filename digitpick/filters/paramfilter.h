@@ -1,0 +1,78 @@
+#pragma once
+// The routine every parameter filter of a digit list window runs: one member
+// of the table in paramtable.h over the list, through the run both programs
+// share (common/filters/paramfilter.h):
+// - RunFilter (a press on the member's option button, with any mouse button:
+//   the members record no template step, RecordStep runs as RunFilter): the
+//   undo copy, then every remaining bet outside the bounds (keep) or inside
+//   them (exclude), or outside / inside the value list in the most-probable
+//   mode, excluded; the list shows the member's value beside the bets
+//   afterwards (the position members show none);
+// - CountMisses (the integrated filter): every remaining bet that fails gets
+//   a miss, nothing excluded.
+// Before anything runs, what the user typed is checked: a bound that is no
+// number, a position the game does not have, or a comparison with the latest
+// draw without any draw is refused with a message and changes nothing.
+
+#include "common/betlist/betlist.h"
+#include "common/filters/paramfilter.h"
+#include "common/lists/listtable.h"
+#include "digitpick/filters/paramtable.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace digitpick {
+struct State;
+}
+
+namespace digitpick::filters {
+
+using common::filters::FilterCallMode;
+
+// The context of the values from the process state: the latest draw and the
+// omission figures before the next one; `positions` the list's.
+DigitParamContext contextOf(const State& s, int positions);
+
+struct DigitParamSpec {
+    DigitParam member = DigitParam::Sum;
+    bool keep = true;           // KeepMode
+    bool mostProbable = false;  // the value list (Option36) rather than the bounds
+    QString low, high, list;    // the member's lower, upper and value-list boxes as typed
+    DigitParamContext ctx;
+};
+
+// Why the filter cannot run, told to the user as it stands; nullopt when it can.
+std::optional<QString> refusal(const DigitParamSpec& spec);
+
+// RunFilter as one command of the list; a refused spec fails with the
+// refusal as its error and changes nothing.
+betlist::CommandResult runDigitParamFilter(betlist::BetList& list, const DigitParamSpec& spec,
+                                           const betlist::Progress& progress = {});
+betlist::CommandResult runDigitParamFilter(common::list::StoredList& list, const DigitParamSpec& spec,
+                                           const betlist::Progress& progress = {});
+// CountMisses on the integrated filter's pending edit; false when cancelled
+// or refused (drop the edit).
+bool countDigitParamMisses(betlist::Edit& edit, const DigitParamSpec& spec, const betlist::Progress& progress = {});
+
+// The values a member leaves beside the bets.
+class DigitParamValues : public betlist::ValueSource {
+public:
+    DigitParamValues(DigitParam member, DigitParamContext ctx) : member_(member), ctx_(std::move(ctx)) {}
+    int value(betlist::Packed bet) const override { return digitParamValue(member_, bet, ctx_); }
+    QString kind() const override;
+    QByteArray save() const override;
+    static std::shared_ptr<const betlist::ValueSource> load(const QByteArray& data);
+
+private:
+    DigitParam member_;
+    DigitParamContext ctx_;
+};
+
+// Lets a stored list whose last parameter came from here be read back.
+void registerDigitParamValues();
+
+}  // namespace digitpick::filters

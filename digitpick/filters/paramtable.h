@@ -1,0 +1,140 @@
+#pragma once
+// The 29 parameter filters of the digit list windows as one table: each
+// member's option button, box array, tick box, period box, history column,
+// settings keys and grid header, and its value of a bet. A member's value is
+// the function the history stores in its column (history/params.h), the bet
+// taken as the next draw: so bounds read from the history test the same
+// quantity the filter computes.
+
+#include "common/betlist/shape.h"
+#include "digitpick/history/params.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace digitpick::filters {
+
+// Numbered as the member's tick box (Check1 index).
+enum class DigitParam : int {
+    Sum = 0,
+    BigCount = 1,
+    OddCount = 2,
+    SameNeighbourCount = 3,
+    ConsecutiveCount = 4,
+    ReverseConsecutiveCount = 5,
+    Position1 = 6,  // .. Position7 = 12
+    OddSum = 13,
+    EvenSum = 14,
+    BigSum = 15,
+    SmallSum = 16,
+    OmissionSum = 17,
+    Mod3Count0 = 18,
+    Mod3Count1 = 19,
+    Mod3Count2 = 20,
+    DistinctDigitCount = 21,
+    AcValue = 22,
+    RepeatCount = 23,
+    SameDigitCount = 24,
+    Span = 25,
+    ParityAsLast = 26,
+    BigSmallAsLast = 27,
+    RiseFallAsLast = 28,
+};
+constexpr int DigitParamCount = 29;
+
+inline bool isPosition(DigitParam m) { return int(m) >= 6 && int(m) <= 12; }
+// 1..7 for the position members, 0 for the others.
+inline int positionOf(DigitParam m) { return isPosition(m) ? int(m) - 5 : 0; }
+// The members that compare a bet with the latest draw.
+inline bool usesLastDraw(DigitParam m) {
+    return m == DigitParam::RepeatCount || m == DigitParam::ParityAsLast || m == DigitParam::BigSmallAsLast ||
+           m == DigitParam::RiseFallAsLast;
+}
+
+struct DigitParamInfo {
+    DigitParam member;
+    const char* routine;  // "FilterSum"
+    const char* option;   // "OptSh", or the array "OptW" with optionIndex
+    int optionIndex;      // -1: not an array
+    const char* caption;  // the option button's caption
+    const char* header;   // over the parameter column after a run; null: no column (positions)
+    const char* boxes;    // its box array, "txtSh"
+    int lower, upper, count, list;  // indexes into it
+    int check;            // Check1 index
+    int combo;            // Combo1 index
+    const char* column;   // history column of fig
+    const char* lowKey;   // settings keys of boxes lower, upper and list
+    const char* highKey;
+    const char* listKey;
+};
+
+const std::array<DigitParamInfo, DigitParamCount>& digitParams();
+const DigitParamInfo& digitParam(DigitParam m);
+
+// What the values are computed against when a filter runs.
+struct DigitParamContext {
+    int positions = 5;            // digits of a bet (the list's places)
+    std::optional<Digits> last;   // the latest draw; none without history
+    OmissionTable omission{};     // the figures before the next draw
+};
+
+// The digits of a packed bet at [1..positions]; a list read from elsewhere
+// may hold a larger number, taken as 9 so every value stays in its range.
+inline int digitAt(betlist::Packed bet, int place) { return std::min(betlist::place(bet, place), 9); }
+inline Digits digitsOf(betlist::Packed bet, int positions) {
+    Digits d{};
+    for (int p = 1; p <= positions; ++p) d[size_t(p)] = digitAt(bet, p - 1);
+    return d;
+}
+
+// Calls f(value) with the member's value function of a packed bet, one
+// plain lambda per member, so a filter kernel inlines it. A last-draw member
+// without a last draw compares with all zeros (callers refuse that first).
+template <typename F>
+decltype(auto) withValueFunction(DigitParam m, const DigitParamContext& c, F&& f) {
+    namespace v = drawvalue;
+    using betlist::Packed;
+    const int n = c.positions;
+    const Digits last = c.last.value_or(Digits{});
+    const OmissionTable om = c.omission;
+    auto at = [n](Packed b) { return digitsOf(b, n); };
+    switch (m) {
+    case DigitParam::Sum: return f([=](Packed b) { return v::sum(at(b), n); });
+    case DigitParam::BigCount: return f([=](Packed b) { return v::bigCount(at(b), n); });
+    case DigitParam::OddCount: return f([=](Packed b) { return v::oddCount(at(b), n); });
+    case DigitParam::SameNeighbourCount: return f([=](Packed b) { return v::neighbourCount(at(b), n, 0); });
+    case DigitParam::ConsecutiveCount: return f([=](Packed b) { return v::neighbourCount(at(b), n, 1); });
+    case DigitParam::ReverseConsecutiveCount: return f([=](Packed b) { return v::neighbourCount(at(b), n, -1); });
+    case DigitParam::OddSum: return f([=](Packed b) { return v::paritySum(at(b), n, 1); });
+    case DigitParam::EvenSum: return f([=](Packed b) { return v::paritySum(at(b), n, 0); });
+    case DigitParam::BigSum: return f([=](Packed b) { return v::bigSum(at(b), n, true); });
+    case DigitParam::SmallSum: return f([=](Packed b) { return v::bigSum(at(b), n, false); });
+    case DigitParam::OmissionSum: return f([=](Packed b) { return v::omissionSum(at(b), n, om); });
+    case DigitParam::Mod3Count0: return f([=](Packed b) { return v::remainderCount(at(b), n, 0); });
+    case DigitParam::Mod3Count1: return f([=](Packed b) { return v::remainderCount(at(b), n, 1); });
+    case DigitParam::Mod3Count2: return f([=](Packed b) { return v::remainderCount(at(b), n, 2); });
+    case DigitParam::DistinctDigitCount: return f([=](Packed b) { return v::distinctDigits(at(b), n); });
+    case DigitParam::AcValue: return f([=](Packed b) { return v::acValue(at(b), n); });
+    case DigitParam::RepeatCount: return f([=](Packed b) { return v::repeatCount(at(b), last, n); });
+    case DigitParam::SameDigitCount: return f([=](Packed b) { return v::sameDigitCount(at(b), n); });
+    case DigitParam::Span: return f([=](Packed b) { return v::span(at(b), n); });
+    case DigitParam::ParityAsLast: return f([=](Packed b) { return v::parityAsLast(at(b), last, n); });
+    case DigitParam::BigSmallAsLast: return f([=](Packed b) { return v::bigSmallAsLast(at(b), last, n); });
+    case DigitParam::RiseFallAsLast: return f([=](Packed b) { return v::riseFallAsLast(at(b), last, n); });
+    default: break;
+    }
+    const int place = positionOf(m) - 1;
+    return f([place](Packed b) { return digitAt(b, place); });
+}
+
+// The value of one bet.
+int digitParamValue(DigitParam m, betlist::Packed bet, const DigitParamContext& c);
+int digitParamValue(DigitParam m, const Digits& d, const DigitParamContext& c);
+// Every value of the member lies in [first, second] for bets of digits 0..9.
+std::pair<int, int> valueRange(DigitParam m, const DigitParamContext& c);
+
+}  // namespace digitpick::filters

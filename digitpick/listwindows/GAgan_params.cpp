@@ -1,0 +1,87 @@
+// The parameter filters of the digit list window: each row's option button
+// runs its member (filters/paramfilter.h) and the grid shows the remaining
+// bets with the member's value beside them.
+#include "digitpick/listwindows/GAgan.h"
+
+#include "common/base/waitcursor.h"
+#include "common/filters/paramfilter.h"
+#include "common/lists/listwindowparts.h"
+#include "common/lists/runprogress.h"
+#include "common/platform/prompter.h"
+#include "digitpick/filters/paramfilter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace digitpick::combos {
+
+namespace {
+const char* const kGuarded = "numericKeys";
+}
+
+void GAgan::connectParamRows() {
+    for (int k = 0; k < ParamRows; ++k) {
+        const ParamRow& r = rows_[size_t(k)];
+        connect(r.option, &QRadioButton::clicked, this, [this, k] { ParamOption_MouseDown(k); });
+        for (QLineEdit* box : {r.lower, r.upper, r.count, r.values}) {
+            box->setProperty(kGuarded, true);
+            box->installEventFilter(this);
+        }
+        // Positions the game does not have have no row.
+        const auto m = filters::DigitParam(k);
+        if (filters::positionOf(m) > PositionCount)
+            for (QWidget* w : {static_cast<QWidget*>(r.option), static_cast<QWidget*>(r.check), r.lower->parentWidget(),
+                               r.count->parentWidget(), static_cast<QWidget*>(r.chooser)})
+                w->hide();
+    }
+}
+
+bool GAgan::paramBoxKeyPress(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->property(kGuarded).toBool()) return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    // Keys that type nothing (arrows, Home, End, Delete, Tab) edit and move as usual.
+    if (k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter &&
+        (k->text().isEmpty() || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab))
+        return false;
+    const int key = k->key() == Qt::Key_Backspace ? 8 : k->text().isEmpty() ? 13 : int(k->text().at(0).unicode());
+    if (common::filters::acceptsNumericKey(key)) return false;
+    QApplication::beep();
+    return true;
+}
+
+void GAgan::ParamOption_MouseDown(int k) {
+    if (!list_ || k < 0 || k >= ParamRows) return;
+    const ParamRow& r = rows_[size_t(k)];
+    filters::DigitParamSpec spec;
+    spec.member = filters::DigitParam(k);
+    spec.keep = KeepMode;
+    spec.mostProbable = Option36->isChecked();
+    spec.low = r.lower->text();
+    spec.high = r.upper->text();
+    spec.list = r.values->text();
+    spec.ctx = filters::contextOf(state(), positions());
+    const filters::DigitParamInfo& info = filters::digitParam(spec.member);
+    if (const auto why = filters::refusal(spec)) {
+        plat::prompter().message(*why, plat::mb::OKOnly | plat::mb::Exclamation, QString::fromUtf8(info.caption));
+        return;
+    }
+    // A member that has run keeps its caption blue.
+    r.option->setStyleSheet(QStringLiteral("color: blue"));
+    betlist::CommandResult result;
+    {
+        common::WaitCursor wait;
+        result = common::runOwnCommand(ownCommands_, QString::fromUtf8(info.caption), QStringLiteral("正在过滤…"), this,
+                                       [&](const auto& hook) { return filters::runDigitParamFilter(*list_, spec, hook); });
+    }
+    if (!commandLanded(result, QStringLiteral("参数过滤没有完成,列表保持原来的样子."))) return;
+    if (info.header)
+        xianshi(QString::fromUtf8(info.header));
+    else
+        xianshijb();
+}
+
+}  // namespace digitpick::combos

@@ -1,0 +1,125 @@
+#include "common/filters/paramfilter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace common::filters;
+
+namespace {
+
+struct BoundCase {
+    const char* text;
+    std::optional<double> value;
+};
+
+TEST(ParamFilterPieces, BoundsAreWholeNumbersOrRefused) {
+    const BoundCase cases[] = {
+        {"3", 3},        {" 12 ", 12}, {"1.5", 1.5}, {"-2", -2}, {"", std::nullopt},
+        {"  ", std::nullopt}, {"x", std::nullopt}, {"3x", std::nullopt}, {"1 0", std::nullopt},
+        {"&H10", std::nullopt},
+    };
+    for (const BoundCase& c : cases) EXPECT_EQ(boundNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(ParamFilterPieces, ValueListsMatchWholeItems) {
+    EXPECT_EQ(listedNumbers(QStringLiteral(" 1 2 ")), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(listedNumbers(QStringLiteral("1,2")).empty());
+    EXPECT_TRUE(listedNumbers(QStringLiteral("' OR 1=1 --")).empty());
+
+    const ValueTest keep = listTest(true, listedNumbers(QStringLiteral("1 2")), 0, 20);
+    EXPECT_FALSE(keep.fails(1));
+    EXPECT_FALSE(keep.fails(2));
+    EXPECT_TRUE(keep.fails(12));
+    const ValueTest twelve = listTest(false, listedNumbers(QStringLiteral("12")), 0, 20);
+    EXPECT_FALSE(twelve.fails(1));
+    EXPECT_FALSE(twelve.fails(2));
+    EXPECT_TRUE(twelve.fails(12));
+    // Listed values outside what can occur are never held.
+    const ValueTest wide = listTest(true, {-5, 99}, 0, 9);
+    for (int v = 0; v <= 9; ++v) EXPECT_TRUE(wide.fails(v));
+}
+
+TEST(ParamFilterPieces, BoundsAreInclusive) {
+    const ValueTest keep = boundsTest(true, 2, 5), exclude = boundsTest(false, 2, 5);
+    for (int v = 0; v <= 9; ++v) {
+        const bool inside = v >= 2 && v <= 5;
+        EXPECT_EQ(keep.fails(v), !inside) << v;
+        EXPECT_EQ(exclude.fails(v), inside) << v;
+    }
+    // lo > hi: keep fails everything, exclude nothing.
+    for (int v = 0; v <= 9; ++v) {
+        EXPECT_TRUE(boundsTest(true, 5, 2).fails(v));
+        EXPECT_FALSE(boundsTest(false, 5, 2).fails(v));
+    }
+    EXPECT_EQ(reasonText(QStringLiteral("和值"), 7, true, 2, 5.5), QStringLiteral("和值大小:7 保留2~5.5"));
+    EXPECT_EQ(listReasonText(QStringLiteral("和值"), 7, false, QStringLiteral(" 1 2 ")),
+              QStringLiteral("和值大小:7 排除 1 2 "));
+}
+
+// A list of one place holding 0..9, the value the place itself.
+std::shared_ptr<betlist::BetList> tenBets() {
+    std::vector<betlist::Packed> bets;
+    for (int d = 0; d <= 9; ++d) bets.push_back(betlist::Packed(d));
+    return betlist::BetList::fromBets(QStringLiteral("zuhe"), betlist::Shape::digits(3), bets, true);
+}
+
+std::vector<int> remainingValues(const betlist::BetList& l) {
+    std::vector<int> out;
+    for (long long i = 1; i <= l.size(); ++i)
+        if (!l.excluded(i)) out.push_back(int(i - 1));
+    return out;
+}
+
+betlist::CommandResult runOn(betlist::BetList& l, ValueTest test, bool counting = false) {
+    ValuePass p;
+    p.test = std::make_shared<const ValueTest>(std::move(test));
+    p.min = 0;
+    p.max = 9;
+    p.counting = counting;
+    p.reason = [](int v) { return QStringLiteral("值%1").arg(v); };
+    return runAsCommand(l, [&](betlist::Edit& e) {
+        return applyValuePass(e, [](betlist::Packed b) { return betlist::place(b, 0); }, p);
+    });
+}
+
+TEST(ParamFilterRun, KeepsAndExcludesRemainingBetsWithReasons) {
+    auto l = tenBets();
+    ASSERT_TRUE(runOn(*l, boundsTest(true, 2, 7)).ok());
+    EXPECT_EQ(remainingValues(*l), (std::vector<int>{2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(l->reason(1), QStringLiteral("值0"));
+    // The second run tests only what remains, and its undo copy is the first run's result.
+    const auto r = runOn(*l, listTest(false, {3, 9}, 0, 9));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.removed, 1);
+    EXPECT_EQ(remainingValues(*l), (std::vector<int>{2, 4, 5, 6, 7}));
+    EXPECT_EQ(l->reason(10), QStringLiteral("值9"));
+}
+
+TEST(ParamFilterRun, CountingMarksMissesAndExcludesNothing) {
+    auto l = tenBets();
+    betlist::Edit e(*l);
+    ValuePass p;
+    p.test = std::make_shared<const ValueTest>(boundsTest(true, 0, 4));
+    p.max = 9;
+    p.counting = true;
+    p.reason = [](int v) { return QString::number(v); };
+    ASSERT_TRUE(applyValuePass(e, [](betlist::Packed b) { return betlist::place(b, 0); }, p));
+    for (int v = 0; v <= 9; ++v) EXPECT_EQ(e.misses()[size_t(v)], v > 4 ? 1 : 0) << v;
+    EXPECT_EQ(e.remaining(), 10);
+}
+
+TEST(ParamFilterRun, EmptyListAndExceptionsFailCleanly) {
+    auto empty = betlist::BetList::fromBets(QStringLiteral("zuhe"), betlist::Shape::digits(3), {}, true);
+    const auto r = runOn(*empty, boundsTest(true, 0, 9));
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.remaining, 0);
+
+    auto l = tenBets();
+    const auto failed = runAsCommand(*l, [](betlist::Edit&) -> bool { throw std::runtime_error("boom"); });
+    EXPECT_EQ(failed.outcome, betlist::CommandResult::Failed);
+    EXPECT_EQ(failed.error, QStringLiteral("boom"));
+    EXPECT_EQ(l->remaining(), 10);
+}
+
+}  // namespace

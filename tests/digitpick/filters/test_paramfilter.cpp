@@ -1,0 +1,223 @@
+// The digit parameter filters on small lists with known answers: keep and
+// exclude, inclusive bounds, lo > hi, value lists of whole items, an empty
+// list, two runs and the undo, and what is refused before anything changes.
+#include "digitpick/filters/paramfilter.h"
+#include "digitpick/lists/digitlist.h"
+
+#include <gtest/gtest.h>
+
+using namespace digitpick;
+using namespace digitpick::filters;
+
+namespace {
+
+using M = DigitParam;
+
+// Every bet of three positions, 000 to 999 in list order.
+std::shared_ptr<betlist::BetList> everyBet(int positions = 3) {
+    std::vector<std::vector<int>> chosen(size_t(positions), std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    std::vector<betlist::Packed> bets;
+    for (const auto& b : combos::generateBets(chosen)) bets.push_back(betlist::pack(b));
+    return betlist::BetList::fromBets(QStringLiteral("zuhe"), betlist::Shape::digits(positions), bets, false);
+}
+
+DigitParamSpec spec(M m, bool keep, const char* low, const char* high, int positions = 3) {
+    DigitParamSpec s;
+    s.member = m;
+    s.keep = keep;
+    s.low = QString::fromUtf8(low);
+    s.high = QString::fromUtf8(high);
+    s.ctx.positions = positions;
+    return s;
+}
+
+DigitParamSpec listSpec(M m, bool keep, const char* list, int positions = 3) {
+    DigitParamSpec s = spec(m, keep, "", "", positions);
+    s.mostProbable = true;
+    s.list = QString::fromUtf8(list);
+    return s;
+}
+
+// How many of the 1000 bets have a value `pred` takes.
+template <typename P>
+long long countOf(M m, P pred, const DigitParamContext& c) {
+    auto l = everyBet(c.positions);
+    long long n = 0;
+    for (long long i = 1; i <= l->size(); ++i) n += pred(digitParamValue(m, l->bet(i), c)) ? 1 : 0;
+    return n;
+}
+
+struct RunCase {
+    const char* what;
+    DigitParamSpec filter;
+    long long remaining;
+};
+
+TEST(DigitParamFilter, KeepAndExcludeOnEveryThreeDigitBet) {
+    DigitParamContext c3;
+    c3.positions = 3;
+    const long long sumTwelve = countOf(M::Sum, [](int v) { return v == 12; }, c3);
+    const RunCase cases[] = {
+        {"sum 0..2 keep", spec(M::Sum, true, "0", "2"), 1 + 3 + 6},
+        {"sum 0..2 exclude", spec(M::Sum, false, "0", "2"), 1000 - 10},
+        {"ends inclusive", spec(M::Sum, true, "27", "27"), 1},
+        {"lo > hi keep removes all", spec(M::Sum, true, "5", "2"), 0},
+        {"lo > hi exclude removes none", spec(M::Sum, false, "5", "2"), 1000},
+        {"fractional bounds", spec(DigitParam(6), true, "1.5", "3"), 200},
+        {"position 2..5 keep", spec(DigitParam(7), true, "2", "5"), 400},
+        {"position 2..5 exclude", spec(DigitParam(7), false, "2", "5"), 600},
+        {"position 0..9 keep", spec(DigitParam(8), true, "0", "9"), 1000},
+        {"position 0..9 exclude", spec(DigitParam(8), false, "0", "9"), 0},
+        {"list 12 is twelve", listSpec(M::Sum, true, "12"), sumTwelve},
+        {"list 1 2 is one or two", listSpec(M::Sum, true, "1 2"), 3 + 6},
+        {"list 1,2 lists nothing", listSpec(M::Sum, true, "1,2"), 0},
+        {"empty list keep removes all", listSpec(M::Sum, true, ""), 0},
+        {"empty list exclude removes none", listSpec(M::Sum, false, "  "), 1000},
+        {"position list is whole items", listSpec(DigitParam(6), false, "1 23"), 900},
+        {"position list 12 holds no digit", listSpec(DigitParam(6), true, "12"), 0},
+        {"distinct digits exactly 1", spec(M::DistinctDigitCount, true, "1", "1"), 10},
+        {"same digit count 0 excluded", spec(M::SameDigitCount, false, "0", "0"), 1000 - 720},
+        {"span 9 kept", spec(M::Span, true, "9", "9"), countOf(M::Span, [](int v) { return v == 9; }, c3)},
+    };
+    for (const RunCase& rc : cases) {
+        auto l = everyBet();
+        const auto r = runDigitParamFilter(*l, rc.filter);
+        ASSERT_TRUE(r.ok()) << rc.what << " " << r.error.toStdString();
+        EXPECT_EQ(l->remaining(), rc.remaining) << rc.what;
+        EXPECT_EQ(r.removed, 1000 - rc.remaining) << rc.what;
+    }
+}
+
+TEST(DigitParamFilter, ValuesStandBesideEveryBetAndPositionsLeaveThem) {
+    auto l = everyBet();
+    ASSERT_TRUE(runDigitParamFilter(*l, spec(M::AcValue, true, "0", "19")).ok());
+    ASSERT_TRUE(l->values());
+    // 1 2 1 is bet 122.
+    EXPECT_EQ(l->values()->value(l->bet(122)), 3);
+    // A position filter leaves the values as they were.
+    ASSERT_TRUE(runDigitParamFilter(*l, spec(DigitParam(6), true, "0", "9")).ok());
+    ASSERT_TRUE(l->values());
+    EXPECT_EQ(l->values()->value(l->bet(122)), 3);
+}
+
+TEST(DigitParamFilter, TheSecondRunTestsWhatRemainsAndTheUndoTakesOnlyIt) {
+    auto l = everyBet();
+    ASSERT_TRUE(runDigitParamFilter(*l, spec(M::Sum, true, "0", "5")).ok());
+    const long long afterFirst = l->remaining();
+    EXPECT_EQ(afterFirst, 56);
+    // A removed bet stays removed whatever the second filter says of it.
+    const auto second = runDigitParamFilter(*l, spec(M::OddCount, false, "0", "0"));
+    ASSERT_TRUE(second.ok());
+    DigitParamContext c3;
+    c3.positions = 3;
+    long long evenOnly = 0;
+    for (long long i = 1; i <= 1000; ++i) {
+        const betlist::Packed b = l->bet(i);
+        if (digitParamValue(M::Sum, b, c3) <= 5 && digitParamValue(M::OddCount, b, c3) == 0) ++evenOnly;
+    }
+    EXPECT_EQ(l->remaining(), afterFirst - evenOnly);
+    // The same run again removes nothing.
+    EXPECT_EQ(runDigitParamFilter(*l, spec(M::OddCount, false, "0", "0")).removed, 0);
+    ASSERT_TRUE(combos::applyFlagOp(*l, combos::FlagOp::Undo).ok());
+    EXPECT_EQ(l->remaining(), afterFirst - evenOnly);
+    ASSERT_TRUE(runDigitParamFilter(*l, spec(M::Sum, true, "0", "9")).ok());
+    ASSERT_TRUE(runDigitParamFilter(*l, spec(M::OddCount, false, "0", "0")).ok());
+    ASSERT_TRUE(combos::applyFlagOp(*l, combos::FlagOp::Undo).ok());
+    EXPECT_EQ(l->remaining(), afterFirst - evenOnly);
+}
+
+TEST(DigitParamFilter, AnEmptyListRunsAndRemovesNothing) {
+    auto l = betlist::BetList::fromBets(QStringLiteral("zuhe"), betlist::Shape::digits(3), {}, false);
+    const auto r = runDigitParamFilter(*l, spec(M::Sum, true, "0", "5"));
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.remaining, 0);
+}
+
+TEST(DigitParamFilter, LastDrawMembersHonourTheValueListAndNeedADraw) {
+    DigitParamSpec parity = listSpec(M::ParityAsLast, true, "3");
+    auto l = everyBet();
+    const auto refused = runDigitParamFilter(*l, parity);
+    EXPECT_EQ(refused.outcome, betlist::CommandResult::Failed);
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("历史号码"))) << refused.error.toStdString();
+    EXPECT_EQ(l->remaining(), 1000);
+
+    for (M m : {M::ParityAsLast, M::BigSmallAsLast, M::RiseFallAsLast, M::RepeatCount}) {
+        DigitParamSpec s = listSpec(m, true, "2");
+        s.ctx.last = Digits{0, 3, 0, 7};
+        auto fresh = everyBet();
+        ASSERT_TRUE(runDigitParamFilter(*fresh, s).ok()) << digitParam(m).routine;
+        EXPECT_EQ(fresh->remaining(), countOf(m, [](int v) { return v == 2; }, s.ctx)) << digitParam(m).routine;
+        // The bounds of the hidden boxes play no part.
+        s.low = QStringLiteral("x");
+        EXPECT_FALSE(refusal(s)) << digitParam(m).routine;
+    }
+    // A bet equal to the last draw: every position repeats, every pair rises or falls alike.
+    DigitParamSpec eq = spec(M::RepeatCount, true, "3", "3");
+    eq.ctx.last = Digits{0, 3, 0, 7};
+    auto one = everyBet();
+    ASSERT_TRUE(runDigitParamFilter(*one, eq).ok());
+    ASSERT_EQ(one->remaining(), 1);
+    EXPECT_EQ(one->bet(308), betlist::pack(std::vector<int>{3, 0, 7}));
+    EXPECT_FALSE(one->excluded(308));
+}
+
+TEST(DigitParamFilter, WhatCannotRunIsRefusedBeforeAnythingChanges) {
+    const struct {
+        const char* what;
+        DigitParamSpec filter;
+    } refusedCases[] = {
+        {"empty bound", spec(M::Sum, true, "", "9")},
+        {"letters", spec(M::Sum, true, "0", "abc")},
+        {"blank inside", spec(M::Sum, true, "1 0", "20")},
+        {"position the game lacks", spec(DigitParam(9), true, "0", "9")},
+        {"seventh position of five", listSpec(DigitParam(12), false, "1", 5)},
+    };
+    for (const auto& c : refusedCases) {
+        auto l = everyBet();
+        ASSERT_TRUE(runDigitParamFilter(*l, spec(M::Sum, true, "0", "20")).ok());
+        const long long before = l->remaining();
+        const auto r = runDigitParamFilter(*l, c.filter);
+        EXPECT_EQ(r.outcome, betlist::CommandResult::Failed) << c.what;
+        EXPECT_FALSE(r.error.isEmpty()) << c.what;
+        EXPECT_EQ(l->remaining(), before) << c.what;
+        // The undo still takes back the run before.
+        ASSERT_TRUE(combos::applyFlagOp(*l, combos::FlagOp::Undo).ok());
+        EXPECT_EQ(l->remaining(), 1000) << c.what;
+    }
+}
+
+TEST(DigitParamFilter, CountingMarksMissesOnTheRemainingBets) {
+    auto l = everyBet();
+    ASSERT_TRUE(runDigitParamFilter(*l, spec(DigitParam(6), true, "0", "4")).ok());
+    betlist::Edit e(*l);
+    ASSERT_TRUE(countDigitParamMisses(e, spec(M::Sum, true, "0", "9")));
+    DigitParamContext c3;
+    c3.positions = 3;
+    long long misses = 0;
+    for (long long i = 1; i <= 1000; ++i) misses += e.misses()[size_t(i - 1)];
+    const long long expected = countOf(M::Sum, [](int v) { return v > 9; }, c3) -
+                               [&] {
+                                   long long n = 0;
+                                   for (long long i = 1; i <= 1000; ++i)
+                                       n += l->excluded(i) && digitParamValue(M::Sum, l->bet(i), c3) > 9;
+                                   return n;
+                               }();
+    EXPECT_EQ(misses, expected);
+    EXPECT_EQ(e.remaining(), 500);
+}
+
+TEST(DigitParamFilter, StoredValuesReadBack) {
+    DigitParamContext c;
+    c.positions = 5;
+    c.last = Digits{0, 1, 2, 3, 4, 5};
+    c.omission[2][7] = 13;
+    registerDigitParamValues();
+    const DigitParamValues v(M::OmissionSum, c);
+    const auto back = betlist::loadValueSource(v.kind(), v.save());
+    ASSERT_TRUE(back);
+    const betlist::Packed bet = betlist::pack(std::vector<int>{0, 7, 0, 0, 0});
+    EXPECT_EQ(back->value(bet), 13);
+    EXPECT_EQ(betlist::loadValueSource(v.kind(), QByteArray("junk")), nullptr);
+}
+
+}  // namespace
