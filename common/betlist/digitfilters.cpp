@@ -1,6 +1,7 @@
 #include "common/betlist/digitfilters.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace betlist {
 
@@ -287,57 +288,102 @@ bool DigitExactSet::contains(Packed bet) const {
     return std::binary_search(sorted_.begin(), sorted_.end(), p);
 }
 
-DigitPositionIndex::DigitPositionIndex(int places, int threshold, const std::vector<Packed>& draws)
-    : places_(std::clamp(places, 1, MaxPlaces)), t_(threshold) {
-    // Six places at most: 10^6 bits a choice.
-    if (t_ < 1 || t_ > places_ || t_ > 6 || draws.empty()) {
+DigitPositionIndex::DigitPositionIndex(int places, int threshold, const std::vector<Packed>& draws) {
+    static std::atomic<std::uint64_t> ids{0};
+    id_ = ++ids;
+    places = std::clamp(places, 1, MaxPlaces - 1);  // the top byte holds the choice
+    if (threshold < 1 || threshold > places || draws.empty()) {
         none_ = true;
         return;
     }
-    std::size_t size = 1;
-    for (int i = 0; i < t_; ++i) size *= 10;
-    words_ = (size + 63) / 64;
-    std::vector<int> pick(static_cast<size_t>(t_));
-    for (int i = 0; i < t_; ++i) pick[size_t(i)] = i;
+    lastShift_ = 8 * (places - 1);
+    prefixMask_ = ((std::uint64_t{1} << lastShift_) - 1);
+    std::vector<int> pick(static_cast<size_t>(threshold));
+    for (int i = 0; i < threshold; ++i) pick[size_t(i)] = i;
     for (;;) {
-        for (int i : pick) choices_.push_back(std::uint8_t(i));
-        int i = t_ - 1;
-        while (i >= 0 && pick[size_t(i)] == places_ - t_ + i) --i;
+        std::uint64_t m = 0;
+        for (int i : pick) m |= std::uint64_t{0xFF} << (8 * i);
+        const bool last = pick.back() == places - 1;
+        masks_.push_back(m & prefixMask_);
+        withLast_.push_back(last);
+        tags_.push_back(std::uint64_t(masks_.size()) << 56);
+        int i = threshold - 1;
+        while (i >= 0 && pick[size_t(i)] == places - threshold + i) --i;
         if (i < 0) break;
         ++pick[size_t(i)];
-        for (int j = i + 1; j < t_; ++j) pick[size_t(j)] = pick[size_t(j - 1)] + 1;
+        for (int j = i + 1; j < threshold; ++j) pick[size_t(j)] = pick[size_t(j - 1)] + 1;
     }
-    const std::size_t count = choices_.size() / size_t(t_);
-    bits_.assign(count * words_, 0);
+    const std::size_t keys = masks_.size() * draws.size();
+    int fb = 10, sb = 4;
+    while ((std::size_t{1} << fb) < keys * 8 && fb < 30) ++fb;
+    while ((std::size_t{1} << sb) < keys * 2 && sb < 40) ++sb;
+    filterShift_ = 64 - fb;
+    slotShift_ = 64 - sb;
+    slotMask_ = (std::size_t{1} << sb) - 1;
+    filter_.assign(std::max<std::size_t>(1, (std::size_t{1} << fb) / 64), 0);
+    keys_.assign(std::size_t{1} << sb, 0);
+    values_.assign(std::size_t{1} << sb, 0);
     for (Packed d : draws) {
-        for (std::size_t c = 0; c < count; ++c) {
-            std::size_t at = 0;
-            bool digits = true;
-            for (int i = 0; i < t_; ++i) {
-                const unsigned v = unsigned(place(d, choices_[c * size_t(t_) + size_t(i)]));
-                digits = digits && v <= 9;
-                at = at * 10 + v;
-            }
-            if (digits) bits_[c * words_ + (at >> 6)] |= std::uint64_t{1} << (at & 63);
+        const unsigned lastDigit = unsigned(place(d, places - 1));
+        for (std::size_t c = 0; c < masks_.size(); ++c) {
+            // A draw's place holding no digit matches no bet there.
+            bool digits = !withLast_[c] || lastDigit <= 9;
+            for (int i = 0; i < places - 1; ++i)
+                if ((masks_[c] >> (8 * i)) & 1) digits = digits && place(d, i) <= 9;
+            if (!digits) continue;
+            insert((d & masks_[c]) | tags_[c], withLast_[c] ? std::uint16_t(1u << lastDigit) : std::uint16_t(0x8000));
         }
     }
 }
 
+void DigitPositionIndex::insert(std::uint64_t key, std::uint16_t bits) {
+    const std::uint64_t h = key * kMul;
+    const std::uint64_t f = h >> filterShift_;
+    filter_[f >> 6] |= std::uint64_t{1} << (f & 63);
+    for (std::size_t at = std::size_t(h >> slotShift_);; at = (at + 1) & slotMask_) {
+        if (keys_[at] == 0) keys_[at] = key;
+        if (keys_[at] == key) {
+            values_[at] |= bits;
+            return;
+        }
+    }
+}
+
+std::uint16_t DigitPositionIndex::lastDigits(Packed prefix) const {
+    std::uint16_t out = 0;
+    for (std::size_t c = 0; c < masks_.size(); ++c) {
+        const std::uint64_t key = (prefix & masks_[c]) | tags_[c];
+        const std::uint64_t h = key * kMul;
+        const std::uint64_t f = h >> filterShift_;
+        if (!((filter_[f >> 6] >> (f & 63)) & 1)) continue;
+        for (std::size_t at = std::size_t(h >> slotShift_);; at = (at + 1) & slotMask_) {
+            if (keys_[at] == key) {
+                out |= values_[at];
+                break;
+            }
+            if (keys_[at] == 0) break;
+        }
+        if (out & 0x8000) return out;
+    }
+    return out;
+}
+
 bool DigitPositionIndex::matches(Packed bet) const {
     if (none_) return false;
-    const std::size_t count = choices_.size() / size_t(t_);
-    const std::uint8_t* ch = choices_.data();
-    for (std::size_t c = 0; c < count; ++c, ch += t_) {
-        std::size_t at = 0;
-        bool digits = true;
-        for (int i = 0; i < t_; ++i) {
-            const unsigned v = unsigned(place(bet, ch[i]));
-            digits = digits && v <= 9;
-            at = at * 10 + v;
-        }
-        if (digits && ((bits_[c * words_ + (at >> 6)] >> (at & 63)) & 1)) return true;
+    struct Memo {
+        std::uint64_t id = 0;
+        Packed prefix = 0;
+        std::uint16_t digits = 0;
+    };
+    thread_local Memo memo;
+    const Packed prefix = bet & prefixMask_;
+    if (memo.id != id_ || memo.prefix != prefix) {
+        memo.id = id_;
+        memo.prefix = prefix;
+        memo.digits = lastDigits(prefix);
     }
-    return false;
+    const unsigned last = unsigned(bet >> lastShift_) & 0xFF;
+    return (memo.digits & 0x8000) || (last <= 9 && ((memo.digits >> last) & 1));
 }
 
 int DigitPositionIndex::mostShared(Packed bet, int places, const std::vector<Packed>& draws) {

@@ -127,8 +127,12 @@ private:
     std::vector<Packed> sorted_;
 };
 
-// A bet equal to one draw at `threshold` places or more: for each choice of
-// that many places, the draws' digits there as a table of 10^threshold bits.
+// A bet equal to one draw at `threshold` places or more. Each choice of that
+// many places makes keys of the draws' bytes there (the others masked out,
+// the choice's number above them) in one hash set behind a bit filter. The
+// choices holding the last place key on their other places and keep the
+// last digits that complete them, so the bets of a generated list, whose
+// last place runs fastest, look up each of their prefixes once per thread.
 class DigitPositionIndex {
 public:
     DigitPositionIndex(int places, int threshold, const std::vector<Packed>& draws);
@@ -137,11 +141,23 @@ public:
     static int mostShared(Packed bet, int places, const std::vector<Packed>& draws);
 
 private:
-    int places_, t_;
+    static constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ULL;
+    // The last digits completing some choice at this prefix (bit 15: a
+    // choice without the last place matches whatever it is).
+    std::uint16_t lastDigits(Packed prefix) const;
+    void insert(std::uint64_t key, std::uint16_t bits);
     bool none_ = false;
-    std::vector<std::uint8_t> choices_;  // t_ places per choice
-    std::vector<std::uint64_t> bits_;    // words per choice: words_
-    std::size_t words_ = 0;
+    int lastShift_ = 0;
+    Packed prefixMask_ = 0;
+    std::uint64_t id_ = 0;
+    std::vector<std::uint64_t> masks_, tags_;
+    std::vector<bool> withLast_;
+    std::vector<std::uint64_t> filter_;
+    int filterShift_ = 63;
+    std::vector<std::uint64_t> keys_;  // 0: empty (every key has a tag)
+    std::vector<std::uint16_t> values_;
+    int slotShift_ = 63;
+    std::size_t slotMask_ = 0;
 };
 
 enum class DigitHistoryKind { Parity, Exact, Positions };

@@ -221,7 +221,7 @@ TEST(DigitHistory, MatchesEveryDrawOnRandomBets) {
                 ASSERT_EQ(exact.contains(b), same);
                 const int most = DigitPositionIndex::mostShared(b, places, draws);
                 for (int t = 1; t <= 7; ++t)
-                    ASSERT_EQ(byT[size_t(t - 1)].matches(b), t <= 6 && most >= t) << "t=" << t;
+                    ASSERT_EQ(byT[size_t(t - 1)].matches(b), most >= t) << "t=" << t;
             }
         }
     }
