@@ -146,6 +146,7 @@ DigitEntryTest::DigitEntryTest(int places, DigitOrder order, std::vector<int> en
         }
     }
     count_ = int(digits.size());
+    distinct_ = order_ == DigitOrder::Free && !slow_ && !never_ && bitCount(anyDigits_) == count_;
     countLayers(digits, layers_);
     for (int i = 0; i < count_; ++i) match_[digits[size_t(i)]] |= std::uint16_t(1u << i);
 }
@@ -160,6 +161,7 @@ bool DigitEntryTest::slowAny(Packed bet) const {
 bool DigitEntryTest::holdsAll(Packed bet) const {
     if (slow_) return slowAll(bet);
     if (never_) return false;
+    if (distinct_) return (digitBits(bet, places_) & anyDigits_) == anyDigits_;
     if (order_ == DigitOrder::Free) return commonCount(digitCounts(bet, places_), layers_) == count_;
     return commonSubsequence(bet, places_, match_, count_) == count_;
 }

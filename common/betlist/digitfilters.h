@@ -60,6 +60,7 @@ private:
     std::uint64_t layers_[8]{};  // free: nibble high bits of digits entered > j times
     std::uint16_t match_[10]{};  // bound: entries equal to each digit, bit per entry
     std::uint16_t anyDigits_ = 0;
+    bool distinct_ = false;    // free, each digit entered once: a bit test
 };
 
 // Undo copy, then the remaining bets the kind removes are removed. Refused
