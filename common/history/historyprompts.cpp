@@ -35,13 +35,18 @@ int recountStart(double n, int drawCount) {
 }
 
 std::optional<double> askRecountDraws(plat::Prompter& p, int drawCount, RecountRules rules) {
+    return askDrawCount(p, QString::fromUtf8(kRecountPrompt), kTitle(), drawCount, rules);
+}
+
+std::optional<double> askDrawCount(plat::Prompter& p, const QString& prompt, const QString& title, int drawCount,
+                                   RecountRules rules) {
     // True when the complaint ends the question.
     auto complain = [&](const QString& text) {
         const int buttons = (rules.complaintsCancel ? plat::mb::OKCancel : plat::mb::OKOnly) | plat::mb::Exclamation;
         return p.message(text, buttons, kInputTitle()) == plat::mb::Cancel && rules.complaintsCancel;
     };
     for (;;) {
-        const QString answer = p.input(QString::fromUtf8(kRecountPrompt), kTitle(), QString::number(drawCount));
+        const QString answer = p.input(prompt, title, QString::number(drawCount));
         if (answer.trimmed().isEmpty()) return std::nullopt;
         if (!plat::isNumeric(answer)) {
             if (complain(kNotNumber())) return std::nullopt;

@@ -33,6 +33,9 @@ struct RecountRules {
 // again after "请输入数字" (not a number) and "请输入一个正数" (negative);
 // nullopt when the answer is empty or cancelled, or as `rules` end it.
 std::optional<double> askRecountDraws(plat::Prompter& p, int drawCount, RecountRules rules = {});
+// The same question in the caller's words and title.
+std::optional<double> askDrawCount(plat::Prompter& p, const QString& prompt, const QString& title, int drawCount,
+                                   RecountRules rules = {});
 
 struct IssueAnswer {
     enum Kind {

@@ -10,6 +10,7 @@
 #include "common/platform/db.h"
 #include "common/platform/gridmodel.h"
 #include "common/platform/prompter.h"
+#include "digitpick/filters/filters_steps.h"
 #include "digitpick/listwindows/Dialog.h"
 #include "digitpick/state/printzuhe.h"
 #include "digitpick/state/rangeboxes.h"
@@ -235,6 +236,7 @@ void GAgan::buildUi() {
     Option29 = makeOption(QStringLiteral("Option29"), "多(名称勾选)参数整合过滤", Frame3);
     Option29->setToolTip(QStringLiteral("在参数整合过滤选择栏目中打勾选中的参数将一次性的过滤"));
     Frame3Layout->addWidget(Option29);
+    buildSuperFilters();
     options->addWidget(Frame3);
 
     auto pair = [&](QGroupBox*& frame, const char* title, QRadioButton*& a, const QString& aName, const char* aText,
@@ -622,6 +624,7 @@ void GAgan::xianshijb() {
 
 bool GAgan::eventFilter(QObject* watched, QEvent* event) {
     if (paramBoxKeyPress(watched, event)) return true;
+    if (superFilterPress(watched, event)) return true;
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         // Keys that type no character (arrows, Home, End, Delete) edit as
@@ -726,8 +729,9 @@ void GAgan::Command3_MouseUp(int Button) {
     runFlagOp(FlagOp::InvertLast);
 }
 
-void GAgan::RecordStep(int kind) {
+void GAgan::RecordStep(int kind, const QVariantMap& columns) {
     st->PendingStepKind = kind;
+    pendingStepColumns_ = columns;
     mnuAdm->popup(QCursor::pos());
 }
 
@@ -737,6 +741,7 @@ void GAgan::mnuAdf_Click() {
         plat::Transaction tx(*db_);
         const long long n = db_->scalar(QStringLiteral("SELECT count(*) FROM moban")).toLongLong();
         db_->execute(QStringLiteral("INSERT INTO moban (idx, intCmdnb) VALUES (?1, ?2)"), {n + 1, st->PendingStepKind});
+        filters::storeStepColumns(*db_, n + 1, pendingStepColumns_);
         tx.commit();
         if (TemplateSteps) TemplateSteps->requery();
         HScroll1->setMaximum(int(std::clamp<long long>(n + 1, 1, INT_MAX)));

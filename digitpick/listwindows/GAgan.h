@@ -11,9 +11,11 @@
 #include "digitpick/lists/listwindowstate.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class QAction;
@@ -43,6 +45,21 @@ namespace digitpick::combos {
 
 // Template step kinds the list operations record.
 enum FilterStepKind { StepIntegrated = 0, StepInvertLast = 1, StepInvertAll = 2 };
+// The history and keep/conflict filters' steps.
+enum SuperFilterStepKind {
+    StepHistoryParity = 3,
+    StepHistorySameLevel1 = 4,
+    StepHistorySameLevel2 = 5,
+    StepHistorySameLevel3 = 6,
+    StepHistorySameLevel4 = 7,
+    StepHistorySameLevel5 = 8,
+    StepHistorySameLevel6 = 9,
+    StepConflictNumbers = 10,
+    StepCompanionNumbers = 11,
+    StepKeepNumbers = 12,
+    StepConflictGroups = 13,
+    StepKeepGroups = 14,
+};
 
 class GAgan : public QWidget {
     Q_OBJECT
@@ -92,6 +109,31 @@ public:
     // The option button of parameter row k (0..28): its member runs, with any
     // mouse button.
     void ParamOption_MouseDown(int k);
+
+    // The history and keep/conflict filters of 超级过滤 (GAgan_superfilters.cpp):
+    // the presses ask, then record a step (Button 2) or run the executor.
+    void Option2_MouseDown(int Button);               // AskHistoryParity
+    void Option27_MouseDown(int Button);              // AskHistorySameLevel1
+    void Option28_MouseDown(int Button);              // AskHistorySameLevel2
+    void Option26_MouseDown(int Button);              // AskHistorySameLevel3
+    void Option5_MouseDown(int Button);               // AskHistorySameLevel4
+    void Option6_MouseDown(int Button);               // AskHistorySameLevel5
+    void Option7_MouseDown(int Button);               // AskHistorySameLevel6
+    void Option25_MouseDown(int Index, int Button);   // AskNumberFilter
+    void Option3_MouseDown(int Button);               // AskConflictGroups
+    void Option4_MouseDown(int Button);               // AskKeepGroups
+    void Option2up();
+    void Option27up();
+    void Option28up();
+    void Option26up();
+    void Option5up();
+    void Option6up();
+    void Option7up();
+    void Option25up(int Index);
+    void Option3up();
+    void Option4up();
+    // Where the last position filter's window of draws began.
+    std::int32_t HistoryStartIssue = 0;
 
     // Plain state of the window.
     QString ListTable;
@@ -164,6 +206,9 @@ public:
     std::array<QLineEdit*, 12> txt3c{};
     QMenu* mnuAdm = nullptr;
     QAction* mnuAdf = nullptr;
+    QRadioButton *Option2 = nullptr, *Option27 = nullptr, *Option28 = nullptr, *Option26 = nullptr,
+                 *Option5 = nullptr, *Option6 = nullptr, *Option7 = nullptr, *Option3 = nullptr, *Option4 = nullptr;
+    std::array<QRadioButton*, 3> Option25{};
 
     // One parameter row: its option button, tick box, chooser and boxes.
     struct ParamRow {
@@ -204,7 +249,16 @@ private:
     bool runFlagOp(FlagOp op);
     // Tells a failed list command; true when it landed.
     bool commandLanded(const betlist::CommandResult& r, const QString& what);
-    void RecordStep(int kind);
+    // The step's own columns go into the row the menu adds, so a menu
+    // closed without its item writes nothing.
+    void RecordStep(int kind, const QVariantMap& columns = {});
+    void buildSuperFilters();
+    bool superFilterPress(QObject* watched, QEvent* event);
+    void askHistory(int which, int Button);
+    void runHistory(int which);
+    void askGroups(bool keep, int Button);
+    void runGroups(bool keep);
+    bool orderBound() const;
     int positions() const;
 
     ListSource source_ = ListSource::Generated;
@@ -220,6 +274,7 @@ private:
     int ownCommands_ = 0;
     bool loaded_ = false;
     bool hasListToShow_ = true;
+    QVariantMap pendingStepColumns_;
 };
 
 }  // namespace digitpick::combos

@@ -1,0 +1,28 @@
+#include "digitpick/filters/filters_steps.h"
+
+#include "common/platform/db.h"
+
+#include <QStringList>
+
+namespace digitpick::filters {
+
+void storeStepColumns(plat::Database& db, long long idx, const QVariantMap& columns) {
+    static const QStringList allowed = [] {
+        QStringList l{QStringLiteral("xianhou"), QStringLiteral("sknum"), QStringLiteral("skzu")};
+        for (int i = 1; i <= 10; ++i) l << QStringLiteral("sk%1").arg(i);
+        return l;
+    }();
+    QStringList sets;
+    QVariantList values;
+    for (const QString& name : allowed) {
+        if (!columns.contains(name)) continue;
+        values << columns.value(name);
+        sets << QStringLiteral("%1 = ?%2").arg(name).arg(values.size());
+    }
+    if (sets.isEmpty()) return;
+    values << idx;
+    db.execute(QStringLiteral("UPDATE moban SET %1 WHERE idx = ?%2").arg(sets.join(QStringLiteral(", "))).arg(values.size()),
+               values);
+}
+
+}  // namespace digitpick::filters

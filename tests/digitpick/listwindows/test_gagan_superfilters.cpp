@@ -1,0 +1,216 @@
+// The history and keep/conflict filters of the digit list window offscreen,
+// through the scripted prompter: what a press leaves in the list, the undo,
+// the template steps a right click records, and the prompts' refusals.
+#include "common/betlist/betlist.h"
+#include "common/platform/db.h"
+#include "digitpick/Frmmain/Frmmain.h"
+#include "digitpick/listwindows/GAgan.h"
+#include "digitpick/listwindows/listwindows.h"
+#include "digitpick/session/shellmenus.h"
+#include "digitpick/shell/MDIForm1.h"
+#include "digitpick/state/gameshape.h"
+#include "tests/digitpick/digit_fixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace digitpick;
+using namespace digitpick::combos;
+using digitpick::shell::MDIForm1;
+
+namespace {
+
+class SuperFilters : public testing_support::DigitUserFixture {
+protected:
+    void SetUp() override {
+        DigitUserFixture::SetUp();
+        shell::setProcessEnder([] {});
+    }
+    void TearDown() override {
+        frame.reset();
+        shell::setProcessEnder({});
+        forgetDigitListWindowStates();
+        DigitUserFixture::TearDown();
+    }
+    // Three positions, every digit: the 1000 bets 000..999.
+    GAgan* openAllOfThree(const std::vector<testing_support::RealDigitDraw>& draws) {
+        makeUser();
+        saveGameShape(QStringLiteral("u"), GameShape{3, false, 9, 0, 9});
+        testing_support::storeDigitDraws(history, draws);
+        frame = std::make_unique<MDIForm1>();
+        frame->show();
+        if (!frame->Form_Load()) return nullptr;
+        for (int p = 1; p <= 3; ++p) frame->frmmain()->bulkButtons(p)[12]->click();
+        frame->buttons["btnZhss"]->click();
+        return listWindow(ListSource::Generated);
+    }
+    static bool removed(GAgan* w, const char* digits) {
+        const auto l = w->storedList()->get();
+        const betlist::Packed want = betlist::pack(std::vector<int>{digits[0] - '0', digits[1] - '0', digits[2] - '0'});
+        for (long long i = 1; i <= l->size(); ++i)
+            if (l->bet(i) == want) return l->excluded(i);
+        ADD_FAILURE() << "no bet " << digits;
+        return false;
+    }
+    static long long remaining(GAgan* w) { return w->storedList()->remaining(); }
+    QVariant stepValue(int idx, const char* column) {
+        auto db = plat::Database::open(working);
+        return db->scalar(QStringLiteral("SELECT %1 FROM moban WHERE idx = ?1").arg(QLatin1String(column)), {idx});
+    }
+    long long steps() {
+        auto db = plat::Database::open(working);
+        return db->scalar(QStringLiteral("SELECT count(*) FROM moban")).toLongLong();
+    }
+
+    std::unique_ptr<MDIForm1> frame;
+};
+
+const std::vector<testing_support::RealDigitDraw> kDraws = {{2020001, {1, 2, 3}}, {2020002, {3, 0, 7}}};
+
+}  // namespace
+
+TEST_F(SuperFilters, HistoryFiltersRunUndoAndRecordSteps) {
+    GAgan* w = openAllOfThree(kDraws);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(remaining(w), 1000);
+    ASSERT_EQ(w->Option2->text(), QStringLiteral("历史奇偶检索滤"));
+
+    // Parity over the latest draw (3 0 7): odd, even, odd goes, 5 x 5 x 5 bets.
+    prompts.expectInput(QStringLiteral("1"), QStringLiteral("期数"));
+    QTest::mouseClick(w->Option2, Qt::LeftButton);
+    EXPECT_EQ(remaining(w), 875);
+    EXPECT_TRUE(removed(w, "529"));
+    EXPECT_FALSE(removed(w, "429"));
+    EXPECT_EQ(w->Option2->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("合计：875注："));
+    w->cmdRetn->click();
+    EXPECT_EQ(remaining(w), 1000);
+
+    // Exact over every draw (0 = all): 307 and 123 go, 703 stays.
+    prompts.expectInput(QStringLiteral("0"));
+    QTest::mouseClick(w->Option27, Qt::LeftButton);
+    EXPECT_EQ(remaining(w), 998);
+    EXPECT_TRUE(removed(w, "123"));
+    EXPECT_FALSE(removed(w, "703"));
+    w->cmdRetn->click();
+
+    // Two places with the newest draw only: 309 goes, 129 (two with the older draw) stays.
+    prompts.expectInput(QStringLiteral("1"));
+    QTest::mouseClick(w->Option7, Qt::LeftButton);
+    EXPECT_TRUE(removed(w, "309"));
+    EXPECT_FALSE(removed(w, "129"));
+    EXPECT_EQ(w->HistoryStartIssue, 2020002);
+    // Three positions never share four: nothing goes.
+    w->cmdRetn->click();
+    prompts.expectInput(QStringLiteral("0"));
+    QTest::mouseClick(w->Option5, Qt::LeftButton);
+    EXPECT_EQ(remaining(w), 1000);
+
+    // Letters and a negative count are refused; Cancel on the complaint ends.
+    prompts.expectInput(QStringLiteral("abc")).expectMessage(plat::mb::OK, QStringLiteral("请输入数字"));
+    prompts.expectInput(QStringLiteral("-1")).expectMessage(plat::mb::Cancel, QStringLiteral("请输入一个正数"));
+    QTest::mouseClick(w->Option28, Qt::LeftButton);
+    EXPECT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(remaining(w), 1000);
+
+    // The right button records the step with its count, and filters nothing.
+    prompts.expectInput(QStringLiteral("2"));
+    QTest::mouseClick(w->Option27, Qt::RightButton);
+    EXPECT_EQ(w->st->PendingStepKind, StepHistorySameLevel1);
+    w->mnuAdm->hide();
+    w->mnuAdf->trigger();
+    EXPECT_EQ(remaining(w), 1000);
+    ASSERT_EQ(steps(), 1);
+    EXPECT_EQ(stepValue(1, "intCmdnb").toInt(), StepHistorySameLevel1);
+    EXPECT_EQ(stepValue(1, "sknum").toInt(), 2);
+    // A menu closed without its item adds no step and leaves the last one alone.
+    prompts.expectInput(QStringLiteral("5"));
+    QTest::mouseClick(w->Option6, Qt::RightButton);
+    w->mnuAdm->hide();
+    EXPECT_EQ(steps(), 1);
+    EXPECT_EQ(stepValue(1, "sknum").toInt(), 2);
+    EXPECT_EQ(stepValue(1, "intCmdnb").toInt(), StepHistorySameLevel1);
+}
+
+TEST_F(SuperFilters, NumberAndGroupFiltersInBothOrders) {
+    GAgan* w = openAllOfThree(kDraws);
+    ASSERT_TRUE(w);
+
+    // Conflict groups of 5 then 3, two at a time, in entry order: 593 goes, 395 stays.
+    w->Option1[2]->click();
+    prompts.expectInput(QStringLiteral("2"), QStringLiteral("1~10"))
+        .expectInput(QStringLiteral("2"), QStringLiteral("1~2"))
+        .expectInput(QStringLiteral("5"), QStringLiteral("第1个相克数"))
+        .expectInput(QStringLiteral("3"), QStringLiteral("第2个相克数"));
+    QTest::mouseClick(w->Option3, Qt::LeftButton);
+    EXPECT_TRUE(removed(w, "593"));
+    EXPECT_FALSE(removed(w, "395"));
+    // 5 before 3 in three places: 53x, 5x3, x53.
+    EXPECT_EQ(remaining(w), 1000 - 28);
+    w->cmdRetn->click();
+    // In any order both go.
+    w->Option1[3]->click();
+    prompts.expectInput(QStringLiteral("2")).expectInput(QStringLiteral("2")).expectInput(QStringLiteral("5")).expectInput(
+        QStringLiteral("3"));
+    QTest::mouseClick(w->Option3, Qt::LeftButton);
+    EXPECT_TRUE(removed(w, "593"));
+    EXPECT_TRUE(removed(w, "395"));
+    EXPECT_EQ(w->st->EnteredNumbers[0], 3);  // left ascending
+    w->cmdRetn->click();
+
+    // A group size above the total is refused naming the total; then keep {4,4}.
+    prompts.expectInput(QStringLiteral("2"))
+        .expectInput(QStringLiteral("3"))
+        .expectMessage(plat::mb::OK, QStringLiteral("请输入1~2之间的数字"))
+        .expectInput(QStringLiteral("2"))
+        .expectInput(QStringLiteral("4"))
+        .expectInput(QStringLiteral("4"));
+    QTest::mouseClick(w->Option4, Qt::LeftButton);
+    EXPECT_TRUE(prompts.allConsumed());
+    // Two 4s or three: 3 x 9 + 1.
+    EXPECT_EQ(remaining(w), 28);
+    w->cmdRetn->click();
+
+    // Numbers: the count's range names the positions; 0.5 and 3.5 are outside it.
+    prompts.expectInput(QStringLiteral("abc"), QStringLiteral("1~3之间"))
+        .expectMessage(plat::mb::OK, QStringLiteral("请输入数字"))
+        .expectInput(QStringLiteral("4"))
+        .expectMessage(plat::mb::OK, QStringLiteral("请输入1~3之间的数字"))
+        .expectInput(QStringLiteral("1.5"))
+        .expectInput(QStringLiteral("5"))
+        .expectInput(QStringLiteral("5"));
+    QTest::mouseClick(w->Option25[2], Qt::LeftButton);
+    EXPECT_TRUE(prompts.allConsumed());
+    // 1.5 is two numbers, both asked: keep 5, 5 leaves the bets with two 5s or more.
+    EXPECT_EQ(w->st->StepAnswer.toInt(), 2);
+    EXPECT_EQ(remaining(w), 28);
+    w->cmdRetn->click();
+
+    // Cancel on a number ends the press with the list as it was.
+    prompts.expectInput(QStringLiteral("2")).expectInput(QStringLiteral("1")).expectInput(std::nullopt);
+    QTest::mouseClick(w->Option25[0], Qt::LeftButton);
+    EXPECT_EQ(remaining(w), 1000);
+
+    // A right click records the order, the count, the size and the numbers as typed.
+    w->Option1[2]->click();
+    prompts.expectInput(QStringLiteral("3")).expectInput(QStringLiteral("2")).expectInput(QStringLiteral("7")).expectInput(
+        QStringLiteral("2")).expectInput(QStringLiteral("5"));
+    QTest::mouseClick(w->Option4, Qt::RightButton);
+    w->mnuAdm->hide();
+    w->mnuAdf->trigger();
+    EXPECT_EQ(remaining(w), 1000);
+    EXPECT_EQ(stepValue(1, "intCmdnb").toInt(), StepKeepGroups);
+    EXPECT_EQ(stepValue(1, "xianhou").toInt(), 1);
+    EXPECT_EQ(stepValue(1, "sknum").toInt(), 3);
+    EXPECT_EQ(stepValue(1, "skzu").toInt(), 2);
+    EXPECT_EQ(stepValue(1, "sk1").toInt(), 7);
+    EXPECT_EQ(stepValue(1, "sk2").toInt(), 2);
+    EXPECT_EQ(stepValue(1, "sk3").toInt(), 5);
+    EXPECT_EQ(stepValue(1, "sk4").toInt(), 0);
+}
