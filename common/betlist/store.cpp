@@ -117,6 +117,19 @@ struct PartBytes {
     QByteArray owned;
 };
 
+// Whether a chunk's code indexes are its Excluded bits: no reason for the
+// bets remaining and one for all the excluded, what a filter after a reset
+// leaves. The indexes are then not stored again (dictionary layout 2), a
+// third less to write for such a command.
+constexpr std::uint32_t kDictLayout = 1, kDictOfExcluded = 2;
+
+bool indexesAreExcluded(const ChunkState& s, std::uint32_t count) {
+    const Codes* c = s.codes.get();
+    const Block* ex = s.flags[size_t(Flag::Excluded)].get();
+    if (!c || !ex || c->bits != 1 || c->dict.size() != 2 || c->dict[0] != 0) return false;
+    return std::memcmp(c->words->data(), ex->w, (std::size_t(count) + 63) / 64 * 8) == 0;
+}
+
 PartBytes partOf(const ChunkState& s, std::uint32_t count, int part) {
     PartBytes b;
     const std::size_t words = (count + 63) / 64;
@@ -127,12 +140,13 @@ PartBytes partOf(const ChunkState& s, std::uint32_t count, int part) {
         }
     } else if (part == kDictPart) {
         if (const Codes* c = s.codes.get()) {
-            const std::uint32_t head[2] = {std::uint32_t(c->bits) | 1u << 8, std::uint32_t(c->dict.size())};
+            const std::uint32_t layout = indexesAreExcluded(s, count) ? kDictOfExcluded : kDictLayout;
+            const std::uint32_t head[2] = {std::uint32_t(c->bits) | layout << 8, std::uint32_t(c->dict.size())};
             b.owned.append(reinterpret_cast<const char*>(head), 8);
             b.owned.append(reinterpret_cast<const char*>(c->dict.data()), int(c->dict.size() * 4));
         }
     } else if (part == kIndexPart) {
-        if (const Codes* c = s.codes.get(); c && c->bits) {
+        if (const Codes* c = s.codes.get(); c && c->bits && !indexesAreExcluded(s, count)) {
             b.data = c->words->data();
             b.size = (std::size_t(count) * c->bits + 63) / 64 * 8;
         }
@@ -144,9 +158,65 @@ PartBytes partOf(const ChunkState& s, std::uint32_t count, int part) {
     return b;
 }
 
+// The numbers of a chunk as stored: the raw words when that is no larger,
+// else a tag byte and, per bet, a byte marking the places that differ from
+// the bet before (0 before the first) followed by those places' bytes. A
+// generated list changes one or two places from bet to bet, so this is
+// about a quarter of the raw size, which the build and the reopen spend
+// most of their time writing and reading. The raw form is exactly 8 bytes
+// a bet and the coded one never is, so the size tells which it is.
+constexpr std::uint8_t kCodedNumbers = 1;
+
+QByteArray encodeNumbers(const Packed* bets, std::uint32_t count) {
+    QByteArray out;
+    out.resize(qsizetype(1 + std::size_t(count) * 9));
+    auto* o = reinterpret_cast<std::uint8_t*>(out.data());
+    std::size_t at = 0;
+    o[at++] = kCodedNumbers;
+    Packed prev = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Packed b = bets[i], x = b ^ prev;
+        prev = b;
+        std::uint8_t mask = 0;
+        for (int k = 0; k < 8; ++k) mask |= std::uint8_t(((x >> (8 * k)) & 0xFF) != 0) << k;
+        o[at++] = mask;
+        for (std::uint8_t m = mask; m; m &= std::uint8_t(m - 1)) o[at++] = std::uint8_t(b >> (8 * std::countr_zero(m)));
+    }
+    if (at >= std::size_t(count) * sizeof(Packed)) return {};
+    out.truncate(qsizetype(at));
+    return out;
+}
+
+// Decodes stored numbers into `out` (count bets); false when they are not a
+// well-formed coding of exactly `count` bets.
+bool decodeNumbers(const std::uint8_t* p, std::size_t size, std::uint32_t count, Packed* out) {
+    if (size == std::size_t(count) * sizeof(Packed)) {
+        if (size) std::memcpy(out, p, size);
+        return true;
+    }
+    if (size < 1 || p[0] != kCodedNumbers) return false;
+    const std::uint8_t* end = p + size;
+    ++p;
+    Packed prev = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (p >= end) return false;
+        const std::uint8_t mask = *p++;
+        if (end - p < std::popcount(mask)) return false;
+        for (std::uint8_t m = mask; m; m &= std::uint8_t(m - 1)) {
+            const int k = std::countr_zero(m);
+            prev = (prev & ~(Packed{0xFF} << (8 * k))) | (Packed(*p++) << (8 * k));
+        }
+        out[i] = prev;
+    }
+    return p == end;
+}
+
 // Whether part p differs between two states of one chunk.
-bool partChanged(const ChunkState& was, const ChunkState& now, int part) {
+bool partChanged(const ChunkState& was, const ChunkState& now, std::uint32_t count, int part) {
     if (part >= 1 && part <= FlagCount) return was.flags[size_t(part - 1)] != now.flags[size_t(part - 1)];
+    const bool derivedWas = indexesAreExcluded(was, count), derivedNow = indexesAreExcluded(now, count);
+    if (derivedWas != derivedNow) return true;
+    if (derivedNow) return part == kDictPart && was.codes->dict != now.codes->dict;
     const Codes* a = was.codes.get();
     const Codes* b = now.codes.get();
     if (a == b) return false;
@@ -179,7 +249,9 @@ bool decodeParts(const std::array<QByteArray, kParts>& parts, std::uint32_t coun
     const auto* p = reinterpret_cast<const std::uint8_t*>(dict.constData());
     const std::uint32_t head = rd32(p), n = rd32(p + 4);
     const std::uint8_t bits = std::uint8_t(head & 0xFF);
-    if ((head >> 8) != 1 || n == 0 || n > count || bits != Codes::bitsFor(n) || size_t(dict.size()) != 8 + size_t(n) * 4)
+    const std::uint32_t layout = head >> 8;
+    if ((layout != kDictLayout && layout != kDictOfExcluded) || n == 0 || n > count || bits != Codes::bitsFor(n) ||
+        size_t(dict.size()) != 8 + size_t(n) * 4)
         return false;
     auto c = std::make_shared<Codes>();
     c->dict.resize(n);
@@ -192,6 +264,15 @@ bool decodeParts(const std::array<QByteArray, kParts>& parts, std::uint32_t coun
     if (!anyCode) return false;
     c->bits = bits;
     const std::size_t packed = (std::size_t(count) * bits + 63) / 64;
+    if (layout == kDictOfExcluded) {
+        const Block* ex = s.flags[size_t(Flag::Excluded)].get();
+        if (n != 2 || c->dict[0] != 0 || !index.isEmpty() || !ex) return false;
+        auto w = std::make_shared<PageArray<std::uint64_t>>(packed + 1);
+        std::memcpy(w->data(), ex->w, packed * 8);
+        c->words = std::move(w);
+        s.codes = std::move(c);
+        return true;
+    }
     if (size_t(index.size()) != packed * 8) return false;
     if (bits) {
         auto w = std::make_shared<PageArray<std::uint64_t>>(packed + 1);
@@ -395,8 +476,10 @@ Store::Written Store::writeWhole(plat::Database& db, const BetList& list, const 
         n,
         [&](std::size_t c) {
             const std::uint32_t count = list.chunkSize(c);
-            parts[c][0].data = list.chunkBets(c);
-            parts[c][0].size = size_t(count) * sizeof(Packed);
+            PartBytes& nums = parts[c][0];
+            nums.owned = encodeNumbers(list.chunkBets(c), count);
+            nums.data = nums.owned.isEmpty() ? static_cast<const void*>(list.chunkBets(c)) : nums.owned.constData();
+            nums.size = nums.owned.isEmpty() ? size_t(count) * sizeof(Packed) : size_t(nums.owned.size());
             for (int p = 1; p < kParts; ++p) parts[c][size_t(p)] = partOf(list.chunkState(c), count, p);
             for (int p = 0; p < kParts; ++p)
                 out.sums[kParts * c + size_t(p)] = checksum(parts[c][size_t(p)].data, parts[c][size_t(p)].size);
@@ -454,7 +537,7 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
     for (std::size_t c = 0; c < chunks.size(); ++c) {
         if (!dirty[c]) continue;
         for (int p = 1; p < kParts; ++p)
-            if (partChanged(list.chunkState(c), chunks[c], p)) changes.push_back({c, p, {}});
+            if (partChanged(list.chunkState(c), chunks[c], list.chunkSize(c), p)) changes.push_back({c, p, {}});
     }
     Written out;
     out.sums = list.sums_;
@@ -587,14 +670,8 @@ Store::LoadResult Store::load(plat::Database& db, const QString& name, const Pro
                 sums[expect] = std::uint64_t(sqlite3_column_int64(*st, 3));
                 const std::size_t c = expect / kParts;
                 const std::uint32_t count = std::uint32_t(std::min<long long>(ChunkBets, m.bets - (long long)c * ChunkBets));
-                if (part == 0) {
-                    if (size != size_t(count) * sizeof(Packed)) {
-                        sqlite3_reset(*st);
-                        return damaged(QStringLiteral("chunk %1 holds the wrong number of bets").arg(c));
-                    }
-                    numbers->chunks[c].resize(count);
-                    if (size) std::memcpy(numbers->chunks[c].data(), data, size);
-                } else if (size) {
+                if (part == 0) numbers->chunks[c].resize(count);
+                if (size) {
                     parts[c][size_t(part)] = QByteArray(reinterpret_cast<const char*>(data), int(size));
                 }
                 digest ^= digestTerm(c, part, sums[expect]);
@@ -618,11 +695,18 @@ Store::LoadResult Store::load(plat::Database& db, const QString& name, const Pro
             n,
             [&](std::size_t c) {
                 const std::uint32_t count = list->chunkSize(c);
-                bool ok = checksum(numbers->chunks[c].data(), size_t(count) * sizeof(Packed)) == sums[kParts * c];
-                for (int p = 1; p < kParts && ok; ++p)
+                bool ok = true;
+                for (int p = 0; p < kParts && ok; ++p)
                     ok = checksum(parts[c][size_t(p)].constData(), size_t(parts[c][size_t(p)].size())) ==
                          sums[kParts * c + size_t(p)];
-                if (!ok || !decodeParts(parts[c], count, reasons->size(), chunks[c])) {
+                const QByteArray& nums = parts[c][0];
+                if (!ok ||
+                    !decodeNumbers(reinterpret_cast<const std::uint8_t*>(nums.constData()), size_t(nums.size()), count,
+                                   numbers->chunks[c].data())) {
+                    bad[c] = 1;
+                    return;
+                }
+                if (!decodeParts(parts[c], count, reasons->size(), chunks[c])) {
                     bad[c] = 1;
                     return;
                 }

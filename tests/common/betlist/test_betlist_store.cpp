@@ -126,6 +126,46 @@ TEST(BetListStore, ListReadsBackAsLeft) {
     EXPECT_EQ(Store::load(*t.db, QStringLiteral("zuheRote")).status, Store::LoadResult::Absent);
 }
 
+// Stored layouts: a generated list's numbers are kept as the places that
+// change from bet to bet, bets that change every place as plain words (the
+// layout of files written before); after a filter from a reset list the
+// reason indexes are the exclusions and are not stored twice, and every
+// later state keeps its own. Each reads back exactly.
+TEST(BetListStore, LayoutsReadBackExactly) {
+    TempDb t;
+    auto sizes = [&](const QString& name, int part) {
+        return t.db->scalar(QStringLiteral("SELECT total(length(data)) FROM zuheChunk WHERE name = ?1 AND part = ?2"),
+                            {name, part})
+            .toLongLong();
+    };
+    auto l = buildStored(*t.db);
+    EXPECT_LT(sizes(kT, 0), l->size() * 3);
+
+    // Every place of a bet differs from the bet before: nothing to gain, plain words.
+    std::vector<Packed> jumping;
+    for (int i = 0; i < 70000; ++i)
+        jumping.push_back(i % 2 ? pack(std::vector<int>{1, 2, 3, 4, 5, 1, 2}) : pack(std::vector<int>{6, 7, 8, 9, 10, 3, 4}));
+    const QString jumpName = QStringLiteral("zuheRote");
+    auto j = build(jumpName, Shape::twoZone(35, 12), given(jumping), t.db.get());
+    ASSERT_TRUE(j.ok());
+    EXPECT_EQ(sizes(jumpName, 0), (long long)jumping.size() * 8);
+    runNumberFilter(*j.list, NumberKind::Conflict, {1, 2}, QStringLiteral("相克"));
+
+    ASSERT_TRUE(runNumberFilter(*l, NumberKind::Conflict, {3, 4}, QStringLiteral("相克号过滤*03**04*")).ok());
+    EXPECT_EQ(sizes(kT, 7), 0);  // the indexes are the exclusions
+    for (int k = 0; k < 12; ++k) {
+        SCOPED_TRACE(k);
+        auto back = Store::load(*t.db, kT);
+        ASSERT_EQ(back.status, Store::LoadResult::Loaded) << back.error.toStdString();
+        EXPECT_EQ(fingerprint(*back.list), fingerprint(*l));
+        step(*l, k);
+    }
+    auto jb = Store::load(*t.db, jumpName);
+    ASSERT_EQ(jb.status, Store::LoadResult::Loaded) << jb.error.toStdString();
+    EXPECT_EQ(fingerprint(*jb.list), fingerprint(*j.list));
+    EXPECT_EQ(jb.list->remaining(), 35000);
+}
+
 TEST(BetListStore, NoTablesMeansNoList) {
     TempDb t;
     EXPECT_EQ(Store::load(*t.db, kT).status, Store::LoadResult::Absent);
@@ -322,8 +362,9 @@ TEST(BetListStore, FullDiskLeavesNoLog) {
     const long long pages = t.db->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
     t.db->scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 1000));
     auto bigBuild = [&] {
-        // Fails when about half stored, after some of it went to the log.
-        auto r = build(kT, Shape::twoZone(35, 12), combinations(seq(1, 22), 22, 5, seq(1, 8), 8, 2), t.db.get());
+        // Fails when about half stored (its numbers take some 2.3 bytes a
+        // bet), after some of it went to the log.
+        auto r = build(kT, Shape::twoZone(35, 12), combinations(seq(1, 30), 30, 5, seq(1, 8), 8, 2), t.db.get());
         EXPECT_EQ(r.outcome, BuildResult::Failed);
         EXPECT_EQ(r.sqliteCode & 0xff, SQLITE_FULL) << r.error.toStdString();
     };

@@ -379,8 +379,20 @@ TEST_F(ListWindows, ABuildOnAFullDiskShowsTheOldListOrNone) {
         auto l = openDigitList(working, ListSource::Generated, 3);
         plat::Database* db = l->database();
         EXPECT_TRUE(db);
+        db->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS filler (x BLOB)"));
         const qlonglong pages = db->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
         db->scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+        // A full disk leaves no room inside the pages either: a small list
+        // would fit in what is left of them.
+        for (const QString& sql : {QStringLiteral("INSERT INTO filler VALUES (zeroblob(32 + 0 * ?1))"),
+                                   QStringLiteral("INSERT INTO zuheChunk VALUES ('filler', ?1, 0, zeroblob(32), 0)")})
+            for (int i = 0; i < 100000; ++i) {
+                try {
+                    db->execute(sql, {i});
+                } catch (const plat::DbError&) {
+                    break;
+                }
+            }
         return l;
     };
     for (int p = 1; p <= 3; ++p) pickAll(p);
