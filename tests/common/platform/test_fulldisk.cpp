@@ -47,7 +47,8 @@ TEST(FullDisk, AFailedListBuildThenCloseLeavesNoLog) {
         working->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         ASSERT_TRUE(list->build(firstBets(5000)).ok());
         disk.setFree(512 * 1024);
-        const betlist::BuildResult r = list->build(firstBets(100000));
+        // Big enough that even stored coded it needs more than the room left.
+        const betlist::BuildResult r = list->build(firstBets(1000000));
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.dbError, plat::dberr::DiskFull) << r.error.toStdString();
         EXPECT_TRUE(plat::describeDbFailure(r.dbError, r.sqliteCode, r.error).contains(QStringLiteral("腾出磁盘空间")));
