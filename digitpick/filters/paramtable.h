@@ -92,16 +92,17 @@ inline Digits digitsOf(betlist::Packed bet, int positions) {
 }
 
 // Calls f(value) with the member's value function of a packed bet, one
-// plain lambda per member, so a filter kernel inlines it. A last-draw member
-// without a last draw compares with all zeros (callers refuse that first).
-template <typename F>
-decltype(auto) withValueFunction(DigitParam m, const DigitParamContext& c, F&& f) {
+// plain lambda per member and game size, so a filter kernel inlines it with
+// its loops over the positions unrolled. A last-draw member without a last
+// draw compares with all zeros (callers refuse that first).
+template <int N, typename F>
+decltype(auto) withValueFunctionOf(DigitParam m, const DigitParamContext& c, F&& f) {
     namespace v = drawvalue;
     using betlist::Packed;
-    const int n = c.positions;
+    constexpr int n = N;
     const Digits last = c.last.value_or(Digits{});
     const OmissionTable om = c.omission;
-    auto at = [n](Packed b) { return digitsOf(b, n); };
+    auto at = [](Packed b) { return digitsOf(b, n); };
     switch (m) {
     case DigitParam::Sum: return f([=](Packed b) { return v::sum(at(b), n); });
     case DigitParam::BigCount: return f([=](Packed b) { return v::bigCount(at(b), n); });
@@ -129,6 +130,19 @@ decltype(auto) withValueFunction(DigitParam m, const DigitParamContext& c, F&& f
     }
     const int place = positionOf(m) - 1;
     return f([place](Packed b) { return digitAt(b, place); });
+}
+
+template <typename F>
+decltype(auto) withValueFunction(DigitParam m, const DigitParamContext& c, F&& f) {
+    switch (c.positions) {
+    case 1: return withValueFunctionOf<1>(m, c, std::forward<F>(f));
+    case 2: return withValueFunctionOf<2>(m, c, std::forward<F>(f));
+    case 3: return withValueFunctionOf<3>(m, c, std::forward<F>(f));
+    case 4: return withValueFunctionOf<4>(m, c, std::forward<F>(f));
+    case 5: return withValueFunctionOf<5>(m, c, std::forward<F>(f));
+    case 6: return withValueFunctionOf<6>(m, c, std::forward<F>(f));
+    default: return withValueFunctionOf<7>(m, c, std::forward<F>(f));
+    }
 }
 
 // The value of one bet.
