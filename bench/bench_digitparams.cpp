@@ -76,8 +76,8 @@ int historyValue(const DrawParams& x, DigitParam m, const Digits& d) {
     }
 }
 
-DigitParamSpec specOf(DigitParam m, const betlist::BetList& list, const DigitParamContext& ctx) {
-    DigitParamSpec s;
+DigitParamRun specOf(DigitParam m, const betlist::BetList& list, const DigitParamContext& ctx) {
+    DigitParamRun s;
     s.member = m;
     s.keep = true;
     s.ctx = ctx;
@@ -110,9 +110,9 @@ int main() {
     const auto hook = [](long long, long long) { return true; };
     const int runs = 5;
 
-    std::vector<DigitParamSpec> specs;
+    std::vector<DigitParamRun> specs;
     for (int k = 0; k < DigitParamCount; ++k) specs.push_back(specOf(DigitParam(k), *stored->get(), ctx));
-    DigitParamSpec list = specOf(DigitParam::Sum, *stored->get(), ctx);
+    DigitParamRun list = specOf(DigitParam::Sum, *stored->get(), ctx);
     list.mostProbable = true;
     list.list = QStringLiteral(" 31 30 32 29 33 28 ");
 
@@ -138,7 +138,7 @@ int main() {
     double slowest = 1e30;
     std::string slowestName;
     for (int k = 0; k < DigitParamCount; ++k) {
-        const DigitParamSpec& filter = specs[size_t(k)];
+        const DigitParamRun& filter = specs[size_t(k)];
         betlist::CommandResult r;
         const Spread s = measure(runs, [&] { stored->resetAll(); },
                                  [&] { r = runDigitParamFilter(*stored, filter, hook); });

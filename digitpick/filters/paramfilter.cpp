@@ -25,68 +25,68 @@ DigitParamContext contextOf(const State& s, int positions) {
     return c;
 }
 
-std::optional<QString> refusal(const DigitParamSpec& spec) {
-    const DigitParamInfo& info = digitParam(spec.member);
+std::optional<QString> refusal(const DigitParamRun& run) {
+    const DigitParamInfo& info = digitParam(run.member);
     const QString caption = QString::fromUtf8(info.caption);
-    if (isPosition(spec.member) && positionOf(spec.member) > spec.ctx.positions)
-        return QStringLiteral("这个游戏只有%1位,没有“%2”可以过滤.").arg(spec.ctx.positions).arg(caption);
-    if (usesLastDraw(spec.member) && !spec.ctx.last)
+    if (isPosition(run.member) && positionOf(run.member) > run.ctx.positions)
+        return QStringLiteral("这个游戏只有%1位,没有“%2”可以过滤.").arg(run.ctx.positions).arg(caption);
+    if (usesLastDraw(run.member) && !run.ctx.last)
         return QStringLiteral("还没有历史号码,“%1”没有上期号码可以比较.请先录入或导入历史号码.").arg(caption);
-    if (!spec.mostProbable && (!cf::boundNumber(spec.low) || !cf::boundNumber(spec.high)))
-        return QStringLiteral("“%1”的上下限要填数字,现在“%2”到“%3”不是数字.没有过滤.").arg(caption, spec.low, spec.high);
+    if (!run.mostProbable && (!cf::boundNumber(run.low) || !cf::boundNumber(run.high)))
+        return QStringLiteral("“%1”的上下限要填数字,现在“%2”到“%3”不是数字.没有过滤.").arg(caption, run.low, run.high);
     return std::nullopt;
 }
 
 namespace {
 
-bool applyDigitParam(betlist::Edit& e, const DigitParamSpec& spec, bool counting, const betlist::Progress& progress) {
-    const DigitParamInfo& info = digitParam(spec.member);
-    const auto [min, max] = valueRange(spec.member, spec.ctx);
+bool applyDigitParam(betlist::Edit& e, const DigitParamRun& run, bool counting, const betlist::Progress& progress) {
+    const DigitParamInfo& info = digitParam(run.member);
+    const auto [min, max] = valueRange(run.member, run.ctx);
     cf::ValuePass p;
     p.min = min;
     p.max = max;
     p.counting = counting;
     p.scope = betlist::Scope::Remaining;
     const QString caption = QString::fromUtf8(info.caption);
-    if (spec.mostProbable) {
+    if (run.mostProbable) {
         p.test = std::make_shared<const cf::ValueTest>(
-            cf::listTest(spec.keep, cf::listedNumbers(spec.list), min, max));
-        p.reason = [caption, keep = spec.keep, list = spec.list](int v) {
+            cf::listTest(run.keep, cf::listedNumbers(run.list), min, max));
+        p.reason = [caption, keep = run.keep, list = run.list](int v) {
             return cf::listReasonText(caption, v, keep, list);
         };
     } else {
-        const double lo = *cf::boundNumber(spec.low), hi = *cf::boundNumber(spec.high);
-        p.test = std::make_shared<const cf::ValueTest>(cf::boundsTest(spec.keep, lo, hi));
-        p.reason = [caption, keep = spec.keep, lo, hi](int v) { return cf::reasonText(caption, v, keep, lo, hi); };
+        const double lo = *cf::boundNumber(run.low), hi = *cf::boundNumber(run.high);
+        p.test = std::make_shared<const cf::ValueTest>(cf::boundsTest(run.keep, lo, hi));
+        p.reason = [caption, keep = run.keep, lo, hi](int v) { return cf::reasonText(caption, v, keep, lo, hi); };
     }
-    if (info.header && !counting) p.values = std::make_shared<DigitParamValues>(spec.member, spec.ctx);
-    return withValueFunction(spec.member, spec.ctx,
+    if (info.header && !counting) p.values = std::make_shared<DigitParamValues>(run.member, run.ctx);
+    return withValueFunction(run.member, run.ctx,
                              [&](auto value) { return cf::applyValuePass(e, value, p, progress); });
 }
 
 }  // namespace
 
-betlist::CommandResult runDigitParamFilter(betlist::BetList& list, const DigitParamSpec& spec,
+betlist::CommandResult runDigitParamFilter(betlist::BetList& list, const DigitParamRun& run,
                                            const betlist::Progress& progress) {
-    if (auto why = refusal(spec)) {
+    if (auto why = refusal(run)) {
         betlist::CommandResult r;
         r.remaining = list.remaining();
         r.error = *why;
         return r;
     }
     registerDigitParamValues();
-    return cf::runAsCommand(list, [&](betlist::Edit& e) { return applyDigitParam(e, spec, false, progress); },
+    return cf::runAsCommand(list, [&](betlist::Edit& e) { return applyDigitParam(e, run, false, progress); },
                             progress);
 }
 
-betlist::CommandResult runDigitParamFilter(common::list::StoredList& list, const DigitParamSpec& spec,
+betlist::CommandResult runDigitParamFilter(common::list::StoredList& list, const DigitParamRun& run,
                                            const betlist::Progress& progress) {
-    return list.run([&](betlist::BetList& l) { return runDigitParamFilter(l, spec, progress); });
+    return list.run([&](betlist::BetList& l) { return runDigitParamFilter(l, run, progress); });
 }
 
-bool countDigitParamMisses(betlist::Edit& edit, const DigitParamSpec& spec, const betlist::Progress& progress) {
-    if (refusal(spec)) return false;
-    return applyDigitParam(edit, spec, true, progress);
+bool countDigitParamMisses(betlist::Edit& edit, const DigitParamRun& run, const betlist::Progress& progress) {
+    if (refusal(run)) return false;
+    return applyDigitParam(edit, run, true, progress);
 }
 
 // ------------------------------------------------------------ stored values

@@ -37,7 +37,7 @@ using common::filters::FilterCallMode;
 // omission figures before the next one; `positions` the list's.
 DigitParamContext contextOf(const State& s, int positions);
 
-struct DigitParamSpec {
+struct DigitParamRun {
     DigitParam member = DigitParam::Sum;
     bool keep = true;           // KeepMode
     bool mostProbable = false;  // the value list (Option36) rather than the bounds
@@ -46,17 +46,17 @@ struct DigitParamSpec {
 };
 
 // Why the filter cannot run, told to the user as it stands; nullopt when it can.
-std::optional<QString> refusal(const DigitParamSpec& spec);
+std::optional<QString> refusal(const DigitParamRun& run);
 
-// RunFilter as one command of the list; a refused spec fails with the
+// RunFilter as one command of the list; a refused run fails with the
 // refusal as its error and changes nothing.
-betlist::CommandResult runDigitParamFilter(betlist::BetList& list, const DigitParamSpec& spec,
+betlist::CommandResult runDigitParamFilter(betlist::BetList& list, const DigitParamRun& run,
                                            const betlist::Progress& progress = {});
-betlist::CommandResult runDigitParamFilter(common::list::StoredList& list, const DigitParamSpec& spec,
+betlist::CommandResult runDigitParamFilter(common::list::StoredList& list, const DigitParamRun& run,
                                            const betlist::Progress& progress = {});
 // CountMisses on the integrated filter's pending edit; false when cancelled
 // or refused (drop the edit).
-bool countDigitParamMisses(betlist::Edit& edit, const DigitParamSpec& spec, const betlist::Progress& progress = {});
+bool countDigitParamMisses(betlist::Edit& edit, const DigitParamRun& run, const betlist::Progress& progress = {});
 
 // The values a member leaves beside the bets.
 class DigitParamValues : public betlist::ValueSource {

@@ -56,16 +56,16 @@ bool GAgan::paramBoxKeyPress(QObject* watched, QEvent* event) {
 void GAgan::ParamOption_MouseDown(int k) {
     if (!list_ || k < 0 || k >= ParamRows) return;
     const ParamRow& r = rows_[size_t(k)];
-    filters::DigitParamSpec spec;
-    spec.member = filters::DigitParam(k);
-    spec.keep = KeepMode;
-    spec.mostProbable = Option36->isChecked();
-    spec.low = r.lower->text();
-    spec.high = r.upper->text();
-    spec.list = r.values->text();
-    spec.ctx = filters::contextOf(state(), positions());
-    const filters::DigitParamInfo& info = filters::digitParam(spec.member);
-    if (const auto why = filters::refusal(spec)) {
+    filters::DigitParamRun run;
+    run.member = filters::DigitParam(k);
+    run.keep = KeepMode;
+    run.mostProbable = Option36->isChecked();
+    run.low = r.lower->text();
+    run.high = r.upper->text();
+    run.list = r.values->text();
+    run.ctx = filters::contextOf(state(), positions());
+    const filters::DigitParamInfo& info = filters::digitParam(run.member);
+    if (const auto why = filters::refusal(run)) {
         plat::prompter().message(*why, plat::mb::OKOnly | plat::mb::Exclamation, QString::fromUtf8(info.caption));
         return;
     }
@@ -75,7 +75,7 @@ void GAgan::ParamOption_MouseDown(int k) {
     {
         common::WaitCursor wait;
         result = common::runOwnCommand(ownCommands_, QString::fromUtf8(info.caption), QStringLiteral("正在过滤…"), this,
-                                       [&](const auto& hook) { return filters::runDigitParamFilter(*list_, spec, hook); });
+                                       [&](const auto& hook) { return filters::runDigitParamFilter(*list_, run, hook); });
     }
     if (!commandLanded(result, QStringLiteral("参数过滤没有完成,列表保持原来的样子."))) return;
     if (info.header)

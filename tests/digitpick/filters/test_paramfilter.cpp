@@ -21,8 +21,8 @@ std::shared_ptr<betlist::BetList> everyBet(int positions = 3) {
     return betlist::BetList::fromBets(QStringLiteral("zuhe"), betlist::Shape::digits(positions), bets, false);
 }
 
-DigitParamSpec spec(M m, bool keep, const char* low, const char* high, int positions = 3) {
-    DigitParamSpec s;
+DigitParamRun run(M m, bool keep, const char* low, const char* high, int positions = 3) {
+    DigitParamRun s;
     s.member = m;
     s.keep = keep;
     s.low = QString::fromUtf8(low);
@@ -31,8 +31,8 @@ DigitParamSpec spec(M m, bool keep, const char* low, const char* high, int posit
     return s;
 }
 
-DigitParamSpec listSpec(M m, bool keep, const char* list, int positions = 3) {
-    DigitParamSpec s = spec(m, keep, "", "", positions);
+DigitParamRun listSpec(M m, bool keep, const char* list, int positions = 3) {
+    DigitParamRun s = run(m, keep, "", "", positions);
     s.mostProbable = true;
     s.list = QString::fromUtf8(list);
     return s;
@@ -49,7 +49,7 @@ long long countOf(M m, P pred, const DigitParamContext& c) {
 
 struct RunCase {
     const char* what;
-    DigitParamSpec filter;
+    DigitParamRun filter;
     long long remaining;
 };
 
@@ -58,16 +58,16 @@ TEST(DigitParamFilter, KeepAndExcludeOnEveryThreeDigitBet) {
     c3.positions = 3;
     const long long sumTwelve = countOf(M::Sum, [](int v) { return v == 12; }, c3);
     const RunCase cases[] = {
-        {"sum 0..2 keep", spec(M::Sum, true, "0", "2"), 1 + 3 + 6},
-        {"sum 0..2 exclude", spec(M::Sum, false, "0", "2"), 1000 - 10},
-        {"ends inclusive", spec(M::Sum, true, "27", "27"), 1},
-        {"lo > hi keep removes all", spec(M::Sum, true, "5", "2"), 0},
-        {"lo > hi exclude removes none", spec(M::Sum, false, "5", "2"), 1000},
-        {"fractional bounds", spec(DigitParam(6), true, "1.5", "3"), 200},
-        {"position 2..5 keep", spec(DigitParam(7), true, "2", "5"), 400},
-        {"position 2..5 exclude", spec(DigitParam(7), false, "2", "5"), 600},
-        {"position 0..9 keep", spec(DigitParam(8), true, "0", "9"), 1000},
-        {"position 0..9 exclude", spec(DigitParam(8), false, "0", "9"), 0},
+        {"sum 0..2 keep", run(M::Sum, true, "0", "2"), 1 + 3 + 6},
+        {"sum 0..2 exclude", run(M::Sum, false, "0", "2"), 1000 - 10},
+        {"ends inclusive", run(M::Sum, true, "27", "27"), 1},
+        {"lo > hi keep removes all", run(M::Sum, true, "5", "2"), 0},
+        {"lo > hi exclude removes none", run(M::Sum, false, "5", "2"), 1000},
+        {"fractional bounds", run(DigitParam(6), true, "1.5", "3"), 200},
+        {"position 2..5 keep", run(DigitParam(7), true, "2", "5"), 400},
+        {"position 2..5 exclude", run(DigitParam(7), false, "2", "5"), 600},
+        {"position 0..9 keep", run(DigitParam(8), true, "0", "9"), 1000},
+        {"position 0..9 exclude", run(DigitParam(8), false, "0", "9"), 0},
         {"list 12 is twelve", listSpec(M::Sum, true, "12"), sumTwelve},
         {"list 1 2 is one or two", listSpec(M::Sum, true, "1 2"), 3 + 6},
         {"list 1,2 lists nothing", listSpec(M::Sum, true, "1,2"), 0},
@@ -75,9 +75,9 @@ TEST(DigitParamFilter, KeepAndExcludeOnEveryThreeDigitBet) {
         {"empty list exclude removes none", listSpec(M::Sum, false, "  "), 1000},
         {"position list is whole items", listSpec(DigitParam(6), false, "1 23"), 900},
         {"position list 12 holds no digit", listSpec(DigitParam(6), true, "12"), 0},
-        {"distinct digits exactly 1", spec(M::DistinctDigitCount, true, "1", "1"), 10},
-        {"same digit count 0 excluded", spec(M::SameDigitCount, false, "0", "0"), 1000 - 720},
-        {"span 9 kept", spec(M::Span, true, "9", "9"), countOf(M::Span, [](int v) { return v == 9; }, c3)},
+        {"distinct digits exactly 1", run(M::DistinctDigitCount, true, "1", "1"), 10},
+        {"same digit count 0 excluded", run(M::SameDigitCount, false, "0", "0"), 1000 - 720},
+        {"span 9 kept", run(M::Span, true, "9", "9"), countOf(M::Span, [](int v) { return v == 9; }, c3)},
     };
     for (const RunCase& rc : cases) {
         auto l = everyBet();
@@ -90,23 +90,23 @@ TEST(DigitParamFilter, KeepAndExcludeOnEveryThreeDigitBet) {
 
 TEST(DigitParamFilter, ValuesStandBesideEveryBetAndPositionsLeaveThem) {
     auto l = everyBet();
-    ASSERT_TRUE(runDigitParamFilter(*l, spec(M::AcValue, true, "0", "19")).ok());
+    ASSERT_TRUE(runDigitParamFilter(*l, run(M::AcValue, true, "0", "19")).ok());
     ASSERT_TRUE(l->values());
     // 1 2 1 is bet 122.
     EXPECT_EQ(l->values()->value(l->bet(122)), 3);
     // A position filter leaves the values as they were.
-    ASSERT_TRUE(runDigitParamFilter(*l, spec(DigitParam(6), true, "0", "9")).ok());
+    ASSERT_TRUE(runDigitParamFilter(*l, run(DigitParam(6), true, "0", "9")).ok());
     ASSERT_TRUE(l->values());
     EXPECT_EQ(l->values()->value(l->bet(122)), 3);
 }
 
 TEST(DigitParamFilter, TheSecondRunTestsWhatRemainsAndTheUndoTakesOnlyIt) {
     auto l = everyBet();
-    ASSERT_TRUE(runDigitParamFilter(*l, spec(M::Sum, true, "0", "5")).ok());
+    ASSERT_TRUE(runDigitParamFilter(*l, run(M::Sum, true, "0", "5")).ok());
     const long long afterFirst = l->remaining();
     EXPECT_EQ(afterFirst, 56);
     // A removed bet stays removed whatever the second filter says of it.
-    const auto second = runDigitParamFilter(*l, spec(M::OddCount, false, "0", "0"));
+    const auto second = runDigitParamFilter(*l, run(M::OddCount, false, "0", "0"));
     ASSERT_TRUE(second.ok());
     DigitParamContext c3;
     c3.positions = 3;
@@ -117,24 +117,24 @@ TEST(DigitParamFilter, TheSecondRunTestsWhatRemainsAndTheUndoTakesOnlyIt) {
     }
     EXPECT_EQ(l->remaining(), afterFirst - evenOnly);
     // The same run again removes nothing.
-    EXPECT_EQ(runDigitParamFilter(*l, spec(M::OddCount, false, "0", "0")).removed, 0);
+    EXPECT_EQ(runDigitParamFilter(*l, run(M::OddCount, false, "0", "0")).removed, 0);
     ASSERT_TRUE(combos::applyFlagOp(*l, combos::FlagOp::Undo).ok());
     EXPECT_EQ(l->remaining(), afterFirst - evenOnly);
-    ASSERT_TRUE(runDigitParamFilter(*l, spec(M::Sum, true, "0", "9")).ok());
-    ASSERT_TRUE(runDigitParamFilter(*l, spec(M::OddCount, false, "0", "0")).ok());
+    ASSERT_TRUE(runDigitParamFilter(*l, run(M::Sum, true, "0", "9")).ok());
+    ASSERT_TRUE(runDigitParamFilter(*l, run(M::OddCount, false, "0", "0")).ok());
     ASSERT_TRUE(combos::applyFlagOp(*l, combos::FlagOp::Undo).ok());
     EXPECT_EQ(l->remaining(), afterFirst - evenOnly);
 }
 
 TEST(DigitParamFilter, AnEmptyListRunsAndRemovesNothing) {
     auto l = betlist::BetList::fromBets(QStringLiteral("zuhe"), betlist::Shape::digits(3), {}, false);
-    const auto r = runDigitParamFilter(*l, spec(M::Sum, true, "0", "5"));
+    const auto r = runDigitParamFilter(*l, run(M::Sum, true, "0", "5"));
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.remaining, 0);
 }
 
 TEST(DigitParamFilter, LastDrawMembersHonourTheValueListAndNeedADraw) {
-    DigitParamSpec parity = listSpec(M::ParityAsLast, true, "3");
+    DigitParamRun parity = listSpec(M::ParityAsLast, true, "3");
     auto l = everyBet();
     const auto refused = runDigitParamFilter(*l, parity);
     EXPECT_EQ(refused.outcome, betlist::CommandResult::Failed);
@@ -142,7 +142,7 @@ TEST(DigitParamFilter, LastDrawMembersHonourTheValueListAndNeedADraw) {
     EXPECT_EQ(l->remaining(), 1000);
 
     for (M m : {M::ParityAsLast, M::BigSmallAsLast, M::RiseFallAsLast, M::RepeatCount}) {
-        DigitParamSpec s = listSpec(m, true, "2");
+        DigitParamRun s = listSpec(m, true, "2");
         s.ctx.last = Digits{0, 3, 0, 7};
         auto fresh = everyBet();
         ASSERT_TRUE(runDigitParamFilter(*fresh, s).ok()) << digitParam(m).routine;
@@ -152,7 +152,7 @@ TEST(DigitParamFilter, LastDrawMembersHonourTheValueListAndNeedADraw) {
         EXPECT_FALSE(refusal(s)) << digitParam(m).routine;
     }
     // A bet equal to the last draw: every position repeats, every pair rises or falls alike.
-    DigitParamSpec eq = spec(M::RepeatCount, true, "3", "3");
+    DigitParamRun eq = run(M::RepeatCount, true, "3", "3");
     eq.ctx.last = Digits{0, 3, 0, 7};
     auto one = everyBet();
     ASSERT_TRUE(runDigitParamFilter(*one, eq).ok());
@@ -164,17 +164,17 @@ TEST(DigitParamFilter, LastDrawMembersHonourTheValueListAndNeedADraw) {
 TEST(DigitParamFilter, WhatCannotRunIsRefusedBeforeAnythingChanges) {
     const struct {
         const char* what;
-        DigitParamSpec filter;
+        DigitParamRun filter;
     } refusedCases[] = {
-        {"empty bound", spec(M::Sum, true, "", "9")},
-        {"letters", spec(M::Sum, true, "0", "abc")},
-        {"blank inside", spec(M::Sum, true, "1 0", "20")},
-        {"position the game lacks", spec(DigitParam(9), true, "0", "9")},
+        {"empty bound", run(M::Sum, true, "", "9")},
+        {"letters", run(M::Sum, true, "0", "abc")},
+        {"blank inside", run(M::Sum, true, "1 0", "20")},
+        {"position the game lacks", run(DigitParam(9), true, "0", "9")},
         {"seventh position of five", listSpec(DigitParam(12), false, "1", 5)},
     };
     for (const auto& c : refusedCases) {
         auto l = everyBet();
-        ASSERT_TRUE(runDigitParamFilter(*l, spec(M::Sum, true, "0", "20")).ok());
+        ASSERT_TRUE(runDigitParamFilter(*l, run(M::Sum, true, "0", "20")).ok());
         const long long before = l->remaining();
         const auto r = runDigitParamFilter(*l, c.filter);
         EXPECT_EQ(r.outcome, betlist::CommandResult::Failed) << c.what;
@@ -188,9 +188,9 @@ TEST(DigitParamFilter, WhatCannotRunIsRefusedBeforeAnythingChanges) {
 
 TEST(DigitParamFilter, CountingMarksMissesOnTheRemainingBets) {
     auto l = everyBet();
-    ASSERT_TRUE(runDigitParamFilter(*l, spec(DigitParam(6), true, "0", "4")).ok());
+    ASSERT_TRUE(runDigitParamFilter(*l, run(DigitParam(6), true, "0", "4")).ok());
     betlist::Edit e(*l);
-    ASSERT_TRUE(countDigitParamMisses(e, spec(M::Sum, true, "0", "9")));
+    ASSERT_TRUE(countDigitParamMisses(e, run(M::Sum, true, "0", "9")));
     DigitParamContext c3;
     c3.positions = 3;
     long long misses = 0;
