@@ -127,6 +127,20 @@ bool tokensOccur(const QByteArray& text, const std::vector<QByteArray>& tokens) 
     return true;
 }
 
+QByteArray digitNumberPattern(const std::vector<int>& entries) {
+    QByteArray p;
+    for (int v : entries) p += '*' + digitEntryToken(v) + '*';
+    return p;
+}
+
+QByteArray digitLastGroupPattern(const std::vector<int>& entries, int groupSize) {
+    const int n = int(entries.size());
+    if (groupSize < 1 || groupSize > kMaxCountedPlaces || groupSize > n) return {};
+    QByteArray p = "*";
+    for (int i = n - groupSize; i < n; ++i) p += digitGroupToken(entries[size_t(i)]) + '*';
+    return p;
+}
+
 // ---------------------------------------------------------------- numbers
 
 DigitEntryTest::DigitEntryTest(int places, DigitOrder order, std::vector<int> entries)

@@ -36,6 +36,13 @@ QByteArray digitGroupToken(int value);
 // True when the tokens stand in `text` one after the other, none overlapping
 // the one before (the pattern "*t1*t2*...*").
 bool tokensOccur(const QByteArray& text, const std::vector<QByteArray>& tokens);
+// The patterns a list window keeps of its last number or group filter:
+// every entry's token between asterisks, side by side ("*3**1 2*"); and the
+// last group a group filter applies, its numbers joined by asterisks
+// ("*3*7*"). The groups are taken in order from `entries` as given, so the
+// last is their last `groupSize`; empty when the filter applies no group.
+QByteArray digitNumberPattern(const std::vector<int>& entries);
+QByteArray digitLastGroupPattern(const std::vector<int>& entries, int groupSize);
 
 // --- conflict, companion and keep numbers
 class DigitEntryTest {

@@ -342,6 +342,11 @@ void Frmmain::ShowHistoryGrid(bool headerOnly) {
     if (rows > 1) plat::setCellGridTopRow(MSFlexGrid1, rows - 1);
 }
 
+void Frmmain::ShowHistoryRow(int row) {
+    if (headerOnly_ || row < 1 || row > state().history.DrawCount) return;
+    plat::setCellGridCurrent(MSFlexGrid1, row, 1);
+}
+
 void Frmmain::UpdateHistoryCommands() {
     const bool any = state().history.DrawCount > 0;
     for (QWidget* w : std::initializer_list<QWidget*>{CmdHtyals, CmdDellst}) w->setEnabled(any);

@@ -128,6 +128,8 @@ public slots:
     // The game shape, while the history is empty.
     void mnuShape_Click();
     void CmdHtyals_Click();
+    // The issue of draw row `row` becomes the history grid's current cell.
+    void ShowHistoryRow(int row);
     // History commands.
     void CmdDellst_Click();
     void mnuDelast_Click();

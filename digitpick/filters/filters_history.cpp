@@ -49,7 +49,8 @@ DrawWindow positionWindow(const DrawHistory& history, double n) {
         w.none = true;
         return w;
     }
-    w.startIssue = history.HistoryDraws(int(r), 0);
+    w.startRow = int(r);
+    w.startIssue = history.HistoryDraws(w.startRow, 0);
     return w;
 }
 

@@ -33,6 +33,7 @@ struct DrawWindow {
     bool every = true;
     bool none = false;
     std::int32_t startIssue = 0;  // with neither
+    int startRow = 0;             // the history row it was read from
 };
 DrawWindow positionWindow(const DrawHistory& history, double n);
 std::vector<betlist::Packed> windowDraws(const DrawHistory& history, const DrawWindow& window, int positions);

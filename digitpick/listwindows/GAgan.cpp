@@ -306,6 +306,7 @@ void GAgan::buildUi() {
     connect(MSFlexGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { MSFlexGrid1_DblClick(i.row()); });
     connect(Option1[0], &QRadioButton::clicked, this, [this] { Option1_MouseUp(0); });
     connect(Option1[1], &QRadioButton::clicked, this, [this] { Option1_MouseUp(1); });
+    connect(Option1[3], &QRadioButton::clicked, this, [this] { Option1_MouseUp(3); });
     connect(OptCz[0], &QRadioButton::clicked, this, [this] { OptCz_Click(0); });
     connect(OptCz[1], &QRadioButton::clicked, this, [this] { OptCz_Click(1); });
     connect(Option22, &QRadioButton::clicked, this, [this] { BoundsMode_Click(); });
@@ -770,6 +771,7 @@ void GAgan::CmdPrint_Click() {
 
 void GAgan::Option1_MouseUp(int Index) {
     if (Index == 0 || Index == 1) KeepMode = Option1[0]->isChecked();
+    else if (Index == 3 && !st->SortedStringsReady) confirmFreeOrder();
 }
 
 void GAgan::OptCz_Click(int Index) { Frame2->setCurrentIndex(Index == 0 ? 1 : 0); }

@@ -103,7 +103,8 @@ public:
     void AddToGroupTemplate();
     void ClearGroupTemplate();
     void mnuAdf_Click();                 // AppendTemplateStep
-    void Option1_MouseUp(int Index);     // 保留 / 排除 set KeepMode
+    // 保留 / 排除 set KeepMode; 否 asks once whether the free order is meant.
+    void Option1_MouseUp(int Index);
     void OptCz_Click(int Index);         // ShowFilterPanel
     void BoundsMode_Click();             // Option22 / Option36 show the bounds or the value lists
     // The option button of parameter row k (0..28): its member runs, with any
@@ -259,6 +260,7 @@ private:
     void askGroups(bool keep, int Button);
     void runGroups(bool keep);
     bool orderBound() const;
+    void confirmFreeOrder();
     int positions() const;
 
     ListSource source_ = ListSource::Generated;

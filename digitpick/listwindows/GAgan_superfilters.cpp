@@ -11,6 +11,7 @@
 #include "digitpick/filters/filters_history.h"
 #include "digitpick/filters/filters_numbers.h"
 #include "digitpick/listwindows/GAgan.h"
+#include "digitpick/session/shellmenus.h"
 
 #include <QGroupBox>
 #include <QMouseEvent>
@@ -159,6 +160,16 @@ bool GAgan::superFilterPress(QObject* watched, QEvent* event) {
 
 bool GAgan::orderBound() const { return !Option1[3]->isChecked(); }
 
+void GAgan::confirmFreeOrder() {
+    const int answer = plat::prompter().message(
+        QStringLiteral("选择该选项后，相生相克过滤所选择的号码将不根据先后顺序对应组合结果，而是组合结果任意位出现满足相应生克"
+                       "或者过滤号码条件的都将被滤掉。该过程需要排序检索，可能需要比较长的时间，请继续？"),
+        plat::mb::OKCancel, QStringLiteral("是否选定"));
+    // The free order reads each bet's digits as it matches them: there is
+    // nothing to sort beforehand, the answer only settles the question.
+    if (answer == plat::mb::OK) st->SortedStringsReady = true;
+}
+
 // ------------------------------------------------------------ history filters
 
 void GAgan::askHistory(int which, int Button) {
@@ -197,7 +208,12 @@ void GAgan::runHistory(int which) {
                                              hook);
         });
     if (!commandLanded(r, QStringLiteral("过滤没有完成,列表保持过滤前的样子."))) return;
-    if (!window.every && !window.none) HistoryStartIssue = window.startIssue;
+    if (window.startRow > 0) {
+        HistoryStartIssue = window.startIssue;
+        // The main window's grid shows where the window began; the draws
+        // themselves came from the history, not from the grid.
+        shell::showMainHistoryRow(window.startRow);
+    }
     xianshijb();
 }
 
@@ -255,6 +271,8 @@ void GAgan::Option25up(int Index) {
         st->SortedStringsReady = true;
     }
     const std::vector<int> entries(st->EnteredNumbers.begin(), st->EnteredNumbers.begin() + count);
+    // Made afresh on every run, so no earlier step's pattern stays in it.
+    st->NumberPattern = QString::fromLatin1(betlist::digitNumberPattern(entries));
     betlist::CommandResult r;
     if (Index < 0 || Index > 2 || entries.empty()) {
         // No rule: the undo copy is taken and the list shown again.
@@ -303,12 +321,13 @@ void GAgan::runGroups(bool keep) {
     if (!list_) return;
     const int count = std::clamp(plat::roundHalfEven(answerNumber(st->StepAnswer)), 0, filters::MaxGroupNumbers);
     const bool bound = orderBound();
-    if (!bound && st->GroupSize > 1) {
-        std::sort(st->EnteredNumbers.begin(), st->EnteredNumbers.begin() + count);
+    if (!bound) {
+        if (st->GroupSize > 1) std::sort(st->EnteredNumbers.begin(), st->EnteredNumbers.begin() + count);
         st->SortedStringsReady = true;
     }
     const std::vector<int> entries(st->EnteredNumbers.begin(), st->EnteredNumbers.begin() + count);
     const int groupSize = st->GroupSize;
+    st->NumberPattern = QString::fromLatin1(betlist::digitLastGroupPattern(entries, groupSize));
     const betlist::CommandResult r =
         common::runOwnCommand(ownCommands_, windowTitle(), QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
             return filters::runGroupFilter(*list_, keep, bound, entries, groupSize, hook);

@@ -131,6 +131,10 @@ void Toolbar2_ButtonMenuClick(const QString& key) {
 void setMainWindow(QWidget* frmmain) { mainPointer() = frmmain; }
 QWidget* mainWindow() { return mainPointer().data(); }
 
+void showMainHistoryRow(int row) {
+    if (QWidget* w = mainWindow()) QMetaObject::invokeMethod(w, "ShowHistoryRow", Qt::DirectConnection, Q_ARG(int, row));
+}
+
 void runMainCommandOrTell(const char* name) {
     QWidget* w = mainWindow();
     const QByteArray signature = QByteArray(name) + "()";

@@ -62,6 +62,9 @@ void Toolbar2_ButtonMenuClick(const QString& key);
 // The main window the frame shows (set by the frame).
 void setMainWindow(QWidget* frmmain);
 QWidget* mainWindow();
+// Moves the current cell of the main window's history grid to the issue of
+// draw row `row`; nothing when there is no main window.
+void showMainHistoryRow(int row);
 // Runs a public command of the main window by name ("Command53_Click");
 // tells the user it is not available when it did not run.
 void runMainCommandOrTell(const char* name);

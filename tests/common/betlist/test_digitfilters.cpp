@@ -92,6 +92,30 @@ TEST(DigitTexts, BetsEntriesAndPatterns) {
     EXPECT_TRUE(tokensOccur("1 5 5", {"5", "5"}));
 }
 
+TEST(DigitTexts, KeptPatterns) {
+    // Every entry between asterisks, in the order given; a number of several
+    // digits spread over adjacent places, a negative one kept with its sign.
+    EXPECT_EQ(digitNumberPattern({3, 1}), "*3**1*");
+    EXPECT_EQ(digitNumberPattern({5, 12, -1}), "*5**1 2**-1*");
+    EXPECT_EQ(digitNumberPattern({}), "");
+    // The last group: the last `groupSize` entries, numbers kept whole.
+    const struct {
+        std::vector<int> entries;
+        int size;
+        QByteArray want;
+    } groups[] = {
+        {{5, 3}, 2, "*5*3*"},
+        {{3, 5, 7}, 2, "*5*7*"},
+        {{2, 8}, 1, "*8*"},
+        {{4, 12}, 1, "*12*"},
+        {{1, 2, 3, 4, 5, 6, 7}, 7, "*1*2*3*4*5*6*7*"},
+        {{1, 2, 3, 4, 5, 6, 7, 8}, 8, ""},  // more than seven a group: none applied
+        {{1, 2}, 3, ""},
+        {{1, 2}, 0, ""},
+    };
+    for (const auto& g : groups) EXPECT_EQ(digitLastGroupPattern(g.entries, g.size), g.want) << g.want.constData();
+}
+
 TEST(DigitNumbers, MatchThePatternsOnRandomBetsAndEntries) {
     std::mt19937 rng(7);
     for (int places = 3; places <= 7; ++places) {

@@ -2,6 +2,7 @@
 // through the scripted prompter: what a press leaves in the list, the undo,
 // the template steps a right click records, and the prompts' refusals.
 #include "common/betlist/betlist.h"
+#include "common/platform/cellgrid.h"
 #include "common/platform/db.h"
 #include "digitpick/Frmmain/Frmmain.h"
 #include "digitpick/listwindows/GAgan.h"
@@ -12,6 +13,7 @@
 #include "tests/digitpick/digit_fixture.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -154,7 +156,8 @@ TEST_F(SuperFilters, NumberAndGroupFiltersInBothOrders) {
     // 5 before 3 in three places: 53x, 5x3, x53.
     EXPECT_EQ(remaining(w), 1000 - 28);
     w->cmdRetn->click();
-    // In any order both go.
+    // In any order both go (the first choice of 否 asks once).
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("不根据先后顺序"));
     w->Option1[3]->click();
     prompts.expectInput(QStringLiteral("2")).expectInput(QStringLiteral("2")).expectInput(QStringLiteral("5")).expectInput(
         QStringLiteral("3"));
@@ -213,4 +216,102 @@ TEST_F(SuperFilters, NumberAndGroupFiltersInBothOrders) {
     EXPECT_EQ(stepValue(1, "sk2").toInt(), 2);
     EXPECT_EQ(stepValue(1, "sk3").toInt(), 5);
     EXPECT_EQ(stepValue(1, "sk4").toInt(), 0);
+}
+
+TEST_F(SuperFilters, PositionWindowMovesTheMainGridOnly) {
+    // Issues out of row order: the window is by issue, the grid by row.
+    GAgan* w = openAllOfThree({{2020001, {1, 2, 3}}, {2020005, {4, 5, 6}}, {2020003, {7, 8, 9}}, {2020004, {3, 0, 7}}});
+    ASSERT_TRUE(w);
+    QTableView* grid = frame->frmmain()->MSFlexGrid1;
+    plat::setCellGridCurrent(grid, 1, 2);
+
+    // Two periods: row 3 (2020003) starts the window; 2020005 of row 2 is in it, 2020001 is not.
+    prompts.expectInput(QStringLiteral("2"));
+    QTest::mouseClick(w->Option7, Qt::LeftButton);
+    EXPECT_EQ(w->HistoryStartIssue, 2020003);
+    EXPECT_EQ(plat::cellGridCurrentRow(grid), 3);
+    EXPECT_EQ(plat::cellGridCurrentCol(grid), 1);
+    EXPECT_TRUE(removed(w, "459"));
+    EXPECT_FALSE(removed(w, "129"));
+    w->cmdRetn->click();
+
+    // Every draw (0, or more than are stored): no window, the grid stays.
+    for (const char* every : {"0", "9"}) {
+        prompts.expectInput(QString::fromLatin1(every));
+        QTest::mouseClick(w->Option7, Qt::LeftButton);
+        EXPECT_TRUE(removed(w, "129"));
+        EXPECT_EQ(w->HistoryStartIssue, 2020003);
+        EXPECT_EQ(plat::cellGridCurrentRow(grid), 3);
+        w->cmdRetn->click();
+    }
+
+    // With no main window the draws still come from the history.
+    shell::setMainWindow(nullptr);
+    prompts.expectInput(QStringLiteral("1"));
+    QTest::mouseClick(w->Option7, Qt::LeftButton);
+    EXPECT_EQ(w->HistoryStartIssue, 2020004);
+    EXPECT_TRUE(removed(w, "301"));
+    EXPECT_FALSE(removed(w, "781"));
+    EXPECT_EQ(plat::cellGridCurrentRow(grid), 3);
+    shell::setMainWindow(frame->frmmain());
+}
+
+TEST_F(SuperFilters, FreeOrderIsConfirmedOnceAndPatternsAreKept) {
+    GAgan* w = openAllOfThree(kDraws);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->Option1[3]->isChecked());
+
+    // Declined: nothing settled, 否 stays chosen, the next click asks again.
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("不根据先后顺序"));
+    w->Option1[3]->click();
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("是否选定"));
+    EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKCancel);
+    EXPECT_FALSE(w->st->SortedStringsReady);
+    EXPECT_TRUE(w->Option1[3]->isChecked());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("不根据先后顺序"));
+    w->Option1[3]->click();
+    EXPECT_TRUE(w->st->SortedStringsReady);
+    // Settled: neither choice asks again.
+    w->Option1[2]->click();
+    w->Option1[3]->click();
+    EXPECT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(remaining(w), 1000);
+
+    // The numbers' pattern: every entry between asterisks, typed order when
+    // bound, ascending when free; each run makes its own.
+    struct Case {
+        int option;  // 2 bound, 3 free
+        QRadioButton* press;
+        std::vector<const char*> answers;
+        const char* pattern;
+    };
+    const Case cases[] = {
+        {2, w->Option25[0], {"2", "3", "1"}, "*3**1*"},
+        {3, w->Option25[0], {"2", "3", "1"}, "*1**3*"},
+        {2, w->Option25[2], {"1", "12"}, "*1 2*"},
+        {2, w->Option3, {"2", "2", "5", "3"}, "*5*3*"},
+        {3, w->Option3, {"2", "2", "5", "3"}, "*3*5*"},
+        // The last of the groups {7,2} {7,5} {2,5}.
+        {2, w->Option4, {"3", "2", "7", "2", "5"}, "*2*5*"},
+        {3, w->Option4, {"3", "1", "7", "2", "5"}, "*5*"},
+    };
+    for (const Case& c : cases) {
+        w->Option1[size_t(c.option)]->click();
+        for (const char* a : c.answers) prompts.expectInput(QString::fromLatin1(a));
+        QTest::mouseClick(c.press, Qt::LeftButton);
+        EXPECT_EQ(w->st->NumberPattern, QString::fromLatin1(c.pattern));
+        w->cmdRetn->click();
+    }
+    // A history filter leaves the pattern alone; a new prompt empties it.
+    prompts.expectInput(QStringLiteral("0"));
+    QTest::mouseClick(w->Option27, Qt::LeftButton);
+    EXPECT_EQ(w->st->NumberPattern, QStringLiteral("*5*"));
+    w->cmdRetn->click();
+    prompts.expectInput(QStringLiteral("1")).expectInput(QStringLiteral("1")).expectInput(QStringLiteral("4"));
+    QTest::mouseClick(w->Option4, Qt::RightButton);
+    w->mnuAdm->hide();
+    EXPECT_TRUE(w->st->NumberPattern.isEmpty());
+    EXPECT_EQ(remaining(w), 1000);
 }
