@@ -117,9 +117,33 @@ long long ClassCheck::underlyingIdx(Side side, Order order, long long row) const
     return 0;
 }
 
+long long ClassCheck::rank(Side side, long long idx) const {
+    const long long size = list_->size();
+    idx = std::clamp<long long>(idx, 1, size + 1);
+    const long long before = idx - 1;  // bets 0..before-1
+    const std::size_t b = std::size_t(before >> BlockShift);
+    const long long* sp = sidePrefix(side);
+    if (b >= blocks_) return sp[blocks_];
+    long long r = sp[b];
+    const std::size_t chunk = b / BlocksPerChunk;
+    const std::uint32_t off = std::uint32_t((b % BlocksPerChunk) * BlockBets);
+    const std::uint32_t upto = std::uint32_t(before - (long long)b * BlockBets);
+    const betlist::Block* exBlock = list_->chunkState(chunk).flags[size_t(betlist::Flag::Excluded)].get();
+    const std::uint64_t* ex = exBlock ? exBlock->w + off / 64 : nullptr;
+    for (std::uint32_t w = 0; w * 64 < upto; ++w)
+        r += std::popcount(sideWord(ex, w, side) & lowBits(upto - w * 64));
+    return r;
+}
+
 long long ClassCheck::rowCount(const View& v) const {
     const long long all = sideCount(v.side);
     if (!v.page) return all;
+    if (v.paging == Paging::Idx) {
+        const betlist::BetList::IdxRange r = betlist::BetList::pageRange(*v.page);
+        const long long size = list_->size();
+        if (r.last < 1 || r.first > size) return 0;
+        return rank(v.side, std::min(r.last, size) + 1) - rank(v.side, std::max<long long>(r.first, 1));
+    }
     const long long page = *v.page;
     if (page < 1 || page > all / betlist::PageSize + 1) return 0;
     return std::clamp<long long>(all - (page - 1) * betlist::PageSize, 0, betlist::PageSize);
@@ -127,6 +151,10 @@ long long ClassCheck::rowCount(const View& v) const {
 
 long long ClassCheck::rowIdx(const View& v, long long row) const {
     if (row < 0 || row >= rowCount(v)) return 0;
+    if (v.page && v.paging == Paging::Idx) {
+        const betlist::BetList::IdxRange r = betlist::BetList::pageRange(*v.page);
+        return selectSide(v.side, rank(v.side, std::max<long long>(r.first, 1)) + row);
+    }
     const long long first = v.page ? (*v.page - 1) * betlist::PageSize : 0;
     return underlyingIdx(v.side, v.order, first + row);
 }

@@ -25,6 +25,10 @@ namespace common::prize {
 
 enum class Side { Remaining = 0, Filtered = 1 };
 enum class Order { List, BestFirst };
+// How a view's page is cut: Rows, page n is rows (n-1)*PageSize ..
+// n*PageSize-1 of the side in the view's order; Idx, the bets of the side
+// whose idx lies in the list's page n, in list order.
+enum class Paging { Rows, Idx };
 
 class ClassCheck {
 public:
@@ -46,12 +50,12 @@ public:
     long long count(Side side, int cls) const { return counts_[size_t(int(side) * classes_ + cls)]; }
     long long sideCount(Side side) const { return side == Side::Remaining ? remaining_ : filtered_; }
 
-    // What a grid shows: the bets of a side in an order, or one page of them
-    // (page n from 1: rows (n-1)*PageSize .. n*PageSize-1 of that order).
+    // What a grid shows: the bets of a side in an order, or one page of them.
     struct View {
         Side side = Side::Remaining;
         Order order = Order::List;
         std::optional<long long> page;
+        Paging paging = Paging::Rows;
     };
     long long rowCount(const View& v) const;
     // The idx of a row (from 0); 0 when out of range.
@@ -59,6 +63,8 @@ public:
     // The bets of a view in its order; f returns false to stop, and so does
     // the result.
     bool forEach(const View& v, const std::function<bool(long long idx, betlist::Packed bet)>& f) const;
+    // Bets of a side with idx below `idx`.
+    long long rank(Side side, long long idx) const;
 
 private:
     ClassCheck() = default;

@@ -18,9 +18,14 @@ void ClassGridModel::setView(std::shared_ptr<const ClassCheck> check, ClassCheck
 }
 
 void ClassGridModel::setHeaders(const QStringList& headers) {
-    beginResetModel();
+    // Other names over as many columns keep the rows and the current cell.
+    const int before = columnCount();
+    if (headers.size() != before) beginResetModel();
     headers_ = headers;
-    endResetModel();
+    if (headers.size() != before)
+        endResetModel();
+    else
+        emit headerDataChanged(Qt::Horizontal, 0, std::max(0, before - 1));
 }
 
 long long ClassGridModel::keyAt(int row) const {

@@ -234,7 +234,8 @@ bool GAganDj::Form_Load() {
 void GAganDj::bind(HitGridModel* model, HitCheck::View view) {
     const std::shared_ptr<const PrizeCheck> check = check_;
     const bool withReason = model == filtered_;
-    model->setView(std::shared_ptr<const HitCheck>(check, &check->hits()), view,
+    model->setView(std::shared_ptr<const common::prize::ClassCheck>(check, &check->hits().classes()),
+                   HitCheck::classView(view),
                    [check, withReason](long long idx, betlist::Packed bet, int column) -> QVariant {
                        if (column == 0) return idx;
                        if (column <= 7) return betlist::place(bet, column - 1);

@@ -6,6 +6,7 @@
 // button writes the prize record the profit report lists.
 
 #include "zonepick/prize/prizecheck.h"
+#include "zonepick/prize/hitgridmodel.h"
 
 #include <QString>
 #include <QWidget>
@@ -24,8 +25,6 @@ class CellGridModel;
 }
 
 namespace zonepick::prize {
-
-class HitGridModel;
 
 class GAganDj : public QWidget {
     Q_OBJECT

@@ -190,12 +190,13 @@ bool GAganfDj::Form_Load() {
 
 void GAganfDj::bind(HitCheck::View view) {
     const std::shared_ptr<const HitCheck> check = check_;
-    model_->setView(check, view, [check](long long idx, betlist::Packed bet, int column) -> QVariant {
-        if (column == 0) return idx;
-        if (column <= 6) return betlist::place(bet, column - 1);
-        if (column == 7) return check->hits(bet).front;
-        return {};
-    });
+    model_->setView(std::shared_ptr<const common::prize::ClassCheck>(check, &check->classes()), HitCheck::classView(view),
+                    [check](long long idx, betlist::Packed bet, int column) -> QVariant {
+                        if (column == 0) return idx;
+                        if (column <= 6) return betlist::place(bet, column - 1);
+                        if (column == 7) return check->hits(bet).front;
+                        return {};
+                    });
     model_->setHeaders(headers());
     const QFontMetrics cell(MSFlexGrid1->font());
     const int idxWidth = cell.horizontalAdvance(QString::number(std::max<long long>(check->list().size(), 1))) + 14;

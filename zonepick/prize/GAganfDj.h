@@ -5,6 +5,7 @@
 // prize rule applies.
 
 #include "zonepick/prize/hitcheck.h"
+#include "zonepick/prize/hitgridmodel.h"
 
 #include <QString>
 #include <QWidget>
@@ -18,8 +19,6 @@ class QPushButton;
 class QTableView;
 
 namespace zonepick::prize {
-
-class HitGridModel;
 
 // Where the check finds the six-number list: the list and, when there is
 // none, what to tell the user (empty: nothing). The default reads the stored

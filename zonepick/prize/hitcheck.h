@@ -5,23 +5,22 @@
 // numbers among its back places (a list of one zone has none). A number
 // counts once however often a bet holds it, so hits are 0..5 and 0..2.
 //
-// The pass keeps, per block of bets, how many remaining and filtered bets
-// have each pair of hits. The grids read rows through that: the k-th bet of
-// a side in list order or by hits (front hits, then back hits, both
-// descending; list order among equal hits) is found by a binary search over
-// the blocks and a scan of one block. Nothing per bet is kept.
+// The pair of hits is the bet's class in the shared class check, which
+// counts them per block and finds the rows of the grids. Best first is by
+// hits (front hits, then back hits, both descending; list order among equal
+// hits); a page holds the bets whose idx lies in it, in list order.
 //
 // A check works on the list as it stood when it ran: it holds a copy that
 // later commands of the list do not change.
 
 #include "common/betlist/betlist.h"
+#include "common/prize/classcheck.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace zonepick::prize {
 
@@ -47,15 +46,22 @@ struct Hits {
 // the pass is checked against).
 Hits hitsOf(const betlist::Shape& shape, betlist::Packed bet, const DrawNumbers& draw);
 
-enum class Side { Remaining = 0, Filtered = 1 };
+using common::prize::Side;
 enum class Order { List, ByHits };
+
+// The class of a bet, from the draw's numbers as bits: front places
+// [0, frontPlaces), back places [frontPlaces, places).
+struct HitClassifier {
+    std::array<std::uint64_t, 256> frontBit{};  // bit of a number in the draw's front zone, else 0
+    std::array<std::uint64_t, 256> backBit{};
+    int frontPlaces = 5, places = 7;
+    int operator()(betlist::Packed bet) const;
+};
 
 class HitCheck {
 public:
     static constexpr int BackClasses = 3;
     static constexpr int Classes = 6 * BackClasses;
-    static constexpr int BlockShift = 12;
-    static constexpr long long BlockBets = 1LL << BlockShift;
     static int classOf(Hits h) { return h.front * BackClasses + h.back; }
     static Hits hitsOfClass(int c) { return {c / BackClasses, c % BackClasses}; }
 
@@ -64,14 +70,13 @@ public:
     static std::shared_ptr<const HitCheck> run(const betlist::BetList& list, const DrawNumbers& draw,
                                                const betlist::Progress& progress = {});
 
-    const betlist::BetList& list() const { return *list_; }
-    const std::shared_ptr<const betlist::BetList>& listPtr() const { return list_; }
+    const betlist::BetList& list() const { return classes_->list(); }
     const DrawNumbers& draw() const { return draw_; }
-    Hits hits(betlist::Packed bet) const;
+    Hits hits(betlist::Packed bet) const { return hitsOfClass(classify_(bet)); }
 
-    long long count(Side side, int cls) const { return counts_[size_t(int(side) * Classes + cls)]; }
+    long long count(Side side, int cls) const { return classes_->count(side, cls); }
     long long count(Side side, Hits h) const { return count(side, classOf(h)); }
-    long long sideCount(Side side) const { return side == Side::Remaining ? remaining_ : filtered_; }
+    long long sideCount(Side side) const { return classes_->sideCount(side); }
 
     // What a grid shows: every bet of a side in an order, or the bets of a
     // side whose idx lies in a page (list order).
@@ -82,38 +87,28 @@ public:
         static View all(Side s, Order o = Order::List) { return {s, o, std::nullopt}; }
         static View ofPage(Side s, long long page) { return {s, Order::List, page}; }
     };
-    long long rowCount(const View& v) const;
+    // The same view of the shared check, for its grid model.
+    static common::prize::ClassCheck::View classView(const View& v);
+    const common::prize::ClassCheck& classes() const { return *classes_; }
+
+    long long rowCount(const View& v) const { return classes_->rowCount(classView(v)); }
     // The idx of a row (from 0); 0 when out of range.
-    long long rowIdx(const View& v, long long row) const;
+    long long rowIdx(const View& v, long long row) const { return classes_->rowIdx(classView(v), row); }
     // Every bet of a side in an order; f returns false to stop, and so does
     // the result.
-    bool forEach(Side side, Order order, const std::function<bool(long long idx, betlist::Packed bet)>& f) const;
+    bool forEach(Side side, Order order, const std::function<bool(long long idx, betlist::Packed bet)>& f) const {
+        return classes_->forEach(classView(View::all(side, order)), f);
+    }
 
     // Bets of a side with idx below `idx`.
-    long long rank(Side side, long long idx) const;
+    long long rank(Side side, long long idx) const { return classes_->rank(side, idx); }
 
 private:
     HitCheck() = default;
-    // The k-th (from 0) bet of a side in block b whose class is `cls` (-1: any).
-    long long selectInBlock(Side side, int cls, std::size_t block, long long k) const;
-    long long selectSide(Side side, long long k) const;
-    long long selectClass(Side side, int cls, long long k) const;
-    const long long* sidePrefix(Side s) const { return &sidePrefix_[size_t(int(s)) * (blocks_ + 1)]; }
-    const long long* classPrefix(Side s, int cls) const {
-        return &classPrefix_[size_t(int(s) * Classes + cls) * (blocks_ + 1)];
-    }
 
-    std::shared_ptr<const betlist::BetList> list_;
+    std::shared_ptr<const common::prize::ClassCheck> classes_;
     DrawNumbers draw_;
-    std::array<std::uint64_t, 256> frontBit_{};  // bit of a number in the draw's front zone, else 0
-    std::array<std::uint64_t, 256> backBit_{};
-    int frontPlaces_ = 5, places_ = 7;
-    std::array<long long, 2 * Classes> counts_{};
-    long long remaining_ = 0, filtered_ = 0;
-    std::size_t blocks_ = 0;
-    // Bets of a side (and class) before each block; blocks_ + 1 entries each.
-    std::vector<long long> sidePrefix_;
-    std::vector<long long> classPrefix_;
+    HitClassifier classify_;
 };
 
 }  // namespace zonepick::prize

@@ -1,48 +1,11 @@
 #pragma once
-// A grid model over one view of a hit check (remaining or filtered bets, in
-// list order, by hits or one page): rows are found in the check when the
-// view asks for them, so a list of millions of bets shows at once.
+// The grids of zonepick's prize checks show their bets through the shared
+// class grid model, over the class check a hit check holds.
 
-#include "zonepick/prize/hitcheck.h"
-
-#include <QAbstractTableModel>
-#include <QStringList>
-
-#include <functional>
-#include <memory>
+#include "common/prize/classgridmodel.h"
 
 namespace zonepick::prize {
 
-class HitGridModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    // The cell of column `column` (from 0) of the bet idx.
-    using Cell = std::function<QVariant(long long idx, betlist::Packed bet, int column)>;
-
-    explicit HitGridModel(QObject* parent = nullptr);
-
-    void setView(std::shared_ptr<const HitCheck> check, HitCheck::View view, Cell cell);
-    void clear();
-    void setHeaders(const QStringList& headers);
-    const HitCheck::View& view() const { return view_; }
-
-    // The idx of a shown row, or -1.
-    long long keyAt(int row) const;
-    QVariant value(int row, int column) const;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    std::shared_ptr<const HitCheck> check_;
-    HitCheck::View view_;
-    Cell cell_;
-    QStringList headers_;
-    int rows_ = 0;
-    mutable int lastRow_ = -1;
-    mutable long long lastIdx_ = -1;
-};
+using HitGridModel = common::prize::ClassGridModel;
 
 }  // namespace zonepick::prize
