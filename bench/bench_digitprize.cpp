@@ -38,16 +38,6 @@ DigitDraw benchDraw() {
     return d;
 }
 
-void excludeEveryThird(betlist::BetList& list) {
-    betlist::Edit e(list);
-    e.pass([](betlist::ChunkCursor& cur) {
-        std::uint64_t* ex = cur.put(betlist::Flag::Excluded);
-        for (std::uint32_t i = 0; i < cur.count; ++i)
-            if ((cur.firstIdx + i) % 3 == 0) ex[i / 64] |= std::uint64_t{1} << (i % 64);
-    });
-    list.commit(e);
-}
-
 // The rows a screen shows: forty, each with all its cells.
 double screen(const DigitPrizeCheck& c, const ClassCheck::View& v, long long first) {
     long long sum = 0;

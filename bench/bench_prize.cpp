@@ -44,17 +44,6 @@ DrawNumbers lastRealDraw() {
     return out;
 }
 
-// Excludes every third bet, as a filter leaves a list.
-void excludeEveryThird(betlist::BetList& list) {
-    betlist::Edit e(list);
-    e.pass([](betlist::ChunkCursor& cur) {
-        std::uint64_t* ex = cur.put(betlist::Flag::Excluded);
-        for (std::uint32_t i = 0; i < cur.count; ++i)
-            if ((cur.firstIdx + i) % 3 == 0) ex[i / 64] |= std::uint64_t{1} << (i % 64);
-    });
-    list.commit(e);
-}
-
 // The rows a grid shows first: forty rows, each with all its cells.
 double firstRows(const HitCheck& check, const HitCheck::View& view) {
     long long sum = 0;

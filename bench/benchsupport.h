@@ -1,8 +1,9 @@
 #pragma once
-// What the goal benches share: timing a step, the resident size, a fresh
-// working database, and the report of figures beside their goals with its
-// closing line.
+// What the goal benches share: timing a step, the resident size, a list with
+// every third bet excluded, a fresh working database, and the report of
+// figures beside their goals with its closing line.
 
+#include "common/betlist/betlist.h"
 #include "common/platform/db.h"
 
 #include <QDir>
@@ -35,6 +36,17 @@ inline long long residentBytes() {
     long long pages = 0, resident = 0;
     f >> pages >> resident;
     return resident * 4096;
+}
+
+// Excludes every third bet, as a filter leaves a list.
+inline void excludeEveryThird(betlist::BetList& list) {
+    betlist::Edit e(list);
+    e.pass([](betlist::ChunkCursor& cur) {
+        std::uint64_t* ex = cur.put(betlist::Flag::Excluded);
+        for (std::uint32_t i = 0; i < cur.count; ++i)
+            if ((cur.firstIdx + i) % 3 == 0) ex[i / 64] |= std::uint64_t{1} << (i % 64);
+    });
+    list.commit(e);
 }
 
 // The numbers 1..n.

@@ -3,11 +3,10 @@
 #include <QColor>
 
 #include <algorithm>
-#include <climits>
 
 namespace betlist {
 
-ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
+ListModel::ListModel(QObject* parent) : IdxRowModel(parent) {}
 
 void ListModel::setList(std::shared_ptr<const BetList> list, BetList::View view, Extra extra) {
     beginResetModel();
@@ -16,23 +15,20 @@ void ListModel::setList(std::shared_ptr<const BetList> list, BetList::View view,
     extra_ = extra;
     greyed_.clear();
     black_.clear();
-    rows_ = list_ ? int(std::min<long long>(list_->rowCount(view_), INT_MAX)) : 0;
-    lastRow_ = -1;
+    setRows(listRows());
     endResetModel();
 }
 
 void ListModel::reload() {
     beginResetModel();
-    rows_ = list_ ? int(std::min<long long>(list_->rowCount(view_), INT_MAX)) : 0;
-    lastRow_ = -1;
+    setRows(listRows());
     endResetModel();
 }
 
 void ListModel::clear() {
     beginResetModel();
     list_.reset();
-    rows_ = 0;
-    lastRow_ = -1;
+    setRows(0);
     greyed_.clear();
     black_.clear();
     endResetModel();
@@ -46,7 +42,7 @@ void ListModel::setHeaders(const QStringList& headers) {
 void ListModel::mark(long long idx, bool excluded) {
     (excluded ? greyed_ : black_).insert(idx);
     (excluded ? black_ : greyed_).erase(idx);
-    if (rows_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, 0), {Qt::ForegroundRole});
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::ForegroundRole});
 }
 
 void ListModel::clearMarks() {
@@ -54,14 +50,7 @@ void ListModel::clearMarks() {
     black_.clear();
 }
 
-long long ListModel::keyAt(int row) const {
-    if (!list_ || row < 0 || row >= rows_) return -1;
-    if (row != lastRow_) {
-        lastRow_ = row;
-        lastIdx_ = list_->rowIdx(view_, row);
-    }
-    return lastIdx_ > 0 ? lastIdx_ : -1;
-}
+long long ListModel::rowIdx(int row) const { return list_ ? list_->rowIdx(view_, row) : 0; }
 
 QVariant ListModel::value(int row, int column) const {
     const long long idx = keyAt(row);
@@ -79,8 +68,6 @@ QVariant ListModel::value(int row, int column) const {
     return {};
 }
 
-int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
-
 int ListModel::columnCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
     const int places = list_ ? list_->shape().places : 0;
@@ -88,26 +75,12 @@ int ListModel::columnCount(const QModelIndex& parent) const {
     return std::max<int>(int(headers_.size()), 1 + places + extra);
 }
 
-QVariant ListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) return {};
-    switch (role) {
-    case Qt::DisplayRole: return value(index.row(), index.column());
-    case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
-    case Qt::ForegroundRole:
-        if (index.column() == 0) {
-            const long long idx = keyAt(index.row());
-            if (greyed_.count(idx)) return QColor(178, 178, 178);
-            if (black_.count(idx)) return QColor(Qt::black);
-        }
-        return {};
-    default: return {};
-    }
-}
-
-QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers_.size())
-        return headers_[section];
-    return QAbstractTableModel::headerData(section, orientation, role);
+QVariant ListModel::otherData(const QModelIndex& index, int role) const {
+    if (role != Qt::ForegroundRole || index.column() != 0) return {};
+    const long long idx = keyAt(index.row());
+    if (greyed_.count(idx)) return QColor(178, 178, 178);
+    if (black_.count(idx)) return QColor(Qt::black);
+    return {};
 }
 
 }  // namespace betlist

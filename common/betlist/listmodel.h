@@ -6,16 +6,14 @@
 // (`canshu`) and the reason (`Fliter`), or the exclusion flag (`unslt`, 1 or 0).
 
 #include "common/betlist/betlist.h"
-
-#include <QAbstractTableModel>
-#include <QStringList>
+#include "common/betlist/idxrowmodel.h"
 
 #include <memory>
 #include <unordered_set>
 
 namespace betlist {
 
-class ListModel : public QAbstractTableModel {
+class ListModel : public IdxRowModel {
     Q_OBJECT
 public:
     enum class Extra { None, Value, ValueAndReason, Excluded };
@@ -38,26 +36,20 @@ public:
     void clearMarks();
     bool isGreyed(long long idx) const { return greyed_.count(idx) != 0; }
 
-    // The idx of a shown row, or -1.
-    long long keyAt(int row) const;
     // The cell as the grid shows it: idx, the numbers, the value, the reason.
-    QVariant value(int row, int column) const;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant value(int row, int column) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    long long rowIdx(int row) const override;
+    // The idx cell's colour of a bet excluded or restored by hand.
+    QVariant otherData(const QModelIndex& index, int role) const override;
+    long long listRows() const { return list_ ? list_->rowCount(view_) : 0; }
+
     std::shared_ptr<const BetList> list_;
     BetList::View view_;
     Extra extra_ = Extra::None;
-    int rows_ = 0;
-    QStringList headers_;
     std::unordered_set<long long> greyed_, black_;
-    // The last row asked for: a grid asks a row's cells one after the other.
-    mutable int lastRow_ = -1;
-    mutable long long lastIdx_ = -1;
 };
 
 }  // namespace betlist

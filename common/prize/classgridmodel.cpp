@@ -1,19 +1,17 @@
 #include "common/prize/classgridmodel.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace common::prize {
 
-ClassGridModel::ClassGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+ClassGridModel::ClassGridModel(QObject* parent) : IdxRowModel(parent) {}
 
 void ClassGridModel::setView(std::shared_ptr<const ClassCheck> check, ClassCheck::View view, Cell cell) {
     beginResetModel();
     check_ = std::move(check);
     view_ = view;
     cell_ = std::move(cell);
-    rows_ = check_ ? int(std::min<long long>(check_->rowCount(view_), INT_MAX)) : 0;
-    lastRow_ = -1;
+    setRows(check_ ? check_->rowCount(view_) : 0);
     endResetModel();
 }
 
@@ -28,14 +26,7 @@ void ClassGridModel::setHeaders(const QStringList& headers) {
         emit headerDataChanged(Qt::Horizontal, 0, std::max(0, before - 1));
 }
 
-long long ClassGridModel::keyAt(int row) const {
-    if (!check_ || row < 0 || row >= rows_) return -1;
-    if (row != lastRow_) {
-        lastRow_ = row;
-        lastIdx_ = check_->rowIdx(view_, row);
-    }
-    return lastIdx_ > 0 ? lastIdx_ : -1;
-}
+long long ClassGridModel::rowIdx(int row) const { return check_ ? check_->rowIdx(view_, row) : 0; }
 
 QVariant ClassGridModel::value(int row, int column) const {
     const long long idx = keyAt(row);
@@ -43,23 +34,8 @@ QVariant ClassGridModel::value(int row, int column) const {
     return cell_(idx, check_->list().bet(idx), column);
 }
 
-int ClassGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
-
 int ClassGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(headers_.size());
-}
-
-QVariant ClassGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) return {};
-    if (role == Qt::DisplayRole) return value(index.row(), index.column());
-    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-    return {};
-}
-
-QVariant ClassGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers_.size())
-        return headers_[section];
-    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 }  // namespace common::prize

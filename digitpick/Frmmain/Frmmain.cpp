@@ -5,7 +5,6 @@
 #include "common/platform/cellgrid.h"
 #include "common/platform/gridmodel.h"
 #include "common/platform/prompter.h"
-#include "common/shell/mdiframe.h"
 #include "digitpick/picking/selection.h"
 #include "digitpick/session/childwindows.h"
 #include "digitpick/session/mnuName.h"
@@ -31,15 +30,6 @@
 namespace digitpick::shell {
 
 namespace {
-QAction* addEntry(QMenu* menu, const char* name, const QString& caption) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
-QAction* addEntry(QMenu* menu, const char* name, const char* caption) {
-    return addEntry(menu, name, QString::fromUtf8(caption));
-}
-
 QPushButton* makeButton(const QString& caption, const char* name, QWidget* parent, const QString& tip = {}) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
@@ -181,16 +171,16 @@ void Frmmain::buildMenus() {
 
     mnuHolmag = menuBar->addMenu(QStringLiteral("历史管理(&H)"));
     mnuHolmag->setObjectName(QStringLiteral("mnuHolmag"));
-    mnuLsApp = addEntry(mnuHolmag, "mnuLsApp", "手工追加最新历史号码(&A)");
-    mnuDelast = addEntry(mnuHolmag, "mnuDelast", "删除上次历史号码(&D)");
-    meuCln = addEntry(mnuHolmag, "meuCln", "清空历史号码列表(&C)");
+    mnuLsApp = addMenuEntry(mnuHolmag, "mnuLsApp", "手工追加最新历史号码(&A)");
+    mnuDelast = addMenuEntry(mnuHolmag, "mnuDelast", "删除上次历史号码(&D)");
+    meuCln = addMenuEntry(mnuHolmag, "meuCln", "清空历史号码列表(&C)");
     mnuHolmag->addSeparator();
-    mnuRed = addEntry(mnuHolmag, "mnuRed", "整体读取历史号码文本(&R)");
-    mnuRead = addEntry(mnuHolmag, "mnuRead", "追加读取历史号码文本(&D)");
-    mnuEdit = addEntry(mnuHolmag, "mnuEdit", "选择修改历史号码文本(&E)");
+    mnuRed = addMenuEntry(mnuHolmag, "mnuRed", "整体读取历史号码文本(&R)");
+    mnuRead = addMenuEntry(mnuHolmag, "mnuRead", "追加读取历史号码文本(&D)");
+    mnuEdit = addMenuEntry(mnuHolmag, "mnuEdit", "选择修改历史号码文本(&E)");
     mnuHolmag->addSeparator();
-    mnuNew = addEntry(mnuHolmag, "mnuNew", "历史号码文本下载更新(&N)");
-    mnuNewol = addEntry(mnuHolmag, "mnuNewol", "历史号码网上在线更新(&L)");
+    mnuNew = addMenuEntry(mnuHolmag, "mnuNew", "历史号码文本下载更新(&N)");
+    mnuNewol = addMenuEntry(mnuHolmag, "mnuNewol", "历史号码网上在线更新(&L)");
 
     mnuSelect = menuBar->addMenu(QStringLiteral("选号管理(&T)"));
     mnuSelect->setObjectName(QStringLiteral("mnuSelect"));
@@ -202,53 +192,51 @@ void Frmmain::buildMenus() {
     for (int p = 1; p <= cap::MaxPositions; ++p) {
         const QChar key = QLatin1Char(keys[p - 1]);
         Gao[static_cast<std::size_t>(p)] =
-            addEntry(mnuHihg, QStringLiteral("Gao%1").arg(p).toLatin1().constData(),
+            addMenuEntry(mnuHihg, QStringLiteral("Gao%1").arg(p).toLatin1().constData(),
                      QStringLiteral(" %1位高频号码选择(&%2)").arg(p).arg(key));
         Di[static_cast<std::size_t>(p)] =
-            addEntry(mnuLow, QStringLiteral("Di%1").arg(p).toLatin1().constData(),
+            addMenuEntry(mnuLow, QStringLiteral("Di%1").arg(p).toLatin1().constData(),
                      QStringLiteral(" %1位低频号码选择(&%2)").arg(p).arg(key));
     }
-    Gao[0] = addEntry(mnuHihg, "Gaoge", "各位高频号码选择(&A)");
-    Di[0] = addEntry(mnuLow, "Dige", "各位低频号码选择(&A)");
-    mnuYHigh = addEntry(mnuSelect, "mnuYHigh", "选择遗漏高次号码(&I)");
-    mnuYLow = addEntry(mnuSelect, "mnuYLow", "选择遗漏低次号码(&W)");
+    Gao[0] = addMenuEntry(mnuHihg, "Gaoge", "各位高频号码选择(&A)");
+    Di[0] = addMenuEntry(mnuLow, "Dige", "各位低频号码选择(&A)");
+    mnuYHigh = addMenuEntry(mnuSelect, "mnuYHigh", "选择遗漏高次号码(&I)");
+    mnuYLow = addMenuEntry(mnuSelect, "mnuYLow", "选择遗漏低次号码(&W)");
     mnuSelect->addSeparator();
-    mnuSave = addEntry(mnuSelect, "mnuSave", "保存该次选号号码(&S)");
-    mnuCall = addEntry(mnuSelect, "mnuCall", "调用历史选号号码(&C)");
-    mnuCallAdd = addEntry(mnuSelect, "mnuCallAdd", "添加历史选号号码(&A)");
+    mnuSave = addMenuEntry(mnuSelect, "mnuSave", "保存该次选号号码(&S)");
+    mnuCall = addMenuEntry(mnuSelect, "mnuCall", "调用历史选号号码(&C)");
+    mnuCallAdd = addMenuEntry(mnuSelect, "mnuCallAdd", "添加历史选号号码(&A)");
     mnuSelect->addSeparator();
-    mnusltmoban = addEntry(mnuSelect, "mnusltmoban", "选号模板设置功能(&M)");
+    mnusltmoban = addMenuEntry(mnuSelect, "mnusltmoban", "选号模板设置功能(&M)");
 
     mnuWindows = menuBar->addMenu(QStringLiteral("功能窗口(&D)"));
     mnuWindows->setObjectName(QStringLiteral("mnuWindows"));
-    mnuSy = addEntry(mnuWindows, "mnuSy", "历史分析(&S)");
-    meuYk = addEntry(mnuWindows, "meuYk", "盈亏报告(&R)");
+    mnuSy = addMenuEntry(mnuWindows, "mnuSy", "历史分析(&S)");
+    meuYk = addMenuEntry(mnuWindows, "meuYk", "盈亏报告(&R)");
     mnuWindows->addSeparator();
-    mnuzhInq = addEntry(mnuWindows, "mnuzhInq", "超级中奖查询(&I)");
-    mnuMbInq = addEntry(mnuWindows, "mnuMbInq", "模板中奖查询(&E)");
+    mnuzhInq = addMenuEntry(mnuWindows, "mnuzhInq", "超级中奖查询(&I)");
+    mnuMbInq = addMenuEntry(mnuWindows, "mnuMbInq", "模板中奖查询(&E)");
     mnuWindows->addSeparator();
-    mnuCallfd = addEntry(mnuWindows, "mnuCallfd", "调用上次组号排列(&C)");
-    mnuCallZhmb = addEntry(mnuWindows, "mnuCallZhmb", "调用组号模板功能(&L)");
-    mnuRdtxt = addEntry(mnuWindows, "mnuRdtxt", "读取组号文本过滤(&E)");
-    mnuCatxt = addEntry(mnuWindows, "mnuCatxt", "调用已读文本过滤(&A)");
+    mnuCallfd = addMenuEntry(mnuWindows, "mnuCallfd", "调用上次组号排列(&C)");
+    mnuCallZhmb = addMenuEntry(mnuWindows, "mnuCallZhmb", "调用组号模板功能(&L)");
+    mnuRdtxt = addMenuEntry(mnuWindows, "mnuRdtxt", "读取组号文本过滤(&E)");
+    mnuCatxt = addMenuEntry(mnuWindows, "mnuCatxt", "调用已读文本过滤(&A)");
 
     mnuUser = menuBar->addMenu(QStringLiteral("用户设置(&S)"));
     mnuUser->setObjectName(QStringLiteral("mnuUser"));
-    mnuName = addEntry(mnuUser, "mnuName", "用户名设置(&N)");
-    mnuShape = addEntry(mnuUser, "mnuShape", "彩票类型设置(&T)");
-    meuReg = addEntry(mnuUser, "meuReg", "中奖规则(&P)");
-    mnuSetDay = addEntry(mnuUser, "mnuSetDay", "历史号码更新检索年(&Y)");
-    mnuPtset = addEntry(mnuUser, "mnuPtset", "打印设置(&R)");
+    mnuName = addMenuEntry(mnuUser, "mnuName", "用户名设置(&N)");
+    mnuShape = addMenuEntry(mnuUser, "mnuShape", "彩票类型设置(&T)");
+    meuReg = addMenuEntry(mnuUser, "meuReg", "中奖规则(&P)");
+    mnuSetDay = addMenuEntry(mnuUser, "mnuSetDay", "历史号码更新检索年(&Y)");
+    mnuPtset = addMenuEntry(mnuUser, "mnuPtset", "打印设置(&R)");
 
-    mnuHelpMenu = menuBar->addMenu(QString::fromUtf8(common::kHelpMenuCaption));
-    mnuHelpMenu->setObjectName(QStringLiteral("mnuHelpMenu"));
-    meuHelp = addEntry(mnuHelpMenu, "meuHelp", "帮助文档(&H)");
-    meuHelp->setShortcut(QKeySequence(Qt::Key_F1));
-    // The frame's F1 does the work; here the key is only shown.
-    meuHelp->setShortcutContext(Qt::WidgetShortcut);
-    mnuCont = addEntry(mnuHelpMenu, "mnuCont", "联系作者(&C)");
-    mnuMsg = addEntry(mnuHelpMenu, "mnuMsg", "给我留言(&L)");
-    mnuPage = addEntry(mnuHelpMenu, "mnuPage", "软件服务网站(&P)");
+    // The main window's message entry leads to the contact page, the frame's to the message page.
+    const HelpMenu help = addHelpMenu(menuBar, QStringLiteral("/contact.html"));
+    mnuHelpMenu = help.menu;
+    meuHelp = help.help;
+    mnuCont = help.contact;
+    mnuMsg = help.message;
+    mnuPage = help.site;
 
     wirePicking();
     connect(mnuSy, &QAction::triggered, this, &Frmmain::CmdHtyals_Click);
@@ -262,11 +250,6 @@ void Frmmain::buildMenus() {
     connect(mnuShape, &QAction::triggered, this, &Frmmain::mnuShape_Click);
     connect(meuReg, &QAction::triggered, this, [] { openPrizeRules(); });
     connect(mnuPtset, &QAction::triggered, this, [] { mnuPtset_Click(); });
-    connect(meuHelp, &QAction::triggered, this, [] { meuHelp_Click(); });
-    connect(mnuCont, &QAction::triggered, this, [] { mnuCont_Click(); });
-    // The main window's message entry leads to the contact page, the frame's to the message page.
-    connect(mnuMsg, &QAction::triggered, this, [] { openPage(QStringLiteral("/contact.html")); });
-    connect(mnuPage, &QAction::triggered, this, [] { openPage({}); });
 }
 
 bool Frmmain::initialise() {

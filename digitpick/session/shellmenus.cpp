@@ -3,6 +3,7 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/desktop.h"
 #include "common/platform/prompter.h"
+#include "common/shell/mdiframe.h"
 #include "common/shell/servicesite.h"
 #include "common/shell/userlist.h"
 #include "digitpick/session/childwindows.h"
@@ -10,8 +11,12 @@
 #include "digitpick/state/gameshape.h"
 #include "digitpick/state/printzuhe.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
 
@@ -126,6 +131,33 @@ void Toolbar2_ButtonMenuClick(const QString& key) {
         openPage(QStringLiteral("/index-5.html"));
     else if (key == u"mnuQuxin")
         mnuCont_Click();
+}
+
+QAction* addMenuEntry(QMenu* menu, const char* name, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+QAction* addMenuEntry(QMenu* menu, const char* name, const char* caption) {
+    return addMenuEntry(menu, name, QString::fromUtf8(caption));
+}
+
+HelpMenu addHelpMenu(QMenuBar* bar, const QString& messagePage) {
+    HelpMenu m;
+    m.menu = bar->addMenu(QString::fromUtf8(common::kHelpMenuCaption));
+    m.menu->setObjectName(QStringLiteral("mnuHelpMenu"));
+    m.help = addMenuEntry(m.menu, "meuHelp", QStringLiteral("帮助文档(&H)"));
+    m.help->setShortcut(QKeySequence(Qt::Key_F1));
+    m.help->setShortcutContext(Qt::WidgetShortcut);
+    m.contact = addMenuEntry(m.menu, "mnuCont", QStringLiteral("联系作者(&C)"));
+    m.message = addMenuEntry(m.menu, "mnuMsg", QStringLiteral("给我留言(&L)"));
+    m.site = addMenuEntry(m.menu, "mnuPage", QStringLiteral("软件服务网站(&P)"));
+    QObject::connect(m.help, &QAction::triggered, bar, [] { meuHelp_Click(); });
+    QObject::connect(m.contact, &QAction::triggered, bar, [] { mnuCont_Click(); });
+    QObject::connect(m.message, &QAction::triggered, bar, [messagePage] { openPage(messagePage); });
+    QObject::connect(m.site, &QAction::triggered, bar, [] { openPage({}); });
+    return m;
 }
 
 void setMainWindow(QWidget* frmmain) { mainPointer() = frmmain; }

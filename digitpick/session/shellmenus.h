@@ -8,6 +8,9 @@
 
 #include <QString>
 
+class QAction;
+class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace digitpick::shell {
@@ -54,6 +57,21 @@ bool openPage(const QString& path);
 bool mnuCont_Click();
 // btnLxzz: mail, and the message page when no mail program starts.
 void mailOrMessagePage();
+
+// A menu entry named `name`.
+QAction* addMenuEntry(QMenu* menu, const char* name, const QString& caption);
+QAction* addMenuEntry(QMenu* menu, const char* name, const char* caption);
+// The help menu that ends the frame's and the main window's menu bars, its
+// entries wired: the help page (F1 is shown; the frame's own shortcut does
+// the work), mail to the maker, the message page `messagePage` and the site.
+struct HelpMenu {
+    QMenu* menu = nullptr;
+    QAction* help = nullptr;
+    QAction* contact = nullptr;
+    QAction* message = nullptr;
+    QAction* site = nullptr;
+};
+HelpMenu addHelpMenu(QMenuBar* bar, const QString& messagePage);
 
 // Dispatch on the key alone; an unknown key does nothing.
 void Toolbar2_ButtonClick(const QString& key);

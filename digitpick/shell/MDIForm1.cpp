@@ -36,11 +36,6 @@ QPointer<MDIForm1>& currentFrame() {
 }
 
 
-QAction* addEntry(QMenu* menu, const char* name, const char* caption) {
-    QAction* a = menu->addAction(QString::fromUtf8(caption));
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
 }  // namespace
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
@@ -76,27 +71,25 @@ MDIForm1* MDIForm1::current() { return currentFrame().data(); }
 
 void MDIForm1::buildMenus() {
     mnuWindows = menuBar()->addMenu(QStringLiteral("功能窗口(&D)"));
-    mnuSy = addEntry(mnuWindows, "mnuSy", "历史分析(&S)");
-    meuYk = addEntry(mnuWindows, "meuYk", "盈亏报告(&R)");
-    mnuzhInq = addEntry(mnuWindows, "mnuzhInq", "超级中奖查询(&I)");
+    mnuSy = addMenuEntry(mnuWindows, "mnuSy", "历史分析(&S)");
+    meuYk = addMenuEntry(mnuWindows, "meuYk", "盈亏报告(&R)");
+    mnuzhInq = addMenuEntry(mnuWindows, "mnuzhInq", "超级中奖查询(&I)");
     mnuWindows->addSeparator();
-    mnuCallfd = addEntry(mnuWindows, "mnuCallfd", "调用上次超级排列");
-    mnuCallZhmb = addEntry(mnuWindows, "mnuCallZhmb", "调用组号模板功能");
+    mnuCallfd = addMenuEntry(mnuWindows, "mnuCallfd", "调用上次超级排列");
+    mnuCallZhmb = addMenuEntry(mnuWindows, "mnuCallZhmb", "调用组号模板功能");
 
     mnuUser = menuBar()->addMenu(QStringLiteral("用户设置(&S)"));
-    mnuName = addEntry(mnuUser, "mnuName", "用户名设置(&N)");
-    meuReg = addEntry(mnuUser, "meuReg", "中奖规则(&P)");
-    mnuSetDay = addEntry(mnuUser, "mnuSetDay", "历史号码更新检索年(&Y)");
-    mnuPtset = addEntry(mnuUser, "mnuPtset", "打印设置(&R)");
+    mnuName = addMenuEntry(mnuUser, "mnuName", "用户名设置(&N)");
+    meuReg = addMenuEntry(mnuUser, "meuReg", "中奖规则(&P)");
+    mnuSetDay = addMenuEntry(mnuUser, "mnuSetDay", "历史号码更新检索年(&Y)");
+    mnuPtset = addMenuEntry(mnuUser, "mnuPtset", "打印设置(&R)");
 
-    mnuHelpMenu = menuBar()->addMenu(QString::fromUtf8(common::kHelpMenuCaption));
-    meuHelp = addEntry(mnuHelpMenu, "meuHelp", "帮助文档(&H)");
-    meuHelp->setShortcut(QKeySequence(Qt::Key_F1));
-    // The frame's own F1 shortcut does the work; this one only shows the key.
-    meuHelp->setShortcutContext(Qt::WidgetShortcut);
-    mnuCont = addEntry(mnuHelpMenu, "mnuCont", "联系作者(&C)");
-    mnuMsg = addEntry(mnuHelpMenu, "mnuMsg", "给我留言(&L)");
-    mnuPage = addEntry(mnuHelpMenu, "mnuPage", "软件服务网站(&P)");
+    const HelpMenu help = addHelpMenu(menuBar(), QStringLiteral("/index-5.html"));
+    mnuHelpMenu = help.menu;
+    meuHelp = help.help;
+    mnuCont = help.contact;
+    mnuMsg = help.message;
+    mnuPage = help.site;
 
     connect(mnuSy, &QAction::triggered, this, [] { openAnalysisBoard(); });
     connect(meuYk, &QAction::triggered, this, [] { openProfitReport(); });
@@ -107,10 +100,6 @@ void MDIForm1::buildMenus() {
     connect(meuReg, &QAction::triggered, this, [] { openPrizeRules(); });
     connect(mnuSetDay, &QAction::triggered, this, [] { runMainCommandOrTell("mnuSetDay_Click"); });
     connect(mnuPtset, &QAction::triggered, this, [] { mnuPtset_Click(); });
-    connect(meuHelp, &QAction::triggered, this, [] { meuHelp_Click(); });
-    connect(mnuCont, &QAction::triggered, this, [] { mnuCont_Click(); });
-    connect(mnuMsg, &QAction::triggered, this, [] { openPage(QStringLiteral("/index-5.html")); });
-    connect(mnuPage, &QAction::triggered, this, [] { openPage({}); });
 }
 
 void MDIForm1::buildToolbar() {

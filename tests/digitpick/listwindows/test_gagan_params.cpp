@@ -3,14 +3,8 @@
 // and exclude, the grid read back with the member's value column, what is
 // refused with a message, the rows a game lacks and the keys the boxes take.
 #include "common/betlist/listmodel.h"
-#include "digitpick/Frmmain/Frmmain.h"
 #include "digitpick/filters/paramtable.h"
-#include "digitpick/listwindows/GAgan.h"
-#include "digitpick/listwindows/listwindows.h"
-#include "digitpick/session/shellmenus.h"
-#include "digitpick/shell/MDIForm1.h"
-#include "digitpick/state/gameshape.h"
-#include "tests/digitpick/digit_fixture.h"
+#include "tests/digitpick/listwindows/listwindow_fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,34 +16,11 @@
 
 using namespace digitpick;
 using namespace digitpick::combos;
-using digitpick::shell::MDIForm1;
 
 namespace {
 
-class ParamWindow : public testing_support::DigitUserFixture {
+class ParamWindow : public testing_support::DigitListWindowFixture {
 protected:
-    void SetUp() override {
-        DigitUserFixture::SetUp();
-        shell::setProcessEnder([] {});
-    }
-    void TearDown() override {
-        frame.reset();
-        shell::setProcessEnder({});
-        forgetDigitListWindowStates();
-        DigitUserFixture::TearDown();
-    }
-    // A game of `positions` digits with every digit chosen at every position.
-    GAgan* openEveryBet(int positions, const std::vector<testing_support::RealDigitDraw>& draws = {}) {
-        makeUser();
-        saveGameShape(QStringLiteral("u"), GameShape{positions, false, 9, 0, 9});
-        if (!draws.empty()) testing_support::storeDigitDraws(history, draws);
-        frame = std::make_unique<MDIForm1>();
-        frame->show();
-        if (!frame->Form_Load()) return nullptr;
-        for (int p = 1; p <= positions; ++p) frame->frmmain()->bulkButtons(p)[12]->click();
-        frame->buttons["btnZhss"]->click();
-        return listWindow(ListSource::Generated);
-    }
     static void bounds(GAgan* w, int k, const char* low, const char* high) {
         w->paramRow(k).lower->setText(QString::fromUtf8(low));
         w->paramRow(k).upper->setText(QString::fromUtf8(high));
@@ -62,8 +33,6 @@ protected:
     }
     static QString cell(GAgan* w, int row, int col) { return w->gridModel()->value(row, col).toString(); }
     static int rows(GAgan* w) { return w->gridModel()->rowCount(); }
-
-    std::unique_ptr<MDIForm1> frame;
 };
 
 TEST_F(ParamWindow, MembersRunFromTheirButtonsAndTheGridShowsTheirValues) {

@@ -4,13 +4,7 @@
 #include "common/betlist/betlist.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/db.h"
-#include "digitpick/Frmmain/Frmmain.h"
-#include "digitpick/listwindows/GAgan.h"
-#include "digitpick/listwindows/listwindows.h"
-#include "digitpick/session/shellmenus.h"
-#include "digitpick/shell/MDIForm1.h"
-#include "digitpick/state/gameshape.h"
-#include "tests/digitpick/digit_fixture.h"
+#include "tests/digitpick/listwindows/listwindow_fixture.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -24,34 +18,13 @@
 
 using namespace digitpick;
 using namespace digitpick::combos;
-using digitpick::shell::MDIForm1;
 
 namespace {
 
-class SuperFilters : public testing_support::DigitUserFixture {
+class SuperFilters : public testing_support::DigitListWindowFixture {
 protected:
-    void SetUp() override {
-        DigitUserFixture::SetUp();
-        shell::setProcessEnder([] {});
-    }
-    void TearDown() override {
-        frame.reset();
-        shell::setProcessEnder({});
-        forgetDigitListWindowStates();
-        DigitUserFixture::TearDown();
-    }
     // Three positions, every digit: the 1000 bets 000..999.
-    GAgan* openAllOfThree(const std::vector<testing_support::RealDigitDraw>& draws) {
-        makeUser();
-        saveGameShape(QStringLiteral("u"), GameShape{3, false, 9, 0, 9});
-        testing_support::storeDigitDraws(history, draws);
-        frame = std::make_unique<MDIForm1>();
-        frame->show();
-        if (!frame->Form_Load()) return nullptr;
-        for (int p = 1; p <= 3; ++p) frame->frmmain()->bulkButtons(p)[12]->click();
-        frame->buttons["btnZhss"]->click();
-        return listWindow(ListSource::Generated);
-    }
+    GAgan* openAllOfThree(const std::vector<testing_support::RealDigitDraw>& draws) { return openEveryBet(3, draws); }
     static bool removed(GAgan* w, const char* digits) {
         const auto l = w->storedList()->get();
         const betlist::Packed want = betlist::pack(std::vector<int>{digits[0] - '0', digits[1] - '0', digits[2] - '0'});
@@ -69,8 +42,6 @@ protected:
         auto db = plat::Database::open(working);
         return db->scalar(QStringLiteral("SELECT count(*) FROM moban")).toLongLong();
     }
-
-    std::unique_ptr<MDIForm1> frame;
 };
 
 const std::vector<testing_support::RealDigitDraw> kDraws = {{2020001, {1, 2, 3}}, {2020002, {3, 0, 7}}};

@@ -1,0 +1,52 @@
+#pragma once
+// The digit user "u" with the frame open and the list window on the
+// generated list of every bet of a game, for the tests of that window. The
+// frame's end of the process does nothing here; the windows' kept states go
+// after each test.
+
+#include "digitpick/Frmmain/Frmmain.h"
+#include "digitpick/listwindows/GAgan.h"
+#include "digitpick/listwindows/listwindows.h"
+#include "digitpick/session/shellmenus.h"
+#include "digitpick/shell/MDIForm1.h"
+#include "digitpick/state/gameshape.h"
+#include "tests/digitpick/digit_fixture.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+#include <memory>
+#include <vector>
+
+namespace testing_support {
+
+class DigitListWindowFixture : public DigitUserFixture {
+protected:
+    void SetUp() override {
+        DigitUserFixture::SetUp();
+        digitpick::shell::setProcessEnder([] {});
+    }
+    void TearDown() override {
+        frame.reset();
+        digitpick::shell::setProcessEnder({});
+        digitpick::combos::forgetDigitListWindowStates();
+        DigitUserFixture::TearDown();
+    }
+    // A game of `positions` digits with every digit chosen at every position,
+    // over `draws`; null when the frame did not load.
+    digitpick::combos::GAgan* openEveryBet(int positions, const std::vector<RealDigitDraw>& draws = {}) {
+        makeUser();
+        digitpick::saveGameShape(QStringLiteral("u"), digitpick::GameShape{positions, false, 9, 0, 9});
+        if (!draws.empty()) storeDigitDraws(history, draws);
+        frame = std::make_unique<digitpick::shell::MDIForm1>();
+        frame->show();
+        if (!frame->Form_Load()) return nullptr;
+        for (int p = 1; p <= positions; ++p) frame->frmmain()->bulkButtons(p)[12]->click();
+        frame->buttons["btnZhss"]->click();
+        return digitpick::combos::listWindow(digitpick::combos::ListSource::Generated);
+    }
+
+    std::unique_ptr<digitpick::shell::MDIForm1> frame;
+};
+
+}  // namespace testing_support
