@@ -10,7 +10,6 @@
 #include "common/platform/db.h"
 #include "common/platform/gridmodel.h"
 #include "common/platform/prompter.h"
-#include "digitpick/filters/filters_steps.h"
 #include "digitpick/listwindows/Dialog.h"
 #include "digitpick/state/printzuhe.h"
 #include "digitpick/state/rangeboxes.h"
@@ -145,6 +144,7 @@ bool GAgan::Form_Initialize() {
             TemplateSteps = plat::Recordset::openTable(*db_, QStringLiteral("moban"));
             HScroll1->setMaximum(int(std::clamp<long long>(TemplateSteps->recordCount(), 1, INT_MAX)));
             HScroll1->setValue(st->TemplateStepShown);
+            startTemplateBrowser();
             return true;
         } catch (const plat::DbError& e) {
             TemplateSteps.reset();
@@ -311,10 +311,9 @@ void GAgan::buildUi() {
     connect(Option22, &QRadioButton::clicked, this, [this] { BoundsMode_Click(); });
     connect(Option36, &QRadioButton::clicked, this, [this] { BoundsMode_Click(); });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { st->TemplateStepShown = v; });
-    // The filters, the filter templates and the named settings come with a
-    // later version; until then they say so.
-    for (QWidget* w : std::initializer_list<QWidget*>{Command4, Command5, Command9, Command7, Command6})
-        connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this, [] { common::tellNotAvailable(); });
+    connectTemplateControls();
+    // The integrated filter and the bounds from history come with a later
+    // version; until then they say so.
     connect(Option29, &QRadioButton::clicked, this, [] { common::tellNotAvailable(); });
     connectParamRows();
     for (QComboBox* c : Combo1)
@@ -727,30 +726,6 @@ void GAgan::Command3_MouseUp(int Button) {
         return;
     }
     runFlagOp(FlagOp::InvertLast);
-}
-
-void GAgan::RecordStep(int kind, const QVariantMap& columns) {
-    st->PendingStepKind = kind;
-    pendingStepColumns_ = columns;
-    mnuAdm->popup(QCursor::pos());
-}
-
-void GAgan::mnuAdf_Click() {
-    if (!db_) return;
-    try {
-        plat::Transaction tx(*db_);
-        const long long n = db_->scalar(QStringLiteral("SELECT count(*) FROM moban")).toLongLong();
-        db_->execute(QStringLiteral("INSERT INTO moban (idx, intCmdnb) VALUES (?1, ?2)"), {n + 1, st->PendingStepKind});
-        filters::storeStepColumns(*db_, n + 1, pendingStepColumns_);
-        tx.commit();
-        if (TemplateSteps) TemplateSteps->requery();
-        HScroll1->setMaximum(int(std::clamp<long long>(n + 1, 1, INT_MAX)));
-    } catch (const plat::DbError& e) {
-        common::NormalCursorWhile normal;
-        plat::prompter().message(common::list::failureMessage(QStringLiteral("过滤模板没有添加这一步."), e.message(),
-                                                              e.number(), e.sqliteCode()),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
-    }
 }
 
 void GAgan::CmdPrint_Click() {

@@ -7,6 +7,7 @@
 // serves the four windows GAgan, GAganMb, GAganRead and GAganZhMb.
 
 #include "common/betlist/betlist.h"
+#include "digitpick/filters/templatesteps.h"
 #include "digitpick/lists/digitlist.h"
 #include "digitpick/lists/listwindowstate.h"
 
@@ -41,25 +42,15 @@ namespace betlist {
 class ListModel;
 }
 
+namespace common::filters {
+class TemplateBrowser;
+}
+
 namespace digitpick::combos {
 
-// Template step kinds the list operations record.
-enum FilterStepKind { StepIntegrated = 0, StepInvertLast = 1, StepInvertAll = 2 };
-// The history and keep/conflict filters' steps.
-enum SuperFilterStepKind {
-    StepHistoryParity = 3,
-    StepHistorySameLevel1 = 4,
-    StepHistorySameLevel2 = 5,
-    StepHistorySameLevel3 = 6,
-    StepHistorySameLevel4 = 7,
-    StepHistorySameLevel5 = 8,
-    StepHistorySameLevel6 = 9,
-    StepConflictNumbers = 10,
-    StepCompanionNumbers = 11,
-    StepKeepNumbers = 12,
-    StepConflictGroups = 13,
-    StepKeepGroups = 14,
-};
+// The template step kinds, by the names the window's handlers use.
+using filters::FilterStepKind;
+using enum filters::FilterStepKind;
 
 class GAgan : public QWidget {
     Q_OBJECT
@@ -103,6 +94,12 @@ public:
     void AddToGroupTemplate();
     void ClearGroupTemplate();
     void mnuAdf_Click();                 // AppendTemplateStep
+    void ShowTemplateStep();             // Change of HScroll1
+    void ReplayTemplate();               // Command9
+    void DeleteLastTemplateStep();       // Command5
+    void ClearTemplate();                // Command4
+    void Command7_Click();               // SaveFilterSettings
+    void Command6_Click();               // LoadFilterSettings
     void Option1_MouseUp(int Index);     // 保留 / 排除 set KeepMode
     void OptCz_Click(int Index);         // ShowFilterPanel
     void BoundsMode_Click();             // Option22 / Option36 show the bounds or the value lists
@@ -252,6 +249,22 @@ private:
     // The step's own columns go into the row the menu adds, so a menu
     // closed without its item writes nothing.
     void RecordStep(int kind, const QVariantMap& columns = {});
+    // The filter template (GAgan_templates.cpp).
+    void connectTemplateControls();
+    // After the window's connection is open: the browser follows the bar.
+    void startTemplateBrowser();
+    filters::StepCaptions stepCaptions() const;
+    // The label for step `idx`, nothing taken into the window.
+    void describeTemplateStep(long long idx);
+    // A number or group step's order option, set as values (no handler runs).
+    void takeOrderOption(const filters::FilterStep& step);
+    // What the left button of the step's control does, with the recorded answers.
+    void replayStep(const filters::FilterStep& step);
+    // The integrated filter's panel, as a recorded step or named settings hold it.
+    void takeIntegratedPanel(const QVariantMap& row);
+    void runIntegratedStep();
+    QVariantMap panelSettingsColumns() const;
+    void takeSettingsPanel(const QVariantMap& row);
     void buildSuperFilters();
     bool superFilterPress(QObject* watched, QEvent* event);
     void askHistory(int which, int Button);
@@ -275,6 +288,7 @@ private:
     bool loaded_ = false;
     bool hasListToShow_ = true;
     QVariantMap pendingStepColumns_;
+    common::filters::TemplateBrowser* browser_ = nullptr;
 };
 
 }  // namespace digitpick::combos

@@ -1,0 +1,277 @@
+// The filter template and the named settings of the digit list window
+// offscreen: steps recorded through the window, browsed, trimmed, cleared and
+// replayed onto a list built afresh (in the same run and after a restart),
+// with the replay's result checked against the same filters run by hand.
+#include "common/betlist/betlist.h"
+#include "common/platform/db.h"
+#include "digitpick/Frmmain/Frmmain.h"
+#include "digitpick/listwindows/GAgan.h"
+#include "digitpick/listwindows/listwindows.h"
+#include "digitpick/session/shellmenus.h"
+#include "digitpick/shell/MDIForm1.h"
+#include "digitpick/state/gameshape.h"
+#include "tests/digitpick/digit_fixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace digitpick;
+using namespace digitpick::combos;
+using digitpick::shell::MDIForm1;
+
+namespace {
+
+// A press of a super filter with its answers, by the left button (runs) or
+// the right one (records through the template menu).
+struct Press {
+    std::function<QWidget*(GAgan*)> control;
+    QStringList answers;
+};
+
+class Templates : public testing_support::DigitUserFixture {
+protected:
+    void SetUp() override {
+        DigitUserFixture::SetUp();
+        shell::setProcessEnder([] {});
+    }
+    void TearDown() override {
+        frame.reset();
+        shell::setProcessEnder({});
+        forgetDigitListWindowStates();
+        DigitUserFixture::TearDown();
+    }
+    void makeGame(int places, const std::vector<testing_support::RealDigitDraw>& draws) {
+        makeUser();
+        saveGameShape(QStringLiteral("u"), GameShape{places, false, 9, 0, 9});
+        testing_support::storeDigitDraws(history, draws);
+        places_ = places;
+    }
+    // The program started (again): the frame, the main window, every digit
+    // picked at every place and the list built.
+    GAgan* start() {
+        frame.reset();
+        forgetDigitListWindowStates();
+        resetState();
+        shell::enterUser(QStringLiteral("u"));
+        frame = std::make_unique<MDIForm1>();
+        frame->show();
+        if (!frame->Form_Load()) return nullptr;
+        for (int p = 1; p <= places_; ++p) frame->frmmain()->bulkButtons(p)[12]->click();
+        return rebuild();
+    }
+    GAgan* rebuild() {
+        // The list window goes, and the picks build a new list.
+        closeListWindow(ListSource::Generated);
+        frame->buttons["btnZhss"]->click();
+        return listWindow(ListSource::Generated);
+    }
+    void press(GAgan* w, const Press& p, Qt::MouseButton button) {
+        for (const QString& a : p.answers) prompts.expectInput(a);
+        QTest::mouseClick(p.control(w), button);
+        ASSERT_TRUE(prompts.allConsumed());
+    }
+    void record(GAgan* w, const Press& p) {
+        press(w, p, Qt::RightButton);
+        w->mnuAdm->hide();
+        w->mnuAdf->trigger();
+    }
+    static std::vector<long long> removedBets(GAgan* w) {
+        const auto l = w->storedList()->get();
+        std::vector<long long> out;
+        for (long long i = 1; i <= l->size(); ++i)
+            if (l->excluded(i)) out.push_back(i);
+        return out;
+    }
+    long long steps() {
+        auto db = plat::Database::open(working);
+        return db->scalar(QStringLiteral("SELECT count(*) FROM moban")).toLongLong();
+    }
+
+    std::unique_ptr<MDIForm1> frame;
+    int places_ = 3;
+};
+
+const std::vector<testing_support::RealDigitDraw> kDraws = {{2020001, {1, 2, 3}}, {2020002, {3, 0, 7}}};
+
+Press invertAll() { return {[](GAgan* w) { return w->Command2; }, {}}; }
+Press invertLast() { return {[](GAgan* w) { return w->Command3; }, {}}; }
+Press pastDraws(QRadioButton* GAgan::*option, const char* periods) {
+    return {[option](GAgan* w) { return w->*option; }, {QString::fromLatin1(periods)}};
+}
+Press numbers(int member, QStringList digits) {
+    QStringList a{QString::number(digits.size())};
+    a += digits;
+    return {[member](GAgan* w) { return w->Option25[size_t(member)]; }, a};
+}
+Press groups(bool keep, int size, QStringList digits) {
+    QStringList a{QString::number(digits.size()), QString::number(size)};
+    a += digits;
+    return {[keep](GAgan* w) { return keep ? w->Option4 : w->Option3; }, a};
+}
+
+TEST_F(Templates, StepsAreRecordedBrowsedTrimmedAndCleared) {
+    makeGame(3, kDraws);
+    GAgan* w = start();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->HScroll1->maximum(), 1);
+    // A menu closed without its item records nothing.
+    press(w, pastDraws(&GAgan::Option26, "3"), Qt::RightButton);
+    w->mnuAdm->hide();
+    EXPECT_EQ(steps(), 0);
+    EXPECT_TRUE(w->Label3->text().isEmpty());
+
+    // The first step is named at once; its bar cannot move, a press takes it in.
+    record(w, pastDraws(&GAgan::Option26, "3"));
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("模板过滤第1步，使用“历史同5号滤”单选按钮功能，检索期数为：3"));
+    w->st->PendingStepKind = StepInvertAll;
+    QTest::mouseClick(w->HScroll1, Qt::LeftButton);
+    EXPECT_EQ(w->st->PendingStepKind, StepHistorySameLevel3);
+
+    w->Option1[2]->setChecked(true);  // "是": digits matched in the order typed
+    record(w, numbers(0, {QStringLiteral("3"), QStringLiteral("7")}));
+    w->Option1[3]->setChecked(true);
+    record(w, groups(false, 2, {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("7")}));
+    record(w, invertAll());
+    record(w, invertLast());
+    EXPECT_EQ(steps(), 5);
+    EXPECT_EQ(w->HScroll1->maximum(), 5);
+    EXPECT_EQ(w->HScroll1->value(), 1);  // recording does not move the bar
+    EXPECT_EQ(w->storedList()->remaining(), 1000);  // and filters nothing
+
+    // Browsing a number step takes its order option, count and digits.
+    w->st->EnteredNumbers = {9, 9, 9, 9, 9, 9, 9, 8, 8, 8};
+    w->HScroll1->setValue(2);
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("模板过滤第2步，使用“相克号过滤”单选按钮功能，总个数为：2，分别为：3，7。"));
+    EXPECT_TRUE(w->Option1[2]->isChecked());
+    EXPECT_EQ(w->st->StepAnswer.toInt(), 2);
+    EXPECT_EQ(w->st->EnteredNumbers, (std::array<int, 10>{3, 7, 0, 0, 0, 0, 0, 8, 8, 8}));
+    w->HScroll1->setValue(3);
+    EXPECT_EQ(w->Label3->text(),
+              QStringLiteral("模板过滤第3步，使用“相克号分组过滤”单选按钮功能，总个数为：4，分别为：1，3，5，7。分为：2个一组"));
+    EXPECT_TRUE(w->Option1[3]->isChecked());
+    EXPECT_EQ(w->st->GroupSize, 2);
+    w->HScroll1->setValue(4);
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("模板过滤第4步，使用“全部反选(&U)”按钮功能"));
+    EXPECT_EQ(w->st->PendingStepKind, StepInvertAll);
+    // Browsing a history step names it only.
+    w->HScroll1->setValue(1);
+    EXPECT_EQ(w->st->StepAnswer.toInt(), 4);
+
+    // The last step goes, then the whole template after the question.
+    w->Command5->click();
+    EXPECT_EQ(steps(), 4);
+    EXPECT_EQ(w->HScroll1->maximum(), 4);
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("清空"));
+    w->Command4->click();
+    EXPECT_EQ(steps(), 4);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("清空"));
+    w->Command4->click();
+    EXPECT_EQ(steps(), 0);
+    EXPECT_EQ(w->HScroll1->maximum(), 1);
+    w->Command5->click();  // nothing left to delete
+    w->Command9->click();  // an empty template replays nothing
+    EXPECT_EQ(w->storedList()->remaining(), 1000);
+    EXPECT_TRUE(prompts.allConsumed());
+    record(w, invertAll());
+    EXPECT_EQ(steps(), 1);
+    EXPECT_EQ(w->HScroll1->maximum(), 1);
+}
+
+class TemplateReplay : public Templates {
+protected:
+    // Runs `presses` by hand (left button): the removed bets after each; then
+    // every bet comes back.
+    std::vector<std::vector<long long>> runByHand(GAgan* w, const std::vector<Press>& presses) {
+        std::vector<std::vector<long long>> after;
+        for (const Press& p : presses) {
+            press(w, p, Qt::LeftButton);
+            after.push_back(removedBets(w));
+        }
+        w->Command1->click();  // every bet back
+        return after;
+    }
+    void recordAll(GAgan* w, const std::vector<Press>& presses) {
+        for (const Press& p : presses) record(w, p);
+        EXPECT_EQ(steps(), static_cast<long long>(presses.size()));
+    }
+};
+
+TEST_F(TemplateReplay, AReplayRunsTheRecordedStepsAndTheUndoTakesBackTheLastOnly) {
+    makeGame(3, kDraws);
+    GAgan* w = start();
+    ASSERT_TRUE(w);
+    w->Option1[3]->setChecked(true);
+    const std::vector<Press> presses = {
+        pastDraws(&GAgan::Option7, "1"),
+        numbers(2, {QStringLiteral("9")}),
+        invertAll(),
+        groups(true, 2, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}),
+        invertLast(),
+        numbers(0, {QStringLiteral("4"), QStringLiteral("2")}),
+    };
+    const auto manual = runByHand(w, presses);
+    ASSERT_NE(manual.back(), manual[manual.size() - 2]);
+    recordAll(w, presses);
+    // Controls and state changed since: the replay takes what the steps hold.
+    w->Option1[2]->setChecked(true);
+    w->st->EnteredNumbers.fill(5);
+    w->Command9->click();
+    EXPECT_EQ(removedBets(w), manual.back());
+    EXPECT_TRUE(w->Option1[3]->isChecked());
+    EXPECT_EQ(w->st->PendingStepKind, StepConflictNumbers);
+    EXPECT_TRUE(prompts.allConsumed());
+    w->cmdRetn->click();
+    EXPECT_EQ(removedBets(w), manual[manual.size() - 2]);
+
+    // On a list built afresh, and after a restart of the program.
+    w = rebuild();
+    ASSERT_EQ(w->storedList()->remaining(), 1000);
+    w->Command9->click();
+    EXPECT_EQ(removedBets(w), manual.back());
+    w = start();
+    ASSERT_TRUE(w);
+    w->Command9->click();
+    EXPECT_EQ(removedBets(w), manual.back());
+}
+
+TEST_F(TemplateReplay, TenMixedStepsOnTheRealHistoryReplayAfterARebuildAndARestart) {
+    makeGame(5, testing_support::newestDigitDraws(4096));
+    GAgan* w = start();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->storedList()->size(), 100000);
+    const std::vector<Press> presses = {
+        pastDraws(&GAgan::Option2, "3"),
+        pastDraws(&GAgan::Option27, "0"),
+        pastDraws(&GAgan::Option6, "30"),
+        numbers(0, {QStringLiteral("1"), QStringLiteral("8")}),
+        invertLast(),
+        pastDraws(&GAgan::Option5, "200"),
+        groups(false, 3, {QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("6")}),
+        numbers(1, {QStringLiteral("5"), QStringLiteral("6")}),
+        invertAll(),
+        groups(true, 2, {QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("9")}),
+    };
+    const auto manual = runByHand(w, presses);
+    recordAll(w, presses);
+    w = rebuild();
+    ASSERT_EQ(w->storedList()->remaining(), 100000);
+    w->Command9->click();
+    EXPECT_EQ(removedBets(w), manual.back());
+    EXPECT_LT(w->storedList()->remaining(), 100000);
+    w = start();
+    ASSERT_TRUE(w);
+    w->Command9->click();
+    EXPECT_EQ(removedBets(w), manual.back());
+}
+
+}  // namespace
