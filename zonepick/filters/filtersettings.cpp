@@ -41,8 +41,7 @@ const std::array<SettingsColumns, ParamMemberCount> kColumns{{
 
 QString col(const char* name) { return QString::fromLatin1(name); }
 
-// The empty text stays a value: it must not become NULL on the way in.
-QVariant textValue(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+using common::filters::textValue;
 
 std::optional<QString> column(const QVariantMap& row, const char* name) {
     const auto it = row.constFind(col(name).toLower());
@@ -96,56 +95,6 @@ FilterSettings settingsFromRow(const QVariantMap& row) {
     s.percent = column(row, "RCperct");
     s.count = column(row, "RCcount");
     return s;
-}
-
-std::optional<QString> textOf(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
-    return v.toString();
-}
-
-std::optional<bool> truthOf(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: return v.toLongLong() != 0;
-    case QMetaType::Double: return v.toDouble() != 0;
-    default: break;
-    }
-    const QString t = v.toString().trimmed().toLower();
-    if (t == QStringLiteral("true") || t == QStringLiteral("-1") || t == QStringLiteral("1")) return true;
-    if (t == QStringLiteral("false") || t == QStringLiteral("0")) return false;
-    return std::nullopt;
-}
-
-std::optional<int> int16Of(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    bool ok = false;
-    double d = 0;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Bool:
-        d = v.toDouble(&ok);
-        break;
-    default:
-        d = v.toString().trimmed().toDouble(&ok);
-        break;
-    }
-    if (!ok) return std::nullopt;
-    return toInt16(d);
-}
-
-QVariantMap rowMap(const QStringList& names, const QVariantList& values) {
-    QVariantMap m;
-    for (int i = 0; i < names.size() && i < values.size(); ++i) m.insert(names[i].toLower(), values[i]);
-    return m;
 }
 
 QString defaultSettingsName(const QDateTime& when) {
