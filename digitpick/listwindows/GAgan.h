@@ -7,6 +7,7 @@
 // serves the four windows GAgan, GAganMb, GAganRead and GAganZhMb.
 
 #include "common/betlist/betlist.h"
+#include "digitpick/filters/filtersettings.h"
 #include "digitpick/filters/templatesteps.h"
 #include "digitpick/lists/digitlist.h"
 #include "digitpick/lists/listwindowstate.h"
@@ -106,6 +107,12 @@ public:
     // The option button of parameter row k (0..28): its member runs, with any
     // mouse button.
     void ParamOption_MouseDown(int k);
+
+    // The filter panel as plain data, and back: the bounds mode, every row's
+    // bound pair and value list, the ticks, AND/OR and keep/exclude. Writing
+    // shows the mode's boxes and sets KeepMode to the keep/exclude shown.
+    filters::FilterSettings filterSettings() const;
+    void setFilterSettings(const filters::FilterSettings& s);
 
     // The history and keep/conflict filters of 超级过滤 (GAgan_superfilters.cpp):
     // the presses ask, then record a step (Button 2) or run the executor.

@@ -11,6 +11,7 @@
 #include "common/platform/prompter.h"
 #include "common/shell/namedsettings.h"
 #include "digitpick/filters/filters_steps.h"
+#include "digitpick/filters/filtersettings.h"
 #include "digitpick/filters/templatesteps.h"
 #include "digitpick/listwindows/GAgan.h"
 
@@ -247,14 +248,19 @@ void GAgan::Command6_Click() {
     if (row) takeSettingsPanel(*row);
 }
 
-// ------------------------------------------------- the integrated panel (pending)
+// ------------------------------------------------------ the integrated panel
 
-void GAgan::takeIntegratedPanel(const QVariantMap&) {}
+void GAgan::takeIntegratedPanel(const QVariantMap& row) {
+    // Values only: KeepMode follows the user's own press on 保留 / 排除.
+    const bool keep = KeepMode;
+    setFilterSettings(filters::settingsFromRow(row, filterSettings()));
+    KeepMode = keep;
+}
 
 void GAgan::runIntegratedStep() {}
 
-QVariantMap GAgan::panelSettingsColumns() const { return {}; }
+QVariantMap GAgan::panelSettingsColumns() const { return filters::settingsColumns(filterSettings()); }
 
-void GAgan::takeSettingsPanel(const QVariantMap&) {}
+void GAgan::takeSettingsPanel(const QVariantMap& row) { takeIntegratedPanel(row); }
 
 }  // namespace digitpick::combos
