@@ -3,6 +3,7 @@
 // take from a step into the window's record, and the browser's sentence of
 // each kind.
 #include "common/platform/db.h"
+#include "digitpick/filters/filtersettings.h"
 #include "digitpick/filters/templatesteps.h"
 
 #include <QDir>
@@ -71,6 +72,38 @@ TEST(DigitTemplateSteps, EveryKindRoundTripsThroughTheTable) {
     EXPECT_TRUE(w.db->scalar(QStringLiteral("SELECT xianhou FROM moban WHERE idx = 3")).toInt() == 0);
     EXPECT_EQ(readStep(*w.db, 13)->groupSize, 2);
     EXPECT_EQ(readStep(*w.db, 99), std::nullopt);
+}
+
+TEST(DigitTemplateSteps, AnIntegratedStepKeepsItsPanelInEitherMode) {
+    WorkingDb w;
+    for (bool mostProbable : {false, true}) {
+        SCOPED_TRACE(mostProbable);
+        FilterSettings s;
+        s.mostProbable = mostProbable;
+        for (int k = 0; k < DigitParamCount; ++k) {
+            s.low[size_t(k)] = k == 3 ? QString() : QStringLiteral("%1").arg(k);
+            s.high[size_t(k)] = QStringLiteral("x%1").arg(k);
+            s.list[size_t(k)] = k == 4 ? QString() : QStringLiteral(" %1 %2 ").arg(k).arg(k + 1);
+            s.ticks[size_t(k)] = k % 3 == 0 ? 1 : 0;
+        }
+        s.andLogic = mostProbable;
+        s.keep = !mostProbable;
+        common::filters::RecordColumns extra;
+        const QVariantMap cols = integratedStepColumns(s);
+        for (auto it = cols.constBegin(); it != cols.constEnd(); ++it) extra.emplace_back(it.key(), it.value());
+        FilterStep step;
+        step.kind = StepIntegrated;
+        const long long idx = appendStep(*w.db, step, extra);
+        const auto back = readStep(*w.db, idx);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->kind, StepIntegrated);
+        // Only the group of its mode comes back; the other boxes keep the base.
+        FilterSettings want = s;
+        (mostProbable ? want.low : want.list).fill(QString());
+        if (mostProbable) want.high.fill(QString());
+        for (auto& t : mostProbable ? want.list : want.low) t = t.isNull() ? QStringLiteral("") : t;
+        EXPECT_EQ(settingsFromRow(back->row), want);
+    }
 }
 
 TEST(DigitTemplateSteps, BrowsingAndReplayTakeWhatEachKindHolds) {

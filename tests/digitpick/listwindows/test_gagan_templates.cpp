@@ -4,6 +4,8 @@
 // with the replay's result checked against the same filters run by hand.
 #include "common/betlist/betlist.h"
 #include "common/platform/db.h"
+#include "common/shell/frmFind.h"
+#include "digitpick/filters/filtersettings.h"
 #include "digitpick/Frmmain/Frmmain.h"
 #include "digitpick/listwindows/GAgan.h"
 #include "digitpick/listwindows/listwindows.h"
@@ -13,6 +15,10 @@
 #include "tests/digitpick/digit_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -95,6 +101,31 @@ protected:
     long long steps() {
         auto db = plat::Database::open(working);
         return db->scalar(QStringLiteral("SELECT count(*) FROM moban")).toLongLong();
+    }
+
+    // The picker the recall shows, driven once it is up.
+    void whenPickerShows(const std::function<void(common::frmFind&)>& act) {
+        QTimer::singleShot(0, [act] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<common::frmFind*>(top); p && p->isVisible()) {
+                    act(*p);
+                    return;
+                }
+            ADD_FAILURE() << "no picker shown";
+        });
+    }
+    long long settingsRows() {
+        auto db = plat::Database::open(working);
+        return db->scalar(QStringLiteral("SELECT count(*) FROM Canshu")).toLongLong();
+    }
+    // Every box of the panel with a text of its own, `tag` in each.
+    static void fillPanel(GAgan* w, const QString& tag) {
+        for (int k = 0; k < GAgan::ParamRows; ++k) {
+            const auto& r = w->paramRow(k);
+            r.lower->setText(QStringLiteral("%1%2").arg(tag).arg(k));
+            r.upper->setText(QStringLiteral("%1%2").arg(tag).arg(k + 50));
+            r.values->setText(QStringLiteral(" %1 %2 ").arg(tag).arg(k));
+        }
     }
 
     std::unique_ptr<MDIForm1> frame;
@@ -272,6 +303,123 @@ TEST_F(TemplateReplay, TenMixedStepsOnTheRealHistoryReplayAfterARebuildAndAResta
     ASSERT_TRUE(w);
     w->Command9->click();
     EXPECT_EQ(removedBets(w), manual.back());
+}
+
+TEST_F(Templates, NamedSettingsLoadBackTheirModesBoxesOnly) {
+    makeGame(3, kDraws);
+    GAgan* w = start();
+    ASSERT_TRUE(w);
+    const QString quoted = QStringLiteral("范围\"设置\"'1");
+    // Bounds mode: every box saved, the bounds come back.
+    w->Option22->click();
+    fillPanel(w, QStringLiteral("1"));
+    w->Check1[3]->setChecked(true);
+    prompts.expectInput(quoted, QStringLiteral("过滤设置名字"));
+    w->Command7->click();
+    // Value-list mode, saved twice under one name: the newest comes back.
+    w->Option36->click();
+    fillPanel(w, QStringLiteral("2"));
+    prompts.expectInput(QStringLiteral("值列表"));
+    w->Command7->click();
+    fillPanel(w, QStringLiteral("3"));
+    prompts.expectInput(QStringLiteral("值列表"));
+    w->Command7->click();
+    // Cancel or an empty name saves nothing.
+    prompts.expectInput(std::nullopt).expectInput(QStringLiteral(""));
+    w->Command7->click();
+    w->Command7->click();
+    EXPECT_EQ(settingsRows(), 3);
+    EXPECT_TRUE(prompts.allConsumed());
+
+    // The bounds come back in value-list mode; the lists and ticks stay.
+    fillPanel(w, QStringLiteral("9"));
+    w->Check1[3]->setChecked(false);
+    whenPickerShows([&](common::frmFind& p) {
+        for (int r = 0; r < p.rowCount(); ++r)
+            if (p.nameAt(r) == quoted) p.chooseRow(r);
+    });
+    w->Command6->click();
+    EXPECT_EQ(state().handoff.SelectedFilterName, quoted);
+    EXPECT_TRUE(w->Option22->isChecked());
+    EXPECT_FALSE(w->Option36->isChecked());
+    EXPECT_EQ(w->paramRow(25).lower->text(), QStringLiteral("125"));
+    EXPECT_EQ(w->paramRow(12).upper->text(), QStringLiteral("162"));
+    EXPECT_EQ(w->paramRow(4).values->text(), QStringLiteral(" 9 4 "));
+    EXPECT_FALSE(w->Check1[3]->isChecked());
+    EXPECT_EQ(w->storedList()->remaining(), 1000);  // nothing runs
+
+    // The lists come back in bounds mode, from the newest row of the name.
+    whenPickerShows([&](common::frmFind& p) {
+        for (int r = 0; r < p.rowCount(); ++r)
+            if (p.nameAt(r) == QStringLiteral("值列表")) {
+                p.chooseRow(r);
+                return;
+            }
+    });
+    w->Command6->click();
+    EXPECT_TRUE(w->Option36->isChecked());
+    EXPECT_EQ(w->paramRow(28).values->text(), QStringLiteral(" 3 28 "));
+    EXPECT_EQ(w->paramRow(28).lower->text(), QStringLiteral("128"));  // the bounds stay
+
+    // Closing the picker without a pick loads nothing, whatever was picked before.
+    fillPanel(w, QStringLiteral("7"));
+    whenPickerShows([](common::frmFind& p) { p.reject(); });
+    w->Command6->click();
+    EXPECT_TRUE(state().handoff.SelectedFilterName.isEmpty());
+    EXPECT_EQ(w->paramRow(28).values->text(), QStringLiteral(" 7 28 "));
+}
+
+TEST_F(Templates, AnIntegratedStepBrowsedPutsItsPanelBack) {
+    makeGame(3, kDraws);
+    GAgan* w = start();
+    ASSERT_TRUE(w);
+    // Two integrated steps as the recording stores them, one per mode.
+    filters::FilterSettings lists;
+    lists.mostProbable = true;
+    filters::FilterSettings bounds;
+    for (int k = 0; k < GAgan::ParamRows; ++k) {
+        lists.list[size_t(k)] = QStringLiteral(" %1 ").arg(k);
+        bounds.low[size_t(k)] = QStringLiteral("%1").arg(k);
+        bounds.high[size_t(k)] = QStringLiteral("%1").arg(k + 100);
+        lists.ticks[size_t(k)] = k % 2;
+        bounds.ticks[size_t(k)] = k >= 26 ? 1 : 0;
+    }
+    lists.andLogic = false;
+    lists.keep = false;
+    auto toColumns = [](const QVariantMap& m) {
+        common::filters::RecordColumns c;
+        for (auto it = m.constBegin(); it != m.constEnd(); ++it) c.emplace_back(it.key(), it.value());
+        return c;
+    };
+    filters::FilterStep integrated;
+    integrated.kind = StepIntegrated;
+    filters::appendStep(*w->database(), integrated, toColumns(filters::integratedStepColumns(lists)));
+    filters::appendStep(*w->database(), integrated, toColumns(filters::integratedStepColumns(bounds)));
+    record(w, invertAll());
+    ASSERT_EQ(w->HScroll1->maximum(), 3);
+
+    fillPanel(w, QStringLiteral("5"));
+    w->Option1[1]->setChecked(false);
+    w->Option1[0]->setChecked(true);
+    w->KeepMode = true;
+    w->HScroll1->setValue(2);
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("模板过滤第2步，使用“多参数整合过滤”功能，参数设置详见参数设置列表"));
+    EXPECT_TRUE(w->Option22->isChecked());
+    EXPECT_EQ(w->paramRow(25).upper->text(), QStringLiteral("125"));
+    EXPECT_EQ(w->paramRow(25).values->text(), QStringLiteral(" 5 25 "));  // the lists stay
+    EXPECT_TRUE(w->Check1[26]->isChecked() && w->Check1[28]->isChecked());
+    EXPECT_FALSE(w->Check1[1]->isChecked());
+    w->HScroll1->setValue(1);
+    EXPECT_TRUE(w->Option36->isChecked());
+    EXPECT_EQ(w->paramRow(25).values->text(), QStringLiteral(" 25 "));
+    EXPECT_EQ(w->paramRow(25).lower->text(), QStringLiteral("25"));  // bounds of step 2 stay
+    EXPECT_TRUE(w->Check1[1]->isChecked());
+    EXPECT_FALSE(w->Check1[28]->isChecked());
+    EXPECT_TRUE(w->Option37[1]->isChecked());
+    EXPECT_TRUE(w->Option1[1]->isChecked());
+    EXPECT_TRUE(w->KeepMode);  // browsing runs no mouse handling
+    EXPECT_EQ(w->st->PendingStepKind, StepIntegrated);
+    EXPECT_EQ(w->storedList()->remaining(), 1000);
 }
 
 }  // namespace
