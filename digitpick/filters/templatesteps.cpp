@@ -96,6 +96,27 @@ void takeStep(const FilterStep& step, combos::DigitListWindowState& st, bool rep
     }
 }
 
+void replayStep(const FilterStep& step, combos::DigitListWindowState& st, StepExecutors& run) {
+    if (!step.kind) return;
+    takeStep(step, st, true);
+    const int kind = *step.kind;
+    if (kind == StepIntegrated) {
+        run.replayIntegrated(step);
+    } else if (kind == StepInvertLast) {
+        run.replayInvertLast();
+    } else if (kind == StepInvertAll) {
+        run.replayInvertAll();
+    } else if (isHistoryKind(kind)) {
+        run.replayHistory(kind - StepHistoryParity);
+    } else {
+        if (step.inOrder) run.replayOrder(*step.inOrder);
+        if (isGroupKind(kind))
+            run.replayGroups(kind == StepKeepGroups);
+        else
+            run.replayNumbers(kind - StepConflictNumbers);
+    }
+}
+
 QString describeStep(const FilterStep& step, const combos::DigitListWindowState& st, const StepCaptions& c) {
     const int kind = step.kind.value_or(-1);
     const QString head = QStringLiteral("模板过滤第") + QString::number(step.idx) + QStringLiteral("步，");

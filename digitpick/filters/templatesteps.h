@@ -87,6 +87,27 @@ std::optional<FilterStep> readStep(plat::Database& db, long long idx);
 // option and the integrated panel are controls: the window takes them.
 void takeStep(const FilterStep& step, combos::DigitListWindowState& st, bool replay);
 
+// The filters a replay runs, as the window's buttons run them with the left
+// button: the window runs its own handlers, a benchmark the plain filters.
+class StepExecutors {
+public:
+    virtual ~StepExecutors() = default;
+    // The panel of an integrated step taken in, then the integrated filter.
+    virtual void replayIntegrated(const FilterStep& step) = 0;
+    virtual void replayInvertLast() = 0;
+    virtual void replayInvertAll() = 0;
+    // which: 0 parity, 1 exact, 2..6 six to two places alike (kinds 3..9).
+    virtual void replayHistory(int which) = 0;
+    // The order option of a number or group step: matched in the order typed.
+    virtual void replayOrder(bool inOrder) = 0;
+    // index = kind - 10: 0 conflict, 1 companion, 2 keep, any other no rule.
+    virtual void replayNumbers(int index) = 0;
+    virtual void replayGroups(bool keep) = 0;
+};
+// One step of a replay: its answers into `st` (takeStep), its order option,
+// then its filter. A step without a kind runs nothing.
+void replayStep(const FilterStep& step, combos::DigitListWindowState& st, StepExecutors& run);
+
 // The captions the sentences name, as the window's controls read now.
 struct StepCaptions {
     QString command3, command2;                 // "上次反选(&R)", "全部反选(&U)"

@@ -53,7 +53,7 @@ namespace digitpick::combos {
 using filters::FilterStepKind;
 using enum filters::FilterStepKind;
 
-class GAgan : public QWidget {
+class GAgan : public QWidget, private filters::StepExecutors {
     Q_OBJECT
 public:
     explicit GAgan(ListSource source = ListSource::Generated, QWidget* parent = nullptr);
@@ -265,8 +265,14 @@ private:
     void describeTemplateStep(long long idx);
     // A number or group step's order option, set as values (no handler runs).
     void takeOrderOption(const filters::FilterStep& step);
-    // What the left button of the step's control does, with the recorded answers.
-    void replayStep(const filters::FilterStep& step);
+    // What the left button of a step's control does, with the recorded answers.
+    void replayIntegrated(const filters::FilterStep& step) override;
+    void replayInvertLast() override;
+    void replayInvertAll() override;
+    void replayHistory(int which) override;
+    void replayOrder(bool inOrder) override;
+    void replayNumbers(int index) override;
+    void replayGroups(bool keep) override;
     // The integrated filter's panel, as a recorded step or named settings hold it.
     void takeIntegratedPanel(const QVariantMap& row);
     void runIntegratedStep();

@@ -7,11 +7,14 @@
 #include "common/filters/filterrecords.h"
 #include "common/filters/templatebrowser.h"
 #include "common/lists/listwindowparts.h"
+#include "common/lists/runprogress.h"
 #include "common/platform/db.h"
 #include "common/platform/prompter.h"
 #include "common/shell/namedsettings.h"
 #include "digitpick/filters/filters_steps.h"
 #include "digitpick/filters/filtersettings.h"
+#include "digitpick/filters/integrated.h"
+#include "digitpick/filters/paramfilter.h"
 #include "digitpick/filters/templatesteps.h"
 #include "digitpick/listwindows/GAgan.h"
 
@@ -122,10 +125,7 @@ void GAgan::mnuAdf_Click() {
 // ---------------------------------------------------------------- browsing
 
 void GAgan::takeOrderOption(const FilterStep& step) {
-    if (!step.inOrder) return;
-    // Set as values: the sorted strings are built by the executors when they need them.
-    Option1[2]->setChecked(*step.inOrder);
-    Option1[3]->setChecked(!*step.inOrder);
+    if (step.inOrder) replayOrder(*step.inOrder);
 }
 
 void GAgan::ShowTemplateStep() {
@@ -144,32 +144,23 @@ void GAgan::ShowTemplateStep() {
 
 // ------------------------------------------------------------------ replay
 
-void GAgan::replayStep(const FilterStep& step) {
-    if (!step.kind) return;
-    filters::takeStep(step, *st, true);
-    const int kind = *step.kind;
-    switch (kind) {
-    case filters::StepIntegrated:
-        takeIntegratedPanel(step.row);
-        runIntegratedStep();
-        return;
-    case filters::StepInvertLast: Command3_MouseUp(1); return;
-    case filters::StepInvertAll: Command2_MouseUp(1); return;
-    case filters::StepConflictGroups:
-    case filters::StepKeepGroups:
-        takeOrderOption(step);
-        runGroups(kind == filters::StepKeepGroups);
-        return;
-    default: break;
-    }
-    if (filters::isHistoryKind(kind)) {
-        runHistory(kind - filters::StepHistoryParity);
-        return;
-    }
-    // Number steps, and any other kind: a filter without a rule removes nothing.
-    takeOrderOption(step);
-    Option25up(kind - filters::StepConflictNumbers);
+void GAgan::replayIntegrated(const FilterStep& step) {
+    takeIntegratedPanel(step.row);
+    runIntegratedStep();
 }
+
+void GAgan::replayInvertLast() { Command3_MouseUp(1); }
+void GAgan::replayInvertAll() { Command2_MouseUp(1); }
+void GAgan::replayHistory(int which) { runHistory(which); }
+
+void GAgan::replayOrder(bool inOrder) {
+    // Set as values: the sorted strings are built by the executors when they need them.
+    Option1[2]->setChecked(inOrder);
+    Option1[3]->setChecked(!inOrder);
+}
+
+void GAgan::replayNumbers(int index) { Option25up(index); }
+void GAgan::replayGroups(bool keep) { runGroups(keep); }
 
 void GAgan::ReplayTemplate() {
     if (!db_) return;
@@ -181,7 +172,7 @@ void GAgan::ReplayTemplate() {
         tellTemplateFailure(QStringLiteral("过滤模板无法读取,列表没有改变。"), e, QStringLiteral("过滤模板调用过滤"));
         return;
     }
-    common::filters::replayInOrder(steps, [this](const FilterStep& step) { replayStep(step); });
+    common::filters::replayInOrder(steps, [this](const FilterStep& step) { filters::replayStep(step, *st, *this); });
 }
 
 // ------------------------------------------------------------ trimming
@@ -257,7 +248,17 @@ void GAgan::takeIntegratedPanel(const QVariantMap& row) {
     KeepMode = keep;
 }
 
-void GAgan::runIntegratedStep() {}
+void GAgan::runIntegratedStep() {
+    // The integrated filter's own run on the panel as the step left it.
+    if (!list_) return;
+    // A replay sets no cursor of its own; a long run shows its progress.
+    const betlist::CommandResult r =
+        common::runOwnCommand(ownCommands_, Option29->text(), QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
+            return filters::runDigitIntegratedFilter(*list_, filterSettings(), filters::contextOf(state(), positions()), hook);
+        });
+    if (!commandLanded(r, QStringLiteral("参数过滤没有完成,列表保持原来的样子."))) return;
+    xianshi({});
+}
 
 QVariantMap GAgan::panelSettingsColumns() const { return filters::settingsColumns(filterSettings()); }
 

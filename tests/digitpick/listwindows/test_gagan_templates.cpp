@@ -6,6 +6,8 @@
 #include "common/platform/db.h"
 #include "common/shell/frmFind.h"
 #include "digitpick/filters/filtersettings.h"
+#include "digitpick/filters/integrated.h"
+#include "digitpick/filters/paramfilter.h"
 #include "digitpick/Frmmain/Frmmain.h"
 #include "digitpick/listwindows/GAgan.h"
 #include "digitpick/listwindows/listwindows.h"
@@ -42,6 +44,9 @@ namespace {
 struct Press {
     std::function<QWidget*(GAgan*)> control;
     QStringList answers;
+    // An integrated step: run as the filter runs it, recorded as the
+    // recording stores it (its button's recording comes with the filter).
+    std::optional<filters::FilterSettings> integrated;
 };
 
 class Templates : public testing_support::DigitUserFixture {
@@ -82,11 +87,28 @@ protected:
         return listWindow(ListSource::Generated);
     }
     void press(GAgan* w, const Press& p, Qt::MouseButton button) {
+        if (p.integrated) {
+            if (button == Qt::LeftButton) {
+                const auto r = filters::runDigitIntegratedFilter(*w->storedList(), *p.integrated,
+                                                                 filters::contextOf(state(), places_));
+                ASSERT_TRUE(r.ok());
+            }
+            return;
+        }
         for (const QString& a : p.answers) prompts.expectInput(a);
         QTest::mouseClick(p.control(w), button);
         ASSERT_TRUE(prompts.allConsumed());
     }
     void record(GAgan* w, const Press& p) {
+        if (p.integrated) {
+            common::filters::RecordColumns c;
+            const QVariantMap m = filters::integratedStepColumns(*p.integrated);
+            for (auto it = m.constBegin(); it != m.constEnd(); ++it) c.emplace_back(it.key(), it.value());
+            filters::FilterStep s;
+            s.kind = StepIntegrated;
+            filters::appendStep(*w->database(), s, c);
+            return;
+        }
         press(w, p, Qt::RightButton);
         w->mnuAdm->hide();
         w->mnuAdf->trigger();
@@ -143,6 +165,24 @@ Press numbers(int member, QStringList digits) {
     QStringList a{QString::number(digits.size())};
     a += digits;
     return {[member](GAgan* w) { return w->Option25[size_t(member)]; }, a};
+}
+// Sum 8..20 and the first place 2..7, both kept (AND), or their value lists.
+Press integrated(bool mostProbable) {
+    filters::FilterSettings s;
+    s.mostProbable = mostProbable;
+    for (int k = 0; k < filters::DigitParamCount; ++k) {
+        s.low[size_t(k)] = QStringLiteral("0");
+        s.high[size_t(k)] = QStringLiteral("99");
+    }
+    s.low[0] = QStringLiteral("8");
+    s.high[0] = QStringLiteral("20");
+    s.low[6] = QStringLiteral("2");
+    s.high[6] = QStringLiteral("7");
+    s.list[0] = QStringLiteral(" 10 11 12 13 14 ");
+    s.list[6] = QStringLiteral(" 1 3 5 ");
+    s.ticks[0] = 1;
+    s.ticks[6] = 1;
+    return {{}, {}, s};
 }
 Press groups(bool keep, int size, QStringList digits) {
     QStringList a{QString::number(digits.size()), QString::number(size)};
@@ -244,8 +284,10 @@ TEST_F(TemplateReplay, AReplayRunsTheRecordedStepsAndTheUndoTakesBackTheLastOnly
     w->Option1[3]->setChecked(true);
     const std::vector<Press> presses = {
         pastDraws(&GAgan::Option7, "1"),
+        integrated(false),
         numbers(2, {QStringLiteral("9")}),
         invertAll(),
+        integrated(true),
         groups(true, 2, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}),
         invertLast(),
         numbers(0, {QStringLiteral("4"), QStringLiteral("2")}),
@@ -288,9 +330,9 @@ TEST_F(TemplateReplay, TenMixedStepsOnTheRealHistoryReplayAfterARebuildAndAResta
         invertLast(),
         pastDraws(&GAgan::Option5, "200"),
         groups(false, 3, {QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("6")}),
-        numbers(1, {QStringLiteral("5"), QStringLiteral("6")}),
         invertAll(),
         groups(true, 2, {QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("9")}),
+        integrated(true),
     };
     const auto manual = runByHand(w, presses);
     recordAll(w, presses);
