@@ -256,6 +256,16 @@ TEST_F(Templates, StepsAreRecordedBrowsedTrimmedAndCleared) {
     record(w, invertAll());
     EXPECT_EQ(steps(), 1);
     EXPECT_EQ(w->HScroll1->maximum(), 1);
+
+    // A deletion the database refuses is told, and the step stays.
+    plat::Database::open(working)->execute(QStringLiteral(
+        "CREATE TRIGGER keep_steps BEFORE DELETE ON moban BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有删除"));
+    w->Command5->click();
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("清空")).expectMessage(plat::mb::OK, QStringLiteral("没有清空"));
+    w->Command4->click();
+    EXPECT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(steps(), 1);
 }
 
 class TemplateReplay : public Templates {
@@ -384,9 +394,12 @@ TEST_F(Templates, NamedSettingsLoadBackTheirModesBoxesOnly) {
     EXPECT_EQ(state().handoff.SelectedFilterName, quoted);
     EXPECT_TRUE(w->Option22->isChecked());
     EXPECT_FALSE(w->Option36->isChecked());
-    EXPECT_EQ(w->paramRow(25).lower->text(), QStringLiteral("125"));
-    EXPECT_EQ(w->paramRow(12).upper->text(), QStringLiteral("162"));
-    EXPECT_EQ(w->paramRow(4).values->text(), QStringLiteral(" 9 4 "));
+    for (int k = 0; k < GAgan::ParamRows; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(w->paramRow(k).lower->text(), QStringLiteral("1%1").arg(k));
+        EXPECT_EQ(w->paramRow(k).upper->text(), QStringLiteral("1%1").arg(k + 50));
+        EXPECT_EQ(w->paramRow(k).values->text(), QStringLiteral(" 9 %1 ").arg(k));  // the lists stay
+    }
     EXPECT_FALSE(w->Check1[3]->isChecked());
     EXPECT_EQ(w->storedList()->remaining(), 1000);  // nothing runs
 
@@ -400,8 +413,11 @@ TEST_F(Templates, NamedSettingsLoadBackTheirModesBoxesOnly) {
     });
     w->Command6->click();
     EXPECT_TRUE(w->Option36->isChecked());
-    EXPECT_EQ(w->paramRow(28).values->text(), QStringLiteral(" 3 28 "));
-    EXPECT_EQ(w->paramRow(28).lower->text(), QStringLiteral("128"));  // the bounds stay
+    for (int k = 0; k < GAgan::ParamRows; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(w->paramRow(k).values->text(), QStringLiteral(" 3 %1 ").arg(k));
+        EXPECT_EQ(w->paramRow(k).lower->text(), QStringLiteral("1%1").arg(k));  // the bounds stay
+    }
 
     // Closing the picker without a pick loads nothing, whatever was picked before.
     fillPanel(w, QStringLiteral("7"));
