@@ -308,16 +308,17 @@ void GAgan::buildUi() {
     connect(Option1[1], &QRadioButton::clicked, this, [this] { Option1_MouseUp(1); });
     connect(OptCz[0], &QRadioButton::clicked, this, [this] { OptCz_Click(0); });
     connect(OptCz[1], &QRadioButton::clicked, this, [this] { OptCz_Click(1); });
-    connect(Option22, &QRadioButton::clicked, this, [this] { BoundsMode_Click(); });
-    connect(Option36, &QRadioButton::clicked, this, [this] { BoundsMode_Click(); });
+    connect(Option22, &QRadioButton::clicked, this, [this] { SelectMinMaxMode(); });
+    connect(Option36, &QRadioButton::clicked, this, [this] { SelectMostProbableMode(); });
+    Option36->installEventFilter(this);
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { st->TemplateStepShown = v; });
     connectTemplateControls();
-    // The integrated filter and the bounds from history come with a later
-    // version; until then they say so.
-    connect(Option29, &QRadioButton::clicked, this, [] { common::tellNotAvailable(); });
+    // The press tells the mouse button; a press by keyboard runs the filter.
+    Option29->installEventFilter(this);
+    connect(Option29, &QRadioButton::clicked, this, [this] { Option29_MouseDown(1); });
     connectParamRows();
-    for (QComboBox* c : Combo1)
-        connect(c, qOverload<int>(&QComboBox::activated), this, [] { common::tellNotAvailable(); });
+    for (int c = 0; c < int(Combo1.size()); ++c)
+        connect(Combo1[size_t(c)], qOverload<int>(&QComboBox::activated), this, [this, c] { ComputeParamBounds(c); });
 
     if (source_ == ListSource::GroupTemplate) {
         cmdAdmb->setText(QStringLiteral("清空组号模板(&A)"));
@@ -418,6 +419,7 @@ void GAgan::buildParamRows(QWidget* filters, QWidget* choosers) {
     for (int c = 0; c < int(Combo1.size()); ++c) {
         Combo1[size_t(c)]->setToolTip(QString::fromUtf8(kChooserTip));
         Combo1[size_t(c)]->setEditable(true);
+        Combo1[size_t(c)]->setInsertPolicy(QComboBox::NoInsert);
     }
 }
 
@@ -624,6 +626,12 @@ void GAgan::xianshijb() {
 bool GAgan::eventFilter(QObject* watched, QEvent* event) {
     if (paramBoxKeyPress(watched, event)) return true;
     if (superFilterPress(watched, event)) return true;
+    if (watched == Option29 && event->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        Option29_MouseDown(m->button() == Qt::RightButton ? 2 : m->button() == Qt::MiddleButton ? 4 : 1);
+        return true;
+    }
+    if (watched == Option36 && event->type() == QEvent::FocusOut) LeaveMostProbableMode();
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         // Keys that type no character (arrows, Home, End, Delete) edit as

@@ -103,7 +103,15 @@ public:
     void Command6_Click();               // LoadFilterSettings
     void Option1_MouseUp(int Index);     // 保留 / 排除 set KeepMode
     void OptCz_Click(int Index);         // ShowFilterPanel
-    void BoundsMode_Click();             // Option22 / Option36 show the bounds or the value lists
+    void BoundsMode_Click();             // shows the bound pairs or the value lists by the mode
+    void SelectMinMaxMode();             // Option22
+    void SelectMostProbableMode();       // Option36
+    void LeaveMostProbableMode();        // Option36 loses the focus
+    // A period picked in chooser Index fills its row (every row for 20) from
+    // the history: the bound pairs, or the value lists in the most-probable mode.
+    void ComputeParamBounds(int Index);
+    // RunIntegratedFilter: the ticked members at once; Button 2 records the step.
+    void Option29_MouseDown(int Button);
     // The option button of parameter row k (0..28): its member runs, with any
     // mouse button.
     void ParamOption_MouseDown(int k);

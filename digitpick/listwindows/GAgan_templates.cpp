@@ -7,14 +7,11 @@
 #include "common/filters/filterrecords.h"
 #include "common/filters/templatebrowser.h"
 #include "common/lists/listwindowparts.h"
-#include "common/lists/runprogress.h"
 #include "common/platform/db.h"
 #include "common/platform/prompter.h"
 #include "common/shell/namedsettings.h"
 #include "digitpick/filters/filters_steps.h"
 #include "digitpick/filters/filtersettings.h"
-#include "digitpick/filters/integrated.h"
-#include "digitpick/filters/paramfilter.h"
 #include "digitpick/filters/templatesteps.h"
 #include "digitpick/listwindows/GAgan.h"
 
@@ -248,17 +245,7 @@ void GAgan::takeIntegratedPanel(const QVariantMap& row) {
     KeepMode = keep;
 }
 
-void GAgan::runIntegratedStep() {
-    // The integrated filter's own run on the panel as the step left it.
-    if (!list_) return;
-    // A replay sets no cursor of its own; a long run shows its progress.
-    const betlist::CommandResult r =
-        common::runOwnCommand(ownCommands_, Option29->text(), QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
-            return filters::runDigitIntegratedFilter(*list_, filterSettings(), filters::contextOf(state(), positions()), hook);
-        });
-    if (!commandLanded(r, QStringLiteral("参数过滤没有完成,列表保持原来的样子."))) return;
-    xianshi({});
-}
+void GAgan::runIntegratedStep() { Option29_MouseDown(1); }
 
 QVariantMap GAgan::panelSettingsColumns() const { return filters::settingsColumns(filterSettings()); }
 

@@ -44,8 +44,7 @@ namespace {
 struct Press {
     std::function<QWidget*(GAgan*)> control;
     QStringList answers;
-    // An integrated step: run as the filter runs it, recorded as the
-    // recording stores it (its button's recording comes with the filter).
+    // An integrated step: the panel it is pressed with.
     std::optional<filters::FilterSettings> integrated;
 };
 
@@ -87,28 +86,12 @@ protected:
         return listWindow(ListSource::Generated);
     }
     void press(GAgan* w, const Press& p, Qt::MouseButton button) {
-        if (p.integrated) {
-            if (button == Qt::LeftButton) {
-                const auto r = filters::runDigitIntegratedFilter(*w->storedList(), *p.integrated,
-                                                                 filters::contextOf(state(), places_));
-                ASSERT_TRUE(r.ok());
-            }
-            return;
-        }
+        if (p.integrated) w->setFilterSettings(*p.integrated);
         for (const QString& a : p.answers) prompts.expectInput(a);
         QTest::mouseClick(p.control(w), button);
         ASSERT_TRUE(prompts.allConsumed());
     }
     void record(GAgan* w, const Press& p) {
-        if (p.integrated) {
-            common::filters::RecordColumns c;
-            const QVariantMap m = filters::integratedStepColumns(*p.integrated);
-            for (auto it = m.constBegin(); it != m.constEnd(); ++it) c.emplace_back(it.key(), it.value());
-            filters::FilterStep s;
-            s.kind = StepIntegrated;
-            filters::appendStep(*w->database(), s, c);
-            return;
-        }
         press(w, p, Qt::RightButton);
         w->mnuAdm->hide();
         w->mnuAdf->trigger();
@@ -182,7 +165,7 @@ Press integrated(bool mostProbable) {
     s.list[6] = QStringLiteral(" 1 3 5 ");
     s.ticks[0] = 1;
     s.ticks[6] = 1;
-    return {{}, {}, s};
+    return {[](GAgan* w) { return w->Option29; }, {}, s};
 }
 Press groups(bool keep, int size, QStringList digits) {
     QStringList a{QString::number(digits.size()), QString::number(size)};
@@ -306,6 +289,7 @@ TEST_F(TemplateReplay, AReplayRunsTheRecordedStepsAndTheUndoTakesBackTheLastOnly
     ASSERT_NE(manual.back(), manual[manual.size() - 2]);
     recordAll(w, presses);
     // Controls and state changed since: the replay takes what the steps hold.
+    w->setFilterSettings(filters::FilterSettings{});
     w->Option1[2]->setChecked(true);
     w->st->EnteredNumbers.fill(5);
     w->Command9->click();
