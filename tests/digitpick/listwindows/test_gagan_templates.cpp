@@ -287,6 +287,8 @@ TEST_F(TemplateReplay, AReplayRunsTheRecordedStepsAndTheUndoTakesBackTheLastOnly
     };
     const auto manual = runByHand(w, presses);
     ASSERT_NE(manual.back(), manual[manual.size() - 2]);
+    ASSERT_NE(manual[1], manual[0]);  // each integrated step removes bets
+    ASSERT_NE(manual[4], manual[3]);
     recordAll(w, presses);
     // Controls and state changed since: the replay takes what the steps hold.
     w->setFilterSettings(filters::FilterSettings{});
