@@ -1,6 +1,7 @@
 #include "common/filters/templatebrowser.h"
 
 #include "common/base/waitcursor.h"
+#include "common/filters/filterrecords.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
@@ -91,6 +92,26 @@ void tellTemplateFailure(const QString& what, const plat::DbError& e, const QStr
     common::NormalCursorWhile normal;
     plat::prompter().message(what + QLatin1Char('\n') + plat::describeDbFailure(e), plat::mb::OKOnly | plat::mb::Exclamation,
                              title);
+}
+
+void deleteLastTemplateStep(plat::Database& db) {
+    try {
+        deleteLastStepRow(db);
+    } catch (const plat::DbError& e) {
+        tellTemplateFailure(QStringLiteral("过滤模板的最后一步没有删除。"), e, QStringLiteral("过滤模板末次删除"));
+    }
+    TemplateBrowser::syncAll(db.path());
+}
+
+void clearTemplate(plat::Database& db) {
+    // Every list window shares the one template, and a clear cannot be undone.
+    if (!askClearTemplate()) return;
+    try {
+        clearStepRows(db);
+    } catch (const plat::DbError& e) {
+        tellTemplateFailure(QStringLiteral("过滤模板没有清空。"), e, QStringLiteral("过滤模板清空"));
+    }
+    TemplateBrowser::syncAll(db.path());
 }
 
 }  // namespace common::filters

@@ -10,6 +10,8 @@
 // the step it stands on. A step the bar comes to only because the template
 // shrank under it is named, not taken in.
 
+#include "common/platform/db.h"
+
 #include <QObject>
 #include <QString>
 
@@ -18,9 +20,6 @@
 
 class QScrollBar;
 
-namespace plat {
-class DbError;
-}
 
 namespace common::filters {
 
@@ -70,5 +69,23 @@ private:
 bool askClearTemplate();
 // A change of the template that did not land, told with the database's reason.
 void tellTemplateFailure(const QString& what, const plat::DbError& e, const QString& title);
+
+// The commands on the whole template of the working database `db`: the last
+// step deleted, or every step once the user agrees; a refusal of the database
+// is told. Then every bar on the file follows.
+void deleteLastTemplateStep(plat::Database& db);
+void clearTemplate(plat::Database& db);
+
+// The steps for a replay, as `read` gives them; nullopt when they cannot be
+// read, which is told (the list is left as it is).
+template <typename Read>
+auto readForReplay(Read&& read) -> std::optional<decltype(read())> {
+    try {
+        return read();
+    } catch (const plat::DbError& e) {
+        tellTemplateFailure(QStringLiteral("过滤模板无法读取,列表没有改变。"), e, QStringLiteral("过滤模板调用过滤"));
+        return std::nullopt;
+    }
+}
 
 }  // namespace common::filters

@@ -162,38 +162,19 @@ void GAgan::replayGroups(bool keep) { runGroups(keep); }
 void GAgan::ReplayTemplate() {
     if (!db_) return;
     if (browser_) browser_->sync();
-    std::vector<FilterStep> steps;
-    try {
-        steps = filters::readSteps(*db_);
-    } catch (const plat::DbError& e) {
-        tellTemplateFailure(QStringLiteral("过滤模板无法读取,列表没有改变。"), e, QStringLiteral("过滤模板调用过滤"));
-        return;
-    }
-    common::filters::replayInOrder(steps, [this](const FilterStep& step) { filters::replayStep(step, *st, *this); });
+    const auto steps = common::filters::readForReplay([this] { return filters::readSteps(*db_); });
+    if (!steps) return;
+    common::filters::replayInOrder(*steps, [this](const FilterStep& step) { filters::replayStep(step, *st, *this); });
 }
 
 // ------------------------------------------------------------ trimming
 
 void GAgan::DeleteLastTemplateStep() {
-    if (!db_) return;
-    try {
-        common::filters::deleteLastStepRow(*db_);
-    } catch (const plat::DbError& e) {
-        tellTemplateFailure(QStringLiteral("过滤模板的最后一步没有删除。"), e, QStringLiteral("过滤模板末次删除"));
-    }
-    common::filters::TemplateBrowser::syncAll(db_->path());
+    if (db_) common::filters::deleteLastTemplateStep(*db_);
 }
 
 void GAgan::ClearTemplate() {
-    if (!db_) return;
-    // Every list window shares the one template, and a clear cannot be undone.
-    if (!common::filters::askClearTemplate()) return;
-    try {
-        common::filters::clearStepRows(*db_);
-    } catch (const plat::DbError& e) {
-        tellTemplateFailure(QStringLiteral("过滤模板没有清空。"), e, QStringLiteral("过滤模板清空"));
-    }
-    common::filters::TemplateBrowser::syncAll(db_->path());
+    if (db_) common::filters::clearTemplate(*db_);
 }
 
 // ------------------------------------------------------------ named settings

@@ -200,14 +200,9 @@ void GAgan::ShowTemplateStep() {
 void GAgan::ReplayTemplate() {
     if (!db_) return;
     if (browser_) browser_->sync();
-    std::vector<FilterStep> steps;
-    try {
-        steps = filters::readSteps(*db_);
-    } catch (const plat::DbError& e) {
-        tellTemplateFailure(QStringLiteral("过滤模板无法读取,列表没有改变。"), e, QStringLiteral("过滤模板调用过滤"));
-        return;
-    }
-    if (steps.empty()) return;
+    const auto read = common::filters::readForReplay([this] { return filters::readSteps(*db_); });
+    if (!read || read->empty()) return;
+    const std::vector<FilterStep>& steps = *read;
     common::WaitCursor wait;
     const bool gt = source_ == ListSource::GroupTemplate;
     common::filters::replayInOrder(steps, [&](const FilterStep& step) {
@@ -236,25 +231,11 @@ void GAgan::ReplayTemplate() {
 // ------------------------------------------------------------ trimming
 
 void GAgan::ClearTemplate() {
-    if (!db_) return;
-    // Every list window shares the one template.
-    if (!common::filters::askClearTemplate()) return;
-    try {
-        filters::clearSteps(*db_);
-    } catch (const plat::DbError& e) {
-        tellTemplateFailure(QStringLiteral("过滤模板没有清空。"), e, QStringLiteral("过滤模板清空"));
-    }
-    syncTemplateWindows();
+    if (db_) common::filters::clearTemplate(*db_);
 }
 
 void GAgan::DeleteLastTemplateStep() {
-    if (!db_) return;
-    try {
-        filters::deleteLastStep(*db_);
-    } catch (const plat::DbError& e) {
-        tellTemplateFailure(QStringLiteral("过滤模板的最后一步没有删除。"), e, QStringLiteral("过滤模板末次删除"));
-    }
-    syncTemplateWindows();
+    if (db_) common::filters::deleteLastTemplateStep(*db_);
 }
 
 }  // namespace zonepick

@@ -240,6 +240,16 @@ TEST_F(Templates, StepsAreRecordedBrowsedTrimmedAndCleared) {
     EXPECT_EQ(steps(), 1);
     EXPECT_EQ(w->HScroll1->maximum(), 1);
 
+    // A kind no control records removes nothing, but takes the undo copy.
+    press(w, pastDraws(&GAgan::Option27, "0"), Qt::LeftButton);
+    ASSERT_EQ(w->storedList()->remaining(), 998);
+    w->Command5->click();
+    w->database()->execute(QStringLiteral("INSERT INTO moban (idx, intCmdnb, sknum, sk1) VALUES (1, 21, 1, 4)"));
+    w->Command9->click();
+    EXPECT_EQ(w->storedList()->remaining(), 998);
+    w->cmdRetn->click();
+    EXPECT_EQ(w->storedList()->remaining(), 998);
+
     // A deletion the database refuses is told, and the step stays.
     plat::Database::open(working)->execute(QStringLiteral(
         "CREATE TRIGGER keep_steps BEFORE DELETE ON moban BEGIN SELECT RAISE(ABORT, 'kept'); END"));
