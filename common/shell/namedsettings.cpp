@@ -1,5 +1,6 @@
 #include "common/shell/namedsettings.h"
 
+#include "common/filters/filterrecords.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
@@ -18,7 +19,14 @@ QString freeSettingsName(const QString& base, const std::function<bool(const QSt
     }
 }
 
-std::optional<QString> askSettingsName(const std::function<bool(const QString&)>& taken) {
+std::optional<QString> askSettingsName(plat::Database* db) {
+    auto taken = [db](const QString& n) {
+        try {
+            return db && filters::settingsNameTaken(*db, n);
+        } catch (const plat::DbError&) {
+            return false;  // the offer only: the save tells what fails
+        }
+    };
     const QString offered = freeSettingsName(defaultSettingsName(QDateTime::currentDateTime()), taken);
     const auto name = plat::prompter().inputEx(QStringLiteral("请输入本次的过滤设置名字："), QStringLiteral("过滤设置保存"), offered);
     if (!name || name->isEmpty()) return std::nullopt;

@@ -13,8 +13,9 @@
 class QWidget;
 
 namespace plat {
+class Database;
 class DbError;
-}
+}  // namespace plat
 
 namespace common {
 
@@ -24,9 +25,10 @@ QString defaultSettingsName(const QDateTime& when);
 // base + "(3)", ... that is not: two saves within one second are told apart.
 QString freeSettingsName(const QString& base, const std::function<bool(const QString&)>& taken);
 
-// The name to save under, the time-stamped one offered (made free with
-// `taken` when given); none for Cancel or an empty answer, which save nothing.
-std::optional<QString> askSettingsName(const std::function<bool(const QString&)>& taken = {});
+// The name to save under, the time-stamped one offered (one the named
+// settings of `db` do not hold yet, when given); none for Cancel or an empty
+// answer, which save nothing.
+std::optional<QString> askSettingsName(plat::Database* db = nullptr);
 
 // The name picked in frmFind from the saved settings of the working database
 // at `path`; none when the picker is closed without a pick (whatever an

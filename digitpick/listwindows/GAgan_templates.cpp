@@ -182,13 +182,7 @@ void GAgan::ClearTemplate() {
 void GAgan::Command7_Click() {
     if (!db_) return;
     // Two saves within a second are offered different names.
-    const auto name = common::askSettingsName([this](const QString& n) {
-        try {
-            return common::filters::settingsNameTaken(*db_, n);
-        } catch (const plat::DbError&) {
-            return false;
-        }
-    });
+    const auto name = common::askSettingsName(db_.get());
     if (!name) return;
     try {
         common::filters::RecordColumns columns;

@@ -6,7 +6,7 @@
 
 namespace zonepick::filters {
 
-std::optional<QString> askSettingsName() { return common::askSettingsName(); }
+std::optional<QString> askSettingsName(plat::Database* db) { return common::askSettingsName(db); }
 
 std::optional<QString> pickSettingsName(const QString& path, QWidget* parent) {
     const auto name = common::pickSettingsName(path, parent);

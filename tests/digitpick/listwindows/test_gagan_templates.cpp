@@ -5,6 +5,7 @@
 #include "common/betlist/betlist.h"
 #include "common/platform/db.h"
 #include "common/shell/frmFind.h"
+#include "common/shell/namedsettings.h"
 #include "digitpick/filters/filtersettings.h"
 #include "digitpick/filters/integrated.h"
 #include "digitpick/filters/paramfilter.h"
@@ -377,6 +378,19 @@ TEST_F(Templates, NamedSettingsLoadBackTheirModesBoxesOnly) {
     w->Command7->click();
     w->Command7->click();
     EXPECT_EQ(settingsRows(), 3);
+    // A save within the same second as another is offered a name of its own.
+    QStringList stamped;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s <= 2; ++s) stamped << common::defaultSettingsName(now.addSecs(s));
+    for (const QString& n : stamped)
+        w->database()->execute(QStringLiteral("INSERT INTO Canshu (Name) VALUES (?1)"), {n});
+    prompts.clearShown();
+    prompts.expectInput(std::nullopt);
+    w->Command7->click();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_FALSE(stamped.contains(prompts.shown()[0].def)) << prompts.shown()[0].def.toStdString();
+    EXPECT_TRUE(prompts.shown()[0].def.startsWith(QStringLiteral("过滤设置保存于")));
+    w->database()->execute(QStringLiteral("DELETE FROM Canshu WHERE Name LIKE '过滤设置保存于%'"));
     EXPECT_TRUE(prompts.allConsumed());
 
     // The bounds come back in value-list mode; the lists and ticks stay.
