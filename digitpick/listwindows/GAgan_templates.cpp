@@ -3,12 +3,9 @@
 // deleting the last one or all; and the named filter settings. The template
 // (moban) and the settings (Canshu) of the user's working database are shared
 // by every list window of the user.
-#include "common/base/waitcursor.h"
 #include "common/filters/filterrecords.h"
 #include "common/filters/templatebrowser.h"
-#include "common/lists/listwindowparts.h"
 #include "common/platform/db.h"
-#include "common/platform/prompter.h"
 #include "common/shell/namedsettings.h"
 #include "digitpick/filters/filters_steps.h"
 #include "digitpick/filters/filtersettings.h"

@@ -5,30 +5,24 @@
 #include "zonepick/listwindows/GAgan.h"
 
 #include "common/base/waitcursor.h"
-#include "common/platform/db.h"
-#include "common/platform/failuretext.h"
-#include "common/platform/prompter.h"
 #include "common/filters/filterrecords.h"
 #include "common/filters/templatebrowser.h"
+#include "common/platform/db.h"
 #include "zonepick/filters/templatesteps.h"
 #include "zonepick/lists/runprogress.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCursor>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabBar>
 
 #include <algorithm>
-#include <climits>
 
 namespace zonepick {
 
