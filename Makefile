@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # Benchmarks measure a Release build of their own.
 BENCH_BUILD ?= build-rel
-BENCHES = bench_lists bench_listbuild bench_listsources bench_filters bench_paramfilters bench_betlist bench_analysis bench_charts bench_paramcharts bench_digitstart bench_digitimport bench_digitlist bench_prize bench_sixnumber bench_digitanalysis bench_digitprize bench_digitparams bench_digithistory
+BENCHES = bench_lists bench_listbuild bench_listsources bench_filters bench_paramfilters bench_betlist bench_analysis bench_charts bench_paramcharts bench_digitstart bench_digitimport bench_digitlist bench_prize bench_sixnumber bench_digitanalysis bench_digitprize bench_digitparams bench_digithistory bench_digittemplate
 
 .PHONY: setup configure build run test bench clean
 

@@ -1,6 +1,7 @@
 #include "digitpick/filters/filters_steps.h"
 
 #include "common/platform/db.h"
+#include "digitpick/filters/filtersettings.h"
 
 #include <QStringList>
 
@@ -10,14 +11,14 @@ void storeStepColumns(plat::Database& db, long long idx, const QVariantMap& colu
     static const QStringList allowed = [] {
         QStringList l{QStringLiteral("xianhou"), QStringLiteral("sknum"), QStringLiteral("skzu")};
         for (int i = 1; i <= 10; ++i) l << QStringLiteral("sk%1").arg(i);
-        return l;
+        return l + integratedStepColumnNames();
     }();
     QStringList sets;
     QVariantList values;
     for (const QString& name : allowed) {
         if (!columns.contains(name)) continue;
         values << columns.value(name);
-        sets << QStringLiteral("%1 = ?%2").arg(name).arg(values.size());
+        sets << QStringLiteral("%1 = ?%2").arg(plat::quoteId(name)).arg(values.size());
     }
     if (sets.isEmpty()) return;
     values << idx;

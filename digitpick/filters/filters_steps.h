@@ -1,7 +1,8 @@
 #pragma once
-// The columns of a template step the history and keep/conflict filters
-// record beside its kind: the order option (xianhou), the first answer
-// (sknum), the group size (skzu) and the entered numbers (sk1..sk10).
+// The columns of a template step recorded beside its kind: for the history
+// and keep/conflict filters the order option (xianhou), the first answer
+// (sknum), the group size (skzu) and the entered numbers (sk1..sk10); for the
+// integrated filter the panel (filtersettings.h).
 
 #include <QVariantMap>
 

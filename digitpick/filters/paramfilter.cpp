@@ -37,6 +37,14 @@ std::optional<QString> refusal(const DigitParamRun& run) {
     return std::nullopt;
 }
 
+common::filters::ValueTest valueTestOf(const DigitParamRun& run) {
+    if (run.mostProbable) {
+        const auto [min, max] = valueRange(run.member, run.ctx);
+        return cf::listTest(run.keep, cf::listedNumbers(run.list), min, max);
+    }
+    return cf::boundsTest(run.keep, cf::boundNumber(run.low).value_or(0), cf::boundNumber(run.high).value_or(0));
+}
+
 namespace {
 
 bool applyDigitParam(betlist::Edit& e, const DigitParamRun& run, bool counting, const betlist::Progress& progress) {
@@ -48,15 +56,13 @@ bool applyDigitParam(betlist::Edit& e, const DigitParamRun& run, bool counting, 
     p.counting = counting;
     p.scope = betlist::Scope::Remaining;
     const QString caption = QString::fromUtf8(info.caption);
+    p.test = std::make_shared<const cf::ValueTest>(valueTestOf(run));
     if (run.mostProbable) {
-        p.test = std::make_shared<const cf::ValueTest>(
-            cf::listTest(run.keep, cf::listedNumbers(run.list), min, max));
         p.reason = [caption, keep = run.keep, list = run.list](int v) {
             return cf::listReasonText(caption, v, keep, list);
         };
     } else {
         const double lo = *cf::boundNumber(run.low), hi = *cf::boundNumber(run.high);
-        p.test = std::make_shared<const cf::ValueTest>(cf::boundsTest(run.keep, lo, hi));
         p.reason = [caption, keep = run.keep, lo, hi](int v) { return cf::reasonText(caption, v, keep, lo, hi); };
     }
     if (info.header && !counting) p.values = std::make_shared<DigitParamValues>(run.member, run.ctx);

@@ -48,6 +48,10 @@ struct DigitParamRun {
 // Why the filter cannot run, told to the user as it stands; nullopt when it can.
 std::optional<QString> refusal(const DigitParamRun& run);
 
+// The test of a value the run applies (the run must not be refused): its
+// bounds, or its value list in the most-probable mode, over valueRange.
+common::filters::ValueTest valueTestOf(const DigitParamRun& run);
+
 // RunFilter as one command of the list; a refused run fails with the
 // refusal as its error and changes nothing.
 betlist::CommandResult runDigitParamFilter(betlist::BetList& list, const DigitParamRun& run,

@@ -48,6 +48,13 @@ const std::array<DigitParamInfo, DigitParamCount>& digitParams() { return kParam
 
 const DigitParamInfo& digitParam(DigitParam m) { return kParams.at(size_t(m)); }
 
+std::vector<DigitParam> rowsOfChooser(int chooser) {
+    std::vector<DigitParam> out;
+    for (const DigitParamInfo& p : kParams)
+        if (chooser == AllRowsChooser || p.combo == chooser) out.push_back(p.member);
+    return out;
+}
+
 int digitParamValue(DigitParam m, betlist::Packed bet, const DigitParamContext& c) {
     return withValueFunction(m, c, [bet](auto value) { return value(bet); });
 }

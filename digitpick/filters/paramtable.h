@@ -15,6 +15,7 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace digitpick::filters {
 
@@ -74,6 +75,11 @@ struct DigitParamInfo {
 
 const std::array<DigitParamInfo, DigitParamCount>& digitParams();
 const DigitParamInfo& digitParam(DigitParam m);
+// The rows a period chooser fills: every row for the chooser of all rows
+// (AllRowsChooser), else the one row whose chooser it is; none for an index
+// out of range.
+constexpr int AllRowsChooser = 20;
+std::vector<DigitParam> rowsOfChooser(int chooser);
 
 // What the values are computed against when a filter runs.
 struct DigitParamContext {

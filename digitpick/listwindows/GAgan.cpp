@@ -10,7 +10,6 @@
 #include "common/platform/db.h"
 #include "common/platform/gridmodel.h"
 #include "common/platform/prompter.h"
-#include "digitpick/filters/filters_steps.h"
 #include "digitpick/listwindows/Dialog.h"
 #include "digitpick/state/printzuhe.h"
 #include "digitpick/state/rangeboxes.h"
@@ -145,6 +144,7 @@ bool GAgan::Form_Initialize() {
             TemplateSteps = plat::Recordset::openTable(*db_, QStringLiteral("moban"));
             HScroll1->setMaximum(int(std::clamp<long long>(TemplateSteps->recordCount(), 1, INT_MAX)));
             HScroll1->setValue(st->TemplateStepShown);
+            startTemplateBrowser();
             return true;
         } catch (const plat::DbError& e) {
             TemplateSteps.reset();
@@ -309,17 +309,17 @@ void GAgan::buildUi() {
     connect(Option1[3], &QRadioButton::clicked, this, [this] { Option1_MouseUp(3); });
     connect(OptCz[0], &QRadioButton::clicked, this, [this] { OptCz_Click(0); });
     connect(OptCz[1], &QRadioButton::clicked, this, [this] { OptCz_Click(1); });
-    connect(Option22, &QRadioButton::clicked, this, [this] { BoundsMode_Click(); });
-    connect(Option36, &QRadioButton::clicked, this, [this] { BoundsMode_Click(); });
+    connect(Option22, &QRadioButton::clicked, this, [this] { SelectMinMaxMode(); });
+    connect(Option36, &QRadioButton::clicked, this, [this] { SelectMostProbableMode(); });
+    Option36->installEventFilter(this);
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { st->TemplateStepShown = v; });
-    // The filters, the filter templates and the named settings come with a
-    // later version; until then they say so.
-    for (QWidget* w : std::initializer_list<QWidget*>{Command4, Command5, Command9, Command7, Command6})
-        connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this, [] { common::tellNotAvailable(); });
-    connect(Option29, &QRadioButton::clicked, this, [] { common::tellNotAvailable(); });
+    connectTemplateControls();
+    // The press tells the mouse button; a press by keyboard runs the filter.
+    Option29->installEventFilter(this);
+    connect(Option29, &QRadioButton::clicked, this, [this] { Option29_MouseDown(1); });
     connectParamRows();
-    for (QComboBox* c : Combo1)
-        connect(c, qOverload<int>(&QComboBox::activated), this, [] { common::tellNotAvailable(); });
+    for (int c = 0; c < int(Combo1.size()); ++c)
+        connect(Combo1[size_t(c)], qOverload<int>(&QComboBox::activated), this, [this, c] { ComputeParamBounds(c); });
 
     if (source_ == ListSource::GroupTemplate) {
         cmdAdmb->setText(QStringLiteral("清空组号模板(&A)"));
@@ -420,6 +420,7 @@ void GAgan::buildParamRows(QWidget* filters, QWidget* choosers) {
     for (int c = 0; c < int(Combo1.size()); ++c) {
         Combo1[size_t(c)]->setToolTip(QString::fromUtf8(kChooserTip));
         Combo1[size_t(c)]->setEditable(true);
+        Combo1[size_t(c)]->setInsertPolicy(QComboBox::NoInsert);
     }
 }
 
@@ -626,6 +627,12 @@ void GAgan::xianshijb() {
 bool GAgan::eventFilter(QObject* watched, QEvent* event) {
     if (paramBoxKeyPress(watched, event)) return true;
     if (superFilterPress(watched, event)) return true;
+    if (watched == Option29 && event->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        Option29_MouseDown(m->button() == Qt::RightButton ? 2 : m->button() == Qt::MiddleButton ? 4 : 1);
+        return true;
+    }
+    if (watched == Option36 && event->type() == QEvent::FocusOut) LeaveMostProbableMode();
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         // Keys that type no character (arrows, Home, End, Delete) edit as
@@ -728,30 +735,6 @@ void GAgan::Command3_MouseUp(int Button) {
         return;
     }
     runFlagOp(FlagOp::InvertLast);
-}
-
-void GAgan::RecordStep(int kind, const QVariantMap& columns) {
-    st->PendingStepKind = kind;
-    pendingStepColumns_ = columns;
-    mnuAdm->popup(QCursor::pos());
-}
-
-void GAgan::mnuAdf_Click() {
-    if (!db_) return;
-    try {
-        plat::Transaction tx(*db_);
-        const long long n = db_->scalar(QStringLiteral("SELECT count(*) FROM moban")).toLongLong();
-        db_->execute(QStringLiteral("INSERT INTO moban (idx, intCmdnb) VALUES (?1, ?2)"), {n + 1, st->PendingStepKind});
-        filters::storeStepColumns(*db_, n + 1, pendingStepColumns_);
-        tx.commit();
-        if (TemplateSteps) TemplateSteps->requery();
-        HScroll1->setMaximum(int(std::clamp<long long>(n + 1, 1, INT_MAX)));
-    } catch (const plat::DbError& e) {
-        common::NormalCursorWhile normal;
-        plat::prompter().message(common::list::failureMessage(QStringLiteral("过滤模板没有添加这一步."), e.message(),
-                                                              e.number(), e.sqliteCode()),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
-    }
 }
 
 void GAgan::CmdPrint_Click() {

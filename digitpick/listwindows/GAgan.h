@@ -7,6 +7,8 @@
 // serves the four windows GAgan, GAganMb, GAganRead and GAganZhMb.
 
 #include "common/betlist/betlist.h"
+#include "digitpick/filters/filtersettings.h"
+#include "digitpick/filters/templatesteps.h"
 #include "digitpick/lists/digitlist.h"
 #include "digitpick/lists/listwindowstate.h"
 
@@ -41,27 +43,17 @@ namespace betlist {
 class ListModel;
 }
 
+namespace common::filters {
+class TemplateBrowser;
+}
+
 namespace digitpick::combos {
 
-// Template step kinds the list operations record.
-enum FilterStepKind { StepIntegrated = 0, StepInvertLast = 1, StepInvertAll = 2 };
-// The history and keep/conflict filters' steps.
-enum SuperFilterStepKind {
-    StepHistoryParity = 3,
-    StepHistorySameLevel1 = 4,
-    StepHistorySameLevel2 = 5,
-    StepHistorySameLevel3 = 6,
-    StepHistorySameLevel4 = 7,
-    StepHistorySameLevel5 = 8,
-    StepHistorySameLevel6 = 9,
-    StepConflictNumbers = 10,
-    StepCompanionNumbers = 11,
-    StepKeepNumbers = 12,
-    StepConflictGroups = 13,
-    StepKeepGroups = 14,
-};
+// The template step kinds, by the names the window's handlers use.
+using filters::FilterStepKind;
+using enum filters::FilterStepKind;
 
-class GAgan : public QWidget {
+class GAgan : public QWidget, private filters::StepExecutors {
     Q_OBJECT
 public:
     explicit GAgan(ListSource source = ListSource::Generated, QWidget* parent = nullptr);
@@ -103,13 +95,33 @@ public:
     void AddToGroupTemplate();
     void ClearGroupTemplate();
     void mnuAdf_Click();                 // AppendTemplateStep
+    void ShowTemplateStep();             // Change of HScroll1
+    void ReplayTemplate();               // Command9
+    void DeleteLastTemplateStep();       // Command5
+    void ClearTemplate();                // Command4
+    void Command7_Click();               // SaveFilterSettings
+    void Command6_Click();               // LoadFilterSettings
     // 保留 / 排除 set KeepMode; 否 asks once whether the free order is meant.
     void Option1_MouseUp(int Index);
     void OptCz_Click(int Index);         // ShowFilterPanel
-    void BoundsMode_Click();             // Option22 / Option36 show the bounds or the value lists
+    void BoundsMode_Click();             // shows the bound pairs or the value lists by the mode
+    void SelectMinMaxMode();             // Option22
+    void SelectMostProbableMode();       // Option36
+    void LeaveMostProbableMode();        // Option36 loses the focus
+    // A period picked in chooser Index fills its row (every row for 20) from
+    // the history: the bound pairs, or the value lists in the most-probable mode.
+    void ComputeParamBounds(int Index);
+    // RunIntegratedFilter: the ticked members at once; Button 2 records the step.
+    void Option29_MouseDown(int Button);
     // The option button of parameter row k (0..28): its member runs, with any
     // mouse button.
     void ParamOption_MouseDown(int k);
+
+    // The filter panel as plain data, and back: the bounds mode, every row's
+    // bound pair and value list, the ticks, AND/OR and keep/exclude. Writing
+    // shows the mode's boxes and sets KeepMode to the keep/exclude shown.
+    filters::FilterSettings filterSettings() const;
+    void setFilterSettings(const filters::FilterSettings& s);
 
     // The history and keep/conflict filters of 超级过滤 (GAgan_superfilters.cpp):
     // the presses ask, then record a step (Button 2) or run the executor.
@@ -253,6 +265,28 @@ private:
     // The step's own columns go into the row the menu adds, so a menu
     // closed without its item writes nothing.
     void RecordStep(int kind, const QVariantMap& columns = {});
+    // The filter template (GAgan_templates.cpp).
+    void connectTemplateControls();
+    // After the window's connection is open: the browser follows the bar.
+    void startTemplateBrowser();
+    filters::StepCaptions stepCaptions() const;
+    // The label for step `idx`, nothing taken into the window.
+    void describeTemplateStep(long long idx);
+    // A number or group step's order option, set as values (no handler runs).
+    void takeOrderOption(const filters::FilterStep& step);
+    // What the left button of a step's control does, with the recorded answers.
+    void replayIntegrated(const filters::FilterStep& step) override;
+    void replayInvertLast() override;
+    void replayInvertAll() override;
+    void replayHistory(int which) override;
+    void replayOrder(bool inOrder) override;
+    void replayNumbers(int index) override;
+    void replayGroups(bool keep) override;
+    // The integrated filter's panel, as a recorded step or named settings hold it.
+    void takeIntegratedPanel(const QVariantMap& row);
+    void runIntegratedStep();
+    QVariantMap panelSettingsColumns() const;
+    void takeSettingsPanel(const QVariantMap& row);
     void buildSuperFilters();
     bool superFilterPress(QObject* watched, QEvent* event);
     void askHistory(int which, int Button);
@@ -277,6 +311,7 @@ private:
     bool loaded_ = false;
     bool hasListToShow_ = true;
     QVariantMap pendingStepColumns_;
+    common::filters::TemplateBrowser* browser_ = nullptr;
 };
 
 }  // namespace digitpick::combos

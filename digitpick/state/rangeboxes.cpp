@@ -65,6 +65,8 @@ QString valueCountsText(const std::vector<int>& values, int count) {
     return common::valueListText(common::topValues(std::vector<double>(values.begin(), values.end()), count));
 }
 
+int periodThreshold(int drawCount, int itemData) { return itemData == 0 ? 0 : drawCount - itemData; }
+
 void FillRange(QLineEdit* lowerBox, QLineEdit* upperBox, const QString& column, int n) {
     if (!lowerBox || !upperBox || !lowerBox->isEnabled()) return;
     const auto values = parameterValues(state(), column, n);

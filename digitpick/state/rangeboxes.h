@@ -39,6 +39,11 @@ std::vector<std::pair<int, int>> valueCounts(const std::vector<int>& values);
 // followed by a blank; equal counts in ascending value, unseen values last.
 QString valueCountsText(const std::vector<int>& values, int count);
 
+// The threshold n of a period chooser's item: 0 for the item of every draw
+// (data 0), else DrawCount minus the item's count of draws. A count larger
+// than the history gives n below 0: every draw.
+int periodThreshold(int drawCount, int itemData);
+
 // Writes the window's minimum and maximum into the two boxes when the lower
 // box is enabled and the window holds a draw; otherwise leaves both as they are.
 void FillRange(QLineEdit* lowerBox, QLineEdit* upperBox, const QString& column, int n);

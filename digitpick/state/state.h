@@ -141,6 +141,12 @@ struct AnalysisSelectors {
     int FollowStep = 0;
 };
 
+// What one window hands to the window it opens and reads back after it.
+struct Handoff {
+    // The name picked in the saved-settings picker; cleared before each recall.
+    QString SelectedFilterName;
+};
+
 struct State {
     GameShape shape;
     UserContext user;
@@ -150,6 +156,7 @@ struct State {
     DigitSelection selection;
     OutputSettings output;
     AnalysisSelectors analysis;
+    Handoff handoff;
 };
 
 // The one record of the process.

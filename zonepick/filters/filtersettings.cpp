@@ -1,7 +1,6 @@
 #include "zonepick/filters/filtersettings.h"
 
 #include "common/platform/db.h"
-#include "common/shell/frmnmFind.h"
 
 namespace zonepick::filters {
 
@@ -41,8 +40,7 @@ const std::array<SettingsColumns, ParamMemberCount> kColumns{{
 
 QString col(const char* name) { return QString::fromLatin1(name); }
 
-// The empty text stays a value: it must not become NULL on the way in.
-QVariant textValue(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+using common::filters::textValue;
 
 std::optional<QString> column(const QVariantMap& row, const char* name) {
     const auto it = row.constFind(col(name).toLower());
@@ -98,84 +96,14 @@ FilterSettings settingsFromRow(const QVariantMap& row) {
     return s;
 }
 
-std::optional<QString> textOf(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
-    return v.toString();
-}
-
-std::optional<bool> truthOf(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: return v.toLongLong() != 0;
-    case QMetaType::Double: return v.toDouble() != 0;
-    default: break;
-    }
-    const QString t = v.toString().trimmed().toLower();
-    if (t == QStringLiteral("true") || t == QStringLiteral("-1") || t == QStringLiteral("1")) return true;
-    if (t == QStringLiteral("false") || t == QStringLiteral("0")) return false;
-    return std::nullopt;
-}
-
-std::optional<int> int16Of(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    bool ok = false;
-    double d = 0;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Bool:
-        d = v.toDouble(&ok);
-        break;
-    default:
-        d = v.toString().trimmed().toDouble(&ok);
-        break;
-    }
-    if (!ok) return std::nullopt;
-    return toInt16(d);
-}
-
-QVariantMap rowMap(const QStringList& names, const QVariantList& values) {
-    QVariantMap m;
-    for (int i = 0; i < names.size() && i < values.size(); ++i) m.insert(names[i].toLower(), values[i]);
-    return m;
-}
-
-QString defaultSettingsName(const QDateTime& when) {
-    return common::timestampName(QStringLiteral("过滤设置保存于"), when);
-}
-
 void saveFilterSettings(plat::Database& db, const QString& name, const FilterSettings& s) {
-    QStringList names{QStringLiteral("Name")};
-    QVariantList values{textValue(name)};
-    for (auto& [c, v] : settingsColumnValues(s)) {
-        names << plat::quoteId(c);
-        values << v;
-    }
-    QStringList marks;
-    for (int i = 1; i <= values.size(); ++i) marks << QStringLiteral("?%1").arg(i);
-    db.execute(QStringLiteral("INSERT INTO Canshu (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-               values);
+    common::filters::saveSettingsRow(db, name, settingsColumnValues(s));
 }
 
 std::optional<FilterSettings> loadFilterSettings(plat::Database& db, const QString& name) {
-    plat::Statement st(db, QStringLiteral("SELECT * FROM Canshu WHERE Name = ?1 ORDER BY rowid LIMIT 1"));
-    st.bind(1, textValue(name));
-    if (!st.step()) return std::nullopt;
-    QStringList names;
-    QVariantList values;
-    for (int i = 0; i < st.columnCount(); ++i) {
-        names << st.columnName(i);
-        values << st.value(i);
-    }
-    return settingsFromRow(rowMap(names, values));
+    const auto row = common::filters::loadSettingsRow(db, name, common::filters::SameName::Oldest);
+    if (!row) return std::nullopt;
+    return settingsFromRow(*row);
 }
 
 }  // namespace zonepick::filters

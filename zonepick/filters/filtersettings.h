@@ -9,6 +9,9 @@
 // no value (NULL) reads as nullopt and leaves its box as it is; an empty
 // text is a value and empties its box.
 
+#include "common/filters/columnvalues.h"
+#include "common/filters/filterrecords.h"
+#include "common/shell/namedsettings.h"
 #include "zonepick/lists/paramtable.h"
 
 #include <QDateTime>
@@ -58,20 +61,14 @@ std::vector<std::pair<QString, QVariant>> settingsColumnValues(const FilterSetti
 // The settings of a row read by column name (names compare without case).
 FilterSettings settingsFromRow(const QVariantMap& row);
 
-// A column as a box text: nullopt for NULL.
-std::optional<QString> textOf(const QVariant& v);
-// A column as a truth value: integers (0 false), "true"/"false", "-1"/"0"/"1";
-// nullopt for NULL and anything else.
-std::optional<bool> truthOf(const QVariant& v);
-// A column as a 16-bit whole number; nullopt for NULL or anything else.
-std::optional<int> int16Of(const QVariant& v);
-
-// A row as a map of column name (lower case) to value.
-QVariantMap rowMap(const QStringList& names, const QVariantList& values);
+// How a column reads as a box text, a switch or a count (shared with digitpick).
+using common::filters::int16Of;
+using common::filters::rowMap;
+using common::filters::textOf;
+using common::filters::truthOf;
 
 // --- table Canshu
-// "过滤设置保存于" + "yy-m-d日h.m.s秒".
-QString defaultSettingsName(const QDateTime& when);
+using common::defaultSettingsName;
 // Appends one row named `name`. Throws plat::DbError.
 void saveFilterSettings(plat::Database& db, const QString& name, const FilterSettings& s);
 // The first row of that name (the earliest saved); nullopt when none.

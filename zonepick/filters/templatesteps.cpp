@@ -17,9 +17,9 @@ struct AddedColumn {
 };
 constexpr AddedColumn kAdded[] = {{"rcon", "INTEGER"}, {"chkbt", "TEXT"}, {"jiou", "TEXT"}, {"dan", "TEXT"}};
 
-QVariant textValue(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+using common::filters::textValue;
 
-QVariant value(const QVariantMap& row, const char* name) { return row.value(QString::fromLatin1(name).toLower()); }
+QVariant value(const QVariantMap& row, const char* name) { return common::filters::rowValue(row, QString::fromLatin1(name)); }
 
 FilterStep stepFromRow(const QVariantMap& row) {
     FilterStep s;
@@ -41,17 +41,10 @@ FilterStep stepFromRow(const QVariantMap& row) {
     return s;
 }
 
-std::vector<FilterStep> query(plat::Database& db, const QString& sql, const QVariantList& params) {
-    plat::Statement st(db, sql);
-    st.bindAll(params);
+std::vector<FilterStep> stepsOf(const std::vector<QVariantMap>& rows) {
     std::vector<FilterStep> out;
-    QStringList names;
-    for (int i = 0; i < st.columnCount(); ++i) names << st.columnName(i);
-    while (st.step()) {
-        QVariantList values;
-        for (int i = 0; i < st.columnCount(); ++i) values << st.value(i);
-        out.push_back(stepFromRow(rowMap(names, values)));
-    }
+    out.reserve(rows.size());
+    for (const QVariantMap& r : rows) out.push_back(stepFromRow(r));
     return out;
 }
 
@@ -102,13 +95,12 @@ void ensureStepColumns(plat::Database& db) {
                            .arg(QString::fromLatin1(c.name), QString::fromLatin1(c.type)));
 }
 
-long long stepCount(plat::Database& db) { return db.scalar(QStringLiteral("SELECT count(*) FROM moban")).toLongLong(); }
+long long stepCount(plat::Database& db) { return common::filters::stepCount(db); }
 
 long long appendStep(plat::Database& db, const FilterStep& step) {
     plat::Transaction tx(db);
     ensureStepColumns(db);
-    const long long idx = stepCount(db) + 1;
-    std::vector<std::pair<QString, QVariant>> cols{{QStringLiteral("Idx"), idx}};
+    common::filters::RecordColumns cols;
     if (step.kind) cols.emplace_back(QStringLiteral("intCmdnb"), *step.kind);
     if (step.zone) cols.emplace_back(QStringLiteral("intQianHou"), *step.zone);
     for (auto& c : settingsColumnValues(step.settings)) cols.push_back(c);
@@ -124,36 +116,22 @@ long long appendStep(plat::Database& db, const FilterStep& step) {
     for (int i = 0; i < 10; ++i)
         if (const auto& n = step.numbers[size_t(i)]) cols.emplace_back(QStringLiteral("sk%1").arg(i), *n);
     if (step.bankers) cols.emplace_back(QStringLiteral("dan"), textValue(*step.bankers));
-
-    QStringList names, marks;
-    QVariantList values;
-    for (auto& [name, v] : cols) {
-        names << plat::quoteId(name);
-        values << v;
-        marks << QStringLiteral("?%1").arg(values.size());
-    }
-    db.execute(QStringLiteral("INSERT INTO moban (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-               values);
+    const long long idx = common::filters::appendStepRow(db, cols);
     tx.commit();
     return idx;
 }
 
-std::vector<FilterStep> readSteps(plat::Database& db) {
-    return query(db, QStringLiteral("SELECT * FROM moban ORDER BY Idx, rowid"), {});
-}
+std::vector<FilterStep> readSteps(plat::Database& db) { return stepsOf(common::filters::readStepRows(db)); }
 
 std::optional<FilterStep> readStep(plat::Database& db, long long idx) {
-    auto steps = query(db, QStringLiteral("SELECT * FROM moban WHERE Idx = ?1 ORDER BY rowid LIMIT 1"), {idx});
-    if (steps.empty()) return std::nullopt;
-    return steps.front();
+    const auto row = common::filters::readStepRow(db, idx);
+    if (!row) return std::nullopt;
+    return stepFromRow(*row);
 }
 
-bool deleteLastStep(plat::Database& db) {
-    return db.execute(QStringLiteral(
-               "DELETE FROM moban WHERE rowid = (SELECT rowid FROM moban ORDER BY Idx DESC, rowid DESC LIMIT 1)")) > 0;
-}
+bool deleteLastStep(plat::Database& db) { return common::filters::deleteLastStepRow(db); }
 
-long long clearSteps(plat::Database& db) { return db.execute(QStringLiteral("DELETE FROM moban")); }
+long long clearSteps(plat::Database& db) { return common::filters::clearStepRows(db); }
 
 QString bankersText(const std::array<int, 10>& bankers, const QVariant& count) {
     bool ok = false;

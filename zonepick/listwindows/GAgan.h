@@ -36,6 +36,10 @@ class QTabBar;
 class QTableView;
 class QModelIndex;
 
+namespace common::filters {
+class TemplateBrowser;
+}
+
 namespace plat {
 class Database;
 class Recordset;
@@ -341,12 +345,11 @@ private:
     // What an integrated step puts back into the panel (browsing, replay).
     void restoreStepPanel(const filters::FilterStep& step);
     filters::StepCaptions stepCaptions() const;
-    // The bar's maximum from the template as it stands (every window on it).
-    void syncTemplateRange();
-    // syncTemplateRange in every window on this window's working database.
+    // The bar's maximum from the template as it stands, in every window on
+    // this window's working database.
     void syncTemplateWindows();
-    // The label for the step at the bar, nothing taken into the window.
-    void describeShownStep();
+    // The label for step `idx`, nothing taken into the window.
+    void describeStep(long long idx);
     void connectParamControls();
     // Presses on the parameter buttons and keys in the digit-only boxes.
     bool paramControlEvent(QObject* watched, QEvent* event);
@@ -406,8 +409,7 @@ private:
     bool loaded_ = false;
     // What the menu item appends: the settings as the press found them.
     filters::FilterStep pendingStep_;
-    bool browserStarted_ = false;
-    bool syncingRange_ = false;
+    common::filters::TemplateBrowser* browser_ = nullptr;
     std::array<QRadioButton*, filters::ParamMemberCount> paramOptions_{};
     // Per member: the widgets of the bounds (Frame9) and of the value lists (Frame10).
     std::array<QList<QWidget*>, filters::ParamMemberCount> boundsWidgets_, listWidgets_;

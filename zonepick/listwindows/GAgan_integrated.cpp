@@ -305,7 +305,7 @@ void GAgan::restoreStepPanel(const filters::FilterStep& step) {
 
 void GAgan::SaveFilterSettings() {
     if (!db_) return;
-    const auto name = filters::askSettingsName();
+    const auto name = filters::askSettingsName(db_.get());
     if (!name) return;
     try {
         filters::saveFilterSettings(*db_, *name, panelSettings());

@@ -5,41 +5,30 @@
 #include "zonepick/listwindows/GAgan.h"
 
 #include "common/base/waitcursor.h"
+#include "common/filters/filterrecords.h"
+#include "common/filters/templatebrowser.h"
 #include "common/platform/db.h"
-#include "common/platform/failuretext.h"
-#include "common/platform/prompter.h"
 #include "zonepick/filters/templatesteps.h"
 #include "zonepick/lists/runprogress.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCursor>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabBar>
 
 #include <algorithm>
-#include <climits>
 
 namespace zonepick {
 
 namespace {
 
 using filters::FilterStep;
-
-// The open list windows: a change of the template by one brings every
-// window's step bar in line with it.
-QList<QPointer<GAgan>>& templateWindows() {
-    static QList<QPointer<GAgan>> windows;
-    return windows;
-}
 
 // The step at `idx`; none when there is none or it cannot be read now.
 std::optional<FilterStep> readStepOrNone(plat::Database& db, long long idx) {
@@ -50,13 +39,7 @@ std::optional<FilterStep> readStepOrNone(plat::Database& db, long long idx) {
     }
 }
 
-QString samePath(const QString& p) { return QDir::cleanPath(QFileInfo(p).absoluteFilePath()); }
-
-void tell(const QString& what, const plat::DbError& e, const QString& title) {
-    common::NormalCursorWhile normal;
-    plat::prompter().message(what + QLatin1Char('\n') + plat::describeDbFailure(e),
-                             plat::mb::OKOnly | plat::mb::Exclamation, title);
-}
+using common::filters::tellTemplateFailure;
 
 }  // namespace
 
@@ -102,23 +85,30 @@ void GAgan::buildTemplateControls(QWidget* panel, QBoxLayout* lay) {
     connect(Command9, &QPushButton::clicked, this, [this] { ReplayTemplate(); });
     connect(Command5, &QPushButton::clicked, this, [this] { DeleteLastTemplateStep(); });
     connect(Command4, &QPushButton::clicked, this, [this] { ClearTemplate(); });
-    templateWindows().removeAll(QPointer<GAgan>());
-    templateWindows().append(QPointer<GAgan>(this));
 }
 
 void GAgan::startTemplateBrowser() {
-    if (browserStarted_) return;
-    browserStarted_ = true;
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this] {
-        // A maximum brought down by a change of the template only names the
-        // step the bar now stands on; moving the bar takes the step in.
-        if (syncingRange_)
-            describeShownStep();
-        else
+    if (browser_) return;
+    common::filters::TemplateBrowserHooks hooks;
+    hooks.count = [this]() -> std::optional<long long> {
+        if (!db_) return std::nullopt;
+        try {
+            const long long n = filters::stepCount(*db_);
+            if (TemplateSteps) TemplateSteps->requery();
+            return n;
+        } catch (const plat::DbError&) {
+            return std::nullopt;  // the bar stays as it is
+        }
+    };
+    hooks.show = [this](long long idx, bool take) {
+        if (take)
             ShowTemplateStep();
-    });
+        else
+            describeStep(idx);
+    };
+    browser_ = new common::filters::TemplateBrowser(HScroll1, db_ ? db_->path() : QString(), std::move(hooks), this);
     // The step the bar stands on is named from the start, one step alone too.
-    describeShownStep();
+    browser_->start();
 }
 
 filters::StepCaptions GAgan::stepCaptions() const {
@@ -136,28 +126,12 @@ filters::StepCaptions GAgan::stepCaptions() const {
 }
 
 void GAgan::syncTemplateWindows() {
-    const QString path = samePath(db_->path());
-    for (const QPointer<GAgan>& w : templateWindows())
-        if (w && w->db_ && samePath(w->db_->path()) == path) w->syncTemplateRange();
+    if (db_) common::filters::TemplateBrowser::syncAll(db_->path());
 }
 
-void GAgan::syncTemplateRange() {
+void GAgan::describeStep(long long idx) {
     if (!db_) return;
-    long long n = 0;
-    try {
-        n = filters::stepCount(*db_);
-    } catch (const plat::DbError&) {
-        return;  // the bar stays as it is
-    }
-    syncingRange_ = true;
-    HScroll1->setMaximum(int(std::clamp<long long>(n, 1, INT_MAX)));
-    syncingRange_ = false;
-    if (TemplateSteps) TemplateSteps->requery();
-}
-
-void GAgan::describeShownStep() {
-    if (!db_) return;
-    const std::optional<FilterStep> step = readStepOrNone(*db_, HScroll1->value());
+    const std::optional<FilterStep> step = readStepOrNone(*db_, idx);
     if (!step) return;
     // Named from a copy: naming takes nothing into the window.
     ListWindowState shown = *st_;
@@ -195,13 +169,11 @@ void GAgan::mnuAdf_Click() {
     try {
         idx = filters::appendStep(*db_, step);
     } catch (const plat::DbError& e) {
-        tell(QStringLiteral("这一步没有添加到过滤模板,模板保持原样。"), e, QStringLiteral("添加模板"));
+        tellTemplateFailure(QStringLiteral("这一步没有添加到过滤模板,模板保持原样。"), e, QStringLiteral("添加模板"));
         return;
     }
     pendingStep_ = {};
-    syncTemplateWindows();
-    // The first step, or the one the bar stands on, is named at once.
-    if (Label3->text().isEmpty() || HScroll1->value() == idx) describeShownStep();
+    if (browser_) browser_->appended(idx);
 }
 
 // ---------------------------------------------------------------- browsing
@@ -221,21 +193,15 @@ void GAgan::ShowTemplateStep() {
 
 void GAgan::ReplayTemplate() {
     if (!db_) return;
-    syncTemplateRange();
-    std::vector<FilterStep> steps;
-    try {
-        steps = filters::readSteps(*db_);
-    } catch (const plat::DbError& e) {
-        tell(QStringLiteral("过滤模板无法读取,列表没有改变。"), e, QStringLiteral("过滤模板调用过滤"));
-        return;
-    }
-    if (steps.empty()) return;
+    if (browser_) browser_->sync();
+    const auto read = common::filters::readForReplay([this] { return filters::readSteps(*db_); });
+    if (!read || read->empty()) return;
+    const std::vector<FilterStep>& steps = *read;
     common::WaitCursor wait;
     const bool gt = source_ == ListSource::GroupTemplate;
-    const int cancelledBefore = RunProgress::cancelledRuns();
-    for (const FilterStep& step : steps) {
+    common::filters::replayInOrder(steps, [&](const FilterStep& step) {
         // A kind this window does not know runs nothing and leaves the undo state.
-        if (!filters::takeStep(step, *st_, true, gt)) continue;
+        if (!filters::takeStep(step, *st_, true, gt)) return;
         switch (*step.kind) {
         case StepIntegrated:
             restoreStepPanel(step);
@@ -251,9 +217,7 @@ void GAgan::ReplayTemplate() {
         case StepTemplateSame: Option43up(); break;
         default: Option25up(*step.kind - StepConflictNumbers); break;
         }
-        // A run the user cancelled ends the replay; the steps before it stay.
-        if (RunProgress::cancelledRuns() != cancelledBefore) break;
-    }
+    });
     // The filters the user runs next work in the zone the tab shows.
     CurrentZone = TabStrip1->currentIndex() + 1;
 }
@@ -261,28 +225,11 @@ void GAgan::ReplayTemplate() {
 // ------------------------------------------------------------ trimming
 
 void GAgan::ClearTemplate() {
-    if (!db_) return;
-    // Every list window shares the one template.
-    if (plat::prompter().message(QStringLiteral("是否清空过滤模板？所有组合列表共用同一个过滤模板，清空后不能恢复。"),
-                                 plat::mb::OKCancel | plat::mb::Question | plat::mb::DefaultButton2,
-                                 QStringLiteral("过滤模板清空")) != plat::mb::OK)
-        return;
-    try {
-        filters::clearSteps(*db_);
-    } catch (const plat::DbError& e) {
-        tell(QStringLiteral("过滤模板没有清空。"), e, QStringLiteral("过滤模板清空"));
-    }
-    syncTemplateWindows();
+    if (db_) common::filters::clearTemplate(*db_);
 }
 
 void GAgan::DeleteLastTemplateStep() {
-    if (!db_) return;
-    try {
-        filters::deleteLastStep(*db_);
-    } catch (const plat::DbError& e) {
-        tell(QStringLiteral("过滤模板的最后一步没有删除。"), e, QStringLiteral("过滤模板末次删除"));
-    }
-    syncTemplateWindows();
+    if (db_) common::filters::deleteLastTemplateStep(*db_);
 }
 
 }  // namespace zonepick

@@ -18,9 +18,10 @@ class DbError;
 
 namespace zonepick::filters {
 
-// The name to save under, a time-stamped one offered; none for Cancel or an
-// empty answer (nothing to find the settings by).
-std::optional<QString> askSettingsName();
+// The name to save under, a time-stamped one offered (one `db` does not hold
+// yet, when given); none for Cancel or an empty answer (nothing to find the
+// settings by).
+std::optional<QString> askSettingsName(plat::Database* db = nullptr);
 
 // The name picked from the saved settings of the working database at
 // `path`, handed on as the selected filter name too; none when the picker

@@ -1,0 +1,65 @@
+#pragma once
+// The filter panel of a digit list window as plain data: the bounds mode,
+// every parameter row's bound pair and value list as typed, the integrated
+// filter's ticks, AND/OR and keep/exclude. A recorded integrated step (a row
+// of `moban` of kind 0) and named settings (a row of `Canshu`) hold it in
+// columns named by the parameter table (paramtable.h: lowKey, highKey,
+// listKey), beside opt36, chk0..chk28, ljh and baoliu. The count boxes (N)
+// are kept in neither.
+//
+// Only one group of a row is written and read back: the value lists when
+// the mode is most-probable, the bound pairs otherwise; the other group's
+// boxes keep what they hold. A column that is absent or NULL leaves its
+// field as it is, so named settings (which have no ticks) never touch them.
+
+#include "digitpick/filters/paramtable.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <array>
+#include <optional>
+
+namespace plat {
+class Database;
+}
+
+namespace digitpick::filters {
+
+struct FilterSettings {
+    bool mostProbable = false;  // opt36: Option36 rather than Option22
+    // By member (Check1 index): the lower and upper bound boxes and the value list.
+    std::array<QString, DigitParamCount> low, high, list;
+    // Check1: 0 unticked, 1 ticked, 2 greyed (only 1 runs).
+    std::array<int, DigitParamCount> ticks{};
+    bool andLogic = true;  // ljh: Option37(0) 逻辑和
+    bool keep = true;      // baoliu: Option1(0) 保留
+
+    bool operator==(const FilterSettings&) const = default;
+};
+
+// "chk0" .. "chk28".
+QString tickColumn(int k);
+// Every column name a kind-0 step may write, a fixed list.
+const QStringList& integratedStepColumnNames();
+
+// The columns of named settings: opt36, then the value lists or the bound
+// pairs by the mode (names as in the table; those that begin with a digit
+// are quoted by the writer).
+QVariantMap settingsColumns(const FilterSettings& s);
+// The columns of a recorded integrated step: settingsColumns plus
+// chk0..chk28, ljh and baoliu.
+QVariantMap integratedStepColumns(const FilterSettings& s);
+
+// `base` with what the row holds (names compared without case): opt36 first,
+// then the lists when it is set or the bounds when not, then the ticks
+// (0..2; anything else unticked), ljh and baoliu.
+FilterSettings settingsFromRow(const QVariantMap& row, FilterSettings base = {});
+
+// The row of step `idx` of moban (lower-case names); nullopt when none.
+// Throws plat::DbError.
+std::optional<QVariantMap> stepRow(plat::Database& db, long long idx);
+
+}  // namespace digitpick::filters

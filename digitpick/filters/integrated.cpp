@@ -1,0 +1,265 @@
+#include "digitpick/filters/integrated.h"
+
+#include "common/betlist/parallel.h"
+#include "common/filters/integrated.h"
+
+#include <bit>
+
+namespace digitpick::filters {
+
+namespace cf = common::filters;
+using M = DigitParam;
+
+struct DigitMemberTests::State {
+    std::array<std::int32_t, DigitParamCount> sum{};
+    std::uint32_t mask = 0;   // digits seen
+    std::uint32_t twice = 0;  // digits seen twice or more
+    std::uint32_t rmask = 0;  // bit 9 - d for each digit d seen
+    std::uint32_t seen = 0;   // bit d(i) - d(j) + 9 for the pairs j < i so far
+    int prev = 0;
+};
+
+namespace {
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+// What position p (0-based) with digit d, after digit prev, adds to the
+// value of a member that sums over the positions.
+int contribution(DigitParam m, int p, int prev, int d, const DigitParamContext& c) {
+    const Digits last = c.last.value_or(Digits{});
+    const int at = p + 1;
+    const bool big = isBigDigit(d);
+    switch (m) {
+    case M::Sum: return d;
+    case M::BigCount: return big;
+    case M::OddCount: return d & 1;
+    case M::SameNeighbourCount: return p > 0 && d == prev;
+    case M::ConsecutiveCount: return p > 0 && d == prev + 1;
+    case M::ReverseConsecutiveCount: return p > 0 && d == prev - 1;
+    case M::OddSum: return (d & 1) ? d : 0;
+    case M::EvenSum: return (d & 1) ? 0 : d;
+    case M::BigSum: return big ? d : 0;
+    case M::SmallSum: return big ? 0 : d;
+    case M::OmissionSum: return c.omission[size_t(at)][size_t(d)];
+    case M::Mod3Count0: return d % 3 == 0;
+    case M::Mod3Count1: return d % 3 == 1;
+    case M::Mod3Count2: return d % 3 == 2;
+    case M::RepeatCount: return d == last[size_t(at)];
+    case M::ParityAsLast: return (d & 1) == (last[size_t(at)] & 1);
+    case M::BigSmallAsLast: return big == isBigDigit(last[size_t(at)]);
+    case M::RiseFallAsLast:
+        return p > 0 && sign(d - prev) == sign(last[size_t(at)] - last[size_t(at - 1)]);
+    default: break;
+    }
+    return positionOf(m) == at ? d : 0;
+}
+
+std::size_t spaceOf(int positions) {
+    std::size_t n = 1;
+    for (int p = 0; p < positions; ++p) n *= 10;
+    return n;
+}
+
+}  // namespace
+
+std::vector<DigitParam> tickedMembers(const FilterSettings& s) {
+    std::vector<DigitParam> out;
+    for (int k = 0; k < DigitParamCount; ++k)
+        if (s.ticks[size_t(k)] == 1) out.push_back(DigitParam(k));
+    return out;
+}
+
+DigitParamRun memberRun(const FilterSettings& s, DigitParam m, bool keep, const DigitParamContext& ctx) {
+    DigitParamRun r;
+    r.member = m;
+    r.keep = keep;
+    r.mostProbable = s.mostProbable;
+    r.low = s.low[size_t(m)];
+    r.high = s.high[size_t(m)];
+    r.list = s.list[size_t(m)];
+    r.ctx = ctx;
+    return r;
+}
+
+std::optional<QString> integratedRefusal(const FilterSettings& s, const DigitParamContext& ctx) {
+    for (DigitParam m : tickedMembers(s))
+        if (auto why = refusal(memberRun(s, m, true, ctx))) return why;
+    return std::nullopt;
+}
+
+std::optional<DigitParam> shownMember(const FilterSettings& s) {
+    std::optional<DigitParam> out;
+    for (DigitParam m : tickedMembers(s))
+        if (digitParam(m).header) out = m;
+    return out;
+}
+
+// ------------------------------------------------------------ the tests
+
+DigitMemberTests::DigitMemberTests(const std::vector<DigitParamRun>& runs, const DigitParamContext& ctx)
+    : positions_(std::clamp(ctx.positions, 1, 7)) {
+    for (const DigitParamRun& run : runs) {
+        Member m;
+        std::tie(m.min, m.max) = valueRange(run.member, ctx);
+        m.test = valueTestOf(run);
+        m.fails.resize(size_t(m.max - m.min + 1));
+        for (int v = m.min; v <= m.max; ++v) m.fails[size_t(v - m.min)] = m.test.fails(v);
+        switch (run.member) {
+        case M::DistinctDigitCount: m.kind = Member::Distinct; break;
+        case M::SameDigitCount: m.kind = Member::Repeated; break;
+        case M::Span: m.kind = Member::Span; break;
+        case M::AcValue: m.kind = Member::Ac; break;
+        default:
+            m.add.resize(size_t(positions_) * 100);
+            for (int p = 0; p < positions_; ++p)
+                for (int prev = 0; prev < 10; ++prev)
+                    for (int d = 0; d < 10; ++d)
+                        m.add[size_t((p * 10 + prev) * 10 + d)] = contribution(run.member, p, prev, d, ctx);
+            break;
+        }
+        members_.push_back(std::move(m));
+    }
+}
+
+void DigitMemberTests::step(State& s, int p, int d) const {
+    const std::size_t at = std::size_t((p * 10 + s.prev) * 10 + d);
+    for (std::size_t i = 0; i < members_.size(); ++i)
+        if (members_[i].kind == Member::Summed) s.sum[i] += members_[i].add[at];
+    const std::uint32_t bit = std::uint32_t{1} << d;
+    s.seen |= s.rmask << d;
+    s.rmask |= std::uint32_t{1} << (9 - d);
+    s.twice |= s.mask & bit;
+    s.mask |= bit;
+    s.prev = d;
+}
+
+bool DigitMemberTests::failsAt(const State& s, int p, int d) const {
+    const std::size_t at = std::size_t((p * 10 + s.prev) * 10 + d);
+    const std::uint32_t bit = std::uint32_t{1} << d;
+    const std::uint32_t mask = s.mask | bit;
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        const Member& m = members_[i];
+        int v = 0;
+        switch (m.kind) {
+        case Member::Summed: v = s.sum[i] + m.add[at]; break;
+        case Member::Distinct: v = std::popcount(mask); break;
+        case Member::Repeated: v = std::popcount(s.twice | (s.mask & bit)); break;
+        case Member::Span: v = (31 - std::countl_zero(mask)) - std::countr_zero(mask); break;
+        case Member::Ac: v = std::popcount(s.seen | (s.rmask << d)); break;
+        }
+        if (v >= m.min && v <= m.max ? m.fails[std::size_t(v - m.min)] : m.test.fails(v)) return true;
+    }
+    return false;
+}
+
+bool DigitMemberTests::fails(betlist::Packed bet) const {
+    State s;
+    for (int p = 0; p + 1 < positions_; ++p) step(s, p, digitAt(bet, p));
+    return failsAt(s, positions_ - 1, digitAt(bet, positions_ - 1));
+}
+
+void DigitMemberTests::walk(const State& s, int p, std::size_t index, std::uint8_t* out) const {
+    if (p == positions_ - 1) {
+        for (int d = 0; d < 10; ++d) out[index * 10 + std::size_t(d)] = failsAt(s, p, d);
+        return;
+    }
+    for (int d = 0; d < 10; ++d) {
+        State t = s;
+        step(t, p, d);
+        walk(t, p + 1, index * 10 + std::size_t(d), out);
+    }
+}
+
+std::vector<std::uint8_t> DigitMemberTests::verdictTable() const {
+    std::vector<std::uint8_t> out(spaceOf(positions_));
+    // The first one or two positions split the work between the threads.
+    const int split = std::min(2, positions_ - 1);
+    const std::size_t tasks = spaceOf(split);
+    betlist::parallelFor(
+        tasks,
+        [&](std::size_t t) {
+            State s;
+            std::size_t rest = t;
+            std::array<int, 2> prefix{};
+            for (int p = split - 1; p >= 0; --p) {
+                prefix[size_t(p)] = int(rest % 10);
+                rest /= 10;
+            }
+            for (int p = 0; p < split; ++p) step(s, p, prefix[size_t(p)]);
+            walk(s, split, t, out.data());
+        },
+        [](std::size_t) { return 1LL; }, {}, (long long)tasks);
+    return out;
+}
+
+bool DigitMemberTests::tablePays(long long remaining) const {
+    return (long double)remaining * positions_ >= (long double)spaceOf(positions_);
+}
+
+namespace {
+
+template <int N>
+void lookUp(const betlist::Packed* bets, std::uint32_t n, const std::uint8_t* table, std::uint8_t* counts) {
+    for (std::uint32_t i = 0; i < n; ++i) {
+        std::uint32_t index = 0;
+        for (int p = 0; p < N; ++p) index = index * 10 + std::uint32_t(digitAt(bets[i], p));
+        counts[i] = table[index];
+    }
+}
+
+}  // namespace
+
+void DigitMemberTests::count(const betlist::Packed* bets, std::uint32_t n, const std::uint64_t* excluded,
+                             std::uint8_t* counts, const std::vector<std::uint8_t>* table) const {
+    if (table) {
+        switch (positions_) {
+        case 1: return lookUp<1>(bets, n, table->data(), counts);
+        case 2: return lookUp<2>(bets, n, table->data(), counts);
+        case 3: return lookUp<3>(bets, n, table->data(), counts);
+        case 4: return lookUp<4>(bets, n, table->data(), counts);
+        case 5: return lookUp<5>(bets, n, table->data(), counts);
+        case 6: return lookUp<6>(bets, n, table->data(), counts);
+        default: return lookUp<7>(bets, n, table->data(), counts);
+        }
+    }
+    for (std::uint32_t i = 0; i < n; ++i)
+        counts[i] = (excluded[i / 64] >> (i % 64) & 1) ? 0 : std::uint8_t(fails(bets[i]));
+}
+
+// ------------------------------------------------------------ the run
+
+betlist::CommandResult runDigitIntegratedFilter(betlist::BetList& list, const FilterSettings& s,
+                                                const DigitParamContext& ctx, const betlist::Progress& progress) {
+    if (auto why = integratedRefusal(s, ctx)) {
+        betlist::CommandResult r;
+        r.remaining = list.remaining();
+        r.error = *why;
+        return r;
+    }
+    const bool memberKeep = cf::integratedKeepMode(s.keep, s.andLogic);
+    std::vector<DigitParamRun> runs;
+    for (DigitParam m : tickedMembers(s)) runs.push_back(memberRun(s, m, memberKeep, ctx));
+    cf::CountChunk count;
+    std::shared_ptr<const DigitMemberTests> tests;
+    std::shared_ptr<const std::vector<std::uint8_t>> table;
+    if (!runs.empty()) {
+        tests = std::make_shared<DigitMemberTests>(runs, ctx);
+        if (tests->tablePays(list.remaining()))
+            table = std::make_shared<const std::vector<std::uint8_t>>(tests->verdictTable());
+        count = [tests, table](const betlist::Packed* bets, std::uint32_t n, const std::uint64_t* excluded,
+                               std::uint8_t* counts) { tests->count(bets, n, excluded, counts, table.get()); };
+    }
+    std::shared_ptr<const betlist::ValueSource> values;
+    if (const auto shown = shownMember(s)) {
+        registerDigitParamValues();
+        values = std::make_shared<DigitParamValues>(*shown, ctx);
+    }
+    return cf::runIntegratedOnePass(list, s.keep, s.andLogic, 0, count, values, progress);
+}
+
+betlist::CommandResult runDigitIntegratedFilter(common::list::StoredList& list, const FilterSettings& s,
+                                                const DigitParamContext& ctx, const betlist::Progress& progress) {
+    return list.run([&](betlist::BetList& l) { return runDigitIntegratedFilter(l, s, ctx, progress); });
+}
+
+}  // namespace digitpick::filters
