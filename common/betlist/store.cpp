@@ -158,6 +158,8 @@ PartBytes partOf(const ChunkState& s, std::uint32_t count, int part) {
     return b;
 }
 
+}  // namespace
+
 // The numbers of a chunk as stored: the raw words when that is no larger,
 // else a tag byte and, per bet, a byte marking the places that differ from
 // the bet before (0 before the first) followed by those places' bytes. A
@@ -166,8 +168,12 @@ PartBytes partOf(const ChunkState& s, std::uint32_t count, int part) {
 // most of their time writing and reading. The raw form is exactly 8 bytes
 // a bet and the coded one never is, so the size tells which it is.
 constexpr std::uint8_t kCodedNumbers = 1;
+// The coded form deflated, behind its own tag byte: the places a generated
+// list changes follow a few patterns, so it shrinks some fifty times more,
+// and the build and its log copy write that much less.
+constexpr std::uint8_t kDeflatedNumbers = 2;
 
-QByteArray encodeNumbers(const Packed* bets, std::uint32_t count) {
+QByteArray codeNumbers(const Packed* bets, std::uint32_t count) {
     QByteArray out;
     out.resize(qsizetype(1 + std::size_t(count) * 9));
     auto* o = reinterpret_cast<std::uint8_t*>(out.data());
@@ -187,12 +193,30 @@ QByteArray encodeNumbers(const Packed* bets, std::uint32_t count) {
     return out;
 }
 
+QByteArray encodeNumbers(const Packed* bets, std::uint32_t count) {
+    const QByteArray coded = codeNumbers(bets, count);
+    if (coded.isEmpty()) return coded;
+    QByteArray out = qCompress(coded, 1);
+    if (out.isEmpty() || out.size() + 1 >= coded.size()) return coded;
+    out.prepend(char(kDeflatedNumbers));
+    return out;
+}
+
 // Decodes stored numbers into `out` (count bets); false when they are not a
 // well-formed coding of exactly `count` bets.
 bool decodeNumbers(const std::uint8_t* p, std::size_t size, std::uint32_t count, Packed* out) {
     if (size == std::size_t(count) * sizeof(Packed)) {
         if (size) std::memcpy(out, p, size);
         return true;
+    }
+    if (size >= 5 && p[0] == kDeflatedNumbers) {
+        // The length qCompress put in front, checked before anything is
+        // allocated: the coded form is never longer than 9 bytes a bet.
+        const std::uint32_t len = std::uint32_t(p[1]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 8 | p[4];
+        if (len < 1 || len > 1 + std::size_t(count) * 9) return false;
+        const QByteArray coded = qUncompress(p + 1, qsizetype(size - 1));
+        if (coded.size() != qsizetype(len) || coded.at(0) != char(kCodedNumbers)) return false;
+        return decodeNumbers(reinterpret_cast<const std::uint8_t*>(coded.constData()), size_t(coded.size()), count, out);
     }
     if (size < 1 || p[0] != kCodedNumbers) return false;
     const std::uint8_t* end = p + size;
@@ -210,6 +234,8 @@ bool decodeNumbers(const std::uint8_t* p, std::size_t size, std::uint32_t count,
     }
     return p == end;
 }
+
+namespace {
 
 // Whether part p differs between two states of one chunk.
 bool partChanged(const ChunkState& was, const ChunkState& now, std::uint32_t count, int part) {
