@@ -237,6 +237,31 @@ bool decodeNumbers(const std::uint8_t* p, std::size_t size, std::uint32_t count,
 
 namespace {
 
+// Flag blocks and code indexes are stored deflated behind a tag byte when
+// that is smaller: a filter's marks over a generated list follow its order,
+// so a command writes a fraction of its blocks.
+void deflatePart(PartBytes& b, int part) {
+    if (part < 1 || part == kDictPart || b.size < 64) return;
+    QByteArray out = qCompress(static_cast<const uchar*>(b.data), qsizetype(b.size), 1);
+    if (out.isEmpty() || std::size_t(out.size()) + 1 >= b.size) return;
+    out.prepend(char(kDeflatedNumbers));
+    b.owned = std::move(out);
+    b.data = b.owned.constData();
+    b.size = std::size_t(b.owned.size());
+}
+
+// The plain bytes of a flag block or of code indexes of `size` bytes, as
+// stored plain or deflated; empty when they are neither.
+QByteArray inflatePart(const QByteArray& d, std::size_t size) {
+    if (std::size_t(d.size()) == size) return d;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(d.constData());
+    if (d.size() < 5 || p[0] != kDeflatedNumbers) return {};
+    const std::uint32_t len = std::uint32_t(p[1]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 8 | p[4];
+    if (len != size) return {};
+    QByteArray plain = qUncompress(p + 1, qsizetype(d.size() - 1));
+    return std::size_t(plain.size()) == size ? plain : QByteArray();
+}
+
 // Whether part p differs between two states of one chunk.
 bool partChanged(const ChunkState& was, const ChunkState& now, std::uint32_t count, int part) {
     if (part >= 1 && part <= FlagCount) return was.flags[size_t(part - 1)] != now.flags[size_t(part - 1)];
@@ -257,8 +282,8 @@ bool decodeParts(const std::array<QByteArray, kParts>& parts, std::uint32_t coun
                  ChunkState& s) {
     const std::size_t words = (count + 63) / 64;
     for (int f = 0; f < FlagCount; ++f) {
-        const QByteArray& d = parts[size_t(1 + f)];
-        if (d.isEmpty()) continue;
+        if (parts[size_t(1 + f)].isEmpty()) continue;
+        const QByteArray d = inflatePart(parts[size_t(1 + f)], words * 8);
         if (size_t(d.size()) != words * 8) return false;
         auto b = newBlock();
         std::memcpy(b->w, d.constData(), words * 8);
@@ -269,8 +294,8 @@ bool decodeParts(const std::array<QByteArray, kParts>& parts, std::uint32_t coun
         s.flags[size_t(f)] = std::move(b);
     }
     const QByteArray& dict = parts[kDictPart];
-    const QByteArray& index = parts[kIndexPart];
-    if (dict.isEmpty()) return index.isEmpty();
+    const QByteArray& storedIndex = parts[kIndexPart];
+    if (dict.isEmpty()) return storedIndex.isEmpty();
     if (dict.size() < 8) return false;
     const auto* p = reinterpret_cast<const std::uint8_t*>(dict.constData());
     const std::uint32_t head = rd32(p), n = rd32(p + 4);
@@ -290,6 +315,8 @@ bool decodeParts(const std::array<QByteArray, kParts>& parts, std::uint32_t coun
     if (!anyCode) return false;
     c->bits = bits;
     const std::size_t packed = (std::size_t(count) * bits + 63) / 64;
+    const QByteArray index = storedIndex.isEmpty() ? storedIndex : inflatePart(storedIndex, packed * 8);
+    if (!storedIndex.isEmpty() && index.isEmpty()) return false;
     if (layout == kDictOfExcluded) {
         const Block* ex = s.flags[size_t(Flag::Excluded)].get();
         if (n != 2 || c->dict[0] != 0 || !index.isEmpty() || !ex) return false;
@@ -506,7 +533,10 @@ Store::Written Store::writeWhole(plat::Database& db, const BetList& list, const 
             nums.owned = encodeNumbers(list.chunkBets(c), count);
             nums.data = nums.owned.isEmpty() ? static_cast<const void*>(list.chunkBets(c)) : nums.owned.constData();
             nums.size = nums.owned.isEmpty() ? size_t(count) * sizeof(Packed) : size_t(nums.owned.size());
-            for (int p = 1; p < kParts; ++p) parts[c][size_t(p)] = partOf(list.chunkState(c), count, p);
+            for (int p = 1; p < kParts; ++p) {
+                parts[c][size_t(p)] = partOf(list.chunkState(c), count, p);
+                deflatePart(parts[c][size_t(p)], p);
+            }
             for (int p = 0; p < kParts; ++p)
                 out.sums[kParts * c + size_t(p)] = checksum(parts[c][size_t(p)].data, parts[c][size_t(p)].size);
         },
@@ -573,6 +603,7 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
         [&](std::size_t k) {
             Change& ch = changes[k];
             ch.bytes = partOf(chunks[ch.chunk], list.chunkSize(ch.chunk), ch.part);
+            deflatePart(ch.bytes, ch.part);
             out.sums[kParts * ch.chunk + size_t(ch.part)] = checksum(ch.bytes.data, ch.bytes.size);
         },
         {}, {}, 0);

@@ -153,6 +153,8 @@ TEST(BetListStore, LayoutsReadBackExactly) {
 
     ASSERT_TRUE(runNumberFilter(*l, NumberKind::Conflict, {3, 4}, QStringLiteral("相克号过滤*03**04*")).ok());
     EXPECT_EQ(sizes(kT, 7), 0);  // the indexes are the exclusions
+    // The exclusions of a generated list follow its order: stored deflated.
+    EXPECT_LT(sizes(kT, 1) * 4, l->size() / 8);
     for (int k = 0; k < 12; ++k) {
         SCOPED_TRACE(k);
         auto back = Store::load(*t.db, kT);
