@@ -618,6 +618,20 @@ void ChunkCursor::mapCodes(const std::vector<std::uint32_t>& map, const std::uin
         s_->hasReady = true;
         return;
     }
+    if (which && !s_->codesCopied) {
+        // Some bets: their packed indexes move to the entries of the mapped
+        // codes, nothing unpacked.
+        startPacked();
+        Scratch& s = *s_;
+        const std::size_t before = s.dict.size();
+        std::vector<std::uint32_t> to(before);
+        for (std::size_t k = 0; k < before; ++k) to[k] = packedIndex(map[s.dict[k]]);
+        if (s.bits == 0) return;
+        std::uint64_t* w = s.words.data();
+        const std::uint8_t bits = s.bits;
+        forEachBit(which, count, [&](std::uint32_t i) { writeIndex(w, bits, i, to[readIndex(w, bits, i)]); });
+        return;
+    }
     if (!s_->codesCopied) setCode(0, code(0));
     std::uint32_t* c = s_->codes.data();
     if (!which) {
@@ -1097,11 +1111,33 @@ std::vector<bool> BetList::usedCodes(Edit& e, std::uint32_t limit, std::optional
         thread_local std::vector<std::uint64_t> seen;
         seen.assign(words, 0);
         const std::uint64_t* sel = clear ? cur.get(*clear) : nullptr;
-        for (std::uint32_t i = 0; i < cur.count; ++i) {
-            if (sel && (sel[i / 64] >> (i % 64)) & 1) continue;
-            const std::uint32_t c = cur.code(i);
+        auto mark = [&](std::uint32_t c) {
             if (c < limit) seen[c / 64] |= std::uint64_t{1} << (c % 64);
+        };
+        // Which entries of the chunk's dictionary the bets not selected use.
+        const Codes* codes = cur.src_->codes.get();
+        const std::size_t entries = codes ? codes->dict.size() : 1;
+        std::vector<std::uint8_t> usedEntry(entries, 0);
+        for (int w = 0; w < cur.words; ++w) {
+            const std::uint64_t open = ~(sel ? sel[w] : 0) & cur.valid(w);
+            if (!open) continue;
+            if (!codes || !codes->bits) {
+                usedEntry[0] = 1;
+                continue;
+            }
+            if (codes->bits == 1) {
+                const std::uint64_t ones = codes->words->data()[w];
+                if (open & ones) usedEntry[1] = 1;
+                if (open & ~ones) usedEntry[0] = 1;
+                continue;
+            }
+            for (std::uint64_t x = open; x; x &= x - 1) {
+                const std::uint32_t i = std::uint32_t(w) * 64 + std::uint32_t(__builtin_ctzll(x));
+                usedEntry[readIndex(codes->words->data(), codes->bits, i)] = 1;
+            }
         }
+        for (std::size_t k = 0; k < entries; ++k)
+            if (usedEntry[k]) mark(codes ? codes->dict[k] : 0);
         std::lock_guard<std::mutex> g(lock);
         for (std::size_t w = 0; w < words; ++w) all[w] |= seen[w];
     });
