@@ -173,6 +173,13 @@ constexpr std::uint8_t kCodedNumbers = 1;
 // and the build and its log copy write that much less.
 constexpr std::uint8_t kDeflatedNumbers = 2;
 
+namespace {
+// The length of the plain bytes that qCompress put in front of its output.
+std::uint32_t deflatedLength(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+}  // namespace
+
 QByteArray codeNumbers(const Packed* bets, std::uint32_t count) {
     QByteArray out;
     out.resize(qsizetype(1 + std::size_t(count) * 9));
@@ -212,7 +219,7 @@ bool decodeNumbers(const std::uint8_t* p, std::size_t size, std::uint32_t count,
     if (size >= 5 && p[0] == kDeflatedNumbers) {
         // The length qCompress put in front, checked before anything is
         // allocated: the coded form is never longer than 9 bytes a bet.
-        const std::uint32_t len = std::uint32_t(p[1]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 8 | p[4];
+        const std::uint32_t len = deflatedLength(p + 1);
         if (len < 1 || len > 1 + std::size_t(count) * 9) return false;
         const QByteArray coded = qUncompress(p + 1, qsizetype(size - 1));
         if (coded.size() != qsizetype(len) || coded.at(0) != char(kCodedNumbers)) return false;
@@ -256,8 +263,7 @@ QByteArray inflatePart(const QByteArray& d, std::size_t size) {
     if (std::size_t(d.size()) == size) return d;
     const auto* p = reinterpret_cast<const std::uint8_t*>(d.constData());
     if (d.size() < 5 || p[0] != kDeflatedNumbers) return {};
-    const std::uint32_t len = std::uint32_t(p[1]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 8 | p[4];
-    if (len != size) return {};
+    if (deflatedLength(p + 1) != size) return {};
     QByteArray plain = qUncompress(p + 1, qsizetype(d.size() - 1));
     return std::size_t(plain.size()) == size ? plain : QByteArray();
 }
