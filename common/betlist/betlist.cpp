@@ -624,7 +624,9 @@ void ChunkCursor::mapCodes(const std::vector<std::uint32_t>& map, const std::uin
         Scratch& s = *s_;
         const std::size_t before = s.dict.size();
         std::vector<std::uint32_t> to(before);
-        for (std::size_t k = 0; k < before; ++k) to[k] = packedIndex(map[s.dict[k]], false);
+        // Entries only other bets use may map anywhere; they are dropped when the chunk settles.
+        for (std::size_t k = 0; k < before; ++k)
+            to[k] = s.dict[k] < map.size() ? packedIndex(map[s.dict[k]], false) : std::uint32_t(k);
         widenPacked();
         if (s.bits == 0) return;
         std::uint64_t* w = s.words.data();
