@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -74,12 +75,68 @@ void firstPage(const BetList& l) {
     if (sum == 42) std::printf(" ");
 }
 
+// Where the time of the last command went: working out the change, writing
+// its rows, the commit, copying the log into the file, the first page.
+struct Split {
+    Clock::time_point start, firstRow, beforeCommit, committed, copied, paged;
+    bool wrote = false;
+};
+Split lastSplit;
+std::vector<std::array<double, 5>> splits;  // per run of the figure being measured, in ms
+
+void watchWrites() {
+    Store::setWriteHook([](int row) {
+        const auto now = Clock::now();
+        if (row > 0 && !lastSplit.wrote) {
+            lastSplit.firstRow = now;
+            lastSplit.wrote = true;
+        } else if (row == -1) {
+            if (!lastSplit.wrote) lastSplit.firstRow = now, lastSplit.wrote = true;
+            lastSplit.beforeCommit = now;
+        } else if (row == -2) {
+            lastSplit.committed = now;
+        } else if (row == -3) {
+            lastSplit.copied = now;
+        }
+    });
+}
+
 // What the user waits for after pressing a command: the command, storing
 // included (every stored command copies its log into the file before it
 // returns), and the first page of the window.
-void userWait(const BetList& l, const std::function<void()>& command) {
+void waitFor(const std::function<void()>& command, const std::function<void()>& page) {
+    lastSplit = Split{};
+    lastSplit.start = Clock::now();
     command();
-    firstPage(l);
+    const auto done = Clock::now();
+    page();
+    lastSplit.paged = Clock::now();
+    auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count() * 1e3; };
+    if (!lastSplit.wrote) {
+        splits.push_back({ms(lastSplit.start, done), 0, 0, 0, ms(done, lastSplit.paged)});
+        return;
+    }
+    splits.push_back({ms(lastSplit.start, lastSplit.firstRow), ms(lastSplit.firstRow, lastSplit.beforeCommit),
+                      ms(lastSplit.beforeCommit, lastSplit.committed), ms(lastSplit.committed, lastSplit.copied),
+                      ms(lastSplit.copied, lastSplit.paged)});
+}
+void userWait(const BetList& l, const std::function<void()>& command) {
+    waitFor(command, [&] { firstPage(l); });
+}
+
+// The median of each part of the runs measured since the last call.
+void printSplit() {
+    if (splits.empty()) return;
+    double med[5];
+    for (int k = 0; k < 5; ++k) {
+        std::vector<double> v;
+        for (const auto& s : splits) v.push_back(s[size_t(k)]);
+        std::sort(v.begin(), v.end());
+        med[k] = v[v.size() / 2];
+    }
+    std::printf("    ms: compute %.1f, rows %.1f, commit %.1f, log copy %.1f, first page %.1f\n", med[0], med[1], med[2],
+                med[3], med[4]);
+    splits.clear();
 }
 
 int runs() {
@@ -245,10 +302,15 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
             db = plat::Database::create(QDir(dir.path()).filePath(QStringLiteral("filnum%1.mdb").arg(++file)));
         },
         [&] {
-            auto r = build(QStringLiteral("zuhe"), Shape::twoZone(35, 12),
-                           combinations(front, int(front.size()), 5, back, int(back.size()), 2), db.get());
-            list = r.list;
-            if (list) firstPage(*list);
+            waitFor(
+                [&] {
+                    auto r = build(QStringLiteral("zuhe"), Shape::twoZone(35, 12),
+                                   combinations(front, int(front.size()), 5, back, int(back.size()), 2), db.get());
+                    list = r.list;
+                },
+                [&] {
+                    if (list) firstPage(*list);
+                });
         });
     const long long n = list->size();
     std::printf("  %lld bets, %d threads\n", n, threadCount());
@@ -256,6 +318,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
         within("build including storing and the first page", tb, 0.5);
     else
         rate("build including storing and the first page", n, tb, 10);
+    printSplit();
     BetList& l = *list;
     const Shape shape = l.shape();
 
@@ -349,6 +412,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
         char what[120];
         std::snprintf(what, sizeof what, "%s (removes %4.1f%%)", r.name.c_str(), 100.0 * double(res.removed) / double(n));
         rate(what, n, s, whole ? 215 : 0);
+        printSplit();
         expectRemoved(r.name, res, plainCount(l, r.removes));
         if (r.name == filters[0].name) conflictTime = s;
         if (r.name == filters.back().name) sumTime = s;
@@ -390,6 +454,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
             std::snprintf(what, sizeof what, "history level %d zone %d, %zu draws (removes %4.1f%%)", level, zone,
                           draws.size(), 100.0 * double(res.removed) / double(n));
             rate(what, n, s, whole ? 215 : 0);
+            printSplit();
             if (t <= 0) {
                 expectRemoved(what, res, 0);
                 continue;
@@ -434,6 +499,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
         CommandResult res;
         const Spread s = measure(runs(), op.prepare, [&] { userWait(l, [&] { res = op.op(); }); });
         rate(op.name, n, s, whole ? 215 : 0);
+        printSplit();
         check(op.name, res.ok() && l.remaining() == op.expected(),
               "(remaining " + std::to_string(l.remaining()) + ", expected " + std::to_string(op.expected()) + ")");
     }
@@ -496,6 +562,7 @@ void sqlReference(const char* label, const std::vector<int>& front, const std::v
 int main() {
     if (const char* t = std::getenv("BETLIST_THREADS")) setThreadCount(std::atoi(t));
     const std::vector<Draw> draws = realDraws();
+    watchWrites();
     std::printf("bet-list engine; figures beside their goals (median of %d runs, %zu real draws)\n", runs(),
                 draws.size());
     const char* only = std::getenv("BETLIST_GAME");  // "small" or "whole": that list alone

@@ -334,31 +334,41 @@ struct ChunkCursor::Scratch {
     std::uint8_t bits = 0;
     std::vector<std::uint64_t> words = std::vector<std::uint64_t>(ChunkBets / 4 + 2);
     std::vector<std::uint64_t> spare = std::vector<std::uint64_t>(ChunkBets / 4 + 2);
-    // code -> index for large dictionaries: open addressing, entries of an
+    // code -> index for codes too large to look up directly: open addressing, entries of an
     // older generation are empty.
     static constexpr std::uint32_t findSize = 2 * ChunkBets;
     std::vector<std::uint32_t> findGen = std::vector<std::uint32_t>(findSize, 0);
     std::vector<std::uint32_t> findCode = std::vector<std::uint32_t>(findSize, 0);
     std::vector<std::uint32_t> findIdx = std::vector<std::uint32_t>(findSize, 0);
     std::uint32_t generation = 0;
-    bool indexed = false;
+    // Small codes (nearly all) are looked up directly by code: a filter with
+    // many verdicts looks up a code for each bet it removes.
+    static constexpr std::uint32_t directSize = 1u << 16;
+    std::vector<std::uint32_t> directGen = std::vector<std::uint32_t>(directSize, 0);
+    std::vector<std::uint32_t> directIdx = std::vector<std::uint32_t>(directSize, 0);
 
     void clearFind() {
-        indexed = false;
         if (++generation == 0) {
             std::fill(findGen.begin(), findGen.end(), 0u);
+            std::fill(directGen.begin(), directGen.end(), 0u);
             generation = 1;
         }
     }
     std::uint32_t slotOf(std::uint32_t code) const { return (code * 0x9E3779B1u) >> 15; }
     // The index of `code`, or ~0 when absent.
     std::uint32_t lookup(std::uint32_t code) const {
+        if (code < directSize) return directGen[code] == generation ? directIdx[code] : ~0u;
         for (std::uint32_t h = slotOf(code);; h = (h + 1) & (findSize - 1)) {
             if (findGen[h] != generation) return ~0u;
             if (findCode[h] == code) return findIdx[h];
         }
     }
     void remember(std::uint32_t code, std::uint32_t idx) {
+        if (code < directSize) {
+            directGen[code] = generation;
+            directIdx[code] = idx;
+            return;
+        }
         std::uint32_t h = slotOf(code);
         while (findGen[h] == generation) h = (h + 1) & (findSize - 1);
         findGen[h] = generation;
@@ -369,8 +379,6 @@ struct ChunkCursor::Scratch {
 static_assert(ChunkCursor::Scratch::findSize == (1u << 17), "slotOf keeps 17 bits");
 
 namespace {
-
-constexpr std::size_t kLinearDict = 32;
 
 inline std::uint32_t readIndex(const std::uint64_t* w, std::uint8_t bits, std::uint32_t i) {
     const std::uint64_t at = std::uint64_t(i) * bits;
@@ -407,41 +415,31 @@ void ChunkCursor::startPacked() {
         s.dict = base->dict;
         s.bits = base->bits;
         if (s.bits) std::memcpy(s.words.data(), base->words->data(), indexWords(count, s.bits) * 8);
-        if (s.dict.size() > kLinearDict) {
-            for (std::uint32_t k = 0; k < s.dict.size(); ++k) s.remember(s.dict[k], k);
-            s.indexed = true;
-        }
     }
+    for (std::uint32_t k = 0; k < s.dict.size(); ++k) s.remember(s.dict[k], k);
     s.packed = true;
 }
 
-std::uint32_t ChunkCursor::packedIndex(std::uint32_t c) {
+std::uint32_t ChunkCursor::packedIndex(std::uint32_t c, bool widen) {
     Scratch& s = *s_;
-    if (!s.indexed) {
-        for (std::uint32_t k = 0; k < s.dict.size(); ++k)
-            if (s.dict[k] == c) return k;
-    } else if (const std::uint32_t k = s.lookup(c); k != ~0u) {
-        return k;
-    }
+    if (const std::uint32_t k = s.lookup(c); k != ~0u) return k;
     const std::uint32_t k = std::uint32_t(s.dict.size());
     s.dict.push_back(c);
-    if (s.indexed) {
-        s.remember(c, k);
-    } else if (s.dict.size() > kLinearDict) {
-        for (std::uint32_t j = 0; j < s.dict.size(); ++j) s.remember(s.dict[j], j);
-        s.indexed = true;
-    }
-    const std::uint8_t need = Codes::bitsFor(s.dict.size());
-    if (need > s.bits) {
-        // Wider indexes: each bet's index moves to its new place.
-        std::uint64_t* to = s.spare.data();
-        std::memset(to, 0, indexWords(count, need) * 8);
-        if (s.bits)
-            for (std::uint32_t i = 0; i < count; ++i) writeIndex(to, need, i, readIndex(s.words.data(), s.bits, i));
-        std::swap(s.words, s.spare);
-        s.bits = need;
-    }
+    s.remember(c, k);
+    if (widen) widenPacked();
     return k;
+}
+
+void ChunkCursor::widenPacked() {
+    Scratch& s = *s_;
+    const std::uint8_t need = Codes::bitsFor(s.dict.size());
+    if (need <= s.bits) return;
+    std::uint64_t* to = s.spare.data();
+    std::memset(to, 0, indexWords(count, need) * 8);
+    if (s.bits)
+        for (std::uint32_t i = 0; i < count; ++i) writeIndex(to, need, i, readIndex(s.words.data(), s.bits, i));
+    std::swap(s.words, s.spare);
+    s.bits = need;
 }
 
 void ChunkCursor::setCodes(const std::uint64_t* which, std::uint32_t c) {
@@ -470,13 +468,14 @@ void ChunkCursor::setCodes(const std::uint64_t* which, const std::uint32_t* code
     }
     startPacked();
     Scratch& s = *s_;
-    // Every new code joins the dictionary first, so the indexes widen at most once per size.
+    // Every new code joins the dictionary first, so the indexes widen at most once.
     std::uint32_t last = ~0u, lastK = 0;
     forEachBit(which, count, [&](std::uint32_t i) {
         if (codes[i] == last) return;
         last = codes[i];
-        lastK = packedIndex(last);
+        lastK = packedIndex(last, false);
     });
+    widenPacked();
     if (s.bits == 0) return;
     std::uint64_t* w = s.words.data();
     last = ~0u;
@@ -616,6 +615,23 @@ void ChunkCursor::mapCodes(const std::vector<std::uint32_t>& map, const std::uin
             s_->ready = any ? std::shared_ptr<const Codes>(std::move(c)) : nullptr;
         }
         s_->hasReady = true;
+        return;
+    }
+    if (which && !s_->codesCopied) {
+        // Some bets: their packed indexes move to the entries of the mapped
+        // codes, nothing unpacked.
+        startPacked();
+        Scratch& s = *s_;
+        const std::size_t before = s.dict.size();
+        std::vector<std::uint32_t> to(before);
+        // Entries only other bets use may map anywhere; they are dropped when the chunk settles.
+        for (std::size_t k = 0; k < before; ++k)
+            to[k] = s.dict[k] < map.size() ? packedIndex(map[s.dict[k]], false) : std::uint32_t(k);
+        widenPacked();
+        if (s.bits == 0) return;
+        std::uint64_t* w = s.words.data();
+        const std::uint8_t bits = s.bits;
+        forEachBit(which, count, [&](std::uint32_t i) { writeIndex(w, bits, i, to[readIndex(w, bits, i)]); });
         return;
     }
     if (!s_->codesCopied) setCode(0, code(0));
@@ -1097,11 +1113,33 @@ std::vector<bool> BetList::usedCodes(Edit& e, std::uint32_t limit, std::optional
         thread_local std::vector<std::uint64_t> seen;
         seen.assign(words, 0);
         const std::uint64_t* sel = clear ? cur.get(*clear) : nullptr;
-        for (std::uint32_t i = 0; i < cur.count; ++i) {
-            if (sel && (sel[i / 64] >> (i % 64)) & 1) continue;
-            const std::uint32_t c = cur.code(i);
+        auto mark = [&](std::uint32_t c) {
             if (c < limit) seen[c / 64] |= std::uint64_t{1} << (c % 64);
+        };
+        // Which entries of the chunk's dictionary the bets not selected use.
+        const Codes* codes = cur.src_->codes.get();
+        const std::size_t entries = codes ? codes->dict.size() : 1;
+        std::vector<std::uint8_t> usedEntry(entries, 0);
+        for (int w = 0; w < cur.words; ++w) {
+            const std::uint64_t open = ~(sel ? sel[w] : 0) & cur.valid(w);
+            if (!open) continue;
+            if (!codes || !codes->bits) {
+                usedEntry[0] = 1;
+                continue;
+            }
+            if (codes->bits == 1) {
+                const std::uint64_t ones = codes->words->data()[w];
+                if (open & ones) usedEntry[1] = 1;
+                if (open & ~ones) usedEntry[0] = 1;
+                continue;
+            }
+            for (std::uint64_t x = open; x; x &= x - 1) {
+                const std::uint32_t i = std::uint32_t(w) * 64 + std::uint32_t(__builtin_ctzll(x));
+                usedEntry[readIndex(codes->words->data(), codes->bits, i)] = 1;
+            }
         }
+        for (std::size_t k = 0; k < entries; ++k)
+            if (usedEntry[k]) mark(codes ? codes->dict[k] : 0);
         std::lock_guard<std::mutex> g(lock);
         for (std::size_t w = 0; w < words; ++w) all[w] |= seen[w];
     });

@@ -319,8 +319,11 @@ private:
     void startPacked();
     // Moves packed codes being written to where the other writers look.
     void settlePacked();
-    // Dictionary index of code c in the packed codes being written, added when new.
-    std::uint32_t packedIndex(std::uint32_t c);
+    // Dictionary index of code c in the packed codes being written, added
+    // when new; without `widen` the indexes are left narrow until widenPacked().
+    std::uint32_t packedIndex(std::uint32_t c, bool widen = true);
+    // Indexes as wide as the dictionary needs, each moved to its new place.
+    void widenPacked();
     Edit* edit_ = nullptr;
     Scratch* s_ = nullptr;
     const ChunkState* src_ = nullptr;

@@ -43,12 +43,16 @@ inline int bitCount(std::uint64_t x) {
 
 // Bit n set for each value n (1..63) at places [from, to); 0 and values
 // above 63 set nothing, so they never match a number.
+// The bit of each byte value, looked up: a lookup per place is a few times
+// cheaper than the shift and test it stands for, in every filter's loop.
+inline constexpr std::array<std::uint64_t, 256> kNumberBit = [] {
+    std::array<std::uint64_t, 256> t{};
+    for (unsigned v = 1; v < 64; ++v) t[v] = std::uint64_t{1} << v;
+    return t;
+}();
 inline std::uint64_t maskOf(Packed bet, int from, int to) {
     std::uint64_t m = 0;
-    for (int i = from; i < to; ++i) {
-        const unsigned v = unsigned(place(bet, i));
-        m |= std::uint64_t{v - 1u < 63u} << (v & 63);
-    }
+    for (int i = from; i < to; ++i) m |= kNumberBit[(bet >> (8 * i)) & 0xFF];
     return m;
 }
 

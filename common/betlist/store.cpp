@@ -158,6 +158,8 @@ PartBytes partOf(const ChunkState& s, std::uint32_t count, int part) {
     return b;
 }
 
+}  // namespace
+
 // The numbers of a chunk as stored: the raw words when that is no larger,
 // else a tag byte and, per bet, a byte marking the places that differ from
 // the bet before (0 before the first) followed by those places' bytes. A
@@ -166,8 +168,19 @@ PartBytes partOf(const ChunkState& s, std::uint32_t count, int part) {
 // most of their time writing and reading. The raw form is exactly 8 bytes
 // a bet and the coded one never is, so the size tells which it is.
 constexpr std::uint8_t kCodedNumbers = 1;
+// The coded form deflated, behind its own tag byte: the places a generated
+// list changes follow a few patterns, so it shrinks some fifty times more,
+// and the build and its log copy write that much less.
+constexpr std::uint8_t kDeflatedNumbers = 2;
 
-QByteArray encodeNumbers(const Packed* bets, std::uint32_t count) {
+namespace {
+// The length of the plain bytes that qCompress put in front of its output.
+std::uint32_t deflatedLength(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+}  // namespace
+
+QByteArray codeNumbers(const Packed* bets, std::uint32_t count) {
     QByteArray out;
     out.resize(qsizetype(1 + std::size_t(count) * 9));
     auto* o = reinterpret_cast<std::uint8_t*>(out.data());
@@ -187,12 +200,30 @@ QByteArray encodeNumbers(const Packed* bets, std::uint32_t count) {
     return out;
 }
 
+QByteArray encodeNumbers(const Packed* bets, std::uint32_t count) {
+    const QByteArray coded = codeNumbers(bets, count);
+    if (coded.isEmpty()) return coded;
+    QByteArray out = qCompress(coded, 1);
+    if (out.isEmpty() || out.size() + 1 >= coded.size()) return coded;
+    out.prepend(char(kDeflatedNumbers));
+    return out;
+}
+
 // Decodes stored numbers into `out` (count bets); false when they are not a
 // well-formed coding of exactly `count` bets.
 bool decodeNumbers(const std::uint8_t* p, std::size_t size, std::uint32_t count, Packed* out) {
     if (size == std::size_t(count) * sizeof(Packed)) {
         if (size) std::memcpy(out, p, size);
         return true;
+    }
+    if (size >= 5 && p[0] == kDeflatedNumbers) {
+        // The length qCompress put in front, checked before anything is
+        // allocated: the coded form is never longer than 9 bytes a bet.
+        const std::uint32_t len = deflatedLength(p + 1);
+        if (len < 1 || len > 1 + std::size_t(count) * 9) return false;
+        const QByteArray coded = qUncompress(p + 1, qsizetype(size - 1));
+        if (coded.size() != qsizetype(len) || coded.at(0) != char(kCodedNumbers)) return false;
+        return decodeNumbers(reinterpret_cast<const std::uint8_t*>(coded.constData()), size_t(coded.size()), count, out);
     }
     if (size < 1 || p[0] != kCodedNumbers) return false;
     const std::uint8_t* end = p + size;
@@ -209,6 +240,32 @@ bool decodeNumbers(const std::uint8_t* p, std::size_t size, std::uint32_t count,
         out[i] = prev;
     }
     return p == end;
+}
+
+namespace {
+
+// Flag blocks and code indexes are stored deflated behind a tag byte when
+// that is smaller: a filter's marks over a generated list follow its order,
+// so a command writes a fraction of its blocks.
+void deflatePart(PartBytes& b, int part) {
+    if (part < 1 || part == kDictPart || b.size < 64) return;
+    QByteArray out = qCompress(static_cast<const uchar*>(b.data), qsizetype(b.size), 1);
+    if (out.isEmpty() || std::size_t(out.size()) + 1 >= b.size) return;
+    out.prepend(char(kDeflatedNumbers));
+    b.owned = std::move(out);
+    b.data = b.owned.constData();
+    b.size = std::size_t(b.owned.size());
+}
+
+// The plain bytes of a flag block or of code indexes of `size` bytes, as
+// stored plain or deflated; empty when they are neither.
+QByteArray inflatePart(const QByteArray& d, std::size_t size) {
+    if (std::size_t(d.size()) == size) return d;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(d.constData());
+    if (d.size() < 5 || p[0] != kDeflatedNumbers) return {};
+    if (deflatedLength(p + 1) != size) return {};
+    QByteArray plain = qUncompress(p + 1, qsizetype(d.size() - 1));
+    return std::size_t(plain.size()) == size ? plain : QByteArray();
 }
 
 // Whether part p differs between two states of one chunk.
@@ -231,8 +288,8 @@ bool decodeParts(const std::array<QByteArray, kParts>& parts, std::uint32_t coun
                  ChunkState& s) {
     const std::size_t words = (count + 63) / 64;
     for (int f = 0; f < FlagCount; ++f) {
-        const QByteArray& d = parts[size_t(1 + f)];
-        if (d.isEmpty()) continue;
+        if (parts[size_t(1 + f)].isEmpty()) continue;
+        const QByteArray d = inflatePart(parts[size_t(1 + f)], words * 8);
         if (size_t(d.size()) != words * 8) return false;
         auto b = newBlock();
         std::memcpy(b->w, d.constData(), words * 8);
@@ -243,8 +300,8 @@ bool decodeParts(const std::array<QByteArray, kParts>& parts, std::uint32_t coun
         s.flags[size_t(f)] = std::move(b);
     }
     const QByteArray& dict = parts[kDictPart];
-    const QByteArray& index = parts[kIndexPart];
-    if (dict.isEmpty()) return index.isEmpty();
+    const QByteArray& storedIndex = parts[kIndexPart];
+    if (dict.isEmpty()) return storedIndex.isEmpty();
     if (dict.size() < 8) return false;
     const auto* p = reinterpret_cast<const std::uint8_t*>(dict.constData());
     const std::uint32_t head = rd32(p), n = rd32(p + 4);
@@ -264,6 +321,8 @@ bool decodeParts(const std::array<QByteArray, kParts>& parts, std::uint32_t coun
     if (!anyCode) return false;
     c->bits = bits;
     const std::size_t packed = (std::size_t(count) * bits + 63) / 64;
+    const QByteArray index = storedIndex.isEmpty() ? storedIndex : inflatePart(storedIndex, packed * 8);
+    if (!storedIndex.isEmpty() && index.isEmpty()) return false;
     if (layout == kDictOfExcluded) {
         const Block* ex = s.flags[size_t(Flag::Excluded)].get();
         if (n != 2 || c->dict[0] != 0 || !index.isEmpty() || !ex) return false;
@@ -480,7 +539,10 @@ Store::Written Store::writeWhole(plat::Database& db, const BetList& list, const 
             nums.owned = encodeNumbers(list.chunkBets(c), count);
             nums.data = nums.owned.isEmpty() ? static_cast<const void*>(list.chunkBets(c)) : nums.owned.constData();
             nums.size = nums.owned.isEmpty() ? size_t(count) * sizeof(Packed) : size_t(nums.owned.size());
-            for (int p = 1; p < kParts; ++p) parts[c][size_t(p)] = partOf(list.chunkState(c), count, p);
+            for (int p = 1; p < kParts; ++p) {
+                parts[c][size_t(p)] = partOf(list.chunkState(c), count, p);
+                deflatePart(parts[c][size_t(p)], p);
+            }
             for (int p = 0; p < kParts; ++p)
                 out.sums[kParts * c + size_t(p)] = checksum(parts[c][size_t(p)].data, parts[c][size_t(p)].size);
         },
@@ -547,6 +609,7 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
         [&](std::size_t k) {
             Change& ch = changes[k];
             ch.bytes = partOf(chunks[ch.chunk], list.chunkSize(ch.chunk), ch.part);
+            deflatePart(ch.bytes, ch.part);
             out.sums[kParts * ch.chunk + size_t(ch.part)] = checksum(ch.bytes.data, ch.bytes.size);
         },
         {}, {}, 0);

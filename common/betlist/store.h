@@ -32,6 +32,15 @@ namespace betlist {
 
 std::uint64_t checksum(const void* data, std::size_t size, std::uint64_t seed = 0);
 
+// The numbers of a chunk as stored: plain words, the changed places coded
+// bet by bet (the layout of files written before), or that coding deflated,
+// whichever is smallest.
+QByteArray codeNumbers(const Packed* bets, std::uint32_t count);  // the coded form, empty when no smaller
+QByteArray encodeNumbers(const Packed* bets, std::uint32_t count);  // empty: store the words
+// Reads any of the three into `out` (count bets); false when the bytes are
+// no well-formed form of exactly `count` bets.
+bool decodeNumbers(const std::uint8_t* p, std::size_t size, std::uint32_t count, Packed* out);
+
 class Store {
 public:
     static const QString& metaTable();   // zuheMeta

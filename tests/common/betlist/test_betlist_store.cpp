@@ -153,6 +153,8 @@ TEST(BetListStore, LayoutsReadBackExactly) {
 
     ASSERT_TRUE(runNumberFilter(*l, NumberKind::Conflict, {3, 4}, QStringLiteral("相克号过滤*03**04*")).ok());
     EXPECT_EQ(sizes(kT, 7), 0);  // the indexes are the exclusions
+    // The exclusions of a generated list follow its order: stored deflated.
+    EXPECT_LT(sizes(kT, 1) * 4, l->size() / 8);
     for (int k = 0; k < 12; ++k) {
         SCOPED_TRACE(k);
         auto back = Store::load(*t.db, kT);
@@ -164,6 +166,62 @@ TEST(BetListStore, LayoutsReadBackExactly) {
     ASSERT_EQ(jb.status, Store::LoadResult::Loaded) << jb.error.toStdString();
     EXPECT_EQ(fingerprint(*jb.list), fingerprint(*j.list));
     EXPECT_EQ(jb.list->remaining(), 35000);
+}
+
+// The numbers of a chunk read back from each form they are stored in: the
+// coded form of files written before, the deflated form a generated list now
+// takes, and the plain words; a deflated form cut short or with a wrong
+// length is refused, never read as other bets.
+TEST(BetListStore, NumbersReadBackFromEveryForm) {
+    std::vector<Packed> generated;
+    const auto front = seq(1, 35), back = seq(1, 12);
+    combinations(front, 35, 5, back, 12, 2).run([&](const Packed* b, std::size_t n) {
+        generated.insert(generated.end(), b, b + n);
+        return generated.size() < ChunkBets;
+    });
+    generated.resize(ChunkBets);
+    std::vector<Packed> scattered;
+    std::uint64_t x = 88172645463325252ULL;
+    for (int i = 0; i < 5000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        scattered.push_back(x & 0x00FFFFFFFFFFFFFFULL);
+    }
+    const std::vector<std::pair<const char*, std::vector<Packed>>> cases = {
+        {"generated", generated},
+        {"one bet", {pack(std::vector<int>{1, 2, 3, 4, 5, 6, 7})}},
+        {"scattered", scattered},
+        {"one bet repeated", std::vector<Packed>(3000, pack(std::vector<int>{3, 9, 9, 0, 1}))},
+    };
+    for (const auto& [what, bets] : cases) {
+        SCOPED_TRACE(what);
+        const auto n = std::uint32_t(bets.size());
+        auto reads = [&](const QByteArray& stored) {
+            std::vector<Packed> out(n, 0);
+            return decodeNumbers(reinterpret_cast<const std::uint8_t*>(stored.constData()), size_t(stored.size()), n,
+                                 out.data()) &&
+                   out == bets;
+        };
+        const QByteArray coded = codeNumbers(bets.data(), n);
+        const QByteArray stored = encodeNumbers(bets.data(), n);
+        const QByteArray words(reinterpret_cast<const char*>(bets.data()), qsizetype(n * 8));
+        EXPECT_TRUE(reads(words));
+        if (coded.isEmpty()) {
+            EXPECT_TRUE(stored.isEmpty()) << "no coding is smaller than the words";
+            continue;
+        }
+        EXPECT_TRUE(reads(coded)) << "files written before stay readable";
+        EXPECT_TRUE(reads(stored));
+        EXPECT_LE(stored.size(), coded.size());
+        if (stored == coded) continue;
+        QByteArray cut = stored.left(stored.size() - 1), longer = stored;
+        longer[4] = char(longer[4] + 1);
+        std::vector<Packed> out(n);
+        for (const QByteArray& bad : {cut, longer, QByteArray("\x02\x00\x00\x00\x09garbage!")})
+            EXPECT_FALSE(decodeNumbers(reinterpret_cast<const std::uint8_t*>(bad.constData()), size_t(bad.size()), n,
+                                       out.data()));
+    }
+    // A generated chunk shrinks to a small part of its coded form.
+    EXPECT_LT(encodeNumbers(generated.data(), ChunkBets).size() * 10, codeNumbers(generated.data(), ChunkBets).size());
 }
 
 TEST(BetListStore, NoTablesMeansNoList) {
@@ -361,10 +419,18 @@ TEST(BetListStore, FullDiskLeavesNoLog) {
     step(*l, 0);
     const long long pages = t.db->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
     t.db->scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 1000));
+    // Bets with no order to compress: 8 bytes a bet stored.
+    std::vector<Packed> scattered;
+    std::uint64_t x = 88172645463325252ULL;
+    for (int i = 0; i < 1000000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        std::vector<int> v(7);
+        for (int k = 0; k < 7; ++k) v[size_t(k)] = 1 + int((x >> (8 * k)) % (k < 5 ? 35 : 12));
+        scattered.push_back(pack(v));
+    }
     auto bigBuild = [&] {
-        // Fails when about half stored (its numbers take some 2.3 bytes a
-        // bet), after some of it went to the log.
-        auto r = build(kT, Shape::twoZone(35, 12), combinations(seq(1, 30), 30, 5, seq(1, 8), 8, 2), t.db.get());
+        // Fails when about half stored, after some of it went to the log.
+        auto r = build(kT, Shape::twoZone(35, 12), given(scattered), t.db.get());
         EXPECT_EQ(r.outcome, BuildResult::Failed);
         EXPECT_EQ(r.sqliteCode & 0xff, SQLITE_FULL) << r.error.toStdString();
     };

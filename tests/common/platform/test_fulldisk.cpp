@@ -27,6 +27,22 @@ betlist::Source firstBets(int n) {
     return betlist::given(std::move(bets));
 }
 
+// n bets of digits with no order a coding could take advantage of.
+betlist::Source scatteredBets(int n) {
+    std::vector<betlist::Packed> bets;
+    bets.reserve(std::size_t(n));
+    std::uint64_t x = 0x2545F4914F6CDD1DULL;
+    for (int i = 0; i < n; ++i) {
+        std::vector<int> d(5);
+        for (int& v : d) {
+            x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+            v = int((x >> 33) % 10);
+        }
+        bets.push_back(betlist::pack(d));
+    }
+    return betlist::given(std::move(bets));
+}
+
 bool hasLog(const QString& path) { return QFileInfo::exists(path + QStringLiteral("-wal")); }
 
 // The disk fills while the log still holds a commit not yet copied into the
@@ -47,8 +63,8 @@ TEST(FullDisk, AFailedListBuildThenCloseLeavesNoLog) {
         working->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         ASSERT_TRUE(list->build(firstBets(5000)).ok());
         disk.setFree(512 * 1024);
-        // Big enough that even stored coded it needs more than the room left.
-        const betlist::BuildResult r = list->build(firstBets(1000000));
+        // Big and scattered enough that even stored compressed it needs more than the room left.
+        const betlist::BuildResult r = list->build(scatteredBets(1000000));
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.dbError, plat::dberr::DiskFull) << r.error.toStdString();
         EXPECT_TRUE(plat::describeDbFailure(r.dbError, r.sqliteCode, r.error).contains(QStringLiteral("腾出磁盘空间")));
