@@ -118,13 +118,7 @@ std::optional<FilterSettings> loadFilterSettings(plat::Database& db, const QStri
     plat::Statement st(db, QStringLiteral("SELECT * FROM Canshu WHERE Name = ?1 ORDER BY rowid LIMIT 1"));
     st.bind(1, textValue(name));
     if (!st.step()) return std::nullopt;
-    QStringList names;
-    QVariantList values;
-    for (int i = 0; i < st.columnCount(); ++i) {
-        names << st.columnName(i);
-        values << st.value(i);
-    }
-    return settingsFromRow(rowMap(names, values));
+    return settingsFromRow(rowMap(st));
 }
 
 }  // namespace zonepick::filters
