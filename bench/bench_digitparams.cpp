@@ -7,15 +7,32 @@
 // M bets/s (the whole list within 0.1 s), the median of five runs; a page's
 // parameter column within 5 ms. Every run's removals are checked against a
 // plain count through the history's own computation of a draw.
+//
+// The integrated filter with all 29 members ticked, one pass over the list:
+// AND + keep and OR + exclude with the middle-half bounds, and the case in
+// which every bet passes every member (no member's verdict cuts the tests
+// of a bet short), each >= 100 M bets/s. The bounds from history: all 30
+// period choosers filled over 4096 real draws, each mode within 50 ms.
 #include "bench/benchsupport.h"
 #include "common/betlist/listmodel.h"
+#include "common/platform/apppaths.h"
+#include "common/platform/db.h"
+#include "common/platform/settings.h"
+#include "common/shell/userlist.h"
+#include "digitpick/filters/integrated.h"
 #include "digitpick/filters/paramfilter.h"
+#include "digitpick/history/import.h"
+#include "digitpick/session/useraccount.h"
+#include "digitpick/state/rangeboxes.h"
 #include "digitpick/history/params.h"
 #include "digitpick/lists/digitlist.h"
 #include "tests/support/real_history.h"
 
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -90,6 +107,76 @@ DigitParamRun specOf(DigitParam m, const betlist::BetList& list, const DigitPara
     return s;
 }
 
+// All 30 period choosers over the newest 4096 real draws (chooser 20 fills
+// every row), in either mode, checked against a plain count over the file.
+bool boundsFromHistory() {
+    QTemporaryDir dir, settings;
+    if (!dir.isValid() || !settings.isValid()) return false;
+    plat::setAppFolder(dir.path());
+    plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
+    plat::setSettingsRoot(settings.path());
+    if (!common::makeUserFolder(dir.path(), QStringLiteral("u"), shell::userProgram().createSet)) return false;
+    const auto& all = testing_support::realDigitHistory();
+    std::vector<TextDraw> draws;
+    for (std::size_t i = all.size() - cap::MaxDraws; i < all.size(); ++i) {
+        TextDraw d;
+        d.issue = all[i].issue;
+        for (int p = 1; p <= 5; ++p) d.digits[size_t(p)] = all[i].digits[size_t(p - 1)];
+        draws.push_back(d);
+    }
+    auto st = std::make_unique<State>();
+    st->shape.PositionCount = 5;
+    {
+        auto db = plat::Database::open(dir.filePath(QStringLiteral("u/u.mdb")));
+        if (!replaceHistory(*st, *db, draws)) return false;
+    }
+    std::printf("\nfilter bounds from history, 30 choosers over %d draws\n", st->history.DrawCount);
+    for (const bool mostProbable : {false, true}) {
+        for (const int period : {0, 250}) {
+            QString sumText;
+            int sumLow = 0, sumHigh = 0;
+            const Spread s = measure(9, {}, [&] {
+                const int n = periodThreshold(st->history.DrawCount, period);
+                for (int c = 0; c < 30; ++c)
+                    for (DigitParam m : rowsOfChooser(c)) {
+                        const auto values = parameterValues(*st, QString::fromLatin1(digitParam(m).column), n);
+                        if (!values) continue;
+                        if (mostProbable) {
+                            const QString t = valueCountsText(*values, 3);
+                            if (m == DigitParam::Sum) sumText = t;
+                        } else {
+                            const ValueRange r = rangeOf(*values);
+                            if (m == DigitParam::Sum) sumLow = r.min, sumHigh = r.max;
+                        }
+                    }
+            });
+            const std::string name = std::string(mostProbable ? "most probable" : "range") + ", " +
+                                     (period ? "the last 250 draws" : "every draw");
+            within(name, s, 0.050);
+            // The digit sums straight from the file.
+            std::map<int, int> counts;
+            for (std::size_t i = period ? draws.size() - size_t(period) : 0; i < draws.size(); ++i) {
+                int sum = 0;
+                for (int p = 1; p <= 5; ++p) sum += draws[i].digits[size_t(p)];
+                ++counts[sum];
+            }
+            if (mostProbable) {
+                std::vector<std::pair<int, int>> ranked;
+                for (int v = counts.begin()->first; v <= counts.rbegin()->first; ++v)
+                    ranked.emplace_back(counts.count(v) ? -counts[v] : 0, v);
+                std::sort(ranked.begin(), ranked.end());
+                QString plainText = QStringLiteral(" ");
+                for (size_t i = 0; i < 3 && i < ranked.size(); ++i) plainText += QString::number(ranked[i].second) + " ";
+                check(name, sumText == plainText,
+                      "(sum row " + sumText.toStdString() + ", plain count " + plainText.toStdString() + ")");
+            } else {
+                check(name, sumLow == counts.begin()->first && sumHigh == counts.rbegin()->first);
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main() {
@@ -119,6 +206,7 @@ int main() {
     // The plain count: every bet through the history's computation of a draw.
     std::vector<long long> plain(size_t(DigitParamCount), 0);
     long long plainList = 0;
+    long long plainAnyOutside = 0, plainAnyInside = 0;  // bets outside / inside at least one member's bounds
     {
         GameShape shape;
         shape.PositionCount = kPositions;
@@ -127,10 +215,16 @@ int main() {
         for (long long i = 1; i <= n; ++i) {
             const Digits d = digitsOf(l->bet(i), kPositions);
             const DrawParams x = computeDraw(d, &last, ctx.omission, shape);
+            bool outside = false, inside = false;
             for (int k = 0; k < DigitParamCount; ++k) {
                 const int v = historyValue(x, DigitParam(k), d);
-                plain[size_t(k)] += v < specs[size_t(k)].low.toInt() || v > specs[size_t(k)].high.toInt();
+                const bool out = v < specs[size_t(k)].low.toInt() || v > specs[size_t(k)].high.toInt();
+                plain[size_t(k)] += out;
+                outside |= out;
+                inside |= !out;
             }
+            plainAnyOutside += outside;
+            plainAnyInside += inside;
             plainList += x.Sumnum < 28 || x.Sumnum > 33;
         }
     }
@@ -175,6 +269,48 @@ int main() {
         });
         rate("counting, 4 members on one edit (each)", n * long(members.size()), s, 0);
     }
+    // The integrated filter, every member ticked.
+    {
+        FilterSettings all;
+        for (int k = 0; k < DigitParamCount; ++k) {
+            all.ticks[size_t(k)] = 1;
+            all.low[size_t(k)] = specs[size_t(k)].low;
+            all.high[size_t(k)] = specs[size_t(k)].high;
+        }
+        FilterSettings wide = all;
+        for (int k = 0; k < DigitParamCount; ++k) {
+            const auto [min, max] = valueRange(DigitParam(k), ctx);
+            wide.low[size_t(k)] = QString::number(min);
+            wide.high[size_t(k)] = QString::number(max);
+        }
+        wide.keep = false;  // AND + exclude: the bets that pass every member go
+        FilterSettings orExclude = all;
+        orExclude.andLogic = false;
+        orExclude.keep = false;
+        struct Case {
+            const char* name;
+            const FilterSettings* settings;
+            long long plainRemoved;
+        } const cases[] = {
+            {"integrated, 29 members, AND + keep", &all, plainAnyOutside},
+            {"integrated, 29 members, OR + exclude", &orExclude, plainAnyInside},
+            {"integrated, 29 members, every bet passes all", &wide, n},
+        };
+        for (const Case& c : cases) {
+            betlist::CommandResult r;
+            const Spread s = measure(runs, [&] { stored->resetAll(); },
+                                     [&] { r = runDigitIntegratedFilter(*stored, *c.settings, ctx, hook); });
+            if (!r.ok()) {
+                std::printf("  %s failed: %s\n", c.name, qPrintable(r.error));
+                ++failures;
+                continue;
+            }
+            rate(c.name, n, s, 100);
+            check(c.name, r.removed == c.plainRemoved,
+                  "(engine " + std::to_string(r.removed) + ", plain count " + std::to_string(c.plainRemoved) + ")");
+        }
+    }
+    if (!boundsFromHistory()) ++failures;
     // The parameter column of one grid page, after an AC run.
     stored->resetAll();
     runDigitParamFilter(*stored, specs[size_t(DigitParam::AcValue)], hook);

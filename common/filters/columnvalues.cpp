@@ -1,5 +1,6 @@
 #include "common/filters/columnvalues.h"
 
+#include "common/platform/db.h"
 #include "common/platform/numbers.h"
 
 namespace common::filters {
@@ -54,6 +55,16 @@ QVariantMap rowMap(const QStringList& names, const QVariantList& values) {
     QVariantMap m;
     for (int i = 0; i < names.size() && i < values.size(); ++i) m.insert(names[i].toLower(), values[i]);
     return m;
+}
+
+QVariantMap rowMap(const plat::Statement& st) {
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < st.columnCount(); ++i) {
+        names << st.columnName(i);
+        values << st.value(i);
+    }
+    return rowMap(names, values);
 }
 
 }  // namespace common::filters

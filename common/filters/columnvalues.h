@@ -11,6 +11,10 @@
 
 #include <optional>
 
+namespace plat {
+class Statement;
+}
+
 namespace common::filters {
 
 // A column as a box text: nullopt for NULL.
@@ -25,5 +29,7 @@ QVariant textValue(const QString& s);
 
 // A row as a map of column name (lower case) to value.
 QVariantMap rowMap(const QStringList& names, const QVariantList& values);
+// The row a statement stands on, the same way.
+QVariantMap rowMap(const plat::Statement& st);
 
 }  // namespace common::filters

@@ -25,6 +25,21 @@ int betsOfWord(const ChunkCursor& cur, int w) {
     return int(std::min<std::uint32_t>(64, cur.count - std::uint32_t(w) * 64));
 }
 
+// Among the bets clear in `before` (the remaining ones), those whose
+// counts say so go.
+void removeByCounts(ChunkCursor& cur, const std::uint64_t* before, const std::uint8_t* counts, int t, bool complement) {
+    std::uint64_t* ex = nullptr;
+    for (int w = 0; w < cur.words; ++w) {
+        const std::uint64_t x = ~before[w] & cur.valid(w);
+        if (!x) continue;
+        const std::uint64_t out =
+            removedBits(counts ? counts + std::size_t(w) * 64 : nullptr, betsOfWord(cur, w), t, complement) & x;
+        if (!out) continue;
+        if (!ex) ex = cur.put(Flag::Excluded);
+        ex[w] |= out;
+    }
+}
+
 betlist::CommandResult cancelledAt(betlist::CommandResult r) {
     r.outcome = betlist::CommandResult::Cancelled;
     return r;
@@ -64,18 +79,7 @@ betlist::CommandResult runIntegrated(betlist::BetList& list, bool keep, bool and
                 [&](ChunkCursor& cur) {
                     const std::uint64_t* group = cur.get(Flag::Group);
                     const std::uint8_t* counts = misses ? misses->data() + (cur.firstIdx - 1) : nullptr;
-                    std::uint64_t* ex = nullptr;
-                    for (int w = 0; w < cur.words; ++w) {
-                        const std::uint64_t x = ~group[w] & cur.valid(w);
-                        if (!x) continue;
-                        const std::uint64_t out =
-                            removedBits(counts ? counts + std::size_t(w) * 64 : nullptr, betsOfWord(cur, w), t,
-                                        complement) &
-                            x;
-                        if (!out) continue;
-                        if (!ex) ex = cur.put(Flag::Excluded);
-                        ex[w] |= out;
-                    }
+                    removeByCounts(cur, group, counts, t, complement);
                 },
                 progress))
             return cancelledAt(r);
@@ -111,18 +115,7 @@ betlist::CommandResult runIntegratedOnePass(betlist::BetList& list, bool keep, b
                     thread_local std::vector<std::uint8_t> counts;
                     counts.assign(size_t(cur.words) * 64, 0);
                     if (count) count(cur.bets, cur.count, before, counts.data());
-                    std::uint64_t* ex = nullptr;
-                    for (int w = 0; w < cur.words; ++w) {
-                        const std::uint64_t x = ~before[w] & cur.valid(w);
-                        if (!x) continue;
-                        const std::uint64_t out =
-                            removedBits(count ? counts.data() + std::size_t(w) * 64 : nullptr, betsOfWord(cur, w), t,
-                                        complement) &
-                            x;
-                        if (!out) continue;
-                        if (!ex) ex = cur.put(Flag::Excluded);
-                        ex[w] |= out;
-                    }
+                    removeByCounts(cur, before, count ? counts.data() : nullptr, t, complement);
                 },
                 progress))
             return cancelledAt(r);

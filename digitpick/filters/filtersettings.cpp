@@ -88,13 +88,7 @@ std::optional<QVariantMap> stepRow(plat::Database& db, long long idx) {
     plat::Statement st(db, QStringLiteral("SELECT * FROM moban WHERE idx = ?1 ORDER BY rowid LIMIT 1"));
     st.bind(1, idx);
     if (!st.step()) return std::nullopt;
-    QStringList names;
-    QVariantList values;
-    for (int i = 0; i < st.columnCount(); ++i) {
-        names << st.columnName(i);
-        values << st.value(i);
-    }
-    return cf::rowMap(names, values);
+    return cf::rowMap(st);
 }
 
 }  // namespace digitpick::filters

@@ -3,6 +3,7 @@
 #include "common/betlist/parallel.h"
 #include "common/filters/integrated.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace digitpick::filters {
@@ -52,6 +53,17 @@ int contribution(DigitParam m, int p, int prev, int d, const DigitParamContext& 
     default: break;
     }
     return positionOf(m) == at ? d : 0;
+}
+
+// Set bits of a 20-bit value through two lookups: the AC value asks ten
+// times per leaf row.
+int bits20(std::uint32_t x) {
+    static const std::array<std::uint8_t, 1024> ones = [] {
+        std::array<std::uint8_t, 1024> t{};
+        for (std::uint32_t i = 0; i < 1024; ++i) t[i] = std::uint8_t(betlist::bitCount(i));
+        return t;
+    }();
+    return ones[x & 1023] + ones[(x >> 10) & 1023];
 }
 
 std::size_t spaceOf(int positions) {
@@ -117,8 +129,38 @@ DigitMemberTests::DigitMemberTests(const std::vector<DigitParamRun>& runs, const
                         m.add[size_t((p * 10 + prev) * 10 + d)] = contribution(run.member, p, prev, d, ctx);
             break;
         }
+        const int span = m.max - m.min + 1;
+        if (m.kind == Member::Summed && span <= 1024) {
+            m.failBits.assign(size_t(positions_) * 10 * size_t(span), 0);
+            for (size_t row = 0; row < size_t(positions_) * 10; ++row)
+                for (int base = m.min; base <= m.max; ++base) {
+                    std::uint16_t bits = 0;
+                    for (size_t d = 0; d < 10; ++d)
+                        bits |= std::uint16_t(failsValue(m, base + m.add[row * 10 + d]) << d);
+                    m.failBits[row * size_t(span) + size_t(base - m.min)] = bits;
+                }
+        } else if (m.kind == Member::Span) {
+            m.failBits.assign(1024, 0);
+            for (std::uint32_t seen = 0; seen < 1024; ++seen) {
+                std::uint16_t bits = 0;
+                for (int d = 0; d < 10; ++d) {
+                    const std::uint32_t mask = seen | (1u << d);
+                    bits |= std::uint16_t(failsValue(m, (31 - std::countl_zero(mask)) - std::countr_zero(mask)) << d);
+                }
+                m.failBits[seen] = bits;
+            }
+        }
         members_.push_back(std::move(m));
     }
+    // The verdict is any member's: the cheapest go first, so that a bet that
+    // fails early costs least.
+    auto cost = [](const Member& m) {
+        if (m.kind == Member::Ac) return 3;
+        if (m.kind == Member::Summed && m.failBits.empty()) return 2;
+        return m.kind == Member::Summed ? 0 : 1;
+    };
+    std::stable_sort(members_.begin(), members_.end(),
+                     [&](const Member& a, const Member& b) { return cost(a) < cost(b); });
 }
 
 void DigitMemberTests::step(State& s, int p, int d) const {
@@ -142,12 +184,12 @@ bool DigitMemberTests::failsAt(const State& s, int p, int d) const {
         int v = 0;
         switch (m.kind) {
         case Member::Summed: v = s.sum[i] + m.add[at]; break;
-        case Member::Distinct: v = std::popcount(mask); break;
-        case Member::Repeated: v = std::popcount(s.twice | (s.mask & bit)); break;
+        case Member::Distinct: v = betlist::bitCount(mask); break;
+        case Member::Repeated: v = betlist::bitCount(s.twice | (s.mask & bit)); break;
         case Member::Span: v = (31 - std::countl_zero(mask)) - std::countr_zero(mask); break;
-        case Member::Ac: v = std::popcount(s.seen | (s.rmask << d)); break;
+        case Member::Ac: v = betlist::bitCount(s.seen | (s.rmask << d)); break;
         }
-        if (v >= m.min && v <= m.max ? m.fails[std::size_t(v - m.min)] : m.test.fails(v)) return true;
+        if (failsValue(m, v)) return true;
     }
     return false;
 }
@@ -158,9 +200,48 @@ bool DigitMemberTests::fails(betlist::Packed bet) const {
     return failsAt(s, positions_ - 1, digitAt(bet, positions_ - 1));
 }
 
+void DigitMemberTests::leaves(const State& s, int p, std::uint8_t* out) const {
+    constexpr std::uint32_t all = 0x3FF;
+    const std::size_t row = std::size_t(p * 10 + s.prev);
+    std::uint32_t fail = 0;
+    for (std::size_t i = 0; i < members_.size() && fail != all; ++i) {
+        const Member& m = members_[i];
+        switch (m.kind) {
+        case Member::Summed:
+            if (!m.failBits.empty()) {
+                const int base = s.sum[i];
+                if (base >= m.min && base <= m.max) {
+                    fail |= m.failBits[row * std::size_t(m.max - m.min + 1) + std::size_t(base - m.min)];
+                    break;
+                }
+            }
+            for (int d = 0; d < 10; ++d) fail |= std::uint32_t(failsValue(m, s.sum[i] + m.add[row * 10 + std::size_t(d)])) << d;
+            break;
+        case Member::Distinct: {
+            // A digit seen before adds nothing, a new one adds one.
+            const int c = betlist::bitCount(s.mask);
+            fail |= (failsValue(m, c) ? s.mask : 0) | (failsValue(m, c + 1) ? ~s.mask & all : 0);
+            break;
+        }
+        case Member::Repeated: {
+            // A digit seen once already makes one more repeated digit.
+            const std::uint32_t once = s.mask & ~s.twice;
+            const int c = betlist::bitCount(s.twice);
+            fail |= (failsValue(m, c) ? ~once & all : 0) | (failsValue(m, c + 1) ? once : 0);
+            break;
+        }
+        case Member::Span: fail |= m.failBits[s.mask]; break;
+        case Member::Ac:
+            for (int d = 0; d < 10; ++d) fail |= std::uint32_t(failsValue(m, bits20(s.seen | (s.rmask << d)))) << d;
+            break;
+        }
+    }
+    for (int d = 0; d < 10; ++d) out[d] = std::uint8_t(fail >> d & 1);
+}
+
 void DigitMemberTests::walk(const State& s, int p, std::size_t index, std::uint8_t* out) const {
     if (p == positions_ - 1) {
-        for (int d = 0; d < 10; ++d) out[index * 10 + std::size_t(d)] = failsAt(s, p, d);
+        leaves(s, p, out + index * 10);
         return;
     }
     for (int d = 0; d < 10; ++d) {

@@ -66,6 +66,9 @@ private:
     void step(State& s, int p, int d) const;
     bool failsAt(const State& s, int p, int d) const;
     void walk(const State& s, int p, std::size_t index, std::uint8_t* out) const;
+    // The verdicts of the ten bets that end in digits 0..9 at the last
+    // position p after `s`, each member's ten at once.
+    void leaves(const State& s, int p, std::uint8_t* out) const;
     int memberValue(const State& s, int i) const;
 
     struct Member {
@@ -74,7 +77,14 @@ private:
         common::filters::ValueTest test;
         std::vector<std::uint8_t> fails;  // by value - min
         std::vector<std::int32_t> add;    // Summed: [p][prev][d], the contribution of position p
+        // For the leaves: the ten last digits' verdicts as bits 0..9, by the
+        // row [p][prev] and the sum so far - min (Summed, when the range is
+        // small), or by the digits seen (Span); empty: judged digit by digit.
+        std::vector<std::uint16_t> failBits;
     };
+    bool failsValue(const Member& m, int v) const {
+        return v >= m.min && v <= m.max ? m.fails[std::size_t(v - m.min)] : m.test.fails(v);
+    }
     int positions_ = 0;
     std::vector<Member> members_;
 };

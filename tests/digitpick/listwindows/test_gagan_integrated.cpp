@@ -135,6 +135,13 @@ TEST_F(IntegratedWindow, BoundsFromAChooserThenTheIntegratedRunKeepsTheShownKeep
     EXPECT_EQ(w->txtSh[1]->text(), "20");
     EXPECT_EQ(w->txtDS[1]->text(), "3");  // other rows keep what the load gave them
     EXPECT_EQ(w->txtDS[0]->text(), "0");
+    // Chooser 20 fills every row; the row choosers keep what they show.
+    EXPECT_EQ(w->txtW[0]->text(), "0");
+    pick(w->Combo1[20], 1);
+    EXPECT_EQ(w->txtW[0]->text(), "2");  // first digits of the last 10: 2 to 9
+    EXPECT_EQ(w->txtW[1]->text(), "9");
+    EXPECT_EQ(w->txtSh[0]->text(), "10");
+    EXPECT_EQ(w->Combo1[6]->currentIndex(), -1);
 
     // The most-probable mode: the two most frequent sums; the bounds stay.
     w->Option36->click();
