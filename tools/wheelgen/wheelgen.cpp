@@ -7,7 +7,7 @@
 //            [--exchange-plateau R] [--exchange-every N] [--exchange-report N]
 //            [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]
 //            [--exchange-grow-kicks] [--exchange-stop-at ROWS] [--search-start]
-//            [--turan-start]
+//            [--turan-start] [--construction-start]
 //
 // Tables that ask for the same design (the free part of a banker table, the
 // same design in two databases, or a design and its complement) share one
@@ -32,7 +32,8 @@
 // with --search-start a plain search at the given effort goes on from it
 // first (the big lotto designs get few steps at effort 1). --turan-start
 // takes as start of the selected L(v,k,4,3) designs (not given by --start)
-// a cover of Turan's triple system on three near-equal parts.
+// a cover of Turan's triple system on three near-equal parts;
+// --construction-start the smallest known construction (round 1) of each.
 // The result depends only on the seed, the effort, the tries, the method and
 // --small-groups, never on the thread count or the clock.
 #include "tools/wheelgen/bounds.h"
@@ -137,7 +138,7 @@ void usage() {
                  "                [--exchange-plateau R] [--exchange-every N] [--exchange-report N]\n"
                  "                [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]\n"
                  "                [--exchange-grow-kicks] [--exchange-stop-at ROWS] [--search-start]\n"
-                 "                [--turan-start]\n");
+                 "                [--turan-start] [--construction-start]\n");
 }
 
 class Generator {
@@ -175,6 +176,7 @@ public:
 
     void setSearchStart() { searchStart_ = true; }
     void setTuranStart() { turanStart_ = true; }
+    void setConstructionStart() { constructionStart_ = true; }
 
     void add(const WheelTable& t) {
         Design c = canonical(freeDesign(t));
@@ -345,6 +347,10 @@ private:
         auto t0 = std::chrono::steady_clock::now();
         if (turanStart_ && j.start.blocks.empty())
             if (auto w = turanCover(j.d)) j.start = std::move(*w);
+        if (constructionStart_ && j.start.blocks.empty())
+            for (Wheel& w : constructionsFor(j.d))
+                if (coversAll(problemOf(j.d), w.blocks) && (j.start.blocks.empty() || w.blocks.size() < j.start.blocks.size()))
+                    j.start = std::move(w);
         if (!j.start.blocks.empty()) {
             j.best = j.start;
             log(j, "start");
@@ -507,6 +513,7 @@ private:
     bool exchange_ = false;
     bool searchStart_ = false;
     bool turanStart_ = false;
+    bool constructionStart_ = false;
     ExchangeEffort exchangeEffort_;
     std::size_t exchangeStop_ = 0;
     std::map<Design, DesignJob> jobs_;
@@ -530,6 +537,7 @@ int main(int argc, char** argv) {
     std::size_t exchangeStop = 0;
     bool searchStart = false;
     bool turanStart = false;
+    bool constructionStart = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -575,6 +583,8 @@ int main(int argc, char** argv) {
             searchStart = true;
         else if (a == "--turan-start")
             turanStart = true;
+        else if (a == "--construction-start")
+            constructionStart = true;
         else if (a == "--exchange-grow-kicks")
             exchangeEffort.growKicks = true;
         else if (a == "--exchange-walk")
@@ -608,6 +618,7 @@ int main(int argc, char** argv) {
     if (exchange) gen.setExchange(exchangeEffort, exchangeStop);
     if (searchStart) gen.setSearchStart();
     if (turanStart) gen.setTuranStart();
+    if (constructionStart) gen.setConstructionStart();
     for (const std::string& path : starts) {
         std::vector<TextTable> texts;
         std::string error;
@@ -659,6 +670,7 @@ int main(int argc, char** argv) {
             if (exchange && exchangeStop) out << " --exchange-stop-at " << exchangeStop;
             if (searchStart) out << " --search-start";
             if (turanStart) out << " --turan-start";
+            if (constructionStart) out << " --construction-start";
             out << "\n"
                 << "# table NAME pool=P k=K x=X y=Y bankers=B, then one row of positions a line\n";
             for (const WheelTable& t : tables) {
