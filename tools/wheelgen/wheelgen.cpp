@@ -7,6 +7,7 @@
 //            [--exchange-plateau R] [--exchange-every N] [--exchange-report N]
 //            [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]
 //            [--exchange-grow-kicks] [--exchange-stop-at ROWS] [--search-start]
+//            [--turan-start] [--construction-start]
 //
 // Tables that ask for the same design (the free part of a banker table, the
 // same design in two databases, or a design and its complement) share one
@@ -29,7 +30,10 @@
 // table of the same name and guarantee in any database) as they stand: their
 // designs skip rounds 1 and 3, so a walk can go on from a committed wheel;
 // with --search-start a plain search at the given effort goes on from it
-// first (the big lotto designs get few steps at effort 1).
+// first (the big lotto designs get few steps at effort 1). --turan-start
+// takes as start of the selected L(v,k,4,3) designs (not given by --start)
+// a cover of Turan's triple system on three near-equal parts;
+// --construction-start the smallest known construction (round 1) of each.
 // The result depends only on the seed, the effort, the tries, the method and
 // --small-groups, never on the thread count or the clock.
 #include "tools/wheelgen/bounds.h"
@@ -133,7 +137,8 @@ void usage() {
                  "                [--start FILE]... [--exchange] [--exchange-moves N] [--exchange-drop R]\n"
                  "                [--exchange-plateau R] [--exchange-every N] [--exchange-report N]\n"
                  "                [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]\n"
-                 "                [--exchange-grow-kicks] [--exchange-stop-at ROWS] [--search-start]\n");
+                 "                [--exchange-grow-kicks] [--exchange-stop-at ROWS] [--search-start]\n"
+                 "                [--turan-start] [--construction-start]\n");
 }
 
 class Generator {
@@ -170,6 +175,8 @@ public:
     }
 
     void setSearchStart() { searchStart_ = true; }
+    void setTuranStart() { turanStart_ = true; }
+    void setConstructionStart() { constructionStart_ = true; }
 
     void add(const WheelTable& t) {
         Design c = canonical(freeDesign(t));
@@ -319,8 +326,31 @@ private:
                      j.best.how.c_str());
     }
 
+    // Blocks holding every triple of Turan's (v,4,3) system on three parts
+    // as equal as can be: an L(v,k,4,3) wheel whenever they hold them all.
+    std::optional<Wheel> turanCover(const Design& d) const {
+        for (const Design& e : {d, complementOf(d).value_or(d)}) {
+            if (e.x != 4 || e.y != 3 || e.v < 6) continue;
+            const int a = (e.v + 2) / 3, b = (e.v + 1) / 3, c = e.v / 3;
+            Effort effort;
+            effort.method = Method::Weighted;
+            effort.steps = static_cast<std::uint64_t>(3e6 * factor_);
+            auto blocks = searchFamilyCover(e.v, e.k, turanTriples(a, b, c), designSeed(seed_, e, 7), effort);
+            if (blocks.empty() || !coversAll(problemOf(e), blocks)) return std::nullopt;
+            return Wheel{oriented(e, d, blocks), "cover of Turan's " + std::to_string(a) + "/" + std::to_string(b) +
+                                                     "/" + std::to_string(c) + " triple system"};
+        }
+        return std::nullopt;
+    }
+
     void firstRound(DesignJob& j) {
         auto t0 = std::chrono::steady_clock::now();
+        if (turanStart_ && j.start.blocks.empty())
+            if (auto w = turanCover(j.d)) j.start = std::move(*w);
+        if (constructionStart_ && j.start.blocks.empty())
+            for (Wheel& w : constructionsFor(j.d))
+                if (coversAll(problemOf(j.d), w.blocks) && (j.start.blocks.empty() || w.blocks.size() < j.start.blocks.size()))
+                    j.start = std::move(w);
         if (!j.start.blocks.empty()) {
             j.best = j.start;
             log(j, "start");
@@ -482,6 +512,8 @@ private:
     bool smallGroups_;
     bool exchange_ = false;
     bool searchStart_ = false;
+    bool turanStart_ = false;
+    bool constructionStart_ = false;
     ExchangeEffort exchangeEffort_;
     std::size_t exchangeStop_ = 0;
     std::map<Design, DesignJob> jobs_;
@@ -504,6 +536,8 @@ int main(int argc, char** argv) {
     ExchangeEffort exchangeEffort;
     std::size_t exchangeStop = 0;
     bool searchStart = false;
+    bool turanStart = false;
+    bool constructionStart = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -547,6 +581,10 @@ int main(int argc, char** argv) {
             exchangeStop = std::strtoull(value().c_str(), nullptr, 10);
         else if (a == "--search-start")
             searchStart = true;
+        else if (a == "--turan-start")
+            turanStart = true;
+        else if (a == "--construction-start")
+            constructionStart = true;
         else if (a == "--exchange-grow-kicks")
             exchangeEffort.growKicks = true;
         else if (a == "--exchange-walk")
@@ -579,6 +617,8 @@ int main(int argc, char** argv) {
     for (const WheelTable& t : tables) gen.add(t);
     if (exchange) gen.setExchange(exchangeEffort, exchangeStop);
     if (searchStart) gen.setSearchStart();
+    if (turanStart) gen.setTuranStart();
+    if (constructionStart) gen.setConstructionStart();
     for (const std::string& path : starts) {
         std::vector<TextTable> texts;
         std::string error;
@@ -629,6 +669,8 @@ int main(int argc, char** argv) {
                     << (exchangeEffort.growKicks ? " --exchange-grow-kicks" : "");
             if (exchange && exchangeStop) out << " --exchange-stop-at " << exchangeStop;
             if (searchStart) out << " --search-start";
+            if (turanStart) out << " --turan-start";
+            if (constructionStart) out << " --construction-start";
             out << "\n"
                 << "# table NAME pool=P k=K x=X y=Y bankers=B, then one row of positions a line\n";
             for (const WheelTable& t : tables) {
