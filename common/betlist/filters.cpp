@@ -269,13 +269,13 @@ std::uint32_t HistoryIndex::find(std::uint64_t mask) const {
     }
 }
 
-void HistoryIndex::entriesOf(std::uint64_t mask, std::vector<std::uint32_t>& out) const {
+void HistoryIndex::entriesOf(std::uint64_t mask, std::vector<std::uint32_t>& out, int minSize) const {
     out.clear();
     // Subsets by size, largest first.
     std::uint64_t subs[256];
     int n = 0;
     for (std::uint64_t g = mask;; g = (g - 1) & mask) {
-        if (n < 256) subs[n++] = g;
+        if (n < 256 && bitCount(g) >= minSize) subs[n++] = g;
         if (g == 0) break;
     }
     // Largest first, in the order met within a size (no allocation, unlike a stable sort).
@@ -334,7 +334,7 @@ HistoryIndex::Match HistoryIndex::match(Packed bet, Cursor& cur, int drawFrom) c
             cur.last = cur.memo[slot];
             return cur.last;
         }
-        entriesOf(x, cur.entries);
+        entriesOf(x, cur.entries, drawFrom);
         Match m;
         if (!cur.entries.empty()) {
             const Entry& top = entries_[cur.entries[0]];
@@ -352,7 +352,8 @@ HistoryIndex::Match HistoryIndex::match(Packed bet, Cursor& cur, int drawFrom) c
     }
     const std::uint64_t f = frontMask(shape_, bet), bm = backMask(shape_, bet);
     if (f != cur.front) {
-        entriesOf(f, cur.entries);
+        // A front subset adds at most the back numbers.
+        entriesOf(f, cur.entries, drawFrom - shape_.backPlaces());
         cur.front = f;
         cur.betsOfFront = 0;
         cur.table = false;
