@@ -17,6 +17,8 @@ namespace {
 inline std::uint64_t bitOf(int n) { return (n > 0 && n < 64) ? (std::uint64_t{1} << n) : 0; }
 
 // Packed bets, looked up by value: open addressing on a power-of-two table.
+// A large table is fronted by a bit per hash (about eight bits a bet, small
+// enough to stay in cache), so most bets it does not hold cost no probe.
 class FlatSet {
 public:
     explicit FlatSet(std::size_t expected) {
@@ -24,13 +26,21 @@ public:
         while (n < expected * 2) n <<= 1;
         slots_.assign(n, 0);
         mask_ = n - 1;
+        if (n >= (std::size_t{1} << 15)) {
+            std::size_t bits = 64;
+            while (bits < expected * 8) bits <<= 1;
+            filter_.assign(bits / 64, 0);
+            filterMask_ = bits - 1;
+        }
     }
     void insert(Packed p) {
         if (p == 0) {
             hasZero_ = true;
             return;
         }
-        for (std::size_t i = hash(p);; i = (i + 1) & mask_) {
+        const std::uint64_t h = mix(p);
+        if (!filter_.empty()) filter_[(h >> 6 & filterMask_) >> 6] |= std::uint64_t{1} << (h & 63);
+        for (std::size_t i = std::size_t(h >> 32) & mask_;; i = (i + 1) & mask_) {
             if (slots_[i] == p) return;
             if (slots_[i] == 0) {
                 slots_[i] = p;
@@ -38,23 +48,42 @@ public:
             }
         }
     }
+    // The same for many bets, the slots of the next few fetched ahead: a
+    // large table misses the cache on nearly every insert.
+    void insertMany(const Packed* bets, std::size_t n) {
+        constexpr std::size_t ahead = 16;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + ahead < n) {
+                const std::uint64_t h = mix(bets[i + ahead]);
+                __builtin_prefetch(&slots_[std::size_t(h >> 32) & mask_], 1);
+                if (!filter_.empty()) __builtin_prefetch(&filter_[(h >> 6 & filterMask_) >> 6], 1);
+            }
+            insert(bets[i]);
+        }
+    }
     bool contains(Packed p) const {
         if (p == 0) return hasZero_;
-        for (std::size_t i = hash(p);; i = (i + 1) & mask_) {
+        const std::uint64_t h = mix(p);
+        if (!filter_.empty() && !(filter_[(h >> 6 & filterMask_) >> 6] >> (h & 63) & 1)) return false;
+        for (std::size_t i = std::size_t(h >> 32) & mask_;; i = (i + 1) & mask_) {
             if (slots_[i] == p) return true;
             if (slots_[i] == 0) return false;
         }
     }
 
 private:
-    std::size_t hash(Packed p) const {
+    static std::uint64_t mix(Packed p) {
         p ^= p >> 29;
         p *= 0xBF58476D1CE4E5B9ULL;
         p ^= p >> 32;
-        return std::size_t(p) & mask_;
+        p *= 0x94D049BB133111EBULL;
+        p ^= p >> 31;
+        return p;
     }
     std::vector<Packed> slots_;
     std::size_t mask_ = 0;
+    std::vector<std::uint64_t> filter_;
+    std::uint64_t filterMask_ = 0;
     bool hasZero_ = false;
 };
 
@@ -173,7 +202,7 @@ CommandResult runGroupFilter(BetList& list, const GroupSpec& group, const QStrin
 CommandResult runTemplateFilter(BetList& list, const BetList* templ, const Progress& progress) {
     auto set = std::make_shared<FlatSet>(std::size_t(templ ? templ->size() : 0));
     if (templ)
-        for (long long i = 1; i <= templ->size(); ++i) set->insert(templ->bet(i));
+        for (std::size_t c = 0; c < templ->chunkCount(); ++c) set->insertMany(templ->chunkBets(c), templ->chunkSize(c));
     const bool empty = !templ || templ->size() == 0;
     Rule rule;
     if (!empty) rule.decide = perBet([set](Packed b) { return set->contains(b); });
