@@ -71,6 +71,27 @@ public:
         }
     }
 
+    // Bit i of the result: whether bets[i] is held, for n <= 64 bets; the
+    // filter words, then the slots of the bets passing it, fetched ahead.
+    std::uint64_t containsMany(const Packed* bets, int n) const {
+        std::uint64_t h[64];
+        for (int i = 0; i < n; ++i) {
+            h[i] = mix(bets[i]);
+            if (!filter_.empty()) __builtin_prefetch(&filter_[(h[i] >> 6 & filterMask_) >> 6]);
+        }
+        std::uint64_t pass = 0;
+        for (int i = 0; i < n; ++i) {
+            if (bets[i] == 0) continue;
+            if (!filter_.empty() && !(filter_[(h[i] >> 6 & filterMask_) >> 6] >> (h[i] & 63) & 1)) continue;
+            pass |= std::uint64_t{1} << i;
+            __builtin_prefetch(&slots_[std::size_t(h[i] >> 32) & mask_]);
+        }
+        std::uint64_t out = 0;
+        for (int i = 0; i < n; ++i)
+            if (bets[i] == 0 ? hasZero_ : (pass >> i & 1) && contains(bets[i])) out |= std::uint64_t{1} << i;
+        return out;
+    }
+
 private:
     static std::uint64_t mix(Packed p) {
         p ^= p >> 29;
@@ -205,7 +226,15 @@ CommandResult runTemplateFilter(BetList& list, const BetList* templ, const Progr
         for (std::size_t c = 0; c < templ->chunkCount(); ++c) set->insertMany(templ->chunkBets(c), templ->chunkSize(c));
     const bool empty = !templ || templ->size() == 0;
     Rule rule;
-    if (!empty) rule.decide = perBet([set](Packed b) { return set->contains(b); });
+    if (!empty)
+        rule.decide = [set](const Packed* bets, std::uint32_t n, const std::uint64_t* scope, std::uint64_t* hits,
+                            std::uint32_t*) {
+            for (std::uint32_t w = 0; w * 64 < n; ++w) {
+                if (!scope[w]) continue;
+                const int k = int(std::min<std::uint32_t>(64, n - w * 64));
+                hits[w] = set->containsMany(bets + std::size_t(w) * 64, k) & scope[w];
+            }
+        };
     else rule.decide = [](const Packed*, std::uint32_t, const std::uint64_t*, std::uint64_t*, std::uint32_t*) {};
     rule.outcome = [](std::uint32_t) { return Outcome{1, ReasonOp::Keep}; };
     rule.text = [](std::uint32_t) { return QString(); };
