@@ -13,7 +13,8 @@
 // Today's SQLite list table is measured on the 20 + 6 list as the reference.
 // BETLIST_THREADS sets the threads (all by default); BETLIST_SQL_FULL=1 also
 // measures the SQLite reference on the whole game (slow); BENCH_RUNS the runs
-// of each figure (5, at least); BETLIST_GAME=small or whole one list alone.
+// of each figure (5, at least); BETLIST_GAME=small or whole one list alone;
+// BETLIST_PART=filters, history or flags that part of the commands alone.
 #include "bench/benchsupport.h"
 #include "bench/sqlref/sqlfilters.h"
 #include "bench/sqlref/sqllist.h"
@@ -137,6 +138,12 @@ void printSplit() {
     std::printf("    ms: compute %.1f, rows %.1f, commit %.1f, log copy %.1f, first page %.1f\n", med[0], med[1], med[2],
                 med[3], med[4]);
     splits.clear();
+}
+
+// Whether the commands of `part` are measured (BETLIST_PART unset: every part).
+bool measured(const char* part) {
+    const char* p = std::getenv("BETLIST_PART");
+    return !p || std::string(p) == part;
 }
 
 int runs() {
@@ -407,6 +414,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
     };
     Spread conflictTime, sumTime;
     for (const Run& r : filters) {
+        if (!measured("filters")) break;
         CommandResult res;
         const Spread s = measure(runs(), [&] { l.resetAll(); }, [&] { userWait(l, [&] { res = r.run(); }); });
         char what[120];
@@ -417,28 +425,30 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
         if (r.name == filters[0].name) conflictTime = s;
         if (r.name == filters.back().name) sumTime = s;
     }
-    // The hardware's ceiling: a plain parallel scan counting the same bets.
-    const Spread cn = measure(runs(), {}, [&] {
-        const long long c = ceilingScan(l, [](Packed b) {
-            std::uint64_t m = 0;
-            for (int i = 0; i < 7; ++i) m |= std::uint64_t{1} << (((b >> (8 * i)) & 0xFF) & 63);
-            return int((m >> 5) & (m >> 12) & 1);
+    if (measured("filters")) {
+        // The hardware's ceiling: a plain parallel scan counting the same bets.
+        const Spread cn = measure(runs(), {}, [&] {
+            const long long c = ceilingScan(l, [](Packed b) {
+                std::uint64_t m = 0;
+                for (int i = 0; i < 7; ++i) m |= std::uint64_t{1} << (((b >> (8 * i)) & 0xFF) & 63);
+                return int((m >> 5) & (m >> 12) & 1);
+            });
+            if (c < 0) std::printf(" ");
         });
-        if (c < 0) std::printf(" ");
-    });
-    share("number filter (conflict 5 12)", conflictTime, cn);
-    const Spread cs = measure(runs(), {}, [&] {
-        const long long c = ceilingScan(l, [&](Packed b) {
-            const int v = frontSum(b);
-            return int(v < 80 || v > 100);
+        share("number filter (conflict 5 12)", conflictTime, cn);
+        const Spread cs = measure(runs(), {}, [&] {
+            const long long c = ceilingScan(l, [&](Packed b) {
+                const int v = frontSum(b);
+                return int(v < 80 || v > 100);
+            });
+            if (c < 0) std::printf(" ");
         });
-        if (c < 0) std::printf(" ");
-    });
-    share("sum filter (front sum)", sumTime, cs);
+        share("sum filter (front sum)", sumTime, cs);
+    }
 
     // History: every level and zone over every draw.
     static const int thresholds[3][3] = {{5, 0, 6}, {4, 2, 5}, {3, 1, 4}};
-    for (int level = 1; level <= 3; ++level)
+    for (int level = 1; level <= 3 && measured("history"); ++level)
         for (int zone = 1; zone <= 3; ++zone) {
             const Zone z = Zone(zone);
             const int t = thresholds[level - 1][zone - 1];
@@ -496,6 +506,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
          [&] { return afterFilter - 1; }},
     };
     for (const FlagOp& op : ops) {
+        if (!measured("flags")) break;
         CommandResult res;
         const Spread s = measure(runs(), op.prepare, [&] { userWait(l, [&] { res = op.op(); }); });
         rate(op.name, n, s, whole ? 215 : 0);

@@ -17,6 +17,8 @@ namespace {
 inline std::uint64_t bitOf(int n) { return (n > 0 && n < 64) ? (std::uint64_t{1} << n) : 0; }
 
 // Packed bets, looked up by value: open addressing on a power-of-two table.
+// A large table is fronted by a bit per hash (about eight bits a bet, small
+// enough to stay in cache), so most bets it does not hold cost no probe.
 class FlatSet {
 public:
     explicit FlatSet(std::size_t expected) {
@@ -24,13 +26,21 @@ public:
         while (n < expected * 2) n <<= 1;
         slots_.assign(n, 0);
         mask_ = n - 1;
+        if (n >= (std::size_t{1} << 15)) {
+            std::size_t bits = 64;
+            while (bits < expected * 8) bits <<= 1;
+            filter_.assign(bits / 64, 0);
+            filterMask_ = bits - 1;
+        }
     }
     void insert(Packed p) {
         if (p == 0) {
             hasZero_ = true;
             return;
         }
-        for (std::size_t i = hash(p);; i = (i + 1) & mask_) {
+        const std::uint64_t h = mix(p);
+        if (!filter_.empty()) filter_[(h >> 6 & filterMask_) >> 6] |= std::uint64_t{1} << (h & 63);
+        for (std::size_t i = std::size_t(h >> 32) & mask_;; i = (i + 1) & mask_) {
             if (slots_[i] == p) return;
             if (slots_[i] == 0) {
                 slots_[i] = p;
@@ -38,23 +48,63 @@ public:
             }
         }
     }
+    // The same for many bets, the slots of the next few fetched ahead: a
+    // large table misses the cache on nearly every insert.
+    void insertMany(const Packed* bets, std::size_t n) {
+        constexpr std::size_t ahead = 16;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + ahead < n) {
+                const std::uint64_t h = mix(bets[i + ahead]);
+                __builtin_prefetch(&slots_[std::size_t(h >> 32) & mask_], 1);
+                if (!filter_.empty()) __builtin_prefetch(&filter_[(h >> 6 & filterMask_) >> 6], 1);
+            }
+            insert(bets[i]);
+        }
+    }
     bool contains(Packed p) const {
         if (p == 0) return hasZero_;
-        for (std::size_t i = hash(p);; i = (i + 1) & mask_) {
+        const std::uint64_t h = mix(p);
+        if (!filter_.empty() && !(filter_[(h >> 6 & filterMask_) >> 6] >> (h & 63) & 1)) return false;
+        for (std::size_t i = std::size_t(h >> 32) & mask_;; i = (i + 1) & mask_) {
             if (slots_[i] == p) return true;
             if (slots_[i] == 0) return false;
         }
     }
 
+    // Bit i of the result: whether bets[i] is held, for n <= 64 bets; the
+    // filter words, then the slots of the bets passing it, fetched ahead.
+    std::uint64_t containsMany(const Packed* bets, int n) const {
+        std::uint64_t h[64];
+        for (int i = 0; i < n; ++i) {
+            h[i] = mix(bets[i]);
+            if (!filter_.empty()) __builtin_prefetch(&filter_[(h[i] >> 6 & filterMask_) >> 6]);
+        }
+        std::uint64_t pass = 0;
+        for (int i = 0; i < n; ++i) {
+            if (bets[i] == 0) continue;
+            if (!filter_.empty() && !(filter_[(h[i] >> 6 & filterMask_) >> 6] >> (h[i] & 63) & 1)) continue;
+            pass |= std::uint64_t{1} << i;
+            __builtin_prefetch(&slots_[std::size_t(h[i] >> 32) & mask_]);
+        }
+        std::uint64_t out = 0;
+        for (int i = 0; i < n; ++i)
+            if (bets[i] == 0 ? hasZero_ : (pass >> i & 1) && contains(bets[i])) out |= std::uint64_t{1} << i;
+        return out;
+    }
+
 private:
-    std::size_t hash(Packed p) const {
+    static std::uint64_t mix(Packed p) {
         p ^= p >> 29;
         p *= 0xBF58476D1CE4E5B9ULL;
         p ^= p >> 32;
-        return std::size_t(p) & mask_;
+        p *= 0x94D049BB133111EBULL;
+        p ^= p >> 31;
+        return p;
     }
     std::vector<Packed> slots_;
     std::size_t mask_ = 0;
+    std::vector<std::uint64_t> filter_;
+    std::uint64_t filterMask_ = 0;
     bool hasZero_ = false;
 };
 
@@ -173,10 +223,18 @@ CommandResult runGroupFilter(BetList& list, const GroupSpec& group, const QStrin
 CommandResult runTemplateFilter(BetList& list, const BetList* templ, const Progress& progress) {
     auto set = std::make_shared<FlatSet>(std::size_t(templ ? templ->size() : 0));
     if (templ)
-        for (long long i = 1; i <= templ->size(); ++i) set->insert(templ->bet(i));
+        for (std::size_t c = 0; c < templ->chunkCount(); ++c) set->insertMany(templ->chunkBets(c), templ->chunkSize(c));
     const bool empty = !templ || templ->size() == 0;
     Rule rule;
-    if (!empty) rule.decide = perBet([set](Packed b) { return set->contains(b); });
+    if (!empty)
+        rule.decide = [set](const Packed* bets, std::uint32_t n, const std::uint64_t* scope, std::uint64_t* hits,
+                            std::uint32_t*) {
+            for (std::uint32_t w = 0; w * 64 < n; ++w) {
+                if (!scope[w]) continue;
+                const int k = int(std::min<std::uint32_t>(64, n - w * 64));
+                hits[w] = set->containsMany(bets + std::size_t(w) * 64, k) & scope[w];
+            }
+        };
     else rule.decide = [](const Packed*, std::uint32_t, const std::uint64_t*, std::uint64_t*, std::uint32_t*) {};
     rule.outcome = [](std::uint32_t) { return Outcome{1, ReasonOp::Keep}; };
     rule.text = [](std::uint32_t) { return QString(); };
@@ -269,13 +327,13 @@ std::uint32_t HistoryIndex::find(std::uint64_t mask) const {
     }
 }
 
-void HistoryIndex::entriesOf(std::uint64_t mask, std::vector<std::uint32_t>& out) const {
+void HistoryIndex::entriesOf(std::uint64_t mask, std::vector<std::uint32_t>& out, int minSize) const {
     out.clear();
     // Subsets by size, largest first.
     std::uint64_t subs[256];
     int n = 0;
     for (std::uint64_t g = mask;; g = (g - 1) & mask) {
-        if (n < 256) subs[n++] = g;
+        if (n < 256 && bitCount(g) >= minSize) subs[n++] = g;
         if (g == 0) break;
     }
     // Largest first, in the order met within a size (no allocation, unlike a stable sort).
@@ -334,7 +392,7 @@ HistoryIndex::Match HistoryIndex::match(Packed bet, Cursor& cur, int drawFrom) c
             cur.last = cur.memo[slot];
             return cur.last;
         }
-        entriesOf(x, cur.entries);
+        entriesOf(x, cur.entries, drawFrom);
         Match m;
         if (!cur.entries.empty()) {
             const Entry& top = entries_[cur.entries[0]];
@@ -352,7 +410,8 @@ HistoryIndex::Match HistoryIndex::match(Packed bet, Cursor& cur, int drawFrom) c
     }
     const std::uint64_t f = frontMask(shape_, bet), bm = backMask(shape_, bet);
     if (f != cur.front) {
-        entriesOf(f, cur.entries);
+        // A front subset adds at most the back numbers.
+        entriesOf(f, cur.entries, drawFrom - shape_.backPlaces());
         cur.front = f;
         cur.betsOfFront = 0;
         cur.table = false;

@@ -133,7 +133,10 @@ public:
         std::vector<std::uint8_t> a1, a2;
         std::vector<std::uint32_t> l1, l2;
     };
-    // The draw is found only when count >= drawFrom.
+    // The draw is found only when count >= drawFrom. With drawFrom > 1 the
+    // subsets too small to reach it are skipped, so a count below drawFrom
+    // may come out lower than the true one (a filter needs only the bets at
+    // or above it). A cursor serves one drawFrom.
     Match match(Packed bet, Cursor& cursor, int drawFrom = 1) const;
     Match match(Packed bet) const {
         Cursor c;
@@ -159,7 +162,7 @@ private:
     std::uint32_t find(std::uint64_t mask) const;  // entry + 1, 0 when absent
     void buildFrontTable(Cursor& cur) const;
     Match matchByTable(Cursor& cur, std::uint64_t backMask, int drawFrom) const;
-    void entriesOf(std::uint64_t mask, std::vector<std::uint32_t>& out) const;
+    void entriesOf(std::uint64_t mask, std::vector<std::uint32_t>& out, int minSize = 0) const;
     std::uint32_t singleLatest(const Entry& e, int number) const;
     bool pairLatest(const Entry& e, int a, int b, std::uint32_t* latest) const;
 

@@ -259,6 +259,21 @@ TEST(BetListFilters, HistoryIndexAgreesWithEveryDraw) {
             ASSERT_EQ(got.count, want.count) << int(z);
             ASSERT_EQ(got.count > 0 ? got.draw : -1, want.count > 0 ? want.draw : -1) << int(z);
         }
+        // A filter's threshold: the bets at or above it come out exactly, the
+        // others below it.
+        for (int t = 2; t <= 6; ++t) {
+            HistoryIndex::Cursor at;
+            for (Packed b : bets) {
+                const auto want = index.matchByDraws(b);
+                const auto got = index.match(b, at, t);
+                if (want.count >= t) {
+                    ASSERT_EQ(got.count, want.count) << int(z) << " " << t;
+                    ASSERT_EQ(got.draw, want.draw) << int(z) << " " << t;
+                } else {
+                    ASSERT_LT(got.count, t) << int(z) << " " << t;
+                }
+            }
+        }
     }
 }
 
