@@ -211,6 +211,60 @@ int ParamEvaluator::value(const int* all) const {
     return 0;
 }
 
+namespace {
+
+bool sumOfTerms(M m, int zone) {
+    switch (m) {
+    case M::ConsecutiveCount:
+    case M::AcValue:
+    case M::SameLastDigitCount:
+    case M::OmissionSpread:
+    case M::MaxGap: return false;
+    case M::FirstLastDiff: return zone != 3;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+ParamChunkValues::ParamChunkValues(std::shared_ptr<const ParamEvaluator> eval) : eval_(std::move(eval)) {
+    const ParamValueSpec& p = eval_->params();
+    if (!eval_->computes() || !sumOfTerms(p.member, p.zone)) return;
+    // The last digit of the sum is the sum's, taken mod 10 after the terms.
+    lastDigit_ = p.member == M::SumLastDigit;
+    ParamValueSpec sumSpec = p;
+    if (lastDigit_) sumSpec.member = M::Sum;
+    const ParamEvaluator sum(std::move(sumSpec));
+    // A term is what one number adds to a bet of zeros: the evaluator itself
+    // makes the tables, so they cannot drift from it.
+    int all[7] = {0, 0, 0, 0, 0, 0, 0};
+    base_ = sum.value(all);
+    auto terms = std::make_shared<Terms>();
+    for (int k = 0; k < 7; ++k) {
+        for (int x = 0; x < 256; ++x) {
+            all[k] = x;
+            (*terms)[size_t(k)][size_t(x)] = sum.value(all) - base_;
+        }
+        all[k] = 0;
+    }
+    terms_ = std::move(terms);
+}
+
+void ParamChunkValues::operator()(const betlist::Packed* bets, std::uint32_t n, int* out) const {
+    if (!terms_) {
+        for (std::uint32_t i = 0; i < n; ++i) out[i] = eval_->value(bets[i]);
+        return;
+    }
+    const Terms& t = *terms_;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const betlist::Packed b = bets[i];
+        out[i] = base_ + t[0][b & 0xFF] + t[1][(b >> 8) & 0xFF] + t[2][(b >> 16) & 0xFF] + t[3][(b >> 24) & 0xFF] +
+                 t[4][(b >> 32) & 0xFF] + t[5][(b >> 40) & 0xFF] + t[6][(b >> 48) & 0xFF];
+    }
+    if (lastDigit_)
+        for (std::uint32_t i = 0; i < n; ++i) out[i] %= 10;
+}
+
 std::optional<int> paramValue(const ParamValueSpec& params, const std::array<int, 7>& bet) {
     const ParamEvaluator e(params);
     if (!e.computes()) return std::nullopt;

@@ -89,6 +89,23 @@ private:
     std::uint64_t listed_[4] = {0, 0, 0, 0};  // custom interval: numbers 0..255 listed
 };
 
+// The values of whole words of bets, the same as ParamEvaluator::value of
+// each. Most members are a sum of one term per place (a count, a sum, an
+// omission, a position, the first-to-last difference): those are looked up
+// in a table per place, with no branch per bet; the others ask the evaluator.
+class ParamChunkValues {
+public:
+    explicit ParamChunkValues(std::shared_ptr<const ParamEvaluator> eval);
+    void operator()(const betlist::Packed* bets, std::uint32_t n, int* out) const;
+
+private:
+    using Terms = std::array<std::array<int, 256>, 7>;
+    std::shared_ptr<const ParamEvaluator> eval_;
+    std::shared_ptr<const Terms> terms_;  // null: not a sum of terms
+    int base_ = 0;                        // the value of a bet of zeros
+    bool lastDigit_ = false;              // the sum's last digit
+};
+
 // The value of one bet; nullopt when the member has no computation in the zone.
 std::optional<int> paramValue(const ParamValueSpec& params, const std::array<int, 7>& bet);
 
