@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <climits>
 #include <mutex>
 #include <span>
 
@@ -229,7 +230,26 @@ bool sumOfTerms(M m, int zone) {
 
 ParamChunkValues::ParamChunkValues(std::shared_ptr<const ParamEvaluator> eval) : eval_(std::move(eval)) {
     const ParamValueSpec& p = eval_->params();
-    if (!eval_->computes() || !sumOfTerms(p.member, p.zone)) return;
+    if (!eval_->computes()) return;
+    if (!sumOfTerms(p.member, p.zone)) {
+        for (int place : eval_->places()) places_[size_t(count_++)] = place;
+        if (p.member == M::MaxGap) walk_ = Walk::MaxGap;
+        if (p.member == M::ConsecutiveCount && p.zone != 3) walk_ = Walk::Consecutive;
+        if (p.member == M::OmissionSpread) {
+            walk_ = Walk::OmissionSpread;
+            const ParamContext& c = p.ctx;
+            const std::vector<int>& o = p.zone == 1 ? c.omission : p.zone == 2 ? c.omissionHou : c.omissionQuan;
+            auto om = std::make_shared<std::array<int, 256>>();
+            auto in = std::make_shared<std::array<std::uint8_t, 256>>();
+            for (size_t x = 0; x < 256; ++x) {
+                (*in)[x] = x < o.size();
+                (*om)[x] = x < o.size() ? o[x] : 0;
+            }
+            omission_ = std::move(om);
+            counted_ = std::move(in);
+        }
+        return;
+    }
     // The last digit of the sum is the sum's, taken mod 10 after the terms.
     lastDigit_ = p.member == M::SumLastDigit;
     ParamValueSpec sumSpec = p;
@@ -251,6 +271,41 @@ ParamChunkValues::ParamChunkValues(std::shared_ptr<const ParamEvaluator> eval) :
 }
 
 void ParamChunkValues::operator()(const betlist::Packed* bets, std::uint32_t n, int* out) const {
+    auto at = [](betlist::Packed b, int place) { return int((b >> (8 * place)) & 0xFF); };
+    switch (walk_) {
+    case Walk::None: break;
+    case Walk::MaxGap:
+        for (std::uint32_t i = 0; i < n; ++i) {
+            int gap = 0;
+            for (int k = 1; k < count_; ++k)
+                gap = std::max(gap, at(bets[i], places_[size_t(k)]) - at(bets[i], places_[size_t(k - 1)]));
+            out[i] = gap;
+        }
+        return;
+    case Walk::Consecutive:
+        for (std::uint32_t i = 0; i < n; ++i) {
+            int r = 0;
+            for (int k = 1; k < count_; ++k)
+                r += places_[size_t(k)] == places_[size_t(k - 1)] + 1 &&
+                     at(bets[i], places_[size_t(k)]) - at(bets[i], places_[size_t(k - 1)]) == 1;
+            out[i] = r;
+        }
+        return;
+    case Walk::OmissionSpread: {
+        const std::array<int, 256>& o = *omission_;
+        const std::array<std::uint8_t, 256>& in = *counted_;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            int lo = INT_MAX, hi = INT_MIN;
+            for (int k = 0; k < count_; ++k) {
+                const int x = at(bets[i], places_[size_t(k)]);
+                lo = in[size_t(x)] ? std::min(lo, o[size_t(x)]) : lo;
+                hi = in[size_t(x)] ? std::max(hi, o[size_t(x)]) : hi;
+            }
+            out[i] = hi >= lo ? hi - lo : 0;
+        }
+        return;
+    }
+    }
     if (!terms_) {
         for (std::uint32_t i = 0; i < n; ++i) out[i] = eval_->value(bets[i]);
         return;

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace zonepick::filters {
@@ -71,6 +72,8 @@ public:
     // Every value lies in [minValue, maxValue].
     int minValue() const { return min_; }
     int maxValue() const { return max_; }
+    // The places (0-based) taking part, in order.
+    std::span<const int> places() const { return {places_.data(), size_t(count_)}; }
 
 private:
     int zoneNumbers(const int* all, int* out) const;
@@ -102,6 +105,13 @@ private:
     using Terms = std::array<std::array<int, 256>, 7>;
     std::shared_ptr<const ParamEvaluator> eval_;
     std::shared_ptr<const Terms> terms_;  // null: not a sum of terms
+    // Members over neighbouring places: their places, and for the omission
+    // spread the omission of each number (none: out of its counters).
+    enum class Walk : std::uint8_t { None, MaxGap, Consecutive, OmissionSpread } walk_ = Walk::None;
+    std::array<int, 7> places_{};
+    int count_ = 0;
+    std::shared_ptr<const std::array<int, 256>> omission_;
+    std::shared_ptr<const std::array<std::uint8_t, 256>> counted_;
     int base_ = 0;                        // the value of a bet of zeros
     bool lastDigit_ = false;              // the sum's last digit
 };
