@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,21 +90,57 @@ private:
 
 betlist::Outcome outcomeOf(bool counting);
 
-// A rule that tests `value(bet)`, every value within [min, max].
-template <typename Value>
-betlist::Rule valueRule(Value value, std::shared_ptr<const ValueTest> test, int min, int max,
-                        std::function<QString(int)> reason, bool counting) {
+// A rule over whole words of bets: `values(bets, n, out)` writes the value
+// of each of n bets (n <= 64) into out, every value within [min, max]. The
+// test is looked up per value in a table made once, so the loop over a word
+// has no branch per bet; verdicts are written for the failing bets only.
+template <typename Values>
+betlist::Rule chunkValueRule(Values values, std::shared_ptr<const ValueTest> test, int min, int max,
+                             std::function<QString(int)> reason, bool counting) {
     auto reasons = std::make_shared<ValueReasons>(std::move(reason), min, max);
+    auto failing = std::make_shared<std::vector<std::uint8_t>>(size_t(max - min + 1));
+    for (int v = min; v <= max; ++v) (*failing)[size_t(v - min)] = test->fails(v) ? 1 : 0;
     betlist::Rule r;
     r.maxVerdict = std::uint32_t(max - min + 1);
-    r.decide = betlist::perBet([value, test, min](betlist::Packed b) {
-        const int v = value(b);
-        return test->fails(v) ? std::uint32_t(v - min + 1) : 0u;
-    });
+    r.decide = [values, test, failing, min](const betlist::Packed* bets, std::uint32_t n, const std::uint64_t* scope,
+                                             std::uint64_t* hits, std::uint32_t* verdicts) {
+        const std::uint8_t* fails = failing->data();
+        const unsigned size = unsigned(failing->size());
+        int v[64];
+        for (std::uint32_t w = 0, nw = (n + 63) / 64; w < nw; ++w) {
+            const std::uint64_t sc = scope[w];
+            if (!sc) continue;
+            const std::uint32_t m = std::min<std::uint32_t>(64, n - w * 64);
+            values(bets + std::size_t(w) * 64, m, v);
+            std::uint64_t hit = 0;
+            for (std::uint32_t i = 0; i < m; ++i) {
+                const unsigned k = unsigned(v[i] - min);
+                const bool f = k < size ? fails[k] != 0 : test->fails(v[i]);
+                hit |= std::uint64_t(f) << i;
+            }
+            hit &= sc;
+            hits[w] = hit;
+            for (std::uint64_t x = hit; x; x &= x - 1) {
+                const int i = __builtin_ctzll(x);
+                verdicts[w * 64 + std::uint32_t(i)] = std::uint32_t(v[i] - min + 1);
+            }
+        }
+    };
     r.outcome = [counting](std::uint32_t) { return outcomeOf(counting); };
     r.text = [reasons, min](std::uint32_t verdict) { return (*reasons)(int(verdict) - 1 + min); };
     r.countsMisses = counting;
     return r;
+}
+
+// A rule that tests `value(bet)`, every value within [min, max].
+template <typename Value>
+betlist::Rule valueRule(Value value, std::shared_ptr<const ValueTest> test, int min, int max,
+                        std::function<QString(int)> reason, bool counting) {
+    return chunkValueRule(
+        [value](const betlist::Packed* bets, std::uint32_t n, int* out) {
+            for (std::uint32_t i = 0; i < n; ++i) out[i] = value(bets[i]);
+        },
+        std::move(test), min, max, std::move(reason), counting);
 }
 
 // Valued := every bet, or the remaining ones only.

@@ -17,7 +17,7 @@ using common::filters::ValueTest;
 using common::filters::keepWord;
 using common::filters::rangeText;
 using common::filters::outcomeOf;
-using common::filters::valueRule;
+using common::filters::chunkValueRule;
 using common::filters::markValued;
 
 ValueTest testOf(const ParamFilterSpec& filter, bool byList, int min, int max) {
@@ -76,7 +76,7 @@ bool applyMember(betlist::Edit& e, const ParamFilterSpec& filter, bool counting,
     betlist::RunOptions o;
     o.scope = counting && info.misses == MissScope::All ? betlist::Scope::All : betlist::Scope::Remaining;
     o.undoCopy = !counting;
-    auto value = [ev](betlist::Packed b) { return ev->value(b); };
+    const ParamChunkValues values(ev);
     auto reason = [filter, byList, counting](int v) { return reasonOf(filter, byList, counting, v); };
 
     if (isPosition(m)) {
@@ -85,18 +85,16 @@ bool applyMember(betlist::Edit& e, const ParamFilterSpec& filter, bool counting,
             // "奇" box and equals the "偶" box fails.
             const int odd = filter.odd ? 1 : 0, even = filter.even ? 1 : 0;
             const QString why = parityReason(m, filter.value.zone);
-            betlist::Rule parity;
-            parity.decide = betlist::perBet([ev, odd, even](betlist::Packed b) {
-                const int p = ev->value(b) % 2;
-                return p != odd && p == even;
-            });
-            parity.outcome = [counting](std::uint32_t) { return outcomeOf(counting); };
-            parity.text = [why](std::uint32_t) { return why; };
-            parity.countsMisses = counting;
+            std::vector<int> failing;
+            for (int v = min; v <= max; ++v)
+                if (v % 2 != odd && v % 2 == even) failing.push_back(v);
+            auto parityTest = std::make_shared<const ValueTest>(common::filters::listTest(false, failing, min, max));
+            const betlist::Rule parity =
+                chunkValueRule(values, parityTest, min, max, [why](int) { return why; }, counting);
             if (!e.apply(parity, o, progress)) return false;
             o.undoCopy = false;
         }
-        if (!e.apply(valueRule(value, test, min, max, reason, counting), o, progress)) return false;
+        if (!e.apply(chunkValueRule(values, test, min, max, reason, counting), o, progress)) return false;
         if (!byList) {
             markValued(e, false);
             e.setValues(std::make_shared<ParamValues>(filter.value, true));
@@ -109,11 +107,11 @@ bool applyMember(betlist::Edit& e, const ParamFilterSpec& filter, bool counting,
     if (remainingOnly) {
         betlist::RunOptions r = o;
         r.scope = betlist::Scope::Remaining;
-        if (!e.apply(valueRule(value, test, min, max, reason, counting), r, progress)) return false;
+        if (!e.apply(chunkValueRule(values, test, min, max, reason, counting), r, progress)) return false;
         if (counting && o.scope == betlist::Scope::All &&
             !countExcludedAsZero(e, *test, reasonOf(filter, byList, counting, 0), progress))
             return false;
-    } else if (!e.apply(valueRule(value, test, min, max, reason, counting), o, progress)) {
+    } else if (!e.apply(chunkValueRule(values, test, min, max, reason, counting), o, progress)) {
         return false;
     }
     e.setValues(std::make_shared<ParamValues>(filter.value, false));

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <climits>
 #include <mutex>
 #include <span>
 
@@ -209,6 +210,114 @@ int ParamEvaluator::value(const int* all) const {
     case M::Position5: return all[positionOf(params_.member) - 1];
     }
     return 0;
+}
+
+namespace {
+
+bool sumOfTerms(M m, int zone) {
+    switch (m) {
+    case M::ConsecutiveCount:
+    case M::AcValue:
+    case M::SameLastDigitCount:
+    case M::OmissionSpread:
+    case M::MaxGap: return false;
+    case M::FirstLastDiff: return zone != 3;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+ParamChunkValues::ParamChunkValues(std::shared_ptr<const ParamEvaluator> eval) : eval_(std::move(eval)) {
+    const ParamValueSpec& p = eval_->params();
+    if (!eval_->computes()) return;
+    if (!sumOfTerms(p.member, p.zone)) {
+        for (int place : eval_->places()) places_[size_t(count_++)] = place;
+        if (p.member == M::MaxGap) walk_ = Walk::MaxGap;
+        if (p.member == M::ConsecutiveCount && p.zone != 3) walk_ = Walk::Consecutive;
+        if (p.member == M::OmissionSpread) {
+            walk_ = Walk::OmissionSpread;
+            const ParamContext& c = p.ctx;
+            const std::vector<int>& o = p.zone == 1 ? c.omission : p.zone == 2 ? c.omissionHou : c.omissionQuan;
+            auto om = std::make_shared<std::array<int, 256>>();
+            auto in = std::make_shared<std::array<std::uint8_t, 256>>();
+            for (size_t x = 0; x < 256; ++x) {
+                (*in)[x] = x < o.size();
+                (*om)[x] = x < o.size() ? o[x] : 0;
+            }
+            omission_ = std::move(om);
+            counted_ = std::move(in);
+        }
+        return;
+    }
+    // The last digit of the sum is the sum's, taken mod 10 after the terms.
+    lastDigit_ = p.member == M::SumLastDigit;
+    ParamValueSpec sumSpec = p;
+    if (lastDigit_) sumSpec.member = M::Sum;
+    const ParamEvaluator sum(std::move(sumSpec));
+    // A term is what one number adds to a bet of zeros: the evaluator itself
+    // makes the tables, so they cannot drift from it.
+    int all[7] = {0, 0, 0, 0, 0, 0, 0};
+    base_ = sum.value(all);
+    auto terms = std::make_shared<Terms>();
+    for (int k = 0; k < 7; ++k) {
+        for (int x = 0; x < 256; ++x) {
+            all[k] = x;
+            (*terms)[size_t(k)][size_t(x)] = sum.value(all) - base_;
+        }
+        all[k] = 0;
+    }
+    terms_ = std::move(terms);
+}
+
+void ParamChunkValues::operator()(const betlist::Packed* bets, std::uint32_t n, int* out) const {
+    auto at = [](betlist::Packed b, int place) { return int((b >> (8 * place)) & 0xFF); };
+    switch (walk_) {
+    case Walk::None: break;
+    case Walk::MaxGap:
+        for (std::uint32_t i = 0; i < n; ++i) {
+            int gap = 0;
+            for (int k = 1; k < count_; ++k)
+                gap = std::max(gap, at(bets[i], places_[size_t(k)]) - at(bets[i], places_[size_t(k - 1)]));
+            out[i] = gap;
+        }
+        return;
+    case Walk::Consecutive:
+        for (std::uint32_t i = 0; i < n; ++i) {
+            int r = 0;
+            for (int k = 1; k < count_; ++k)
+                r += places_[size_t(k)] == places_[size_t(k - 1)] + 1 &&
+                     at(bets[i], places_[size_t(k)]) - at(bets[i], places_[size_t(k - 1)]) == 1;
+            out[i] = r;
+        }
+        return;
+    case Walk::OmissionSpread: {
+        const std::array<int, 256>& o = *omission_;
+        const std::array<std::uint8_t, 256>& in = *counted_;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            int lo = INT_MAX, hi = INT_MIN;
+            for (int k = 0; k < count_; ++k) {
+                const int x = at(bets[i], places_[size_t(k)]);
+                lo = in[size_t(x)] ? std::min(lo, o[size_t(x)]) : lo;
+                hi = in[size_t(x)] ? std::max(hi, o[size_t(x)]) : hi;
+            }
+            out[i] = hi >= lo ? hi - lo : 0;
+        }
+        return;
+    }
+    }
+    if (!terms_) {
+        for (std::uint32_t i = 0; i < n; ++i) out[i] = eval_->value(bets[i]);
+        return;
+    }
+    const Terms& t = *terms_;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const betlist::Packed b = bets[i];
+        out[i] = base_ + t[0][b & 0xFF] + t[1][(b >> 8) & 0xFF] + t[2][(b >> 16) & 0xFF] + t[3][(b >> 24) & 0xFF] +
+                 t[4][(b >> 32) & 0xFF] + t[5][(b >> 40) & 0xFF] + t[6][(b >> 48) & 0xFF];
+    }
+    if (lastDigit_)
+        for (std::uint32_t i = 0; i < n; ++i) out[i] %= 10;
 }
 
 std::optional<int> paramValue(const ParamValueSpec& params, const std::array<int, 7>& bet) {

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace zonepick::filters {
@@ -71,6 +72,8 @@ public:
     // Every value lies in [minValue, maxValue].
     int minValue() const { return min_; }
     int maxValue() const { return max_; }
+    // The places (0-based) taking part, in order.
+    std::span<const int> places() const { return {places_.data(), size_t(count_)}; }
 
 private:
     int zoneNumbers(const int* all, int* out) const;
@@ -87,6 +90,30 @@ private:
     double half_ = 0;
     std::vector<int> last_;      // the latest draw's numbers of the zone
     std::uint64_t listed_[4] = {0, 0, 0, 0};  // custom interval: numbers 0..255 listed
+};
+
+// The values of whole words of bets, the same as ParamEvaluator::value of
+// each. Most members are a sum of one term per place (a count, a sum, an
+// omission, a position, the first-to-last difference): those are looked up
+// in a table per place, with no branch per bet; the others ask the evaluator.
+class ParamChunkValues {
+public:
+    explicit ParamChunkValues(std::shared_ptr<const ParamEvaluator> eval);
+    void operator()(const betlist::Packed* bets, std::uint32_t n, int* out) const;
+
+private:
+    using Terms = std::array<std::array<int, 256>, 7>;
+    std::shared_ptr<const ParamEvaluator> eval_;
+    std::shared_ptr<const Terms> terms_;  // null: not a sum of terms
+    // Members over neighbouring places: their places, and for the omission
+    // spread the omission of each number (none: out of its counters).
+    enum class Walk : std::uint8_t { None, MaxGap, Consecutive, OmissionSpread } walk_ = Walk::None;
+    std::array<int, 7> places_{};
+    int count_ = 0;
+    std::shared_ptr<const std::array<int, 256>> omission_;
+    std::shared_ptr<const std::array<std::uint8_t, 256>> counted_;
+    int base_ = 0;                        // the value of a bet of zeros
+    bool lastDigit_ = false;              // the sum's last digit
 };
 
 // The value of one bet; nullopt when the member has no computation in the zone.

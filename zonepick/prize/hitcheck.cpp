@@ -35,7 +35,7 @@ struct FixedShapeClassifier {
         std::uint64_t f = 0, b = 0;
         for (int i = 0; i < F; ++i) f |= c.frontBit[(bet >> (8 * i)) & 0xFF];
         for (int i = 0; i < B; ++i) b |= c.backBit[(bet >> (8 * (F + i))) & 0xFF];
-        return std::popcount(f) * HitCheck::BackClasses + std::popcount(b);
+        return betlist::bitCount(f) * HitCheck::BackClasses + betlist::bitCount(b);
     }
 };
 
@@ -45,7 +45,7 @@ int HitClassifier::operator()(betlist::Packed bet) const {
     std::uint64_t f = 0, b = 0;
     for (int i = 0; i < frontPlaces; ++i) f |= frontBit[(bet >> (8 * i)) & 0xFF];
     for (int i = frontPlaces; i < places; ++i) b |= backBit[(bet >> (8 * i)) & 0xFF];
-    return std::min(std::popcount(f), 5) * HitCheck::BackClasses + std::min(std::popcount(b), 2);
+    return std::min(betlist::bitCount(f), 5) * HitCheck::BackClasses + std::min(betlist::bitCount(b), 2);
 }
 
 std::uint64_t DrawNumbers::frontMask() const { return maskOfNumbers(front.data(), 5); }

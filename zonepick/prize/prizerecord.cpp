@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -14,25 +15,59 @@ namespace zonepick::prize {
 namespace {
 
 
+// Each number's text, at least two digits, and its length.
+struct NumberTexts {
+    char text[256][4];
+    std::uint8_t size[256];
+};
+constexpr NumberTexts kNumberTexts = [] {
+    NumberTexts t{};
+    for (int n = 0; n < 256; ++n) {
+        int k = 0;
+        if (n >= 100) t.text[n][k++] = char('0' + n / 100);
+        t.text[n][k++] = char('0' + n / 10 % 10);
+        t.text[n][k++] = char('0' + n % 10);
+        t.text[n][k] = ' ';
+        t.size[n] = std::uint8_t(k);
+    }
+    return t;
+}();
+
 // One bet as the record writes it (see betSegment), the line's end after
-// every second bet; `ordinal` counts the bets written before it.
+// every second bet; `ordinal` counts the bets written before it. Every
+// number is copied with the blank after it, the last blank then overwritten.
 char* formatBet(char* o, betlist::Packed bet, int places, long long ordinal) {
     std::memcpy(o, "    ", 4);
     o += 4;
     for (int i = 0; i < places; ++i) {
-        if (i) *o++ = ' ';
-        const int n = betlist::place(bet, i);
-        if (n >= 100) *o++ = char('0' + n / 100);
-        *o++ = char('0' + n / 10 % 10);
-        *o++ = char('0' + n % 10);
+        const unsigned n = unsigned(bet >> (8 * i)) & 0xFF;
+        std::memcpy(o, kNumberTexts.text[n], 4);
+        o += kNumberTexts.size[n] + 1;
     }
-    std::memcpy(o, "     ", 5);
-    o += 5;
-    if (ordinal % 2) {
-        *o++ = '\r';
-        *o++ = '\n';
-    }
+    --o;
+    std::memcpy(o, "     \r\n", 8);
+    o += ordinal % 2 ? 7 : 5;
     return o;
+}
+
+// Bets of chunk bytes `cl` whose class is `cls`, passing 8 bytes at a time
+// where none of them is.
+template <typename F>
+void forEachOfClass(const std::uint8_t* cl, std::uint32_t n, int cls, F&& f) {
+    const std::uint64_t ones = 0x0101010101010101ULL;
+    const std::uint64_t want = ones * std::uint64_t(cls);
+    std::uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, cl + i, 8);
+        const std::uint64_t x = w ^ want;
+        // No byte of x is zero: none of these bets is of the class.
+        if (!((x - ones) & ~x & (ones << 7))) continue;
+        for (std::uint32_t j = i; j < i + 8; ++j)
+            if (cl[j] == cls) f(j);
+    }
+    for (; i < n; ++i)
+        if (cl[i] == cls) f(i);
 }
 
 void appendTwoDigits(QString& out, int n) {
@@ -123,47 +158,67 @@ RecordWrite writePrizeRecord(const QString& userFolder, const QDateTime& when, c
                 }
             },
             {}, {}, 0);
+        // Two sets of slices: one group is written on its own thread while
+        // the next is formatted, so the disk, not the formatting, sets the pace.
         constexpr std::size_t groupChunks = 16;
         const std::size_t sliceBytes = betlist::ChunkBets * std::size_t(11 + 4 * places);
-        std::vector<std::unique_ptr<char[]>> slices(groupChunks);
-        std::vector<std::size_t> sliceSize(groupChunks, 0);
+        struct Group {
+            std::vector<std::unique_ptr<char[]>> slices{groupChunks};
+            std::vector<std::size_t> size = std::vector<std::size_t>(groupChunks, 0);
+            std::size_t count = 0;
+        };
+        Group sets[2];
+        int cur = 0;
+        std::future<void> writing;
+        bool failed = false;  // read only once the writer is done
+        auto settle = [&] {
+            if (writing.valid()) writing.get();
+            failed = sink.failed();
+        };
         std::vector<long long> before(groupChunks + 1, 0);
-        long long done = 0;  // bets written
+        long long done = 0;  // bets formatted
         bool cancelled = false;
         const int firstClass = order == Order::ByHits ? HitCheck::Classes - 1 : 0;
-        for (int cls = firstClass; cls >= 0 && !cancelled && !sink.failed(); --cls) {
+        for (int cls = firstClass; cls >= 0 && !cancelled && !failed; --cls) {
             if (order == Order::ByHits && hc.count(Side::Remaining, cls) == 0) continue;
-            for (std::size_t g = 0; g < chunks && !cancelled && !sink.failed(); g += groupChunks) {
+            for (std::size_t g = 0; g < chunks && !cancelled && !failed; g += groupChunks) {
                 const std::size_t k = std::min(groupChunks, chunks - g);
                 betlist::parallelFor(
                     k,
                     [&](std::size_t j) {
                         const std::uint8_t* cl = classes.data() + (g + j) * betlist::ChunkBets;
                         long long n = 0;
-                        for (std::uint32_t i = 0, m = list.chunkSize(g + j); i < m; ++i) n += cl[i] == cls;
+                        forEachOfClass(cl, list.chunkSize(g + j), cls, [&](std::uint32_t) { ++n; });
                         before[j + 1] = n;
                     },
                     {}, {}, 0);
                 for (std::size_t j = 0; j < k; ++j) before[j + 1] += before[j];
                 if (before[k] == 0) continue;
+                Group& set = sets[cur];
                 betlist::parallelFor(
                     k,
                     [&](std::size_t j) {
-                        if (!slices[j]) slices[j].reset(new char[sliceBytes]);
+                        if (!set.slices[j]) set.slices[j].reset(new char[sliceBytes]);
                         const std::uint8_t* cl = classes.data() + (g + j) * betlist::ChunkBets;
                         const betlist::Packed* bets = list.chunkBets(g + j);
-                        char* o = slices[j].get();
+                        char* o = set.slices[j].get();
                         long long ordinal = done + before[j];
-                        for (std::uint32_t i = 0, m = list.chunkSize(g + j); i < m; ++i)
-                            if (cl[i] == cls) o = formatBet(o, bets[i], places, ordinal++);
-                        sliceSize[j] = std::size_t(o - slices[j].get());
+                        forEachOfClass(cl, list.chunkSize(g + j), cls,
+                                       [&](std::uint32_t i) { o = formatBet(o, bets[i], places, ordinal++); });
+                        set.size[j] = std::size_t(o - set.slices[j].get());
                     },
                     {}, {}, 0);
-                for (std::size_t j = 0; j < k; ++j) sink.write(slices[j].get(), qint64(sliceSize[j]));
+                set.count = k;
+                settle();
+                writing = std::async(std::launch::async, [&sink, &set] {
+                    for (std::size_t j = 0; j < set.count; ++j) sink.write(set.slices[j].get(), qint64(set.size[j]));
+                });
+                cur = 1 - cur;
                 done += before[k];
                 if (progress && !progress(done, total)) cancelled = true;
             }
         }
+        settle();
         if (done % 2) sink.write("\r\n", 2);
         return !cancelled;
     });

@@ -419,4 +419,57 @@ TEST(ParamValues, ValuesSurviveTheirStoredForm) {
     EXPECT_EQ(ParamValues(p, true).value(bet), 1);
 }
 
+// The word kernel of the filters gives every bet the evaluator's own value:
+// every member, zone and a spread of position boxes, on bets of the game and
+// on bets of any byte (numbers out of range, repeated, unsorted), in words of
+// 64 and in a short tail.
+TEST(ParamValues, WordKernelEqualsTheEvaluator) {
+    ParamContext c;
+    c.lastDraw = {3, 9, 17, 26, 33, 4, 11};
+    c.omission.assign(37, 0);
+    c.omissionHou.assign(25, 0);
+    c.omissionQuan.assign(37, 0);
+    for (int n = 1; n <= 36; ++n) c.omission[size_t(n)] = (n * 7) % 23, c.omissionQuan[size_t(n)] = (n * 5) % 31;
+    for (int n = 1; n <= 24; ++n) c.omissionHou[size_t(n)] = (n * 3) % 17;
+    c.customLow = 5;
+    c.customHigh = 20;
+    c.customList = QStringLiteral("3 8 12 19 25 33 200");
+    std::vector<betlist::Packed> bets;
+    std::uint64_t r = 0x9E3779B97F4A7C15ULL;
+    auto next = [&r] {
+        r ^= r << 13, r ^= r >> 7, r ^= r << 17;
+        return r;
+    };
+    for (int i = 0; i < 64 * 8 + 37; ++i) {
+        std::vector<int> b(7);
+        for (int k = 0; k < 7; ++k) b[size_t(k)] = i % 2 ? int(next() % 256) : 1 + int(next() % (k < 5 ? 35 : 12));
+        bets.push_back(betlist::pack(b));
+    }
+    const std::vector<std::array<bool, 8>> tickings = {kAll, boxes({}), boxes({1, 3, 5, 7}), boxes({2, 4, 6}),
+                                                        boxes({5})};
+    int compared = 0;
+    for (int zone : {1, 2, 3})
+        for (int m = 0; m < ParamMemberCount; ++m)
+            for (const auto& ticked : tickings)
+                for (bool mostProbable : {false, true}) {
+                    ParamValueSpec s;
+                    s.member = M(m);
+                    s.zone = zone;
+                    s.ticked = ticked;
+                    s.mostProbable = mostProbable;
+                    s.ctx = c;
+                    auto eval = std::make_shared<const ParamEvaluator>(s);
+                    if (!eval->computes()) continue;
+                    const ParamChunkValues words(eval);
+                    std::vector<int> got(bets.size());
+                    for (std::size_t w = 0; w < bets.size(); w += 64)
+                        words(bets.data() + w, std::uint32_t(std::min<std::size_t>(64, bets.size() - w)), got.data() + w);
+                    for (std::size_t i = 0; i < bets.size(); ++i)
+                        ASSERT_EQ(got[i], eval->value(bets[i]))
+                            << "member " << m << " zone " << zone << " most probable " << mostProbable << " bet " << i;
+                    ++compared;
+                }
+    EXPECT_GT(compared, 200);
+}
+
 }  // namespace

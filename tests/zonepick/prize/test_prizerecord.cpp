@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zonepick::prize;
 using betlist::Packed;
 
@@ -175,6 +177,51 @@ TEST_F(PrizeRecordFile, CancelAndFailureLeaveNoFileAndSayWhy) {
 
 // A record as the earlier program left one (GB18030, CRLF): checking its bets
 // again against its draw gives the same lines, figure for figure.
+// A record of many bets, some filtered, some numbers of three digits, holds
+// exactly the lines betLines makes of its remaining bets in either order:
+// in list order, and by hits class after class in list order.
+TEST_F(PrizeRecordFile, BetsOfManyChunksInEitherOrder) {
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    std::vector<std::array<int, 7>> bets;
+    std::uint64_t r = 0x2545F4914F6CDD1DULL;
+    auto next = [&r](int n) {
+        r ^= r << 13, r ^= r >> 7, r ^= r << 17;
+        return int(r % std::uint64_t(n));
+    };
+    const int count = int(betlist::ChunkBets) + 1001;
+    for (int i = 0; i < count; ++i) {
+        std::array<int, 7> b{};
+        for (int k = 0; k < 7; ++k) b[size_t(k)] = 1 + next(k < 5 ? 35 : 12);
+        if (i % 997 == 0) b[2] = 100 + next(156);
+        bets.push_back(b);
+    }
+    std::vector<long long> excluded;
+    for (long long idx = 5; idx <= 4000; idx += 7) excluded.push_back(idx);
+    const auto list = listOf(bets, excluded);
+    const auto check = PrizeCheck::run(*list, theDraw(), defaultRules());
+    ASSERT_TRUE(check);
+
+    std::vector<Packed> kept;
+    for (long long idx = 1; idx <= count; ++idx)
+        if (!list->excluded(idx)) kept.push_back(list->bet(idx));
+    ASSERT_LT(kept.size(), std::size_t(count));
+    std::vector<Packed> byHits = kept;
+    std::stable_sort(byHits.begin(), byHits.end(), [&](Packed a, Packed b) {
+        return HitCheck::classOf(check->hits().hits(a)) > HitCheck::classOf(check->hits().hits(b));
+    });
+    for (const auto& [order, expected] : {std::pair{Order::List, kept}, std::pair{Order::ByHits, byHits}}) {
+        const RecordWrite w = writePrizeRecord(folder(), kWhen, QStringLiteral("zuhe"), *check, order);
+        ASSERT_TRUE(w.ok()) << w.error.toStdString();
+        const QStringList lines = plat::readLines(w.path);
+        const int betsFrom = int(lines.indexOf(QStringLiteral("个人购买情况如下:"))) + 1;
+        ASSERT_GT(betsFrom, 0);
+        const QStringList got = lines.mid(betsFrom), want = betLines(zonepick::list::shape(), expected);
+        ASSERT_EQ(got.size(), want.size()) << int(order);
+        for (qsizetype i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i].toStdString(), want[i].toStdString()) << "order " << int(order) << " line " << i;
+    }
+}
+
 TEST(PrizeRecordFixture, RecheckingItsBetsGivesItsFigures) {
     const QString path = QStringLiteral(TEST_DATA_DIR "/prize/16-8-10日14.5.33秒兑奖.txt");
     bool ok = false;
