@@ -155,18 +155,23 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
         rate("counting, 4 members on one edit (each)", n * long(specs.size()), s, goal);
     }
     // The whole integrated run: the four counted, the tolerance applied, landed as one command.
+    // The members count in the keep mode the window gives them (under OR with keep they
+    // count hits), so the run's outcome is the one a user gets.
     stored->resetAll();
     IntegratedSpec integrated;
     integrated.keep = true;
     integrated.andLogic = false;
     integrated.tolerance = 1;
     integrated.members = members;
+    const bool memberKeep = integratedKeepMode(integrated.keep, integrated.andLogic);
+    std::vector<ParamFilterSpec> counted = specs;
+    for (ParamFilterSpec& f : counted) f.keep = memberKeep;
     RunResult ir;
     const Spread si = measure(runs, [&] { stored->resetAll(); }, [&] {
         ir = runIntegratedFilter(
             *stored, integrated,
             [&](betlist::Edit& e, ParamMember m, const Progress& p) {
-                for (const ParamFilterSpec& f : specs)
+                for (const ParamFilterSpec& f : counted)
                     if (f.value.member == m) return countParamMisses(e, f, p);
                 return true;
             },
@@ -175,16 +180,17 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
     if (!ir.ok()) ++failures;
     rate("integrated run, 4 members, one command", n, si, goal);
     {
-        // Plain count: a bet is removed when it misses more than one member.
+        // Plain count of the same rule, bet by bet.
         std::vector<ParamEvaluator> ev;
-        for (const ParamFilterSpec& f : specs) ev.emplace_back(f.value);
+        for (const ParamFilterSpec& f : counted) ev.emplace_back(f.value);
         long long removed = 0;
         auto l = stored->get();
         for (long long i = 1; i <= l->size(); ++i) {
-            int missed = 0;
-            for (std::size_t k = 0; k < specs.size(); ++k)
-                missed += keepFails(ev[k].value(l->bet(i)), boxNumber(specs[k].low), boxNumber(specs[k].high), true);
-            removed += missed > 1;
+            int count = 0;
+            for (std::size_t k = 0; k < counted.size(); ++k)
+                count += keepFails(ev[k].value(l->bet(i)), boxNumber(counted[k].low), boxNumber(counted[k].high),
+                                   memberKeep);
+            removed += integratedRemoves(count, integrated.tolerance, integrated.keep, integrated.andLogic);
         }
         check("integrated run", ir.removed == removed,
               "(engine " + std::to_string(ir.removed) + ", plain count " + std::to_string(removed) + ")");

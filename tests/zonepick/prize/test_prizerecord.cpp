@@ -38,7 +38,11 @@ std::shared_ptr<betlist::BetList> listOf(const std::vector<std::array<int, 7>>& 
     betlist::Edit e(*l);
     e.pass([&](betlist::ChunkCursor& cur) {
         std::uint64_t* ex = cur.put(betlist::Flag::Excluded);
-        for (long long idx : excluded) ex[(idx - 1) / 64] |= std::uint64_t{1} << ((idx - 1) % 64);
+        for (long long idx : excluded) {
+            const long long at = idx - cur.firstIdx;  // excluded holds list-wide bet numbers
+            if (at < 0 || at >= cur.count) continue;
+            ex[at / 64] |= std::uint64_t{1} << (at % 64);
+        }
     });
     EXPECT_TRUE(l->commit(e).ok());
     return l;
