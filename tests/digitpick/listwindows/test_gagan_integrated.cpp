@@ -11,7 +11,7 @@
 #include "digitpick/session/shellmenus.h"
 #include "digitpick/shell/MDIForm1.h"
 #include "digitpick/state/gameshape.h"
-#include "tests/digitpick/digit_fixture.h"
+#include "tests/digitpick/listwindows/listwindow_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,18 +31,8 @@ using digitpick::shell::MDIForm1;
 
 namespace {
 
-class IntegratedWindow : public testing_support::DigitUserFixture {
+class IntegratedWindow : public testing_support::DigitListWindowFixture {
 protected:
-    void SetUp() override {
-        DigitUserFixture::SetUp();
-        shell::setProcessEnder([] {});
-    }
-    void TearDown() override {
-        frame.reset();
-        shell::setProcessEnder({});
-        forgetDigitListWindowStates();
-        DigitUserFixture::TearDown();
-    }
     // Every bet of `positions` digits, the history `draws` stored with their parameters.
     GAgan* openEveryBet(int positions, const std::vector<TextDraw>& draws = {}) {
         makeUser();
@@ -61,7 +51,6 @@ protected:
         frame->buttons["btnZhss"]->click();
         return listWindow(ListSource::Generated);
     }
-    std::unique_ptr<MDIForm1> frame;
 };
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "digitpick/session/shellmenus.h"
 #include "digitpick/shell/MDIForm1.h"
 #include "digitpick/state/gameshape.h"
-#include "tests/digitpick/digit_fixture.h"
+#include "tests/digitpick/listwindows/listwindow_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,18 +49,8 @@ struct Press {
     std::optional<filters::FilterSettings> integrated;
 };
 
-class Templates : public testing_support::DigitUserFixture {
+class Templates : public testing_support::DigitListWindowFixture {
 protected:
-    void SetUp() override {
-        DigitUserFixture::SetUp();
-        shell::setProcessEnder([] {});
-    }
-    void TearDown() override {
-        frame.reset();
-        shell::setProcessEnder({});
-        forgetDigitListWindowStates();
-        DigitUserFixture::TearDown();
-    }
     void makeGame(int places, const std::vector<testing_support::RealDigitDraw>& draws) {
         makeUser();
         saveGameShape(QStringLiteral("u"), GameShape{places, false, 9, 0, 9});
@@ -134,7 +124,6 @@ protected:
         }
     }
 
-    std::unique_ptr<MDIForm1> frame;
     int places_ = 3;
 };
 
