@@ -21,6 +21,7 @@
 #include "common/prize/classcheck.h"
 #include "common/prize/prizerecords.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -68,7 +69,8 @@ RecordBody remainingBetsBody(const ClassCheck& check, Order order, int perLine, 
         std::size_t bytes;
     };
     struct Layout {
-        std::vector<std::uint8_t> classes;
+        // Not zeroed here: its pages are first touched by the pass, on every thread.
+        std::unique_ptr<std::uint8_t[]> classes;
         std::vector<Piece> pieces;
     };
     auto lay = std::make_shared<Layout>();
@@ -77,15 +79,17 @@ RecordBody remainingBetsBody(const ClassCheck& check, Order order, int perLine, 
     const int kinds = order == Order::BestFirst ? check.classes() : 1;
     std::vector<std::uint32_t> counts(chunks * std::size_t(kinds), 0);
     std::vector<std::uint64_t> bytes(chunks * std::size_t(kinds), 0);
-    lay->classes.resize(std::size_t(list.size()));
+    lay->classes.reset(new std::uint8_t[std::size_t(list.size())]);
     betlist::parallelFor(
         chunks,
         [&](std::size_t c) {
             const betlist::Packed* bets = list.chunkBets(c);
             const betlist::Block* ex = list.chunkState(c).flags[size_t(betlist::Flag::Excluded)].get();
-            std::uint8_t* out = lay->classes.data() + c * betlist::ChunkBets;
-            std::uint32_t* n = counts.data() + c * std::size_t(kinds);
-            std::uint64_t* b = bytes.data() + c * std::size_t(kinds);
+            std::uint8_t* out = lay->classes.get() + c * betlist::ChunkBets;
+            // Counted on the stack, then stored: the class bytes written
+            // meanwhile could otherwise alias the counts.
+            std::uint32_t n[ClassCheck::MaxClasses] = {};
+            std::uint64_t b[ClassCheck::MaxClasses] = {};
             for (std::uint32_t i = 0, m = list.chunkSize(c); i < m; ++i) {
                 if (ex && ((ex->w[i / 64] >> (i % 64)) & 1)) {
                     out[i] = recordbody::Filtered;
@@ -96,8 +100,11 @@ RecordBody remainingBetsBody(const ClassCheck& check, Order order, int perLine, 
                 ++n[k];
                 b[k] += std::uint64_t(width(bets[i]));
             }
+            std::copy(n, n + kinds, counts.data() + c * std::size_t(kinds));
+            std::copy(b, b + kinds, bytes.data() + c * std::size_t(kinds));
         },
         {}, {}, 0);
+
     long long ordinal = 0;
     for (int k = kinds - 1; k >= 0; --k)
         for (std::size_t c = 0; c < chunks; ++c) {
@@ -119,7 +126,7 @@ RecordBody remainingBetsBody(const ClassCheck& check, Order order, int perLine, 
         const Piece& p = lay->pieces[i];
         const betlist::Packed* bets = list.chunkBets(p.chunk);
         long long ord = p.ordinal;
-        recordbody::forEachOfClass(lay->classes.data() + std::size_t(p.chunk) * betlist::ChunkBets,
+        recordbody::forEachOfClass(lay->classes.get() + std::size_t(p.chunk) * betlist::ChunkBets,
                                    list.chunkSize(p.chunk), p.cls, [&](std::uint32_t j) {
                                        out = write(out, bets[j]);
                                        if (++ord % perLine == 0) {

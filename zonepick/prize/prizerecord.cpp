@@ -12,8 +12,27 @@ namespace zonepick::prize {
 
 namespace {
 
-// A bet's text as the record writes it (see betSegment): every number at
-// least two digits, one blank apart, four blanks before, five after.
+// Each number's text, at least two digits, a blank after it, then one
+// byte of no meaning; its length with the blank.
+struct NumberTexts {
+    char text[256][4];
+    std::uint8_t size[256];
+};
+constexpr NumberTexts kNumberTexts = [] {
+    NumberTexts t{};
+    for (int n = 0; n < 256; ++n) {
+        int k = 0;
+        if (n >= 100) t.text[n][k++] = char('0' + n / 100);
+        t.text[n][k++] = char('0' + n / 10 % 10);
+        t.text[n][k++] = char('0' + n % 10);
+        t.text[n][k++] = ' ';
+        t.size[n] = std::uint8_t(k);
+    }
+    return t;
+}();
+
+// A bet's text as the record writes it (see betSegment): four blanks, the
+// numbers one blank apart, five blanks.
 struct BetText {
     int places;
     std::size_t width(betlist::Packed bet) const {
@@ -25,16 +44,16 @@ struct BetText {
         const std::uint64_t wide = (x | ((x & ~top) + 0x1C1C1C1C1C1C1C1CULL)) & top & bytes;
         return std::size_t(8 + 3 * places + std::popcount(wide));
     }
+    // Every number is copied four bytes at a time; the byte past a two-digit
+    // number's blank is overwritten by the next number or the closing blanks,
+    // so nothing is written past the bet's own text.
     char* write(char* o, betlist::Packed bet) const {
         std::memcpy(o, "    ", 4);
         o += 4;
         for (int i = 0; i < places; ++i) {
             const unsigned n = unsigned(bet >> (8 * i)) & 0xFF;
-            if (n >= 100) *o++ = char('0' + n / 100);
-            o[0] = char('0' + n / 10 % 10);
-            o[1] = char('0' + n % 10);
-            o[2] = ' ';
-            o += 3;
+            std::memcpy(o, kNumberTexts.text[n], 4);
+            o += kNumberTexts.size[n];
         }
         std::memcpy(o - 1, "     ", 5);
         return o + 4;
