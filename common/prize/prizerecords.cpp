@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -363,9 +364,14 @@ RecordWrite writePrizeRecordFile(const QString& folderIn, const QDateTime& when,
     // thread, which is what lets the page cache fill at memory speed (one
     // writer copying buffers in takes several times as long). The space is
     // taken first, so a full disk is an error here and never a fault of a
-    // page written later.
+    // page written later; on a nearly full disk, where a file system may
+    // still want room of its own when a page is first written, the record
+    // is streamed instead.
     bool mapped = false;
-    if (g_mapped && body.pieces > 0) {
+    struct statvfs room {};
+    const bool roomy = ::fstatvfs(s.fd, &room) == 0 &&
+                       (unsigned long long)room.f_bavail * room.f_frsize > total + (std::size_t(256) << 20);
+    if (g_mapped && roomy && body.pieces > 0) {
         if (::fallocate(s.fd, 0, 0, off_t(total)) == 0) {
             void* map = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_SHARED, s.fd, 0);
             if (map != MAP_FAILED) {
