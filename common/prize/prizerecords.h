@@ -65,10 +65,11 @@ struct RecordWrite {
 // Writes a record into `folder` (made when missing) under the first name of
 // `when` that neither a file nor a record still being saved has: the header
 // lines (UTF-8, CRLF), then the body. The bytes are written into a file
-// without a name and the call returns; a background writer syncs it to
-// disk, gives it its name and syncs the folder. So the record appears whole
-// or not at all: a cancel (false from progress), a failure or a crash
-// before the sync leaves no part of it.
+// without a name (a hidden temporary one where the file system has no such
+// files) and the call returns; a background writer syncs it to disk, gives
+// it its name and syncs the folder. So the record appears whole or not at
+// all: a cancel (false from progress), a failure or a crash before the sync
+// leaves no part of it under a record's name.
 RecordWrite writePrizeRecordFile(const QString& folder, const QDateTime& when, const QStringList& header,
                                  const RecordBody& body, const betlist::Progress& progress = {});
 
