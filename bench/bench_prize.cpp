@@ -6,16 +6,20 @@
 // its goal:
 //   the check >= 20 M bets/s over the whole game; the first grid page after
 //   the check or the sort <= 50 ms; the prize record of the whole game (some
-//   hundreds of megabytes) >= 30 M bets/s, the median of five writes.
+//   hundreds of megabytes) >= 30 M bets/s until control is back, the median
+//   of five writes, its bytes equal to the plain writer's; the time until
+//   it is on disk beside it, without a goal.
 #include "bench/benchsupport.h"
 #include "common/betlist/betlist.h"
 #include "common/betlist/generate.h"
 #include "common/betlist/parallel.h"
+#include "common/prize/prizerecords.h"
 #include "tests/support/real_history.h"
 #include "zonepick/lists/listtable.h"
 #include "zonepick/prize/prizecheck.h"
 #include "zonepick/prize/prizerecord.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,6 +61,59 @@ double firstRows(const HitCheck& check, const HitCheck::View& view) {
     });
     if (sum == 42) std::printf(" ");
     return s;
+}
+
+// The seconds of several runs as a figure: median, worst and best.
+Spread spreadOf(std::vector<double> t) {
+    std::sort(t.begin(), t.end());
+    Spread s;
+    s.runs = int(t.size());
+    s.min = t.front();
+    s.max = t.back();
+    s.median = t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+    s.load = loadAverage();
+    return s;
+}
+
+// The SHA-1 of the record the plain writer makes: the header, then the
+// remaining bets by hits as the check hands them out one at a time, each
+// number of at least two digits, two bets a line, on one thread.
+QByteArray plainRecordHash(const PrizeCheck& check, const QDateTime& when) {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const HitCheck& hc = check.hits();
+    for (const QString& line : recordHeader(when, QStringLiteral("zuhe"), hc.draw(), check.summary()))
+        hash.addData((line + QStringLiteral("\r\n")).toUtf8());
+    const int places = hc.list().shape().places;
+    std::string buf;
+    long long n = 0;
+    hc.forEach(Side::Remaining, Order::ByHits, [&](long long, betlist::Packed bet) {
+        buf += "    ";
+        for (int i = 0; i < places; ++i) {
+            const int v = betlist::place(bet, i);
+            if (i) buf += ' ';
+            if (v >= 100) buf += char('0' + v / 100);
+            buf += char('0' + v / 10 % 10);
+            buf += char('0' + v % 10);
+        }
+        buf += "     ";
+        if (++n % 2 == 0) buf += "\r\n";
+        if (buf.size() > (1u << 20)) {
+            hash.addData(QByteArrayView(buf.data(), qsizetype(buf.size())));
+            buf.clear();
+        }
+        return true;
+    });
+    if (n % 2) buf += "\r\n";
+    hash.addData(QByteArrayView(buf.data(), qsizetype(buf.size())));
+    return hash.result();
+}
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(&f);
+    return hash.result();
 }
 
 template <typename F>
@@ -127,25 +184,45 @@ int main() {
     }
 
     if (!std::getenv("BENCH_PRIZE_NO_RECORD")) {
-        // Each run writes a fresh record, removed before the next.
+        // What the user waits for: from the press to control back, the file's
+        // bytes in the page cache; beside it, as information, the time until
+        // the record is synced and named. Each run writes a fresh record,
+        // removed before the next; each is checked against the plain writer.
         QTemporaryDir dir;
+        const QDateTime when = QDateTime::currentDateTime();
+        const QByteArray want = plainRecordHash(*check, when);
         RecordWrite r;
         long long size = 0, calls = 0;
-        const Spread t = measure(
-            5, [&] { if (!r.path.isEmpty()) QFile::remove(r.path); },
-            [&] {
-                r = writePrizeRecord(dir.path(), QDateTime::currentDateTime(), QStringLiteral("zuhe"), *check,
-                                     Order::ByHits, [&](long long, long long) {
-                                         ++calls;
-                                         return true;
-                                     });
-                size = QFileInfo(r.path).size();
-            });
-        if (r.ok())
-            rate("prize record of the whole game, by hits (" + std::to_string(size >> 20) + " MB)",
-                 check->summary().keptBets, t, 30);
-        else
-            benchsupport::check("the record was written", false, qPrintable(r.error));
+        bool same = true;
+        std::vector<double> waited, onDisk;
+        for (int run = 0; run < 5 && (run == 0 || r.ok()); ++run) {
+            if (!r.path.isEmpty()) QFile::remove(r.path);
+            const auto t0 = Clock::now();
+            r = writePrizeRecord(dir.path(), when, QStringLiteral("zuhe"), *check, Order::ByHits,
+                                 [&](long long, long long) {
+                                     ++calls;
+                                     return true;
+                                 });
+            const auto t1 = Clock::now();
+            common::waitForPendingRecords(recordFolder(dir.path()));
+            const auto t2 = Clock::now();
+            waited.push_back(std::chrono::duration<double>(t1 - t0).count());
+            onDisk.push_back(std::chrono::duration<double>(t2 - t0).count());
+            size = QFileInfo(r.path).size();
+            if (r.ok() && fileHash(r.path) != want) same = false;
+        }
+        const QStringList failures = common::takeRecordSaveFailures();
+        if (r.ok() && failures.isEmpty()) {
+            rate("prize record, whole game by hits (" + std::to_string(size >> 20) + " MB), control back",
+                 check->summary().keptBets, spreadOf(waited), 30);
+            rate("  the record synced and named (information)", check->summary().keptBets,
+                 spreadOf(onDisk), 0);
+        } else {
+            benchsupport::check("the record was written", false,
+                                qPrintable(r.ok() ? failures.join(QLatin1Char(' ')) : r.error));
+        }
+        benchsupport::check("the record's bytes equal the plain writer's (sha1 " + want.toHex().toStdString() + ")",
+                            same);
         benchsupport::check("the record's progress is called", calls > 0);
         QFile::remove(r.path);
     }

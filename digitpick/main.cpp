@@ -2,6 +2,7 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/desktop.h"
 #include "common/platform/translations.h"
+#include "common/prize/prizerecords.h"
 #include "digitpick/session/shellmenus.h"
 #include "digitpick/session/useraccount.h"
 #include "digitpick/shell/MDIForm1.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     plat::SingleInstance guard(QStringLiteral("digitpick"));
     if (!digitpick::shell::startProgram(guard)) return 0;
     const int rc = app.exec();
+    // Prize records still being synced to disk land (or say why not) first.
+    common::finishPrizeRecords();
     // The exit commands end the loop without closing anything; here, still
     // holding the one-copy lock, every connection closes so the databases are
     // whole files again.

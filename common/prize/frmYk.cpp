@@ -125,6 +125,12 @@ void frmYk::ListPrizeRecords() {
     records_.load();
     fillList();
     if (records_.shown() >= 0) showRecord(records_.shown());
+    tellSaveFailures();
+}
+
+void frmYk::tellSaveFailures() {
+    for (const QString& message : records_.takeSaveFailures())
+        plat::prompter().message(message, plat::mb::Exclamation, windowTitle());
 }
 
 void frmYk::List1_ItemCheck(int item) { showRecord(item); }
@@ -189,6 +195,7 @@ void frmYk::DeleteCheckedPrizeRecords() {
     fillList();
     // With no record left the view keeps what it showed.
     if (records_.shown() >= 0) showRecord(records_.shown());
+    tellSaveFailures();
 }
 
 void frmYk::DeleteAllPrizeRecords() {

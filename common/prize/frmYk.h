@@ -60,6 +60,8 @@ private:
     void fillList();
 
     void showRest();
+    // What load() found of saves that failed, each in a message.
+    void tellSaveFailures();
 
     PrizeRecordList records_;
     RecordText shownText_;

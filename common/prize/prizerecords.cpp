@@ -1,15 +1,29 @@
 #include "common/prize/prizerecords.h"
 
 #include "common/platform/failuretext.h"
+#include "common/platform/prompter.h"
 #include "common/platform/textio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace common {
 
@@ -66,64 +80,379 @@ QString prizeRecordFolder(const QString& userFolder) {
     return QDir(userFolder).filePath(QStringLiteral("duijiang"));
 }
 
-bool RecordSink::flush() {
-    if (!failed_ && !buffer.isEmpty() && file_.write(buffer) != buffer.size()) failed_ = true;
-    buffer.clear();
-    return !failed_;
+namespace {
+
+std::atomic<bool> g_unnamedFiles{true};
+std::atomic<bool> g_mapped{true};
+
+QString folderKey(const QString& folder) { return QDir::cleanPath(QDir(folder).absolutePath()); }
+
+QString systemWords(int error) { return qt_error_string(error); }
+
+QString failedText(const QString& what, const QString& folder) {
+    return QStringLiteral("盈亏报告的记录没有写成:%1\n请检查磁盘空间和文件夹 %2 是否允许写入.")
+        .arg(what, QDir::toNativeSeparators(folder));
 }
 
-bool RecordSink::write(const char* data, qint64 size) {
-    if (!flush()) return false;
-    if (size > 0 && file_.write(data, size) != size) failed_ = true;
-    return !failed_;
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
 }
 
-bool RecordSink::flushIfFull() { return buffer.size() < (1 << 20) ? !failed_ : flush(); }
+// A record written, not yet synced and named.
+struct Save {
+    int fd = -1;
+    QByteArray temp;  // the temporary name; empty for a file without one
+    QString folder;   // as folderKey gives it
+    QString path;
+    QDateTime when;
+    void* map = nullptr;
+    std::size_t mapBytes = 0;
+};
 
-RecordWrite writePrizeRecordFile(const QString& folder, const QDateTime& when, const QStringList& header,
-                                 const std::function<bool(RecordSink&)>& body) {
+// The background writer: one thread, started with the first save, that
+// syncs each record, names it and syncs its folder, in the order written.
+// Every record between its name being chosen and the end of its save is
+// pending here, so a second record of the same second takes another name
+// and a listing of its folder can wait for it.
+class Saves {
+public:
+    static Saves& instance() {
+        static Saves s;
+        return s;
+    }
+    ~Saves() {
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            held_ = false;
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        if (worker_.joinable()) worker_.join();
+    }
+
+    // The first name of `when` in `folder` that no file and no pending
+    // record has, now pending (not yet queued).
+    QString reserve(const QString& folder, const QDateTime& when) {
+        std::lock_guard<std::mutex> g(lock_);
+        const QString path = freeName(folder, when);
+        pending_.push_back({folder, path, false});
+        return path;
+    }
+    void release(const QString& path) {
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            drop(path);
+        }
+        changed_.notify_all();
+    }
+    void enqueue(Save s) {
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            for (Pending& p : pending_)
+                if (p.path == s.path) p.queued = true;
+            queue_.push_back(std::move(s));
+            if (!worker_.joinable()) worker_ = std::thread([this] { loop(); });
+        }
+        changed_.notify_all();
+    }
+    // Only queued saves are waited for: a record still being written (its
+    // progress hook may run this) is no save yet.
+    void wait(const QString& folder) {
+        std::unique_lock<std::mutex> g(lock_);
+        changed_.wait(g, [&] {
+            return std::none_of(pending_.begin(), pending_.end(), [&](const Pending& p) {
+                return p.queued && (folder.isEmpty() || p.folder == folder);
+            });
+        });
+    }
+    QStringList takeFailures(const QString& folder) {
+        std::lock_guard<std::mutex> g(lock_);
+        QStringList out;
+        auto keep = failures_.begin();
+        for (auto& f : failures_) {
+            if (folder.isEmpty() || f.first == folder)
+                out << f.second;
+            else
+                *keep++ = std::move(f);
+        }
+        failures_.erase(keep, failures_.end());
+        return out;
+    }
+    void hold(bool held) {
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            held_ = held;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    struct Pending {
+        QString folder, path;
+        bool queued = false;
+    };
+
+    QString freeName(const QString& folder, const QDateTime& when) const {
+        const QDir dir(folder);
+        for (int copy = 1;; ++copy) {
+            const QString path = dir.filePath(prizeRecordFileName(when, copy));
+            const bool taken = std::any_of(pending_.begin(), pending_.end(),
+                                           [&](const Pending& p) { return p.path == path; });
+            if (!taken && !QFileInfo::exists(path)) return path;
+        }
+    }
+    void drop(const QString& path) {
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.path == path; }),
+                       pending_.end());
+    }
+
+    void loop() {
+        std::unique_lock<std::mutex> g(lock_);
+        for (;;) {
+            changed_.wait(g, [&] { return (!queue_.empty() && !held_) || (stopping_ && queue_.empty()); });
+            if (queue_.empty()) return;
+            Save s = std::move(queue_.front());
+            queue_.pop_front();
+            const QString reserved = s.path;
+            g.unlock();
+            const QString error = finish(s);
+            g.lock();
+            drop(reserved);
+            if (!error.isEmpty()) failures_.emplace_back(s.folder, error);
+            g.unlock();
+            changed_.notify_all();
+            g.lock();
+        }
+    }
+
+    // Syncs the file, names it and syncs the folder; the message for the
+    // user when that failed (the file is then gone).
+    QString finish(Save& s) {
+        if (s.map) ::munmap(s.map, s.mapBytes);
+        auto fail = [&](const QString& what, int error) {
+            ::close(s.fd);
+            if (!s.temp.isEmpty()) ::unlink(s.temp.constData());
+            return plat::withDetails(
+                QStringLiteral("盈亏报告的记录 %1 没有写成:%2\n请检查磁盘空间和文件夹 %3 是否还在、是否允许写入, 然后重新兑奖.")
+                    .arg(QFileInfo(s.path).fileName(), what, QDir::toNativeSeparators(s.folder)),
+                systemWords(error));
+        };
+        if (::fsync(s.fd) != 0) return fail(QStringLiteral("记录文件无法存到磁盘."), errno);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(s.fd);
+        for (int tries = 0;; ++tries) {
+            const QByteArray to = QFile::encodeName(s.path);
+            const int rc = s.temp.isEmpty()
+                               ? ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW)
+                               : ::renameat2(AT_FDCWD, s.temp.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+            if (rc == 0) break;
+            const int error = errno;
+            if (error == EINVAL && !s.temp.isEmpty() && !QFileInfo::exists(s.path)) {
+                // A file system without a rename that refuses to replace.
+                if (::rename(s.temp.constData(), to.constData()) == 0) break;
+                return fail(QStringLiteral("记录文件无法改成它的名字."), errno);
+            }
+            if (error != EEXIST || tries >= 1000) return fail(QStringLiteral("记录文件无法改成它的名字."), error);
+            // Another program took the name meanwhile.
+            std::lock_guard<std::mutex> g(lock_);
+            const QString next = freeName(s.folder, s.when);
+            for (Pending& p : pending_)
+                if (p.path == s.path) p.path = next;
+            s.path = next;
+        }
+        ::close(s.fd);
+        // The name on disk too; a file system that cannot sync a folder has
+        // nothing to sync there.
+        const int dir = ::open(QFile::encodeName(s.folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return {};
+    }
+
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<Pending> pending_;
+    std::deque<Save> queue_;
+    std::vector<std::pair<QString, QString>> failures_;
+    bool held_ = false, stopping_ = false;
+    std::thread worker_;
+};
+
+// A new file in `folder` for a record: without a name where the file
+// system and /proc allow it (a crash then leaves nothing behind), else
+// under a hidden temporary name that no listing takes for a record.
+int openRecordFile(const QString& folder, const QString& path, QByteArray& temp, int& error) {
+    const QByteArray dir = QFile::encodeName(folder);
+    if (g_unnamedFiles) {
+        const int fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+            if (::access(self.constData(), F_OK) == 0) return fd;
+            ::close(fd);
+        }
+    }
+    static std::atomic<unsigned> serial{0};
+    for (int tries = 0; tries < 100; ++tries) {
+        temp = QFile::encodeName(QDir(folder).filePath(QLatin1Char('.') + QFileInfo(path).fileName() + QLatin1Char('.') +
+                                                       QString::number(::getpid()) + QLatin1Char('-') +
+                                                       QString::number(serial++) + QStringLiteral(".tmp")));
+        const int fd = ::open(temp.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
+    }
+    error = errno;
+    temp.clear();
+    return -1;
+}
+
+}  // namespace
+
+RecordWrite writePrizeRecordFile(const QString& folderIn, const QDateTime& when, const QStringList& header,
+                                 const RecordBody& body, const betlist::Progress& progress) {
     RecordWrite r;
-    if (!QDir().mkpath(folder)) {
+    if (!QDir().mkpath(folderIn)) {
         r.error = QStringLiteral("盈亏报告的记录没有写成:无法建立文件夹 %1.\n请检查用户文件夹是否存在、是否允许写入.")
-                      .arg(QDir::toNativeSeparators(folder));
+                      .arg(QDir::toNativeSeparators(folderIn));
         return r;
     }
-    QString path;
-    for (int copy = 1;; ++copy) {
-        path = QDir(folder).filePath(prizeRecordFileName(when, copy));
-        if (!QFileInfo::exists(path)) break;
-    }
-    QSaveFile file(path);
-    auto failed = [&](const QString& what) {
-        file.cancelWriting();
+    const QString folder = folderKey(folderIn);
+    QByteArray head;
+    for (const QString& line : header) head += (line + QStringLiteral("\r\n")).toUtf8();
+    // Where each piece starts; the last entry is where the tail starts.
+    std::vector<std::size_t> at(body.pieces + 1);
+    at[0] = std::size_t(head.size());
+    for (std::size_t i = 0; i < body.pieces; ++i) at[i + 1] = at[i] + body.size(i);
+    const std::size_t total = at[body.pieces] + std::size_t(body.tail.size());
+
+    Saves& saves = Saves::instance();
+    const QString path = saves.reserve(folder, when);
+    Save s;
+    s.folder = folder;
+    s.path = path;
+    s.when = when;
+    int error = 0;
+    s.fd = openRecordFile(folder, path, s.temp, error);
+    auto discard = [&] {
+        if (s.map) ::munmap(s.map, s.mapBytes);
+        if (s.fd >= 0) ::close(s.fd);
+        if (!s.temp.isEmpty()) ::unlink(s.temp.constData());
+        saves.release(path);
+    };
+    auto failed = [&](const QString& what, int why) {
+        discard();
         r.outcome = RecordWrite::Failed;
-        r.error = plat::withDetails(
-            QStringLiteral("盈亏报告的记录没有写成:%1\n请检查磁盘空间和文件夹 %2 是否允许写入.")
-                .arg(what, QDir::toNativeSeparators(folder)),
-            file.errorString());
+        r.error = plat::withDetails(failedText(what, folder), why ? systemWords(why) : QString());
         return r;
     };
-    if (!file.open(QIODevice::WriteOnly)) return failed(QStringLiteral("无法建立记录文件."));
-    RecordSink sink(file);
-    sink.buffer.reserve(1 << 20);
-    for (const QString& line : header) sink.buffer += (line + QStringLiteral("\r\n")).toUtf8();
-    const bool done = body ? body(sink) : true;
-    if (sink.failed()) return failed(QStringLiteral("记录文件写入失败."));
+    if (s.fd < 0) return failed(QStringLiteral("无法建立记录文件."), error);
+
+    std::atomic<bool> misfit{false};
+    auto put = [&](std::size_t i, char* out) {
+        if (body.format(i, out) != out + body.size(i)) misfit = true;
+    };
+    const std::function<long long(std::size_t)> weight = body.bets;
+    bool done = true;
+    // Mapped: every piece formatted straight into the file's pages on every
+    // thread, which is what lets the page cache fill at memory speed (one
+    // writer copying buffers in takes several times as long). The space is
+    // taken first, so a full disk is an error here and never a fault of a
+    // page written later; on a nearly full disk, where a file system may
+    // still want room of its own when a page is first written, the record
+    // is streamed instead.
+    bool mapped = false;
+    struct statvfs room {};
+    const bool roomy = ::fstatvfs(s.fd, &room) == 0 &&
+                       (unsigned long long)room.f_bavail * room.f_frsize > total + (std::size_t(256) << 20);
+    if (g_mapped && roomy && body.pieces > 0) {
+        if (::fallocate(s.fd, 0, 0, off_t(total)) == 0) {
+            void* map = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_SHARED, s.fd, 0);
+            if (map != MAP_FAILED) {
+                mapped = true;
+                s.map = map;
+                s.mapBytes = total;
+                char* base = static_cast<char*>(map);
+                std::memcpy(base, head.constData(), std::size_t(head.size()));
+                done = betlist::parallelFor(
+                    body.pieces, [&](std::size_t i) { put(i, base + at[i]); }, weight, progress, body.totalBets);
+                std::memcpy(base + at[body.pieces], body.tail.constData(), std::size_t(body.tail.size()));
+            }
+        } else if (errno != EOPNOTSUPP && errno != ENOSYS) {
+            return failed(QStringLiteral("记录文件写入失败."), errno);
+        }
+    }
+    if (!mapped) {
+        // Streamed: a window of pieces formatted on every thread, then written.
+        constexpr std::size_t window = std::size_t(16) << 20;
+        std::vector<char> buffer;
+        if (!writeAll(s.fd, head.constData(), std::size_t(head.size())))
+            return failed(QStringLiteral("记录文件写入失败."), errno);
+        long long before = 0;
+        for (std::size_t i = 0; i < body.pieces && done && !misfit;) {
+            std::size_t j = i + 1;
+            while (j < body.pieces && at[j + 1] - at[i] <= window) ++j;
+            const std::size_t bytes = at[j] - at[i];
+            if (buffer.size() < bytes) buffer.resize(bytes);
+            char* base = buffer.data() - at[i];
+            done = betlist::parallelFor(
+                j - i, [&](std::size_t k) { put(i + k, base + at[i + k]); }, [&](std::size_t k) { return weight ? weight(i + k) : 1; },
+                progress, body.totalBets, before);
+            if (done && !misfit && !writeAll(s.fd, buffer.data(), bytes))
+                return failed(QStringLiteral("记录文件写入失败."), errno);
+            for (std::size_t k = i; k < j; ++k) before += weight ? weight(k) : 1;
+            i = j;
+        }
+        if (done && !writeAll(s.fd, body.tail.constData(), std::size_t(body.tail.size())))
+            return failed(QStringLiteral("记录文件写入失败."), errno);
+    }
+    if (misfit) return failed(QStringLiteral("记录的内容与预先算出的长度不符."), 0);
+    // A cancel pressed while the last pieces were formatted still counts.
+    if (done && progress && !progress(body.totalBets, body.totalBets)) done = false;
     if (!done) {
-        file.cancelWriting();
+        discard();
         r.outcome = RecordWrite::Cancelled;
         return r;
     }
-    if (!sink.flush()) return failed(QStringLiteral("记录文件写入失败."));
-    if (!file.commit()) return failed(QStringLiteral("记录文件无法保存."));
+    saves.enqueue(std::move(s));
     r.outcome = RecordWrite::Written;
     r.path = path;
     return r;
 }
 
+void waitForPendingRecords(const QString& folder) {
+    Saves::instance().wait(folder.isEmpty() ? QString() : folderKey(folder));
+}
+
+QStringList takeRecordSaveFailures(const QString& folder) {
+    const QString key = folder.isEmpty() ? QString() : folderKey(folder);
+    Saves::instance().wait(key);
+    return Saves::instance().takeFailures(key);
+}
+
+void finishPrizeRecords() {
+    for (const QString& message : takeRecordSaveFailures())
+        plat::prompter().message(message, plat::mb::Exclamation, QStringLiteral("盈亏报告"));
+}
+
+void setRecordFileWays(const RecordFileWays& ways) {
+    g_unnamedFiles = ways.unnamedFile;
+    g_mapped = ways.mapped;
+}
+
+void holdRecordSaves(bool held) { Saves::instance().hold(held); }
+
 QStringList listPrizeRecordFiles(const QString& folder) {
+    if (folder.isEmpty()) return {};
+    waitForPendingRecords(folder);
     const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists()) return {};
+    if (!dir.exists()) return {};
     std::vector<Entry> entries;
     for (const QFileInfo& fi : dir.entryInfoList({kPattern}, QDir::Files | QDir::Readable | QDir::Hidden)) {
         Entry e;
@@ -149,6 +478,7 @@ QStringList listPrizeRecordFiles(const QString& folder) {
 
 QString recordCaption(const QString& path) {
     // Only the first two lines: a record of a big list runs to many megabytes.
+    waitForPendingRecords(QFileInfo(path).absolutePath());
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     QByteArray head = f.readLine(4096);
@@ -161,6 +491,7 @@ QString recordCaption(const QString& path) {
 
 RecordText::RecordText(const QString& path) {
     if (path.isEmpty()) return;
+    waitForPendingRecords(QFileInfo(path).absolutePath());
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         text_ = QStringLiteral("这份盈亏记录已经无法读取(文件可能已被删除或移走):%1\n").arg(QDir::toNativeSeparators(path));
@@ -189,6 +520,7 @@ PrizeRecordList::PrizeRecordList(QString folder) : folder_(std::move(folder)) {}
 
 void PrizeRecordList::load() {
     paths_ = listPrizeRecordFiles(folder_);
+    if (!folder_.isEmpty()) saveFailures_ << takeRecordSaveFailures(folder_);
     captions_.clear();
     for (const QString& p : paths_) captions_ << recordCaption(p);
     shown_ = paths_.isEmpty() ? -1 : int(paths_.size()) - 1;
@@ -217,8 +549,10 @@ int PrizeRecordList::deleteAll() {
     captions_.clear();
     shown_ = -1;
     int kept = 0;
+    if (folder_.isEmpty()) return 0;
+    waitForPendingRecords(folder_);
     const QDir dir(folder_);
-    if (folder_.isEmpty() || !dir.exists()) return 0;
+    if (!dir.exists()) return 0;
     for (const QString& name : dir.entryList({kPattern}, QDir::Files | QDir::Hidden))
         if (!QFile::remove(dir.filePath(name))) ++kept;
     return kept;

@@ -9,15 +9,18 @@
 // for a later record of the same second); a file whose name does not is
 // placed by its modification time.
 
+#include "common/betlist/parallel.h"
+
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
-
-class QSaveFile;
 
 namespace common {
 
@@ -36,38 +39,64 @@ QStringList prizeSummaryLines(long long bets, long long cost, long long income);
 // The folder of the records below a user folder.
 QString prizeRecordFolder(const QString& userFolder);
 
-// Where a record's writer puts its bytes: a buffer written out in pieces.
-class RecordSink {
-public:
-    explicit RecordSink(QSaveFile& file) : file_(file) {}
-    QByteArray buffer;
-    // Writes the buffer out once it is large; false once a write failed.
-    bool flushIfFull();
-    bool flush();
-    // Writes `size` bytes after what the buffer holds; false once a write failed.
-    bool write(const char* data, qint64 size);
-    bool failed() const { return failed_; }
-
-private:
-    QSaveFile& file_;
-    bool failed_ = false;
+// The bets of a record: pieces laid end to end after the header lines,
+// each formatted on its own by some worker thread. size(i) is exact:
+// format(i, out) writes that many bytes from `out` and returns their end.
+struct RecordBody {
+    std::size_t pieces = 0;
+    std::function<std::size_t(std::size_t)> size;
+    std::function<char*(std::size_t, char*)> format;
+    // What piece i adds to the progress count, of totalBets.
+    std::function<long long(std::size_t)> bets;
+    long long totalBets = 0;
+    QByteArray tail;  // after the last piece
 };
 
 struct RecordWrite {
     enum Outcome { Written, Cancelled, Failed } outcome = Failed;
-    QString path;   // the record written
+    // The record written. It has this name once its save ends (see
+    // waitForPendingRecords); should another program take the name first,
+    // the save moves on to the next free one.
+    QString path;
     QString error;  // for the user: what failed, what to do, then the system's words
     bool ok() const { return outcome == Written; }
 };
 
-// Writes a record into `folder` (made when missing) under the first name
-// of `when` no file has: the header lines (UTF-8, CRLF), then what `body`
-// appends to the sink (false from body: cancelled). The file appears whole
-// or not at all.
+// Writes a record into `folder` (made when missing) under the first name of
+// `when` that neither a file nor a record still being saved has: the header
+// lines (UTF-8, CRLF), then the body. The bytes are written into a file
+// without a name (a hidden temporary one where the file system has no such
+// files) and the call returns; a background writer syncs it to disk, gives
+// it its name and syncs the folder. So the record appears whole or not at
+// all: a cancel (false from progress), a failure or a crash before the sync
+// leaves no part of it under a record's name.
 RecordWrite writePrizeRecordFile(const QString& folder, const QDateTime& when, const QStringList& header,
-                                 const std::function<bool(RecordSink&)>& body);
+                                 const RecordBody& body, const betlist::Progress& progress = {});
 
-// Full paths of the records in `folder`, oldest first.
+// Returns once every record being saved into `folder` (every folder when
+// empty) has ended its save, named on disk or failed. Whatever lists or
+// reads records waits so first.
+void waitForPendingRecords(const QString& folder = {});
+// What went wrong with the saves into `folder` (every folder when empty)
+// that was not told yet, one message each, after waiting for them.
+QStringList takeRecordSaveFailures(const QString& folder = {});
+// At the program's exit: waits for every record being saved and tells of
+// each save that failed through the prompter.
+void finishPrizeRecords();
+
+// For tests: the ways of writing that a machine may lack (a file without a
+// name, the file mapped into memory) can be turned off, and the background
+// saves held back (queued, not started) until released. Waiting for a held
+// save does not return.
+struct RecordFileWays {
+    bool unnamedFile = true;
+    bool mapped = true;
+};
+void setRecordFileWays(const RecordFileWays& ways);
+void holdRecordSaves(bool held);
+
+// Full paths of the records in `folder`, oldest first (after waiting for
+// the records being saved there).
 QStringList listPrizeRecordFiles(const QString& folder);
 
 // The list text of a record: its first line, five blanks, its second line
@@ -108,6 +137,9 @@ public:
 
     // Reads the folder anew; the last record becomes the shown one.
     void load();
+    // The messages of the saves into the folder that failed, as the loads
+    // since the last call found them.
+    QStringList takeSaveFailures() { return std::exchange(saveFailures_, {}); }
     const QStringList& paths() const { return paths_; }
     const QStringList& captions() const { return captions_; }
     int count() const { return int(paths_.size()); }
@@ -130,6 +162,7 @@ private:
     QString folder_;
     QStringList paths_;
     QStringList captions_;
+    QStringList saveFailures_;
     int shown_ = -1;
 };
 

@@ -1,5 +1,9 @@
 #include "digitpick/prize/prizerecord.h"
 
+#include "common/prize/recordbody.h"
+
+#include <cstring>
+
 namespace digitpick::prize {
 
 namespace {
@@ -50,25 +54,19 @@ common::RecordWrite writeDigitPrizeRecord(const QString& userFolder, const QDate
                                           const DigitPrizeCheck& check, Order order,
                                           const betlist::Progress& progress) {
     const int positions = check.draw().positions;
-    const long long total = check.summary().keptBets;
-    return common::writePrizeRecordFile(
-        common::prizeRecordFolder(userFolder), when, recordHeader(when, check.draw(), check.summary()),
-        [&](common::RecordSink& sink) {
-            long long done = 0;
-            bool cancelled = false;
-            check.classes().forEach({Side::Remaining, order, std::nullopt}, [&](long long, betlist::Packed bet) {
-                appendBet(sink.buffer, bet, positions);
-                if (++done % BetsPerLine == 0) sink.buffer.append("\r\n", 2);
-                if (!sink.flushIfFull()) return false;
-                if (progress && done % 65536 == 0 && !progress(done, total)) {
-                    cancelled = true;
-                    return false;
-                }
-                return true;
-            });
-            if (done % BetsPerLine) sink.buffer.append("\r\n", 2);
-            return !cancelled;
+    const ClassCheck& classes = check.classes();
+    const common::RecordBody body = common::prize::remainingBetsBody(
+        classes, order, BetsPerLine, [&classes](betlist::Packed bet) { return classes.classOf(bet); },
+        [positions](betlist::Packed) { return std::size_t(9 + positions); },
+        [positions](char* o, betlist::Packed bet) {
+            std::memcpy(o, "    ", 4);
+            o += 4;
+            for (int i = 0; i < positions; ++i) *o++ = char('0' + betlist::place(bet, i) % 10);
+            std::memcpy(o, "     ", 5);
+            return o + 5;
         });
+    return common::writePrizeRecordFile(common::prizeRecordFolder(userFolder), when,
+                                        recordHeader(when, check.draw(), check.summary()), body, progress);
 }
 
 }  // namespace digitpick::prize

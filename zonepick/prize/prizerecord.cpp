@@ -1,21 +1,19 @@
 #include "zonepick/prize/prizerecord.h"
 
-#include "common/betlist/parallel.h"
+#include "common/prize/recordbody.h"
 
 #include <QDir>
 
-#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
-#include <future>
-#include <memory>
-#include <vector>
 
 namespace zonepick::prize {
 
 namespace {
 
-
-// Each number's text, at least two digits, and its length.
+// Each number's text, at least two digits, a blank after it, then one
+// byte of no meaning; its length with the blank.
 struct NumberTexts {
     char text[256][4];
     std::uint8_t size[256];
@@ -27,48 +25,40 @@ constexpr NumberTexts kNumberTexts = [] {
         if (n >= 100) t.text[n][k++] = char('0' + n / 100);
         t.text[n][k++] = char('0' + n / 10 % 10);
         t.text[n][k++] = char('0' + n % 10);
-        t.text[n][k] = ' ';
+        t.text[n][k++] = ' ';
         t.size[n] = std::uint8_t(k);
     }
     return t;
 }();
 
-// One bet as the record writes it (see betSegment), the line's end after
-// every second bet; `ordinal` counts the bets written before it. Every
-// number is copied with the blank after it, the last blank then overwritten.
-char* formatBet(char* o, betlist::Packed bet, int places, long long ordinal) {
-    std::memcpy(o, "    ", 4);
-    o += 4;
-    for (int i = 0; i < places; ++i) {
-        const unsigned n = unsigned(bet >> (8 * i)) & 0xFF;
-        std::memcpy(o, kNumberTexts.text[n], 4);
-        o += kNumberTexts.size[n] + 1;
+// A bet's text as the record writes it (see betSegment): four blanks, the
+// numbers one blank apart, five blanks.
+struct BetText {
+    int places;
+    std::size_t width(betlist::Packed bet) const {
+        // Numbers of three digits: a byte with its top bit set, or whose low
+        // seven bits reach 100 (adding 28 carries into the top bit).
+        const std::uint64_t bytes = places >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * places)) - 1;
+        const std::uint64_t x = bet & bytes;
+        const std::uint64_t top = 0x8080808080808080ULL;
+        const std::uint64_t wide = (x | ((x & ~top) + 0x1C1C1C1C1C1C1C1CULL)) & top & bytes;
+        return std::size_t(8 + 3 * places + std::popcount(wide));
     }
-    --o;
-    std::memcpy(o, "     \r\n", 8);
-    o += ordinal % 2 ? 7 : 5;
-    return o;
-}
-
-// Bets of chunk bytes `cl` whose class is `cls`, passing 8 bytes at a time
-// where none of them is.
-template <typename F>
-void forEachOfClass(const std::uint8_t* cl, std::uint32_t n, int cls, F&& f) {
-    const std::uint64_t ones = 0x0101010101010101ULL;
-    const std::uint64_t want = ones * std::uint64_t(cls);
-    std::uint32_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, cl + i, 8);
-        const std::uint64_t x = w ^ want;
-        // No byte of x is zero: none of these bets is of the class.
-        if (!((x - ones) & ~x & (ones << 7))) continue;
-        for (std::uint32_t j = i; j < i + 8; ++j)
-            if (cl[j] == cls) f(j);
+    // Every number is copied four bytes at a time; the byte past a two-digit
+    // number's blank is overwritten by the next number or the closing blanks,
+    // so nothing is written past the bet's own text.
+    char* write(char* o, betlist::Packed bet) const {
+        std::memcpy(o, "    ", 4);
+        o += 4;
+        for (int i = 0; i < places; ++i) {
+            const unsigned n = unsigned(bet >> (8 * i)) & 0xFF;
+            std::memcpy(o, kNumberTexts.text[n], 4);
+            o += kNumberTexts.size[n];
+        }
+        std::memcpy(o - 1, "     ", 5);
+        return o + 4;
     }
-    for (; i < n; ++i)
-        if (cl[i] == cls) f(i);
-}
+};
 
 void appendTwoDigits(QString& out, int n) {
     if (n >= 0 && n < 10) out += QLatin1Char('0');
@@ -132,96 +122,16 @@ QStringList betLines(const betlist::Shape& shape, const std::vector<betlist::Pac
 
 RecordWrite writePrizeRecord(const QString& userFolder, const QDateTime& when, const QString& table,
                              const PrizeCheck& check, Order order, const betlist::Progress& progress) {
-    const QStringList header = recordHeader(when, table, check.hits().draw(), check.summary());
-    return common::writePrizeRecordFile(recordFolder(userFolder), when, header, [&](common::RecordSink& sink) {
-        // The remaining bets in the record's order: by hits, class after class
-        // from the most hits down, each class in list order. A class is written
-        // a group of chunks at a time: its bets in each chunk counted, then
-        // formatted on every thread at once, then written in chunk order.
-        const HitCheck& hc = check.hits();
-        const betlist::BetList& list = hc.list();
-        const int places = list.shape().places;
-        const long long total = check.summary().keptBets;
-        const std::size_t chunks = list.chunkCount();
-        constexpr std::uint8_t none = 0xFF;
-        // Per bet its class (ByHits) or 0 (List); `none` for a filtered bet.
-        std::vector<std::uint8_t> classes(std::size_t(list.size()));
-        betlist::parallelFor(
-            chunks,
-            [&](std::size_t c) {
-                const betlist::Packed* bets = list.chunkBets(c);
-                const betlist::Block* ex = list.chunkState(c).flags[size_t(betlist::Flag::Excluded)].get();
-                std::uint8_t* out = classes.data() + c * betlist::ChunkBets;
-                for (std::uint32_t i = 0, n = list.chunkSize(c); i < n; ++i) {
-                    const bool filtered = ex && ((ex->w[i / 64] >> (i % 64)) & 1);
-                    out[i] = filtered ? none : order == Order::ByHits ? std::uint8_t(HitCheck::classOf(hc.hits(bets[i]))) : 0;
-                }
-            },
-            {}, {}, 0);
-        // Two sets of slices: one group is written on its own thread while
-        // the next is formatted, so the disk, not the formatting, sets the pace.
-        constexpr std::size_t groupChunks = 16;
-        const std::size_t sliceBytes = betlist::ChunkBets * std::size_t(11 + 4 * places);
-        struct Group {
-            std::vector<std::unique_ptr<char[]>> slices{groupChunks};
-            std::vector<std::size_t> size = std::vector<std::size_t>(groupChunks, 0);
-            std::size_t count = 0;
-        };
-        Group sets[2];
-        int cur = 0;
-        std::future<void> writing;
-        bool failed = false;  // read only once the writer is done
-        auto settle = [&] {
-            if (writing.valid()) writing.get();
-            failed = sink.failed();
-        };
-        std::vector<long long> before(groupChunks + 1, 0);
-        long long done = 0;  // bets formatted
-        bool cancelled = false;
-        const int firstClass = order == Order::ByHits ? HitCheck::Classes - 1 : 0;
-        for (int cls = firstClass; cls >= 0 && !cancelled && !failed; --cls) {
-            if (order == Order::ByHits && hc.count(Side::Remaining, cls) == 0) continue;
-            for (std::size_t g = 0; g < chunks && !cancelled && !failed; g += groupChunks) {
-                const std::size_t k = std::min(groupChunks, chunks - g);
-                betlist::parallelFor(
-                    k,
-                    [&](std::size_t j) {
-                        const std::uint8_t* cl = classes.data() + (g + j) * betlist::ChunkBets;
-                        long long n = 0;
-                        forEachOfClass(cl, list.chunkSize(g + j), cls, [&](std::uint32_t) { ++n; });
-                        before[j + 1] = n;
-                    },
-                    {}, {}, 0);
-                for (std::size_t j = 0; j < k; ++j) before[j + 1] += before[j];
-                if (before[k] == 0) continue;
-                Group& set = sets[cur];
-                betlist::parallelFor(
-                    k,
-                    [&](std::size_t j) {
-                        if (!set.slices[j]) set.slices[j].reset(new char[sliceBytes]);
-                        const std::uint8_t* cl = classes.data() + (g + j) * betlist::ChunkBets;
-                        const betlist::Packed* bets = list.chunkBets(g + j);
-                        char* o = set.slices[j].get();
-                        long long ordinal = done + before[j];
-                        forEachOfClass(cl, list.chunkSize(g + j), cls,
-                                       [&](std::uint32_t i) { o = formatBet(o, bets[i], places, ordinal++); });
-                        set.size[j] = std::size_t(o - set.slices[j].get());
-                    },
-                    {}, {}, 0);
-                set.count = k;
-                settle();
-                writing = std::async(std::launch::async, [&sink, &set] {
-                    for (std::size_t j = 0; j < set.count; ++j) sink.write(set.slices[j].get(), qint64(set.size[j]));
-                });
-                cur = 1 - cur;
-                done += before[k];
-                if (progress && !progress(done, total)) cancelled = true;
-            }
-        }
-        settle();
-        if (done % 2) sink.write("\r\n", 2);
-        return !cancelled;
-    });
+    // By hits: class after class from the most hits down, each class in list order.
+    const HitCheck& hc = check.hits();
+    const BetText text{hc.list().shape().places};
+    const common::RecordBody body = common::prize::remainingBetsBody(
+        hc.classes(), order == Order::ByHits ? common::prize::Order::BestFirst : common::prize::Order::List, 2,
+        [&hc](betlist::Packed bet) { return HitCheck::classOf(hc.hits(bet)); },
+        [text](betlist::Packed bet) { return text.width(bet); },
+        [text](char* o, betlist::Packed bet) { return text.write(o, bet); });
+    return common::writePrizeRecordFile(recordFolder(userFolder), when,
+                                        recordHeader(when, table, hc.draw(), check.summary()), body, progress);
 }
 
 }  // namespace zonepick::prize

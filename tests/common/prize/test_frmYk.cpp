@@ -140,6 +140,34 @@ TEST_F(ProfitReport, MissingFolderGivesAnEmptyList) {
     EXPECT_EQ(w.records().shown(), -1);
 }
 
+// A record written just before the report opens is listed; one whose
+// background save failed (its folder gone meanwhile) is told when the
+// report lists, once.
+TEST_F(ProfitReport, ListsARecordJustWrittenAndTellsASaveThatFailed) {
+    RecordBody body;
+    body.tail = "A\r\n";
+    const QStringList header{QStringLiteral("兑奖日期:2016-8-10"), QStringLiteral("兑奖时间:14:05:33")};
+    const QDateTime when(QDate(2016, 8, 10), QTime(14, 5, 33));
+    const RecordWrite written = writePrizeRecordFile(records(), when, header, body);
+    ASSERT_TRUE(written.ok());
+    {
+        frmYk w(user());
+        EXPECT_EQ(w.records().paths(), QStringList{written.path});
+        EXPECT_TRUE(shown(w).endsWith(QStringLiteral("A\n")));
+    }
+
+    holdRecordSaves(true);
+    const RecordWrite lost = writePrizeRecordFile(records(), when, header, body);
+    ASSERT_TRUE(lost.ok());
+    ASSERT_TRUE(QDir(records()).removeRecursively());
+    holdRecordSaves(false);
+    prompts.expectMessage(plat::mb::OK, QFileInfo(lost.path).fileName());
+    frmYk w(user());
+    EXPECT_EQ(w.records().count(), 0);
+    EXPECT_TRUE(prompts.allConsumed());
+    w.ListPrizeRecords();
+}
+
 TEST_F(ProfitReport, PrintsTheRecordOrItsSelection) {
     threeRecords();
     frmYk w(user());

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,7 +36,9 @@ std::shared_ptr<const DigitPrizeCheck> checkOf(const std::vector<Packed>& bets) 
     return DigitPrizeCheck::run(*l, draw12345(), false, defaultRules(RuleKind::Run));
 }
 
+// The lines of a record once its save ended.
 QStringList linesOf(const QString& path) {
+    common::waitForPendingRecords(QFileInfo(path).absolutePath());
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
     const QByteArray bytes = f.readAll();
@@ -123,4 +126,50 @@ TEST(DigitPrizeRecord, FailedWriteIsTold) {
                                                         [&](long long, long long) { return ++calls < 1; });
     EXPECT_EQ(c.outcome, common::RecordWrite::Cancelled);
     EXPECT_TRUE(common::listPrizeRecordFiles(common::prizeRecordFolder(user2.path())).isEmpty());
+}
+
+// A list of several chunks, filtered bets across the chunk ends and none in
+// the last chunk: the record holds exactly the header and the betLines of
+// the remaining bets in the order the check shows them, in both orders.
+TEST(DigitPrizeRecord, BytesEqualThePlainWriterAcrossChunkEnds) {
+    QTemporaryDir user;
+    const long long chunk = betlist::ChunkBets;
+    const long long count = 2 * chunk + 777;
+    std::vector<Packed> bets;
+    std::uint64_t r = 0x9E3779B97F4A7C15ULL;
+    for (long long i = 0; i < count; ++i) {
+        r ^= r << 13, r ^= r >> 7, r ^= r << 17;
+        std::vector<int> d;
+        for (int p = 0; p < 5; ++p) d.push_back(int((r >> (8 * p)) % 10));
+        bets.push_back(betlist::pack(d));
+    }
+    auto l = betlist::BetList::fromBets("zuhe", digitpick::combos::digitKind(5).shape, bets, false);
+    betlist::Edit e(*l);
+    e.pass([&](betlist::ChunkCursor& cur) {
+        std::uint64_t* ex = cur.put(betlist::Flag::Excluded);
+        for (std::uint32_t i = 0; i < cur.count; ++i) {
+            const long long idx = cur.firstIdx + i;
+            const bool nearEnd = (idx % chunk) < 4 || (idx % chunk) > chunk - 4;
+            if (idx <= 2 * chunk && (nearEnd || idx % 5 == 0)) ex[i / 64] |= std::uint64_t{1} << (i % 64);
+        }
+    });
+    ASSERT_TRUE(l->commit(e).ok());
+    const auto check = DigitPrizeCheck::run(*l, draw12345(), false, defaultRules(RuleKind::Run));
+    ASSERT_TRUE(check);
+    const QStringList header = recordHeader(kWhen, draw12345(), check->summary());
+    for (Order order : {Order::List, Order::BestFirst}) {
+        std::vector<Packed> shown;
+        check->classes().forEach({Side::Remaining, order, std::nullopt}, [&](long long, Packed b) {
+            shown.push_back(b);
+            return true;
+        });
+        ASSERT_GT(shown.size() % 4, 0u);  // a last line of fewer bets
+        const common::RecordWrite w = writeDigitPrizeRecord(user.path(), kWhen, *check, order);
+        ASSERT_TRUE(w.ok()) << w.error.toStdString();
+        common::waitForPendingRecords(QFileInfo(w.path).absolutePath());
+        QFile f(w.path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray want = ((header + betLines(shown, 5)).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+        EXPECT_TRUE(f.readAll() == want) << "order " << int(order);
+    }
 }

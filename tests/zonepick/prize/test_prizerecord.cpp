@@ -48,7 +48,9 @@ std::shared_ptr<betlist::BetList> listOf(const std::vector<std::array<int, 7>>& 
     return l;
 }
 
+// The bytes of a record once its save ended.
 QByteArray fileBytes(const QString& path) {
+    common::waitForPendingRecords(QFileInfo(path).absolutePath());
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
     return f.readAll();
@@ -152,7 +154,7 @@ TEST_F(PrizeRecordFile, WrittenInUtf8WithCrLfSortedWhenAskedAndNeverReplaced) {
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(QFileInfo(second.path).fileName(), QStringLiteral("16-8-10日14.5.33秒-2兑奖.txt"));
     EXPECT_EQ(fileBytes(first.path), bytes);
-    const QStringList sorted = plat::readLines(second.path);
+    const QStringList sorted = plat::splitLines(QString::fromUtf8(fileBytes(second.path)));
     EXPECT_EQ(sorted[18], QStringLiteral("    03 07 15 22 31 04 11         03 07 15 01 02 01 02     "));
     EXPECT_EQ(sorted[19], QStringLiteral("    01 02 04 05 06 01 02     "));
     // Both listed by the profit report, the first first.
@@ -167,7 +169,7 @@ TEST_F(PrizeRecordFile, CancelAndFailureLeaveNoFileAndSayWhy) {
     const RecordWrite cancelled = writePrizeRecord(folder(), kWhen, QStringLiteral("zuhe"), *check, Order::List,
                                                    [](long long done, long long) { return done < 100000; });
     EXPECT_EQ(cancelled.outcome, RecordWrite::Cancelled);
-    EXPECT_TRUE(QDir(QDir(folder()).filePath("duijiang")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(QDir(folder()).filePath("duijiang")).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     // The user folder is a file: no folder for the records can be made.
     const QString blocked = QDir(home.path()).filePath(QStringLiteral("blocked"));
@@ -179,12 +181,13 @@ TEST_F(PrizeRecordFile, CancelAndFailureLeaveNoFileAndSayWhy) {
     EXPECT_TRUE(failed.error.contains(QStringLiteral("盈亏报告的记录没有写成")));
 }
 
-// A record as the earlier program left one (GB18030, CRLF): checking its bets
-// again against its draw gives the same lines, figure for figure.
-// A record of many bets, some filtered, some numbers of three digits, holds
-// exactly the lines betLines makes of its remaining bets in either order:
-// in list order, and by hits class after class in list order.
-TEST_F(PrizeRecordFile, BetsOfManyChunksInEitherOrder) {
+// A record of many bets holds exactly what the plain writer makes of its
+// remaining bets (the header, then betLines, CRLF after each line), in list
+// order and by hits (class after class, list order within), written either
+// way: mapped or streamed. Filtered bets run across the ends of the first
+// two chunks and take the third chunk's last bet; the last chunk has none;
+// some numbers have three digits.
+TEST_F(PrizeRecordFile, BytesEqualThePlainWriterAcrossChunkEnds) {
     ASSERT_TRUE(QDir().mkpath(folder()));
     std::vector<std::array<int, 7>> bets;
     std::uint64_t r = 0x2545F4914F6CDD1DULL;
@@ -192,8 +195,9 @@ TEST_F(PrizeRecordFile, BetsOfManyChunksInEitherOrder) {
         r ^= r << 13, r ^= r >> 7, r ^= r << 17;
         return int(r % std::uint64_t(n));
     };
-    const int count = int(betlist::ChunkBets) + 1001;
-    for (int i = 0; i < count; ++i) {
+    const long long chunk = betlist::ChunkBets;
+    const long long count = 3 * chunk + 1001;
+    for (long long i = 0; i < count; ++i) {
         std::array<int, 7> b{};
         for (int k = 0; k < 7; ++k) b[size_t(k)] = 1 + next(k < 5 ? 35 : 12);
         if (i % 997 == 0) b[2] = 100 + next(156);
@@ -201,6 +205,9 @@ TEST_F(PrizeRecordFile, BetsOfManyChunksInEitherOrder) {
     }
     std::vector<long long> excluded;
     for (long long idx = 5; idx <= 4000; idx += 7) excluded.push_back(idx);
+    for (long long end : {chunk, 2 * chunk})
+        for (long long idx = end - 6; idx <= end + 5; ++idx) excluded.push_back(idx);
+    excluded.push_back(3 * chunk);
     const auto list = listOf(bets, excluded);
     const auto check = PrizeCheck::run(*list, theDraw(), defaultRules());
     ASSERT_TRUE(check);
@@ -208,24 +215,36 @@ TEST_F(PrizeRecordFile, BetsOfManyChunksInEitherOrder) {
     std::vector<Packed> kept;
     for (long long idx = 1; idx <= count; ++idx)
         if (!list->excluded(idx)) kept.push_back(list->bet(idx));
-    ASSERT_LT(kept.size(), std::size_t(count));
+    ASSERT_EQ(kept.size() + excluded.size(), std::size_t(count));
+    ASSERT_EQ(kept.size() % 2, 1u);  // the last line holds one bet
     std::vector<Packed> byHits = kept;
     std::stable_sort(byHits.begin(), byHits.end(), [&](Packed a, Packed b) {
         return HitCheck::classOf(check->hits().hits(a)) > HitCheck::classOf(check->hits().hits(b));
     });
-    for (const auto& [order, expected] : {std::pair{Order::List, kept}, std::pair{Order::ByHits, byHits}}) {
-        const RecordWrite w = writePrizeRecord(folder(), kWhen, QStringLiteral("zuhe"), *check, order);
-        ASSERT_TRUE(w.ok()) << w.error.toStdString();
-        const QStringList lines = plat::readLines(w.path);
-        const int betsFrom = int(lines.indexOf(QStringLiteral("个人购买情况如下:"))) + 1;
-        ASSERT_GT(betsFrom, 0);
-        const QStringList got = lines.mid(betsFrom), want = betLines(zonepick::list::shape(), expected);
-        ASSERT_EQ(got.size(), want.size()) << int(order);
-        for (qsizetype i = 0; i < got.size(); ++i)
-            ASSERT_EQ(got[i].toStdString(), want[i].toStdString()) << "order " << int(order) << " line " << i;
+    const QStringList header = recordHeader(kWhen, QStringLiteral("zuhe"), theDraw(), check->summary());
+    for (bool mapped : {true, false}) {
+        common::setRecordFileWays({true, mapped});
+        for (const auto& [order, expected] : {std::pair{Order::List, kept}, std::pair{Order::ByHits, byHits}}) {
+            const RecordWrite w = writePrizeRecord(folder(), kWhen, QStringLiteral("zuhe"), *check, order);
+            ASSERT_TRUE(w.ok()) << w.error.toStdString();
+            const QByteArray plain = ((header + betLines(zonepick::list::shape(), expected)).join(QStringLiteral("\r\n")) +
+                                      QStringLiteral("\r\n"))
+                                         .toUtf8();
+            const QByteArray got = fileBytes(w.path);
+            ASSERT_EQ(got.size(), plain.size()) << "mapped " << mapped << " order " << int(order);
+            // The first byte that differs, with the line around it.
+            qsizetype at = 0;
+            while (at < got.size() && got[at] == plain[at]) ++at;
+            EXPECT_EQ(at, got.size()) << "mapped " << mapped << " order " << int(order) << ": "
+                                      << plain.mid(std::max<qsizetype>(0, at - 40), 80).toStdString();
+            QFile::remove(w.path);
+        }
     }
+    common::setRecordFileWays({});
 }
 
+// A record as the earlier program left one (GB18030, CRLF): checking its bets
+// again against its draw gives the same lines, figure for figure.
 TEST(PrizeRecordFixture, RecheckingItsBetsGivesItsFigures) {
     const QString path = QStringLiteral(TEST_DATA_DIR "/prize/16-8-10日14.5.33秒兑奖.txt");
     bool ok = false;
