@@ -128,12 +128,14 @@ private:
 // neighbouring numbers in list order and a bit per number is read and
 // written as a stream. Bets of any other form (a number out of the zone's
 // range, a zone not ascending, a byte past the shape) have no number.
+// Shapes of numbers above 63 are not served.
 class DenseCode {
 public:
     static constexpr std::uint32_t Limit = 1u << 28;
 
     explicit DenseCode(const Shape& s) {
-        for (auto& t : table_) t.fill(Limit);
+        std::array<std::array<std::uint32_t, 64>, MaxPlaces> table;
+        for (auto& t : table) t.fill(Limit);
         const bool digits = s.kind == Shape::Kind::Digits;
         struct Zone {
             int from, to;
@@ -153,7 +155,7 @@ public:
                 lo = std::min<int>(lo, s.low[size_t(i)]);
                 hi = std::max<int>(hi, s.high[size_t(i)]);
             }
-            if (k <= 0 || lo > hi || (!digits && hi > 127)) return;
+            if (k <= 0 || lo > hi || hi > 63) return;
             const int m = hi - lo + 1;
             const std::uint64_t size = digits ? std::uint64_t(m) : std::uint64_t(choose(m, k));
             if (size == 0 || radix * size >= Limit) return;
@@ -164,49 +166,56 @@ public:
                     // mirrored combination (m-1-c read backwards, ascending).
                     const std::uint64_t term =
                         digits ? std::uint64_t(c) : std::uint64_t(choose(m - 1 - c, k - (i - z->from)));
-                    table_[size_t(i)][size_t(v)] = std::uint32_t(term * radix);
+                    table[size_t(i)][size_t(v)] = std::uint32_t(term * radix);
                 }
             if (!digits)
                 for (int i = z->from; i + 1 < z->to; ++i) ascending_ |= std::uint64_t{0x80} << (8 * i);
             radix *= size;
         }
-        places_ = s.places;
-        past_ = s.places >= MaxPlaces ? 0 : ~std::uint64_t{0} << (8 * s.places);
-        // The last zone (a digit list's last place) changes fastest in list order.
-        tail_ = digits ? s.places - 1 : zones.back().from;
-        head_ = tail_ == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * tail_);
+        // The last two places change fastest in list order: one lookup of
+        // both per bet; the sum of the places before them is kept.
+        tail_ = std::max(0, s.places - 2);
+        for (int i = 0; i < tail_; ++i) head_[size_t(i)] = table[size_t(i)];
+        pair_.assign(64 * 64, Limit);
+        for (int x = 0; x < 64; ++x)
+            for (int y = 0; y < 64; ++y) {
+                if (s.places - tail_ == 1 && y) continue;
+                const std::uint32_t second = s.places - tail_ == 2 ? table[size_t(tail_ + 1)][size_t(y)] : 0;
+                pair_[size_t(x | y << 6)] = std::min(Limit, table[size_t(tail_)][size_t(x)] + second);
+            }
+        for (int i = 0; i < MaxPlaces; ++i) bad_ |= std::uint64_t(i < s.places ? 0xC0 : 0xFF) << (8 * i);
+        headMask_ = tail_ == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * tail_);
         size_ = std::uint32_t(radix);
     }
     // Numbers run 0 .. size()-1; 0 when the shape is not served.
     std::uint32_t size() const { return size_; }
 
-    // The sum of the places before the last zone, kept from the bet before.
     struct Cursor {
         Packed head = ~Packed{0};
         std::uint32_t sum = 0;
     };
     // The number of `bet`, or one at or above size() when it has none.
     std::uint32_t of(Packed bet, Cursor& cur) const {
-        if ((bet & head_) != cur.head) {
-            cur.head = bet & head_;
+        if ((bet & headMask_) != cur.head) {
+            cur.head = bet & headMask_;
             cur.sum = 0;
-            for (int i = 0; i < tail_; ++i) cur.sum += table_[size_t(i)][(bet >> (8 * i)) & 0xFF];
+            for (int i = 0; i < tail_; ++i) cur.sum += head_[size_t(i)][(bet >> (8 * i)) & 63];
         }
-        std::uint32_t c = cur.sum;
-        for (int i = tail_; i < places_; ++i) c += table_[size_t(i)][(bet >> (8 * i)) & 0xFF];
-        // Per byte next - this + 0x7F, without borrows while every byte is
-        // below 128 (the table has put any other bet out already): the top
-        // bit says next > this.
+        const unsigned at = unsigned(8 * tail_);
+        const std::uint32_t c = cur.sum + pair_[size_t((bet >> at & 63) | (bet >> (at + 2) & (63 << 6)))];
+        // Per byte next - this + 0x7F, without borrows when every byte is
+        // below 64: the top bit says next > this.
         const std::uint64_t d = ((bet >> 8) | 0x8080808080808080ULL) - (bet + 0x0101010101010101ULL);
-        return (d & ascending_) == ascending_ && !(bet & past_) ? c : Limit;
+        return (d & ascending_) == ascending_ && !(bet & bad_) ? c : Limit;
     }
 
 private:
-    std::array<std::array<std::uint32_t, 256>, MaxPlaces> table_;
-    std::uint64_t ascending_ = 0;  // top bit of each byte whose place and the next are in one zone
-    std::uint64_t past_ = 0;       // bytes past the shape's places
-    std::uint64_t head_ = 0;       // bytes before the last zone
-    int places_ = 0, tail_ = 0;
+    std::array<std::array<std::uint32_t, 64>, MaxPlaces> head_{};
+    std::vector<std::uint32_t> pair_;  // the last two places' terms, by both values
+    std::uint64_t ascending_ = 0;      // top bit of each byte whose place and the next are in one zone
+    std::uint64_t bad_ = 0;            // bits no number of the shape sets
+    std::uint64_t headMask_ = 0;       // bytes before the last two places
+    int tail_ = 0;
     std::uint32_t size_ = 0;
 };
 
@@ -268,17 +277,28 @@ public:
     // Bit i: whether bets[i] is held, for n <= 64 bets.
     std::uint64_t containsMany(const Packed* bets, int n, DenseCode::Cursor& cur) const {
         if (!size_) return others_->containsMany(bets, n);
-        std::uint64_t held = 0, odd = 0;
-        for (int i = 0; i < n; ++i) {
-            const std::uint32_t k = std::min(code_.of(bets[i], cur), size_);
-            held |= (bits_[k / 64] >> (k % 64) & 1) << i;
-            odd |= std::uint64_t(k == size_) << i;
-        }
-        if (odd && others_) held |= others_->containsMany(bets, n, odd);
-        return held;
+        if (!others_) return held(bets, n, cur, nullptr);
+        std::uint64_t odd = 0;
+        const std::uint64_t h = held(bets, n, cur, &odd);
+        return odd ? h | others_->containsMany(bets, n, odd) : h;
     }
 
 private:
+    // The bets held by number; in `odd` those without one.
+    std::uint64_t held(const Packed* bets, int n, DenseCode::Cursor& cur, std::uint64_t* odd) const {
+        std::uint64_t out = 0, none = 0;
+        // Bit i enters at the top and is shifted down to its place by the
+        // bets after it: no shift by a variable count.
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t k = std::min(code_.of(bets[i], cur), size_);
+            out = out >> 1 | (bits_[k / 64] >> (k % 64)) << 63;
+            if (odd) none = none >> 1 | std::uint64_t(k == size_) << 63;
+        }
+        const int rest = 64 - n;
+        if (odd) *odd = n ? none >> rest : 0;
+        return n ? out >> rest : 0;
+    }
+
     DenseCode code_;
     std::uint32_t size_ = 0;  // numbers with a bit; 0: the hash set holds every bet
     std::vector<std::uint64_t> bits_;
