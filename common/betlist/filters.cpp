@@ -97,11 +97,10 @@ public:
             __builtin_prefetch(&slots_[std::size_t(h[i] >> 32) & mask_]);
         }
         std::uint64_t out = 0;
-        for (int i = 0; i < n; ++i)
-            if (!(which >> i & 1))
-                continue;
-            else if (bets[i] == 0 ? contains(0) : (pass >> i & 1) && contains(bets[i]))
-                out |= std::uint64_t{1} << i;
+        for (int i = 0; i < n; ++i) {
+            if (!(which >> i & 1)) continue;
+            if (bets[i] == 0 ? contains(0) : (pass >> i & 1) && contains(bets[i])) out |= std::uint64_t{1} << i;
+        }
         return out;
     }
 
