@@ -1212,9 +1212,10 @@ CommandResult BetList::invertLast(const QString& prefix) {
         n,
         [&](std::size_t c) {
             const ChunkState& src = chunks_[c];
+            const auto& was = src.flags;
             ChunkState next = src;
-            next.flags[size_t(Flag::Scratch)] = sameOr(src.flags[size_t(Flag::UndoCopy)], src.flags[size_t(Flag::Scratch)]);
-            next.flags[size_t(Flag::UndoCopy)] = sameOr(src.flags[size_t(Flag::Excluded)], src.flags[size_t(Flag::UndoCopy)]);
+            next.flags[size_t(Flag::Scratch)] = sameOr(was[size_t(Flag::UndoCopy)], was[size_t(Flag::Scratch)]);
+            next.flags[size_t(Flag::UndoCopy)] = sameOr(was[size_t(Flag::Excluded)], was[size_t(Flag::UndoCopy)]);
             std::uint64_t flip[ChunkWords];
             if (flipOf(c, flip)) {
                 const Block* ex = src.flags[size_t(Flag::Excluded)].get();

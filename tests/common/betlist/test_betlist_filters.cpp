@@ -162,24 +162,30 @@ TEST(BetListFilters, TemplateFilterRemovesExactlyTheTemplatesBets) {
         std::vector<Packed> game;   // the list's bets of the game, in list order
         std::vector<Packed> others;  // odd bets; the even ones also join the list
     };
-    const Packed b1 = pack(std::vector<int>{1, 2, 4, 6, 8, 1, 3});
-    const std::vector<Packed> twoZoneOdd = {
-        swapFirstTwo(b1), pack(std::vector<int>{0, 2, 4, 6, 8, 1, 3}), pack(std::vector<int>{200, 201, 202, 203, 204, 1, 2}),
-        b1 | Packed{1} << 56, pack(std::vector<int>{1, 2, 4, 6, 8, 3, 1}), 0, pack(std::vector<int>{1, 1, 4, 6, 8, 1, 3}),
-        pack(std::vector<int>{1, 2, 4, 6, 10, 1, 3})};
+    const Packed b1 = b7_(1, 2, 4, 6, 8, 1, 3);
+    const std::vector<Packed> twoZoneOdd = {swapFirstTwo(b1),
+                                            b7_(0, 2, 4, 6, 8, 1, 3),
+                                            b7_(200, 201, 202, 203, 204, 1, 2),
+                                            b1 | Packed{1} << 56,
+                                            b7_(1, 2, 4, 6, 8, 3, 1),
+                                            0,
+                                            b7_(1, 1, 4, 6, 8, 1, 3),
+                                            b7_(1, 2, 4, 6, 10, 1, 3)};
+    auto twoZone = [](int front, int back, const std::vector<int>& f, const std::vector<int>& b) {
+        return gameBets(Shape::twoZone(front, back), combinations(f, int(f.size()), 5, b, int(b.size()), 2));
+    };
     const std::vector<Case> cases = {
-        {"5 + 2 of 9 and 4", Shape::twoZone(9, 4), gameBets(Shape::twoZone(9, 4), combinations(seq(1, 9), 9, 5, seq(1, 4), 4, 2)),
-         twoZoneOdd},
-        {"5 + 2 of 16 and 8, two chunks", Shape::twoZone(16, 8),
-         gameBets(Shape::twoZone(16, 8), combinations(seq(1, 16), 16, 5, seq(1, 8), 8, 2)), twoZoneOdd},
+        {"5 + 2 of 9 and 4", Shape::twoZone(9, 4), twoZone(9, 4, seq(1, 9), seq(1, 4)), twoZoneOdd},
+        {"5 + 2 of 16 and 8, two chunks", Shape::twoZone(16, 8), twoZone(16, 8, seq(1, 16), seq(1, 8)), twoZoneOdd},
         {"a few bets of the whole 5 + 2 game", Shape::twoZone(35, 12),
-         gameBets(Shape::twoZone(35, 12), combinations({2, 7, 11, 19, 23, 30, 35}, 7, 5, {1, 6, 12}, 3, 2)), twoZoneOdd},
-        {"six numbers of 12", Shape::sixNumber(12), gameBets(Shape::sixNumber(12), combinations(seq(1, 12), 12, 6, {}, 0, 0)),
-         {pack(std::vector<int>{2, 1, 3, 4, 5, 6}), pack(std::vector<int>{1, 2, 3, 4, 5, 13}), 0,
-          pack(std::vector<int>{1, 2, 3, 4, 5, 6, 7}), pack(std::vector<int>{1, 2, 3, 4, 6, 5})}},
-        {"three digits", Shape::digits(3), gameBets(Shape::digits(3), digitChoices(std::vector<std::vector<int>>(3, seq(0, 9)))),
-         {pack(std::vector<int>{10, 0, 0}), pack(std::vector<int>{0, 0, 0, 1}), pack(std::vector<int>{9, 9, 12}),
-          pack(std::vector<int>{3, 255, 3})}},
+         twoZone(35, 12, {2, 7, 11, 19, 23, 30, 35}, {1, 6, 12}), twoZoneOdd},
+        {"six numbers of 12", Shape::sixNumber(12),
+         gameBets(Shape::sixNumber(12), combinations(seq(1, 12), 12, 6, {}, 0, 0)),
+         {pack({2, 1, 3, 4, 5, 6}), pack({1, 2, 3, 4, 5, 13}), 0, pack({1, 2, 3, 4, 5, 6, 7}),
+          pack({1, 2, 3, 4, 6, 5})}},
+        {"three digits", Shape::digits(3),
+         gameBets(Shape::digits(3), digitChoices(std::vector<std::vector<int>>(3, seq(0, 9)))),
+         {pack({10, 0, 0}), pack({0, 0, 0, 1}), pack({9, 9, 12}), pack({3, 255, 3})}},
     };
     for (const Case& c : cases)
         for (bool oddInTemplate : {true, false}) {
@@ -193,7 +199,8 @@ TEST(BetListFilters, TemplateFilterRemovesExactlyTheTemplatesBets) {
             for (std::size_t i = 0; i < c.game.size(); i += 3) templ.push_back(c.game[i]);
             templ.push_back(c.game[0]);
             std::shuffle(templ.begin(), templ.end(), std::mt19937(9));
-            if (oddInTemplate) templ.insert(templ.begin() + std::ptrdiff_t(templ.size() / 2), c.others.begin(), c.others.end());
+            if (oddInTemplate)
+                templ.insert(templ.begin() + std::ptrdiff_t(templ.size() / 2), c.others.begin(), c.others.end());
             const std::set<Packed> held(templ.begin(), templ.end());
 
             auto l = BetList::fromBets(kT, c.shape, bets);
