@@ -14,7 +14,8 @@
 // BETLIST_THREADS sets the threads (all by default); BETLIST_SQL_FULL=1 also
 // measures the SQLite reference on the whole game (slow); BENCH_RUNS the runs
 // of each figure (5, at least); BETLIST_GAME=small or whole one list alone;
-// BETLIST_PART=filters, history or flags that part of the commands alone.
+// BETLIST_PART=filters, history or flags that part of the commands alone;
+// BETLIST_PART=template or invert the group template or invert last alone.
 #include "bench/benchsupport.h"
 #include "bench/sqlref/sqlfilters.h"
 #include "bench/sqlref/sqllist.h"
@@ -333,6 +334,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
         std::string name;
         std::function<CommandResult()> run;
         std::function<bool(Packed)> removes;  // the independent test, from every bet remaining
+        const char* part = nullptr;           // a part of its own besides "filters"
     };
     zonepick::filters::GroupFilterSpec g;
     g.numbers = {4, 9, 20, 31};
@@ -407,14 +409,14 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
         {"keep groups, front", [&] { return group(true, Zone::Front); }, groupRemoves(true, Zone::Front)},
         {"keep groups, back", [&] { return group(true, Zone::Back); }, groupRemoves(true, Zone::Back)},
         {"group template same numbers", [&] { return runTemplateFilter(l, templ.get()); },
-         [&](Packed b) { return templSet->count(b) > 0; }},
+         [&](Packed b) { return templSet->count(b) > 0; }, "template"},
         {"parameter filter, front sum kept in 80..100",
          [&] { return zonepick::filters::runParamFilter(l, sum); },
          [&](Packed b) { return frontSum(b) < 80 || frontSum(b) > 100; }},
     };
     Spread conflictTime, sumTime;
     for (const Run& r : filters) {
-        if (!measured("filters")) break;
+        if (!measured("filters") && !(r.part && measured(r.part))) continue;
         CommandResult res;
         const Spread s = measure(runs(), [&] { l.resetAll(); }, [&] { userWait(l, [&] { res = r.run(); }); });
         char what[120];
@@ -490,12 +492,13 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
         std::function<void()> prepare;
         std::function<CommandResult()> op;
         std::function<long long()> expected;  // remaining afterwards
+        const char* part = nullptr;           // a part of its own besides "flags"
     };
     const std::vector<FlagOp> ops = {
         {"invert all", [&] { companion(); afterFilter = l.remaining(); },
          [&] { return l.invertAll(QStringLiteral("全部反选-")); }, [&] { return n - afterFilter; }},
         {"invert last filter", [&] { companion(); afterFilter = l.remaining(); },
-         [&] { return l.invertLast(QStringLiteral("上次反选-")); }, [&] { return n - afterFilter; }},
+         [&] { return l.invertLast(QStringLiteral("上次反选-")); }, [&] { return n - afterFilter; }, "invert"},
         {"undo last filter", [&] { companion(); }, [&] { return l.undoLastFilter(); }, [&] { return n; }},
         {"reset all", [&] { companion(); }, [&] { return l.resetAll(); }, [&] { return n; }},
         {"manual exclusion of one bet", [&] { companion(); afterFilter = l.remaining(); },
@@ -506,7 +509,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
          [&] { return afterFilter - 1; }},
     };
     for (const FlagOp& op : ops) {
-        if (!measured("flags")) break;
+        if (!measured("flags") && !(op.part && measured(op.part))) continue;
         CommandResult res;
         const Spread s = measure(runs(), op.prepare, [&] { userWait(l, [&] { res = op.op(); }); });
         rate(op.name, n, s, whole ? 215 : 0);

@@ -1063,7 +1063,7 @@ CommandResult BetList::resetAll() {
 
 CommandResult BetList::invertAll(const QString& prefix) {
     Edit e(*this);
-    const std::vector<std::uint32_t> map = prefixMap(e, prefix, std::nullopt);
+    const std::vector<std::uint32_t> map = prefixMap(e, prefix);
     e.pass([&](ChunkCursor& cur) {
         copyUndo(cur);
         std::uint64_t* ex = cur.put(Flag::Excluded);
@@ -1073,85 +1073,187 @@ CommandResult BetList::invertAll(const QString& prefix) {
     return commit(e);
 }
 
+namespace {
+
+// Which bets of a chunk use each entry of its code dictionary: bit 0 a bet
+// of `flip`, bit 1 another bet.
+std::vector<std::uint8_t> entryUses(const Codes* codes, const std::uint64_t* flip, std::uint32_t count) {
+    const int words = int((count + 63) / 64);
+    auto valid = [count](int w) {
+        const std::uint32_t lo = std::uint32_t(w) * 64;
+        return lo + 64 <= count ? ~std::uint64_t{0} : (std::uint64_t{1} << (count - lo)) - 1;
+    };
+    std::vector<std::uint8_t> uses(codes ? codes->dict.size() : 1, 0);
+    if (!codes || codes->bits <= 1) {
+        const std::uint64_t* ones = codes && codes->bits ? codes->words->data() : nullptr;
+        for (int w = 0; w < words; ++w) {
+            const std::uint64_t f = flip[w], r = ~flip[w] & valid(w), one = ones ? ones[w] : 0;
+            uses[0] |= std::uint8_t((f & ~one ? 1 : 0) | (r & ~one ? 2 : 0));
+            if (ones) uses[1] |= std::uint8_t((f & one ? 1 : 0) | (r & one ? 2 : 0));
+        }
+        return uses;
+    }
+    const std::uint64_t* x = codes->words->data();
+    for (int w = 0; w < words; ++w) {
+        const std::uint64_t f = flip[w], v = valid(w);
+        for (std::uint32_t b = 0, i = std::uint32_t(w) * 64; b < 64 && (v >> b & 1); ++b, ++i)
+            uses[readIndex(x, codes->bits, i)] |= std::uint8_t(f >> b & 1 ? 1 : 2);
+    }
+    return uses;
+}
+
+// The codes of a chunk after the bets of `flip` took map[code] (codes the
+// map does not reach stay). When no dictionary entry serves bets of both
+// kinds and no two entries meet, the entries alone change and the indexes
+// stay shared; otherwise the indexes are rewritten.
+std::shared_ptr<const Codes> flipCodes(const std::shared_ptr<const Codes>& src, const std::uint64_t* flip,
+                                       std::uint32_t count, const std::vector<std::uint8_t>& uses,
+                                       const std::vector<std::uint32_t>& map) {
+    const Codes* old = src.get();
+    const std::vector<std::uint32_t> zero{0};
+    const std::vector<std::uint32_t>& dict = old ? old->dict : zero;
+    const std::size_t entries = dict.size();
+    auto target = [&](std::uint32_t d) { return d < map.size() ? map[d] : d; };
+
+    std::vector<std::uint32_t> next;
+    std::unordered_map<std::uint32_t, std::uint32_t> at;
+    auto add = [&](std::uint32_t code) {
+        const auto [it, fresh] = at.try_emplace(code, std::uint32_t(next.size()));
+        if (fresh) next.push_back(code);
+        return it->second;
+    };
+    std::vector<std::uint32_t> toFlip(entries, 0), toRest(entries, 0);
+    bool oneSide = true;  // every entry serves bets of one kind
+    for (std::size_t k = 0; k < entries; ++k) {
+        if (uses[k] & 2) toRest[k] = add(dict[k]);
+        if (uses[k] & 1) toFlip[k] = add(target(dict[k]));
+        oneSide &= uses[k] == 1 || uses[k] == 2;
+    }
+    bool any = false;
+    for (std::uint32_t d : next) any |= d != 0;
+    if (!any) return nullptr;
+    auto c = std::make_shared<Codes>();
+    if (oneSide && next.size() == entries) {
+        // Each entry took one new code and no two met, so entry k is next[k].
+        c->dict = std::move(next);
+        c->bits = old ? old->bits : 0;
+        if (old) c->words = old->words;
+        return c;
+    }
+    c->bits = Codes::bitsFor(next.size());
+    c->dict = std::move(next);
+    if (c->bits) {
+        auto words = std::make_shared<PageArray<std::uint64_t>>(indexWords(count, c->bits));
+        std::uint64_t* to = words->data();
+        const std::uint64_t* from = old && old->bits ? old->words->data() : nullptr;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t k = from ? readIndex(from, old->bits, i) : 0;
+            writeIndex(to, c->bits, i, (flip[i / 64] >> (i % 64) & 1) ? toFlip[k] : toRest[k]);
+        }
+        c->words = std::move(words);
+    }
+    return c;
+}
+
+// `b`, or `was` when it holds the same bits.
+std::shared_ptr<const Block> sameOr(std::shared_ptr<const Block> b, const std::shared_ptr<const Block>& was) {
+    if (b == was) return b;
+    if (b && was && std::memcmp(b->w, was->w, sizeof(Block)) == 0) return was;
+    return b;
+}
+
+}  // namespace
+
 CommandResult BetList::invertLast(const QString& prefix) {
     Edit e(*this);
-    const std::vector<std::uint32_t> map = prefixMap(e, prefix, Flag::UndoCopy);
-    e.pass([&](ChunkCursor& cur) {
-        const std::uint64_t* preOld = cur.get(Flag::UndoCopy);
-        std::memcpy(cur.put(Flag::Scratch), preOld, sizeof(std::uint64_t) * size_t(cur.words));
-        const std::uint64_t* tmp = cur.get(Flag::Scratch);
-        copyUndo(cur);
-        std::uint64_t flip[ChunkWords];
-        bool any = false;
-        for (int w = 0; w < cur.words; ++w) any |= (flip[w] = ~tmp[w] & cur.valid(w)) != 0;
-        if (!any) return;
-        std::uint64_t* ex = cur.put(Flag::Excluded);
-        for (int w = 0; w < cur.words; ++w) ex[w] ^= flip[w];
-        if (!map.empty()) cur.mapCodes(map, flip);
-    });
+    const std::size_t n = chunks_.size();
+    // The bets to flip are those not in the undo copy. Flags move as whole
+    // blocks (Scratch takes the undo copy's, the undo copy Excluded's); only
+    // Excluded and the codes of chunks with bets to flip are new.
+    auto flipOf = [&](std::size_t c, std::uint64_t* flip) {
+        const std::uint32_t count = chunkSize(c);
+        const Block* pre = chunks_[c].flags[size_t(Flag::UndoCopy)].get();
+        std::uint64_t any = 0;
+        for (int w = 0; w < ChunkWords; ++w) {
+            const std::uint32_t lo = std::uint32_t(w) * 64;
+            const std::uint64_t valid =
+                lo + 64 <= count ? ~std::uint64_t{0} : lo >= count ? 0 : (std::uint64_t{1} << (count - lo)) - 1;
+            any |= flip[w] = ~(pre ? pre->w[w] : 0) & valid;
+        }
+        return any != 0;
+    };
+    const bool mapping = !prefix.isEmpty() && keepsReasons_;
+    std::vector<std::vector<std::uint8_t>> uses(mapping ? n : 0);
+    std::vector<std::uint32_t> map;
+    if (mapping) {
+        // The codes the flipped bets use, each given the prefix once, in code order.
+        const std::uint32_t limit = reasons_.size();
+        std::vector<std::atomic<std::uint64_t>> used((limit + 63) / 64);
+        parallelFor(
+            n,
+            [&](std::size_t c) {
+                std::uint64_t flip[ChunkWords];
+                if (!flipOf(c, flip)) return;
+                const Codes* codes = chunks_[c].codes.get();
+                uses[c] = entryUses(codes, flip, chunkSize(c));
+                for (std::size_t k = 0; k < uses[c].size(); ++k) {
+                    const std::uint32_t d = codes ? codes->dict[k] : 0;
+                    if ((uses[c][k] & 1) && d < limit)
+                        used[d / 64].fetch_or(std::uint64_t{1} << (d % 64), std::memory_order_relaxed);
+                }
+            },
+            {}, {}, 0);
+        map.assign(limit, 0);
+        for (std::uint32_t d = 0; d < limit; ++d)
+            if (used[d / 64].load(std::memory_order_relaxed) >> (d % 64) & 1)
+                map[d] = e.reasons().intern(prefix + reasons_.text(d));
+    }
+    parallelFor(
+        n,
+        [&](std::size_t c) {
+            const ChunkState& src = chunks_[c];
+            const auto& was = src.flags;
+            ChunkState next = src;
+            next.flags[size_t(Flag::Scratch)] = sameOr(was[size_t(Flag::UndoCopy)], was[size_t(Flag::Scratch)]);
+            next.flags[size_t(Flag::UndoCopy)] = sameOr(was[size_t(Flag::Excluded)], was[size_t(Flag::UndoCopy)]);
+            std::uint64_t flip[ChunkWords];
+            if (flipOf(c, flip)) {
+                const Block* ex = src.flags[size_t(Flag::Excluded)].get();
+                auto b = newBlock();
+                std::uint64_t any = 0;
+                for (int w = 0; w < ChunkWords; ++w) any |= b->w[w] = (ex ? ex->w[w] : 0) ^ flip[w];
+                next.flags[size_t(Flag::Excluded)] = any ? std::shared_ptr<const Block>(std::move(b)) : nullptr;
+                if (mapping) next.codes = flipCodes(src.codes, flip, chunkSize(c), uses[c], map);
+                indexChunk(next, chunkSize(c));
+            }
+            bool changed = next.codes != src.codes;
+            for (int f = 0; f < FlagCount; ++f) changed |= next.flags[size_t(f)] != src.flags[size_t(f)];
+            if (!changed) return;
+            e.chunks_[c] = std::move(next);
+            e.dirty_[c] = 1;
+        },
+        {}, {}, 0);
     return commit(e);
 }
 
-std::vector<bool> BetList::usedCodes(Edit& e, std::uint32_t limit, std::optional<Flag> clear) {
-    if (!clear) {
-        // Every bet: the dictionaries of the chunks hold exactly the codes used.
-        std::vector<bool> used(limit, false);
-        for (const ChunkState& s : e.chunks_) {
-            if (!s.codes) {
-                if (limit) used[0] = true;
-                continue;
-            }
-            for (std::uint32_t d : s.codes->dict)
-                if (d < limit) used[d] = true;
-        }
-        return used;
-    }
-    const std::size_t words = (limit + 63) / 64;
-    std::vector<std::uint64_t> all(words, 0);
-    std::mutex lock;
-    e.pass([&](ChunkCursor& cur) {
-        thread_local std::vector<std::uint64_t> seen;
-        seen.assign(words, 0);
-        const std::uint64_t* sel = clear ? cur.get(*clear) : nullptr;
-        auto mark = [&](std::uint32_t c) {
-            if (c < limit) seen[c / 64] |= std::uint64_t{1} << (c % 64);
-        };
-        // Which entries of the chunk's dictionary the bets not selected use.
-        const Codes* codes = cur.src_->codes.get();
-        const std::size_t entries = codes ? codes->dict.size() : 1;
-        std::vector<std::uint8_t> usedEntry(entries, 0);
-        for (int w = 0; w < cur.words; ++w) {
-            const std::uint64_t open = ~(sel ? sel[w] : 0) & cur.valid(w);
-            if (!open) continue;
-            if (!codes || !codes->bits) {
-                usedEntry[0] = 1;
-                continue;
-            }
-            if (codes->bits == 1) {
-                const std::uint64_t ones = codes->words->data()[w];
-                if (open & ones) usedEntry[1] = 1;
-                if (open & ~ones) usedEntry[0] = 1;
-                continue;
-            }
-            for (std::uint64_t x = open; x; x &= x - 1) {
-                const std::uint32_t i = std::uint32_t(w) * 64 + std::uint32_t(__builtin_ctzll(x));
-                usedEntry[readIndex(codes->words->data(), codes->bits, i)] = 1;
-            }
-        }
-        for (std::size_t k = 0; k < entries; ++k)
-            if (usedEntry[k]) mark(codes ? codes->dict[k] : 0);
-        std::lock_guard<std::mutex> g(lock);
-        for (std::size_t w = 0; w < words; ++w) all[w] |= seen[w];
-    });
+std::vector<bool> BetList::usedCodes(Edit& e, std::uint32_t limit) {
+    // The dictionaries of the chunks hold exactly the codes used.
     std::vector<bool> used(limit, false);
-    for (std::uint32_t c = 0; c < limit; ++c) used[c] = (all[c / 64] >> (c % 64)) & 1;
+    for (const ChunkState& s : e.chunks_) {
+        if (!s.codes) {
+            if (limit) used[0] = true;
+            continue;
+        }
+        for (std::uint32_t d : s.codes->dict)
+            if (d < limit) used[d] = true;
+    }
     return used;
 }
 
-std::vector<std::uint32_t> BetList::prefixMap(Edit& e, const QString& prefix, std::optional<Flag> clear) {
+std::vector<std::uint32_t> BetList::prefixMap(Edit& e, const QString& prefix) {
     if (prefix.isEmpty() || !keepsReasons_) return {};
     const std::uint32_t n = reasons_.size();
-    const std::vector<bool> used = usedCodes(e, n, clear);
+    const std::vector<bool> used = usedCodes(e, n);
     std::vector<std::uint32_t> map(n, 0);
     for (std::uint32_t c = 0; c < n; ++c)
         if (used[c]) map[c] = e.reasons().intern(prefix + reasons_.text(c));
@@ -1161,7 +1263,7 @@ std::vector<std::uint32_t> BetList::prefixMap(Edit& e, const QString& prefix, st
 void BetList::compactReasons(Edit& e, ReasonTable& table) {
     if (!keepsReasons_ || table.size() < std::max<std::uint32_t>(1024, 2 * compactMark_)) return;
     // The edit's codes may already point at texts it added: they are in `table`.
-    const std::vector<bool> used = usedCodes(e, table.size(), std::nullopt);
+    const std::vector<bool> used = usedCodes(e, table.size());
     std::uint32_t inUse = 0;
     for (bool u : used) inUse += u;
     if (2 * inUse + 64 < table.size()) {

@@ -438,12 +438,11 @@ private:
     friend class Store;
     friend struct Builder;
     void adopt(std::vector<ChunkState> chunks, ReasonTable reasons, std::shared_ptr<const ValueSource> values);
-    // The codes in use among the bets of `edit` whose `clear` flag is not
-    // set (every bet without one), marked by code below `limit`.
-    std::vector<bool> usedCodes(Edit& edit, std::uint32_t limit, std::optional<Flag> clear);
+    // The codes in use in `edit`, marked by code below `limit`.
+    std::vector<bool> usedCodes(Edit& edit, std::uint32_t limit);
     // old code -> code of prefix + its text, for the codes in use; empty
     // when there is no prefix or the list keeps no reasons.
-    std::vector<std::uint32_t> prefixMap(Edit& edit, const QString& prefix, std::optional<Flag> clear);
+    std::vector<std::uint32_t> prefixMap(Edit& edit, const QString& prefix);
     // Drops reason texts no bet uses once the table has doubled since the last time.
     void compactReasons(Edit& edit, ReasonTable& table);
     long long chunkRemainingBefore(std::size_t c) const { return prefix_[c]; }

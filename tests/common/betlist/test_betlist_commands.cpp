@@ -11,7 +11,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 
 using namespace betlist;
 using namespace betlist_test;
@@ -320,6 +322,123 @@ TEST(BetListCommands, InversionsAndUndoAsTheWindowDescribesThem) {
     l->takeUndoCopy();
     l->undoLastFilter();
     EXPECT_EQ(l->remaining(), filtered);
+}
+
+// Invert last over states where the reasons of the bets it flips and of
+// the bets it leaves meet in a chunk: one reason on both sides, a flipped
+// reason that becomes one a left bet holds, hundreds of reasons in a chunk,
+// a chunk with nothing to flip, no prefix. Three in a row match the model
+// each time, and the stored list reads back the same.
+TEST(BetListCommands, InvertLastWhereReasonsOfFlippedAndLeftBetsMeet) {
+    auto keepReason = [](int share, int salt) {
+        Rule r = hashRule(share, salt);
+        r.outcome = [](std::uint32_t) { return Outcome{1, ReasonOp::Keep}; };
+        return r;
+    };
+    auto hashed = [](Packed b, int share, int salt) {
+        const std::uint64_t h = (b ^ std::uint64_t(salt) * 0x9E3779B97F4A7C15ULL) * 0xBF58476D1CE4E5B9ULL;
+        return int(h >> 60) < share;
+    };
+    struct Case {
+        const char* name;
+        QString prefix;
+        std::function<void(BetList&, Model&)> before;
+    };
+    const std::vector<Case> cases = {
+        {"no reason on both sides", kLast,
+         [&](BetList& l, Model& m) {
+             RunOptions o;
+             o.undoCopy = false;
+             ASSERT_TRUE(l.run(keepReason(5, 1), o).ok());
+             m.filter(false, [&](Packed b, int* ex, QString*) { *ex = hashed(b, 5, 1); });
+             ASSERT_TRUE(l.takeUndoCopy().ok());
+             m.takeUndo();
+             ASSERT_TRUE(l.run(hashRule(6, 2), RunOptions{}).ok());
+             modelHashRule(m, 6, 2);
+         }},
+        {"a flipped reason becomes a left one", kLast,
+         [&](BetList& l, Model& m) {
+             for (long long idx = 5; idx <= l.size(); idx += 997) {
+                 const QString why = kLast + QStringLiteral("过滤3-%1").arg(1 + idx % 2);
+                 l.toggleManual(idx, why);
+                 m.toggle(idx, why);
+             }
+             ASSERT_TRUE(l.run(hashRule(6, 3), RunOptions{}).ok());
+             modelHashRule(m, 6, 3);
+         }},
+        {"hundreds of reasons in a chunk", kLast,
+         [&](BetList& l, Model& m) {
+             ASSERT_TRUE(l.run(hashRule(4, 4), RunOptions{}).ok());
+             modelHashRule(m, 4, 4);
+             ASSERT_TRUE(l.run(manyRule(5, Scope::Remaining), RunOptions{Scope::Remaining}).ok());
+             modelManyRule(m, 5, Scope::Remaining);
+         }},
+        {"nothing to flip in the first chunk", kLast,
+         [&](BetList& l, Model& m) {
+             Rule first = hashRule(0, 0);
+             first.maxVerdict = 1;
+             first.decide = perBet([](Packed b) { return place(b, 0) <= 2; });
+             first.text = [](std::uint32_t) { return QStringLiteral("前二"); };
+             ASSERT_TRUE(l.run(first, RunOptions{}).ok());
+             m.filter(true, [](Packed b, int* ex, QString* why) {
+                 if (place(b, 0) <= 2) *ex = 1, *why = QStringLiteral("前二");
+             });
+             ASSERT_TRUE(l.run(hashRule(7, 6), RunOptions{}).ok());
+             modelHashRule(m, 7, 6);
+         }},
+        {"a left reason is the new reason of a flipped one", kLast,
+         [&](BetList& l, Model& m) {
+             // Bet 1 gets X, bets 2 and 3 the prefix and X, all remaining;
+             // then bet 2 alone goes into the undo copy.
+             const QString x = QStringLiteral("过滤9-1");
+             auto reasonOnly = [&](std::vector<long long> idx, const QString& why) {
+                 std::vector<Packed> bets;
+                 for (long long i : idx) bets.push_back(l.bet(i));
+                 Rule r;
+                 r.decide = perBet([bets](Packed b) { return std::find(bets.begin(), bets.end(), b) != bets.end(); });
+                 r.outcome = [](std::uint32_t) { return Outcome{-1, ReasonOp::Set}; };
+                 r.text = [why](std::uint32_t) { return why; };
+                 ASSERT_TRUE(l.run(r, RunOptions{}).ok());
+                 m.filter(true, [&](Packed b, int*, QString* reason) {
+                     if (std::find(bets.begin(), bets.end(), b) != bets.end()) *reason = why;
+                 });
+             };
+             reasonOnly({1}, x);
+             reasonOnly({2, 3}, kLast + x);
+             ASSERT_TRUE(l.toggleManual(2, kLast + x).value());
+             m.toggle(2, kLast + x);
+             ASSERT_TRUE(l.takeUndoCopy().ok());
+             m.takeUndo();
+         }},
+        {"no prefix", QString(),
+         [&](BetList& l, Model& m) {
+             ASSERT_TRUE(l.run(hashRule(5, 7), RunOptions{}).ok());
+             modelHashRule(m, 5, 7);
+             ASSERT_TRUE(l.run(hashRule(5, 8), RunOptions{}).ok());
+             modelHashRule(m, 5, 8);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDb t;
+        auto l = generatedList(seq(1, 16), seq(1, 8));  // 122,304 bets, two chunks, the second not full
+        ASSERT_TRUE(l->attach(*t.db).ok());
+        Model m(betsOf(*l));
+        c.before(*l, m);
+        ASSERT_TRUE(sameAsModel(*l, m));
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(::testing::Message() << "inversion " << k + 1);
+            const long long remaining = l->remaining();
+            const CommandResult r = l->invertLast(c.prefix);
+            ASSERT_TRUE(r.ok());
+            m.invertLast(c.prefix);
+            ASSERT_TRUE(sameAsModel(*l, m));
+            EXPECT_EQ(r.remaining - remaining, r.restored - r.removed);
+        }
+        auto back = Store::load(*t.db, l->name());
+        ASSERT_EQ(back.status, Store::LoadResult::Loaded) << qPrintable(back.error);
+        EXPECT_TRUE(sameAsModel(*back.list, m));
+    }
 }
 
 TEST(BetListCommands, CancelledRunLeavesTheListAsItWas) {

@@ -11,6 +11,10 @@
 #include "zonepick/filters/filters_numbers.h"
 #include "zonepick/filters/grouptemplate.h"
 
+#include <algorithm>
+#include <random>
+#include <set>
+
 using namespace betlist;
 using namespace betlist_test;
 namespace zf = zonepick::filters;
@@ -132,6 +136,95 @@ TEST(BetListFilters, TemplateFilterAsToday) {
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.removed, 0);
     EXPECT_EQ(b.l->remaining(), before);
+}
+
+// Every bet of a game in list order.
+std::vector<Packed> gameBets(const Shape& shape, const Source& source) {
+    auto r = build(QStringLiteral("zuhe"), shape, source, nullptr);
+    EXPECT_TRUE(r.ok());
+    std::vector<Packed> out;
+    for (long long i = 1; i <= r.list->size(); ++i) out.push_back(r.list->bet(i));
+    return out;
+}
+
+Packed swapFirstTwo(Packed b) { return (b & ~Packed{0xFFFF}) | (b & 0xFF) << 8 | (b >> 8 & 0xFF); }
+
+// The group template against a plain set of its bets, on lists whose game
+// is small enough to be looked up by number and on one that is not, each
+// with bets of no game form among the list and the template (places out of
+// order or range, bytes past the game's places, the zero bet): exactly the
+// remaining bets equal place by place to a template bet go; the excluded
+// bets, every reason and the undo copy stay as they were.
+TEST(BetListFilters, TemplateFilterRemovesExactlyTheTemplatesBets) {
+    struct Case {
+        const char* name;
+        Shape shape;
+        std::vector<Packed> game;   // the list's bets of the game, in list order
+        std::vector<Packed> others;  // odd bets; the even ones also join the list
+    };
+    const Packed b1 = b7_(1, 2, 4, 6, 8, 1, 3);
+    const std::vector<Packed> twoZoneOdd = {swapFirstTwo(b1),
+                                            b7_(0, 2, 4, 6, 8, 1, 3),
+                                            b7_(200, 201, 202, 203, 204, 1, 2),
+                                            b1 | Packed{1} << 56,
+                                            b7_(1, 2, 4, 6, 8, 3, 1),
+                                            0,
+                                            b7_(1, 1, 4, 6, 8, 1, 3),
+                                            b7_(1, 2, 4, 6, 10, 1, 3)};
+    auto twoZone = [](int front, int back, const std::vector<int>& f, const std::vector<int>& b) {
+        return gameBets(Shape::twoZone(front, back), combinations(f, int(f.size()), 5, b, int(b.size()), 2));
+    };
+    const std::vector<Case> cases = {
+        {"5 + 2 of 9 and 4", Shape::twoZone(9, 4), twoZone(9, 4, seq(1, 9), seq(1, 4)), twoZoneOdd},
+        {"5 + 2 of 16 and 8, two chunks", Shape::twoZone(16, 8), twoZone(16, 8, seq(1, 16), seq(1, 8)), twoZoneOdd},
+        {"a few bets of the whole 5 + 2 game", Shape::twoZone(35, 12),
+         twoZone(35, 12, {2, 7, 11, 19, 23, 30, 35}, {1, 6, 12}), twoZoneOdd},
+        {"six numbers of 12", Shape::sixNumber(12),
+         gameBets(Shape::sixNumber(12), combinations(seq(1, 12), 12, 6, {}, 0, 0)),
+         {pack({2, 1, 3, 4, 5, 6}), pack({1, 2, 3, 4, 5, 13}), 0, pack({1, 2, 3, 4, 5, 6, 7}),
+          pack({1, 2, 3, 4, 6, 5})}},
+        {"three digits", Shape::digits(3),
+         gameBets(Shape::digits(3), digitChoices(std::vector<std::vector<int>>(3, seq(0, 9)))),
+         {pack({10, 0, 0}), pack({0, 0, 0, 1}), pack({9, 9, 12}), pack({3, 255, 3})}},
+    };
+    for (const Case& c : cases)
+        for (bool oddInTemplate : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << c.name << (oddInTemplate ? ", odd bets in the template" : ""));
+            std::vector<Packed> bets = c.game;
+            for (std::size_t i = 0; i < c.others.size(); i += 2) bets.push_back(c.others[i]);
+            bets.push_back(swapFirstTwo(c.game[1]));
+            bets.push_back(swapFirstTwo(c.game[3]));
+            // The template: every third bet of the game in a shuffled order, one twice, and the odd bets.
+            std::vector<Packed> templ;
+            for (std::size_t i = 0; i < c.game.size(); i += 3) templ.push_back(c.game[i]);
+            templ.push_back(c.game[0]);
+            std::shuffle(templ.begin(), templ.end(), std::mt19937(9));
+            if (oddInTemplate)
+                templ.insert(templ.begin() + std::ptrdiff_t(templ.size() / 2), c.others.begin(), c.others.end());
+            const std::set<Packed> held(templ.begin(), templ.end());
+
+            auto l = BetList::fromBets(kT, c.shape, bets);
+            for (long long idx : {2LL, 4LL, (long long)bets.size()}) l->toggleManual(idx, zonepick::list::ManualReason);
+            std::vector<bool> ex, pre;
+            std::vector<QString> why;
+            long long expected = 0;
+            for (long long i = 1; i <= l->size(); ++i) {
+                ex.push_back(l->excluded(i));
+                pre.push_back(l->flag(Flag::UndoCopy, i));
+                why.push_back(l->reason(i));
+                expected += !l->excluded(i) && held.count(l->bet(i));
+            }
+            const auto r = runTemplateFilter(*l, BetList::fromBets(QStringLiteral("zuheMoban"), c.shape, templ).get());
+            ASSERT_TRUE(r.ok());
+            EXPECT_EQ(r.removed, expected);
+            EXPECT_EQ(r.restored, 0);
+            for (long long i = 1; i <= l->size(); ++i) {
+                const std::size_t k = std::size_t(i - 1);
+                ASSERT_EQ(l->excluded(i), ex[k] || held.count(l->bet(i)) > 0) << "bet " << i;
+                ASSERT_EQ(l->flag(Flag::UndoCopy, i), pre[k]) << "bet " << i;
+                ASSERT_EQ(l->reason(i), why[k]) << "bet " << i;
+            }
+        }
 }
 
 std::vector<Draw> realDraws() {
