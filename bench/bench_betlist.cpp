@@ -14,7 +14,8 @@
 // BETLIST_THREADS sets the threads (all by default); BETLIST_SQL_FULL=1 also
 // measures the SQLite reference on the whole game (slow); BENCH_RUNS the runs
 // of each figure (5, at least); BETLIST_GAME=small or whole one list alone;
-// BETLIST_PART=filters, history or flags that part of the commands alone.
+// BETLIST_PART=filters, history or flags that part of the commands alone;
+// BETLIST_HISTORY=2.3,3.1 only those history figures (level.zone).
 #include "bench/benchsupport.h"
 #include "bench/sqlref/sqlfilters.h"
 #include "bench/sqlref/sqllist.h"
@@ -144,6 +145,15 @@ void printSplit() {
 bool measured(const char* part) {
     const char* p = std::getenv("BETLIST_PART");
     return !p || std::string(p) == part;
+}
+
+// Whether history figure level.zone is measured (BETLIST_HISTORY unset: every one).
+bool historyMeasured(int level, int zone) {
+    const char* p = std::getenv("BETLIST_HISTORY");
+    if (!p) return true;
+    const std::string want = std::to_string(level) + "." + std::to_string(zone);
+    const std::string list = std::string(",") + p + ",";
+    return list.find("," + want + ",") != std::string::npos;
 }
 
 int runs() {
@@ -450,6 +460,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
     static const int thresholds[3][3] = {{5, 0, 6}, {4, 2, 5}, {3, 1, 4}};
     for (int level = 1; level <= 3 && measured("history"); ++level)
         for (int zone = 1; zone <= 3; ++zone) {
+            if (!historyMeasured(level, zone)) continue;
             const Zone z = Zone(zone);
             const int t = thresholds[level - 1][zone - 1];
             CommandResult res;
