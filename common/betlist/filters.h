@@ -137,6 +137,8 @@ public:
         Best last = 0;
         std::vector<std::uint64_t> memoKey;
         std::vector<Best> memo;
+        std::vector<std::uint32_t> memoFound;  // generation of Found the id below is of
+        std::vector<std::uint16_t> memoId;
         // Whole zone: the entries of the last front numbers and, from the
         // second bet with them on, the best per back number and per back
         // pair, each under the generation of its front in the top half.
@@ -159,11 +161,38 @@ public:
 
     Best bestOf(Packed bet, Cursor& cursor, int drawFrom) const;
     Best bestOf(Packed bet, int drawFrom) const;  // without a cursor
-    // A filter's work on n bets: the bets of `scope` sharing at least
-    // `threshold` numbers get their bit set in `hits` (zeroed beforehand)
-    // and their match in best[i]; other entries of `best` are left alone.
+    // What a filter's scan leaves of one chunk: each distinct match of the
+    // bets it hits once, in order of first use, and per bet hit the index
+    // of its match among them.
+    class Found {
+    public:
+        Found();
+        void clear();
+        std::uint16_t idOf(Best b);  // the index of b, added when new
+        const std::vector<Best>& matches() const { return matches_; }
+        const std::uint16_t* of() const { return of_.data(); }
+        std::uint16_t* of() { return of_.data(); }
+        std::uint32_t generation() const { return generation_; }
+
+    private:
+        struct Slot {
+            std::uint32_t generation = 0;
+            Best best = 0;
+            std::uint32_t id = 0;
+        };
+        std::uint16_t add(Best b);
+        std::vector<Best> matches_;
+        std::vector<std::uint16_t> of_;
+        std::uint32_t generation_ = 0;
+        std::vector<Slot> table_;
+        std::vector<Best> recentKey_;
+        std::vector<std::uint16_t> recentId_;
+    };
+    // A filter's work on n bets (n <= ChunkBets): the bets of `scope`
+    // sharing at least `threshold` numbers get their bit set in `hits`
+    // (zeroed beforehand) and their match in `found` (cleared beforehand).
     void scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cursor,
-              std::uint64_t* hits, Best* best) const;
+              std::uint64_t* hits, Found& found) const;
 
     std::int32_t issue(int draw) const { return draws_[size_t(draw)].issue; }
     int drawCount() const { return int(draws_.size()); }
@@ -195,6 +224,7 @@ private:
     Best bestOfTable(const Cursor& cur, std::uint64_t back) const;
     Best bestWhole(Packed bet, Cursor& cur, int from) const;
     Best bestOne(Packed bet, Cursor& cur, int from) const;
+    std::size_t memoSlot(Packed bet, Cursor& cur, int from) const;
     Best bestByDraws(Packed bet) const;
     void reset(Cursor& cur, int drawFrom) const;
     std::uint64_t zoneMaskOf(Packed bet) const {

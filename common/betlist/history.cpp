@@ -56,44 +56,42 @@ inline void subsetsOf(std::uint64_t mask, int least, F&& f) {
     for (int i = 0, e = kSubsets.first[n][least]; i < e; ++i) f(sub[pat[i]]);
 }
 
-// The reason codes of one chunk, packed as they are worked out: each bet's
-// dictionary index is written once, the dictionary grows by what the
-// chunk uses, and the indexes are packed at their final width in one go.
+// The reason codes of one chunk, packed as they are worked out: the
+// dictionary grows by what the chunk uses, each bet's index is written
+// once, and the indexes are packed at their final width in one go.
 class ChunkCodes {
 public:
-    // Keys 0..keys-1 name the codes a run sets; past a bound they are
-    // looked up by code alone.
-    explicit ChunkCodes(std::size_t keys) : index_(ChunkBets) {
-        if (keys <= (std::size_t{1} << 20)) {
-            stamp_.assign(keys, 0);
-            local_.assign(keys, 0);
-        }
-    }
+    ChunkCodes() : index_(ChunkBets) {}
 
     void begin() {
+        dict_.clear();
         if (++generation_ == 0) {
-            std::fill(stamp_.begin(), stamp_.end(), 0u);
+            std::fill(table_.begin(), table_.end(), Slot{});
             generation_ = 1;
         }
-        dict_.clear();
-        std::fill(std::begin(recentKey_), std::end(recentKey_), 0u);
-        if (++tableGen_ == 0) {
-            std::fill(table_.begin(), table_.end(), Slot{});
-            tableGen_ = 1;
+    }
+    // The dictionary entry of a code, added when new (two matches may share a text).
+    std::uint16_t entryOf(std::uint32_t code) {
+        if (2 * (dict_.size() + 1) > table_.size()) grow();
+        const std::size_t mask = table_.size() - 1;
+        for (std::size_t h = (code * 0x9E3779B1u) & mask;; h = (h + 1) & mask) {
+            Slot& s = table_[h];
+            if (s.generation != generation_) {
+                s = Slot{generation_, code, std::uint32_t(dict_.size())};
+                dict_.push_back(code);
+                return std::uint16_t(s.entry);
+            }
+            if (s.code == code) return std::uint16_t(s.entry);
         }
     }
-    // Every bet keeps its code in `old` (null: 0).
-    void keep(const Codes* old, std::uint32_t count) {
-        std::uint16_t* idx = index_.data();
-        if (!old || !old->bits) {
-            std::fill(idx, idx + count, entryOf(old ? old->dict[0] : 0));
-            return;
-        }
-        std::vector<std::uint16_t> to(old->dict.size());
-        for (std::size_t k = 0; k < old->dict.size(); ++k) to[k] = entryOf(old->dict[k]);
-        const std::uint64_t* w = old->words->data();
-        const unsigned bits = old->bits;
+    // Every bet takes the entry of its code in `old` (with indexes).
+    void keep(const Codes& old, std::uint32_t count) {
+        std::vector<std::uint16_t> to(old.dict.size());
+        for (std::size_t k = 0; k < old.dict.size(); ++k) to[k] = entryOf(old.dict[k]);
+        const std::uint64_t* w = old.words->data();
+        const unsigned bits = old.bits;
         const std::uint64_t m = (std::uint64_t{1} << bits) - 1;
+        std::uint16_t* idx = index_.data();
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::uint64_t at = std::uint64_t(i) * bits;
             const unsigned off = unsigned(at & 63);
@@ -102,40 +100,15 @@ public:
             idx[i] = to[size_t(v & m)];
         }
     }
-    // Bet i takes the code of match key k, code() giving it the first time.
-    template <typename F>
-    std::uint16_t entryOfKey(std::size_t k, F&& code) {
-        if (stamp_.empty()) return entryOf(code());
-        if (stamp_[k] != generation_) {
-            stamp_[k] = generation_;
-            local_[k] = entryOf(code());
-        }
-        return local_[k];
-    }
-    // The same for a match word (never 0), through the chunk's recent words.
-    template <typename F>
-    std::uint16_t entryOfWord(std::uint32_t word, F&& entry) {
-        const std::size_t r = (word * 0x9E3779B1u) >> (32 - RecentBits);
-        if (recentKey_[r] != word) {
-            recentKey_[r] = word;
-            recentEntry_[r] = entry();
-        }
-        return recentEntry_[r];
-    }
-    void set(std::uint32_t i, std::uint16_t entry) { index_[i] = entry; }
+    std::uint16_t* index() { return index_.data(); }
+    std::size_t entries() const { return dict_.size(); }
 
-    // The packed codes of `count` bets; null when every one is 0.
-    std::shared_ptr<const Codes> finish(std::uint32_t count) const {
-        bool any = false;
-        for (std::uint32_t c : dict_) any |= c != 0;
-        if (!any) return nullptr;
-        auto c = std::make_shared<Codes>();
-        c->dict = dict_;
-        c->bits = Codes::bitsFor(dict_.size());
-        if (!c->bits) return c;
+    // The packed codes of `count` bets from index(); null when every one is 0.
+    std::shared_ptr<const Codes> pack(std::uint32_t count) const {
+        std::uint64_t* w = nullptr;
+        auto c = start(count, w);
+        if (!w) return c;
         const unsigned bits = c->bits;
-        auto words = std::make_shared<PageArray<std::uint64_t>>((std::size_t(count) * bits + 63) / 64 + 1);
-        std::uint64_t* w = words->data();
         std::uint64_t acc = 0;
         unsigned filled = 0;
         const std::uint16_t* idx = index_.data();
@@ -150,49 +123,61 @@ public:
             }
         }
         if (filled) *w = acc;
-        c->words = std::move(words);
+        return c;
+    }
+    // The same when every bet but those of `which` has entry 0 and bet i
+    // of them entry entryOf[i]: only those bets are written.
+    template <typename F>
+    std::shared_ptr<const Codes> packSparse(std::uint32_t count, const std::uint64_t* which, F&& entryOfBet) const {
+        std::uint64_t* w = nullptr;
+        auto c = start(count, w);
+        if (!w) return c;
+        const unsigned bits = c->bits;
+        forEachBit(which, count, [&](std::uint32_t i) {
+            const std::uint64_t v = entryOfBet(i);
+            const std::uint64_t at = std::uint64_t(i) * bits;
+            const unsigned off = unsigned(at & 63);
+            w[at >> 6] |= v << off;
+            if (off + bits > 64) w[(at >> 6) + 1] |= v >> (64 - off);
+        });
         return c;
     }
 
 private:
-    // The dictionary entry of a code, added when new (two keys may share a text).
-    std::uint16_t entryOf(std::uint32_t code) {
-        if (2 * (dict_.size() + 1) > table_.size()) grow();
-        const std::size_t mask = table_.size() - 1;
-        for (std::size_t h = (code * 0x9E3779B1u) & mask;; h = (h + 1) & mask) {
-            Slot& s = table_[h];
-            if (s.gen != tableGen_) {
-                s = Slot{tableGen_, code, std::uint32_t(dict_.size())};
-                dict_.push_back(code);
-                return std::uint16_t(s.entry);
-            }
-            if (s.code == code) return std::uint16_t(s.entry);
+    // The dictionary and zeroed indexes of its width (`words`, null when
+    // it needs none); null when every code is 0.
+    std::shared_ptr<Codes> start(std::uint32_t count, std::uint64_t*& words) const {
+        bool any = false;
+        for (std::uint32_t c : dict_) any |= c != 0;
+        if (!any) return nullptr;
+        auto c = std::make_shared<Codes>();
+        c->dict = dict_;
+        c->bits = Codes::bitsFor(dict_.size());
+        if (c->bits) {
+            auto w = std::make_shared<PageArray<std::uint64_t>>((std::size_t(count) * c->bits + 63) / 64 + 1);
+            words = w->data();
+            c->words = std::move(w);
         }
+        return c;
     }
     void grow() {
         std::vector<Slot> old(std::max<std::size_t>(256, table_.size() * 2));
         old.swap(table_);
         const std::size_t mask = table_.size() - 1;
         for (const Slot& s : old) {
-            if (s.gen != tableGen_) continue;
+            if (s.generation != generation_) continue;
             std::size_t h = (s.code * 0x9E3779B1u) & mask;
-            while (table_[h].gen == tableGen_) h = (h + 1) & mask;
+            while (table_[h].generation == generation_) h = (h + 1) & mask;
             table_[h] = s;
         }
     }
     struct Slot {
-        std::uint32_t gen = 0, code = 0, entry = 0;
+        std::uint32_t generation = 0, code = 0, entry = 0;
     };
-    std::vector<Slot> table_;
-    std::uint32_t tableGen_ = 0;
-    static constexpr int RecentBits = 9;
-    std::uint32_t recentKey_[1 << RecentBits] = {};
-    std::uint16_t recentEntry_[1 << RecentBits] = {};
-    std::uint32_t generation_ = 0;
-    std::vector<std::uint32_t> stamp_;
-    std::vector<std::uint16_t> local_;
     std::vector<std::uint16_t> index_;
     std::vector<std::uint32_t> dict_;
+    std::vector<Slot> table_;
+    std::uint32_t generation_ = 0;
 };
 
 }  // namespace
@@ -212,36 +197,39 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
         return;
     }
     // The subsets of every draw, latest draw first, so the first draw that
-    // brings a subset is the latest holding it.
+    // brings a subset is the latest holding it. The table grows as entries
+    // come, kept at most half full.
     const std::uint32_t nd = std::uint32_t(draws_.size());
     auto zoneOf = [&](Packed p) { return zone == Zone::Back ? backMask(shape_, p) : frontMask(shape_, p); };
-    std::size_t most = 0;
-    for (const Draw& d : draws_) most += std::size_t(1) << bitCount(zoneOf(d.numbers));
-    std::size_t n = 16;
-    while (n < most * 2) n <<= 1;
-    std::vector<std::uint32_t> ids(n, 0);
-    const std::uint64_t slotMask = n - 1;
+    table_.assign(1024, Slot{});
+    tableMask_ = table_.size() - 1;
+    auto grow = [&] {
+        std::vector<Slot> old(table_.size() * 2);
+        old.swap(table_);
+        tableMask_ = table_.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.id) continue;
+            std::size_t i = slotOf(s.mask, tableMask_);
+            while (table_[i].id) i = (i + 1) & tableMask_;
+            table_[i] = s;
+        }
+    };
     // Whole zone: every (entry, draw) holding it, for the back numbers below.
     std::vector<std::uint32_t> seenBy, seenDraw;
     for (std::uint32_t d = 0; d < nd; ++d) {
         subsetsOf(zoneOf(draws_[d].numbers), minSize_, [&](std::uint64_t g) {
             if (g == 0 && !twoPart_) return;
-            std::uint32_t id = 0;
-            if (g == 0) {
-                id = emptyEntry_;
-            } else {
-                for (std::size_t i = slotOf(g, slotMask);; i = (i + 1) & slotMask) {
-                    const std::uint32_t at = ids[i];
-                    if (!at) {
-                        ids[i] = std::uint32_t(entries_.size() + 1);
-                        break;
-                    }
-                    if (entries_[at - 1].mask == g) {
-                        id = at;
+            std::uint32_t id = g == 0 ? emptyEntry_ : 0;
+            std::size_t at = 0;
+            if (g != 0)
+                for (at = slotOf(g, tableMask_);; at = (at + 1) & tableMask_) {
+                    const Slot& s = table_[at];
+                    if (!s.id) break;
+                    if (s.mask == g) {
+                        id = s.id;
                         break;
                     }
                 }
-            }
             if (!id) {
                 Entry e;
                 e.mask = g;
@@ -249,24 +237,18 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
                 e.best = best(int(e.size), d);
                 entries_.push_back(e);
                 id = std::uint32_t(entries_.size());
-                if (g == 0) emptyEntry_ = id;
+                if (g == 0) {
+                    emptyEntry_ = id;
+                } else {
+                    table_[at] = Slot{g, id, e.best};
+                    if (2 * entries_.size() > table_.size()) grow();
+                }
             }
             if (twoPart_) {
                 seenBy.push_back(id - 1);
                 seenDraw.push_back(d);
             }
         });
-    }
-    // The lookup table, as small as the entries allow so it stays in cache.
-    n = 16;
-    while (n < entries_.size() * 2) n <<= 1;
-    table_.assign(n, Slot{});
-    tableMask_ = n - 1;
-    for (std::uint32_t e = 0; e < entries_.size(); ++e) {
-        if (entries_[e].mask == 0) continue;
-        std::size_t i = slotOf(entries_[e].mask, tableMask_);
-        while (table_[i].id) i = (i + 1) & tableMask_;
-        table_[i] = Slot{entries_[e].mask, e + 1, entries_[e].best};
     }
     if (!twoPart_) return;
 
@@ -462,21 +444,29 @@ inline HistoryIndex::Best HistoryIndex::bestWhole(Packed bet, Cursor& cur, int f
     return cur.table ? bestOfTable(cur, bm) : bestOfEntries(cur.entries.data(), cur.entries.size(), bm, cur.from);
 }
 
-inline HistoryIndex::Best HistoryIndex::bestOne(Packed bet, Cursor& cur, int from) const {
+inline std::size_t HistoryIndex::memoSlot(Packed bet, Cursor& cur, int from) const {
     // Keyed by the zone's places as they stand: equal places, equal numbers.
     const Packed key = bet & keyBytes_;
-    if (key == cur.lastKey) return cur.last;
     if (cur.memoKey.empty()) {
         cur.memoKey.assign(1024, ~std::uint64_t{0});
         cur.memo.assign(1024, 0);
+        cur.memoFound.assign(1024, 0);
+        cur.memoId.assign(1024, 0);
     }
     const std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ULL) >> 54);
     if (cur.memoKey[slot] != key) {
         cur.memoKey[slot] = key;
         cur.memo[slot] = bestOfZone(zoneMaskOf(bet), from);
+        cur.memoFound[slot] = 0;
     }
+    return slot;
+}
+
+inline HistoryIndex::Best HistoryIndex::bestOne(Packed bet, Cursor& cur, int from) const {
+    const Packed key = bet & keyBytes_;
+    if (key == cur.lastKey) return cur.last;
     cur.lastKey = key;
-    cur.last = cur.memo[slot];
+    cur.last = cur.memo[memoSlot(bet, cur, from)];
     return cur.last;
 }
 
@@ -513,32 +503,106 @@ HistoryIndex::Best HistoryIndex::bestOf(Packed bet, int drawFrom) const {
     return b;
 }
 
+HistoryIndex::Found::Found() : of_(ChunkBets), recentKey_(512, 0), recentId_(512, 0) {}
+
+void HistoryIndex::Found::clear() {
+    matches_.clear();
+    std::fill(recentKey_.begin(), recentKey_.end(), Best(0));
+    if (++generation_ == 0) {
+        std::fill(table_.begin(), table_.end(), Slot{});
+        generation_ = 1;
+    }
+}
+
+inline std::uint16_t HistoryIndex::Found::idOf(Best b) {
+    // Matches come round within a few bets: a small cache in front.
+    const std::size_t r = (b * 0x9E3779B1u) >> 23;
+    if (recentKey_[r] != b) {
+        recentKey_[r] = b;
+        recentId_[r] = add(b);
+    }
+    return recentId_[r];
+}
+
+std::uint16_t HistoryIndex::Found::add(Best b) {
+    if (2 * (matches_.size() + 1) > table_.size()) {
+        std::vector<Slot> old(std::max<std::size_t>(1024, table_.size() * 2));
+        old.swap(table_);
+        for (const Slot& s : old) {
+            if (s.generation != generation_) continue;
+            std::size_t h = (s.best * 0x9E3779B1u) & (table_.size() - 1);
+            while (table_[h].generation == generation_) h = (h + 1) & (table_.size() - 1);
+            table_[h] = s;
+        }
+    }
+    for (std::size_t h = (b * 0x9E3779B1u) & (table_.size() - 1);; h = (h + 1) & (table_.size() - 1)) {
+        Slot& s = table_[h];
+        if (s.generation != generation_) {
+            s = Slot{generation_, b, std::uint32_t(matches_.size())};
+            matches_.push_back(b);
+            return std::uint16_t(s.id);
+        }
+        if (s.best == b) return std::uint16_t(s.id);
+    }
+}
+
 void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cur,
-                        std::uint64_t* hits, Best* out) const {
+                        std::uint64_t* hits, Found& found) const {
     const Best least = Best(threshold) << CountShift;
-    auto each = [&](auto&& bestOfBet) {
-        const std::uint32_t nw = (n + 63) / 64;
+    std::uint16_t* of = found.of();
+    const std::uint32_t nw = (n + 63) / 64;
+    // f(i) gives bet i's match and its index, or false when it is below the threshold.
+    auto each = [&](auto&& f) {
         for (std::uint32_t w = 0; w < nw; ++w) {
             std::uint64_t hit = 0;
             for (std::uint64_t x = scope[w]; x; x &= x - 1) {
                 const int k = std::countr_zero(x);
                 const std::uint32_t i = w * 64 + std::uint32_t(k);
                 if (i >= n) break;
-                const Best b = bestOfBet(bets[i]);
-                if (b < least) continue;
-                hit |= std::uint64_t{1} << k;
-                out[i] = b;
+                if (f(i)) hit |= std::uint64_t{1} << k;
             }
             hits[w] |= hit;
         }
     };
-    if (byDraws_) return each([&](Packed b) { return bestByDraws(b); });
+    // Other matches: the index of the last one reused while it repeats.
+    Best lastBest = 0;
+    std::uint16_t lastId = 0;
+    auto keep = [&](std::uint32_t i, Best b) {
+        if (b < least) return false;
+        if (b != lastBest) {
+            lastBest = b;
+            lastId = found.idOf(b);
+        }
+        of[i] = lastId;
+        return true;
+    };
+    if (byDraws_) return each([&](std::uint32_t i) { return keep(i, bestByDraws(bets[i])); });
     reset(cur, threshold);
     const int from = smallest(threshold);
-    if (twoPart_)
-        each([&](Packed b) { return bestWhole(b, cur, from); });
-    else
-        each([&](Packed b) { return bestOne(b, cur, from); });
+    if (twoPart_) return each([&](std::uint32_t i) { return keep(i, bestWhole(bets[i], cur, from)); });
+
+    // One zone: the match and its index kept with each key in the memo.
+    const std::uint32_t g = found.generation();
+    Packed lastKey = ~Packed{0};
+    bool lastHit = false;
+    lastId = 0;
+    each([&](std::uint32_t i) {
+        const Packed key = bets[i] & keyBytes_;
+        if (key != lastKey) {
+            lastKey = key;
+            const std::size_t slot = memoSlot(bets[i], cur, from);
+            lastHit = cur.memo[slot] >= least;
+            if (lastHit) {
+                if (cur.memoFound[slot] != g) {
+                    cur.memoFound[slot] = g;
+                    cur.memoId[slot] = found.idOf(cur.memo[slot]);
+                }
+                lastId = cur.memoId[slot];
+            }
+        }
+        if (lastHit) of[i] = lastId;
+        return lastHit;
+    });
 }
 
 // ------------------------------------------------------------------ values
@@ -610,8 +674,6 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
         // thread: code + 1, 0 until then.
         const std::size_t keys = index ? std::size_t(index->drawCount()) * MaxPlaces : 0;
         std::vector<std::atomic<std::uint32_t>> codeOf(list.keepsReasons() ? keys : 0);
-        static std::atomic<std::uint64_t> runs{0};
-        const std::uint64_t run = ++runs;
         const bool ok = e.pass(
             [&](ChunkCursor& cur) {
                 const std::uint64_t* ex = cur.get(Flag::Excluded);
@@ -620,53 +682,62 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
                 std::memcpy(cur.put(Flag::UndoCopy), ex, sizeof(std::uint64_t) * size_t(cur.words));
                 std::memcpy(cur.put(Flag::Valued), scope, sizeof(std::uint64_t) * size_t(cur.words));
                 if (!index) return;
-                thread_local std::vector<HistoryIndex::Best> best(ChunkBets);
+                thread_local HistoryIndex::Found found;
+                found.clear();
                 std::uint64_t hits[ChunkWords] = {};
                 HistoryIndex::Cursor at;
-                index->scan(cur.bets, cur.count, scope, threshold, at, hits, best.data());
+                index->scan(cur.bets, cur.count, scope, threshold, at, hits, found);
                 std::uint64_t any = 0, all = ~std::uint64_t{0};
+                int hitCount = 0;
                 for (int w = 0; w < cur.words; ++w) {
                     any |= hits[w];
                     all &= hits[w] | ~cur.valid(w);
+                    hitCount += bitCount(hits[w]);
                 }
                 if (!any) return;
                 std::uint64_t* out = cur.put(Flag::Excluded);
                 for (int w = 0; w < cur.words; ++w) out[w] |= hits[w];
                 if (codeOf.empty()) return;
 
-                thread_local std::unique_ptr<ChunkCodes> packer;
-                thread_local std::uint64_t packerRun = 0;
-                if (packerRun != run) {
-                    packer = std::make_unique<ChunkCodes>(keys);
-                    packerRun = run;
-                }
-                ChunkCodes& codes = *packer;
+                thread_local ChunkCodes codes;
                 codes.begin();
                 // The edit's only pass: the chunk's codes are still the list's.
-                if (all != ~std::uint64_t{0}) codes.keep(list.chunkState(cur.chunk).codes.get(), cur.count);
-                HistoryIndex::Best last = 0;
-                std::uint16_t entry = 0;
-                forEachBit(hits, cur.count, [&](std::uint32_t i) {
-                    const HistoryIndex::Best b = best[i];
-                    if (b != last) {
-                        last = b;
-                        entry = codes.entryOfWord(b, [&] {
-                            const int c = HistoryIndex::countOf(b);
-                            const std::uint32_t d = HistoryIndex::drawOf(b);
-                            const std::size_t k = std::size_t(d) * MaxPlaces + std::size_t(c - 1);
-                            return codes.entryOfKey(k, [&] {
-                                std::atomic<std::uint32_t>& slot = codeOf[k];
-                                std::uint32_t code = slot.load(std::memory_order_acquire);
-                                if (code) return code - 1;
-                                code = cur.reasons().intern(reason(c, index->issue(int(d))));
-                                slot.store(code + 1, std::memory_order_release);
-                                return code;
-                            });
-                        });
+                const Codes* old = list.chunkState(cur.chunk).codes.get();
+                const bool every = all == ~std::uint64_t{0};
+                // The bets not hit keep their codes: one for them all, entry 0, or each its own.
+                const bool oneRest = every || !old || !old->bits;
+                if (!every) {
+                    if (oneRest)
+                        codes.entryOf(old ? old->dict[0] : 0);
+                    else
+                        codes.keep(*old, cur.count);
+                }
+                // The entry of each match found, its code interned on first use by any thread.
+                thread_local std::vector<std::uint16_t> entry;
+                const std::vector<HistoryIndex::Best>& matches = found.matches();
+                entry.resize(matches.size());
+                for (std::size_t m = 0; m < matches.size(); ++m) {
+                    const int c = HistoryIndex::countOf(matches[m]);
+                    const std::uint32_t d = HistoryIndex::drawOf(matches[m]);
+                    std::atomic<std::uint32_t>& slot = codeOf[size_t(d) * MaxPlaces + size_t(c - 1)];
+                    std::uint32_t code = slot.load(std::memory_order_acquire);
+                    if (code) {
+                        --code;
+                    } else {
+                        code = cur.reasons().intern(reason(c, index->issue(int(d))));
+                        slot.store(code + 1, std::memory_order_release);
                     }
-                    codes.set(i, entry);
-                });
-                cur.setAllCodes(codes.finish(cur.count));
+                    entry[m] = codes.entryOf(code);
+                }
+                const std::uint16_t* of = found.of();
+                if (oneRest && std::uint32_t(hitCount) * 8 < cur.count) {
+                    cur.setAllCodes(codes.packSparse(cur.count, hits, [&](std::uint32_t i) { return entry[of[i]]; }));
+                    return;
+                }
+                std::uint16_t* idx = codes.index();
+                if (oneRest && !every) std::fill(idx, idx + cur.count, std::uint16_t(0));
+                forEachBit(hits, cur.count, [&](std::uint32_t i) { idx[i] = entry[of[i]]; });
+                cur.setAllCodes(codes.pack(cur.count));
             },
             progress);
         if (!ok) {
