@@ -181,6 +181,7 @@ public:
             std::uint32_t id = 0;
         };
         std::uint16_t add(Best b);
+        static constexpr int RecentBits = 12;
         std::vector<Best> matches_;
         std::vector<std::uint16_t> of_;
         std::uint32_t generation_ = 0;

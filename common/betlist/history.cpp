@@ -503,7 +503,7 @@ HistoryIndex::Best HistoryIndex::bestOf(Packed bet, int drawFrom) const {
     return b;
 }
 
-HistoryIndex::Found::Found() : of_(ChunkBets), recentKey_(512, 0), recentId_(512, 0) {}
+HistoryIndex::Found::Found() : of_(ChunkBets), recentKey_(1 << RecentBits, 0), recentId_(1 << RecentBits, 0) {}
 
 void HistoryIndex::Found::clear() {
     matches_.clear();
@@ -516,7 +516,7 @@ void HistoryIndex::Found::clear() {
 
 inline std::uint16_t HistoryIndex::Found::idOf(Best b) {
     // Matches come round within a few bets: a small cache in front.
-    const std::size_t r = (b * 0x9E3779B1u) >> 23;
+    const std::size_t r = (b * 0x9E3779B1u) >> (32 - RecentBits);
     if (recentKey_[r] != b) {
         recentKey_[r] = b;
         recentId_[r] = add(b);
@@ -579,7 +579,45 @@ void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t
     if (byDraws_) return each([&](std::uint32_t i) { return keep(i, bestByDraws(bets[i])); });
     reset(cur, threshold);
     const int from = smallest(threshold);
-    if (twoPart_) return each([&](std::uint32_t i) { return keep(i, bestWhole(bets[i], cur, from)); });
+    if (twoPart_) {
+        // Per bet the table of its front numbers, looked up without a
+        // branch: the back numbers come from one or two fixed places, and
+        // with none the lookups land on number 0, which nothing holds.
+        const int s0 = 8 * shape_.frontPlaces;
+        const int s1 = shape_.backPlaces() == 2 ? s0 + 8 : s0;
+        if (cur.single.empty()) {
+            cur.single.assign(64, 0);
+            cur.pair.assign(64 * 64, 0);
+        }
+        const std::uint64_t* single = cur.single.data();
+        const std::uint64_t* pair = cur.pair.data();
+        Packed front = cur.front;
+        bool table = cur.table;
+        Best base = cur.base;
+        std::uint64_t g = cur.generation << 32;
+        return each([&](std::uint32_t i) {
+            const Packed bet = bets[i];
+            const std::uint64_t bm = kNumberBit[(bet >> s0) & 0xFF] | kNumberBit[(bet >> s1) & 0xFF];
+            Best b;
+            if ((bet & keyBytes_) != front || !table) {
+                b = bestWhole(bet, cur, from);
+                front = cur.front;
+                table = cur.table;
+                base = cur.base;
+                g = cur.generation << 32;
+            } else {
+                ++cur.betsOfFront;
+                // Bit 0 is no number: (countr_zero(0) = 64) & 63 and the top of bm | 1 give 0 without one.
+                const unsigned x = unsigned(std::countr_zero(bm)) & 63, y = unsigned(63 - std::countl_zero(bm | 1));
+                const std::uint64_t t1 = single[x], t2 = single[y], t3 = pair[x << 6 | y];
+                b = base;
+                b = std::max(b, t1 >= g ? Best(t1) : Best(0));
+                b = std::max(b, t2 >= g ? Best(t2) : Best(0));
+                b = std::max(b, t3 >= g ? Best(t3) : Best(0));
+            }
+            return keep(i, b);
+        });
+    }
 
     // One zone: the match and its index kept with each key in the memo.
     const std::uint32_t g = found.generation();
