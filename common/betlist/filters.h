@@ -215,7 +215,7 @@ private:
         if (m.count > 0) m.draw = int(drawOf(b));
         return m;
     }
-    std::uint32_t find(std::uint64_t mask) const;  // entry + 1, 0 when absent
+    std::uint32_t find(std::uint64_t mask) const;  // whole zone: entry + 1, 0 when absent
     Best findBest(std::uint64_t mask) const;        // of a nonempty subset, 0 when absent
     int smallest(int drawFrom) const;              // subset size a lookup starts from
     Best bestOfZone(std::uint64_t mask, int from) const;
@@ -242,7 +242,7 @@ private:
     std::vector<Entry> entries_;
     struct Slot {
         std::uint64_t mask = 0;
-        std::uint32_t id = 0;  // entry + 1; 0: empty
+        std::uint32_t id = 0;  // entry + 1 (one zone: 1); 0: empty
         Best best = 0;
     };
     std::vector<Slot> table_;  // nonempty subsets, open addressing

@@ -214,8 +214,20 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
             table_[i] = s;
         }
     };
-    // Whole zone: every (entry, draw) holding it, for the back numbers below.
+    // Whole zone: every (entry, draw) holding it, for the back numbers
+    // below. One zone needs no entries: the table holds each subset's best.
     std::vector<std::uint32_t> seenBy, seenDraw;
+    if (twoPart_) {
+        std::size_t visits = 0;
+        for (const Draw& d : draws_) {
+            const int n = std::min(bitCount(zoneOf(d.numbers)), 8);
+            if (n >= minSize_) visits += kSubsets.first[n][minSize_];
+        }
+        seenBy.reserve(visits);
+        seenDraw.reserve(visits);
+        entries_.reserve(visits);
+    }
+    std::size_t subsets = 0;
     for (std::uint32_t d = 0; d < nd; ++d) {
         subsetsOf(zoneOf(draws_[d].numbers), minSize_, [&](std::uint64_t g) {
             if (g == 0 && !twoPart_) return;
@@ -231,17 +243,22 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
                     }
                 }
             if (!id) {
-                Entry e;
-                e.mask = g;
-                e.size = std::uint32_t(bitCount(g));
-                e.best = best(int(e.size), d);
-                entries_.push_back(e);
-                id = std::uint32_t(entries_.size());
+                const Best b = best(bitCount(g), d);
+                if (twoPart_) {
+                    Entry e;
+                    e.mask = g;
+                    e.size = std::uint32_t(bitCount(g));
+                    e.best = b;
+                    entries_.push_back(e);
+                    id = std::uint32_t(entries_.size());
+                } else {
+                    id = 1;
+                }
                 if (g == 0) {
                     emptyEntry_ = id;
                 } else {
-                    table_[at] = Slot{g, id, e.best};
-                    if (2 * entries_.size() > table_.size()) grow();
+                    table_[at] = Slot{g, id, b};
+                    if (2 * ++subsets > table_.size()) grow();
                 }
             }
             if (twoPart_) {
