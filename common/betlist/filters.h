@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -209,6 +210,21 @@ private:
         std::uint64_t singles = 0;  // whole zone: back numbers seen with this front subset
         std::uint32_t s0 = 0, s1 = 0, p0 = 0, p1 = 0;
     };
+    // The subsets of one size: by their rank among the subsets of the
+    // numbers up to the draws' largest when those are few enough to keep
+    // at hand, else in open addressing. A subset's value: its best match
+    // (one zone) or entry + 1 (whole zone); 0 when no draw holds it.
+    struct Slot {
+        std::uint64_t mask = 0;
+        std::uint32_t value = 0;
+    };
+    struct Table {
+        bool dense = false;
+        std::vector<std::uint32_t> values;  // dense: by rank
+        std::vector<Slot> cells;            // else
+        std::uint64_t mask = 0;
+        std::size_t used = 0;
+    };
     static Match matchOf(Best b) {
         Match m;
         m.count = countOf(b);
@@ -216,7 +232,8 @@ private:
         return m;
     }
     std::uint32_t find(std::uint64_t mask) const;  // whole zone: entry + 1, 0 when absent
-    Best findBest(std::uint64_t mask) const;        // of a nonempty subset, 0 when absent
+    std::uint32_t valueOf(std::uint64_t mask) const;  // of a nonempty subset
+    std::uint32_t* valueAt(std::uint64_t mask);       // its cell, added when absent (building)
     int smallest(int drawFrom) const;              // subset size a lookup starts from
     Best bestOfZone(std::uint64_t mask, int from) const;
     void entriesOf(std::uint64_t front, int from, std::vector<std::uint32_t>& out) const;
@@ -240,13 +257,8 @@ private:
     bool twoPart_ = false;   // whole zone: front subsets with their back numbers
     bool byDraws_ = false;   // shapes the subsets do not serve
     std::vector<Entry> entries_;
-    struct Slot {
-        std::uint64_t mask = 0;
-        std::uint32_t id = 0;  // entry + 1 (one zone: 1); 0: empty
-        Best best = 0;
-    };
-    std::vector<Slot> table_;  // nonempty subsets, open addressing
-    std::uint64_t tableMask_ = 0;
+    std::array<Table, MaxPlaces + 1> tables_;  // nonempty subsets, by their size
+    std::uint64_t numbers_ = 0;                 // the numbers the draws hold (their largest bounds the ranks)
     std::vector<std::pair<std::uint8_t, Best>> singles_;   // number, best with size + 1
     std::vector<std::pair<std::uint16_t, Best>> pairs_;    // lower << 6 | higher, best with size + 2; by key
     std::uint32_t emptyEntry_ = 0;  // entry + 1 of the empty front subset (whole zone)

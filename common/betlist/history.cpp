@@ -40,6 +40,26 @@ struct SubsetPatterns {
 };
 const SubsetPatterns kSubsets;
 
+// C(n, k) for n <= 64, k <= 8.
+struct Binomials {
+    std::uint64_t c[65][9] = {};
+    Binomials() {
+        for (int n = 0; n <= 64; ++n) {
+            c[n][0] = 1;
+            for (int k = 1; k <= 8 && k <= n; ++k) c[n][k] = c[n - 1][k - 1] + (k <= n - 1 ? c[n - 1][k] : 0);
+        }
+    }
+};
+const Binomials kChoose;
+
+// The colexicographic rank of a subset of the numbers 1..63 among the
+// subsets of its size: number v at position j (from 1) adds C(v - 1, j).
+inline std::size_t rankOf(std::uint64_t g) {
+    std::size_t r = 0;
+    for (int j = 1; g; g &= g - 1, ++j) r += std::size_t(kChoose.c[std::countr_zero(g) - 1][j]);
+    return r;
+}
+
 // Calls f(g) for every subset g of `mask` (up to 8 numbers) of at least
 // `least` numbers, larger subsets first.
 template <typename F>
@@ -197,23 +217,22 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
         return;
     }
     // The subsets of every draw, latest draw first, so the first draw that
-    // brings a subset is the latest holding it. The table grows as entries
-    // come, kept at most half full.
+    // brings a subset is the latest holding it; a table per subset size.
     const std::uint32_t nd = std::uint32_t(draws_.size());
     auto zoneOf = [&](Packed p) { return zone == Zone::Back ? backMask(shape_, p) : frontMask(shape_, p); };
-    table_.assign(1024, Slot{});
-    tableMask_ = table_.size() - 1;
-    auto grow = [&] {
-        std::vector<Slot> old(table_.size() * 2);
-        old.swap(table_);
-        tableMask_ = table_.size() - 1;
-        for (const Slot& s : old) {
-            if (!s.id) continue;
-            std::size_t i = slotOf(s.mask, tableMask_);
-            while (table_[i].id) i = (i + 1) & tableMask_;
-            table_[i] = s;
+    for (const Draw& d : draws_) numbers_ |= zoneOf(d.numbers);
+    const int largest = numbers_ ? 63 - std::countl_zero(numbers_) : 0;
+    for (int k = 1; k <= MaxPlaces; ++k) {
+        Table& t = tables_[size_t(k)];
+        // 128 Ki values (half a megabyte) at most, so the table stays in cache.
+        t.dense = kChoose.c[largest][k] <= (std::uint64_t{1} << 17);
+        if (t.dense) {
+            t.values.assign(size_t(kChoose.c[largest][k]), 0);
+        } else {
+            t.cells.assign(64, Slot{});
+            t.mask = t.cells.size() - 1;
         }
-    };
+    }
     // Whole zone: every (entry, draw) holding it, for the back numbers
     // below. One zone needs no entries: the table holds each subset's best.
     std::vector<std::uint32_t> seenBy, seenDraw;
@@ -227,21 +246,11 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
         seenDraw.reserve(visits);
         entries_.reserve(visits);
     }
-    std::size_t subsets = 0;
     for (std::uint32_t d = 0; d < nd; ++d) {
         subsetsOf(zoneOf(draws_[d].numbers), minSize_, [&](std::uint64_t g) {
             if (g == 0 && !twoPart_) return;
-            std::uint32_t id = g == 0 ? emptyEntry_ : 0;
-            std::size_t at = 0;
-            if (g != 0)
-                for (at = slotOf(g, tableMask_);; at = (at + 1) & tableMask_) {
-                    const Slot& s = table_[at];
-                    if (!s.id) break;
-                    if (s.mask == g) {
-                        id = s.id;
-                        break;
-                    }
-                }
+            std::uint32_t* at = g == 0 ? &emptyEntry_ : valueAt(g);
+            std::uint32_t id = *at;
             if (!id) {
                 const Best b = best(bitCount(g), d);
                 if (twoPart_) {
@@ -251,15 +260,8 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
                     e.best = b;
                     entries_.push_back(e);
                     id = std::uint32_t(entries_.size());
-                } else {
-                    id = 1;
                 }
-                if (g == 0) {
-                    emptyEntry_ = id;
-                } else {
-                    table_[at] = Slot{g, id, b};
-                    if (2 * ++subsets > table_.size()) grow();
-                }
+                *at = twoPart_ ? id : b;
             }
             if (twoPart_) {
                 seenBy.push_back(id - 1);
@@ -325,20 +327,40 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
     }
 }
 
-std::uint32_t HistoryIndex::find(std::uint64_t mask) const {
-    if (mask == 0) return emptyEntry_;
-    for (std::size_t i = slotOf(mask, tableMask_);; i = (i + 1) & tableMask_) {
-        const Slot& s = table_[i];
-        if (s.mask == mask || !s.id) return s.id;
+inline std::uint32_t HistoryIndex::valueOf(std::uint64_t mask) const {
+    const Table& t = tables_[size_t(bitCount(mask))];
+    if (t.dense) return mask & ~numbers_ ? 0 : t.values[rankOf(mask)];
+    for (std::size_t i = slotOf(mask, t.mask);; i = (i + 1) & t.mask) {
+        const Slot& s = t.cells[i];
+        if (s.mask == mask || !s.value) return s.value;
     }
 }
 
-inline HistoryIndex::Best HistoryIndex::findBest(std::uint64_t mask) const {
-    for (std::size_t i = slotOf(mask, tableMask_);; i = (i + 1) & tableMask_) {
-        const Slot& s = table_[i];
-        if (s.mask == mask || !s.id) return s.best;
+std::uint32_t* HistoryIndex::valueAt(std::uint64_t mask) {
+    Table& t = tables_[size_t(bitCount(mask))];
+    if (t.dense) return &t.values[rankOf(mask)];
+    if (2 * (t.used + 1) > t.cells.size()) {
+        std::vector<Slot> old(t.cells.size() * 2);
+        old.swap(t.cells);
+        t.mask = t.cells.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.value) continue;
+            std::size_t i = slotOf(s.mask, t.mask);
+            while (t.cells[i].value) i = (i + 1) & t.mask;
+            t.cells[i] = s;
+        }
     }
+    std::size_t i = slotOf(mask, t.mask);
+    while (t.cells[i].value && t.cells[i].mask != mask) i = (i + 1) & t.mask;
+    // A new cell: the caller sets its value at once.
+    if (!t.cells[i].value) {
+        t.cells[i].mask = mask;
+        ++t.used;
+    }
+    return &t.cells[i].value;
 }
+
+std::uint32_t HistoryIndex::find(std::uint64_t mask) const { return mask == 0 ? emptyEntry_ : valueOf(mask); }
 
 int HistoryIndex::smallest(int drawFrom) const {
     // A front subset adds at most the back numbers.
@@ -364,7 +386,7 @@ HistoryIndex::Match HistoryIndex::matchByDraws(Packed bet) const {
 HistoryIndex::Best HistoryIndex::bestOfZone(std::uint64_t mask, int from) const {
     Best b = 0;
     subsetsOf(mask, std::max(from, 1), [&](std::uint64_t g) {
-        b = std::max(b, findBest(g));
+        b = std::max(b, Best(valueOf(g)));
     });
     return b;
 }
