@@ -222,6 +222,7 @@ private:
         bool dense = false;
         std::vector<std::uint32_t> values;  // dense: by rank
         std::vector<Slot> cells;            // else
+        std::vector<std::uint64_t> held;    // with cells, when not too many: a bit per rank held
         std::uint64_t mask = 0;
         std::size_t used = 0;
     };

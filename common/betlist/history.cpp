@@ -231,6 +231,8 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
         } else {
             t.cells.assign(64, Slot{});
             t.mask = t.cells.size() - 1;
+            // A bit per rank in front (up to a megabyte): most subsets a bet looks up are held by no draw.
+            if (kChoose.c[largest][k] <= (std::uint64_t{1} << 23)) t.held.assign(size_t((kChoose.c[largest][k] + 63) / 64), 0);
         }
     }
     // Whole zone: every (entry, draw) holding it, for the back numbers
@@ -329,7 +331,12 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
 
 inline std::uint32_t HistoryIndex::valueOf(std::uint64_t mask) const {
     const Table& t = tables_[size_t(bitCount(mask))];
-    if (t.dense) return mask & ~numbers_ ? 0 : t.values[rankOf(mask)];
+    if (mask & ~numbers_) return 0;
+    if (t.dense) return t.values[rankOf(mask)];
+    if (!t.held.empty()) {
+        const std::size_t r = rankOf(mask);
+        if (!(t.held[r / 64] >> (r % 64) & 1)) return 0;
+    }
     for (std::size_t i = slotOf(mask, t.mask);; i = (i + 1) & t.mask) {
         const Slot& s = t.cells[i];
         if (s.mask == mask || !s.value) return s.value;
@@ -339,6 +346,10 @@ inline std::uint32_t HistoryIndex::valueOf(std::uint64_t mask) const {
 std::uint32_t* HistoryIndex::valueAt(std::uint64_t mask) {
     Table& t = tables_[size_t(bitCount(mask))];
     if (t.dense) return &t.values[rankOf(mask)];
+    if (!t.held.empty()) {
+        const std::size_t r = rankOf(mask);
+        t.held[r / 64] |= std::uint64_t{1} << (r % 64);
+    }
     if (2 * (t.used + 1) > t.cells.size()) {
         std::vector<Slot> old(t.cells.size() * 2);
         old.swap(t.cells);
