@@ -220,9 +220,13 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
     // brings a subset is the latest holding it; a table per subset size.
     const std::uint32_t nd = std::uint32_t(draws_.size());
     auto zoneOf = [&](Packed p) { return zone == Zone::Back ? backMask(shape_, p) : frontMask(shape_, p); };
-    for (const Draw& d : draws_) numbers_ |= zoneOf(d.numbers);
+    int most = 0;  // numbers of the fullest draw
+    for (const Draw& d : draws_) {
+        numbers_ |= zoneOf(d.numbers);
+        most = std::max(most, bitCount(zoneOf(d.numbers)));
+    }
     const int largest = numbers_ ? 63 - std::countl_zero(numbers_) : 0;
-    for (int k = 1; k <= MaxPlaces; ++k) {
+    for (int k = std::max(1, minSize_); k <= most; ++k) {
         Table& t = tables_[size_t(k)];
         // 128 Ki values (half a megabyte) at most, so the table stays in cache.
         t.dense = kChoose.c[largest][k] <= (std::uint64_t{1} << 17);
@@ -331,8 +335,10 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
 
 inline std::uint32_t HistoryIndex::valueOf(std::uint64_t mask) const {
     const Table& t = tables_[size_t(bitCount(mask))];
+    // A number no draw holds, or more numbers than any draw holds (no table).
     if (mask & ~numbers_) return 0;
     if (t.dense) return t.values[rankOf(mask)];
+    if (t.cells.empty()) return 0;
     if (!t.held.empty()) {
         const std::size_t r = rankOf(mask);
         if (!(t.held[r / 64] >> (r % 64) & 1)) return 0;
@@ -605,6 +611,12 @@ void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t
     auto each = [&](auto&& f) {
         for (std::uint32_t w = 0; w < nw; ++w) {
             std::uint64_t hit = 0;
+            if (scope[w] == ~std::uint64_t{0} && w * 64 + 64 <= n) {
+                // A whole word in scope, the common case: no bit walk.
+                for (int k = 0; k < 64; ++k) hit |= std::uint64_t(f(w * 64 + std::uint32_t(k))) << k;
+                hits[w] |= hit;
+                continue;
+            }
             for (std::uint64_t x = scope[w]; x; x &= x - 1) {
                 const int k = std::countr_zero(x);
                 const std::uint32_t i = w * 64 + std::uint32_t(k);
@@ -641,6 +653,7 @@ void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t
         }
         const std::uint64_t* single = cur.single.data();
         const std::uint64_t* pair = cur.pair.data();
+        const Packed keyBytes = keyBytes_;
         Packed front = cur.front;
         bool table = cur.table;
         Best base = cur.base;
@@ -649,14 +662,14 @@ void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t
             const Packed bet = bets[i];
             const std::uint64_t bm = kNumberBit[(bet >> s0) & 0xFF] | kNumberBit[(bet >> s1) & 0xFF];
             Best b;
-            if ((bet & keyBytes_) != front || !table) {
+            if ((bet & keyBytes) != front || !table) {
                 b = bestWhole(bet, cur, from);
                 front = cur.front;
                 table = cur.table;
                 base = cur.base;
                 g = cur.generation << 32;
             } else {
-                ++cur.betsOfFront;
+                // (The count of bets of this front only matters below two.)
                 // Bit 0 is no number: (countr_zero(0) = 64) & 63 and the top of bm | 1 give 0 without one.
                 const unsigned x = unsigned(std::countr_zero(bm)) & 63, y = unsigned(63 - std::countl_zero(bm | 1));
                 const std::uint64_t t1 = single[x], t2 = single[y], t3 = pair[x << 6 | y];
@@ -674,8 +687,9 @@ void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t
     Packed lastKey = ~Packed{0};
     bool lastHit = false;
     lastId = 0;
+    const Packed keyBytes = keyBytes_;
     each([&](std::uint32_t i) {
-        const Packed key = bets[i] & keyBytes_;
+        const Packed key = bets[i] & keyBytes;
         if (key != lastKey) {
             lastKey = key;
             const std::size_t slot = memoSlot(bets[i], cur, from);
