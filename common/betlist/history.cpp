@@ -67,6 +67,13 @@ inline void subsetsOf(std::uint64_t mask, int least, F&& f) {
     const int n = bitCount(mask);
     least = std::max(least, 0);
     if (n > 8 || least > n) return;
+    if (least >= n - 1) {
+        // The mask itself and the mask less one number: no table of subsets.
+        f(mask);
+        if (least < n)
+            for (std::uint64_t x = mask; x; x &= x - 1) f(mask & ~(x & (~x + 1)));
+        return;
+    }
     std::uint64_t bit[8], sub[256];
     int j = 0;
     for (std::uint64_t x = mask; x; x &= x - 1) bit[j++] = x & (~x + 1);
