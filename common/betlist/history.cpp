@@ -131,16 +131,18 @@ public:
     std::size_t entries() const { return dict_.size(); }
 
     // The packed codes of `count` bets from index(); null when every one is 0.
-    std::shared_ptr<const Codes> pack(std::uint32_t count) const {
+    // The packed codes of `count` bets, bet i taking entry entryOfBet(i);
+    // null when every code is 0.
+    template <typename F>
+    std::shared_ptr<const Codes> pack(std::uint32_t count, F&& entryOfBet) const {
         std::uint64_t* w = nullptr;
         auto c = start(count, w);
         if (!w) return c;
         const unsigned bits = c->bits;
         std::uint64_t acc = 0;
         unsigned filled = 0;
-        const std::uint16_t* idx = index_.data();
         for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint64_t v = idx[i];
+            const std::uint64_t v = entryOfBet(i);
             acc |= v << filled;
             filled += bits;
             if (filled >= 64) {
@@ -843,10 +845,15 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
                     cur.setAllCodes(codes.packSparse(cur.count, hits, [&](std::uint32_t i) { return entry[of[i]]; }));
                     return;
                 }
-                std::uint16_t* idx = codes.index();
-                if (oneRest && !every) std::fill(idx, idx + cur.count, std::uint16_t(0));
-                forEachBit(hits, cur.count, [&](std::uint32_t i) { idx[i] = entry[of[i]]; });
-                cur.setAllCodes(codes.pack(cur.count));
+                auto hit = [&](std::uint32_t i) { return hits[i / 64] >> (i % 64) & 1; };
+                if (every) {
+                    cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return entry[of[i]]; }));
+                } else if (oneRest) {
+                    cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return hit(i) ? entry[of[i]] : 0; }));
+                } else {
+                    const std::uint16_t* idx = codes.index();
+                    cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return hit(i) ? entry[of[i]] : idx[i]; }));
+                }
             },
             progress);
         if (!ok) {
