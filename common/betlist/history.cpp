@@ -127,10 +127,8 @@ public:
             idx[i] = to[size_t(v & m)];
         }
     }
-    std::uint16_t* index() { return index_.data(); }
-    std::size_t entries() const { return dict_.size(); }
+    const std::uint16_t* index() const { return index_.data(); }
 
-    // The packed codes of `count` bets from index(); null when every one is 0.
     // The packed codes of `count` bets, bet i taking entry entryOfBet(i);
     // null when every code is 0.
     template <typename F>
@@ -154,8 +152,8 @@ public:
         if (filled) *w = acc;
         return c;
     }
-    // The same when every bet but those of `which` has entry 0 and bet i
-    // of them entry entryOf[i]: only those bets are written.
+    // The same when every bet but those of `which` has entry 0: only those
+    // bets are written.
     template <typename F>
     std::shared_ptr<const Codes> packSparse(std::uint32_t count, const std::uint64_t* which, F&& entryOfBet) const {
         std::uint64_t* w = nullptr;
@@ -244,8 +242,10 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
         } else {
             t.cells.assign(64, Slot{});
             t.mask = t.cells.size() - 1;
-            // A bit per rank in front (up to a megabyte): most subsets a bet looks up are held by no draw.
-            if (kChoose.c[largest][k] <= (std::uint64_t{1} << 23)) t.held.assign(size_t((kChoose.c[largest][k] + 63) / 64), 0);
+            // A bit per rank in front (up to a megabyte): most subsets a bet
+            // looks up are held by no draw.
+            const std::uint64_t ranks = kChoose.c[largest][k];
+            if (ranks <= (std::uint64_t{1} << 23)) t.held.assign(size_t((ranks + 63) / 64), 0);
         }
     }
     // Whole zone: every (entry, draw) holding it, for the back numbers
@@ -667,18 +667,21 @@ void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t
         bool table = cur.table;
         Best base = cur.base;
         std::uint64_t g = cur.generation << 32;
+        int more = 0;  // bets of this front since bestWhole last counted
         return each([&](std::uint32_t i) {
             const Packed bet = bets[i];
             const std::uint64_t bm = kNumberBit[(bet >> s0) & 0xFF] | kNumberBit[(bet >> s1) & 0xFF];
             Best b;
             if ((bet & keyBytes) != front || !table) {
+                cur.betsOfFront += more;
+                more = 0;
                 b = bestWhole(bet, cur, from);
                 front = cur.front;
                 table = cur.table;
                 base = cur.base;
                 g = cur.generation << 32;
             } else {
-                // (The count of bets of this front only matters below two.)
+                ++more;
                 // Bit 0 is no number: (countr_zero(0) = 64) & 63 and the top of bm | 1 give 0 without one.
                 const unsigned x = unsigned(std::countr_zero(bm)) & 63, y = unsigned(63 - std::countl_zero(bm | 1));
                 const std::uint64_t t1 = single[x], t2 = single[y], t3 = pair[x << 6 | y];
@@ -842,7 +845,8 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
                 }
                 const std::uint16_t* of = found.of();
                 if (oneRest && std::uint32_t(hitCount) * 8 < cur.count) {
-                    cur.setAllCodes(codes.packSparse(cur.count, hits, [&](std::uint32_t i) { return entry[of[i]]; }));
+                    cur.setAllCodes(
+                        codes.packSparse(cur.count, hits, [&](std::uint32_t i) { return entry[of[i]]; }));
                     return;
                 }
                 auto hit = [&](std::uint32_t i) { return hits[i / 64] >> (i % 64) & 1; };
@@ -852,7 +856,8 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
                     cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return hit(i) ? entry[of[i]] : 0; }));
                 } else {
                     const std::uint16_t* idx = codes.index();
-                    cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return hit(i) ? entry[of[i]] : idx[i]; }));
+                    cur.setAllCodes(
+                        codes.pack(cur.count, [&](std::uint32_t i) { return hit(i) ? entry[of[i]] : idx[i]; }));
                 }
             },
             progress);

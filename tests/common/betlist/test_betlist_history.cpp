@@ -19,7 +19,8 @@ const QString kT = QStringLiteral("zuhe");
 std::vector<Draw> realDraws(std::size_t n) {
     std::vector<Draw> out;
     const auto& all = testing_support::realTwoZoneHistory();
-    for (auto it = all.rbegin(); it != all.rend() && out.size() < n; ++it) out.push_back({it->issue, pack(it->numbers)});
+    for (auto it = all.rbegin(); it != all.rend() && out.size() < n; ++it)
+        out.push_back({it->issue, pack(it->numbers)});
     return out;  // latest first
 }
 
