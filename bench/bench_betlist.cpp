@@ -14,8 +14,7 @@
 // BETLIST_THREADS sets the threads (all by default); BETLIST_SQL_FULL=1 also
 // measures the SQLite reference on the whole game (slow); BENCH_RUNS the runs
 // of each figure (5, at least); BETLIST_GAME=small or whole one list alone;
-// BETLIST_PART=filters, history or flags that part of the commands alone;
-// BETLIST_HISTORY=2.3,3.1 only those history figures (level.zone).
+// BETLIST_PART=filters, history or flags that part of the commands alone.
 #include "bench/benchsupport.h"
 #include "bench/sqlref/sqlfilters.h"
 #include "bench/sqlref/sqllist.h"
@@ -147,7 +146,8 @@ bool measured(const char* part) {
     return !p || std::string(p) == part;
 }
 
-// Whether history figure level.zone is measured (BETLIST_HISTORY unset: every one).
+// Whether history figure level.zone is measured: BETLIST_HISTORY=2.3,3.1
+// measures those alone (unset: every one).
 bool historyMeasured(int level, int zone) {
     const char* p = std::getenv("BETLIST_HISTORY");
     if (!p) return true;
