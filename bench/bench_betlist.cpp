@@ -147,6 +147,16 @@ bool measured(const char* part) {
     return !p || std::string(p) == part;
 }
 
+// Whether history figure level.zone is measured: BETLIST_HISTORY=2.3,3.1
+// measures those alone (unset: every one).
+bool historyMeasured(int level, int zone) {
+    const char* p = std::getenv("BETLIST_HISTORY");
+    if (!p) return true;
+    const std::string want = std::to_string(level) + "." + std::to_string(zone);
+    const std::string list = std::string(",") + p + ",";
+    return list.find("," + want + ",") != std::string::npos;
+}
+
 int runs() {
     const char* r = std::getenv("BENCH_RUNS");
     return std::max(5, r ? std::atoi(r) : 5);
@@ -452,6 +462,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
     static const int thresholds[3][3] = {{5, 0, 6}, {4, 2, 5}, {3, 1, 4}};
     for (int level = 1; level <= 3 && measured("history"); ++level)
         for (int zone = 1; zone <= 3; ++zone) {
+            if (!historyMeasured(level, zone)) continue;
             const Zone z = Zone(zone);
             const int t = thresholds[level - 1][zone - 1];
             CommandResult res;

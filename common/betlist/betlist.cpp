@@ -580,6 +580,14 @@ void ChunkCursor::setCode(std::uint32_t i, std::uint32_t c) {
     s_->codes[i] = c;
 }
 
+void ChunkCursor::setAllCodes(std::shared_ptr<const Codes> codes) {
+    if (!edit_->list_.keepsReasons_) return;
+    s_->packed = false;
+    s_->codesCopied = false;
+    s_->ready = std::move(codes);
+    s_->hasReady = true;
+}
+
 void ChunkCursor::clearCodes() {
     s_->packed = false;
     if (!s_->codesCopied) {

@@ -304,6 +304,10 @@ public:
     std::uint32_t appended(std::uint32_t code, std::uint32_t key, const std::function<QString()>& suffix);
     // Every code 0.
     void clearCodes();
+    // Every code of the chunk at once (null: every code 0), packed by a
+    // writer that works out all of them in one go; nothing else of this
+    // pass may have set codes of the chunk.
+    void setAllCodes(std::shared_ptr<const Codes> codes);
     // code := map[code] for the bets whose bit is set in `which` (every bet when null).
     void mapCodes(const std::vector<std::uint32_t>& map, const std::uint64_t* which);
     // code := c for the bets whose bit is set in `which`; only those bets'

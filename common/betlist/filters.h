@@ -14,8 +14,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace betlist {
@@ -92,7 +94,7 @@ CommandResult runGroupFilter(BetList& list, const GroupSpec& group, const QStrin
 // `templ` (excluded template bets count too). No undo copy, no reason.
 CommandResult runTemplateFilter(BetList& list, const BetList* templ, const Progress& progress = {});
 
-// --- history same-number filters
+// --- history same-number filters (history.cpp)
 struct Draw {
     std::int32_t issue = 0;
     Packed numbers = 0;  // in the places of the list's shape
@@ -100,50 +102,99 @@ struct Draw {
 
 // Numbers shared with past draws, found through sets of subsets of the
 // draws' numbers built once: for each subset of a draw's zone numbers the
-// latest draw holding it. A bet looks up its own subsets, so its cost does
-// not grow with the number of draws.
+// latest draw holding it (whole zone: per front subset, also per back
+// number and back pair seen with it). A bet looks up its own subsets, so
+// its cost does not grow with the number of draws.
+//
+// A match is also kept as one word (`Best`): the count in the top bits,
+// below it how far the draw lies from the oldest one possible, so the
+// better of two matches (more numbers, or as many in a later draw) is the
+// larger word and the best of many is their maximum. 0: none.
 class HistoryIndex {
 public:
-    // Draws latest first.
-    HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> latestFirst);
+    using Best = std::uint32_t;
+    static constexpr int CountShift = 28;
+    static constexpr std::uint32_t MaxDraws = 1u << CountShift;
+    static Best best(int count, std::uint32_t draw) { return Best(count) << CountShift | (MaxDraws - 1 - draw); }
+    static int countOf(Best b) { return int(b >> CountShift); }
+    static std::uint32_t drawOf(Best b) { return MaxDraws - 1 - (b & (MaxDraws - 1)); }
+
+    // Draws latest first (fewer than MaxDraws, else std::length_error).
+    // Subsets of fewer than `minSize` numbers (whole zone: front numbers)
+    // are left out: a filter passes what its threshold needs, and counts
+    // below that may then come out too low.
+    HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> latestFirst, int minSize = 0);
     struct Match {
         int count = 0;  // most numbers of the zone shared with one draw
-        int draw = -1;  // the latest draw sharing `count` (when count > 0 and asked for)
+        int draw = -1;  // the latest draw sharing `count` (when count > 0)
     };
-    // Per-thread memory of the last bet's front numbers: consecutive bets of
-    // a generated list share them.
+    // Per-thread memory of the bets before: consecutive bets of a
+    // generated list share their front numbers, and their back numbers
+    // come round every few bets.
     struct Cursor {
-        std::uint64_t front = ~std::uint64_t{0};
-        std::vector<std::uint32_t> entries;
-        Match last;
-        std::uint64_t lastKey = ~std::uint64_t{0};
-        // One zone: the matches of recent keys, direct-mapped (the back
-        // numbers of a generated list come round every few bets).
+        int from = -1;  // the drawFrom the memory below holds for
+        // One zone: the last key (the zone's places) and recent keys, direct-mapped.
+        Packed lastKey = ~Packed{0};
+        Best last = 0;
         std::vector<std::uint64_t> memoKey;
-        std::vector<Match> memo;
-        // Whole zone, from the second bet with the same front numbers on:
-        // per back number and per back pair the largest front subset seen
-        // with it and the latest draw holding both.
+        std::vector<Best> memo;
+        std::vector<std::uint32_t> memoFound;  // generation of Found the id below is of
+        std::vector<std::uint16_t> memoId;
+        // Whole zone: the entries of the last front numbers and, from the
+        // second bet with them on, the best per back number and per back
+        // pair, each under the generation of its front in the top half.
+        Packed front = ~Packed{0};  // the front places
+        std::vector<std::uint32_t> entries;
         int betsOfFront = 0;
         bool table = false;
-        std::uint32_t generation = 0;
-        int a0 = -1;
-        std::uint32_t l0 = 0;
-        std::vector<std::uint32_t> stamp1, stamp2;
-        std::vector<std::uint8_t> a1, a2;
-        std::vector<std::uint32_t> l1, l2;
+        Best base = 0;
+        std::uint64_t generation = 0;
+        std::vector<std::uint64_t> single, pair;
     };
     // The draw is found only when count >= drawFrom. With drawFrom > 1 the
     // subsets too small to reach it are skipped, so a count below drawFrom
     // may come out lower than the true one (a filter needs only the bets at
-    // or above it). A cursor serves one drawFrom.
-    Match match(Packed bet, Cursor& cursor, int drawFrom = 1) const;
-    Match match(Packed bet) const {
-        Cursor c;
-        return match(bet, c);
-    }
+    // or above it). A cursor serves one drawFrom at a time.
+    Match match(Packed bet, Cursor& cursor, int drawFrom = 1) const { return matchOf(bestOf(bet, cursor, drawFrom)); }
+    Match match(Packed bet) const { return matchOf(bestOf(bet, 1)); }
     // The same by comparing with every draw (for checks and odd shapes).
     Match matchByDraws(Packed bet) const;
+
+    Best bestOf(Packed bet, Cursor& cursor, int drawFrom) const;
+    Best bestOf(Packed bet, int drawFrom) const;  // without a cursor
+    // What a filter's scan leaves of one chunk: each distinct match of the
+    // bets it hits once, in order of first use, and per bet hit the index
+    // of its match among them.
+    class Found {
+    public:
+        Found();
+        void clear();
+        std::uint16_t idOf(Best b);  // the index of b, added when new
+        const std::vector<Best>& matches() const { return matches_; }
+        const std::uint16_t* of() const { return of_.data(); }
+        std::uint16_t* of() { return of_.data(); }
+        std::uint32_t generation() const { return generation_; }
+
+    private:
+        struct Slot {
+            std::uint32_t generation = 0;
+            Best best = 0;
+            std::uint32_t id = 0;
+        };
+        std::uint16_t add(Best b);
+        static constexpr int RecentBits = 12;
+        std::vector<Best> matches_;
+        std::vector<std::uint16_t> of_;
+        std::uint32_t generation_ = 0;
+        std::vector<Slot> table_;
+        std::vector<Best> recentKey_;
+        std::vector<std::uint16_t> recentId_;
+    };
+    // A filter's work on n bets (n <= ChunkBets): the bets of `scope`
+    // sharing at least `threshold` numbers get their bit set in `hits`
+    // (zeroed beforehand) and their match in `found` (cleared beforehand).
+    void scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cursor,
+              std::uint64_t* hits, Found& found) const;
 
     std::int32_t issue(int draw) const { return draws_[size_t(draw)].issue; }
     int drawCount() const { return int(draws_.size()); }
@@ -154,42 +205,85 @@ public:
 private:
     struct Entry {
         std::uint64_t mask = 0;
-        std::uint32_t latest = 0;
+        Best best = 0;              // size numbers, the latest draw holding them
         std::uint32_t size = 0;
         std::uint64_t singles = 0;  // whole zone: back numbers seen with this front subset
         std::uint32_t s0 = 0, s1 = 0, p0 = 0, p1 = 0;
     };
-    std::uint32_t find(std::uint64_t mask) const;  // entry + 1, 0 when absent
-    void buildFrontTable(Cursor& cur) const;
-    Match matchByTable(Cursor& cur, std::uint64_t backMask, int drawFrom) const;
-    void entriesOf(std::uint64_t mask, std::vector<std::uint32_t>& out, int minSize = 0) const;
-    std::uint32_t singleLatest(const Entry& e, int number) const;
-    bool pairLatest(const Entry& e, int a, int b, std::uint32_t* latest) const;
+    // The subsets of one size: by their rank among the subsets of the
+    // numbers up to the draws' largest when those are few enough to keep
+    // at hand, else in open addressing. A subset's value: its best match
+    // (one zone) or entry + 1 (whole zone); 0 when no draw holds it.
+    struct Slot {
+        std::uint64_t mask = 0;
+        std::uint32_t value = 0;
+    };
+    struct Table {
+        bool dense = false;
+        std::vector<std::uint32_t> values;  // dense: by rank
+        std::vector<Slot> cells;            // else
+        std::vector<std::uint64_t> held;    // with cells, when not too many: a bit per rank held
+        std::uint64_t mask = 0;
+        std::size_t used = 0;
+    };
+    static Match matchOf(Best b) {
+        Match m;
+        m.count = countOf(b);
+        if (m.count > 0) m.draw = int(drawOf(b));
+        return m;
+    }
+    std::uint32_t find(std::uint64_t mask) const;  // whole zone: entry + 1, 0 when absent
+    std::uint32_t valueOf(std::uint64_t mask) const;  // of a nonempty subset
+    std::uint32_t* valueAt(std::uint64_t mask);       // its cell, added when absent (building)
+    int smallest(int drawFrom) const;              // subset size a lookup starts from
+    Best bestOfZone(std::uint64_t mask, int from) const;
+    void entriesOf(std::uint64_t front, int from, std::vector<std::uint32_t>& out) const;
+    Best bestOfEntries(const std::uint32_t* ids, std::size_t n, std::uint64_t back, int drawFrom) const;
+    void tableOfFront(Cursor& cur) const;
+    Best bestOfTable(const Cursor& cur, std::uint64_t back) const;
+    Best bestWhole(Packed bet, Cursor& cur, int from) const;
+    Best bestOne(Packed bet, Cursor& cur, int from) const;
+    std::size_t memoSlot(Packed bet, Cursor& cur, int from) const;
+    Best bestByDraws(Packed bet) const;
+    void reset(Cursor& cur, int drawFrom) const;
+    std::uint64_t zoneMaskOf(Packed bet) const {
+        return zone_ == Zone::Back ? backMask(shape_, bet) : frontMask(shape_, bet);
+    }
 
     Shape shape_;
     Zone zone_;
     std::vector<Draw> draws_;
+    int minSize_ = 0;
+    Packed keyBytes_ = 0;    // the places of a bet that key its lookups
     bool twoPart_ = false;   // whole zone: front subsets with their back numbers
     bool byDraws_ = false;   // shapes the subsets do not serve
     std::vector<Entry> entries_;
-    std::vector<std::uint32_t> slots_;
-    std::uint64_t slotMask_ = 0;
-    std::vector<std::pair<std::uint8_t, std::uint32_t>> singles_;
-    std::vector<std::pair<std::uint16_t, std::uint32_t>> pairs_;
+    std::array<Table, MaxPlaces + 1> tables_;  // nonempty subsets, by their size
+    std::uint64_t numbers_ = 0;                 // the numbers the draws hold (their largest bounds the ranks)
+    std::vector<std::pair<std::uint8_t, Best>> singles_;   // number, best with size + 1
+    std::vector<std::pair<std::uint16_t, Best>> pairs_;    // lower << 6 | higher, best with size + 2; by key
     std::uint32_t emptyEntry_ = 0;  // entry + 1 of the empty front subset (whole zone)
 };
 
-// The values a history run leaves (`canshu`): shared numbers of each bet.
+// The values a history run leaves (`canshu`): shared numbers of each bet,
+// from an index of every subset built when the first value is asked for.
 class HistoryValues : public ValueSource {
 public:
-    explicit HistoryValues(std::shared_ptr<const HistoryIndex> index) : index_(std::move(index)) {}
-    int value(Packed bet) const override { return index_->match(bet).count; }
+    // `full`, when given, is an index of these draws with no subset left out.
+    HistoryValues(const Shape& shape, Zone zone, std::vector<Draw> latestFirst,
+                  std::shared_ptr<const HistoryIndex> full = nullptr);
+    int value(Packed bet) const override { return index().match(bet).count; }
     QString kind() const override { return QStringLiteral("history"); }
     QByteArray save() const override;
     static std::shared_ptr<const ValueSource> load(const QByteArray& data);
 
 private:
-    std::shared_ptr<const HistoryIndex> index_;
+    const HistoryIndex& index() const;
+    Shape shape_;
+    Zone zone_;
+    std::vector<Draw> draws_;
+    mutable std::once_flag built_;
+    mutable std::shared_ptr<const HistoryIndex> index_;
 };
 
 // Undo copy; every remaining bet sharing at least `threshold` numbers of the

@@ -1,0 +1,875 @@
+// The history same-number filters: the subsets index of the draws, and the
+// filter as one pass over the chunks that writes each removed bet's reason
+// code straight from its match.
+#include "common/betlist/filters.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+namespace betlist {
+
+namespace {
+
+inline std::size_t slotOf(std::uint64_t mask, std::uint64_t slotMask) {
+    return std::size_t((mask * 0x9E3779B97F4A7C15ULL) >> 40) & slotMask;
+}
+
+// Index patterns of the subsets of up to 8 numbers, most numbers first;
+// first[n][k]: patterns of k numbers or more among n are the first
+// first[n][k] of patterns[n].
+struct SubsetPatterns {
+    std::uint8_t patterns[9][256];
+    std::uint16_t first[9][10];
+    SubsetPatterns() {
+        for (int n = 0; n <= 8; ++n) {
+            int at = 0;
+            for (int k = n; k >= 0; --k) {
+                for (int p = 0; p < (1 << n); ++p)
+                    if (std::popcount(unsigned(p)) == k) patterns[n][at++] = std::uint8_t(p);
+                first[n][k] = std::uint16_t(at);
+            }
+            for (int k = n + 1; k <= 9; ++k) first[n][k] = 0;
+        }
+    }
+};
+const SubsetPatterns kSubsets;
+
+// C(n, k) for n <= 64, k <= 8.
+struct Binomials {
+    std::uint64_t c[65][9] = {};
+    Binomials() {
+        for (int n = 0; n <= 64; ++n) {
+            c[n][0] = 1;
+            for (int k = 1; k <= 8 && k <= n; ++k) c[n][k] = c[n - 1][k - 1] + (k <= n - 1 ? c[n - 1][k] : 0);
+        }
+    }
+};
+const Binomials kChoose;
+
+// The colexicographic rank of a subset of the numbers 1..63 among the
+// subsets of its size: number v at position j (from 1) adds C(v - 1, j).
+inline std::size_t rankOf(std::uint64_t g) {
+    std::size_t r = 0;
+    for (int j = 1; g; g &= g - 1, ++j) r += std::size_t(kChoose.c[std::countr_zero(g) - 1][j]);
+    return r;
+}
+
+// Calls f(g) for every subset g of `mask` (up to 8 numbers) of at least
+// `least` numbers, larger subsets first.
+template <typename F>
+inline void subsetsOf(std::uint64_t mask, int least, F&& f) {
+    const int n = bitCount(mask);
+    least = std::max(least, 0);
+    if (n > 8 || least > n) return;
+    if (least >= n - 1) {
+        // The mask itself and the mask less one number: no table of subsets.
+        f(mask);
+        if (least < n)
+            for (std::uint64_t x = mask; x; x &= x - 1) f(mask & ~(x & (~x + 1)));
+        return;
+    }
+    std::uint64_t bit[8], sub[256];
+    int j = 0;
+    for (std::uint64_t x = mask; x; x &= x - 1) bit[j++] = x & (~x + 1);
+    sub[0] = 0;
+    for (int p = 1; p < (1 << n); ++p) sub[p] = sub[p & (p - 1)] | bit[std::countr_zero(unsigned(p))];
+    const std::uint8_t* pat = kSubsets.patterns[n];
+    for (int i = 0, e = kSubsets.first[n][least]; i < e; ++i) f(sub[pat[i]]);
+}
+
+// The reason codes of one chunk, packed as they are worked out: the
+// dictionary grows by what the chunk uses, each bet's index is written
+// once, and the indexes are packed at their final width in one go.
+class ChunkCodes {
+public:
+    ChunkCodes() : index_(ChunkBets) {}
+
+    void begin() {
+        dict_.clear();
+        if (++generation_ == 0) {
+            std::fill(table_.begin(), table_.end(), Slot{});
+            generation_ = 1;
+        }
+    }
+    // The dictionary entry of a code, added when new (two matches may share a text).
+    std::uint16_t entryOf(std::uint32_t code) {
+        if (2 * (dict_.size() + 1) > table_.size()) grow();
+        const std::size_t mask = table_.size() - 1;
+        for (std::size_t h = (code * 0x9E3779B1u) & mask;; h = (h + 1) & mask) {
+            Slot& s = table_[h];
+            if (s.generation != generation_) {
+                s = Slot{generation_, code, std::uint32_t(dict_.size())};
+                dict_.push_back(code);
+                return std::uint16_t(s.entry);
+            }
+            if (s.code == code) return std::uint16_t(s.entry);
+        }
+    }
+    // Every bet takes the entry of its code in `old` (with indexes).
+    void keep(const Codes& old, std::uint32_t count) {
+        std::vector<std::uint16_t> to(old.dict.size());
+        for (std::size_t k = 0; k < old.dict.size(); ++k) to[k] = entryOf(old.dict[k]);
+        const std::uint64_t* w = old.words->data();
+        const unsigned bits = old.bits;
+        const std::uint64_t m = (std::uint64_t{1} << bits) - 1;
+        std::uint16_t* idx = index_.data();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint64_t at = std::uint64_t(i) * bits;
+            const unsigned off = unsigned(at & 63);
+            std::uint64_t v = w[at >> 6] >> off;
+            if (off + bits > 64) v |= w[(at >> 6) + 1] << (64 - off);
+            idx[i] = to[size_t(v & m)];
+        }
+    }
+    const std::uint16_t* index() const { return index_.data(); }
+
+    // The packed codes of `count` bets, bet i taking entry entryOfBet(i);
+    // null when every code is 0.
+    template <typename F>
+    std::shared_ptr<const Codes> pack(std::uint32_t count, F&& entryOfBet) const {
+        std::uint64_t* w = nullptr;
+        auto c = start(count, w);
+        if (!w) return c;
+        const unsigned bits = c->bits;
+        std::uint64_t acc = 0;
+        unsigned filled = 0;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint64_t v = entryOfBet(i);
+            acc |= v << filled;
+            filled += bits;
+            if (filled >= 64) {
+                *w++ = acc;
+                filled -= 64;
+                acc = filled ? v >> (bits - filled) : 0;
+            }
+        }
+        if (filled) *w = acc;
+        return c;
+    }
+    // The same when every bet but those of `which` has entry 0: only those
+    // bets are written.
+    template <typename F>
+    std::shared_ptr<const Codes> packSparse(std::uint32_t count, const std::uint64_t* which, F&& entryOfBet) const {
+        std::uint64_t* w = nullptr;
+        auto c = start(count, w);
+        if (!w) return c;
+        const unsigned bits = c->bits;
+        forEachBit(which, count, [&](std::uint32_t i) {
+            const std::uint64_t v = entryOfBet(i);
+            const std::uint64_t at = std::uint64_t(i) * bits;
+            const unsigned off = unsigned(at & 63);
+            w[at >> 6] |= v << off;
+            if (off + bits > 64) w[(at >> 6) + 1] |= v >> (64 - off);
+        });
+        return c;
+    }
+
+private:
+    // The dictionary and zeroed indexes of its width (`words`, null when
+    // it needs none); null when every code is 0.
+    std::shared_ptr<Codes> start(std::uint32_t count, std::uint64_t*& words) const {
+        bool any = false;
+        for (std::uint32_t c : dict_) any |= c != 0;
+        if (!any) return nullptr;
+        auto c = std::make_shared<Codes>();
+        c->dict = dict_;
+        c->bits = Codes::bitsFor(dict_.size());
+        if (c->bits) {
+            auto w = std::make_shared<PageArray<std::uint64_t>>((std::size_t(count) * c->bits + 63) / 64 + 1);
+            words = w->data();
+            c->words = std::move(w);
+        }
+        return c;
+    }
+    void grow() {
+        std::vector<Slot> old(std::max<std::size_t>(256, table_.size() * 2));
+        old.swap(table_);
+        const std::size_t mask = table_.size() - 1;
+        for (const Slot& s : old) {
+            if (s.generation != generation_) continue;
+            std::size_t h = (s.code * 0x9E3779B1u) & mask;
+            while (table_[h].generation == generation_) h = (h + 1) & mask;
+            table_[h] = s;
+        }
+    }
+    struct Slot {
+        std::uint32_t generation = 0, code = 0, entry = 0;
+    };
+    std::vector<std::uint16_t> index_;
+    std::vector<std::uint32_t> dict_;
+    std::vector<Slot> table_;
+    std::uint32_t generation_ = 0;
+};
+
+}  // namespace
+
+// ------------------------------------------------------------------ index
+
+HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> latestFirst, int minSize)
+    : shape_(shape), zone_(zone), draws_(std::move(latestFirst)), minSize_(std::max(0, minSize)) {
+    if (draws_.size() >= MaxDraws) throw std::length_error("too many draws to compare with");
+    twoPart_ = zone == Zone::Whole && shape.backPlaces() > 0;
+    // The places whose numbers key a lookup: the zone's, the front's for the whole zone.
+    const int lo = zone == Zone::Back ? shape.frontPlaces : 0;
+    const int hi = zone == Zone::Back || (zone == Zone::Whole && !twoPart_) ? shape.places : shape.frontPlaces;
+    for (int p = lo; p < hi; ++p) keyBytes_ |= Packed{0xFF} << (8 * p);
+    if (twoPart_ && shape.backPlaces() > 2) {
+        byDraws_ = true;
+        return;
+    }
+    // The subsets of every draw, latest draw first, so the first draw that
+    // brings a subset is the latest holding it; a table per subset size.
+    const std::uint32_t nd = std::uint32_t(draws_.size());
+    auto zoneOf = [&](Packed p) { return zone == Zone::Back ? backMask(shape_, p) : frontMask(shape_, p); };
+    int most = 0;  // numbers of the fullest draw
+    for (const Draw& d : draws_) {
+        numbers_ |= zoneOf(d.numbers);
+        most = std::max(most, bitCount(zoneOf(d.numbers)));
+    }
+    const int largest = numbers_ ? 63 - std::countl_zero(numbers_) : 0;
+    for (int k = std::max(1, minSize_); k <= most; ++k) {
+        Table& t = tables_[size_t(k)];
+        // 128 Ki values (half a megabyte) at most, so the table stays in cache.
+        t.dense = kChoose.c[largest][k] <= (std::uint64_t{1} << 17);
+        if (t.dense) {
+            t.values.assign(size_t(kChoose.c[largest][k]), 0);
+        } else {
+            t.cells.assign(64, Slot{});
+            t.mask = t.cells.size() - 1;
+            // A bit per rank in front (up to a megabyte): most subsets a bet
+            // looks up are held by no draw.
+            const std::uint64_t ranks = kChoose.c[largest][k];
+            if (ranks <= (std::uint64_t{1} << 23)) t.held.assign(size_t((ranks + 63) / 64), 0);
+        }
+    }
+    // Whole zone: every (entry, draw) holding it, for the back numbers
+    // below. One zone needs no entries: the table holds each subset's best.
+    std::vector<std::uint32_t> seenBy, seenDraw;
+    if (twoPart_) {
+        std::size_t visits = 0;
+        for (const Draw& d : draws_) {
+            const int n = std::min(bitCount(zoneOf(d.numbers)), 8);
+            if (n >= minSize_) visits += kSubsets.first[n][minSize_];
+        }
+        seenBy.reserve(visits);
+        seenDraw.reserve(visits);
+        entries_.reserve(visits);
+    }
+    for (std::uint32_t d = 0; d < nd; ++d) {
+        subsetsOf(zoneOf(draws_[d].numbers), minSize_, [&](std::uint64_t g) {
+            if (g == 0 && !twoPart_) return;
+            std::uint32_t* at = g == 0 ? &emptyEntry_ : valueAt(g);
+            std::uint32_t id = *at;
+            if (!id) {
+                const Best b = best(bitCount(g), d);
+                if (twoPart_) {
+                    Entry e;
+                    e.mask = g;
+                    e.size = std::uint32_t(bitCount(g));
+                    e.best = b;
+                    entries_.push_back(e);
+                    id = std::uint32_t(entries_.size());
+                }
+                *at = twoPart_ ? id : b;
+            }
+            if (twoPart_) {
+                seenBy.push_back(id - 1);
+                seenDraw.push_back(d);
+            }
+        });
+    }
+    if (!twoPart_) return;
+
+    // The draws of each entry, latest first (a counting sort keeps the order).
+    std::vector<std::uint32_t> start(entries_.size() + 1, 0);
+    for (std::uint32_t e : seenBy) ++start[e + 1];
+    for (std::size_t e = 0; e < entries_.size(); ++e) start[e + 1] += start[e];
+    std::vector<std::uint32_t> byEntry(seenBy.size());
+    {
+        std::vector<std::uint32_t> at(start.begin(), start.end() - 1);
+        for (std::size_t k = 0; k < seenBy.size(); ++k) byEntry[at[seenBy[k]]++] = seenDraw[k];
+    }
+    // Per entry its back numbers and pairs, each with the first (latest)
+    // draw bringing it; stamps tell the numbers this entry has seen.
+    std::vector<std::uint32_t> stampSingle(64, 0), stampPair(64 * 64, 0);
+    std::vector<std::uint16_t> keys;
+    std::vector<Best> pairBest(64 * 64, 0);
+    singles_.reserve(seenBy.size());
+    pairs_.reserve(seenBy.size());
+    for (std::uint32_t e = 0; e < entries_.size(); ++e) {
+        Entry& en = entries_[e];
+        const std::uint32_t stamp = e + 1;
+        std::uint64_t singles = 0;
+        Best singleBest[64];
+        keys.clear();
+        for (std::uint32_t k = start[e]; k < start[e + 1]; ++k) {
+            const std::uint32_t d = byEntry[k];
+            const std::uint64_t b = backMask(shape_, draws_[d].numbers);
+            for (std::uint64_t x = b; x; x &= x - 1) {
+                const int nx = std::countr_zero(x);
+                if (stampSingle[size_t(nx)] != stamp) {
+                    stampSingle[size_t(nx)] = stamp;
+                    singles |= std::uint64_t{1} << nx;
+                    singleBest[nx] = best(int(en.size) + 1, d);
+                }
+            }
+            if (bitCount(b) == 2) {
+                const std::uint16_t key = std::uint16_t(std::countr_zero(b) << 6 | (63 - std::countl_zero(b)));
+                if (stampPair[key] != stamp) {
+                    stampPair[key] = stamp;
+                    pairBest[key] = best(int(en.size) + 2, d);
+                    keys.push_back(key);
+                }
+            }
+        }
+        en.singles = singles;
+        en.s0 = std::uint32_t(singles_.size());
+        for (std::uint64_t x = singles; x; x &= x - 1) {
+            const int nx = std::countr_zero(x);
+            singles_.emplace_back(std::uint8_t(nx), singleBest[nx]);
+        }
+        en.s1 = std::uint32_t(singles_.size());
+        std::sort(keys.begin(), keys.end());
+        en.p0 = std::uint32_t(pairs_.size());
+        for (std::uint16_t key : keys) pairs_.emplace_back(key, pairBest[key]);
+        en.p1 = std::uint32_t(pairs_.size());
+    }
+}
+
+inline std::uint32_t HistoryIndex::valueOf(std::uint64_t mask) const {
+    const Table& t = tables_[size_t(bitCount(mask))];
+    // A number no draw holds, or more numbers than any draw holds (no table).
+    if (mask & ~numbers_) return 0;
+    if (t.dense) return t.values[rankOf(mask)];
+    if (t.cells.empty()) return 0;
+    if (!t.held.empty()) {
+        const std::size_t r = rankOf(mask);
+        if (!(t.held[r / 64] >> (r % 64) & 1)) return 0;
+    }
+    for (std::size_t i = slotOf(mask, t.mask);; i = (i + 1) & t.mask) {
+        const Slot& s = t.cells[i];
+        if (s.mask == mask || !s.value) return s.value;
+    }
+}
+
+std::uint32_t* HistoryIndex::valueAt(std::uint64_t mask) {
+    Table& t = tables_[size_t(bitCount(mask))];
+    if (t.dense) return &t.values[rankOf(mask)];
+    if (!t.held.empty()) {
+        const std::size_t r = rankOf(mask);
+        t.held[r / 64] |= std::uint64_t{1} << (r % 64);
+    }
+    if (2 * (t.used + 1) > t.cells.size()) {
+        std::vector<Slot> old(t.cells.size() * 2);
+        old.swap(t.cells);
+        t.mask = t.cells.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.value) continue;
+            std::size_t i = slotOf(s.mask, t.mask);
+            while (t.cells[i].value) i = (i + 1) & t.mask;
+            t.cells[i] = s;
+        }
+    }
+    std::size_t i = slotOf(mask, t.mask);
+    while (t.cells[i].value && t.cells[i].mask != mask) i = (i + 1) & t.mask;
+    // A new cell: the caller sets its value at once.
+    if (!t.cells[i].value) {
+        t.cells[i].mask = mask;
+        ++t.used;
+    }
+    return &t.cells[i].value;
+}
+
+std::uint32_t HistoryIndex::find(std::uint64_t mask) const { return mask == 0 ? emptyEntry_ : valueOf(mask); }
+
+int HistoryIndex::smallest(int drawFrom) const {
+    // A front subset adds at most the back numbers.
+    const int need = twoPart_ ? drawFrom - shape_.backPlaces() : drawFrom;
+    return std::max({need, minSize_, 0});
+}
+
+HistoryIndex::Match HistoryIndex::matchByDraws(Packed bet) const {
+    const std::uint64_t f = zone_ == Zone::Back ? 0 : frontMask(shape_, bet);
+    const std::uint64_t b = zone_ == Zone::Front ? 0 : backMask(shape_, bet);
+    Match m;
+    for (std::size_t d = 0; d < draws_.size(); ++d) {
+        const Packed p = draws_[d].numbers;
+        const int c = bitCount(f & frontMask(shape_, p)) + bitCount(b & backMask(shape_, p));
+        if (c > m.count) {
+            m.count = c;
+            m.draw = int(d);
+        }
+    }
+    return m;
+}
+
+HistoryIndex::Best HistoryIndex::bestOfZone(std::uint64_t mask, int from) const {
+    Best b = 0;
+    subsetsOf(mask, std::max(from, 1), [&](std::uint64_t g) {
+        b = std::max(b, Best(valueOf(g)));
+    });
+    return b;
+}
+
+void HistoryIndex::entriesOf(std::uint64_t front, int from, std::vector<std::uint32_t>& out) const {
+    out.clear();
+    subsetsOf(front, from, [&](std::uint64_t g) {
+        if (const std::uint32_t id = find(g)) out.push_back(id - 1);
+    });
+}
+
+// Of an entry of `size` front numbers, only what can reach `drawFrom`
+// counts: the entry alone, with one back number, with two.
+inline bool reaches(std::uint32_t size, int extra, int drawFrom) { return int(size) + extra >= drawFrom; }
+
+HistoryIndex::Best HistoryIndex::bestOfEntries(const std::uint32_t* ids, std::size_t n, std::uint64_t back,
+                                               int drawFrom) const {
+    Best b = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Entry& e = entries_[ids[k]];
+        if (reaches(e.size, 0, drawFrom)) b = std::max(b, e.best);
+        const std::uint64_t common = e.singles & back;
+        if (!common) continue;
+        if (reaches(e.size, 1, drawFrom))
+            for (std::uint32_t i = e.s0; i < e.s1; ++i)
+                if (common >> singles_[i].first & 1) b = std::max(b, singles_[i].second);
+        if (bitCount(common) == 2) {
+            const std::uint16_t key = std::uint16_t(std::countr_zero(common) << 6 | (63 - std::countl_zero(common)));
+            const auto* lo = pairs_.data() + e.p0;
+            const auto* hi = pairs_.data() + e.p1;
+            const auto* it = std::lower_bound(lo, hi, key, [](const auto& p, std::uint16_t k) { return p.first < k; });
+            if (it != hi && it->first == key) b = std::max(b, it->second);
+        }
+    }
+    return b;
+}
+
+void HistoryIndex::tableOfFront(Cursor& cur) const {
+    if (cur.single.empty()) {
+        cur.single.assign(64, 0);
+        cur.pair.assign(64 * 64, 0);
+    }
+    // Entries of older fronts stay below every entry of this one.
+    const std::uint64_t g = ++cur.generation << 32;
+    Best base = 0;
+    std::uint64_t* single = cur.single.data();
+    std::uint64_t* pair = cur.pair.data();
+    for (std::uint32_t id : cur.entries) {
+        const Entry& e = entries_[id];
+        if (reaches(e.size, 0, cur.from)) base = std::max(base, e.best);
+        if (reaches(e.size, 1, cur.from))
+            for (std::uint32_t i = e.s0; i < e.s1; ++i) {
+                std::uint64_t& t = single[singles_[i].first];
+                t = std::max(t, g | singles_[i].second);
+            }
+        for (std::uint32_t i = e.p0; i < e.p1; ++i) {
+            std::uint64_t& t = pair[pairs_[i].first];
+            t = std::max(t, g | pairs_[i].second);
+        }
+    }
+    cur.base = base;
+}
+
+inline HistoryIndex::Best HistoryIndex::bestOfTable(const Cursor& cur, std::uint64_t back) const {
+    Best b = cur.base;
+    if (!back) return b;
+    const std::uint64_t g = cur.generation << 32;
+    auto take = [&](std::uint64_t t) { b = std::max(b, t >= g ? Best(t) : Best(0)); };
+    const int x = std::countr_zero(back), y = 63 - std::countl_zero(back);
+    take(cur.single[size_t(x)]);
+    if (y != x) {
+        take(cur.single[size_t(y)]);
+        take(cur.pair[size_t(x) << 6 | size_t(y)]);
+    }
+    return b;
+}
+
+inline HistoryIndex::Best HistoryIndex::bestWhole(Packed bet, Cursor& cur, int from) const {
+    const Packed f = bet & keyBytes_;
+    if (f != cur.front) {
+        entriesOf(frontMask(shape_, bet), from, cur.entries);
+        cur.front = f;
+        // The table pays from the second bet with the same front numbers
+        // on; in a list whose fronts come in runs, from the first.
+        cur.table = cur.betsOfFront > 1;
+        cur.betsOfFront = 0;
+        if (cur.table) tableOfFront(cur);
+    }
+    const std::uint64_t bm = backMask(shape_, bet);
+    if (++cur.betsOfFront == 2 && !cur.table) {
+        tableOfFront(cur);
+        cur.table = true;
+    }
+    return cur.table ? bestOfTable(cur, bm) : bestOfEntries(cur.entries.data(), cur.entries.size(), bm, cur.from);
+}
+
+inline std::size_t HistoryIndex::memoSlot(Packed bet, Cursor& cur, int from) const {
+    // Keyed by the zone's places as they stand: equal places, equal numbers.
+    const Packed key = bet & keyBytes_;
+    if (cur.memoKey.empty()) {
+        cur.memoKey.assign(1024, ~std::uint64_t{0});
+        cur.memo.assign(1024, 0);
+        cur.memoFound.assign(1024, 0);
+        cur.memoId.assign(1024, 0);
+    }
+    const std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ULL) >> 54);
+    if (cur.memoKey[slot] != key) {
+        cur.memoKey[slot] = key;
+        cur.memo[slot] = bestOfZone(zoneMaskOf(bet), from);
+        cur.memoFound[slot] = 0;
+    }
+    return slot;
+}
+
+inline HistoryIndex::Best HistoryIndex::bestOne(Packed bet, Cursor& cur, int from) const {
+    const Packed key = bet & keyBytes_;
+    if (key == cur.lastKey) return cur.last;
+    cur.lastKey = key;
+    cur.last = cur.memo[memoSlot(bet, cur, from)];
+    return cur.last;
+}
+
+HistoryIndex::Best HistoryIndex::bestByDraws(Packed bet) const {
+    const Match m = matchByDraws(bet);
+    return m.count > 0 ? best(m.count, std::uint32_t(m.draw)) : 0;
+}
+
+void HistoryIndex::reset(Cursor& cur, int drawFrom) const {
+    if (cur.from == drawFrom) return;
+    cur = Cursor{};
+    cur.from = drawFrom;
+}
+
+HistoryIndex::Best HistoryIndex::bestOf(Packed bet, Cursor& cur, int drawFrom) const {
+    if (byDraws_) return bestByDraws(bet);
+    reset(cur, drawFrom);
+    const int from = smallest(drawFrom);
+    return twoPart_ ? bestWhole(bet, cur, from) : bestOne(bet, cur, from);
+}
+
+HistoryIndex::Best HistoryIndex::bestOf(Packed bet, int drawFrom) const {
+    if (byDraws_) return bestByDraws(bet);
+    const int from = smallest(drawFrom);
+    if (!twoPart_) return bestOfZone(zoneMaskOf(bet), from);
+    Best b = 0;
+    const std::uint64_t bm = backMask(shape_, bet);
+    subsetsOf(frontMask(shape_, bet), from, [&](std::uint64_t g) {
+        if (const std::uint32_t id = find(g)) {
+            const std::uint32_t entry = id - 1;
+            b = std::max(b, bestOfEntries(&entry, 1, bm, drawFrom));
+        }
+    });
+    return b;
+}
+
+HistoryIndex::Found::Found() : of_(ChunkBets), recentKey_(1 << RecentBits, 0), recentId_(1 << RecentBits, 0) {}
+
+void HistoryIndex::Found::clear() {
+    matches_.clear();
+    std::fill(recentKey_.begin(), recentKey_.end(), Best(0));
+    if (++generation_ == 0) {
+        std::fill(table_.begin(), table_.end(), Slot{});
+        generation_ = 1;
+    }
+}
+
+inline std::uint16_t HistoryIndex::Found::idOf(Best b) {
+    // Matches come round within a few bets: a small cache in front.
+    const std::size_t r = (b * 0x9E3779B1u) >> (32 - RecentBits);
+    if (recentKey_[r] != b) {
+        recentKey_[r] = b;
+        recentId_[r] = add(b);
+    }
+    return recentId_[r];
+}
+
+std::uint16_t HistoryIndex::Found::add(Best b) {
+    if (2 * (matches_.size() + 1) > table_.size()) {
+        std::vector<Slot> old(std::max<std::size_t>(1024, table_.size() * 2));
+        old.swap(table_);
+        for (const Slot& s : old) {
+            if (s.generation != generation_) continue;
+            std::size_t h = (s.best * 0x9E3779B1u) & (table_.size() - 1);
+            while (table_[h].generation == generation_) h = (h + 1) & (table_.size() - 1);
+            table_[h] = s;
+        }
+    }
+    for (std::size_t h = (b * 0x9E3779B1u) & (table_.size() - 1);; h = (h + 1) & (table_.size() - 1)) {
+        Slot& s = table_[h];
+        if (s.generation != generation_) {
+            s = Slot{generation_, b, std::uint32_t(matches_.size())};
+            matches_.push_back(b);
+            return std::uint16_t(s.id);
+        }
+        if (s.best == b) return std::uint16_t(s.id);
+    }
+}
+
+void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cur,
+                        std::uint64_t* hits, Found& found) const {
+    const Best least = Best(threshold) << CountShift;
+    std::uint16_t* of = found.of();
+    const std::uint32_t nw = (n + 63) / 64;
+    // f(i) gives bet i's match and its index, or false when it is below the threshold.
+    auto each = [&](auto&& f) {
+        for (std::uint32_t w = 0; w < nw; ++w) {
+            std::uint64_t hit = 0;
+            if (scope[w] == ~std::uint64_t{0} && w * 64 + 64 <= n) {
+                // A whole word in scope, the common case: no bit walk.
+                for (int k = 0; k < 64; ++k) hit |= std::uint64_t(f(w * 64 + std::uint32_t(k))) << k;
+                hits[w] |= hit;
+                continue;
+            }
+            for (std::uint64_t x = scope[w]; x; x &= x - 1) {
+                const int k = std::countr_zero(x);
+                const std::uint32_t i = w * 64 + std::uint32_t(k);
+                if (i >= n) break;
+                if (f(i)) hit |= std::uint64_t{1} << k;
+            }
+            hits[w] |= hit;
+        }
+    };
+    // Other matches: the index of the last one reused while it repeats.
+    Best lastBest = 0;
+    std::uint16_t lastId = 0;
+    auto keep = [&](std::uint32_t i, Best b) {
+        if (b < least) return false;
+        if (b != lastBest) {
+            lastBest = b;
+            lastId = found.idOf(b);
+        }
+        of[i] = lastId;
+        return true;
+    };
+    if (byDraws_) return each([&](std::uint32_t i) { return keep(i, bestByDraws(bets[i])); });
+    reset(cur, threshold);
+    const int from = smallest(threshold);
+    if (twoPart_) {
+        // Per bet the table of its front numbers, looked up without a
+        // branch: the back numbers come from one or two fixed places, and
+        // with none the lookups land on number 0, which nothing holds.
+        const int s0 = 8 * shape_.frontPlaces;
+        const int s1 = shape_.backPlaces() == 2 ? s0 + 8 : s0;
+        if (cur.single.empty()) {
+            cur.single.assign(64, 0);
+            cur.pair.assign(64 * 64, 0);
+        }
+        const std::uint64_t* single = cur.single.data();
+        const std::uint64_t* pair = cur.pair.data();
+        const Packed keyBytes = keyBytes_;
+        Packed front = cur.front;
+        bool table = cur.table;
+        Best base = cur.base;
+        std::uint64_t g = cur.generation << 32;
+        int more = 0;  // bets of this front since bestWhole last counted
+        return each([&](std::uint32_t i) {
+            const Packed bet = bets[i];
+            const std::uint64_t bm = kNumberBit[(bet >> s0) & 0xFF] | kNumberBit[(bet >> s1) & 0xFF];
+            Best b;
+            if ((bet & keyBytes) != front || !table) {
+                cur.betsOfFront += more;
+                more = 0;
+                b = bestWhole(bet, cur, from);
+                front = cur.front;
+                table = cur.table;
+                base = cur.base;
+                g = cur.generation << 32;
+            } else {
+                ++more;
+                // Bit 0 is no number: (countr_zero(0) = 64) & 63 and the top of bm | 1 give 0 without one.
+                const unsigned x = unsigned(std::countr_zero(bm)) & 63, y = unsigned(63 - std::countl_zero(bm | 1));
+                const std::uint64_t t1 = single[x], t2 = single[y], t3 = pair[x << 6 | y];
+                b = base;
+                b = std::max(b, t1 >= g ? Best(t1) : Best(0));
+                b = std::max(b, t2 >= g ? Best(t2) : Best(0));
+                b = std::max(b, t3 >= g ? Best(t3) : Best(0));
+            }
+            return keep(i, b);
+        });
+    }
+
+    // One zone: the match and its index kept with each key in the memo.
+    const std::uint32_t g = found.generation();
+    Packed lastKey = ~Packed{0};
+    bool lastHit = false;
+    lastId = 0;
+    const Packed keyBytes = keyBytes_;
+    each([&](std::uint32_t i) {
+        const Packed key = bets[i] & keyBytes;
+        if (key != lastKey) {
+            lastKey = key;
+            const std::size_t slot = memoSlot(bets[i], cur, from);
+            lastHit = cur.memo[slot] >= least;
+            if (lastHit) {
+                if (cur.memoFound[slot] != g) {
+                    cur.memoFound[slot] = g;
+                    cur.memoId[slot] = found.idOf(cur.memo[slot]);
+                }
+                lastId = cur.memoId[slot];
+            }
+        }
+        if (lastHit) of[i] = lastId;
+        return lastHit;
+    });
+}
+
+// ------------------------------------------------------------------ values
+
+HistoryValues::HistoryValues(const Shape& shape, Zone zone, std::vector<Draw> latestFirst,
+                             std::shared_ptr<const HistoryIndex> full)
+    : shape_(shape), zone_(zone), draws_(std::move(latestFirst)), index_(std::move(full)) {}
+
+const HistoryIndex& HistoryValues::index() const {
+    std::call_once(built_, [this] {
+        if (!index_) index_ = std::make_shared<const HistoryIndex>(shape_, zone_, draws_);
+    });
+    return *index_;
+}
+
+QByteArray HistoryValues::save() const {
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << quint32(1) << qint32(zone_) << shape_.save() << quint32(draws_.size());
+    for (const Draw& d : draws_) s << qint32(d.issue) << quint64(d.numbers);
+    return out;
+}
+
+std::shared_ptr<const ValueSource> HistoryValues::load(const QByteArray& data) {
+    QDataStream s(data);
+    s.setVersion(QDataStream::Qt_6_0);
+    quint32 version = 0, n = 0;
+    qint32 zone = 0;
+    QByteArray shapeData;
+    s >> version >> zone >> shapeData >> n;
+    const auto shape = Shape::load(shapeData);
+    if (s.status() != QDataStream::Ok || version != 1 || zone < 1 || zone > 3 || !shape || n > 1000000) return nullptr;
+    std::vector<Draw> draws(n);
+    for (Draw& d : draws) {
+        qint32 issue = 0;
+        quint64 nums = 0;
+        s >> issue >> nums;
+        d.issue = issue;
+        d.numbers = nums;
+    }
+    if (s.status() != QDataStream::Ok || !s.atEnd()) return nullptr;
+    return std::make_shared<HistoryValues>(*shape, Zone(zone), std::move(draws));
+}
+
+// ------------------------------------------------------------------ filter
+
+CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
+                               const std::function<QString(int, std::int32_t)>& reason, const Progress& progress) {
+    CommandResult r;
+    r.remaining = list.remaining();
+    const bool compare = threshold > 0 && !latestFirst.empty();
+    if (!compare) latestFirst.clear();
+    try {
+        const Shape shape = list.shape();
+        const int back = zone == Zone::Whole ? shape.backPlaces() : 0;
+        // The index the filter needs holds the subsets that can reach the
+        // threshold; when that is every subset the values share it.
+        std::shared_ptr<const HistoryIndex> index;
+        std::shared_ptr<const HistoryIndex> full;
+        if (compare) {
+            const int minSize = threshold - back;
+            index = std::make_shared<const HistoryIndex>(shape, zone, latestFirst, minSize);
+            if (minSize <= (back ? 0 : 1)) full = index;
+        }
+        Edit e(list);
+        e.setValues(std::make_shared<HistoryValues>(shape, zone, std::move(latestFirst), full));
+        // The code of each (draw, count), interned on first use by any
+        // thread: code + 1, 0 until then.
+        const std::size_t keys = index ? std::size_t(index->drawCount()) * MaxPlaces : 0;
+        std::vector<std::atomic<std::uint32_t>> codeOf(list.keepsReasons() ? keys : 0);
+        const bool ok = e.pass(
+            [&](ChunkCursor& cur) {
+                const std::uint64_t* ex = cur.get(Flag::Excluded);
+                std::uint64_t scope[ChunkWords];
+                for (int w = 0; w < cur.words; ++w) scope[w] = ~ex[w] & cur.valid(w);
+                std::memcpy(cur.put(Flag::UndoCopy), ex, sizeof(std::uint64_t) * size_t(cur.words));
+                std::memcpy(cur.put(Flag::Valued), scope, sizeof(std::uint64_t) * size_t(cur.words));
+                if (!index) return;
+                thread_local HistoryIndex::Found found;
+                found.clear();
+                std::uint64_t hits[ChunkWords] = {};
+                HistoryIndex::Cursor at;
+                index->scan(cur.bets, cur.count, scope, threshold, at, hits, found);
+                std::uint64_t any = 0, all = ~std::uint64_t{0};
+                int hitCount = 0;
+                for (int w = 0; w < cur.words; ++w) {
+                    any |= hits[w];
+                    all &= hits[w] | ~cur.valid(w);
+                    hitCount += bitCount(hits[w]);
+                }
+                if (!any) return;
+                std::uint64_t* out = cur.put(Flag::Excluded);
+                for (int w = 0; w < cur.words; ++w) out[w] |= hits[w];
+                if (codeOf.empty()) return;
+
+                thread_local ChunkCodes codes;
+                codes.begin();
+                // The edit's only pass: the chunk's codes are still the list's.
+                const Codes* old = list.chunkState(cur.chunk).codes.get();
+                const bool every = all == ~std::uint64_t{0};
+                // The bets not hit keep their codes: one for them all, entry 0, or each its own.
+                const bool oneRest = every || !old || !old->bits;
+                if (!every) {
+                    if (oneRest)
+                        codes.entryOf(old ? old->dict[0] : 0);
+                    else
+                        codes.keep(*old, cur.count);
+                }
+                // The entry of each match found, its code interned on first use by any thread.
+                thread_local std::vector<std::uint16_t> entry;
+                const std::vector<HistoryIndex::Best>& matches = found.matches();
+                entry.resize(matches.size());
+                for (std::size_t m = 0; m < matches.size(); ++m) {
+                    const int c = HistoryIndex::countOf(matches[m]);
+                    const std::uint32_t d = HistoryIndex::drawOf(matches[m]);
+                    std::atomic<std::uint32_t>& slot = codeOf[size_t(d) * MaxPlaces + size_t(c - 1)];
+                    std::uint32_t code = slot.load(std::memory_order_acquire);
+                    if (code) {
+                        --code;
+                    } else {
+                        code = cur.reasons().intern(reason(c, index->issue(int(d))));
+                        slot.store(code + 1, std::memory_order_release);
+                    }
+                    entry[m] = codes.entryOf(code);
+                }
+                const std::uint16_t* of = found.of();
+                if (oneRest && std::uint32_t(hitCount) * 8 < cur.count) {
+                    cur.setAllCodes(
+                        codes.packSparse(cur.count, hits, [&](std::uint32_t i) { return entry[of[i]]; }));
+                    return;
+                }
+                auto hit = [&](std::uint32_t i) { return hits[i / 64] >> (i % 64) & 1; };
+                if (every) {
+                    cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return entry[of[i]]; }));
+                } else if (oneRest) {
+                    cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return hit(i) ? entry[of[i]] : 0; }));
+                } else {
+                    const std::uint16_t* idx = codes.index();
+                    cur.setAllCodes(
+                        codes.pack(cur.count, [&](std::uint32_t i) { return hit(i) ? entry[of[i]] : idx[i]; }));
+                }
+            },
+            progress);
+        if (!ok) {
+            r.outcome = CommandResult::Cancelled;
+            return r;
+        }
+        return list.commit(e, progress);
+    } catch (const std::exception& ex) {
+        r.error = QString::fromUtf8(ex.what());
+        return r;
+    }
+}
+
+}  // namespace betlist
