@@ -8,7 +8,7 @@
 //            [--exchange-plateau R] [--exchange-every N] [--exchange-report N]
 //            [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]
 //            [--exchange-grow-kicks] [--exchange-stop-at ROWS] [--search-start]
-//            [--turan-start] [--construction-start]
+//            [--turan-start] [--construction-start] [--group-start]
 //
 // Tables that ask for the same design (the free part of a banker table, the
 // same design in two databases, or a design and its complement) share one
@@ -40,7 +40,9 @@
 // its step budget outright, --stop-at ROWS ends a search at a wheel that small
 // and --no-groups leaves round 3 out. --group SPEC (groupFromSpec in
 // search.h) makes round 3 search under the named groups instead of the
-// cycles, for every selected design, start wheels included.
+// cycles, for every selected design, start wheels included; with
+// --group-start the row weighting under each group begins from the start
+// wheel (widened to the union of its rows' orbits) instead of a greedy cover.
 // The result depends only on the seed, the effort, the tries, the method and
 // --small-groups, never on the thread count or the clock.
 #include "tools/wheelgen/bounds.h"
@@ -153,7 +155,7 @@ void usage() {
                  "                [--exchange-plateau R] [--exchange-every N] [--exchange-report N]\n"
                  "                [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]\n"
                  "                [--exchange-grow-kicks] [--exchange-stop-at ROWS] [--search-start]\n"
-                 "                [--turan-start] [--construction-start]\n");
+                 "                [--turan-start] [--construction-start] [--group-start]\n");
 }
 
 class Generator {
@@ -201,6 +203,7 @@ public:
     void addGroup(const std::string& spec) { groupSpecs_.push_back(spec); }
     void setTuranStart() { turanStart_ = true; }
     void setConstructionStart() { constructionStart_ = true; }
+    void setGroupStart() { groupStart_ = true; }
 
     void add(const WheelTable& t) {
         Design c = canonical(freeDesign(t));
@@ -345,7 +348,9 @@ private:
             // Row weighting over the whole family loses the structure of a
             // good start within a few thousand steps; the weighted exchange
             // search keeps it, so it does the polishing (--effort 0: none).
-            sym = plainSearch(s, designSeed(taskSeed, d, 2), method_, nullptr, {}, &g);
+            const bool fromStart = groupStart_ && !t.job->start.blocks.empty();
+            sym = plainSearch(s, designSeed(taskSeed, d, 2), method_, nullptr,
+                              fromStart ? oriented(d, s, t.job->start.blocks) : std::vector<Mask>{}, &g);
             if (!coversAll(problemOf(s), sym)) return;
             polished = plainSearch(s, designSeed(taskSeed, d, 4), Method::Weighted, nullptr, sym);
         } else {
@@ -361,7 +366,11 @@ private:
         if (method_ == Method::RowWeight)
             t.how = sym.size() < symSize ? "search from a row-weighting wheel invariant under " + g.name + " (" +
                                                std::to_string(symSize) + " rows)"
-                                         : "row-weighting search among the wheels invariant under " + g.name;
+                                         : "row-weighting search among the wheels invariant under " + g.name +
+                                               (groupStart_ && !t.job->start.blocks.empty()
+                                                    ? ", from " + t.job->start.how + " (" +
+                                                          std::to_string(t.job->start.blocks.size()) + " rows)"
+                                                    : "");
         else
             t.how = "search from a wheel invariant under " + g.name + " (" + std::to_string(symSize) + " rows)";
         std::lock_guard<std::mutex> lock(logMutex_);
@@ -584,6 +593,7 @@ private:
     bool searchStart_ = false;
     bool turanStart_ = false;
     bool constructionStart_ = false;
+    bool groupStart_ = false;
     bool noGroups_ = false;
     std::vector<std::string> groupSpecs_;
     std::uint64_t rwSteps_ = 0, rwReport_ = 0;
@@ -612,6 +622,7 @@ int main(int argc, char** argv) {
     bool searchStart = false;
     bool turanStart = false;
     bool constructionStart = false;
+    bool groupStart = false;
     bool noGroups = false;
     std::vector<std::string> groups;
     std::uint64_t rwSteps = 0, rwReport = 0;
@@ -673,6 +684,8 @@ int main(int argc, char** argv) {
             turanStart = true;
         else if (a == "--construction-start")
             constructionStart = true;
+        else if (a == "--group-start")
+            groupStart = true;
         else if (a == "--exchange-grow-kicks")
             exchangeEffort.growKicks = true;
         else if (a == "--exchange-walk")
@@ -709,6 +722,7 @@ int main(int argc, char** argv) {
     if (searchStart) gen.setSearchStart();
     if (turanStart) gen.setTuranStart();
     if (constructionStart) gen.setConstructionStart();
+    if (groupStart) gen.setGroupStart();
     if (noGroups) gen.setNoGroups();
     for (const std::string& g : groups) {
         try {
@@ -777,6 +791,7 @@ int main(int argc, char** argv) {
             if (searchStart) out << " --search-start";
             if (turanStart) out << " --turan-start";
             if (constructionStart) out << " --construction-start";
+            if (groupStart) out << " --group-start";
             out << "\n"
                 << "# table NAME pool=P k=K x=X y=Y bankers=B, then one row of positions a line\n";
             for (const WheelTable& t : tables) {
