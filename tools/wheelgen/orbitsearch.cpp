@@ -17,6 +17,7 @@
 #include <queue>
 #include <set>
 #include <stdexcept>
+#include <string>
 
 namespace wheelgen {
 namespace {
@@ -428,6 +429,59 @@ PointGroup projectiveLineGroup(int v, int q) {
         else flip[i] = f.neg(f.inv(x));
     }
     return generatedGroup(v, {shift, scale, flip}, "PSL2(" + std::to_string(q) + ")" + fixedSuffix(v, q + 1), 200000);
+}
+
+PointGroup groupFromSpec(int v, const std::string& spec) {
+    auto bad = [&]() { return std::invalid_argument("bad group " + spec); };
+    // The number at spec[i..]; i moves past it.
+    auto number = [&](std::size_t& i) {
+        std::size_t j = i;
+        while (j < spec.size() && spec[j] >= '0' && spec[j] <= '9') ++j;
+        if (j == i || j - i > 6) throw bad();
+        int n = std::stoi(spec.substr(i, j - i));
+        i = j;
+        return n;
+    };
+    std::size_t i = 0;
+    auto starts = [&](const char* word) {
+        const std::string w = word;
+        if (spec.compare(0, w.size(), w) != 0) return false;
+        i = w.size();
+        return true;
+    };
+    if (starts("perms:")) {
+        std::vector<std::vector<int>> gens(1);
+        for (;;) {
+            gens.back().push_back(number(i));
+            if (i == spec.size()) break;
+            if (spec[i] == '/') gens.emplace_back();
+            else if (spec[i] != ',') throw bad();
+            ++i;
+        }
+        return generatedGroup(v, gens, spec);
+    }
+    PointGroup g;
+    if (starts("AGL")) {
+        const int q = number(i);
+        int order = q - 1;
+        if (i < spec.size() && spec[i] == '_') order = number(++i);
+        if (i != spec.size()) throw bad();
+        g = affineGroup(v, q, order);
+    } else if (starts("PSL")) {
+        const int q = number(i);
+        if (i != spec.size()) throw bad();
+        g = projectiveLineGroup(v, q);
+    } else if (starts("Z")) {
+        const int m = number(i);
+        int cycles = 0, mult = 1;
+        if (i < spec.size() && spec[i] == '^') cycles = number(++i);
+        if (i < spec.size() && spec[i] == 'x') mult = number(++i);
+        if (i != spec.size() || cycles * m > v) throw bad();
+        g = cyclicGroup(v, m, mult, cycles);
+    } else {
+        throw bad();
+    }
+    return g;
 }
 
 std::vector<Mask> searchInvariantWheel(const Problem& pr, const PointGroup& group, std::uint64_t seed,

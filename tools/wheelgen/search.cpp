@@ -398,6 +398,7 @@ std::vector<Mask> searchWheel(const Problem& pr, std::uint64_t seed, const Effor
                               const std::vector<Mask>& start) {
     if (pr.p < 1 || pr.p > pr.t || pr.t > pr.v || pr.p > pr.k || pr.k > pr.v || pr.v > 24)
         throw std::invalid_argument("wheel parameters out of range");
+    if (effort.method == Method::RowWeight) throw std::invalid_argument("row weighting is rowWeightWheel's");
     const Mask full = (Mask{1} << pr.v) - 1;
     for (Mask b : start)
         if ((b & ~full) || popcount(b) != pr.k) throw std::invalid_argument("start block out of range");

@@ -2,12 +2,13 @@
 // text, one file per database, for wheelpack to turn into SQLite at build time.
 //
 //   wheelgen [--out DIR] [--seed N] [--threads N] [--effort F] [--tries N]
-//            [--method weighted|anneal] [--small-groups] [--only NAME]...
+//            [--method weighted|anneal|rowweight] [--steps N] [--stop-at ROWS]
+//            [--report N] [--no-groups] [--group SPEC]... [--small-groups] [--only NAME]...
 //            [--start FILE]... [--exchange] [--exchange-moves N] [--exchange-drop R]
 //            [--exchange-plateau R] [--exchange-every N] [--exchange-report N]
 //            [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]
 //            [--exchange-grow-kicks] [--exchange-stop-at ROWS] [--search-start]
-//            [--turan-start] [--construction-start]
+//            [--turan-start] [--construction-start] [--group-start]
 //
 // Tables that ask for the same design (the free part of a banker table, the
 // same design in two databases, or a design and its complement) share one
@@ -34,6 +35,14 @@
 // takes as start of the selected L(v,k,4,3) designs (not given by --start)
 // a cover of Turan's triple system on three near-equal parts;
 // --construction-start the smallest known construction (round 1) of each.
+// --method rowweight makes every plain search (and, under a group, every
+// search of round 3) the row-weighting search of rowweight.h; --steps gives
+// its step budget outright, --stop-at ROWS ends a search at a wheel that small
+// and --no-groups leaves round 3 out. --group SPEC (groupFromSpec in
+// search.h) makes round 3 search under the named groups instead of the
+// cycles, for every selected design, start wheels included; with
+// --group-start the row weighting under each group begins from the start
+// wheel (widened to the union of its rows' orbits) instead of a greedy cover.
 // The result depends only on the seed, the effort, the tries, the method and
 // --small-groups, never on the thread count or the clock.
 #include "tools/wheelgen/bounds.h"
@@ -41,6 +50,7 @@
 #include "tools/wheelgen/constructions.h"
 #include "tools/wheelgen/designs.h"
 #include "tools/wheelgen/exchange.h"
+#include "tools/wheelgen/rowweight.h"
 #include "tools/wheelgen/search.h"
 #include "tools/wheelgen/verify.h"
 #include "tools/wheelgen/wheeltext.h"
@@ -118,7 +128,13 @@ Effort effortFor(const Design& d, double factor, Method method) {
     double targets = static_cast<double>(binomial(d.v, d.x));
     double cover = coverSize(d);
     double size = std::max(1.0, static_cast<double>(e.stopAt));
-    if (method == Method::Weighted) {
+    if (method == Method::RowWeight) {
+        // A step touches the t-sets of two columns and the columns of
+        // every t-set whose count falls to or rises from zero.
+        double perStep = 2.0 * cover * (1.0 + cover / std::max(1.0, targets) * static_cast<double>(binomial(d.v, d.k))) / 8.0 + size;
+        double steps = 2e9 * std::sqrt(std::max(1.0, size / 20.0)) / perStep;
+        e.steps = static_cast<std::uint64_t>(factor * std::clamp(steps, 2e5, 4e7));
+    } else if (method == Method::Weighted) {
         double perStep = static_cast<double>(e.candidateBlocks) * exchangeCost(d) + size;
         double steps = 3e9 * std::sqrt(std::max(1.0, size / 20.0)) / perStep;
         e.steps = static_cast<std::uint64_t>(factor * std::clamp(steps, 2e5, 4e7));
@@ -133,12 +149,13 @@ Effort effortFor(const Design& d, double factor, Method method) {
 void usage() {
     std::fprintf(stderr,
                  "usage: wheelgen [--out DIR] [--seed N] [--threads N] [--effort F] [--tries N]\n"
-                 "                [--method weighted|anneal] [--small-groups] [--only NAME]...\n"
+                 "                [--method weighted|anneal|rowweight] [--steps N] [--stop-at ROWS]\n"
+                 "                [--report N] [--no-groups] [--group SPEC]... [--small-groups] [--only NAME]...\n"
                  "                [--start FILE]... [--exchange] [--exchange-moves N] [--exchange-drop R]\n"
                  "                [--exchange-plateau R] [--exchange-every N] [--exchange-report N]\n"
                  "                [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]\n"
                  "                [--exchange-grow-kicks] [--exchange-stop-at ROWS] [--search-start]\n"
-                 "                [--turan-start] [--construction-start]\n");
+                 "                [--turan-start] [--construction-start] [--group-start]\n");
 }
 
 class Generator {
@@ -175,8 +192,18 @@ public:
     }
 
     void setSearchStart() { searchStart_ = true; }
+    // Row weighting: steps of every search (0: from the effort), a wheel of
+    // stopAt rows ends each search, progress every reportEvery steps.
+    void setRowWeight(std::uint64_t steps, std::size_t stopAt, std::uint64_t reportEvery) {
+        rwSteps_ = steps;
+        rwStop_ = stopAt;
+        rwReport_ = reportEvery;
+    }
+    void setNoGroups() { noGroups_ = true; }
+    void addGroup(const std::string& spec) { groupSpecs_.push_back(spec); }
     void setTuranStart() { turanStart_ = true; }
     void setConstructionStart() { constructionStart_ = true; }
+    void setGroupStart() { groupStart_ = true; }
 
     void add(const WheelTable& t) {
         Design c = canonical(freeDesign(t));
@@ -197,7 +224,12 @@ public:
         // Symmetric searches: one task per (design, group), results kept per
         // task and merged in task order, so threads cannot change them.
         std::vector<SymmetricTask> tasks;
+        // Groups named on the command line replace the cycles below, for
+        // every selected design, start wheels included.
+        for (DesignJob* j : all)
+            for (std::size_t g = 0; g < groupSpecs_.size(); ++g) tasks.push_back({j, 0, {}, "", 0, true, static_cast<int>(g)});
         for (DesignJob* j : all) {
+            if (noGroups_ || !groupSpecs_.empty()) break;
             // Coverings, and lotto designs of 40 rows and more: small lotto
             // designs gained next to nothing from it. A start wheel is taken
             // as it stands.
@@ -211,7 +243,7 @@ public:
         // while the search still moves through fewer of them. They gave the
         // smaller L(18,5,4,3) and L(19,5,4,3); only on request, with the
         // whole step budget.
-        if (smallGroups_)
+        if (smallGroups_ && !noGroups_ && groupSpecs_.empty())
             for (DesignJob* j : all) {
                 if (!j->start.blocks.empty()) continue;
                 if (j->best.blocks.size() <= boundOf(j->d) || boundOf(j->d) < 8 || j->d.v < 9) continue;
@@ -266,6 +298,7 @@ private:
         std::string how;
         int cycles = 0;       // 0: as many as fit
         bool full = false;    // the whole step budget instead of a sixth
+        int spec = -1;        // a group of --group (its place there) instead of the cycles
     };
 
     // Cycle lengths of the groups tried on v points: cycles of length m >= 4
@@ -277,21 +310,69 @@ private:
         return out;
     }
 
+    // The plain search of the run's method on design s (its orientation).
+    std::vector<Mask> plainSearch(const Design& s, std::uint64_t seed, Method method, SearchStats* st,
+                                  const std::vector<Mask>& start = {}, const PointGroup* group = nullptr) const {
+        Effort e = effortFor(s, factor_, method);
+        e.stopAt = std::max<std::size_t>(e.stopAt, rwStop_);
+        if (method != Method::RowWeight) {
+            if (group) return searchInvariantWheel(problemOf(s), *group, seed, e, st);
+            return searchWheel(problemOf(s), seed, e, st, start);
+        }
+        RowWeightEffort r;
+        r.steps = rwSteps_ ? rwSteps_ : e.steps;
+        r.stopAt = e.stopAt;
+        r.reportEvery = rwReport_;
+        RowWeightStats rs;
+        auto blocks = group ? rowWeightInvariantWheel(problemOf(s), *group, seed, r, &rs, start)
+                            : rowWeightWheel(problemOf(s), seed, r, &rs, start);
+        if (st) {
+            st->greedyBlocks = rs.startRows;
+            st->iterations = rs.steps;
+        }
+        return blocks;
+    }
+
+    std::string searchName() const { return method_ == Method::RowWeight ? "row-weighting search" : "search"; }
+
     void symmetricSearch(SymmetricTask& t) {
         const Design& d = t.job->d;
         const Design s = searchOrientation(d);
         auto t0 = std::chrono::steady_clock::now();
-        PointGroup g = cyclicGroup(d.v, t.cycle, 1, t.cycles);
-        Effort e = effortFor(s, factor_, Method::Weighted);
-        if (!t.full) e.steps = std::max<std::uint64_t>(20000, e.steps / 6);
-        const std::uint64_t taskSeed = seed_ + static_cast<std::uint64_t>(t.cycle) + 100u * static_cast<std::uint64_t>(t.cycles);
-        auto sym = searchInvariantWheel(problemOf(s), g, designSeed(taskSeed, d, 2), e);
-        if (!coversAll(problemOf(s), sym)) return;
+        const PointGroup g = t.spec >= 0 ? groupFromSpec(d.v, groupSpecs_[static_cast<std::size_t>(t.spec)])
+                                         : cyclicGroup(d.v, t.cycle, 1, t.cycles);
+        const std::uint64_t taskSeed = t.spec >= 0 ? seed_ + 1000u * static_cast<std::uint64_t>(t.spec + 1)
+                                                   : seed_ + static_cast<std::uint64_t>(t.cycle) + 100u * static_cast<std::uint64_t>(t.cycles);
+        std::vector<Mask> sym, polished;
+        if (method_ == Method::RowWeight) {
+            // Row weighting over the whole family loses the structure of a
+            // good start within a few thousand steps; the weighted exchange
+            // search keeps it, so it does the polishing (--effort 0: none).
+            const bool fromStart = groupStart_ && !t.job->start.blocks.empty();
+            sym = plainSearch(s, designSeed(taskSeed, d, 2), method_, nullptr,
+                              fromStart ? oriented(d, s, t.job->start.blocks) : std::vector<Mask>{}, &g);
+            if (!coversAll(problemOf(s), sym)) return;
+            polished = plainSearch(s, designSeed(taskSeed, d, 4), Method::Weighted, nullptr, sym);
+        } else {
+            Effort e = effortFor(s, factor_, Method::Weighted);
+            if (!t.full) e.steps = std::max<std::uint64_t>(20000, e.steps / 6);
+            sym = searchInvariantWheel(problemOf(s), g, designSeed(taskSeed, d, 2), e);
+            if (!coversAll(problemOf(s), sym)) return;
+            polished = searchWheel(problemOf(s), designSeed(taskSeed, d, 4), e, nullptr, sym);
+        }
         std::size_t symSize = sym.size();
-        auto polished = searchWheel(problemOf(s), designSeed(taskSeed, d, 4), e, nullptr, sym);
         if (coversAll(problemOf(s), polished) && polished.size() <= sym.size()) sym = std::move(polished);
         t.blocks = oriented(s, d, sym);
-        t.how = "search from a wheel invariant under " + g.name + " (" + std::to_string(symSize) + " rows)";
+        if (method_ == Method::RowWeight)
+            t.how = sym.size() < symSize ? "search from a row-weighting wheel invariant under " + g.name + " (" +
+                                               std::to_string(symSize) + " rows)"
+                                         : "row-weighting search among the wheels invariant under " + g.name +
+                                               (groupStart_ && !t.job->start.blocks.empty()
+                                                    ? ", from " + t.job->start.how + " (" +
+                                                          std::to_string(t.job->start.blocks.size()) + " rows)"
+                                                    : "");
+        else
+            t.how = "search from a wheel invariant under " + g.name + " (" + std::to_string(symSize) + " rows)";
         std::lock_guard<std::mutex> lock(logMutex_);
         std::fprintf(stderr, "group  %-16s %6zu  %-24s %7.1fs\n", designName(d).c_str(), t.blocks.size(), g.name.c_str(),
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -369,20 +450,19 @@ private:
             const int tries = (j.d.x != j.d.y && boundOf(j.d) < 40) ? 3 * tries_ : tries_;
             for (int r = 0; r < tries; ++r) {
                 SearchStats st;
-                auto blocks = oriented(s, j.d, searchWheel(problemOf(s), designSeed(seed_ + static_cast<std::uint64_t>(r), j.d, 1),
-                                                           effortFor(s, factor_, method_), &st));
+                auto blocks = oriented(s, j.d, plainSearch(s, designSeed(seed_ + static_cast<std::uint64_t>(r), j.d, 1), method_, &st));
                 if (j.best.blocks.empty() || blocks.size() < j.best.blocks.size()) {
-                    j.best = {std::move(blocks), "search"};
+                    j.best = {std::move(blocks), searchName()};
                     j.stats = st;
                 }
             }
             // A construction above the bound that no search beat is a good
             // start: search on from it.
             if (!construction.blocks.empty() && j.best.how == construction.how && j.best.blocks.size() > boundOf(j.d)) {
-                auto blocks = oriented(s, j.d, searchWheel(problemOf(s), designSeed(seed_, j.d, 5), effortFor(s, factor_, method_),
-                                                           nullptr, oriented(j.d, s, construction.blocks)));
+                auto blocks = oriented(s, j.d, plainSearch(s, designSeed(seed_, j.d, 5), method_, nullptr,
+                                                           oriented(j.d, s, construction.blocks)));
                 if (blocks.size() < j.best.blocks.size() && coversAll(problemOf(j.d), blocks))
-                    j.best = {std::move(blocks), "search from " + construction.how};
+                    j.best = {std::move(blocks), searchName() + " from " + construction.how};
             }
         }
         j.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -408,10 +488,9 @@ private:
         auto t0 = std::chrono::steady_clock::now();
         SearchStats st;
         const Design s = searchOrientation(j.d);
-        auto blocks = oriented(s, j.d, searchWheel(problemOf(s), designSeed(seed_, j.d, 3), effortFor(s, factor_, method_),
-                                                   &st, oriented(j.d, s, j.best.blocks)));
+        auto blocks = oriented(s, j.d, plainSearch(s, designSeed(seed_, j.d, 3), method_, &st, oriented(j.d, s, j.best.blocks)));
         if (blocks.size() < j.best.blocks.size() && coversAll(problemOf(j.d), blocks))
-            j.best = {std::move(blocks), "search from " + j.best.how};
+            j.best = {std::move(blocks), searchName() + " from " + j.best.how};
         j.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         log(j, "again");
     }
@@ -514,6 +593,11 @@ private:
     bool searchStart_ = false;
     bool turanStart_ = false;
     bool constructionStart_ = false;
+    bool groupStart_ = false;
+    bool noGroups_ = false;
+    std::vector<std::string> groupSpecs_;
+    std::uint64_t rwSteps_ = 0, rwReport_ = 0;
+    std::size_t rwStop_ = 0;
     ExchangeEffort exchangeEffort_;
     std::size_t exchangeStop_ = 0;
     std::map<Design, DesignJob> jobs_;
@@ -538,6 +622,11 @@ int main(int argc, char** argv) {
     bool searchStart = false;
     bool turanStart = false;
     bool constructionStart = false;
+    bool groupStart = false;
+    bool noGroups = false;
+    std::vector<std::string> groups;
+    std::uint64_t rwSteps = 0, rwReport = 0;
+    std::size_t stopAt = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -581,10 +670,22 @@ int main(int argc, char** argv) {
             exchangeStop = std::strtoull(value().c_str(), nullptr, 10);
         else if (a == "--search-start")
             searchStart = true;
+        else if (a == "--no-groups")
+            noGroups = true;
+        else if (a == "--group")
+            groups.push_back(value());
+        else if (a == "--steps")
+            rwSteps = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--stop-at")
+            stopAt = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--report")
+            rwReport = std::strtoull(value().c_str(), nullptr, 10);
         else if (a == "--turan-start")
             turanStart = true;
         else if (a == "--construction-start")
             constructionStart = true;
+        else if (a == "--group-start")
+            groupStart = true;
         else if (a == "--exchange-grow-kicks")
             exchangeEffort.growKicks = true;
         else if (a == "--exchange-walk")
@@ -597,6 +698,8 @@ int main(int argc, char** argv) {
                 method = Method::Weighted;
             else if (m == "anneal")
                 method = Method::Anneal;
+            else if (m == "rowweight")
+                method = Method::RowWeight;
             else {
                 usage();
                 return 2;
@@ -619,6 +722,18 @@ int main(int argc, char** argv) {
     if (searchStart) gen.setSearchStart();
     if (turanStart) gen.setTuranStart();
     if (constructionStart) gen.setConstructionStart();
+    if (groupStart) gen.setGroupStart();
+    if (noGroups) gen.setNoGroups();
+    for (const std::string& g : groups) {
+        try {
+            for (const WheelTable& t : tables) groupFromSpec(t.freeV(), g);
+        } catch (const std::invalid_argument& e) {
+            std::fprintf(stderr, "wheelgen: %s\n", e.what());
+            return 2;
+        }
+        gen.addGroup(g);
+    }
+    gen.setRowWeight(rwSteps, stopAt, rwReport);
     for (const std::string& path : starts) {
         std::vector<TextTable> texts;
         std::string error;
@@ -659,7 +774,12 @@ int main(int argc, char** argv) {
                 return 1;
             }
             out << "# " << db << ": wheels made by wheelgen --seed " << seed << " --effort " << factor << " --tries "
-                << tries << " --method " << (method == Method::Weighted ? "weighted" : "anneal");
+                << tries << " --method "
+                << (method == Method::Weighted ? "weighted" : method == Method::Anneal ? "anneal" : "rowweight");
+            if (rwSteps) out << " --steps " << rwSteps;
+            if (stopAt) out << " --stop-at " << stopAt;
+            if (noGroups) out << " --no-groups";
+            for (const std::string& g : groups) out << " --group " << g;
             if (exchange)
                 out << " --exchange --exchange-moves " << exchangeEffort.moves << " --exchange-drop "
                     << exchangeEffort.maxDrop << " --exchange-plateau " << exchangeEffort.plateauDrop
@@ -671,6 +791,7 @@ int main(int argc, char** argv) {
             if (searchStart) out << " --search-start";
             if (turanStart) out << " --turan-start";
             if (constructionStart) out << " --construction-start";
+            if (groupStart) out << " --group-start";
             out << "\n"
                 << "# table NAME pool=P k=K x=X y=Y bankers=B, then one row of positions a line\n";
             for (const WheelTable& t : tables) {
