@@ -195,14 +195,21 @@ public:
     // (zeroed beforehand) and their match in `found` (cleared beforehand).
     void scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cursor,
               std::uint64_t* hits, Found& found) const;
+    // The same for a filter that needs the hits alone.
+    void scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cursor,
+              std::uint64_t* hits) const;
 
     std::int32_t issue(int draw) const { return draws_[size_t(draw)].issue; }
     int drawCount() const { return int(draws_.size()); }
+    std::size_t bytes() const;  // memory held
     Zone zone() const { return zone_; }
     const Shape& shape() const { return shape_; }
     const std::vector<Draw>& draws() const { return draws_; }
 
 private:
+    template <bool Record>
+    void scanWith(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cursor,
+                  std::uint64_t* hits, Found* found) const;
     struct Entry {
         std::uint64_t mask = 0;
         Best best = 0;              // size numbers, the latest draw holding them
@@ -286,16 +293,51 @@ private:
     mutable std::shared_ptr<const HistoryIndex> index_;
 };
 
+// The reasons a history run derives from the bets it removed: the slots
+// are the numbers a bet shares with one draw and the issue of the latest
+// draw sharing that many. Its index holds the subsets that reach the
+// threshold, which is exact for every bet that reaches it; a bet that does
+// not gets a count of 0 and issue 0.
+enum HistorySlot { HistoryCount = 0, HistoryIssue = 1 };
+class HistoryReasons : public ReasonSource {
+public:
+    // `index`, when given, is the run's index of these draws and threshold.
+    HistoryReasons(const Shape& shape, Zone zone, int threshold, std::vector<Draw> latestFirst,
+                   std::shared_ptr<const HistoryIndex> index = nullptr);
+    int slotCount() const override { return 2; }
+    void slotValues(Packed bet, std::int64_t* out) const override;
+    QString kind() const override { return QStringLiteral("history"); }
+    QByteArray save() const override;
+    std::size_t bytes() const override;
+    static std::shared_ptr<const ReasonSource> load(const QByteArray& data);
+    // The smallest subset the index of a run keeps.
+    static int minSize(const Shape& shape, Zone zone, int threshold);
+
+private:
+    const HistoryIndex& index() const;
+    Shape shape_;
+    Zone zone_;
+    int threshold_;
+    std::vector<Draw> draws_;
+    mutable std::once_flag built_;
+    mutable std::shared_ptr<const HistoryIndex> index_;
+};
+
 // Undo copy; every remaining bet sharing at least `threshold` numbers of the
-// zone with one of the draws is excluded with reason(count, issue of the
-// latest draw sharing that many). The bets that were remaining get their
-// shared count as value, the others 0. threshold <= 0 or no draws removes
-// nothing (every value 0).
+// zone with one of the draws is excluded with its reason: `reason` with the
+// slots above filled for that bet, worked out when the text is asked for
+// (one derived code for every bet the run removes). The bets that were
+// remaining get their shared count as value, the others 0. threshold <= 0
+// or no draws removes nothing (every value 0).
+CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
+                               const ReasonPattern& reason, const Progress& progress = {});
+// The same with each reason a fixed text reason(count, issue), one code
+// per (count, draw) met.
 CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
                                const std::function<QString(int count, std::int32_t issue)>& reason,
                                const Progress& progress = {});
 
-// Registers the value sources of this file for lists read back.
+// Registers the value and reason sources of this file for lists read back.
 void registerBuiltinValueSources();
 
 }  // namespace betlist

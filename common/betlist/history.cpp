@@ -386,6 +386,14 @@ std::uint32_t* HistoryIndex::valueAt(std::uint64_t mask) {
     return &t.cells[i].value;
 }
 
+std::size_t HistoryIndex::bytes() const {
+    std::size_t b = sizeof(*this) + draws_.capacity() * sizeof(Draw) + entries_.capacity() * sizeof(Entry) +
+                    singles_.capacity() * sizeof(singles_[0]) + pairs_.capacity() * sizeof(pairs_[0]);
+    for (const Table& t : tables_)
+        b += t.values.capacity() * sizeof(std::uint32_t) + t.cells.capacity() * sizeof(Slot) + t.held.capacity() * 8;
+    return b;
+}
+
 std::uint32_t HistoryIndex::find(std::uint64_t mask) const { return mask == 0 ? emptyEntry_ : valueOf(mask); }
 
 int HistoryIndex::smallest(int drawFrom) const {
@@ -613,8 +621,19 @@ std::uint16_t HistoryIndex::Found::add(Best b) {
 
 void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cur,
                         std::uint64_t* hits, Found& found) const {
+    scanWith<true>(bets, n, scope, threshold, cur, hits, &found);
+}
+
+void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cur,
+                        std::uint64_t* hits) const {
+    scanWith<false>(bets, n, scope, threshold, cur, hits, nullptr);
+}
+
+template <bool Record>
+void HistoryIndex::scanWith(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold,
+                            Cursor& cur, std::uint64_t* hits, Found* found) const {
     const Best least = Best(threshold) << CountShift;
-    std::uint16_t* of = found.of();
+    std::uint16_t* of = Record ? found->of() : nullptr;
     const std::uint32_t nw = (n + 63) / 64;
     // f(i) gives bet i's match and its index, or false when it is below the threshold.
     auto each = [&](auto&& f) {
@@ -640,11 +659,13 @@ void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t
     std::uint16_t lastId = 0;
     auto keep = [&](std::uint32_t i, Best b) {
         if (b < least) return false;
-        if (b != lastBest) {
-            lastBest = b;
-            lastId = found.idOf(b);
+        if constexpr (Record) {
+            if (b != lastBest) {
+                lastBest = b;
+                lastId = found->idOf(b);
+            }
+            of[i] = lastId;
         }
-        of[i] = lastId;
         return true;
     };
     if (byDraws_) return each([&](std::uint32_t i) { return keep(i, bestByDraws(bets[i])); });
@@ -695,7 +716,7 @@ void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t
     }
 
     // One zone: the match and its index kept with each key in the memo.
-    const std::uint32_t g = found.generation();
+    const std::uint32_t g = Record ? found->generation() : 0;
     Packed lastKey = ~Packed{0};
     bool lastHit = false;
     lastId = 0;
@@ -706,15 +727,19 @@ void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t
             lastKey = key;
             const std::size_t slot = memoSlot(bets[i], cur, from);
             lastHit = cur.memo[slot] >= least;
-            if (lastHit) {
-                if (cur.memoFound[slot] != g) {
-                    cur.memoFound[slot] = g;
-                    cur.memoId[slot] = found.idOf(cur.memo[slot]);
+            if constexpr (Record) {
+                if (lastHit) {
+                    if (cur.memoFound[slot] != g) {
+                        cur.memoFound[slot] = g;
+                        cur.memoId[slot] = found->idOf(cur.memo[slot]);
+                    }
+                    lastId = cur.memoId[slot];
                 }
-                lastId = cur.memoId[slot];
             }
         }
-        if (lastHit) of[i] = lastId;
+        if constexpr (Record) {
+            if (lastHit) of[i] = lastId;
+        }
         return lastHit;
     });
 }
@@ -762,10 +787,77 @@ std::shared_ptr<const ValueSource> HistoryValues::load(const QByteArray& data) {
     return std::make_shared<HistoryValues>(*shape, Zone(zone), std::move(draws));
 }
 
+// ------------------------------------------------------------------ reasons
+
+int HistoryReasons::minSize(const Shape& shape, Zone zone, int threshold) {
+    return threshold - (zone == Zone::Whole ? shape.backPlaces() : 0);
+}
+
+HistoryReasons::HistoryReasons(const Shape& shape, Zone zone, int threshold, std::vector<Draw> latestFirst,
+                               std::shared_ptr<const HistoryIndex> index)
+    : shape_(shape), zone_(zone), threshold_(threshold), draws_(std::move(latestFirst)), index_(std::move(index)) {}
+
+const HistoryIndex& HistoryReasons::index() const {
+    std::call_once(built_, [this] {
+        if (!index_) index_ = std::make_shared<const HistoryIndex>(shape_, zone_, draws_, minSize(shape_, zone_, threshold_));
+    });
+    return *index_;
+}
+
+void HistoryReasons::slotValues(Packed bet, std::int64_t* out) const {
+    const HistoryIndex::Match m = index().match(bet);
+    const bool reached = m.count >= threshold_ && m.draw >= 0;
+    out[HistoryCount] = reached ? m.count : 0;
+    out[HistoryIssue] = reached ? index().issue(m.draw) : 0;
+}
+
+std::size_t HistoryReasons::bytes() const {
+    std::size_t b = sizeof(*this) + draws_.capacity() * sizeof(Draw);
+    // The index is counted once it is held, whoever built it.
+    if (index_) b += index_->bytes();
+    return b;
+}
+
+QByteArray HistoryReasons::save() const {
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << quint32(1) << qint32(zone_) << qint32(threshold_) << shape_.save() << quint32(draws_.size());
+    for (const Draw& d : draws_) s << qint32(d.issue) << quint64(d.numbers);
+    return out;
+}
+
+std::shared_ptr<const ReasonSource> HistoryReasons::load(const QByteArray& data) {
+    QDataStream s(data);
+    s.setVersion(QDataStream::Qt_6_0);
+    quint32 version = 0, n = 0;
+    qint32 zone = 0, threshold = 0;
+    QByteArray shapeData;
+    s >> version >> zone >> threshold >> shapeData >> n;
+    const auto shape = Shape::load(shapeData);
+    if (s.status() != QDataStream::Ok || version != 1 || zone < 1 || zone > 3 || !shape || threshold < 1 ||
+        threshold > MaxPlaces || n == 0 || n > 1000000 || n >= HistoryIndex::MaxDraws)
+        return nullptr;
+    std::vector<Draw> draws(n);
+    for (Draw& d : draws) {
+        qint32 issue = 0;
+        quint64 nums = 0;
+        s >> issue >> nums;
+        d.issue = issue;
+        d.numbers = nums;
+    }
+    if (s.status() != QDataStream::Ok || !s.atEnd()) return nullptr;
+    return std::make_shared<HistoryReasons>(*shape, Zone(zone), threshold, std::move(draws));
+}
+
 // ------------------------------------------------------------------ filter
 
-CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
-                               const std::function<QString(int, std::int32_t)>& reason, const Progress& progress) {
+namespace {
+
+// One of `pattern` (a derived reason) and `reason` (a text per match) is given.
+CommandResult runHistory(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
+                         const ReasonPattern* pattern, const std::function<QString(int, std::int32_t)>* reason,
+                         const Progress& progress) {
     CommandResult r;
     r.remaining = list.remaining();
     const bool compare = threshold > 0 && !latestFirst.empty();
@@ -783,10 +875,18 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
             if (minSize <= (back ? 0 : 1)) full = index;
         }
         Edit e(list);
+        // Every bet the run removes takes one derived code, its text
+        // worked out from the run's index when it is asked for; interned by
+        // the first chunk that removes a bet, so a run removing none adds none.
+        const bool derived = pattern && index && list.keepsReasons();
+        std::uint32_t derivedCode = 0;
+        std::once_flag interned;
+        auto source = derived ? std::make_shared<const HistoryReasons>(shape, zone, threshold, latestFirst, index)
+                              : nullptr;
         e.setValues(std::make_shared<HistoryValues>(shape, zone, std::move(latestFirst), full));
         // The code of each (draw, count), interned on first use by any
         // thread: code + 1, 0 until then.
-        const std::size_t keys = index ? std::size_t(index->drawCount()) * MaxPlaces : 0;
+        const std::size_t keys = index && !pattern ? std::size_t(index->drawCount()) * MaxPlaces : 0;
         std::vector<std::atomic<std::uint32_t>> codeOf(list.keepsReasons() ? keys : 0);
         const bool ok = e.pass(
             [&](ChunkCursor& cur) {
@@ -796,10 +896,22 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
                 std::memcpy(cur.put(Flag::UndoCopy), ex, sizeof(std::uint64_t) * size_t(cur.words));
                 std::memcpy(cur.put(Flag::Valued), scope, sizeof(std::uint64_t) * size_t(cur.words));
                 if (!index) return;
-                thread_local HistoryIndex::Found found;
-                found.clear();
                 std::uint64_t hits[ChunkWords] = {};
                 HistoryIndex::Cursor at;
+                if (pattern) {
+                    index->scan(cur.bets, cur.count, scope, threshold, at, hits);
+                    std::uint64_t any = 0;
+                    for (int w = 0; w < cur.words; ++w) any |= hits[w];
+                    if (!any) return;
+                    std::uint64_t* out = cur.put(Flag::Excluded);
+                    for (int w = 0; w < cur.words; ++w) out[w] |= hits[w];
+                    if (!derived) return;
+                    std::call_once(interned, [&] { derivedCode = cur.reasons().intern(*pattern, source); });
+                    cur.setCodes(hits, derivedCode);
+                    return;
+                }
+                thread_local HistoryIndex::Found found;
+                found.clear();
                 index->scan(cur.bets, cur.count, scope, threshold, at, hits, found);
                 std::uint64_t any = 0, all = ~std::uint64_t{0};
                 int hitCount = 0;
@@ -838,7 +950,7 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
                     if (code) {
                         --code;
                     } else {
-                        code = cur.reasons().intern(reason(c, index->issue(int(d))));
+                        code = cur.reasons().intern((*reason)(c, index->issue(int(d))));
                         slot.store(code + 1, std::memory_order_release);
                     }
                     entry[m] = codes.entryOf(code);
@@ -870,6 +982,18 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
         r.error = QString::fromUtf8(ex.what());
         return r;
     }
+}
+
+}  // namespace
+
+CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
+                               const ReasonPattern& reason, const Progress& progress) {
+    return runHistory(list, zone, threshold, std::move(latestFirst), &reason, nullptr, progress);
+}
+
+CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
+                               const std::function<QString(int, std::int32_t)>& reason, const Progress& progress) {
+    return runHistory(list, zone, threshold, std::move(latestFirst), nullptr, &reason, progress);
 }
 
 }  // namespace betlist
