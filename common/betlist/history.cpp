@@ -875,14 +875,14 @@ CommandResult runHistory(BetList& list, Zone zone, int threshold, std::vector<Dr
             if (minSize <= (back ? 0 : 1)) full = index;
         }
         Edit e(list);
-        // Every bet the run removes takes one derived code, its text
-        // worked out from the run's index when it is asked for; interned by
-        // the first chunk that removes a bet, so a run removing none adds none.
+        // Every bet the run removes takes one derived code, interned by the
+        // first chunk that removes a bet, so a run removing none adds none.
+        // Its source builds an index of its own when a text is first asked
+        // for (a few milliseconds): a small list need not keep the run's.
         const bool derived = pattern && index && list.keepsReasons();
         std::uint32_t derivedCode = 0;
         std::once_flag interned;
-        auto source = derived ? std::make_shared<const HistoryReasons>(shape, zone, threshold, latestFirst, index)
-                              : nullptr;
+        auto source = derived ? std::make_shared<const HistoryReasons>(shape, zone, threshold, latestFirst) : nullptr;
         e.setValues(std::make_shared<HistoryValues>(shape, zone, std::move(latestFirst), full));
         // The code of each (draw, count), interned on first use by any
         // thread: code + 1, 0 until then.
