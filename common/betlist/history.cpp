@@ -689,8 +689,25 @@ void HistoryIndex::scanWith(const Packed* bets, std::uint32_t n, const std::uint
         Best base = cur.base;
         std::uint64_t g = cur.generation << 32;
         int more = 0;  // bets of this front since bestWhole last counted
+        // Hits alone: a bet whose front numbers reach the threshold by
+        // themselves hits whatever its back numbers, so its front needs no
+        // table (most fronts, when the threshold is low).
+        Packed reached = ~Packed{0}, checked = ~Packed{0};
         return each([&](std::uint32_t i) {
             const Packed bet = bets[i];
+            if constexpr (!Record) {
+                const Packed f = bet & keyBytes;
+                if (f == reached) return true;
+                if (f != checked) {
+                    checked = f;
+                    bool alone = false;
+                    subsetsOf(frontMask(shape_, bet), threshold, [&](std::uint64_t g) { alone = alone || find(g) != 0; });
+                    if (alone) {
+                        reached = f;
+                        return true;
+                    }
+                }
+            }
             const std::uint64_t bm = kNumberBit[(bet >> s0) & 0xFF] | kNumberBit[(bet >> s1) & 0xFF];
             Best b;
             if ((bet & keyBytes) != front || !table) {
