@@ -4,12 +4,13 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace betlist {
 
 namespace {
 
-// Slots a pattern may have, and the slot values a source may give.
+// The most slots a source may give.
 constexpr int MaxSlots = 16;
 
 struct SourceRegistry {
@@ -295,6 +296,9 @@ std::uint32_t PendingReasons::intern(const QString& text) {
 
 std::uint32_t PendingReasons::intern(const ReasonPattern& pattern, const std::shared_ptr<const ReasonSource>& source) {
     if (pattern.slotIds.empty()) return intern(pattern.texts.front());
+    const int have = source ? source->slotCount() : 0;
+    for (std::uint8_t k : pattern.slotIds)
+        if (int(k) >= have || have > MaxSlots) throw std::invalid_argument("a reason names a slot its source lacks");
     std::lock_guard<std::mutex> g(lock_);
     DerivedReason d{pattern, base_->sameSource(source)};
     if (d.source == source) d.source = added_.sameSource(source);

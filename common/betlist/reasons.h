@@ -4,7 +4,7 @@
 // one code while it is in the table, so equal reasons share a code.
 //
 // An entry is a fixed text or a derived reason: a pattern of fixed pieces
-// around slotIds, and a source that gives the slotIds' values for a bet from its
+// around slots, and a source that gives the slots' values for a bet from its
 // numbers. A filter whose reason differs from bet to bet (the history
 // filters name the draw a bet matches) so gives every bet it removes one
 // code, and the text is worked out only for a bet that is shown. The text
@@ -31,7 +31,7 @@
 
 namespace betlist {
 
-// What a derived reason's slotIds are filled from. Its values for a bet must
+// What a derived reason's slots are filled from. Its values for a bet must
 // depend on the bet's numbers and the source's saved state alone, so a
 // source read back gives the texts the one saved gave.
 class ReasonSource {
@@ -126,8 +126,8 @@ public:
 
     // Thread-safe: the code of `text`, new or already known.
     std::uint32_t intern(const QString& text);
-    // Thread-safe: the code of a derived entry (a pattern without slotIds is
-    // its fixed text).
+    // Thread-safe: the code of a derived entry (a pattern without slots is
+    // its fixed text); std::invalid_argument for a slot the source lacks.
     std::uint32_t intern(const ReasonPattern& pattern, const std::shared_ptr<const ReasonSource>& source);
     // Thread-safe: the code of prefix + the entry of `code` + suffix; for a
     // derived entry the pieces go around its text for every bet.

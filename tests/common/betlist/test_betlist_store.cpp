@@ -616,8 +616,17 @@ TEST(BetListKill, KilledAtAnyMomentLeavesAWholeCommand) {
         QProcess* p = startChild(t.path, QStringLiteral("sequence"), 0, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(150 + rng() % 500));
         p->kill();
+        // The last step the child began; a write's "copied" may come after it.
         const QList<QByteArray> lines = waitCrashed(p).trimmed().split('\n');
-        const int k = lines.isEmpty() ? 0 : lines.last().toInt();
+        int k = 0;
+        for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+            bool number = false;
+            const int n = it->toInt(&number);
+            if (number) {
+                k = n;
+                break;
+            }
+        }
         auto back = Store::load(*t.db, kT);
         ASSERT_EQ(back.status, Store::LoadResult::Loaded) << back.error.toStdString();
         // Killed while running step k: the list after k steps, or after k + 1
