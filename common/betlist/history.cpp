@@ -83,6 +83,25 @@ inline void subsetsOf(std::uint64_t mask, int least, F&& f) {
     for (int i = 0, e = kSubsets.first[n][least]; i < e; ++i) f(sub[pat[i]]);
 }
 
+// Calls f(g) for every subset g of `mask` (up to 8 numbers) of exactly `k` numbers.
+template <typename F>
+inline void subsetsOfSize(std::uint64_t mask, int k, F&& f) {
+    const int n = bitCount(mask);
+    if (n > 8 || k < 0 || k > n) return;
+    if (k == n) return f(mask);
+    if (k == n - 1) {
+        for (std::uint64_t x = mask; x; x &= x - 1) f(mask & ~(x & (~x + 1)));
+        return;
+    }
+    std::uint64_t bit[8], sub[256];
+    int j = 0;
+    for (std::uint64_t x = mask; x; x &= x - 1) bit[j++] = x & (~x + 1);
+    sub[0] = 0;
+    for (int p = 1; p < (1 << n); ++p) sub[p] = sub[p & (p - 1)] | bit[std::countr_zero(unsigned(p))];
+    const std::uint8_t* pat = kSubsets.patterns[n];
+    for (int i = kSubsets.first[n][k + 1], e = kSubsets.first[n][k]; i < e; ++i) f(sub[pat[i]]);
+}
+
 // The reason codes of one chunk, packed as they are worked out: the
 // dictionary grows by what the chunk uses, each bet's index is written
 // once, and the indexes are packed at their final width in one go.
@@ -677,6 +696,52 @@ void HistoryIndex::scanWith(const Packed* bets, std::uint32_t n, const std::uint
         // with none the lookups land on number 0, which nothing holds.
         const int s0 = 8 * shape_.frontPlaces;
         const int s1 = shape_.backPlaces() == 2 ? s0 + 8 : s0;
+        if constexpr (!Record) {
+            // Hits alone: per front numbers whether they reach the threshold
+            // by themselves, the back numbers and the back pairs that reach
+            // it with them. A draw holding a subset holds its smaller ones,
+            // so its subsets of exactly threshold, threshold - 1 and
+            // threshold - 2 numbers tell it all.
+            const Packed keyBytes = keyBytes_;
+            Packed front = ~Packed{0};
+            bool alone = false, paired = false;
+            std::uint64_t singles = 0;
+            std::uint64_t pairBits[64] = {};
+            auto ofFront = [&](Packed bet) {
+                front = bet & keyBytes;
+                singles = 0;
+                if (paired) std::memset(pairBits, 0, sizeof pairBits);
+                paired = false;
+                const std::uint64_t fm = frontMask(shape_, bet);
+                alone = false;
+                subsetsOfSize(fm, threshold, [&](std::uint64_t g) { alone = alone || find(g) != 0; });
+                if (alone) return;
+                if (threshold >= 1)
+                    subsetsOfSize(fm, threshold - 1, [&](std::uint64_t g) {
+                        if (const std::uint32_t id = find(g)) singles |= entries_[id - 1].singles;
+                    });
+                if (threshold >= 2 && s1 != s0)
+                    subsetsOfSize(fm, threshold - 2, [&](std::uint64_t g) {
+                        const std::uint32_t id = find(g);
+                        if (!id) return;
+                        const Entry& e = entries_[id - 1];
+                        for (std::uint32_t k = e.p0; k < e.p1; ++k) {
+                            const std::uint16_t key = pairs_[k].first;
+                            pairBits[key >> 6] |= std::uint64_t{1} << (key & 63);
+                        }
+                        paired |= e.p1 > e.p0;
+                    });
+            };
+            return each([&](std::uint32_t i) {
+                const Packed bet = bets[i];
+                if ((bet & keyBytes) != front) ofFront(bet);
+                const std::uint64_t bm = kNumberBit[(bet >> s0) & 0xFF] | kNumberBit[(bet >> s1) & 0xFF];
+                // As below: no number gives bit 0, which nothing holds; one gives x == y, no pair.
+                const unsigned x = unsigned(std::countr_zero(bm)) & 63, y = unsigned(63 - std::countl_zero(bm | 1));
+                const unsigned key = x << 6 | y;
+                return alone || (singles & bm) != 0 || (pairBits[key >> 6] >> (key & 63) & 1) != 0;
+            });
+        }
         if (cur.single.empty()) {
             cur.single.assign(64, 0);
             cur.pair.assign(64 * 64, 0);
@@ -689,25 +754,8 @@ void HistoryIndex::scanWith(const Packed* bets, std::uint32_t n, const std::uint
         Best base = cur.base;
         std::uint64_t g = cur.generation << 32;
         int more = 0;  // bets of this front since bestWhole last counted
-        // Hits alone: a bet whose front numbers reach the threshold by
-        // themselves hits whatever its back numbers, so its front needs no
-        // table (most fronts, when the threshold is low).
-        Packed reached = ~Packed{0}, checked = ~Packed{0};
         return each([&](std::uint32_t i) {
             const Packed bet = bets[i];
-            if constexpr (!Record) {
-                const Packed f = bet & keyBytes;
-                if (f == reached) return true;
-                if (f != checked) {
-                    checked = f;
-                    bool alone = false;
-                    subsetsOf(frontMask(shape_, bet), threshold, [&](std::uint64_t g) { alone = alone || find(g) != 0; });
-                    if (alone) {
-                        reached = f;
-                        return true;
-                    }
-                }
-            }
             const std::uint64_t bm = kNumberBit[(bet >> s0) & 0xFF] | kNumberBit[(bet >> s1) & 0xFF];
             Best b;
             if ((bet & keyBytes) != front || !table) {
