@@ -704,16 +704,15 @@ void HistoryIndex::scanWith(const Packed* bets, std::uint32_t n, const std::uint
             // threshold - 2 numbers tell it all.
             const Packed keyBytes = keyBytes_;
             Packed front = ~Packed{0};
-            bool alone = false, paired = false;
-            std::uint64_t singles = 0;
+            std::uint64_t alone = 0, singles = 0;
             std::uint64_t pairBits[64] = {};
+            std::uint64_t pairWords = 0;  // the words of pairBits set
             auto ofFront = [&](Packed bet) {
                 front = bet & keyBytes;
                 singles = 0;
-                if (paired) std::memset(pairBits, 0, sizeof pairBits);
-                paired = false;
+                for (; pairWords; pairWords &= pairWords - 1) pairBits[std::countr_zero(pairWords)] = 0;
                 const std::uint64_t fm = frontMask(shape_, bet);
-                alone = false;
+                alone = 0;
                 subsetsOfSize(fm, threshold, [&](std::uint64_t g) { alone = alone || find(g) != 0; });
                 if (alone) return;
                 if (threshold >= 1)
@@ -728,8 +727,8 @@ void HistoryIndex::scanWith(const Packed* bets, std::uint32_t n, const std::uint
                         for (std::uint32_t k = e.p0; k < e.p1; ++k) {
                             const std::uint16_t key = pairs_[k].first;
                             pairBits[key >> 6] |= std::uint64_t{1} << (key & 63);
+                            pairWords |= std::uint64_t{1} << (key >> 6);
                         }
-                        paired |= e.p1 > e.p0;
                     });
             };
             return each([&](std::uint32_t i) {
@@ -739,7 +738,9 @@ void HistoryIndex::scanWith(const Packed* bets, std::uint32_t n, const std::uint
                 // As below: no number gives bit 0, which nothing holds; one gives x == y, no pair.
                 const unsigned x = unsigned(std::countr_zero(bm)) & 63, y = unsigned(63 - std::countl_zero(bm | 1));
                 const unsigned key = x << 6 | y;
-                return alone || (singles & bm) != 0 || (pairBits[key >> 6] >> (key & 63) & 1) != 0;
+                // Without a branch: hits and misses alternate within a front.
+                const std::uint64_t hit = alone | std::uint64_t((singles & bm) != 0) | pairBits[key >> 6] >> (key & 63);
+                return (hit & 1) != 0;
             });
         }
         if (cur.single.empty()) {
