@@ -198,6 +198,9 @@ public:
     // The same for a filter that needs the hits alone.
     void scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cursor,
               std::uint64_t* hits) const;
+    // Readies that scan at `threshold` over the whole draw: per front
+    // subset that tells a hit, what it needs by the subset's rank.
+    void prepareHits(int threshold);
 
     std::int32_t issue(int draw) const { return draws_[size_t(draw)].issue; }
     int drawCount() const { return int(draws_.size()); }
@@ -207,6 +210,7 @@ public:
     const std::vector<Draw>& draws() const { return draws_; }
 
 private:
+    auto hitsOfWhole(const Packed* bets, int threshold) const;
     template <bool Record>
     void scanWith(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cursor,
                   std::uint64_t* hits, Found* found) const;
@@ -270,6 +274,18 @@ private:
     std::vector<std::pair<std::uint8_t, Best>> singles_;   // number, best with size + 1
     std::vector<std::pair<std::uint16_t, Best>> pairs_;    // lower << 6 | higher, best with size + 2; by key
     std::uint32_t emptyEntry_ = 0;  // entry + 1 of the empty front subset (whole zone)
+    // What prepareHits leaves: each back pair of the draws as an index (a
+    // pair no draw holds, or one number, is NoPair); by rank, when they
+    // are few enough to keep at hand, a bit per front subset of threshold
+    // numbers held, the back numbers held with each subset of one less, and
+    // the back pairs with each of two less (two words of pair indexes).
+    static constexpr std::uint8_t NoPair = 127;
+    struct Hits {
+        int threshold = -1;  // none prepared
+        std::array<std::uint8_t, 64 * 64> pairIndex{};
+        std::vector<std::uint64_t> held, singles, pairs;
+    };
+    Hits hits_;
 };
 
 // The values a history run leaves (`canshu`): shared numbers of each bet,

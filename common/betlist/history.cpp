@@ -410,6 +410,7 @@ std::size_t HistoryIndex::bytes() const {
                     singles_.capacity() * sizeof(singles_[0]) + pairs_.capacity() * sizeof(pairs_[0]);
     for (const Table& t : tables_)
         b += t.values.capacity() * sizeof(std::uint32_t) + t.cells.capacity() * sizeof(Slot) + t.held.capacity() * 8;
+    b += (hits_.held.capacity() + hits_.singles.capacity() + hits_.pairs.capacity()) * 8;
     return b;
 }
 
@@ -638,6 +639,118 @@ std::uint16_t HistoryIndex::Found::add(Best b) {
     }
 }
 
+void HistoryIndex::prepareHits(int threshold) {
+    hits_ = Hits{};
+    if (!twoPart_ || byDraws_ || threshold < 1) return;
+    const bool pairs = shape_.backPlaces() == 2;
+    auto pairOf = [](std::uint64_t b) {
+        return std::size_t(std::countr_zero(b)) << 6 | std::size_t(63 - std::countl_zero(b));
+    };
+    hits_.pairIndex.fill(NoPair);
+    int known = 0;
+    for (const Draw& d : draws_) {
+        const std::uint64_t b = backMask(shape_, d.numbers);
+        if (!pairs || bitCount(b) != 2) continue;
+        std::uint8_t& at = hits_.pairIndex[pairOf(b)];
+        if (at != NoPair) continue;
+        if (known == NoPair) return;  // too many pairs for two words
+        at = std::uint8_t(known++);
+    }
+    const int largest = numbers_ ? 63 - std::countl_zero(numbers_) : 0;
+    auto ranks = [&](int k) { return k < 0 || k > 8 ? 0 : kChoose.c[largest][k]; };
+    // Beyond these a size is looked up in the index as it stands.
+    if (ranks(threshold) <= std::uint64_t{1} << 23) hits_.held.assign(size_t((ranks(threshold) + 63) / 64), 0);
+    if (ranks(threshold - 1) <= std::uint64_t{1} << 17) hits_.singles.assign(size_t(ranks(threshold - 1)), 0);
+    if (pairs && ranks(threshold - 2) <= std::uint64_t{1} << 16) hits_.pairs.assign(size_t(2 * ranks(threshold - 2)), 0);
+    for (const Draw& d : draws_) {
+        const std::uint64_t f = frontMask(shape_, d.numbers), b = backMask(shape_, d.numbers);
+        if (!hits_.held.empty())
+            subsetsOfSize(f, threshold, [&](std::uint64_t g) {
+                const std::size_t r = rankOf(g);
+                hits_.held[r / 64] |= std::uint64_t{1} << (r % 64);
+            });
+        if (!hits_.singles.empty())
+            subsetsOfSize(f, threshold - 1, [&](std::uint64_t g) { hits_.singles[rankOf(g)] |= b; });
+        const std::uint8_t p = pairs && bitCount(b) == 2 ? hits_.pairIndex[pairOf(b)] : NoPair;
+        if (!hits_.pairs.empty() && p != NoPair)
+            subsetsOfSize(f, threshold - 2, [&](std::uint64_t g) {
+                hits_.pairs[2 * rankOf(g) + p / 64] |= std::uint64_t{1} << (p % 64);
+            });
+    }
+    hits_.threshold = threshold;
+}
+
+// Per bet whether it hits, from what prepareHits left. Per front numbers:
+// whether they reach the threshold by themselves, the back numbers and the
+// back pairs that reach it with them. A draw holding a subset holds its
+// smaller ones, so the subsets of exactly threshold, threshold - 1 and
+// threshold - 2 numbers tell it all.
+auto HistoryIndex::hitsOfWhole(const Packed* bets, int threshold) const {
+    struct Hit {
+        const HistoryIndex* x;
+        const Packed* bets;
+        int threshold;
+        int s0, s1;
+        Packed keyBytes;
+        Packed front = ~Packed{0};
+        std::uint64_t alone = 0, singles = 0, pairs[2] = {0, 0};
+
+        void ofFront(Packed bet) {
+            const Hits& h = x->hits_;
+            front = bet & keyBytes;
+            alone = singles = pairs[0] = pairs[1] = 0;
+            const std::uint64_t fm = frontMask(x->shape_, bet);
+            const std::uint64_t held = x->numbers_;
+            subsetsOfSize(fm, threshold, [&](std::uint64_t g) {
+                if (alone || (g & ~held)) return;
+                if (h.held.empty()) {
+                    alone = x->find(g) != 0;
+                } else {
+                    const std::size_t r = rankOf(g);
+                    alone = h.held[r / 64] >> (r % 64) & 1;
+                }
+            });
+            if (alone) return;
+            subsetsOfSize(fm, threshold - 1, [&](std::uint64_t g) {
+                if (g & ~held) return;
+                if (!h.singles.empty()) {
+                    singles |= h.singles[rankOf(g)];
+                } else if (const std::uint32_t id = x->find(g)) {
+                    singles |= x->entries_[id - 1].singles;
+                }
+            });
+            if (s1 == s0) return;
+            subsetsOfSize(fm, threshold - 2, [&](std::uint64_t g) {
+                if (g & ~held) return;
+                if (!h.pairs.empty()) {
+                    const std::size_t r = rankOf(g);
+                    pairs[0] |= h.pairs[2 * r];
+                    pairs[1] |= h.pairs[2 * r + 1];
+                } else if (const std::uint32_t id = x->find(g)) {
+                    const Entry& e = x->entries_[id - 1];
+                    for (std::uint32_t k = e.p0; k < e.p1; ++k) {
+                        const std::uint8_t p = h.pairIndex[x->pairs_[k].first];
+                        pairs[p / 64] |= std::uint64_t{1} << (p % 64);
+                    }
+                }
+            });
+        }
+        bool operator()(std::uint32_t i) {
+            const Packed bet = bets[i];
+            if ((bet & keyBytes) != front) ofFront(bet);
+            const std::uint64_t bm = kNumberBit[(bet >> s0) & 0xFF] | kNumberBit[(bet >> s1) & 0xFF];
+            // No number gives bit 0 and one gives x == y: either is NoPair, whose bit no front sets.
+            const unsigned lo = unsigned(std::countr_zero(bm)) & 63, hi = unsigned(63 - std::countl_zero(bm | 1));
+            const unsigned p = x->hits_.pairIndex[lo << 6 | hi];
+            // Without a branch: hits and misses alternate within a front.
+            const std::uint64_t hit = alone | std::uint64_t((singles & bm) != 0) | pairs[p / 64] >> (p % 64);
+            return (hit & 1) != 0;
+        }
+    };
+    const int s0 = 8 * shape_.frontPlaces;
+    return Hit{this, bets, threshold, s0, shape_.backPlaces() == 2 ? s0 + 8 : s0, keyBytes_};
+}
+
 void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cur,
                         std::uint64_t* hits, Found& found) const {
     scanWith<true>(bets, n, scope, threshold, cur, hits, &found);
@@ -697,51 +810,7 @@ void HistoryIndex::scanWith(const Packed* bets, std::uint32_t n, const std::uint
         const int s0 = 8 * shape_.frontPlaces;
         const int s1 = shape_.backPlaces() == 2 ? s0 + 8 : s0;
         if constexpr (!Record) {
-            // Hits alone: per front numbers whether they reach the threshold
-            // by themselves, the back numbers and the back pairs that reach
-            // it with them. A draw holding a subset holds its smaller ones,
-            // so its subsets of exactly threshold, threshold - 1 and
-            // threshold - 2 numbers tell it all.
-            const Packed keyBytes = keyBytes_;
-            Packed front = ~Packed{0};
-            std::uint64_t alone = 0, singles = 0;
-            std::uint64_t pairBits[64] = {};
-            std::uint64_t pairWords = 0;  // the words of pairBits set
-            auto ofFront = [&](Packed bet) {
-                front = bet & keyBytes;
-                singles = 0;
-                for (; pairWords; pairWords &= pairWords - 1) pairBits[std::countr_zero(pairWords)] = 0;
-                const std::uint64_t fm = frontMask(shape_, bet);
-                alone = 0;
-                subsetsOfSize(fm, threshold, [&](std::uint64_t g) { alone = alone || find(g) != 0; });
-                if (alone) return;
-                if (threshold >= 1)
-                    subsetsOfSize(fm, threshold - 1, [&](std::uint64_t g) {
-                        if (const std::uint32_t id = find(g)) singles |= entries_[id - 1].singles;
-                    });
-                if (threshold >= 2 && s1 != s0)
-                    subsetsOfSize(fm, threshold - 2, [&](std::uint64_t g) {
-                        const std::uint32_t id = find(g);
-                        if (!id) return;
-                        const Entry& e = entries_[id - 1];
-                        for (std::uint32_t k = e.p0; k < e.p1; ++k) {
-                            const std::uint16_t key = pairs_[k].first;
-                            pairBits[key >> 6] |= std::uint64_t{1} << (key & 63);
-                            pairWords |= std::uint64_t{1} << (key >> 6);
-                        }
-                    });
-            };
-            return each([&](std::uint32_t i) {
-                const Packed bet = bets[i];
-                if ((bet & keyBytes) != front) ofFront(bet);
-                const std::uint64_t bm = kNumberBit[(bet >> s0) & 0xFF] | kNumberBit[(bet >> s1) & 0xFF];
-                // As below: no number gives bit 0, which nothing holds; one gives x == y, no pair.
-                const unsigned x = unsigned(std::countr_zero(bm)) & 63, y = unsigned(63 - std::countl_zero(bm | 1));
-                const unsigned key = x << 6 | y;
-                // Without a branch: hits and misses alternate within a front.
-                const std::uint64_t hit = alone | std::uint64_t((singles & bm) != 0) | pairBits[key >> 6] >> (key & 63);
-                return (hit & 1) != 0;
-            });
+            if (hits_.threshold == threshold) return each(hitsOfWhole(bets, threshold));
         }
         if (cur.single.empty()) {
             cur.single.assign(64, 0);
@@ -937,7 +1006,9 @@ CommandResult runHistory(BetList& list, Zone zone, int threshold, std::vector<Dr
         std::shared_ptr<const HistoryIndex> full;
         if (compare) {
             const int minSize = threshold - back;
-            index = std::make_shared<const HistoryIndex>(shape, zone, latestFirst, minSize);
+            auto built = std::make_shared<HistoryIndex>(shape, zone, latestFirst, minSize);
+            if (pattern) built->prepareHits(threshold);
+            index = std::move(built);
             if (minSize <= (back ? 0 : 1)) full = index;
         }
         Edit e(list);
