@@ -203,10 +203,13 @@ std::vector<Packed> oddBets(const Shape& s, std::mt19937& rng, int n) {
     return out;
 }
 
+// A back pool of 60 brings more back pairs than a scan for hits alone
+// keeps at hand, and 35 front numbers more front subsets of 5 than it
+// keeps by rank: both looked up in the index instead.
 TEST(BetListHistory, EveryShapeAsAPlainCount) {
     std::mt19937 rng(35);
     const Shape shapes[] = {Shape::twoZone(35, 12), Shape::twoZone(35, 12, 5, 1), Shape::twoZone(30, 16, 4, 3),
-                            Shape::twoZone(20, 10, 6, 2), Shape::sixNumber(36)};
+                            Shape::twoZone(20, 10, 6, 2), Shape::twoZone(20, 60), Shape::sixNumber(36)};
     for (const Shape& s : shapes) {
         std::vector<Draw> draws;
         for (const Packed p : oddBets(s, rng, 150)) draws.push_back({2000000 + int(draws.size()), p});
