@@ -210,7 +210,8 @@ public:
     const std::vector<Draw>& draws() const { return draws_; }
 
 private:
-    auto hitsOfWhole(const Packed* bets, int threshold) const;
+    void hitsOfWhole(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold,
+                     std::uint64_t* hits) const;
     template <bool Record>
     void scanWith(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cursor,
                   std::uint64_t* hits, Found* found) const;

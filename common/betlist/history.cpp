@@ -685,10 +685,10 @@ void HistoryIndex::prepareHits(int threshold) {
 // back pairs that reach it with them. A draw holding a subset holds its
 // smaller ones, so the subsets of exactly threshold, threshold - 1 and
 // threshold - 2 numbers tell it all.
-auto HistoryIndex::hitsOfWhole(const Packed* bets, int threshold) const {
+void HistoryIndex::hitsOfWhole(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold,
+                               std::uint64_t* hits) const {
     struct Hit {
         const HistoryIndex* x;
-        const Packed* bets;
         int threshold;
         int s0, s1;
         Packed keyBytes;
@@ -735,20 +735,43 @@ auto HistoryIndex::hitsOfWhole(const Packed* bets, int threshold) const {
                 }
             });
         }
-        bool operator()(std::uint32_t i) {
-            const Packed bet = bets[i];
-            if ((bet & keyBytes) != front) ofFront(bet);
+        // Bit 0 of the result: whether `bet`, of the front last seen, hits.
+        std::uint64_t test(Packed bet) const {
             const std::uint64_t bm = kNumberBit[(bet >> s0) & 0xFF] | kNumberBit[(bet >> s1) & 0xFF];
             // No number gives bit 0 and one gives x == y: either is NoPair, whose bit no front sets.
             const unsigned lo = unsigned(std::countr_zero(bm)) & 63, hi = unsigned(63 - std::countl_zero(bm | 1));
             const unsigned p = x->hits_.pairIndex[lo << 6 | hi];
             // Without a branch: hits and misses alternate within a front.
-            const std::uint64_t hit = alone | std::uint64_t((singles & bm) != 0) | pairs[p / 64] >> (p % 64);
-            return (hit & 1) != 0;
+            return alone | std::uint64_t((singles & bm) != 0) | pairs[p / 64] >> (p % 64);
         }
     };
     const int s0 = 8 * shape_.frontPlaces;
-    return Hit{this, bets, threshold, s0, shape_.backPlaces() == 2 ? s0 + 8 : s0, keyBytes_};
+    Hit h{this, threshold, s0, shape_.backPlaces() == 2 ? s0 + 8 : s0, keyBytes_};
+    // Every bet is tested and the bits out of scope dropped after.
+    for (std::uint32_t w = 0, nw = (n + 63) / 64; w < nw; ++w) {
+        if (!scope[w]) continue;
+        const Packed* b = bets + std::size_t(w) * 64;
+        const std::uint32_t m = std::min<std::uint32_t>(64, n - w * 64);
+        Packed differ = 0;
+        for (std::uint32_t k = 0; k < m; ++k) differ |= b[k] ^ b[0];
+        std::uint64_t hit = 0;
+        if (!(differ & h.keyBytes)) {
+            // One front for the word, most words of a generated list: if
+            // its numbers reach the threshold alone, every bet hits.
+            if ((b[0] & h.keyBytes) != h.front) h.ofFront(b[0]);
+            if (h.alone) {
+                hit = ~std::uint64_t{0};
+            } else {
+                for (std::uint32_t k = 0; k < m; ++k) hit |= (h.test(b[k]) & 1) << k;
+            }
+        } else {
+            for (std::uint32_t k = 0; k < m; ++k) {
+                if ((b[k] & h.keyBytes) != h.front) h.ofFront(b[k]);
+                hit |= (h.test(b[k]) & 1) << k;
+            }
+        }
+        hits[w] |= hit & scope[w] & (m == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << m) - 1);
+    }
 }
 
 void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cur,
@@ -810,7 +833,7 @@ void HistoryIndex::scanWith(const Packed* bets, std::uint32_t n, const std::uint
         const int s0 = 8 * shape_.frontPlaces;
         const int s1 = shape_.backPlaces() == 2 ? s0 + 8 : s0;
         if constexpr (!Record) {
-            if (hits_.threshold == threshold) return each(hitsOfWhole(bets, threshold));
+            if (hits_.threshold == threshold) return hitsOfWhole(bets, n, scope, threshold, hits);
         }
         if (cur.single.empty()) {
             cur.single.assign(64, 0);
