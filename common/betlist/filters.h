@@ -123,7 +123,11 @@ public:
     // Subsets of fewer than `minSize` numbers (whole zone: front numbers)
     // are left out: a filter passes what its threshold needs, and counts
     // below that may then come out too low.
-    HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> latestFirst, int minSize = 0);
+    // With hitsAt, the scan for hits alone at that threshold is readied (see
+    // prepareHits); with hitsOnly too the index may hold nothing more, when
+    // that scan needs nothing more, and serves that scan alone.
+    HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> latestFirst, int minSize = 0, int hitsAt = 0,
+                 bool hitsOnly = false);
     struct Match {
         int count = 0;  // most numbers of the zone shared with one draw
         int draw = -1;  // the latest draw sharing `count` (when count > 0)
@@ -198,9 +202,6 @@ public:
     // The same for a filter that needs the hits alone.
     void scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cursor,
               std::uint64_t* hits) const;
-    // Readies that scan at `threshold` over the whole draw: per front
-    // subset that tells a hit, what it needs by the subset's rank.
-    void prepareHits(int threshold);
 
     std::int32_t issue(int draw) const { return draws_[size_t(draw)].issue; }
     int drawCount() const { return int(draws_.size()); }
@@ -210,6 +211,9 @@ public:
     const std::vector<Draw>& draws() const { return draws_; }
 
 private:
+    // Readies the scan for hits alone at `threshold` over the whole draw:
+    // per front subset that tells a hit, what it needs by the subset's rank.
+    void prepareHits(int threshold);
     void hitsOfWhole(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold,
                      std::uint64_t* hits) const;
     template <bool Record>
@@ -287,6 +291,7 @@ private:
         std::vector<std::uint64_t> held, singles, pairs;
     };
     Hits hits_;
+    bool hitsAlone_ = false;  // hits_ needs no lookup in the tables above
 };
 
 // The values a history run leaves (`canshu`): shared numbers of each bet,

@@ -230,7 +230,8 @@ private:
 
 // ------------------------------------------------------------------ index
 
-HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> latestFirst, int minSize)
+HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> latestFirst, int minSize, int hitsAt,
+                           bool hitsOnly)
     : shape_(shape), zone_(zone), draws_(std::move(latestFirst)), minSize_(std::max(0, minSize)) {
     if (draws_.size() >= MaxDraws) throw std::length_error("too many draws to compare with");
     twoPart_ = zone == Zone::Whole && shape.backPlaces() > 0;
@@ -250,6 +251,10 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
     for (const Draw& d : draws_) {
         numbers_ |= zoneOf(d.numbers);
         most = std::max(most, bitCount(zoneOf(d.numbers)));
+    }
+    if (hitsAt > 0) {
+        prepareHits(hitsAt);
+        if (hitsOnly && hitsAlone_) return;
     }
     const int largest = numbers_ ? 63 - std::countl_zero(numbers_) : 0;
     for (int k = std::max(1, minSize_); k <= most; ++k) {
@@ -662,6 +667,10 @@ void HistoryIndex::prepareHits(int threshold) {
     if (ranks(threshold) <= std::uint64_t{1} << 23) hits_.held.assign(size_t((ranks(threshold) + 63) / 64), 0);
     if (ranks(threshold - 1) <= std::uint64_t{1} << 17) hits_.singles.assign(size_t(ranks(threshold - 1)), 0);
     if (pairs && ranks(threshold - 2) <= std::uint64_t{1} << 16) hits_.pairs.assign(size_t(2 * ranks(threshold - 2)), 0);
+    // Sizes no draw's subsets reach need nothing.
+    auto kept = [&](const std::vector<std::uint64_t>& v, int k) { return !v.empty() || ranks(k) == 0; };
+    hitsAlone_ = kept(hits_.held, threshold) && kept(hits_.singles, threshold - 1) &&
+                 (!pairs || kept(hits_.pairs, threshold - 2));
     for (const Draw& d : draws_) {
         const std::uint64_t f = frontMask(shape_, d.numbers), b = backMask(shape_, d.numbers);
         if (!hits_.held.empty())
@@ -1029,10 +1038,12 @@ CommandResult runHistory(BetList& list, Zone zone, int threshold, std::vector<Dr
         std::shared_ptr<const HistoryIndex> full;
         if (compare) {
             const int minSize = threshold - back;
-            auto built = std::make_shared<HistoryIndex>(shape, zone, latestFirst, minSize);
-            if (pattern) built->prepareHits(threshold);
-            index = std::move(built);
-            if (minSize <= (back ? 0 : 1)) full = index;
+            // A run for its hits alone whose index the values do not share
+            // may leave out all but what its scan needs.
+            const bool shared = minSize <= (back ? 0 : 1);
+            index = std::make_shared<const HistoryIndex>(shape, zone, latestFirst, minSize,
+                                                         pattern ? threshold : 0, pattern && !shared);
+            if (shared) full = index;
         }
         Edit e(list);
         // Every bet the run removes takes one derived code, interned by the
