@@ -59,9 +59,9 @@ std::vector<Draw> realDraws() {
     return out;
 }
 
-QString historyReason(int level, Zone zone, long long n, int count, std::int32_t issue) {
-    return zonepick::filters::historyReason(zonepick::filters::HistoryLevel(level), zonepick::filters::Zone(int(zone)),
-                                            n, issue, count);
+ReasonPattern historyReason(int level, Zone zone, long long n) {
+    return zonepick::filters::historyReasonPattern(zonepick::filters::HistoryLevel(level),
+                                                   zonepick::filters::Zone(int(zone)), n);
 }
 
 // The first page a window shows after a command: its rows, each with its bet and reason.
@@ -466,13 +466,9 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
             const Zone z = Zone(zone);
             const int t = thresholds[level - 1][zone - 1];
             CommandResult res;
-            const Spread s = measure(runs(), [&] { l.resetAll(); }, [&] {
-                userWait(l, [&] {
-                    res = runHistoryFilter(l, z, t, draws, [&](int c, std::int32_t issue) {
-                        return historyReason(level, z, (long long)draws.size(), c, issue);
-                    });
-                });
-            });
+            const ReasonPattern reason = historyReason(level, z, (long long)draws.size());
+            const Spread s = measure(runs(), [&] { l.resetAll(); },
+                                     [&] { userWait(l, [&] { res = runHistoryFilter(l, z, t, draws, reason); }); });
             char what[120];
             std::snprintf(what, sizeof what, "history level %d zone %d, %zu draws (removes %4.1f%%)", level, zone,
                           draws.size(), 100.0 * double(res.removed) / double(n));

@@ -308,7 +308,7 @@ std::size_t BetList::memoryBytes() const {
         if (s.codes) bytes += s.codes->bytes() + sizeof(Codes);
         if (s.rank) bytes += sizeof(RankIndex);
     }
-    for (std::uint32_t c = 0; c < reasons_.size(); ++c) bytes += 16 + 2 * std::size_t(reasons_.text(c).size());
+    bytes += reasons_.bytes();
     return bytes;
 }
 
@@ -659,7 +659,7 @@ std::uint32_t ChunkCursor::appended(std::uint32_t c, std::uint32_t k, const std:
     const std::uint64_t key = (std::uint64_t(k) << 32) | c;
     auto it = s_->cache.find(key);
     if (it != s_->cache.end()) return it->second;
-    const std::uint32_t out = reasons().intern(reasons().text(c) + suffix());
+    const std::uint32_t out = reasons().affixed(c, QString(), suffix());
     s_->cache.emplace(key, out);
     return out;
 }
@@ -1214,7 +1214,7 @@ CommandResult BetList::invertLast(const QString& prefix) {
         map.assign(limit, 0);
         for (std::uint32_t d = 0; d < limit; ++d)
             if (used[d / 64].load(std::memory_order_relaxed) >> (d % 64) & 1)
-                map[d] = e.reasons().intern(prefix + reasons_.text(d));
+                map[d] = e.reasons().affixed(d, prefix, QString());
     }
     parallelFor(
         n,
@@ -1264,23 +1264,30 @@ std::vector<std::uint32_t> BetList::prefixMap(Edit& e, const QString& prefix) {
     const std::vector<bool> used = usedCodes(e, n);
     std::vector<std::uint32_t> map(n, 0);
     for (std::uint32_t c = 0; c < n; ++c)
-        if (used[c]) map[c] = e.reasons().intern(prefix + reasons_.text(c));
+        if (used[c]) map[c] = e.reasons().affixed(c, prefix, QString());
     return map;
 }
 
 void BetList::compactReasons(Edit& e, ReasonTable& table) {
-    if (!keepsReasons_ || table.size() < std::max<std::uint32_t>(1024, 2 * compactMark_)) return;
-    // The edit's codes may already point at texts it added: they are in `table`.
+    if (!keepsReasons_) return;
+    // A derived entry may hold a large source: it goes as soon as no bet uses it.
+    const bool many = table.size() >= std::max<std::uint32_t>(1024, 2 * compactMark_);
+    if (!many && !table.derivedCount()) return;
+    // The edit's codes may already point at entries it added: they are in `table`.
     const std::vector<bool> used = usedCodes(e, table.size());
     std::uint32_t inUse = 0;
-    for (bool u : used) inUse += u;
-    if (2 * inUse + 64 < table.size()) {
+    bool idleDerived = false;
+    for (std::uint32_t c = 0; c < used.size(); ++c) {
+        inUse += used[c];
+        idleDerived |= !used[c] && table.derived(c);
+    }
+    if ((many && 2 * inUse + 64 < table.size()) || idleDerived) {
         const std::vector<std::uint32_t> map = table.compact(used);
         e.pass([&](ChunkCursor& cur) {
             if (cur.src_->codes) cur.mapCodes(map, nullptr);
         });
     }
-    compactMark_ = table.size();
+    if (many) compactMark_ = table.size();
 }
 
 CommandResult BetList::attach(plat::Database& db, const Progress& progress) {

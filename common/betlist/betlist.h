@@ -360,7 +360,7 @@ public:
     bool flag(Flag f, long long idx) const;
     bool excluded(long long idx) const { return flag(Flag::Excluded, idx); }
     std::uint32_t reasonCode(long long idx) const;
-    QString reason(long long idx) const { return reasons_.text(reasonCode(idx)); }
+    QString reason(long long idx) const { return reasons_.text(reasonCode(idx), bet(idx)); }
     // `canshu`: nullopt before any filter computed values.
     std::optional<int> value(long long idx) const;
     const ReasonTable& reasonTable() const { return reasons_; }

@@ -442,7 +442,10 @@ CommandResult runTemplateFilter(BetList& list, const BetList* templ, const Progr
 
 void registerBuiltinValueSources() {
     static std::once_flag once;
-    std::call_once(once, [] { registerValueSource(QStringLiteral("history"), &HistoryValues::load); });
+    std::call_once(once, [] {
+        registerValueSource(QStringLiteral("history"), &HistoryValues::load);
+        registerReasonSource(QStringLiteral("history"), &HistoryReasons::load);
+    });
 }
 
 }  // namespace betlist

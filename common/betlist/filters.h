@@ -123,7 +123,11 @@ public:
     // Subsets of fewer than `minSize` numbers (whole zone: front numbers)
     // are left out: a filter passes what its threshold needs, and counts
     // below that may then come out too low.
-    HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> latestFirst, int minSize = 0);
+    // With hitsAt, the scan for hits alone at that threshold is readied (see
+    // prepareHits); with hitsOnly too the index may hold nothing more, when
+    // that scan needs nothing more, and serves that scan alone.
+    HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> latestFirst, int minSize = 0, int hitsAt = 0,
+                 bool hitsOnly = false);
     struct Match {
         int count = 0;  // most numbers of the zone shared with one draw
         int draw = -1;  // the latest draw sharing `count` (when count > 0)
@@ -195,14 +199,26 @@ public:
     // (zeroed beforehand) and their match in `found` (cleared beforehand).
     void scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cursor,
               std::uint64_t* hits, Found& found) const;
+    // The same for a filter that needs the hits alone.
+    void scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cursor,
+              std::uint64_t* hits) const;
 
     std::int32_t issue(int draw) const { return draws_[size_t(draw)].issue; }
     int drawCount() const { return int(draws_.size()); }
+    std::size_t bytes() const;  // memory held
     Zone zone() const { return zone_; }
     const Shape& shape() const { return shape_; }
     const std::vector<Draw>& draws() const { return draws_; }
 
 private:
+    // Readies the scan for hits alone at `threshold` over the whole draw:
+    // per front subset that tells a hit, what it needs by the subset's rank.
+    void prepareHits(int threshold);
+    void hitsOfWhole(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold,
+                     std::uint64_t* hits) const;
+    template <bool Record>
+    void scanWith(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cursor,
+                  std::uint64_t* hits, Found* found) const;
     struct Entry {
         std::uint64_t mask = 0;
         Best best = 0;              // size numbers, the latest draw holding them
@@ -263,6 +279,19 @@ private:
     std::vector<std::pair<std::uint8_t, Best>> singles_;   // number, best with size + 1
     std::vector<std::pair<std::uint16_t, Best>> pairs_;    // lower << 6 | higher, best with size + 2; by key
     std::uint32_t emptyEntry_ = 0;  // entry + 1 of the empty front subset (whole zone)
+    // What prepareHits leaves: each back pair of the draws as an index (a
+    // pair no draw holds, or one number, is NoPair); by rank, when they
+    // are few enough to keep at hand, a bit per front subset of threshold
+    // numbers held, the back numbers held with each subset of one less, and
+    // the back pairs with each of two less (two words of pair indexes).
+    static constexpr std::uint8_t NoPair = 127;
+    struct Hits {
+        int threshold = -1;  // none prepared
+        std::array<std::uint8_t, 64 * 64> pairIndex{};
+        std::vector<std::uint64_t> held, singles, pairs;
+    };
+    Hits hits_;
+    bool hitsAlone_ = false;  // hits_ needs no lookup in the tables above
 };
 
 // The values a history run leaves (`canshu`): shared numbers of each bet,
@@ -286,16 +315,51 @@ private:
     mutable std::shared_ptr<const HistoryIndex> index_;
 };
 
+// The reasons a history run derives from the bets it removed: the slots
+// are the numbers a bet shares with one draw and the issue of the latest
+// draw sharing that many. Its index holds the subsets that reach the
+// threshold, which is exact for every bet that reaches it; a bet that does
+// not gets a count of 0 and issue 0.
+enum HistorySlot { HistoryCount = 0, HistoryIssue = 1 };
+class HistoryReasons : public ReasonSource {
+public:
+    // `index`, when given, is the run's index of these draws and threshold.
+    HistoryReasons(const Shape& shape, Zone zone, int threshold, std::vector<Draw> latestFirst,
+                   std::shared_ptr<const HistoryIndex> index = nullptr);
+    int slotCount() const override { return 2; }
+    void slotValues(Packed bet, std::int64_t* out) const override;
+    QString kind() const override { return QStringLiteral("history"); }
+    QByteArray save() const override;
+    std::size_t bytes() const override;
+    static std::shared_ptr<const ReasonSource> load(const QByteArray& data);
+    // The smallest subset the index of a run keeps.
+    static int minSize(const Shape& shape, Zone zone, int threshold);
+
+private:
+    const HistoryIndex& index() const;
+    Shape shape_;
+    Zone zone_;
+    int threshold_;
+    std::vector<Draw> draws_;
+    mutable std::once_flag built_;
+    mutable std::shared_ptr<const HistoryIndex> index_;
+};
+
 // Undo copy; every remaining bet sharing at least `threshold` numbers of the
-// zone with one of the draws is excluded with reason(count, issue of the
-// latest draw sharing that many). The bets that were remaining get their
-// shared count as value, the others 0. threshold <= 0 or no draws removes
-// nothing (every value 0).
+// zone with one of the draws is excluded with its reason: `reason` with the
+// slots above filled for that bet, worked out when the text is asked for
+// (one derived code for every bet the run removes). The bets that were
+// remaining get their shared count as value, the others 0. threshold <= 0
+// or no draws removes nothing (every value 0).
+CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
+                               const ReasonPattern& reason, const Progress& progress = {});
+// The same with each reason a fixed text reason(count, issue), one code
+// per (count, draw) met.
 CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
                                const std::function<QString(int count, std::int32_t issue)>& reason,
                                const Progress& progress = {});
 
-// Registers the value sources of this file for lists read back.
+// Registers the value and reason sources of this file for lists read back.
 void registerBuiltinValueSources();
 
 }  // namespace betlist

@@ -83,6 +83,25 @@ inline void subsetsOf(std::uint64_t mask, int least, F&& f) {
     for (int i = 0, e = kSubsets.first[n][least]; i < e; ++i) f(sub[pat[i]]);
 }
 
+// Calls f(g) for every subset g of `mask` (up to 8 numbers) of exactly `k` numbers.
+template <typename F>
+inline void subsetsOfSize(std::uint64_t mask, int k, F&& f) {
+    const int n = bitCount(mask);
+    if (n > 8 || k < 0 || k > n) return;
+    if (k == n) return f(mask);
+    if (k == n - 1) {
+        for (std::uint64_t x = mask; x; x &= x - 1) f(mask & ~(x & (~x + 1)));
+        return;
+    }
+    std::uint64_t bit[8], sub[256];
+    int j = 0;
+    for (std::uint64_t x = mask; x; x &= x - 1) bit[j++] = x & (~x + 1);
+    sub[0] = 0;
+    for (int p = 1; p < (1 << n); ++p) sub[p] = sub[p & (p - 1)] | bit[std::countr_zero(unsigned(p))];
+    const std::uint8_t* pat = kSubsets.patterns[n];
+    for (int i = kSubsets.first[n][k + 1], e = kSubsets.first[n][k]; i < e; ++i) f(sub[pat[i]]);
+}
+
 // The reason codes of one chunk, packed as they are worked out: the
 // dictionary grows by what the chunk uses, each bet's index is written
 // once, and the indexes are packed at their final width in one go.
@@ -211,7 +230,8 @@ private:
 
 // ------------------------------------------------------------------ index
 
-HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> latestFirst, int minSize)
+HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> latestFirst, int minSize, int hitsAt,
+                           bool hitsOnly)
     : shape_(shape), zone_(zone), draws_(std::move(latestFirst)), minSize_(std::max(0, minSize)) {
     if (draws_.size() >= MaxDraws) throw std::length_error("too many draws to compare with");
     twoPart_ = zone == Zone::Whole && shape.backPlaces() > 0;
@@ -231,6 +251,10 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
     for (const Draw& d : draws_) {
         numbers_ |= zoneOf(d.numbers);
         most = std::max(most, bitCount(zoneOf(d.numbers)));
+    }
+    if (hitsAt > 0) {
+        prepareHits(hitsAt);
+        if (hitsOnly && hitsAlone_) return;
     }
     const int largest = numbers_ ? 63 - std::countl_zero(numbers_) : 0;
     for (int k = std::max(1, minSize_); k <= most; ++k) {
@@ -384,6 +408,15 @@ std::uint32_t* HistoryIndex::valueAt(std::uint64_t mask) {
         ++t.used;
     }
     return &t.cells[i].value;
+}
+
+std::size_t HistoryIndex::bytes() const {
+    std::size_t b = sizeof(*this) + draws_.capacity() * sizeof(Draw) + entries_.capacity() * sizeof(Entry) +
+                    singles_.capacity() * sizeof(singles_[0]) + pairs_.capacity() * sizeof(pairs_[0]);
+    for (const Table& t : tables_)
+        b += t.values.capacity() * sizeof(std::uint32_t) + t.cells.capacity() * sizeof(Slot) + t.held.capacity() * 8;
+    b += (hits_.held.capacity() + hits_.singles.capacity() + hits_.pairs.capacity()) * 8;
+    return b;
 }
 
 std::uint32_t HistoryIndex::find(std::uint64_t mask) const { return mask == 0 ? emptyEntry_ : valueOf(mask); }
@@ -611,10 +644,160 @@ std::uint16_t HistoryIndex::Found::add(Best b) {
     }
 }
 
+void HistoryIndex::prepareHits(int threshold) {
+    hits_ = Hits{};
+    if (!twoPart_ || byDraws_ || threshold < 1) return;
+    const bool pairs = shape_.backPlaces() == 2;
+    auto pairOf = [](std::uint64_t b) {
+        return std::size_t(std::countr_zero(b)) << 6 | std::size_t(63 - std::countl_zero(b));
+    };
+    hits_.pairIndex.fill(NoPair);
+    int known = 0;
+    for (const Draw& d : draws_) {
+        const std::uint64_t b = backMask(shape_, d.numbers);
+        if (!pairs || bitCount(b) != 2) continue;
+        std::uint8_t& at = hits_.pairIndex[pairOf(b)];
+        if (at != NoPair) continue;
+        if (known == NoPair) return;  // too many pairs for two words
+        at = std::uint8_t(known++);
+    }
+    const int largest = numbers_ ? 63 - std::countl_zero(numbers_) : 0;
+    auto ranks = [&](int k) { return k < 0 || k > 8 ? 0 : kChoose.c[largest][k]; };
+    // Beyond these a size is looked up in the index as it stands.
+    if (ranks(threshold) <= std::uint64_t{1} << 23) hits_.held.assign(size_t((ranks(threshold) + 63) / 64), 0);
+    if (ranks(threshold - 1) <= std::uint64_t{1} << 17) hits_.singles.assign(size_t(ranks(threshold - 1)), 0);
+    if (pairs && ranks(threshold - 2) <= std::uint64_t{1} << 16) hits_.pairs.assign(size_t(2 * ranks(threshold - 2)), 0);
+    // Sizes no draw's subsets reach need nothing.
+    auto kept = [&](const std::vector<std::uint64_t>& v, int k) { return !v.empty() || ranks(k) == 0; };
+    hitsAlone_ = kept(hits_.held, threshold) && kept(hits_.singles, threshold - 1) &&
+                 (!pairs || kept(hits_.pairs, threshold - 2));
+    for (const Draw& d : draws_) {
+        const std::uint64_t f = frontMask(shape_, d.numbers), b = backMask(shape_, d.numbers);
+        if (!hits_.held.empty())
+            subsetsOfSize(f, threshold, [&](std::uint64_t g) {
+                const std::size_t r = rankOf(g);
+                hits_.held[r / 64] |= std::uint64_t{1} << (r % 64);
+            });
+        if (!hits_.singles.empty())
+            subsetsOfSize(f, threshold - 1, [&](std::uint64_t g) { hits_.singles[rankOf(g)] |= b; });
+        const std::uint8_t p = pairs && bitCount(b) == 2 ? hits_.pairIndex[pairOf(b)] : NoPair;
+        if (!hits_.pairs.empty() && p != NoPair)
+            subsetsOfSize(f, threshold - 2, [&](std::uint64_t g) {
+                hits_.pairs[2 * rankOf(g) + p / 64] |= std::uint64_t{1} << (p % 64);
+            });
+    }
+    hits_.threshold = threshold;
+}
+
+// Per bet whether it hits, from what prepareHits left. Per front numbers:
+// whether they reach the threshold by themselves, the back numbers and the
+// back pairs that reach it with them. A draw holding a subset holds its
+// smaller ones, so the subsets of exactly threshold, threshold - 1 and
+// threshold - 2 numbers tell it all.
+void HistoryIndex::hitsOfWhole(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold,
+                               std::uint64_t* hits) const {
+    struct Hit {
+        const HistoryIndex* x;
+        int threshold;
+        int s0, s1;
+        Packed keyBytes;
+        Packed front = ~Packed{0};
+        std::uint64_t alone = 0, singles = 0, pairs[2] = {0, 0};
+
+        void ofFront(Packed bet) {
+            const Hits& h = x->hits_;
+            front = bet & keyBytes;
+            alone = singles = pairs[0] = pairs[1] = 0;
+            const std::uint64_t fm = frontMask(x->shape_, bet);
+            const std::uint64_t held = x->numbers_;
+            subsetsOfSize(fm, threshold, [&](std::uint64_t g) {
+                if (alone || (g & ~held)) return;
+                if (h.held.empty()) {
+                    alone = x->find(g) != 0;
+                } else {
+                    const std::size_t r = rankOf(g);
+                    alone = h.held[r / 64] >> (r % 64) & 1;
+                }
+            });
+            if (alone) return;
+            subsetsOfSize(fm, threshold - 1, [&](std::uint64_t g) {
+                if (g & ~held) return;
+                if (!h.singles.empty()) {
+                    singles |= h.singles[rankOf(g)];
+                } else if (const std::uint32_t id = x->find(g)) {
+                    singles |= x->entries_[id - 1].singles;
+                }
+            });
+            if (s1 == s0) return;
+            subsetsOfSize(fm, threshold - 2, [&](std::uint64_t g) {
+                if (g & ~held) return;
+                if (!h.pairs.empty()) {
+                    const std::size_t r = rankOf(g);
+                    pairs[0] |= h.pairs[2 * r];
+                    pairs[1] |= h.pairs[2 * r + 1];
+                } else if (const std::uint32_t id = x->find(g)) {
+                    const Entry& e = x->entries_[id - 1];
+                    for (std::uint32_t k = e.p0; k < e.p1; ++k) {
+                        const std::uint8_t p = h.pairIndex[x->pairs_[k].first];
+                        pairs[p / 64] |= std::uint64_t{1} << (p % 64);
+                    }
+                }
+            });
+        }
+        // Bit 0 of the result: whether `bet`, of the front last seen, hits.
+        std::uint64_t test(Packed bet) const {
+            const std::uint64_t bm = kNumberBit[(bet >> s0) & 0xFF] | kNumberBit[(bet >> s1) & 0xFF];
+            // No number gives bit 0 and one gives x == y: either is NoPair, whose bit no front sets.
+            const unsigned lo = unsigned(std::countr_zero(bm)) & 63, hi = unsigned(63 - std::countl_zero(bm | 1));
+            const unsigned p = x->hits_.pairIndex[lo << 6 | hi];
+            // Without a branch: hits and misses alternate within a front.
+            return alone | std::uint64_t((singles & bm) != 0) | pairs[p / 64] >> (p % 64);
+        }
+    };
+    const int s0 = 8 * shape_.frontPlaces;
+    Hit h{this, threshold, s0, shape_.backPlaces() == 2 ? s0 + 8 : s0, keyBytes_};
+    // Every bet is tested and the bits out of scope dropped after.
+    for (std::uint32_t w = 0, nw = (n + 63) / 64; w < nw; ++w) {
+        if (!scope[w]) continue;
+        const Packed* b = bets + std::size_t(w) * 64;
+        const std::uint32_t m = std::min<std::uint32_t>(64, n - w * 64);
+        Packed differ = 0;
+        for (std::uint32_t k = 0; k < m; ++k) differ |= b[k] ^ b[0];
+        std::uint64_t hit = 0;
+        if (!(differ & h.keyBytes)) {
+            // One front for the word, most words of a generated list: if
+            // its numbers reach the threshold alone, every bet hits.
+            if ((b[0] & h.keyBytes) != h.front) h.ofFront(b[0]);
+            if (h.alone) {
+                hit = ~std::uint64_t{0};
+            } else {
+                for (std::uint32_t k = 0; k < m; ++k) hit |= (h.test(b[k]) & 1) << k;
+            }
+        } else {
+            for (std::uint32_t k = 0; k < m; ++k) {
+                if ((b[k] & h.keyBytes) != h.front) h.ofFront(b[k]);
+                hit |= (h.test(b[k]) & 1) << k;
+            }
+        }
+        hits[w] |= hit & scope[w] & (m == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << m) - 1);
+    }
+}
+
 void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cur,
                         std::uint64_t* hits, Found& found) const {
+    scanWith<true>(bets, n, scope, threshold, cur, hits, &found);
+}
+
+void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cur,
+                        std::uint64_t* hits) const {
+    scanWith<false>(bets, n, scope, threshold, cur, hits, nullptr);
+}
+
+template <bool Record>
+void HistoryIndex::scanWith(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold,
+                            Cursor& cur, std::uint64_t* hits, Found* found) const {
     const Best least = Best(threshold) << CountShift;
-    std::uint16_t* of = found.of();
+    std::uint16_t* of = Record ? found->of() : nullptr;
     const std::uint32_t nw = (n + 63) / 64;
     // f(i) gives bet i's match and its index, or false when it is below the threshold.
     auto each = [&](auto&& f) {
@@ -640,11 +823,13 @@ void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t
     std::uint16_t lastId = 0;
     auto keep = [&](std::uint32_t i, Best b) {
         if (b < least) return false;
-        if (b != lastBest) {
-            lastBest = b;
-            lastId = found.idOf(b);
+        if constexpr (Record) {
+            if (b != lastBest) {
+                lastBest = b;
+                lastId = found->idOf(b);
+            }
+            of[i] = lastId;
         }
-        of[i] = lastId;
         return true;
     };
     if (byDraws_) return each([&](std::uint32_t i) { return keep(i, bestByDraws(bets[i])); });
@@ -656,6 +841,9 @@ void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t
         // with none the lookups land on number 0, which nothing holds.
         const int s0 = 8 * shape_.frontPlaces;
         const int s1 = shape_.backPlaces() == 2 ? s0 + 8 : s0;
+        if constexpr (!Record) {
+            if (hits_.threshold == threshold) return hitsOfWhole(bets, n, scope, threshold, hits);
+        }
         if (cur.single.empty()) {
             cur.single.assign(64, 0);
             cur.pair.assign(64 * 64, 0);
@@ -695,7 +883,7 @@ void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t
     }
 
     // One zone: the match and its index kept with each key in the memo.
-    const std::uint32_t g = found.generation();
+    const std::uint32_t g = Record ? found->generation() : 0;
     Packed lastKey = ~Packed{0};
     bool lastHit = false;
     lastId = 0;
@@ -706,15 +894,19 @@ void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t
             lastKey = key;
             const std::size_t slot = memoSlot(bets[i], cur, from);
             lastHit = cur.memo[slot] >= least;
-            if (lastHit) {
-                if (cur.memoFound[slot] != g) {
-                    cur.memoFound[slot] = g;
-                    cur.memoId[slot] = found.idOf(cur.memo[slot]);
+            if constexpr (Record) {
+                if (lastHit) {
+                    if (cur.memoFound[slot] != g) {
+                        cur.memoFound[slot] = g;
+                        cur.memoId[slot] = found->idOf(cur.memo[slot]);
+                    }
+                    lastId = cur.memoId[slot];
                 }
-                lastId = cur.memoId[slot];
             }
         }
-        if (lastHit) of[i] = lastId;
+        if constexpr (Record) {
+            if (lastHit) of[i] = lastId;
+        }
         return lastHit;
     });
 }
@@ -762,10 +954,77 @@ std::shared_ptr<const ValueSource> HistoryValues::load(const QByteArray& data) {
     return std::make_shared<HistoryValues>(*shape, Zone(zone), std::move(draws));
 }
 
+// ------------------------------------------------------------------ reasons
+
+int HistoryReasons::minSize(const Shape& shape, Zone zone, int threshold) {
+    return threshold - (zone == Zone::Whole ? shape.backPlaces() : 0);
+}
+
+HistoryReasons::HistoryReasons(const Shape& shape, Zone zone, int threshold, std::vector<Draw> latestFirst,
+                               std::shared_ptr<const HistoryIndex> index)
+    : shape_(shape), zone_(zone), threshold_(threshold), draws_(std::move(latestFirst)), index_(std::move(index)) {}
+
+const HistoryIndex& HistoryReasons::index() const {
+    std::call_once(built_, [this] {
+        if (!index_) index_ = std::make_shared<const HistoryIndex>(shape_, zone_, draws_, minSize(shape_, zone_, threshold_));
+    });
+    return *index_;
+}
+
+void HistoryReasons::slotValues(Packed bet, std::int64_t* out) const {
+    const HistoryIndex::Match m = index().match(bet);
+    const bool reached = m.count >= threshold_ && m.draw >= 0;
+    out[HistoryCount] = reached ? m.count : 0;
+    out[HistoryIssue] = reached ? index().issue(m.draw) : 0;
+}
+
+std::size_t HistoryReasons::bytes() const {
+    std::size_t b = sizeof(*this) + draws_.capacity() * sizeof(Draw);
+    // The index is counted once it is held, whoever built it.
+    if (index_) b += index_->bytes();
+    return b;
+}
+
+QByteArray HistoryReasons::save() const {
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << quint32(1) << qint32(zone_) << qint32(threshold_) << shape_.save() << quint32(draws_.size());
+    for (const Draw& d : draws_) s << qint32(d.issue) << quint64(d.numbers);
+    return out;
+}
+
+std::shared_ptr<const ReasonSource> HistoryReasons::load(const QByteArray& data) {
+    QDataStream s(data);
+    s.setVersion(QDataStream::Qt_6_0);
+    quint32 version = 0, n = 0;
+    qint32 zone = 0, threshold = 0;
+    QByteArray shapeData;
+    s >> version >> zone >> threshold >> shapeData >> n;
+    const auto shape = Shape::load(shapeData);
+    if (s.status() != QDataStream::Ok || version != 1 || zone < 1 || zone > 3 || !shape || threshold < 1 ||
+        threshold > MaxPlaces || n == 0 || n > 1000000 || n >= HistoryIndex::MaxDraws)
+        return nullptr;
+    std::vector<Draw> draws(n);
+    for (Draw& d : draws) {
+        qint32 issue = 0;
+        quint64 nums = 0;
+        s >> issue >> nums;
+        d.issue = issue;
+        d.numbers = nums;
+    }
+    if (s.status() != QDataStream::Ok || !s.atEnd()) return nullptr;
+    return std::make_shared<HistoryReasons>(*shape, Zone(zone), threshold, std::move(draws));
+}
+
 // ------------------------------------------------------------------ filter
 
-CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
-                               const std::function<QString(int, std::int32_t)>& reason, const Progress& progress) {
+namespace {
+
+// One of `pattern` (a derived reason) and `reason` (a text per match) is given.
+CommandResult runHistory(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
+                         const ReasonPattern* pattern, const std::function<QString(int, std::int32_t)>* reason,
+                         const Progress& progress) {
     CommandResult r;
     r.remaining = list.remaining();
     const bool compare = threshold > 0 && !latestFirst.empty();
@@ -779,14 +1038,26 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
         std::shared_ptr<const HistoryIndex> full;
         if (compare) {
             const int minSize = threshold - back;
-            index = std::make_shared<const HistoryIndex>(shape, zone, latestFirst, minSize);
-            if (minSize <= (back ? 0 : 1)) full = index;
+            // A run for its hits alone whose index the values do not share
+            // may leave out all but what its scan needs.
+            const bool shared = minSize <= (back ? 0 : 1);
+            index = std::make_shared<const HistoryIndex>(shape, zone, latestFirst, minSize,
+                                                         pattern ? threshold : 0, pattern && !shared);
+            if (shared) full = index;
         }
         Edit e(list);
+        // Every bet the run removes takes one derived code, interned by the
+        // first chunk that removes a bet, so a run removing none adds none.
+        // Its source builds an index of its own when a text is first asked
+        // for (a few milliseconds): a small list need not keep the run's.
+        const bool derived = pattern && index && list.keepsReasons();
+        std::uint32_t derivedCode = 0;
+        std::once_flag interned;
+        auto source = derived ? std::make_shared<const HistoryReasons>(shape, zone, threshold, latestFirst) : nullptr;
         e.setValues(std::make_shared<HistoryValues>(shape, zone, std::move(latestFirst), full));
         // The code of each (draw, count), interned on first use by any
         // thread: code + 1, 0 until then.
-        const std::size_t keys = index ? std::size_t(index->drawCount()) * MaxPlaces : 0;
+        const std::size_t keys = index && !pattern ? std::size_t(index->drawCount()) * MaxPlaces : 0;
         std::vector<std::atomic<std::uint32_t>> codeOf(list.keepsReasons() ? keys : 0);
         const bool ok = e.pass(
             [&](ChunkCursor& cur) {
@@ -796,10 +1067,22 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
                 std::memcpy(cur.put(Flag::UndoCopy), ex, sizeof(std::uint64_t) * size_t(cur.words));
                 std::memcpy(cur.put(Flag::Valued), scope, sizeof(std::uint64_t) * size_t(cur.words));
                 if (!index) return;
-                thread_local HistoryIndex::Found found;
-                found.clear();
                 std::uint64_t hits[ChunkWords] = {};
                 HistoryIndex::Cursor at;
+                if (pattern) {
+                    index->scan(cur.bets, cur.count, scope, threshold, at, hits);
+                    std::uint64_t any = 0;
+                    for (int w = 0; w < cur.words; ++w) any |= hits[w];
+                    if (!any) return;
+                    std::uint64_t* out = cur.put(Flag::Excluded);
+                    for (int w = 0; w < cur.words; ++w) out[w] |= hits[w];
+                    if (!derived) return;
+                    std::call_once(interned, [&] { derivedCode = cur.reasons().intern(*pattern, source); });
+                    cur.setCodes(hits, derivedCode);
+                    return;
+                }
+                thread_local HistoryIndex::Found found;
+                found.clear();
                 index->scan(cur.bets, cur.count, scope, threshold, at, hits, found);
                 std::uint64_t any = 0, all = ~std::uint64_t{0};
                 int hitCount = 0;
@@ -838,7 +1121,7 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
                     if (code) {
                         --code;
                     } else {
-                        code = cur.reasons().intern(reason(c, index->issue(int(d))));
+                        code = cur.reasons().intern((*reason)(c, index->issue(int(d))));
                         slot.store(code + 1, std::memory_order_release);
                     }
                     entry[m] = codes.entryOf(code);
@@ -870,6 +1153,18 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
         r.error = QString::fromUtf8(ex.what());
         return r;
     }
+}
+
+}  // namespace
+
+CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
+                               const ReasonPattern& reason, const Progress& progress) {
+    return runHistory(list, zone, threshold, std::move(latestFirst), &reason, nullptr, progress);
+}
+
+CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
+                               const std::function<QString(int, std::int32_t)>& reason, const Progress& progress) {
+    return runHistory(list, zone, threshold, std::move(latestFirst), nullptr, &reason, progress);
 }
 
 }  // namespace betlist

@@ -3,13 +3,97 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace betlist {
 
-ReasonTable::ReasonTable() { texts_.push_back(QString()); }
+namespace {
 
-const QString& ReasonTable::text(std::uint32_t code) const {
+// The most slots a source may give.
+constexpr int MaxSlots = 16;
+
+struct SourceRegistry {
+    std::mutex lock;
+    QHash<QString, ReasonSourceFactory> factories;
+};
+SourceRegistry& sourceRegistry() {
+    static SourceRegistry r;
+    return r;
+}
+
+// The identity of a derived entry: its source (one object per content in a
+// table) and its pattern.
+QByteArray keyOf(const DerivedReason& d) {
+    QByteArray k;
+    const auto at = reinterpret_cast<quintptr>(d.source.get());
+    k.append(reinterpret_cast<const char*>(&at), sizeof at);
+    for (std::uint8_t s : d.pattern.slotIds) k.append(char(s));
+    for (const QString& t : d.pattern.texts) {
+        const QByteArray u = t.toUtf8();
+        const auto n = quint32(u.size());
+        k.append(reinterpret_cast<const char*>(&n), sizeof n);
+        k.append(u);
+    }
+    return k;
+}
+
+bool sameContent(const ReasonSource& a, const QByteArray& aSaved, const ReasonSource& b) {
+    return a.kind() == b.kind() && a.slotCount() == b.slotCount() && aSaved == b.save();
+}
+
+}  // namespace
+
+void registerReasonSource(const QString& kind, ReasonSourceFactory factory) {
+    std::lock_guard<std::mutex> g(sourceRegistry().lock);
+    sourceRegistry().factories.insert(kind, std::move(factory));
+}
+
+std::shared_ptr<const ReasonSource> loadReasonSource(const QString& kind, const QByteArray& data) {
+    ReasonSourceFactory f;
+    {
+        std::lock_guard<std::mutex> g(sourceRegistry().lock);
+        f = sourceRegistry().factories.value(kind);
+    }
+    auto s = f ? f(data) : nullptr;
+    if (s && (s->slotCount() < 1 || s->slotCount() > MaxSlots)) return nullptr;
+    return s;
+}
+
+// ------------------------------------------------------------- ReasonPattern
+
+QString ReasonPattern::render(const std::int64_t* values) const {
+    QString out = texts[0];
+    for (std::size_t k = 0; k < slotIds.size(); ++k) {
+        out += QString::number(qint64(values[slotIds[k]]));
+        out += texts[k + 1];
+    }
+    return out;
+}
+
+ReasonPattern ReasonPattern::affixed(const QString& prefix, const QString& suffix) const {
+    ReasonPattern p = *this;
+    p.texts.front().prepend(prefix);
+    p.texts.back() += suffix;
+    return p;
+}
+
+// --------------------------------------------------------------- ReasonTable
+
+ReasonTable::ReasonTable() { entries_.push_back(Entry{}); }
+
+QString ReasonTable::text(std::uint32_t code, Packed bet) const {
+    if (code >= entries_.size()) return QString();
+    const Entry& e = entries_[code];
+    if (!e.derived) return e.text;
+    std::int64_t values[MaxSlots] = {};
+    e.derived->source->slotValues(bet, values);
+    return e.derived->pattern.render(values);
+}
+
+const QString& ReasonTable::fixedText(std::uint32_t code) const {
     static const QString none;
-    return code < texts_.size() ? texts_[code] : none;
+    return code < entries_.size() ? entries_[code].text : none;
 }
 
 std::optional<std::uint32_t> ReasonTable::find(const QString& text) const {
@@ -19,34 +103,119 @@ std::optional<std::uint32_t> ReasonTable::find(const QString& text) const {
     return it.value();
 }
 
+std::optional<std::uint32_t> ReasonTable::find(const DerivedReason& d) const {
+    if (derivedCodes_.isEmpty()) return std::nullopt;
+    auto it = derivedCodes_.constFind(keyOf(d));
+    if (it == derivedCodes_.constEnd()) return std::nullopt;
+    return it.value();
+}
+
+void ReasonTable::add(Entry e) {
+    const auto code = std::uint32_t(entries_.size());
+    if (e.derived)
+        derivedCodes_.insert(keyOf(*e.derived), code);
+    else
+        codes_.insert(e.text, code);
+    entries_.push_back(std::move(e));
+}
+
 std::uint32_t ReasonTable::append(const QString& text) {
     if (auto c = find(text)) return *c;
-    const auto code = std::uint32_t(texts_.size());
-    texts_.push_back(text);
-    codes_.insert(text, code);
+    const auto code = size();
+    add(Entry{text, nullptr});
     return code;
 }
 
-std::vector<std::uint32_t> ReasonTable::compact(const std::vector<bool>& used) {
-    std::vector<std::uint32_t> map(texts_.size(), 0);
-    std::vector<QString> kept{QString()};
-    codes_.clear();
-    for (std::uint32_t c = 1; c < texts_.size(); ++c) {
-        if (c >= used.size() || !used[c]) continue;
-        map[c] = std::uint32_t(kept.size());
-        codes_.insert(texts_[c], map[c]);
-        kept.push_back(texts_[c]);
+std::uint32_t ReasonTable::append(const DerivedReason& d) {
+    if (auto c = find(d)) return *c;
+    const auto code = size();
+    add(Entry{QString(), std::make_shared<const DerivedReason>(d)});
+    return code;
+}
+
+std::shared_ptr<const ReasonSource> ReasonTable::sameSource(const std::shared_ptr<const ReasonSource>& s) const {
+    if (derivedCodes_.isEmpty()) return s;
+    QByteArray saved;
+    std::vector<const ReasonSource*> seen;
+    for (const Entry& e : entries_) {
+        if (!e.derived) continue;
+        const auto& have = e.derived->source;
+        if (have == s) return s;
+        if (std::find(seen.begin(), seen.end(), have.get()) != seen.end()) continue;
+        seen.push_back(have.get());
+        if (saved.isEmpty()) saved = s->save();
+        if (sameContent(*s, saved, *have)) return have;
     }
-    texts_ = std::move(kept);
+    return s;
+}
+
+std::vector<std::uint32_t> ReasonTable::compact(const std::vector<bool>& used) {
+    std::vector<std::uint32_t> map(entries_.size(), 0);
+    std::vector<Entry> kept;
+    kept.swap(entries_);
+    entries_.push_back(Entry{});
+    codes_.clear();
+    derivedCodes_.clear();
+    for (std::uint32_t c = 1; c < kept.size(); ++c) {
+        if (c >= used.size() || !used[c]) continue;
+        map[c] = size();
+        add(std::move(kept[c]));
+    }
     return map;
 }
 
+std::size_t ReasonTable::bytes() const {
+    std::size_t b = entries_.size() * sizeof(Entry);
+    std::vector<const ReasonSource*> seen;
+    for (const Entry& e : entries_) {
+        b += 16 + 2 * std::size_t(e.text.size());
+        if (!e.derived) continue;
+        b += sizeof(DerivedReason) + e.derived->pattern.slotIds.size();
+        for (const QString& t : e.derived->pattern.texts) b += 16 + 2 * std::size_t(t.size());
+        const ReasonSource* s = e.derived->source.get();
+        if (std::find(seen.begin(), seen.end(), s) != seen.end()) continue;
+        seen.push_back(s);
+        b += s->bytes();
+    }
+    return b;
+}
+
+// Version 1 holds fixed texts alone; version 2 first the sources, then the
+// entries, each tagged fixed or derived. A table without derived entries is
+// written as version 1, so older builds read it; one with them is refused
+// by those builds as damaged.
 QByteArray ReasonTable::save() const {
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
-    s << quint32(1) << quint32(texts_.size() - 1);
-    for (size_t i = 1; i < texts_.size(); ++i) s << texts_[i].toUtf8();
+    if (derivedCodes_.isEmpty()) {
+        s << quint32(1) << quint32(entries_.size() - 1);
+        for (size_t i = 1; i < entries_.size(); ++i) s << entries_[i].text.toUtf8();
+        return out;
+    }
+    std::vector<const ReasonSource*> sources;
+    auto sourceIndex = [&](const ReasonSource* src) {
+        const auto it = std::find(sources.begin(), sources.end(), src);
+        if (it != sources.end()) return quint32(it - sources.begin());
+        sources.push_back(src);
+        return quint32(sources.size() - 1);
+    };
+    for (const Entry& e : entries_)
+        if (e.derived) sourceIndex(e.derived->source.get());
+    s << quint32(2) << quint32(sources.size());
+    for (const ReasonSource* src : sources) s << src->kind() << src->save();
+    s << quint32(entries_.size() - 1);
+    for (size_t i = 1; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (!e.derived) {
+            s << quint8(0) << e.text.toUtf8();
+            continue;
+        }
+        const ReasonPattern& p = e.derived->pattern;
+        s << quint8(1) << sourceIndex(e.derived->source.get()) << quint32(p.slotIds.size());
+        for (std::uint8_t k : p.slotIds) s << quint8(k);
+        for (const QString& t : p.texts) s << t.toUtf8();
+    }
     return out;
 }
 
@@ -55,45 +224,114 @@ std::optional<ReasonTable> ReasonTable::load(const QByteArray& data) {
     if (data.isEmpty()) return t;
     QDataStream s(data);
     s.setVersion(QDataStream::Qt_6_0);
-    quint32 version = 0, n = 0;
-    s >> version >> n;
-    if (version != 1 || s.status() != QDataStream::Ok) return std::nullopt;
-    for (quint32 i = 0; i < n; ++i) {
-        QByteArray u;
-        s >> u;
-        if (s.status() != QDataStream::Ok) return std::nullopt;
-        const QString text = QString::fromUtf8(u);
-        // Every stored text is distinct and not empty; anything else is damage.
-        if (text.isEmpty() || t.codes_.contains(text)) return std::nullopt;
-        t.codes_.insert(text, std::uint32_t(t.texts_.size()));
-        t.texts_.push_back(text);
+    quint32 version = 0;
+    s >> version;
+    if ((version != 1 && version != 2) || s.status() != QDataStream::Ok) return std::nullopt;
+    std::vector<std::shared_ptr<const ReasonSource>> sources;
+    if (version == 2) {
+        quint32 n = 0;
+        s >> n;
+        if (s.status() != QDataStream::Ok || n == 0 || n > quint32(data.size())) return std::nullopt;
+        for (quint32 i = 0; i < n; ++i) {
+            QString kind;
+            QByteArray saved;
+            s >> kind >> saved;
+            if (s.status() != QDataStream::Ok) return std::nullopt;
+            auto src = loadReasonSource(kind, saved);
+            if (!src) return std::nullopt;
+            sources.push_back(std::move(src));
+        }
     }
-    if (!s.atEnd()) return std::nullopt;
+    std::vector<bool> sourceUsed(sources.size(), false);
+    quint32 n = 0;
+    s >> n;
+    if (s.status() != QDataStream::Ok) return std::nullopt;
+    for (quint32 i = 0; i < n; ++i) {
+        quint8 tag = 0;
+        if (version == 2) s >> tag;
+        if (tag == 0) {
+            QByteArray u;
+            s >> u;
+            if (s.status() != QDataStream::Ok) return std::nullopt;
+            const QString text = QString::fromUtf8(u);
+            // Every stored entry is distinct and no text is empty; anything else is damage.
+            if (text.isEmpty() || t.codes_.contains(text)) return std::nullopt;
+            t.add(Entry{text, nullptr});
+            continue;
+        }
+        quint32 source = 0, slotCount = 0;
+        s >> source >> slotCount;
+        if (tag != 1 || s.status() != QDataStream::Ok || source >= sources.size() || slotCount < 1 || slotCount > 255)
+            return std::nullopt;
+        DerivedReason d;
+        d.source = sources[source];
+        sourceUsed[source] = true;
+        d.pattern.texts.clear();
+        for (quint32 k = 0; k < slotCount; ++k) {
+            quint8 slot = 0;
+            s >> slot;
+            if (int(slot) >= d.source->slotCount()) return std::nullopt;
+            d.pattern.slotIds.push_back(slot);
+        }
+        for (quint32 k = 0; k <= slotCount; ++k) {
+            QByteArray u;
+            s >> u;
+            d.pattern.texts.push_back(QString::fromUtf8(u));
+        }
+        if (s.status() != QDataStream::Ok || t.find(d)) return std::nullopt;
+        t.add(Entry{QString(), std::make_shared<const DerivedReason>(std::move(d))});
+    }
+    if (!s.atEnd() || std::find(sourceUsed.begin(), sourceUsed.end(), false) != sourceUsed.end()) return std::nullopt;
     return t;
 }
+
+// ------------------------------------------------------------ PendingReasons
 
 std::uint32_t PendingReasons::intern(const QString& text) {
     if (auto c = base_->find(text)) return *c;
     std::lock_guard<std::mutex> g(lock_);
-    auto it = codes_.constFind(text);
-    if (it != codes_.constEnd()) return it.value();
-    const auto code = base_->size() + std::uint32_t(added_.size());
-    added_.push_back(text);
-    codes_.insert(text, code);
-    return code;
+    if (auto c = added_.find(text)) return base_->size() + *c - 1;
+    return base_->size() + added_.append(text) - 1;
 }
 
-QString PendingReasons::text(std::uint32_t code) const {
-    if (code < base_->size()) return base_->text(code);
+std::uint32_t PendingReasons::intern(const ReasonPattern& pattern, const std::shared_ptr<const ReasonSource>& source) {
+    if (pattern.slotIds.empty()) return intern(pattern.texts.front());
+    const int have = source ? source->slotCount() : 0;
+    for (std::uint8_t k : pattern.slotIds)
+        if (int(k) >= have || have > MaxSlots) throw std::invalid_argument("a reason names a slot its source lacks");
     std::lock_guard<std::mutex> g(lock_);
-    const auto k = code - base_->size();
-    return k < added_.size() ? added_[k] : QString();
+    DerivedReason d{pattern, base_->sameSource(source)};
+    if (d.source == source) d.source = added_.sameSource(source);
+    if (auto c = base_->find(d)) return *c;
+    if (auto c = added_.find(d)) return base_->size() + *c - 1;
+    return base_->size() + added_.append(d) - 1;
+}
+
+std::uint32_t PendingReasons::affixed(std::uint32_t code, const QString& prefix, const QString& suffix) {
+    const DerivedReason* d = nullptr;
+    QString text;
+    if (code < base_->size()) {
+        d = base_->derived(code);
+        if (!d) text = base_->fixedText(code);
+    } else {
+        std::lock_guard<std::mutex> g(lock_);
+        const std::uint32_t k = code - base_->size() + 1;
+        d = added_.derived(k);
+        if (!d) text = added_.fixedText(k);
+    }
+    // A derived entry stays alive while its table does: neither drops entries here.
+    if (d) return intern(d->pattern.affixed(prefix, suffix), d->source);
+    return intern(prefix + text + suffix);
 }
 
 void PendingReasons::mergeInto(ReasonTable& table) {
-    for (const QString& t : added_) table.append(t);
-    added_.clear();
-    codes_.clear();
+    for (std::uint32_t k = 1; k < added_.size(); ++k) {
+        if (const DerivedReason* d = added_.derived(k))
+            table.append(*d);
+        else
+            table.append(added_.fixedText(k));
+    }
+    added_ = ReasonTable();
 }
 
 }  // namespace betlist

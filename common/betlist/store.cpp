@@ -244,11 +244,35 @@ bool decodeNumbers(const std::uint8_t* p, std::size_t size, std::uint32_t count,
 
 namespace {
 
+// Whether a flag block repeats itself enough to be worth deflating: the
+// share of its places whose next four bytes came before (the last time
+// their hash did). Marks that follow the list's order repeat at nine in ten
+// places and deflate to a few per cent; marks that change with every few
+// bets (a history run over the whole draw) repeat at one in twenty and
+// deflate by a few per cent, for as much time as the run itself.
+bool repeats(const std::uint8_t* p, std::size_t n) {
+    std::uint16_t last[4096] = {};
+    std::size_t seen = 0;
+    const std::size_t enough = n / 8;
+    for (std::size_t i = 1; i + 4 <= n && i < 65536; ++i) {
+        std::uint32_t v, w;
+        std::memcpy(&v, p + i, 4);
+        const std::uint32_t h = (v * 2654435761u) >> 20;
+        const std::size_t j = last[h];
+        last[h] = std::uint16_t(i);
+        if (!j) continue;
+        std::memcpy(&w, p + j, 4);
+        if (w == v && ++seen >= enough) return true;
+    }
+    return false;
+}
+
 // Flag blocks and code indexes are stored deflated behind a tag byte when
 // that is smaller: a filter's marks over a generated list follow its order,
 // so a command writes a fraction of its blocks.
 void deflatePart(PartBytes& b, int part) {
     if (part < 1 || part == kDictPart || b.size < 64) return;
+    if (part <= FlagCount && !repeats(static_cast<const std::uint8_t*>(b.data), b.size)) return;
     QByteArray out = qCompress(static_cast<const uchar*>(b.data), qsizetype(b.size), 1);
     if (out.isEmpty() || std::size_t(out.size()) + 1 >= b.size) return;
     out.prepend(char(kDeflatedNumbers));

@@ -39,6 +39,16 @@ QString historyReason(HistoryLevel level, Zone zone, long long searched, std::in
            QString::number(count) + QStringLiteral("码相同");
 }
 
+betlist::ReasonPattern historyReasonPattern(HistoryLevel level, Zone zone, long long searched) {
+    betlist::ReasonPattern p;
+    p.text(historyCaption(level, zone) + QStringLiteral(" 检索前 ") + QString::number(searched) + QStringLiteral(" 期"))
+        .slot(betlist::HistoryIssue)
+        .text(QStringLiteral("期 有"))
+        .slot(betlist::HistoryCount)
+        .text(QStringLiteral("码相同"));
+    return p;
+}
+
 RunResult runHistoryFilter(list::StoredList& list, HistoryLevel level, Zone zone,
                            const std::vector<HistoryDraw>& latestFirst, long long searched,
                            const Progress& progress) {
@@ -46,11 +56,9 @@ RunResult runHistoryFilter(list::StoredList& list, HistoryLevel level, Zone zone
     draws.reserve(latestFirst.size());
     for (const HistoryDraw& d : latestFirst) draws.push_back({d.issue, list::pack(d.numbers)});
     const int threshold = historyThreshold(level, zone);
+    const betlist::ReasonPattern reason = historyReasonPattern(level, zone, searched);
     return runResult(list.run([&](betlist::BetList& l) {
-        return betlist::runHistoryFilter(
-            l, engineZone(zone), threshold, std::move(draws),
-            [&](int count, std::int32_t issue) { return historyReason(level, zone, searched, issue, count); },
-            progress);
+        return betlist::runHistoryFilter(l, engineZone(zone), threshold, std::move(draws), reason, progress);
     }));
 }
 

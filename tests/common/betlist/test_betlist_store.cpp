@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <random>
 #include <csignal>
 #include <thread>
 
@@ -166,6 +167,29 @@ TEST(BetListStore, LayoutsReadBackExactly) {
     ASSERT_EQ(jb.status, Store::LoadResult::Loaded) << jb.error.toStdString();
     EXPECT_EQ(fingerprint(*jb.list), fingerprint(*j.list));
     EXPECT_EQ(jb.list->remaining(), 35000);
+
+    // Bets in no order, three in four removed: exclusions that do not
+    // repeat are stored plain, and read back as well.
+    std::mt19937 rng(5);
+    std::vector<Packed> shuffled;
+    for (int i = 0; i < 70000; ++i) {
+        std::vector<int> v{1 + int(rng() % 7), 8 + int(rng() % 7), 15 + int(rng() % 7), 22 + int(rng() % 7),
+                           29 + int(rng() % 7), 1 + int(rng() % 6), 7 + int(rng() % 6)};
+        shuffled.push_back(pack(v));
+    }
+    const QString shuffledName = QStringLiteral("zuheLuan");
+    auto r = build(shuffledName, Shape::twoZone(35, 12), given(shuffled), t.db.get());
+    ASSERT_TRUE(r.ok());
+    const std::vector<Draw> draws = {{2001, pack(std::vector<int>{1, 2, 3, 4, 5, 1, 7})},
+                                     {2002, pack(std::vector<int>{1, 2, 3, 4, 5, 2, 8})},
+                                     {2003, pack(std::vector<int>{1, 2, 3, 4, 5, 3, 9})}};
+    ASSERT_TRUE(runHistoryFilter(*r.list, Zone::Back, 1, draws, [](int, std::int32_t) { return QStringLiteral("后区"); })
+                    .ok());
+    EXPECT_GT(r.list->size() - r.list->remaining(), 70000 * 2 / 3);
+    EXPECT_EQ(sizes(shuffledName, 1), (70000 + 63) / 64 * 8);
+    auto rb = Store::load(*t.db, shuffledName);
+    ASSERT_EQ(rb.status, Store::LoadResult::Loaded) << rb.error.toStdString();
+    EXPECT_EQ(fingerprint(*rb.list), fingerprint(*r.list));
 }
 
 // The numbers of a chunk read back from each form they are stored in: the
@@ -616,8 +640,17 @@ TEST(BetListKill, KilledAtAnyMomentLeavesAWholeCommand) {
         QProcess* p = startChild(t.path, QStringLiteral("sequence"), 0, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(150 + rng() % 500));
         p->kill();
+        // The last step the child began; a write's "copied" may come after it.
         const QList<QByteArray> lines = waitCrashed(p).trimmed().split('\n');
-        const int k = lines.isEmpty() ? 0 : lines.last().toInt();
+        int k = 0;
+        for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+            bool number = false;
+            const int n = it->toInt(&number);
+            if (number) {
+                k = n;
+                break;
+            }
+        }
         auto back = Store::load(*t.db, kT);
         ASSERT_EQ(back.status, Store::LoadResult::Loaded) << back.error.toStdString();
         // Killed while running step k: the list after k steps, or after k + 1

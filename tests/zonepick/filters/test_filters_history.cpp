@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include <memory>
+#include <tuple>
 
 using namespace zonepick::filters;
 using filters_test::ListDb;
@@ -54,6 +55,20 @@ TEST(HistoryFilter, ThresholdsAndCaptions) {
     EXPECT_EQ(historyCaption(HL::Level1, Zone::Whole), QStringLiteral("历史同6号滤"));
     EXPECT_EQ(historyReason(HL::Level2, Zone::Front, 100, 2004001, 4),
               QStringLiteral("历史同4号滤 检索前 100 期2004001期 有4码相同"));
+}
+
+// The pattern a run leaves its removed bets reads, slot by slot, as the text.
+TEST(HistoryFilter, PatternReadsAsTheReason) {
+    for (int l = 1; l <= 3; ++l)
+        for (int z = 1; z <= 3; ++z)
+            for (const auto& [n, issue, count] : {std::tuple{100LL, 2004001, 4}, std::tuple{3000LL, 2019145, 7}}) {
+                std::int64_t values[2] = {};
+                values[betlist::HistoryCount] = count;
+                values[betlist::HistoryIssue] = issue;
+                EXPECT_EQ(historyReasonPattern(HL(l), Zone(z), n).render(values),
+                          historyReason(HL(l), Zone(z), n, issue, count))
+                    << l << ' ' << z;
+            }
 }
 
 struct Case {

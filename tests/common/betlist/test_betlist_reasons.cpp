@@ -1,0 +1,345 @@
+// Reasons derived from the bets (the history filters' reasons) against the
+// fixed texts each match was given before: two lists of the same bets, one
+// run each way, read the same after every command, reopened or not. Then
+// the table itself: equal derived entries share a code, an unused one goes,
+// the table reads back what it saved, and damaged bytes are refused.
+#include "betlist_support.h"
+
+#include "common/betlist/filters.h"
+#include "common/betlist/store.h"
+#include "tests/support/real_history.h"
+#include "zonepick/filters/filters_history.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+using namespace betlist;
+using namespace betlist_test;
+namespace zf = zonepick::filters;
+
+namespace {
+
+const QString kT = QStringLiteral("zuhe");
+
+std::vector<Draw> realDraws(std::size_t n) {
+    std::vector<Draw> out;
+    const auto& all = testing_support::realTwoZoneHistory();
+    for (auto it = all.rbegin(); it != all.rend() && out.size() < n; ++it)
+        out.push_back({it->issue, pack(it->numbers)});
+    return out;  // latest first
+}
+
+// Every bet's flags, reason and value equal on both lists.
+::testing::AssertionResult sameBets(const BetList& a, const BetList& b) {
+    if (a.size() != b.size() || a.remaining() != b.remaining())
+        return ::testing::AssertionFailure() << "remaining " << a.remaining() << " vs " << b.remaining();
+    for (long long i = 1; i <= a.size(); ++i) {
+        for (Flag f : {Flag::Excluded, Flag::UndoCopy, Flag::Scratch})
+            if (a.flag(f, i) != b.flag(f, i)) return ::testing::AssertionFailure() << "flag " << int(f) << " of bet " << i;
+        if (a.reason(i) != b.reason(i))
+            return ::testing::AssertionFailure() << "reason of bet " << i << ": '" << a.reason(i).toStdString()
+                                                 << "' vs '" << b.reason(i).toStdString() << "'";
+        if (a.value(i) != b.value(i)) return ::testing::AssertionFailure() << "value of bet " << i;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Two stored lists of the same two chunks and a bit: `fixed` takes each
+// history run's reasons as a text per match, as lists did before, `derived`
+// as one derived reason per run. Each step runs on both.
+struct Twins {
+    TempDb ta, tb;
+    std::shared_ptr<BetList> fixed, derived;
+    Twins() {
+        fixed = generatedList(seq(1, 17), seq(1, 6), ta.db.get(), kT);
+        derived = generatedList(seq(1, 17), seq(1, 6), tb.db.get(), kT);
+    }
+    template <typename F>
+    void both(F&& f) {
+        f(*fixed);
+        f(*derived);
+    }
+    void history(int level, Zone z, const std::vector<Draw>& draws) {
+        const auto lv = zf::HistoryLevel(level);
+        const auto zone = zf::Zone(int(z));
+        const int t = zf::historyThreshold(lv, zone);
+        const long long n = (long long)draws.size();
+        const CommandResult a = runHistoryFilter(*fixed, z, t, draws, [&](int count, std::int32_t issue) {
+            return zf::historyReason(lv, zone, n, issue, count);
+        });
+        const CommandResult b = runHistoryFilter(*derived, z, t, draws, zf::historyReasonPattern(lv, zone, n));
+        ASSERT_TRUE(a.ok() && b.ok()) << a.error.toStdString() << b.error.toStdString();
+        ASSERT_EQ(a.removed, b.removed);
+    }
+    // Both lists as the next session finds them.
+    void reopen() {
+        for (auto* t : {&ta, &tb}) t->reopen();
+        auto a = Store::load(*ta.db, kT), b = Store::load(*tb.db, kT);
+        ASSERT_EQ(a.status, Store::LoadResult::Loaded) << a.error.toStdString();
+        ASSERT_EQ(b.status, Store::LoadResult::Loaded) << b.error.toStdString();
+        fixed = a.list;
+        derived = b.list;
+    }
+};
+
+// A filter that adds a text behind the reason of the remaining bets holding 7.
+CommandResult appendTo7(BetList& l) {
+    Rule rule;
+    rule.decide = perBet([](Packed b) { return (maskOf(b, 0, 7) >> 7 & 1) != 0; });
+    rule.outcome = [](std::uint32_t) { return Outcome{-1, ReasonOp::Append}; };
+    rule.text = [](std::uint32_t) { return QStringLiteral("+7"); };
+    RunOptions o;
+    o.scope = Scope::All;
+    o.undoCopy = false;
+    return l.run(rule, o);
+}
+
+TEST(DerivedReasons, ReadAsTheFixedTextsThroughEveryCommand) {
+    const std::vector<Draw> draws = realDraws(300);
+    Twins w;
+    ASSERT_GT(w.fixed->chunkCount(), 1u);
+    // Fresh, every level and zone.
+    for (int level = 1; level <= 3; ++level)
+        for (Zone z : {Zone::Front, Zone::Back, Zone::Whole}) {
+            SCOPED_TRACE(::testing::Message() << "level " << level << " zone " << int(z));
+            w.both([](BetList& l) { l.resetAll(); });
+            w.history(level, z, draws);
+            ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+            EXPECT_LE(w.derived->reasonTable().size(), 2u);
+        }
+    // After earlier commands, then what changes reasons afterwards.
+    w.both([](BetList& l) {
+        l.resetAll();
+        for (long long idx : {2LL, 65536LL, 65537LL}) l.toggleManual(idx, QStringLiteral("手工"));
+        runNumberFilter(l, NumberKind::Conflict, {2, 9}, QStringLiteral("相克"));
+    });
+    w.history(2, Zone::Whole, draws);
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    w.both([](BetList& l) { l.invertLast(QStringLiteral("上次反选-")); });
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    // A second run over what the inversion left, then a text appended and every bet inverted.
+    w.history(3, Zone::Front, realDraws(40));
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    w.both([](BetList& l) { ASSERT_TRUE(appendTo7(l).ok()); });
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    w.both([](BetList& l) { l.invertAll(QStringLiteral("全部反选-")); });
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    // The table grows with the commands, not with the draws the bets match.
+    const std::uint32_t entries = w.derived->reasonTable().size();
+    EXPECT_LT(entries, 32u);
+
+    w.reopen();
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    EXPECT_EQ(w.derived->reasonTable().size(), entries);
+    EXPECT_GE(w.derived->reasonTable().derivedCount(), 2u);
+    ASSERT_TRUE(w.derived->values());
+    EXPECT_EQ(w.derived->values()->kind(), QStringLiteral("history"));
+
+    // After reopening: a run, invert last, undo and reset go on the same way.
+    w.history(2, Zone::Back, draws);
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    w.both([](BetList& l) { l.invertLast(QStringLiteral("上次反选-")); });
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    w.both([](BetList& l) { l.undoLastFilter(); });
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    w.reopen();
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    w.both([](BetList& l) { l.resetAll(); });
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    EXPECT_EQ(w.derived->reasonTable().derivedCount(), 0u);
+    w.reopen();
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+}
+
+// Bets a run removes again with the same draws and pattern take the code
+// they had; another pattern or other draws make another entry (which may
+// take the number of the one it replaced).
+TEST(DerivedReasons, EqualEntriesShareACode) {
+    const std::vector<Draw> draws = realDraws(150);
+    auto l = generatedList(seq(1, 12), seq(1, 5));
+    const ReasonPattern p = ReasonPattern().text(QStringLiteral("a")).slot(HistoryCount);
+    ASSERT_TRUE(runHistoryFilter(*l, Zone::Front, 3, draws, p).ok());
+    long long x = 1;
+    while (x < l->size() && !l->excluded(x)) ++x;
+    ASSERT_TRUE(l->excluded(x));
+    const std::uint32_t code = l->reasonCode(x);
+    ASSERT_TRUE(l->reasonTable().derived(code));
+    const DerivedReason was = *l->reasonTable().derived(code);
+    // An empty prefix brings the bets back with their reasons.
+    l->invertLast(QString());
+    ASSERT_FALSE(l->excluded(x));
+    ASSERT_EQ(l->reasonCode(x), code);
+    ASSERT_TRUE(runHistoryFilter(*l, Zone::Front, 3, draws, p).ok());
+    EXPECT_EQ(l->reasonCode(x), code);
+    EXPECT_EQ(l->reasonTable().size(), 2u);
+
+    // The latest 200 draws hold the latest 150: bet x goes again each time.
+    struct Other {
+        const char* what;
+        ReasonPattern pattern;
+        std::vector<Draw> draws;
+    };
+    const Other others[] = {
+        {"another pattern", ReasonPattern().text(QStringLiteral("b")).slot(HistoryCount), draws},
+        {"other draws", p, realDraws(200)},
+    };
+    for (const Other& o : others) {
+        SCOPED_TRACE(o.what);
+        l->invertLast(QString());
+        ASSERT_TRUE(runHistoryFilter(*l, Zone::Front, 3, o.draws, o.pattern).ok());
+        ASSERT_TRUE(l->excluded(x));
+        const DerivedReason* now = l->reasonTable().derived(l->reasonCode(x));
+        ASSERT_TRUE(now);
+        EXPECT_TRUE(!(now->pattern == was.pattern) || now->source != was.source);
+        EXPECT_EQ(now->pattern == was.pattern, o.pattern == p);
+    }
+}
+
+// A derived entry no bet uses any more leaves the table, with its source.
+TEST(DerivedReasons, UnusedEntriesGo) {
+    const std::vector<Draw> draws = realDraws(300);
+    auto l = generatedList(seq(1, 17), seq(1, 6));
+    const ReasonPattern p = zf::historyReasonPattern(zf::HistoryLevel::Level3, zf::Zone::Whole, 300);
+    const std::size_t empty = l->reasonTable().bytes();
+    ASSERT_TRUE(runHistoryFilter(*l, Zone::Whole, 4, draws, p).ok());
+    // A text asked for builds the source's index.
+    long long removed = 0;
+    while (!l->excluded(++removed)) {
+    }
+    EXPECT_FALSE(l->reason(removed).isEmpty());
+    EXPECT_GT(l->reasonTable().bytes(), empty + 100000);
+    ASSERT_TRUE(l->undoLastFilter().ok());
+    EXPECT_EQ(l->reasonTable().derivedCount(), 0u);
+    EXPECT_EQ(l->reasonTable().bytes(), empty);
+
+    ASSERT_TRUE(runHistoryFilter(*l, Zone::Whole, 4, draws, p).ok());
+    ASSERT_TRUE(runHistoryFilter(*l, Zone::Front, 3, draws, p).ok());
+    EXPECT_EQ(l->reasonTable().derivedCount(), 2u);
+    ASSERT_TRUE(l->resetAll().ok());
+    EXPECT_EQ(l->reasonTable().size(), 1u);
+}
+
+// --- the table's bytes
+
+std::shared_ptr<const ReasonSource> someSource(Zone z, int threshold, std::size_t draws) {
+    return std::make_shared<const HistoryReasons>(Shape::twoZone(35, 12), z, threshold, realDraws(draws));
+}
+
+ReasonTable sampleTable() {
+    ReasonTable t;
+    t.append(QStringLiteral("手工"));
+    const ReasonPattern p = zf::historyReasonPattern(zf::HistoryLevel::Level2, zf::Zone::Whole, 120);
+    auto s = someSource(Zone::Whole, 5, 120);
+    t.append(DerivedReason{p, s});
+    t.append(DerivedReason{p.affixed(QStringLiteral("上次反选-"), QStringLiteral("+7")), s});
+    t.append(DerivedReason{ReasonPattern().slot(HistoryIssue), someSource(Zone::Front, 3, 60)});
+    t.append(QStringLiteral("相克"));
+    return t;
+}
+
+quint32 versionOf(const QByteArray& saved) {
+    QDataStream s(saved);
+    s.setVersion(QDataStream::Qt_6_0);
+    quint32 v = 0;
+    s >> v;
+    return v;
+}
+
+TEST(DerivedReasons, TableReadsBackWhatItSaved) {
+    registerBuiltinValueSources();
+    const ReasonTable t = sampleTable();
+    const QByteArray saved = t.save();
+    // A table with derived entries is of a version older builds refuse.
+    EXPECT_EQ(versionOf(saved), 2u);
+    ReasonTable plain;
+    plain.append(QStringLiteral("手工"));
+    EXPECT_EQ(versionOf(plain.save()), 1u);
+
+    const auto back = ReasonTable::load(saved);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), t.size());
+    EXPECT_EQ(back->derivedCount(), 3u);
+    const auto draws = realDraws(120);
+    // Bets sharing 5 or more with one of the draws, and one sharing little.
+    const std::vector<Packed> bets = {draws[0].numbers, draws[7].numbers ^ 0xFF, draws[100].numbers,
+                                      pack(std::vector<int>{1, 2, 3, 4, 5, 1, 2})};
+    for (std::uint32_t c = 0; c < t.size(); ++c) {
+        EXPECT_EQ(bool(back->derived(c)), bool(t.derived(c))) << c;
+        for (Packed b : bets) EXPECT_EQ(back->text(c, b), t.text(c, b)) << "code " << c;
+    }
+    EXPECT_EQ(back->text(2, draws[0].numbers),
+              zf::historyReason(zf::HistoryLevel::Level2, zf::Zone::Whole, 120, draws[0].issue, 7));
+    EXPECT_EQ(back->text(3, draws[0].numbers),
+              QStringLiteral("上次反选-") + back->text(2, draws[0].numbers) + QStringLiteral("+7"));
+    // The two entries of one source read it back as one.
+    EXPECT_EQ(back->derived(2)->source, back->derived(3)->source);
+    EXPECT_EQ(back->save(), saved);
+}
+
+// Every cut short table, and each kind of damage to a derived entry, is
+// refused rather than read as something else.
+TEST(DerivedReasons, DamagedTablesAreRefused) {
+    registerBuiltinValueSources();
+    const QByteArray saved = sampleTable().save();
+    for (qsizetype n = 1; n < saved.size(); ++n)
+        ASSERT_FALSE(ReasonTable::load(saved.left(n))) << "cut at " << n << " of " << saved.size();
+
+    const QByteArray source = someSource(Zone::Whole, 5, 30)->save();
+    struct Entry {
+        quint32 source;
+        std::vector<quint8> slotIds;
+        int texts;  // pieces written (one more than the slots when whole)
+    };
+    struct Damage {
+        const char* what;
+        QString kind;
+        QByteArray data;
+        std::vector<Entry> entries;
+        bool trailing;
+    };
+    const Entry good{0, {HistoryCount, HistoryIssue}, 3};
+    const Damage cases[] = {
+        {"sound, as a check of the cases", QStringLiteral("history"), source, {good}, false},
+        {"unknown kind of source", QStringLiteral("nothing"), source, {good}, false},
+        {"source data damaged", QStringLiteral("history"), source.left(source.size() - 3), {good}, false},
+        {"no such source", QStringLiteral("history"), source, {good, {1, {HistoryCount}, 2}}, false},
+        {"slot the source does not give", QStringLiteral("history"), source, {{0, {2}, 2}}, false},
+        {"no slot", QStringLiteral("history"), source, {{0, {}, 1}}, false},
+        {"the same entry twice", QStringLiteral("history"), source, {good, good}, false},
+        {"a source no entry uses", QStringLiteral("history"), source, {}, false},
+        {"bytes after the table", QStringLiteral("history"), source, {good}, true},
+    };
+    for (const Damage& d : cases) {
+        SCOPED_TRACE(d.what);
+        QByteArray b;
+        QDataStream s(&b, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_6_0);
+        s << quint32(2) << quint32(1) << d.kind << d.data << quint32(d.entries.size());
+        for (const Entry& e : d.entries) {
+            s << quint8(1) << e.source << quint32(e.slotIds.size());
+            for (quint8 k : e.slotIds) s << k;
+            for (int k = 0; k < e.texts; ++k) s << QByteArray("t");
+        }
+        if (d.trailing) s << quint8(0);
+        EXPECT_EQ(bool(ReasonTable::load(b)), d.what == cases[0].what);
+    }
+}
+
+// A stored list whose reasons hold a derived entry keeps it through the
+// file, and the file names the newer table version.
+TEST(DerivedReasons, StoredListKeepsTheTableVersion) {
+    TempDb t;
+    auto l = generatedList(seq(1, 10), seq(1, 4), t.db.get(), kT);
+    ASSERT_TRUE(runHistoryFilter(*l, Zone::Front, 3, realDraws(100),
+                                 zf::historyReasonPattern(zf::HistoryLevel::Level3, zf::Zone::Front, 100))
+                    .ok());
+    const auto texts = t.db->rows(QStringLiteral("SELECT texts FROM zuheMeta WHERE name = ?1"), {kT});
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(versionOf(texts[0].at(0).toByteArray()), 2u);
+    ASSERT_TRUE(l->resetAll().ok());
+    const auto after = t.db->rows(QStringLiteral("SELECT texts FROM zuheMeta WHERE name = ?1"), {kT});
+    const QByteArray none = after[0].at(0).toByteArray();
+    EXPECT_TRUE(none.isEmpty() || versionOf(none) == 1u);
+}
+
+}  // namespace
