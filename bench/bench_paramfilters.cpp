@@ -89,6 +89,12 @@ long long plainRemovals(const betlist::BetList& l, const ParamFilterSpec& f) {
     return removed;
 }
 
+// BENCH_ONLY=text: only the figures whose names hold the text (to profile one filter).
+bool wanted(const std::string& name) {
+    const char* only = std::getenv("BENCH_ONLY");
+    return !only || name.find(only) != std::string::npos;
+}
+
 void run(const char* label, const std::vector<int>& front, const std::vector<int>& back, bool whole) {
     std::printf("\n%s (%d threads)\n", label, betlist::threadCount());
     const TempDb db;
@@ -111,6 +117,7 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
         for (int i = 0; i < ParamMemberCount; ++i) {
             const auto m = ParamMember(i);
             if (!memberComputes(m, zone)) continue;
+            if (!wanted(std::string(paramInfo(m).routine) + ", zone " + std::to_string(zone))) continue;
             stored->resetAll();
             const ParamFilterSpec filter = specOf(m, zone, *stored->get(), ctx);
             RunResult r;
@@ -130,6 +137,7 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
             if (double(n) / s.median < slowest) slowest = double(n) / s.median, slowestName = name;
         }
         // The value-list mode of the lookup, on one member of the zone.
+        if (!wanted("FilterSum value list, zone " + std::to_string(zone))) continue;
         stored->resetAll();
         ParamFilterSpec list = specOf(ParamMember::Sum, zone, *stored->get(), ctx);
         list.value.mostProbable = true;
@@ -140,6 +148,7 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
         rate("FilterSum value list, zone " + std::to_string(zone), n, s, goal);
         check("FilterSum value list", r.removed == plainRemovals(*stored->get(), list));
     }
+    if (!wanted("integrated run")) return;
     // The counting call of the integrated filter: four members on one pending edit.
     stored->resetAll();
     const std::vector<ParamMember> members{ParamMember::Sum, ParamMember::AcValue, ParamMember::OmissionSum,
@@ -170,10 +179,10 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
     const Spread si = measure(runs, [&] { stored->resetAll(); }, [&] {
         ir = runIntegratedFilter(
             *stored, integrated,
-            [&](betlist::Edit& e, ParamMember m, const Progress& p) {
+            [&](ParamMember m) {
                 for (const ParamFilterSpec& f : counted)
-                    if (f.value.member == m) return countParamMisses(e, f, p);
-                return true;
+                    if (f.value.member == m) return f;
+                return ParamFilterSpec{};
             },
             hook);
     });

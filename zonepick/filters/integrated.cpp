@@ -1,6 +1,8 @@
 #include "zonepick/filters/integrated.h"
 
 #include "common/betlist/betlist.h"
+#include "common/filters/paramfilter.h"
+#include "common/filters/valuerun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +45,38 @@ betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const Integra
             return true;
         },
         progress);
+}
+
+betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const IntegratedSpec& asked,
+                                           const FilterOf& filterOf, const Progress& progress) {
+    common::filters::ValueRun run;
+    run.counting = true;
+    run.decide = true;
+    run.tolerance = asked.tolerance;
+    run.complement = integratedComplements(asked.keep, asked.andLogic);
+    // What the list shows afterwards is the last member's that leaves values.
+    std::shared_ptr<const betlist::ValueSource> values;
+    for (ParamMember m : asked.members) {
+        MemberSteps member = memberSteps(filterOf(m), true);
+        for (auto& s : member.steps) run.steps.push_back(std::move(s));
+        if (member.values) {
+            run.valued = member.valued;
+            values = std::move(member.values);
+        }
+    }
+    return common::filters::runAsCommand(
+        list,
+        [&](betlist::Edit& e) {
+            if (!common::filters::runValues(e, run, progress)) return false;
+            if (values) e.setValues(values);
+            return true;
+        },
+        progress);
+}
+
+RunResult runIntegratedFilter(list::StoredList& list, const IntegratedSpec& asked, const FilterOf& filterOf,
+                              const Progress& progress) {
+    return runResult(list.run([&](betlist::BetList& l) { return runIntegratedFilter(l, asked, filterOf, progress); }));
 }
 
 betlist::CommandResult runIntegratedFilter(betlist::BetList& list, bool keep, bool andLogic, int t,

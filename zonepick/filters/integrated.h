@@ -9,6 +9,7 @@
 
 #include "common/filters/integrated.h"
 #include "zonepick/filters/filters_common.h"
+#include "zonepick/filters/paramfilter.h"
 #include "zonepick/lists/listtable.h"
 #include "zonepick/lists/paramtable.h"
 
@@ -54,6 +55,17 @@ using CountMember = std::function<bool(betlist::Edit&, ParamMember, const Progre
 // The run as one command of the list.
 betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const IntegratedSpec& asked,
                                            const CountMember& count, const Progress& progress = {});
+
+// The run in one pass over the list: `filterOf(m)` is the filter of each
+// member taking part, asked for in the order they run (already in the keep
+// mode integratedKeepMode gives); every member counts its misses as
+// countParamMisses does, and the list comes out the same as by the call
+// above with countParamMisses counting each member.
+using FilterOf = std::function<ParamFilterSpec(ParamMember)>;
+betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const IntegratedSpec& asked,
+                                           const FilterOf& filterOf, const Progress& progress = {});
+RunResult runIntegratedFilter(list::StoredList& list, const IntegratedSpec& asked, const FilterOf& filterOf,
+                              const Progress& progress = {});
 
 // The same for a list whose members are not these 27 (the six-number list):
 // `countAll` counts every ticked member's misses into the edit, in the order

@@ -1,6 +1,8 @@
 #include "zonepick/filters/paramfilter.h"
 
 #include "common/betlist/betlist.h"
+#include "common/filters/valuerun.h"
+#include "zonepick/filters/paramkernels.h"
 #include "zonepick/state/state.h"
 
 #include <memory>
@@ -13,12 +15,13 @@ using M = ParamMember;
 using betlist::ChunkCursor;
 using betlist::Flag;
 
+using common::filters::StepScope;
+using common::filters::ValuedMark;
+using common::filters::ValueRun;
+using common::filters::ValueStep;
 using common::filters::ValueTest;
 using common::filters::keepWord;
 using common::filters::rangeText;
-using common::filters::outcomeOf;
-using common::filters::chunkValueRule;
-using common::filters::markValued;
 
 ValueTest testOf(const ParamFilterSpec& filter, bool byList, int min, int max) {
     return byList ? common::filters::listTest(filter.keep, listedNumbers(filter.list), min, max)
@@ -42,79 +45,64 @@ QString reasonOf(const ParamFilterSpec& filter, bool byList, bool counting, int 
                   : reasonText(filter.caption, v, filter.keep, lo, hi);
 }
 
-// The custom interval counts nothing on excluded bets in the most-probable
-// mode: counting over every bet tests them with 0.
-bool countExcludedAsZero(betlist::Edit& e, const ValueTest& test, const QString& reason, const betlist::Progress& progress) {
-    if (!test.fails(0)) return true;
-    std::vector<std::uint8_t>& misses = e.misses();
-    const bool reasons = e.list().keepsReasons();
-    return e.pass(
-        [&](ChunkCursor& cur) {
-            const std::uint64_t* ex = cur.get(Flag::Excluded);
-            for (int w = 0; w < cur.words; ++w) {
-                std::uint64_t x = ex[w] & cur.valid(w);
-                while (x) {
-                    const std::uint32_t i = std::uint32_t(w) * 64 + std::uint32_t(__builtin_ctzll(x));
-                    x &= x - 1;
-                    if (reasons) cur.setCode(i, cur.appended(cur.code(i), reason, 1));
-                    std::uint8_t& m = misses[size_t(cur.firstIdx - 1 + i)];
-                    if (m < 255) ++m;
-                }
-            }
-        },
-        progress);
-}
-
-// Applies the member to an edit; false when cancelled.
-bool applyMember(betlist::Edit& e, const ParamFilterSpec& filter, bool counting, const betlist::Progress& progress) {
+// The steps of a member's run: for a position in the range modes its parity
+// first (a number whose parity differs from the "奇" box and equals the
+// "偶" box fails), then its bounds.
+MemberSteps stepsOf(const ParamFilterSpec& filter, bool counting) {
+    MemberSteps out;
     const M m = filter.value.member;
     const ParamInfo& info = paramInfo(m);
     auto ev = std::make_shared<const ParamEvaluator>(filter.value);
     const int min = ev->minValue(), max = ev->maxValue();
     const bool byList = filter.value.mostProbable && m != M::CustomInterval;
-    auto test = std::make_shared<const ValueTest>(testOf(filter, byList, min, max));
-    betlist::RunOptions o;
-    o.scope = counting && info.misses == MissScope::All ? betlist::Scope::All : betlist::Scope::Remaining;
-    o.undoCopy = !counting;
-    const ParamChunkValues values(ev);
-    auto reason = [filter, byList, counting](int v) { return reasonOf(filter, byList, counting, v); };
+    const MemberKernel values(ev);
+    const StepScope scope = counting && info.misses == MissScope::All ? StepScope::All : StepScope::Remaining;
+    ValueStep step;
+    step.values = values;
+    step.test = std::make_shared<const ValueTest>(testOf(filter, byList, min, max));
+    step.min = min;
+    step.max = max;
+    step.reason = [filter, byList, counting](int v) { return reasonOf(filter, byList, counting, v); };
+    step.scope = scope;
 
     if (isPosition(m)) {
         if (!byList) {
-            // The parity step first: a number whose parity differs from the
-            // "奇" box and equals the "偶" box fails.
             const int odd = filter.odd ? 1 : 0, even = filter.even ? 1 : 0;
-            const QString why = parityReason(m, filter.value.zone);
             std::vector<int> failing;
             for (int v = min; v <= max; ++v)
                 if (v % 2 != odd && v % 2 == even) failing.push_back(v);
-            auto parityTest = std::make_shared<const ValueTest>(common::filters::listTest(false, failing, min, max));
-            const betlist::Rule parity =
-                chunkValueRule(values, parityTest, min, max, [why](int) { return why; }, counting);
-            if (!e.apply(parity, o, progress)) return false;
-            o.undoCopy = false;
+            ValueStep parity = step;
+            parity.test = std::make_shared<const ValueTest>(common::filters::listTest(false, failing, min, max));
+            const QString why = parityReason(m, filter.value.zone);
+            parity.reason = [why](int) { return why; };
+            parity.oneReason = true;
+            out.steps.push_back(std::move(parity));
+            out.valued = ValuedMark::All;
+            out.values = std::make_shared<ParamValues>(filter.value, true);
         }
-        if (!e.apply(chunkValueRule(values, test, min, max, reason, counting), o, progress)) return false;
-        if (!byList) {
-            markValued(e, false);
-            e.setValues(std::make_shared<ParamValues>(filter.value, true));
-        }
-        return true;
+        out.steps.push_back(std::move(step));
+        return out;
     }
-
+    // The custom interval counts nothing on excluded bets in the most-probable
+    // mode: counting over every bet tests them with 0.
     const bool remainingOnly = m == M::CustomInterval && filter.value.mostProbable;
-    markValued(e, remainingOnly);
-    if (remainingOnly) {
-        betlist::RunOptions r = o;
-        r.scope = betlist::Scope::Remaining;
-        if (!e.apply(chunkValueRule(values, test, min, max, reason, counting), r, progress)) return false;
-        if (counting && o.scope == betlist::Scope::All &&
-            !countExcludedAsZero(e, *test, reasonOf(filter, byList, counting, 0), progress))
-            return false;
-    } else if (!e.apply(chunkValueRule(values, test, min, max, reason, counting), o, progress)) {
-        return false;
-    }
-    e.setValues(std::make_shared<ParamValues>(filter.value, false));
+    if (remainingOnly && scope == StepScope::All) step.scope = StepScope::ExcludedAsZero;
+    out.steps.push_back(std::move(step));
+    out.valued = remainingOnly ? ValuedMark::Remaining : ValuedMark::All;
+    out.values = std::make_shared<ParamValues>(filter.value, false);
+    return out;
+}
+
+// Applies the member to an edit; false when cancelled.
+bool applyMember(betlist::Edit& e, const ParamFilterSpec& filter, bool counting, const betlist::Progress& progress) {
+    MemberSteps member = stepsOf(filter, counting);
+    ValueRun run;
+    run.steps = std::move(member.steps);
+    run.counting = counting;
+    run.undoCopy = !counting;
+    run.valued = member.valued;
+    if (!common::filters::runValues(e, run, progress)) return false;
+    if (member.values) e.setValues(member.values);
     return true;
 }
 
@@ -161,6 +149,12 @@ betlist::CommandResult runParamFilter(betlist::BetList& list, const ParamFilterS
 
 RunResult runParamFilter(list::StoredList& list, const ParamFilterSpec& filter, const Progress& progress) {
     return runResult(list.run([&](betlist::BetList& l) { return runParamFilter(l, filter, progress); }));
+}
+
+MemberSteps memberSteps(const ParamFilterSpec& filter, bool counting) {
+    if (!paramFilterRuns(filter)) return {};
+    registerParamValues();
+    return stepsOf(filter, counting);
 }
 
 bool countParamMisses(betlist::Edit& edit, const ParamFilterSpec& filter, const Progress& progress) {

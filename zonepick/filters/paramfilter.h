@@ -20,12 +20,16 @@
 // does nothing at all: no undo copy, no value, no miss.
 
 #include "common/filters/paramfilter.h"
+#include "common/filters/valuerun.h"
 #include "zonepick/filters/filters_common.h"
 #include "zonepick/lists/listtable.h"
 #include "zonepick/lists/paramtable.h"
 #include "zonepick/lists/paramvalues.h"
 
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 namespace betlist {
 class Edit;
@@ -79,5 +83,16 @@ betlist::CommandResult runParamFilter(betlist::BetList& list, const ParamFilterS
 // CountMisses on the integrated filter's pending edit; false when cancelled
 // (the edit is then half done: drop it).
 bool countParamMisses(betlist::Edit& edit, const ParamFilterSpec& filter, const Progress& progress = {});
+
+// A member as steps of a value run (common/filters/valuerun.h), what the
+// calls above run: in counting mode (`counting`) with the member's miss
+// scope, with what it leaves beside the bets (valued, values: null for
+// nothing). Empty where the member has no computation.
+struct MemberSteps {
+    std::vector<common::filters::ValueStep> steps;
+    common::filters::ValuedMark valued = common::filters::ValuedMark::Leave;
+    std::shared_ptr<const betlist::ValueSource> values;
+};
+MemberSteps memberSteps(const ParamFilterSpec& filter, bool counting);
 
 }  // namespace zonepick::filters

@@ -239,7 +239,8 @@ public:
     static bool AcceptNumericKey(int KeyAscii);
 
     // The members, the MouseDown of their option buttons. Shift 32767 counts
-    // misses on IntegratedEdit (the integrated filter sets it while it runs).
+    // misses on IntegratedEdit when one is set (the integrated filter itself
+    // counts its members in one pass).
     void FilterSum(int Button, int Shift);
     void FilterSumLastDigit(int Button, int Shift);
     void FilterConsecutiveCount(int Button, int Shift);

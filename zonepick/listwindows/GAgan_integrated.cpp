@@ -182,14 +182,12 @@ void GAgan::RunIntegratedFilter(int Button, int) {
     KeepMode = filters::integratedKeepMode(keep, andLogic);
     const filters::RunResult r = runOwnCommand(
         ownCommands_, QStringLiteral("多参数整合过滤"), QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
+            // Each member's filter as its option button gives it; all count in one pass.
             return filters::runIntegratedFilter(
                 *list_, asked,
-                [this](betlist::Edit& edit, ParamMember m, const filters::Progress& p) {
+                [this](ParamMember m) {
                     pressOption(paramOptions_[size_t(m)]);
-                    IntegratedEdit = &edit;
-                    const bool ok = filters::countParamMisses(edit, paramFilterSpec(m), p);
-                    IntegratedEdit = nullptr;
-                    return ok;
+                    return paramFilterSpec(m);
                 },
                 hook);
         });

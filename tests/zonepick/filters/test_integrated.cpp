@@ -295,3 +295,145 @@ TEST_F(Integrated, ACancelledCountLeavesTheListAsItWas) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ the one pass
+
+namespace {
+
+// A generated list of 2520 bets, every seventh removed before with a reason
+// of its own, twice: the run in one pass against the members counted one by
+// one on a pending edit.
+class IntegratedOnePass : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerParamValues();
+        const auto bets = filters_test::generated({1, 3, 4, 5, 8, 9, 12, 20, 27, 33}, {1, 2, 5, 9, 12});
+        for (ListDb* d : {&onePass, &byMember}) {
+            d->fill(bets);
+            std::vector<testing_support::BetMark> marks;
+            for (long long i = 7; i <= (long long)bets.size(); i += 7) marks.push_back({i, true, QStringLiteral("手工删除")});
+            testing_support::markBets(*d->list, marks);
+        }
+    }
+    static ParamFilterSpec spec(M m, int zone, bool keep, const char* low, const char* high) {
+        ParamFilterSpec s;
+        s.value.member = m;
+        s.value.zone = zone;
+        s.value.ctx.lastDraw = {3, 9, 12, 20, 33, 2, 9};
+        s.value.ctx.omission.assign(37, 0);
+        s.value.ctx.omissionHou.assign(25, 0);
+        s.value.ctx.omissionQuan.assign(37, 0);
+        for (int n = 1; n <= 36; ++n) s.value.ctx.omission[size_t(n)] = n % 9, s.value.ctx.omissionQuan[size_t(n)] = n % 11;
+        for (int n = 1; n <= 24; ++n) s.value.ctx.omissionHou[size_t(n)] = n % 4;
+        s.value.ctx.customList = QStringLiteral("3 8 12 20");
+        s.keep = keep;
+        s.caption = QString::fromUtf8(paramInfo(m).caption);
+        s.low = QString::fromUtf8(low);
+        s.high = QString::fromUtf8(high);
+        s.intervalLow = QStringLiteral("4");
+        s.intervalHigh = QStringLiteral("20");
+        return s;
+    }
+    // Members of every sort: bounds over the remaining bets and over every
+    // bet, a position with its parity step, a value list, the custom
+    // interval's list mode (excluded bets count as 0), the whole draw.
+    static std::vector<ParamFilterSpec> members(bool keep) {
+        std::vector<ParamFilterSpec> out{spec(M::Sum, 1, keep, "60", "100"), spec(M::SumLastDigit, 1, keep, "2", "6"),
+                                         spec(M::Position2, 1, keep, "3", "9"), spec(M::AcValue, 3, keep, "6", "9"),
+                                         spec(M::SameLastDigitCount, 3, keep, "0", "1"),
+                                         spec(M::OmissionSpread, 3, keep, "2", "7")};
+        out[2].even = false;  // an even second number fails its parity step
+        ParamFilterSpec listed = spec(M::EvenCount, 1, keep, "", "");
+        listed.value.mostProbable = true;
+        listed.list = QStringLiteral("1 3");
+        out.push_back(listed);
+        ParamFilterSpec custom = spec(M::CustomInterval, 1, keep, "1", "2");
+        custom.value.mostProbable = true;
+        out.push_back(custom);
+        return out;
+    }
+    static IntegratedSpec asked(bool keep, bool andLogic, int tolerance, const std::vector<ParamFilterSpec>& specs) {
+        IntegratedSpec a;
+        a.keep = keep;
+        a.andLogic = andLogic;
+        a.tolerance = tolerance;
+        for (const ParamFilterSpec& s : specs) a.members.push_back(s.value.member);
+        return a;
+    }
+    ListDb onePass, byMember;
+};
+
+TEST_F(IntegratedOnePass, LandsWhatCountingMemberByMemberLands) {
+    long long removed = 0, kept = 0;
+    for (bool keep : {true, false})
+        for (bool andLogic : {true, false})
+            for (int tolerance : {0, 2}) {
+                SCOPED_TRACE(testing::Message() << "keep " << keep << " and " << andLogic << " t " << tolerance);
+                const std::vector<ParamFilterSpec> specs = members(integratedKeepMode(keep, andLogic));
+                const IntegratedSpec a = asked(keep, andLogic, tolerance, specs);
+                auto specOfMember = [&](M m) {
+                    for (const ParamFilterSpec& s : specs)
+                        if (s.value.member == m) return s;
+                    ADD_FAILURE() << "no such member " << int(m);
+                    return ParamFilterSpec{};
+                };
+                const RunResult one = runIntegratedFilter(*onePass.list, a, specOfMember);
+                const RunResult each = runIntegratedFilter(
+                    *byMember.list, a,
+                    [&](betlist::Edit& e, M m, const Progress& p) { return countParamMisses(e, specOfMember(m), p); });
+                ASSERT_TRUE(one.ok()) << one.error.toStdString();
+                ASSERT_TRUE(each.ok()) << each.error.toStdString();
+                EXPECT_EQ(one.removed, each.removed);
+                removed += one.removed;
+                kept += one.remaining;
+                EXPECT_EQ(onePass.snapshot(), byMember.snapshot());
+                EXPECT_EQ(onePass.stored(), onePass.snapshot());
+                // Undo brings back the bets of before, one step.
+                ASSERT_TRUE(onePass.list->undoLastFilter().ok());
+                ASSERT_TRUE(byMember.list->undoLastFilter().ok());
+                EXPECT_EQ(onePass.unslt(), byMember.unslt());
+                EXPECT_EQ(onePass.l().remaining(), 2520 - 360);
+            }
+    // Neither side of the switches is empty throughout.
+    EXPECT_GT(removed, 2000);
+    EXPECT_GT(kept, 2000);
+}
+
+// The count and the reasons by a plain loop over the bets: each member
+// outside its bounds is a miss and appends its reason, in the run's order,
+// to the remaining bets and, for a member that counts every bet, to the
+// removed ones too.
+TEST_F(IntegratedOnePass, EachBetGoesByItsPlainCountWithEveryReason) {
+    const std::vector<ParamFilterSpec> specs = {spec(M::Sum, 1, true, "60", "100"), spec(M::BigCount, 3, true, "2", "4"),
+                                                spec(M::AcValue, 3, true, "7", "9"),
+                                                spec(M::ConsecutiveCount, 3, true, "0", "1")};
+    const IntegratedSpec a = asked(true, true, 1, specs);
+    const RunResult r = runIntegratedFilter(*onePass.list, a, [&](M m) {
+        for (const ParamFilterSpec& s : specs)
+            if (s.value.member == m) return s;
+        return ParamFilterSpec{};
+    });
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    long long removed = 0;
+    for (long long i = 1; i <= onePass.l().size(); ++i) {
+        const bool before = i % 7 == 0;
+        QString reason = before ? QStringLiteral("手工删除") : QString();
+        int misses = 0;
+        for (const ParamFilterSpec& s : specs) {
+            const bool all = paramInfo(s.value.member).misses == MissScope::All;
+            if (before && !all) continue;
+            const int v = ParamEvaluator(s.value).value(onePass.l().bet(i));
+            if (!keepFails(v, boxNumber(s.low), boxNumber(s.high), true)) continue;
+            ++misses;
+            reason += reasonText(s.caption, v, true, boxNumber(s.low), boxNumber(s.high));
+        }
+        const bool goes = !before && misses > 1;
+        removed += goes;
+        ASSERT_EQ(onePass.l().excluded(i), before || goes) << i;
+        ASSERT_EQ(onePass.reason(i), reason) << i;
+    }
+    EXPECT_EQ(r.removed, removed);
+    EXPECT_GT(removed, 100);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// One pass of value tests over a list, what the parameter filters and the
+// integrated filter run: each step gives the values of a word of bets (64 at
+// a time), its verdicts are a table by value made once, and its reason is a
+// text by value; a chunk is read once and its flags and reason codes are
+// written once, so a bet costs its values and a look-up.
+//
+// - Exclude (a filter's press): a bet remaining before the run that fails a
+//   step is excluded with that step's reason in place of its old one; a later
+//   step tests only the bets still remaining.
+// - Count (the integrated filter): every step tests its scope, and each bet
+//   that fails gets a miss and the step's reason appended, in step order.
+//   The counts either decide at once (among the bets remaining before the
+//   run, a bet goes when (count > tolerance) != complement) or are added to
+//   the edit's misses (Edit::misses).
+//
+// A step's values lie within [min, max]; its reason texts are asked for once
+// per value used, from any thread.
+
+#include "common/betlist/betlist.h"
+#include "common/filters/paramfilter.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace common::filters {
+
+// The bets a step of a counting run tests: the remaining ones, every bet, or
+// every bet with the excluded ones taken at the value 0.
+enum class StepScope { Remaining, All, ExcludedAsZero };
+
+struct ValueStep {
+    // The values of n <= 64 consecutive bets.
+    std::function<void(const betlist::Packed* bets, std::uint32_t n, int* out)> values;
+    std::shared_ptr<const ValueTest> test;
+    int min = 0, max = 0;
+    std::function<QString(int)> reason;
+    bool oneReason = false;  // the reason is the same for every value
+    StepScope scope = StepScope::Remaining;  // Exclude runs test the remaining bets only
+};
+
+// Valued afterwards: left as it is, every bet, or the bets remaining before the run.
+enum class ValuedMark { Leave, All, Remaining };
+
+struct ValueRun {
+    std::vector<ValueStep> steps;
+    bool counting = false;
+    bool undoCopy = true;  // UndoCopy := Excluded before the run
+    ValuedMark valued = ValuedMark::Leave;
+    // Counting: decide by the counts at once, or add them to Edit::misses.
+    bool decide = false;
+    int tolerance = 0;
+    bool complement = false;
+};
+
+// False when cancelled; the edit is then half done: drop it.
+bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& progress = {});
+
+}  // namespace common::filters
