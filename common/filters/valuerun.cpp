@@ -18,16 +18,13 @@ constexpr std::uint32_t NoCode = ~0u;
 
 std::atomic<std::uint64_t> g_runs{0};
 
-// Per thread: the chunk's new codes, the bets each word changes, and for a
-// counting run the failing bets of each step in the word, their values and
-// the bets' verdicts packed into one word.
+// Per thread: the chunk's new codes, the bets each word changes, and the
+// values of each step in the word.
 struct Scratch {
     std::vector<std::uint32_t> codes = std::vector<std::uint32_t>(betlist::ChunkBets);
     std::uint64_t changed[betlist::ChunkWords];
     std::uint64_t removed[betlist::ChunkWords];
-    std::vector<std::uint64_t> fails;
     std::vector<int> values;
-    std::uint64_t verdicts[64];
 };
 thread_local std::unique_ptr<Scratch> t_scratch;
 
@@ -66,6 +63,8 @@ struct Prepared {
     bool inRange(int v) const { return unsigned(v - step->min) < fails.size(); }
     std::uint32_t verdict(int v) const { return step->oneReason ? 0 : std::uint32_t(v - step->min); }
     QString text(int v) const { return inRange(v) ? (*texts)(v) : step->reason(v); }
+    bool failsZero = false;  // the test fails the value 0
+    bool failsAt(int v) const { return inRange(v) ? fails[std::size_t(v - step->min)] != 0 : step->test->fails(v); }
     // The failing bets among n values.
     std::uint64_t failBits(const int* v, std::uint32_t n) const {
         const std::uint8_t* f = fails.data();
@@ -151,6 +150,75 @@ private:
     std::unordered_map<Key, std::uint32_t, Hash> made_;
 };
 
+// The steps a segment's bets failed (one word of step bits), how many, and
+// their verdicts packed (0: passed, else verdict + 1); `odd` when a value
+// lay outside its range, which packs no verdict.
+struct Failed {
+    int count = 0;
+    std::uint64_t steps = 0, key = 0;
+    bool odd = false;
+    void add(const Prepared& p, std::uint32_t k, int v) {
+        ++count;
+        steps |= std::uint64_t{1} << k;
+        if (!p.inRange(v)) odd = true;
+        else key |= std::uint64_t(p.step->oneReason ? 1 : std::uint32_t(v - p.step->min) + 1) << p.shift;
+    }
+};
+
+// The values of every step taking part in a word (into s.values, 64 a step),
+// each computed once per segment of the bets that agree on what the step
+// reads; the steps valued go into `active`. The result: where a segment of
+// the word starts in which no step's value changes.
+std::uint64_t valueWord(const std::vector<Prepared>& steps, const betlist::Packed* bets, std::uint32_t n,
+                        std::uint64_t rem, std::uint64_t valid, Scratch& s, std::uint64_t& active) {
+    const std::uint64_t every = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    std::uint64_t seg = 1;
+    // The starts of the segments by each mask of read bits met in the word.
+    betlist::Packed masks[4];
+    std::uint64_t starts[4];
+    int known = 0;
+    for (std::uint32_t k = 0; k < steps.size(); ++k) {
+        const ValueStep& st = *steps[k].step;
+        if (!(st.scope == StepScope::Remaining ? rem : valid)) continue;
+        active |= std::uint64_t{1} << k;
+        int* out = s.values.data() + std::size_t(k) * 64;
+        const betlist::Packed reads = st.reads;
+        std::uint64_t start = every;
+        if (reads != ~betlist::Packed{0}) {
+            int j = 0;
+            while (j < known && masks[j] != reads) ++j;
+            if (j == known) {
+                std::uint64_t b = 1;
+                for (std::uint32_t i = 1; i < n; ++i) b |= std::uint64_t(((bets[i] ^ bets[i - 1]) & reads) != 0) << i;
+                if (known < 4) masks[known] = reads, starts[known++] = b;
+                start = b;
+            } else {
+                start = starts[j];
+            }
+        }
+        const int segments = betlist::bitCount(start);
+        if (segments > 16) {
+            st.values(bets, n, out);
+            seg = every;
+            continue;
+        }
+        betlist::Packed first[64];
+        int firstValue[64];
+        int m = 0;
+        for (std::uint64_t x = start; x; x &= x - 1) first[m++] = bets[__builtin_ctzll(x)];
+        st.values(first, std::uint32_t(m), firstValue);
+        m = 0;
+        for (std::uint64_t x = start; x; ++m) {
+            const unsigned from = unsigned(__builtin_ctzll(x));
+            x &= x - 1;
+            const unsigned to = x ? unsigned(__builtin_ctzll(x)) : n;
+            std::fill(out + from, out + to, firstValue[m]);
+        }
+        seg |= start;
+    }
+    return seg & every;
+}
+
 std::uint32_t setCode(const Prepared& p, betlist::PendingReasons& reasons, int v) {
     if (!p.inRange(v)) return reasons.intern(p.text(v));
     std::atomic<std::uint32_t>& slot = p.setCodes[p.verdict(v)];
@@ -186,6 +254,7 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
         p.texts = std::make_unique<ValueReasons>(s.reason, s.min, s.max);
         p.setCodes = std::make_unique<std::atomic<std::uint32_t>[]>(range);
         for (std::size_t i = 0; i < range; ++i) p.setCodes[i].store(NoCode, std::memory_order_relaxed);
+        p.failsZero = s.test->fails(0);
         p.shift = packedBits;
         p.width = s.oneReason ? 1 : bitsFor(range + 1);
         packedBits += p.width;
@@ -204,7 +273,6 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
             if (!t_scratch) t_scratch = std::make_unique<Scratch>();
             Scratch& s = *t_scratch;
             t_front.startRun(runId);
-            s.fails.resize(nSteps);
             s.values.resize(std::size_t(nSteps) * 64);
             const std::uint64_t* ex = cur.get(Flag::Excluded);
             const std::size_t bytes = sizeof(std::uint64_t) * std::size_t(cur.words);
@@ -217,9 +285,8 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
             std::uint8_t* m = misses ? misses->data() + (cur.firstIdx - 1) : nullptr;
             // The bet whose code was worked out last: its old code and verdicts.
             std::uint32_t lastOld = NoCode, lastCode = 0;
-            std::uint64_t lastVerdicts = 0;
+            std::uint64_t lastKey = 0;
             bool anyRemoved = false, anyChanged = false;
-            int v[64];
             for (int w = 0; w < cur.words; ++w) {
                 const std::uint64_t valid = cur.valid(w);
                 const std::uint64_t rem = ~ex[w] & valid;
@@ -227,92 +294,130 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                 const std::uint32_t n = std::min<std::uint32_t>(64, cur.count - first);
                 const betlist::Packed* bets = cur.bets + first;
                 std::uint64_t removed = 0, changed = 0;
-                if (!run.counting) {
+                s.removed[w] = s.changed[w] = 0;
+                if (!(run.counting ? valid : rem)) continue;
+                // Each step's values, and the segments in which every step's
+                // value stays the same.
+                std::uint64_t active = 0;
+                const std::uint64_t seg = valueWord(steps, bets, n, rem, valid, s, active);
+                if (!run.counting && betlist::bitCount(seg) > 16) {
+                    // Few bets share their values: bet by bet, each step's
+                    // verdicts a word at a time.
                     std::uint64_t live = rem;
-                    for (const Prepared& p : steps) {
-                        if (!live) break;
-                        p.step->values(bets, n, v);
+                    for (std::uint32_t k = 0; k < nSteps && live; ++k) {
+                        const Prepared& p = steps[k];
+                        const int* v = s.values.data() + std::size_t(k) * 64;
                         const std::uint64_t f = p.failBits(v, n) & live;
                         if (reasons)
-                            for (std::uint64_t x = f; x; x &= x - 1) {
-                                const int i = __builtin_ctzll(x);
-                                s.codes[first + std::uint32_t(i)] = setCode(p, e.reasons(), v[i]);
+                            for (std::uint64_t y = f; y; y &= y - 1) {
+                                const unsigned i = unsigned(__builtin_ctzll(y));
+                                s.codes[first + i] = setCode(p, e.reasons(), v[i]);
                             }
                         live &= ~f;
                         removed |= f;
                     }
-                    changed = removed;
-                } else {
-                    std::uint8_t count[64] = {};
-                    std::uint64_t touched = 0, unpacked = packed ? 0 : ~std::uint64_t{0};
-                    std::memset(s.verdicts, 0, sizeof s.verdicts);
-                    for (std::uint32_t k = 0; k < nSteps; ++k) {
-                        const Prepared& p = steps[k];
-                        const std::uint64_t scope = p.step->scope == StepScope::Remaining ? rem : valid;
-                        s.fails[k] = 0;
-                        if (!scope) continue;
-                        int* vk = s.values.data() + std::size_t(k) * 64;
-                        p.step->values(bets, n, vk);
-                        if (p.step->scope == StepScope::ExcludedAsZero)
-                            for (std::uint32_t i = 0; i < n; ++i) vk[i] = (rem >> i & 1) ? vk[i] : 0;
-                        const std::uint64_t f = p.failBits(vk, n) & scope;
-                        s.fails[k] = f;
-                        touched |= f;
-                        for (std::uint32_t i = 0; i < n; ++i) count[i] += std::uint8_t(f >> i & 1);
-                        if (!reasons || !packed) continue;
-                        const int min = p.step->min;
-                        const unsigned size = unsigned(p.fails.size());
-                        const bool one = p.step->oneReason;
-                        for (std::uint32_t i = 0; i < n; ++i) {
-                            const unsigned d = unsigned(vk[i] - min);
-                            const std::uint64_t failed = f >> i & 1;
-                            s.verdicts[i] |= (failed * (one ? 1 : std::uint64_t(d) + 1)) << p.shift;
-                            unpacked |= std::uint64_t(failed & (d >= size)) << i;
-                        }
-                    }
-                    if (!reasons) touched = 0;
-                    // A bet that failed at the same verdicts as the bet before
-                    // it, with the same old code, takes that bet's code.
-                    for (std::uint64_t x = touched; x; x &= x - 1) {
-                        const int i = __builtin_ctzll(x);
-                        const std::uint32_t at = first + std::uint32_t(i);
-                        const std::uint32_t old = cur.code(at);
-                        if (!(unpacked >> i & 1)) {
-                            if (old != lastOld || s.verdicts[i] != lastVerdicts) {
-                                lastOld = old;
-                                lastVerdicts = s.verdicts[i];
-                                lastCode = appended.byVerdicts(old, lastVerdicts);
+                    s.removed[w] = removed;
+                    s.changed[w] = reasons ? removed : 0;
+                    anyRemoved |= removed != 0;
+                    anyChanged |= s.changed[w] != 0;
+                    continue;
+                }
+                for (std::uint64_t x = seg; x;) {
+                    const unsigned from = unsigned(__builtin_ctzll(x));
+                    x &= x - 1;
+                    const unsigned to = x ? unsigned(__builtin_ctzll(x)) : n;
+                    const std::uint64_t span = (to == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1) &
+                                               ~((std::uint64_t{1} << from) - 1);
+                    const std::uint64_t remS = span & rem, exS = span & valid & ~rem;
+                    const int* at = s.values.data() + from;  // at[k * 64]: step k's value
+                    if (!run.counting) {
+                        if (!remS) continue;
+                        for (std::uint32_t k = 0; k < nSteps; ++k) {
+                            const Prepared& p = steps[k];
+                            const int v = at[k * 64];
+                            if (!p.failsAt(v)) continue;
+                            removed |= remS;
+                            if (reasons) {
+                                const std::uint32_t c = setCode(p, e.reasons(), v);
+                                for (std::uint64_t y = remS; y; y &= y - 1) s.codes[first + unsigned(__builtin_ctzll(y))] = c;
                             }
-                            s.codes[at] = lastCode;
-                            continue;
+                            break;
                         }
-                        std::uint32_t code = old;
-                        for (std::uint32_t k = 0; k < nSteps; ++k)
-                            if (s.fails[k] >> i & 1) code = appended.step(k, code, s.values[std::size_t(k) * 64 + std::uint32_t(i)]);
-                        s.codes[at] = code;
+                        continue;
                     }
-                    changed = touched;
+                    // The failed steps of the remaining bets of the segment and of
+                    // its removed ones, their count and their verdicts.
+                    Failed r, x2;
+                    for (std::uint32_t k = 0; k < nSteps; ++k) {
+                        if (!(active >> k & 1)) continue;
+                        const Prepared& p = steps[k];
+                        const int v = at[k * 64];
+                        const bool fails = p.failsAt(v);
+                        switch (p.step->scope) {
+                        case StepScope::Remaining:
+                            if (remS && fails) r.add(p, k, v);
+                            break;
+                        case StepScope::All:
+                            if (fails) r.add(p, k, v), x2.add(p, k, v);
+                            break;
+                        case StepScope::ExcludedAsZero:
+                            if (remS && fails) r.add(p, k, v);
+                            if (exS && p.failsZero) x2.add(p, k, 0);
+                            break;
+                        }
+                    }
                     if (run.decide) {
-                        std::uint64_t out = 0;
-                        for (std::uint32_t i = 0; i < n; ++i) out |= std::uint64_t((int(count[i]) > t) != complement) << i;
-                        removed = out & rem;
+                        if ((r.count > t) != complement) removed |= remS;
                     } else if (m) {
-                        for (std::uint32_t i = 0; i < n; ++i) {
-                            std::uint8_t& b = m[first + i];
-                            b = std::uint8_t(std::min(255, int(b) + count[i]));
+                        for (std::uint64_t y = remS; y; y &= y - 1) {
+                            std::uint8_t& b = m[first + unsigned(__builtin_ctzll(y))];
+                            b = std::uint8_t(std::min(255, int(b) + r.count));
+                        }
+                        for (std::uint64_t y = exS; y; y &= y - 1) {
+                            std::uint8_t& b = m[first + unsigned(__builtin_ctzll(y))];
+                            b = std::uint8_t(std::min(255, int(b) + x2.count));
+                        }
+                    }
+                    if (!reasons) continue;
+                    for (const Failed* f : {&r, &x2}) {
+                        if (!f->count) continue;
+                        const std::uint64_t bits = f == &r ? remS : exS;
+                        changed |= bits;
+                        for (std::uint64_t y = bits; y; y &= y - 1) {
+                            const std::uint32_t i = first + unsigned(__builtin_ctzll(y));
+                            const std::uint32_t old = cur.code(i);
+                            if (packed && !f->odd) {
+                                // A bet that failed at the same verdicts as the bet
+                                // before it, with the same old code, takes its code.
+                                if (old != lastOld || f->key != lastKey) {
+                                    lastOld = old;
+                                    lastKey = f->key;
+                                    lastCode = appended.byVerdicts(old, f->key);
+                                }
+                                s.codes[i] = lastCode;
+                                continue;
+                            }
+                            std::uint32_t code = old;
+                            for (std::uint64_t z = f->steps; z; z &= z - 1) {
+                                const std::uint32_t k = unsigned(__builtin_ctzll(z));
+                                const bool zero = f == &x2 && steps[k].step->scope == StepScope::ExcludedAsZero;
+                                code = appended.step(k, code, zero ? 0 : at[k * 64]);
+                            }
+                            s.codes[i] = code;
                         }
                     }
                 }
+                if (!run.counting) changed = removed;
                 s.removed[w] = removed;
-                s.changed[w] = changed;
+                s.changed[w] = reasons ? changed : 0;
                 anyRemoved |= removed != 0;
-                anyChanged |= changed != 0;
+                anyChanged |= s.changed[w] != 0;
             }
             if (anyRemoved) {
                 std::uint64_t* out = cur.put(Flag::Excluded);
                 for (int w = 0; w < cur.words; ++w) out[w] |= s.removed[w];
             }
-            if (anyChanged && reasons) cur.setCodes(s.changed, s.codes.data());
+            if (anyChanged) cur.setCodes(s.changed, s.codes.data());
         },
         progress);
 }

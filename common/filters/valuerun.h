@@ -5,6 +5,10 @@
 // text by value; a chunk is read once and its flags and reason codes are
 // written once, so a bet costs its values and a look-up.
 //
+// A step also says which bits of a bet its value reads (`reads`): bets next
+// to each other that agree on them (a generated list keeps its front numbers
+// for dozens of bets) are one segment, valued and decided once.
+//
 // - Exclude (a filter's press): a bet remaining before the run that fails a
 //   step is excluded with that step's reason in place of its old one; a later
 //   step tests only the bets still remaining.
@@ -34,8 +38,10 @@ namespace common::filters {
 enum class StepScope { Remaining, All, ExcludedAsZero };
 
 struct ValueStep {
-    // The values of n <= 64 consecutive bets.
+    // The values of n <= 64 bets.
     std::function<void(const betlist::Packed* bets, std::uint32_t n, int* out)> values;
+    // The bits of a bet the value depends on.
+    betlist::Packed reads = ~betlist::Packed{0};
     std::shared_ptr<const ValueTest> test;
     int min = 0, max = 0;
     std::function<QString(int)> reason;

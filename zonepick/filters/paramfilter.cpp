@@ -59,6 +59,7 @@ MemberSteps stepsOf(const ParamFilterSpec& filter, bool counting) {
     const StepScope scope = counting && info.misses == MissScope::All ? StepScope::All : StepScope::Remaining;
     ValueStep step;
     step.values = values;
+    step.reads = values.reads();
     step.test = std::make_shared<const ValueTest>(testOf(filter, byList, min, max));
     step.min = min;
     step.max = max;

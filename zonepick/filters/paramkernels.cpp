@@ -15,6 +15,9 @@ constexpr Packed FrontBytes = (Packed{1} << 40) - 1;
 
 inline unsigned at(Packed b, int place) { return unsigned(b >> (8 * place)) & 0xFF; }
 
+// Set bits, as the copy of the caller for its processor counts them.
+inline int ones(std::uint64_t x) { return __builtin_popcountll(x); }
+
 // The places (bit k for place k) a member's value reads.
 unsigned placesRead(const ParamEvaluator& e) {
     const ParamValueSpec& p = e.params();
@@ -147,7 +150,7 @@ void MemberKernel::direct(const Packed* bets, std::uint32_t n, int* out) const {
             }
             std::uint64_t diffs = 0;
             for (int k = 0; k < 7; ++k) diffs |= set >> t.shift[size_t(k)][at(b, k)];
-            int distinct = bitCount(diffs & ~std::uint64_t{1});
+            int distinct = ones(diffs & ~std::uint64_t{1});
             if (rising) {
                 // The stored order must rise, as the differences are taken in it.
                 int prev = -1;
@@ -157,7 +160,7 @@ void MemberKernel::direct(const Packed* bets, std::uint32_t n, int* out) const {
                     prev = x;
                 }
             } else {
-                distinct += bitCount(set) < count;  // a number repeats: difference 0
+                distinct += ones(set) < count;  // a number repeats: difference 0
             }
             out[i] = count < 2 ? 0 : distinct - (count - 1);
             odd |= std::uint64_t(big != 0) << i;
@@ -173,7 +176,7 @@ void MemberKernel::direct(const Packed* bets, std::uint32_t n, int* out) const {
                 set |= t.bit[size_t(k)][at(b, k)];
                 big |= t.big[size_t(k)][at(b, k)];
             }
-            out[i] = bitCount(set & (set >> 1));
+            out[i] = ones(set & (set >> 1));
             odd |= std::uint64_t(big != 0) << i;
         }
         break;
@@ -198,69 +201,97 @@ void MemberKernel::wholeDraw(const Packed* bets, std::uint32_t n, int* out) cons
     const int count = n_;
     std::uint64_t odd = 0;
     Packed prev = ~Packed{0};
-    // The front part: the set of numbers, reversed, their differences, the
-    // tails, the omission bounds; and whether a number is 64 or more.
-    std::uint64_t set = 0, rset = 0, diffs = 0;
+    // The front part: the set of numbers, reversed, their differences (bit 0:
+    // a number repeats), the tails, the omission bounds; whether a number is
+    // 64 or more; the differences with each back number met so far.
+    std::uint64_t set = 0, rset = 0, diffs = 0, crossed = 0;
     unsigned tails = 0, big = 0;
     int lo = INT_MAX, hi = INT_MIN;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const Packed b = bets[i];
-        if ((b & FrontBytes) != prev) {
-            prev = b & FrontBytes;
-            set = rset = diffs = 0;
-            tails = big = 0;
-            lo = INT_MAX, hi = INT_MIN;
-            for (int k = 0; k < 5; ++k) {
-                const unsigned x = at(b, k);
-                set |= t.bit[size_t(k)][x];
-                rset |= t.rbit[size_t(k)][x];
-                big |= t.big[size_t(k)][x];
-                tails |= t.tail[size_t(k)][x];
-                if (t.counted[size_t(k)][x]) {
-                    lo = std::min(lo, t.omission[size_t(k)][x]);
-                    hi = std::max(hi, t.omission[size_t(k)][x]);
-                }
-            }
-            if (kind_ == Kind::AcSorted) {
-                for (int k = 0; k < 5; ++k) diffs |= set >> t.shift[size_t(k)][at(b, k)];
-                // Bit 0: a front number repeats.
-                int front = 0;
-                for (int k = 0; k < 5; ++k) front += t.bit[size_t(k)][at(b, k)] != 0;
-                diffs = (diffs & ~std::uint64_t{1}) | std::uint64_t(bitCount(set) < front);
+    std::uint64_t cross[64];
+    auto front = [&](Packed b) {
+        if ((b & FrontBytes) == prev) return;
+        prev = b & FrontBytes;
+        set = rset = diffs = crossed = 0;
+        tails = big = 0;
+        lo = INT_MAX, hi = INT_MIN;
+        int taking = 0;
+        for (int k = 0; k < 5; ++k) {
+            const unsigned x = at(b, k);
+            set |= t.bit[size_t(k)][x];
+            rset |= t.rbit[size_t(k)][x];
+            big |= t.big[size_t(k)][x];
+            tails |= t.tail[size_t(k)][x];
+            taking += t.bit[size_t(k)][x] != 0;
+            if (t.counted[size_t(k)][x]) {
+                lo = std::min(lo, t.omission[size_t(k)][x]);
+                hi = std::max(hi, t.omission[size_t(k)][x]);
             }
         }
-        const unsigned b1 = at(b, 5), b2 = at(b, 6);
-        switch (kind_) {
-        case Kind::SameTail: out[i] = count - t.tails[tails | t.tail[5][b1] | t.tail[6][b2]]; break;
-        case Kind::SharedBack:
+        for (int k = 0; k < 5; ++k) diffs |= set >> t.shift[size_t(k)][at(b, k)];
+        diffs = (diffs & ~std::uint64_t{1}) | std::uint64_t(ones(set) < taking);
+    };
+    // The differences of the front numbers with a back number b: x - b above
+    // it, b - x below it, 0 where b is one of them.
+    auto with = [&](unsigned b) {
+        b &= 63;
+        if (!(crossed >> b & 1)) {
+            cross[b] = (set >> b) | (rset >> (63 - b));
+            crossed |= std::uint64_t{1} << b;
+        }
+        return cross[b];
+    };
+    switch (kind_) {
+    case Kind::SameTail:
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const Packed b = bets[i];
+            front(b);
+            out[i] = count - t.tails[tails | t.tail[5][at(b, 5)] | t.tail[6][at(b, 6)]];
+        }
+        break;
+    case Kind::SharedBack:
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const Packed b = bets[i];
+            front(b);
+            const unsigned b1 = at(b, 5), b2 = at(b, 6);
             out[i] = int((set >> (b1 & 63)) & 1) + int((set >> (b2 & 63)) & 1);
             odd |= std::uint64_t(big || (b1 | b2) >= 64) << i;
-            break;
-        case Kind::Consecutive: {
+        }
+        break;
+    case Kind::Consecutive:
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const Packed b = bets[i];
+            front(b);
+            const unsigned b1 = at(b, 5), b2 = at(b, 6);
             const std::uint64_t all = set | t.bit[5][b1] | t.bit[6][b2];
-            out[i] = bitCount(all & (all >> 1));
+            out[i] = ones(all & (all >> 1));
             odd |= std::uint64_t(big | t.big[5][b1] | t.big[6][b2]) << i;
-            break;
         }
-        case Kind::AcSorted: {
-            // Differences with a back number b: x - b above it, b - x below
-            // it, 0 where b is a front number; the two back numbers' own.
-            std::uint64_t d = diffs | t.pair[(b1 & 63) | (b2 & 63) << 6];
-            if (back5_) d |= (set >> (b1 & 63)) | (rset >> (63 - (b1 & 63)));
-            if (back6_) d |= (set >> (b2 & 63)) | (rset >> (63 - (b2 & 63)));
-            out[i] = count < 2 ? 0 : bitCount(d) - (count - 1);
+        break;
+    case Kind::AcSorted: {
+        const std::uint64_t first = back5_ ? ~std::uint64_t{0} : 0, second = back6_ ? ~std::uint64_t{0} : 0;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const Packed b = bets[i];
+            front(b);
+            const unsigned b1 = at(b, 5), b2 = at(b, 6);
+            // With the back numbers' own difference.
+            const std::uint64_t d = diffs | t.pair[(b1 & 63) | (b2 & 63) << 6] | (with(b1) & first) | (with(b2) & second);
+            out[i] = count < 2 ? 0 : ones(d) - (count - 1);
             odd |= std::uint64_t(big | t.big[5][b1] | t.big[6][b2]) << i;
-            break;
         }
-        case Kind::OmissionSpread: {
+        break;
+    }
+    case Kind::OmissionSpread:
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const Packed b = bets[i];
+            front(b);
+            const unsigned b1 = at(b, 5), b2 = at(b, 6);
             int l = lo, h = hi;
             if (t.counted[5][b1]) l = std::min(l, t.omission[5][b1]), h = std::max(h, t.omission[5][b1]);
             if (t.counted[6][b2]) l = std::min(l, t.omission[6][b2]), h = std::max(h, t.omission[6][b2]);
             out[i] = h >= l ? h - l : 0;
-            break;
         }
-        default: break;
-        }
+        break;
+    default: break;
     }
     fallback(bets, odd, out);
 }
@@ -287,6 +318,10 @@ void MemberKernel::operator()(const Packed* bets, std::uint32_t n, int* out) con
         fallback(bets, odd, out);
         return;
     }
+    if (deps_ == Deps::Front) {
+        direct(bets, n, out);
+        return;
+    }
     // The front part once per run of bets with the same front numbers.
     if (!n) return;
     std::uint64_t starts = 1;
@@ -302,7 +337,6 @@ void MemberKernel::operator()(const Packed* bets, std::uint32_t n, int* out) con
         const unsigned to = x ? unsigned(__builtin_ctzll(x)) : n;
         std::fill(out + from, out + to, part[j]);
     }
-    if (deps_ == Deps::Front) return;
     const int* table = back_->data();
     std::uint64_t odd = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -314,6 +348,16 @@ void MemberKernel::operator()(const Packed* bets, std::uint32_t n, int* out) con
     if (lastDigit_)
         for (std::uint32_t i = 0; i < n; ++i) out[i] %= 10;
     fallback(bets, odd, out);
+}
+
+betlist::Packed MemberKernel::reads() const {
+    if (!eval_->computes()) return 0;
+    switch (deps_) {
+    case Deps::Front: return FrontBytes;
+    case Deps::Back: return Packed{0xFFFF} << 40;
+    case Deps::Both: break;
+    }
+    return ~Packed{0};
 }
 
 }  // namespace zonepick::filters

@@ -2,11 +2,12 @@
 // The values of a parameter filter's member for whole words of bets, the
 // same as ParamEvaluator::value of each bet, at a few instructions a bet:
 // - A value that depends on the front numbers only (every member of the front
-//   zone, the largest gap) is computed once per run of bets with the same
-//   front: a generated list changes its front numbers once every few dozen
-//   bets. One that depends on the back numbers only is looked up in a table
-//   by the two numbers. A sum of one term per number over the whole draw is
-//   its front part, computed once per run, plus its back part from the table.
+//   zone, the largest gap) says so (reads()): the run computes it once per
+//   run of bets with the same front, and a generated list changes its front
+//   numbers once every few dozen bets. One that depends on the back numbers
+//   only is looked up in a table by the two numbers. A sum of one term per
+//   number over the whole draw is its front part, computed once per run of
+//   one front, plus its back part from the table.
 // - The members the evaluator computes by sorting or by pairs (AC value, same
 //   last digit, consecutive pairs and the shared back numbers of the whole
 //   draw, the omission spread) are computed from masks of the numbers, which
@@ -32,6 +33,8 @@ class MemberKernel {
 public:
     explicit MemberKernel(std::shared_ptr<const ParamEvaluator> eval);
     void operator()(const betlist::Packed* bets, std::uint32_t n, int* out) const;
+    // The bits of a bet its value reads: bets that agree on them have one value.
+    betlist::Packed reads() const;
 
 private:
     enum class Kind : std::uint8_t { Words, SameTail, AcSorted, AcRising, Consecutive, SharedBack, OmissionSpread };
@@ -49,9 +52,12 @@ private:
         std::array<std::uint8_t, 1024> tails{};                  // set bits of a tail mask
         std::array<std::uint64_t, 64 * 64> pair{};               // b1 | b2 << 6: bit |b1 - b2|
     };
-    // The kind's own values, bet by bet.
-    void direct(const betlist::Packed* bets, std::uint32_t n, int* out) const;
-    void wholeDraw(const betlist::Packed* bets, std::uint32_t n, int* out) const;
+    // The kind's own values, bet by bet. They count bits a few times a bet:
+    // a copy of them for processors with the instruction uses it.
+    __attribute__((target_clones("popcnt", "default"))) void direct(const betlist::Packed* bets, std::uint32_t n,
+                                                                    int* out) const;
+    __attribute__((target_clones("popcnt", "default"))) void wholeDraw(const betlist::Packed* bets, std::uint32_t n,
+                                                                       int* out) const;
     void fallback(const betlist::Packed* bets, std::uint64_t which, int* out) const;
 
     std::shared_ptr<const ParamEvaluator> eval_;

@@ -114,4 +114,49 @@ TEST(ValueRun, CountingWithoutADecisionLeavesTheMisses) {
     EXPECT_EQ(e.remaining(), 9);
 }
 
+// Bets that agree on what a step reads are valued once, and decided as one:
+// runs of one first place of every length, across words, give the same list
+// as valuing every bet.
+TEST(ValueRun, BetsThatAgreeOnWhatAStepReadsAreValuedOnce) {
+    std::vector<betlist::Packed> bets;
+    std::uint64_t r = 0x9E3779B97F4A7C15ULL;
+    for (int run = 0; bets.size() < 64 * 9 + 13; ++run) {
+        r ^= r << 13, r ^= r >> 7, r ^= r << 17;
+        const int first = int(r % 10), length = 1 + int((r >> 8) % 90);
+        for (int i = 0; i < length; ++i) bets.push_back(betlist::Packed(first) | betlist::Packed((r >> (16 + i % 40)) % 10) << 8);
+    }
+    auto fromPlace = [](int place, std::shared_ptr<long long> asked) {
+        return [place, asked](const betlist::Packed* b, std::uint32_t n, int* out) {
+            *asked += n;
+            for (std::uint32_t i = 0; i < n; ++i) out[i] = betlist::place(b[i], place);
+        };
+    };
+    for (bool counting : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "counting " << counting);
+        std::vector<std::vector<QString>> results;
+        std::vector<long long> asks;
+        for (bool grouped : {false, true}) {
+            auto l = betlist::BetList::fromBets(QStringLiteral("zuhe"), betlist::Shape::digits(3), bets, true);
+            auto asked = std::make_shared<long long>(0);
+            ValueRun v;
+            v.steps = {step("A", {0, 3, 4}), step("B", {1, 2, 7}, StepScope::All), step("C", {5, 9})};
+            v.steps[0].values = fromPlace(0, asked);
+            v.steps[1].values = fromPlace(1, asked);
+            v.steps[2].values = fromPlace(0, asked);
+            if (grouped) v.steps[0].reads = v.steps[2].reads = 0xFF;
+            v.counting = counting;
+            v.decide = true;
+            v.tolerance = 1;
+            ASSERT_TRUE(run(*l, v));
+            std::vector<QString> got = reasons(*l);
+            for (long long i = 1; i <= l->size(); ++i) got.push_back(l->excluded(i) ? "x" : "-");
+            results.push_back(got);
+            asks.push_back(*asked);
+        }
+        EXPECT_EQ(results[0], results[1]);
+        EXPECT_EQ(asks[0], 3 * (long long)bets.size());
+        EXPECT_LT(asks[1], asks[0] / 2);
+    }
+}
+
 }  // namespace
