@@ -31,7 +31,7 @@ thread_local std::unique_ptr<Scratch> t_scratch;
 // Per thread, in front of the run's table of made codes: most bets meet a
 // combination met a moment ago. Entries of an earlier run are stale.
 struct Front {
-    static constexpr std::uint32_t Size = 1u << 12;
+    static constexpr std::uint32_t Size = 1u << 14;
     struct Entry {
         std::uint64_t key = ~std::uint64_t{0};
         std::uint32_t old = NoCode;
@@ -45,11 +45,11 @@ struct Front {
         std::fill(entries.begin(), entries.end(), Entry{});
     }
     Entry& slot(std::uint32_t old, std::uint64_t key) {
-        return entries[std::uint32_t(((key ^ (std::uint64_t(old) << 29)) * 0x9E3779B97F4A7C15ULL) >> 52)];
+        return entries[std::uint32_t(((key ^ (std::uint64_t(old) << 29)) * 0x9E3779B97F4A7C15ULL) >> 50)];
     }
 };
 thread_local Front t_front;
-static_assert(Front::Size == (1u << 12), "slot keeps 12 bits");
+static_assert(Front::Size == (1u << 14), "slot keeps 14 bits");
 
 // A step made ready for the run: its verdicts by value, the codes of its
 // reasons, and where its verdict sits in a bet's packed verdicts.
@@ -134,20 +134,26 @@ private:
     template <typename Text>
     std::uint32_t made(std::uint32_t old, std::uint64_t verdicts, Text text) {
         const Key key{old, verdicts};
+        // Every thread of the run asks here when its own table misses: one
+        // lock a shard.
+        Shard& shard = shards_[Hash{}(key) >> 58];
         {
-            std::lock_guard<std::mutex> g(lock_);
-            if (auto it = made_.find(key); it != made_.end()) return it->second;
+            std::lock_guard<std::mutex> g(shard.lock);
+            if (auto it = shard.made.find(key); it != shard.made.end()) return it->second;
         }
         const std::uint32_t code = reasons_.intern(text());
-        std::lock_guard<std::mutex> g(lock_);
-        made_.emplace(key, code);
+        std::lock_guard<std::mutex> g(shard.lock);
+        shard.made.emplace(key, code);
         return code;
     }
 
+    struct Shard {
+        std::mutex lock;
+        std::unordered_map<Key, std::uint32_t, Hash> made;
+    };
     betlist::PendingReasons& reasons_;
     const std::vector<Prepared>& steps_;
-    std::mutex lock_;
-    std::unordered_map<Key, std::uint32_t, Hash> made_;
+    Shard shards_[64];
 };
 
 // The steps a segment's bets failed (one word of step bits), how many, and
@@ -383,27 +389,32 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                         if (!f->count) continue;
                         const std::uint64_t bits = f == &r ? remS : exS;
                         changed |= bits;
-                        for (std::uint64_t y = bits; y; y &= y - 1) {
-                            const std::uint32_t i = first + unsigned(__builtin_ctzll(y));
-                            const std::uint32_t old = cur.code(i);
-                            if (packed && !f->odd) {
-                                // A bet that failed at the same verdicts as the bet
-                                // before it, with the same old code, takes its code.
-                                if (old != lastOld || f->key != lastKey) {
+                        std::uint32_t* codes = s.codes.data() + first;
+                        if (packed && !f->odd) {
+                            // A bet that failed at the same verdicts as the bet
+                            // before it, with the same old code, takes its code.
+                            const std::uint64_t key = f->key;
+                            if (key != lastKey) lastOld = NoCode, lastKey = key;
+                            for (std::uint64_t y = bits; y; y &= y - 1) {
+                                const unsigned i = unsigned(__builtin_ctzll(y));
+                                const std::uint32_t old = cur.code(first + i);
+                                if (old != lastOld) {
                                     lastOld = old;
-                                    lastKey = f->key;
-                                    lastCode = appended.byVerdicts(old, f->key);
+                                    lastCode = appended.byVerdicts(old, key);
                                 }
-                                s.codes[i] = lastCode;
-                                continue;
+                                codes[i] = lastCode;
                             }
-                            std::uint32_t code = old;
+                            continue;
+                        }
+                        for (std::uint64_t y = bits; y; y &= y - 1) {
+                            const unsigned i = unsigned(__builtin_ctzll(y));
+                            std::uint32_t code = cur.code(first + i);
                             for (std::uint64_t z = f->steps; z; z &= z - 1) {
                                 const std::uint32_t k = unsigned(__builtin_ctzll(z));
                                 const bool zero = f == &x2 && steps[k].step->scope == StepScope::ExcludedAsZero;
                                 code = appended.step(k, code, zero ? 0 : at[k * 64]);
                             }
-                            s.codes[i] = code;
+                            codes[i] = code;
                         }
                     }
                 }
