@@ -171,58 +171,63 @@ struct Failed {
     }
 };
 
-// The values of every step taking part in a word (into s.values, 64 a step),
-// each computed once per segment of the bets that agree on what the step
-// reads; the steps valued go into `active`. The result: where a segment of
-// the word starts in which no step's value changes.
+// Where a bet differs from the one before it in the bits `reads`, bit 0 set:
+// blocks of bets that agree are passed over a block at a time.
+std::uint64_t startsOf(const betlist::Packed* bets, std::uint32_t n, betlist::Packed reads) {
+    std::uint64_t b = 1;
+    for (std::uint32_t from = 1; from < n; from += 8) {
+        const std::uint32_t to = std::min(n, from + 8);
+        betlist::Packed any = 0;
+        for (std::uint32_t i = from; i < to; ++i) any |= bets[i] ^ bets[i - 1];
+        if (!(any & reads)) continue;
+        for (std::uint32_t i = from; i < to; ++i) b |= std::uint64_t(((bets[i] ^ bets[i - 1]) & reads) != 0) << i;
+    }
+    return b;
+}
+
+// The values of every step taking part in a word (those go into `active`):
+// the word is cut into segments in which no step's value changes, as the
+// bits each step reads say, and each step is valued once a segment, its
+// value of segment j at s.values[64 * step + j]. The result: where the
+// segments start (every bet when few bets share their values).
 std::uint64_t valueWord(const std::vector<Prepared>& steps, const betlist::Packed* bets, std::uint32_t n,
                         std::uint64_t rem, std::uint64_t valid, Scratch& s, std::uint64_t& active) {
     const std::uint64_t every = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
     std::uint64_t seg = 1;
-    // The starts of the segments by each mask of read bits met in the word.
+    // The masks of read bits met in the word.
     betlist::Packed masks[4];
-    std::uint64_t starts[4];
     int known = 0;
+    for (std::uint32_t k = 0; k < steps.size() && seg != every; ++k) {
+        const ValueStep& st = *steps[k].step;
+        if (!(st.scope == StepScope::Remaining ? rem : valid)) continue;
+        const betlist::Packed reads = st.reads;
+        if (reads == ~betlist::Packed{0} || known == 4) {
+            seg = every;
+            break;
+        }
+        int j = 0;
+        while (j < known && masks[j] != reads) ++j;
+        if (j < known) continue;
+        masks[known++] = reads;
+        seg |= startsOf(bets, n, reads);
+    }
+    seg &= every;
+    if (betlist::bitCount(seg) > 16) seg = every;
+    betlist::Packed first[64];
+    const betlist::Packed* at = bets;
+    std::uint32_t m = n;
+    if (seg != every) {
+        m = 0;
+        for (std::uint64_t x = seg; x; x &= x - 1) first[m++] = bets[__builtin_ctzll(x)];
+        at = first;
+    }
     for (std::uint32_t k = 0; k < steps.size(); ++k) {
         const ValueStep& st = *steps[k].step;
         if (!(st.scope == StepScope::Remaining ? rem : valid)) continue;
         active |= std::uint64_t{1} << k;
-        int* out = s.values.data() + std::size_t(k) * 64;
-        const betlist::Packed reads = st.reads;
-        std::uint64_t start = every;
-        if (reads != ~betlist::Packed{0}) {
-            int j = 0;
-            while (j < known && masks[j] != reads) ++j;
-            if (j == known) {
-                std::uint64_t b = 1;
-                for (std::uint32_t i = 1; i < n; ++i) b |= std::uint64_t(((bets[i] ^ bets[i - 1]) & reads) != 0) << i;
-                if (known < 4) masks[known] = reads, starts[known++] = b;
-                start = b;
-            } else {
-                start = starts[j];
-            }
-        }
-        const int segments = betlist::bitCount(start);
-        if (segments > 16) {
-            st.values(bets, n, out);
-            seg = every;
-            continue;
-        }
-        betlist::Packed first[64];
-        int firstValue[64];
-        int m = 0;
-        for (std::uint64_t x = start; x; x &= x - 1) first[m++] = bets[__builtin_ctzll(x)];
-        st.values(first, std::uint32_t(m), firstValue);
-        m = 0;
-        for (std::uint64_t x = start; x; ++m) {
-            const unsigned from = unsigned(__builtin_ctzll(x));
-            x &= x - 1;
-            const unsigned to = x ? unsigned(__builtin_ctzll(x)) : n;
-            std::fill(out + from, out + to, firstValue[m]);
-        }
-        seg |= start;
+        st.values(at, m, s.values.data() + std::size_t(k) * 64);
     }
-    return seg & every;
+    return seg;
 }
 
 std::uint32_t setCode(const Prepared& p, betlist::PendingReasons& reasons, int v) {
@@ -328,14 +333,15 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                     anyChanged |= s.changed[w] != 0;
                     continue;
                 }
-                for (std::uint64_t x = seg; x;) {
+                unsigned segment = 0;
+                for (std::uint64_t x = seg; x; ++segment) {
                     const unsigned from = unsigned(__builtin_ctzll(x));
                     x &= x - 1;
                     const unsigned to = x ? unsigned(__builtin_ctzll(x)) : n;
                     const std::uint64_t span = (to == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1) &
                                                ~((std::uint64_t{1} << from) - 1);
                     const std::uint64_t remS = span & rem, exS = span & valid & ~rem;
-                    const int* at = s.values.data() + from;  // at[k * 64]: step k's value
+                    const int* at = s.values.data() + segment;  // at[k * 64]: step k's value
                     if (!run.counting) {
                         if (!remS) continue;
                         for (std::uint32_t k = 0; k < nSteps; ++k) {

@@ -115,15 +115,16 @@ TEST(ValueRun, CountingWithoutADecisionLeavesTheMisses) {
 }
 
 // Bets that agree on what a step reads are valued once, and decided as one:
-// runs of one first place of every length, across words, give the same list
-// as valuing every bet.
+// runs of one first place and of one second place, of every length and
+// across words, give the same list as valuing every bet.
 TEST(ValueRun, BetsThatAgreeOnWhatAStepReadsAreValuedOnce) {
     std::vector<betlist::Packed> bets;
     std::uint64_t r = 0x9E3779B97F4A7C15ULL;
     for (int run = 0; bets.size() < 64 * 9 + 13; ++run) {
         r ^= r << 13, r ^= r >> 7, r ^= r << 17;
         const int first = int(r % 10), length = 1 + int((r >> 8) % 90);
-        for (int i = 0; i < length; ++i) bets.push_back(betlist::Packed(first) | betlist::Packed((r >> (16 + i % 40)) % 10) << 8);
+        for (int i = 0; i < length; ++i)
+            bets.push_back(betlist::Packed(first) | betlist::Packed((r >> (16 + i / 23)) % 10) << 8);
     }
     auto fromPlace = [](int place, std::shared_ptr<long long> asked) {
         return [place, asked](const betlist::Packed* b, std::uint32_t n, int* out) {
@@ -143,7 +144,7 @@ TEST(ValueRun, BetsThatAgreeOnWhatAStepReadsAreValuedOnce) {
             v.steps[0].values = fromPlace(0, asked);
             v.steps[1].values = fromPlace(1, asked);
             v.steps[2].values = fromPlace(0, asked);
-            if (grouped) v.steps[0].reads = v.steps[2].reads = 0xFF;
+            if (grouped) v.steps[0].reads = v.steps[2].reads = 0xFF, v.steps[1].reads = 0xFF00;
             v.counting = counting;
             v.decide = true;
             v.tolerance = 1;
