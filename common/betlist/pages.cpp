@@ -64,25 +64,55 @@ void* takePages(std::size_t bytes) {
 #endif
 }
 
-void givePages(void* p, std::size_t bytes) noexcept {
-    const std::size_t pages = pagesOf(bytes);
-    if (pages && pages <= kCachedPages) {
-        Cache& c = cache();
-        std::lock_guard<std::mutex> g(c.lock);
-        if (c.bytes + pages * kPage <= kCacheBytes) {
-            try {
-                c.free[pages].push_back(p);
-                c.bytes += pages * kPage;
-                return;
-            } catch (...) {
-            }
-        }
-    }
+namespace {
+
+void unmapPages(void* p, std::size_t pages) noexcept {
 #if defined(__unix__)
     munmap(p, pages * kPage);
 #else
     std::free(p);
 #endif
+}
+
+}  // namespace
+
+void givePages(void* p, std::size_t bytes) noexcept {
+    const std::size_t pages = pagesOf(bytes);
+    if (pages && pages <= kCachedPages) {
+        Cache& c = cache();
+        // A full cache makes room from the size holding the most: what was
+        // given back last is the size the next command of its kind takes,
+        // where arrays of a size no command takes any more would stay for good.
+        struct Old {
+            void* p;
+            std::size_t pages;
+        } old[kCachedPages];
+        int olds = 0;
+        bool kept = false;
+        {
+            std::lock_guard<std::mutex> g(c.lock);
+            while (c.bytes + pages * kPage > kCacheBytes && olds < int(kCachedPages)) {
+                std::size_t most = 0;
+                for (std::size_t k = 1; k <= kCachedPages; ++k)
+                    if (k != pages && c.free[k].size() * k > c.free[most].size() * most) most = k;
+                if (!most) break;
+                old[olds++] = {c.free[most].back(), most};
+                c.free[most].pop_back();
+                c.bytes -= most * kPage;
+            }
+            if (c.bytes + pages * kPage <= kCacheBytes) {
+                try {
+                    c.free[pages].push_back(p);
+                    c.bytes += pages * kPage;
+                    kept = true;
+                } catch (...) {
+                }
+            }
+        }
+        for (int k = 0; k < olds; ++k) unmapPages(old[k].p, old[k].pages);
+        if (kept) return;
+    }
+    unmapPages(p, pages);
 }
 
 }  // namespace betlist

@@ -4,7 +4,8 @@
 // arrays at once, and what it frees must leave the process rather than stay
 // scattered in the heap of the thread that made it. Small arrays (flag
 // blocks, code indexes) are kept for reuse up to a bound of 64 MiB, as the
-// next command takes as many again.
+// next command takes as many again; at the bound the sizes given back last
+// stay and the size kept most of makes room.
 
 #include <cstddef>
 #include <cstdint>
