@@ -473,7 +473,7 @@ void ChunkCursor::setCodes(const std::uint64_t* which, const std::uint32_t* code
     forEachBit(which, count, [&](std::uint32_t i) {
         if (codes[i] == last) return;
         last = codes[i];
-        lastK = packedIndex(last, false);
+        if (s.lookup(last) == ~0u) packedIndex(last, false);
     });
     widenPacked();
     if (s.bits == 0) return;
@@ -482,7 +482,7 @@ void ChunkCursor::setCodes(const std::uint64_t* which, const std::uint32_t* code
     forEachBit(which, count, [&](std::uint32_t i) {
         if (codes[i] != last) {
             last = codes[i];
-            lastK = packedIndex(last);
+            lastK = s.lookup(last);  // every code joined above
         }
         writeIndex(w, s.bits, i, lastK);
     });
