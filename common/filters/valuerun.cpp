@@ -230,14 +230,20 @@ std::uint64_t valueWord(const std::vector<Prepared>& steps, const betlist::Packe
     return seg;
 }
 
-std::uint32_t setCode(const Prepared& p, betlist::PendingReasons& reasons, int v) {
+// The code of a value's reason the first time a run meets it.
+__attribute__((noinline)) std::uint32_t makeCode(const Prepared& p, betlist::PendingReasons& reasons, int v) {
     if (!p.inRange(v)) return reasons.intern(p.text(v));
-    std::atomic<std::uint32_t>& slot = p.setCodes[p.verdict(v)];
-    std::uint32_t c = slot.load(std::memory_order_acquire);
-    if (c != NoCode) return c;
-    c = reasons.intern(p.text(v));
-    slot.store(c, std::memory_order_release);
+    const std::uint32_t c = reasons.intern(p.text(v));
+    p.setCodes[p.verdict(v)].store(c, std::memory_order_release);
     return c;
+}
+
+inline std::uint32_t setCode(const Prepared& p, betlist::PendingReasons& reasons, int v) {
+    if (p.inRange(v)) {
+        const std::uint32_t c = p.setCodes[p.verdict(v)].load(std::memory_order_acquire);
+        if (c != NoCode) return c;
+    }
+    return makeCode(p, reasons, v);
 }
 
 int bitsFor(std::size_t n) {
