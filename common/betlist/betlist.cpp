@@ -511,7 +511,10 @@ void ChunkCursor::settlePacked() {
         uses[1] = ones;
         uses[0] = count - ones;
     } else {
-        for (std::uint32_t i = 0; i < count; ++i) ++uses[readIndex(w, s.bits, i)];
+        // Four counts an index, so that a run of one index does not wait on itself.
+        std::vector<std::uint32_t> four(4 * s.dict.size(), 0);
+        for (std::uint32_t i = 0; i < count; ++i) ++four[4 * readIndex(w, s.bits, i) + (i & 3)];
+        for (std::size_t k = 0; k < uses.size(); ++k) uses[k] = four[4 * k] + four[4 * k + 1] + four[4 * k + 2] + four[4 * k + 3];
     }
     std::vector<std::uint32_t> to(s.dict.size(), 0);
     std::vector<std::uint32_t> dict;
