@@ -195,95 +195,115 @@ void MemberKernel::direct(const Packed* bets, std::uint32_t n, int* out) const {
 }
 
 // The members over the whole draw that do not add up: the front numbers'
-// part once per run of the same front, then the back numbers.
+// part once per run of the same front, then the back numbers. Each has a
+// loop of its own that keeps only its own part of the front.
 void MemberKernel::wholeDraw(const Packed* bets, std::uint32_t n, int* out) const {
     const Tables& t = *t_;
     const int count = n_;
     std::uint64_t odd = 0;
     Packed prev = ~Packed{0};
-    // The front part: the set of numbers, reversed, their differences (bit 0:
-    // a number repeats), the tails, the omission bounds; whether a number is
-    // 64 or more; the differences with each back number met so far.
-    std::uint64_t set = 0, rset = 0, diffs = 0, crossed = 0;
-    unsigned tails = 0, big = 0;
-    int lo = INT_MAX, hi = INT_MIN;
-    std::uint64_t cross[64];
-    auto front = [&](Packed b) {
-        if ((b & FrontBytes) == prev) return;
-        prev = b & FrontBytes;
-        set = rset = diffs = crossed = 0;
-        tails = big = 0;
-        lo = INT_MAX, hi = INT_MIN;
-        int taking = 0;
-        for (int k = 0; k < 5; ++k) {
-            const unsigned x = at(b, k);
-            set |= t.bit[size_t(k)][x];
-            rset |= t.rbit[size_t(k)][x];
-            big |= t.big[size_t(k)][x];
-            tails |= t.tail[size_t(k)][x];
-            taking += t.bit[size_t(k)][x] != 0;
-            if (t.counted[size_t(k)][x]) {
-                lo = std::min(lo, t.omission[size_t(k)][x]);
-                hi = std::max(hi, t.omission[size_t(k)][x]);
-            }
-        }
-        for (int k = 0; k < 5; ++k) diffs |= set >> t.shift[size_t(k)][at(b, k)];
-        diffs = (diffs & ~std::uint64_t{1}) | std::uint64_t(ones(set) < taking);
-    };
-    // The differences of the front numbers with a back number b: x - b above
-    // it, b - x below it, 0 where b is one of them.
-    auto with = [&](unsigned b) {
-        b &= 63;
-        if (!(crossed >> b & 1)) {
-            cross[b] = (set >> b) | (rset >> (63 - b));
-            crossed |= std::uint64_t{1} << b;
-        }
-        return cross[b];
-    };
     switch (kind_) {
-    case Kind::SameTail:
+    case Kind::SameTail: {
+        unsigned tails = 0;
         for (std::uint32_t i = 0; i < n; ++i) {
             const Packed b = bets[i];
-            front(b);
+            if ((b & FrontBytes) != prev) {
+                prev = b & FrontBytes;
+                tails = 0;
+                for (int k = 0; k < 5; ++k) tails |= t.tail[size_t(k)][at(b, k)];
+            }
             out[i] = count - t.tails[tails | t.tail[5][at(b, 5)] | t.tail[6][at(b, 6)]];
         }
         break;
-    case Kind::SharedBack:
+    }
+    case Kind::SharedBack: {
+        std::uint64_t set = 0;
+        bool big = false;
         for (std::uint32_t i = 0; i < n; ++i) {
             const Packed b = bets[i];
-            front(b);
+            if ((b & FrontBytes) != prev) {
+                prev = b & FrontBytes;
+                set = 0;
+                unsigned bigs = 0;
+                for (int k = 0; k < 5; ++k) set |= t.bit[size_t(k)][at(b, k)], bigs |= t.big[size_t(k)][at(b, k)];
+                big = bigs != 0;
+            }
             const unsigned b1 = at(b, 5), b2 = at(b, 6);
             out[i] = int((set >> (b1 & 63)) & 1) + int((set >> (b2 & 63)) & 1);
             odd |= std::uint64_t(big || (b1 | b2) >= 64) << i;
         }
         break;
-    case Kind::Consecutive:
+    }
+    case Kind::Consecutive: {
+        std::uint64_t set = 0;
+        unsigned big = 0;
         for (std::uint32_t i = 0; i < n; ++i) {
             const Packed b = bets[i];
-            front(b);
+            if ((b & FrontBytes) != prev) {
+                prev = b & FrontBytes;
+                set = 0, big = 0;
+                for (int k = 0; k < 5; ++k) set |= t.bit[size_t(k)][at(b, k)], big |= t.big[size_t(k)][at(b, k)];
+            }
             const unsigned b1 = at(b, 5), b2 = at(b, 6);
             const std::uint64_t all = set | t.bit[5][b1] | t.bit[6][b2];
             out[i] = ones(all & (all >> 1));
             odd |= std::uint64_t(big | t.big[5][b1] | t.big[6][b2]) << i;
         }
         break;
+    }
     case Kind::AcSorted: {
+        // The front numbers' differences (bit 0: a number repeats), and their
+        // differences with each back number b met so far: x - b above it,
+        // b - x below it, 0 where b is one of them. A back place that takes
+        // no part has none.
+        std::uint64_t diffs = 0, crossed = 0, set = 0, rset = 0;
+        unsigned big = 0;
+        std::uint64_t cross[64];
         const std::uint64_t first = back5_ ? ~std::uint64_t{0} : 0, second = back6_ ? ~std::uint64_t{0} : 0;
         for (std::uint32_t i = 0; i < n; ++i) {
             const Packed b = bets[i];
-            front(b);
-            const unsigned b1 = at(b, 5), b2 = at(b, 6);
+            if ((b & FrontBytes) != prev) {
+                prev = b & FrontBytes;
+                set = rset = diffs = crossed = 0;
+                big = 0;
+                int taking = 0;
+                for (int k = 0; k < 5; ++k) {
+                    const unsigned x = at(b, k);
+                    set |= t.bit[size_t(k)][x];
+                    rset |= t.rbit[size_t(k)][x];
+                    big |= t.big[size_t(k)][x];
+                    taking += t.bit[size_t(k)][x] != 0;
+                }
+                for (int k = 0; k < 5; ++k) diffs |= set >> t.shift[size_t(k)][at(b, k)];
+                diffs = (diffs & ~std::uint64_t{1}) | std::uint64_t(ones(set) < taking);
+            }
+            const unsigned b1 = at(b, 5) & 63, b2 = at(b, 6) & 63;
+            for (const unsigned x : {b1, b2})
+                if (!(crossed >> x & 1)) {
+                    cross[x] = (set >> x) | (rset >> (63 - x));
+                    crossed |= std::uint64_t{1} << x;
+                }
             // With the back numbers' own difference.
-            const std::uint64_t d = diffs | t.pair[(b1 & 63) | (b2 & 63) << 6] | (with(b1) & first) | (with(b2) & second);
+            const std::uint64_t d = diffs | t.pair[b1 | b2 << 6] | (cross[b1] & first) | (cross[b2] & second);
             out[i] = count < 2 ? 0 : ones(d) - (count - 1);
-            odd |= std::uint64_t(big | t.big[5][b1] | t.big[6][b2]) << i;
+            odd |= std::uint64_t(big | t.big[5][at(b, 5)] | t.big[6][at(b, 6)]) << i;
         }
         break;
     }
-    case Kind::OmissionSpread:
+    case Kind::OmissionSpread: {
+        int lo = INT_MAX, hi = INT_MIN;
         for (std::uint32_t i = 0; i < n; ++i) {
             const Packed b = bets[i];
-            front(b);
+            if ((b & FrontBytes) != prev) {
+                prev = b & FrontBytes;
+                lo = INT_MAX, hi = INT_MIN;
+                for (int k = 0; k < 5; ++k) {
+                    const unsigned x = at(b, k);
+                    if (!t.counted[size_t(k)][x]) continue;
+                    lo = std::min(lo, t.omission[size_t(k)][x]);
+                    hi = std::max(hi, t.omission[size_t(k)][x]);
+                }
+            }
             const unsigned b1 = at(b, 5), b2 = at(b, 6);
             int l = lo, h = hi;
             if (t.counted[5][b1]) l = std::min(l, t.omission[5][b1]), h = std::max(h, t.omission[5][b1]);
@@ -291,6 +311,7 @@ void MemberKernel::wholeDraw(const Packed* bets, std::uint32_t n, int* out) cons
             out[i] = h >= l ? h - l : 0;
         }
         break;
+    }
     default: break;
     }
     fallback(bets, odd, out);
