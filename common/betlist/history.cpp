@@ -3,6 +3,8 @@
 // code straight from its match.
 #include "common/betlist/filters.h"
 
+#include "common/betlist/chunkcodes.h"
+
 #include <QDataStream>
 #include <QIODevice>
 
@@ -101,130 +103,6 @@ inline void subsetsOfSize(std::uint64_t mask, int k, F&& f) {
     const std::uint8_t* pat = kSubsets.patterns[n];
     for (int i = kSubsets.first[n][k + 1], e = kSubsets.first[n][k]; i < e; ++i) f(sub[pat[i]]);
 }
-
-// The reason codes of one chunk, packed as they are worked out: the
-// dictionary grows by what the chunk uses, each bet's index is written
-// once, and the indexes are packed at their final width in one go.
-class ChunkCodes {
-public:
-    ChunkCodes() : index_(ChunkBets) {}
-
-    void begin() {
-        dict_.clear();
-        if (++generation_ == 0) {
-            std::fill(table_.begin(), table_.end(), Slot{});
-            generation_ = 1;
-        }
-    }
-    // The dictionary entry of a code, added when new (two matches may share a text).
-    std::uint16_t entryOf(std::uint32_t code) {
-        if (2 * (dict_.size() + 1) > table_.size()) grow();
-        const std::size_t mask = table_.size() - 1;
-        for (std::size_t h = (code * 0x9E3779B1u) & mask;; h = (h + 1) & mask) {
-            Slot& s = table_[h];
-            if (s.generation != generation_) {
-                s = Slot{generation_, code, std::uint32_t(dict_.size())};
-                dict_.push_back(code);
-                return std::uint16_t(s.entry);
-            }
-            if (s.code == code) return std::uint16_t(s.entry);
-        }
-    }
-    // Every bet takes the entry of its code in `old` (with indexes).
-    void keep(const Codes& old, std::uint32_t count) {
-        std::vector<std::uint16_t> to(old.dict.size());
-        for (std::size_t k = 0; k < old.dict.size(); ++k) to[k] = entryOf(old.dict[k]);
-        const std::uint64_t* w = old.words->data();
-        const unsigned bits = old.bits;
-        const std::uint64_t m = (std::uint64_t{1} << bits) - 1;
-        std::uint16_t* idx = index_.data();
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint64_t at = std::uint64_t(i) * bits;
-            const unsigned off = unsigned(at & 63);
-            std::uint64_t v = w[at >> 6] >> off;
-            if (off + bits > 64) v |= w[(at >> 6) + 1] << (64 - off);
-            idx[i] = to[size_t(v & m)];
-        }
-    }
-    const std::uint16_t* index() const { return index_.data(); }
-
-    // The packed codes of `count` bets, bet i taking entry entryOfBet(i);
-    // null when every code is 0.
-    template <typename F>
-    std::shared_ptr<const Codes> pack(std::uint32_t count, F&& entryOfBet) const {
-        std::uint64_t* w = nullptr;
-        auto c = start(count, w);
-        if (!w) return c;
-        const unsigned bits = c->bits;
-        std::uint64_t acc = 0;
-        unsigned filled = 0;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint64_t v = entryOfBet(i);
-            acc |= v << filled;
-            filled += bits;
-            if (filled >= 64) {
-                *w++ = acc;
-                filled -= 64;
-                acc = filled ? v >> (bits - filled) : 0;
-            }
-        }
-        if (filled) *w = acc;
-        return c;
-    }
-    // The same when every bet but those of `which` has entry 0: only those
-    // bets are written.
-    template <typename F>
-    std::shared_ptr<const Codes> packSparse(std::uint32_t count, const std::uint64_t* which, F&& entryOfBet) const {
-        std::uint64_t* w = nullptr;
-        auto c = start(count, w);
-        if (!w) return c;
-        const unsigned bits = c->bits;
-        forEachBit(which, count, [&](std::uint32_t i) {
-            const std::uint64_t v = entryOfBet(i);
-            const std::uint64_t at = std::uint64_t(i) * bits;
-            const unsigned off = unsigned(at & 63);
-            w[at >> 6] |= v << off;
-            if (off + bits > 64) w[(at >> 6) + 1] |= v >> (64 - off);
-        });
-        return c;
-    }
-
-private:
-    // The dictionary and zeroed indexes of its width (`words`, null when
-    // it needs none); null when every code is 0.
-    std::shared_ptr<Codes> start(std::uint32_t count, std::uint64_t*& words) const {
-        bool any = false;
-        for (std::uint32_t c : dict_) any |= c != 0;
-        if (!any) return nullptr;
-        auto c = std::make_shared<Codes>();
-        c->dict = dict_;
-        c->bits = Codes::bitsFor(dict_.size());
-        if (c->bits) {
-            auto w = std::make_shared<PageArray<std::uint64_t>>((std::size_t(count) * c->bits + 63) / 64 + 1);
-            words = w->data();
-            c->words = std::move(w);
-        }
-        return c;
-    }
-    void grow() {
-        std::vector<Slot> old(std::max<std::size_t>(256, table_.size() * 2));
-        old.swap(table_);
-        const std::size_t mask = table_.size() - 1;
-        for (const Slot& s : old) {
-            if (s.generation != generation_) continue;
-            std::size_t h = (s.code * 0x9E3779B1u) & mask;
-            while (table_[h].generation == generation_) h = (h + 1) & mask;
-            table_[h] = s;
-        }
-    }
-    struct Slot {
-        std::uint32_t generation = 0, code = 0, entry = 0;
-    };
-    std::vector<std::uint16_t> index_;
-    std::vector<std::uint32_t> dict_;
-    std::vector<Slot> table_;
-    std::uint32_t generation_ = 0;
-};
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "common/filters/valuerun.h"
 
+#include "common/betlist/chunkcodes.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -25,6 +27,7 @@ struct Scratch {
     std::uint64_t changed[betlist::ChunkWords];
     std::uint64_t removed[betlist::ChunkWords];
     std::vector<int> values;
+    std::vector<std::uint16_t> entries = std::vector<std::uint16_t>(betlist::ChunkBets);
 };
 thread_local std::unique_ptr<Scratch> t_scratch;
 
@@ -246,6 +249,66 @@ inline std::uint32_t setCode(const Prepared& p, betlist::PendingReasons& reasons
     return makeCode(p, reasons, v);
 }
 
+// The chunk's codes packed whole when the pass is the edit's only one: the
+// bets in s.changed take s.codes, the others keep the list's. False when the
+// chunk would need more entries than an index holds.
+bool packCodes(ChunkCursor& cur, const betlist::BetList& list, Scratch& s) {
+    thread_local betlist::ChunkCodes codes;
+    codes.begin();
+    const betlist::Codes* old = list.chunkState(cur.chunk).codes.get();
+    bool every = true;
+    int changed = 0;
+    for (int w = 0; w < cur.words; ++w) {
+        every &= (s.changed[w] | ~cur.valid(w)) == ~std::uint64_t{0};
+        changed += betlist::bitCount(s.changed[w]);
+    }
+    // The bets left alone keep one code for them all, entry 0, or each its own.
+    const bool oneRest = every || !old || !old->bits;
+    if (!every) {
+        if (oneRest) codes.entryOf(old ? old->dict[0] : 0);
+        else codes.keep(*old, cur.count);
+    }
+    std::uint16_t* entry = s.entries.data();
+    std::uint32_t lastCode = NoCode;
+    std::uint16_t lastEntry = 0;
+    for (int w = 0; w < cur.words; ++w)
+        for (std::uint64_t y = s.changed[w]; y; y &= y - 1) {
+            const std::uint32_t i = std::uint32_t(w) * 64 + unsigned(__builtin_ctzll(y));
+            if (s.codes[i] != lastCode) {
+                if (codes.size() >= 0xFFFF) return false;
+                lastCode = s.codes[i];
+                lastEntry = codes.entryOf(lastCode);
+            }
+            entry[i] = lastEntry;
+        }
+    auto isChanged = [&](std::uint32_t i) { return s.changed[i / 64] >> (i % 64) & 1; };
+    if (!oneRest) {
+        // An old code whose every bet took a new one leaves the dictionary,
+        // as a chunk's dictionary holds only codes in use.
+        const std::uint16_t* idx = codes.index();
+        thread_local std::vector<std::uint8_t> used;
+        used.assign(codes.size(), 0);
+        for (std::uint32_t i = 0; i < cur.count; ++i) used[isChanged(i) ? entry[i] : idx[i]] = 1;
+        if (std::find(used.begin(), used.end(), 0) != used.end()) {
+            thread_local std::vector<std::uint16_t> to;
+            codes.keepOnly(used, to);
+            cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return to[isChanged(i) ? entry[i] : idx[i]]; }));
+            return true;
+        }
+    }
+    if (oneRest && std::uint32_t(changed) * 8 < cur.count)
+        cur.setAllCodes(codes.packSparse(cur.count, s.changed, [&](std::uint32_t i) { return entry[i]; }));
+    else if (every)
+        cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return entry[i]; }));
+    else if (oneRest)
+        cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return isChanged(i) ? entry[i] : 0; }));
+    else
+        cur.setAllCodes(codes.pack(cur.count, [&, idx = codes.index()](std::uint32_t i) {
+            return isChanged(i) ? entry[i] : idx[i];
+        }));
+    return true;
+}
+
 int bitsFor(std::size_t n) {
     int b = 0;
     while ((std::size_t{1} << b) < n) ++b;
@@ -440,7 +503,7 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                 std::uint64_t* out = cur.put(Flag::Excluded);
                 for (int w = 0; w < cur.words; ++w) out[w] |= s.removed[w];
             }
-            if (anyChanged) cur.setCodes(s.changed, s.codes.data());
+            if (anyChanged && !(run.onlyPass && packCodes(cur, e.list(), s))) cur.setCodes(s.changed, s.codes.data());
         },
         progress);
 }

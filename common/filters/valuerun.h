@@ -56,6 +56,9 @@ struct ValueRun {
     std::vector<ValueStep> steps;
     bool counting = false;
     bool undoCopy = true;  // UndoCopy := Excluded before the run
+    // The edit's only pass (its chunks' codes are still the list's): each
+    // chunk's codes are packed whole.
+    bool onlyPass = false;
     ValuedMark valued = ValuedMark::Leave;
     // Counting: decide by the counts at once, or add them to Edit::misses.
     bool decide = false;

@@ -52,6 +52,7 @@ betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const Integra
     common::filters::ValueRun run;
     run.counting = true;
     run.decide = true;
+    run.onlyPass = true;
     run.tolerance = asked.tolerance;
     run.complement = integratedComplements(asked.keep, asked.andLogic);
     // What the list shows afterwards is the last member's that leaves values.

@@ -101,6 +101,8 @@ bool applyMember(betlist::Edit& e, const ParamFilterSpec& filter, bool counting,
     run.steps = std::move(member.steps);
     run.counting = counting;
     run.undoCopy = !counting;
+    // A press is its command's only pass; counting shares the edit.
+    run.onlyPass = !counting;
     run.valued = member.valued;
     if (!common::filters::runValues(e, run, progress)) return false;
     if (member.values) e.setValues(member.values);
