@@ -62,11 +62,11 @@ struct Prepared {
     std::unique_ptr<std::atomic<std::uint32_t>[]> setCodes;  // by verdict
     std::unique_ptr<ValueReasons> texts;
     int shift = 0, width = 0;
+    bool failsZero = false;  // the test fails the value 0
 
     bool inRange(int v) const { return unsigned(v - step->min) < fails.size(); }
     std::uint32_t verdict(int v) const { return step->oneReason ? 0 : std::uint32_t(v - step->min); }
     QString text(int v) const { return inRange(v) ? (*texts)(v) : step->reason(v); }
-    bool failsZero = false;  // the test fails the value 0
     bool failsAt(int v) const { return inRange(v) ? fails[std::size_t(v - step->min)] != 0 : step->test->fails(v); }
     // The failing bets among n values.
     std::uint64_t failBits(const int* v, std::uint32_t n) const {
@@ -352,7 +352,7 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
         [&](ChunkCursor& cur) {
             if (!t_scratch) t_scratch = std::make_unique<Scratch>();
             Scratch& s = *t_scratch;
-            t_front.startRun(runId);
+            if (run.counting && reasons) t_front.startRun(runId);
             s.values.resize(std::size_t(nSteps) * 64);
             const std::uint64_t* ex = cur.get(Flag::Excluded);
             const std::size_t bytes = sizeof(std::uint64_t) * std::size_t(cur.words);

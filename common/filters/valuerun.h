@@ -11,7 +11,7 @@
 //
 // - Exclude (a filter's press): a bet remaining before the run that fails a
 //   step is excluded with that step's reason in place of its old one; a later
-//   step tests only the bets still remaining.
+//   step tests only the bets still remaining (a step's scope is not read).
 // - Count (the integrated filter): every step tests its scope, and each bet
 //   that fails gets a miss and the step's reason appended, in step order.
 //   The counts either decide at once (among the bets remaining before the
