@@ -175,8 +175,9 @@ struct Failed {
 };
 
 // Where a bet differs from the one before it in the bits `reads`, bit 0 set:
-// blocks of bets that agree are passed over a block at a time.
-std::uint64_t startsOf(const betlist::Packed* bets, std::uint32_t n, betlist::Packed reads) {
+// blocks of bets that agree are passed over a block at a time. Past `most`
+// starts the rest does not matter: every bet then starts one.
+std::uint64_t startsOf(const betlist::Packed* bets, std::uint32_t n, betlist::Packed reads, int most) {
     std::uint64_t b = 1;
     for (std::uint32_t from = 1; from < n; from += 8) {
         const std::uint32_t to = std::min(n, from + 8);
@@ -184,6 +185,7 @@ std::uint64_t startsOf(const betlist::Packed* bets, std::uint32_t n, betlist::Pa
         for (std::uint32_t i = from; i < to; ++i) any |= bets[i] ^ bets[i - 1];
         if (!(any & reads)) continue;
         for (std::uint32_t i = from; i < to; ++i) b |= std::uint64_t(((bets[i] ^ bets[i - 1]) & reads) != 0) << i;
+        if (betlist::bitCount(b) > most) return ~std::uint64_t{0};
     }
     return b;
 }
@@ -212,7 +214,7 @@ std::uint64_t valueWord(const std::vector<Prepared>& steps, const betlist::Packe
         while (j < known && masks[j] != reads) ++j;
         if (j < known) continue;
         masks[known++] = reads;
-        seg |= startsOf(bets, n, reads);
+        seg |= startsOf(bets, n, reads, 16);
     }
     seg &= every;
     if (betlist::bitCount(seg) > 16) seg = every;
@@ -264,48 +266,49 @@ bool packCodes(ChunkCursor& cur, const betlist::BetList& list, Scratch& s) {
     }
     // The bets left alone keep one code for them all, entry 0, or each its own.
     const bool oneRest = every || !old || !old->bits;
-    if (!every) {
-        if (oneRest) codes.entryOf(old ? old->dict[0] : 0);
-        else codes.keep(*old, cur.count);
-    }
+    const bool sparse = oneRest && std::uint32_t(changed) * 8 < cur.count;
     std::uint16_t* entry = s.entries.data();
-    std::uint32_t lastCode = NoCode;
-    std::uint16_t lastEntry = 0;
+    if (!every) {
+        if (oneRest) {
+            codes.entryOf(old ? old->dict[0] : 0);
+            if (!sparse) std::memset(entry, 0, sizeof(std::uint16_t) * cur.count);
+        } else {
+            codes.keep(*old, cur.count);
+            std::memcpy(entry, codes.index(), sizeof(std::uint16_t) * cur.count);
+        }
+    }
+    // The entry of each new code: codes come from few values, so a small
+    // table by code stands in front of the chunk's.
+    struct Recent {
+        std::uint32_t code = NoCode;
+        std::uint16_t entry = 0;
+    } recent[64];
     for (int w = 0; w < cur.words; ++w)
         for (std::uint64_t y = s.changed[w]; y; y &= y - 1) {
             const std::uint32_t i = std::uint32_t(w) * 64 + unsigned(__builtin_ctzll(y));
-            if (s.codes[i] != lastCode) {
+            const std::uint32_t c = s.codes[i];
+            Recent& r = recent[(c * 0x9E3779B1u) >> 26];
+            if (r.code != c) {
                 if (codes.size() >= 0xFFFF) return false;
-                lastCode = s.codes[i];
-                lastEntry = codes.entryOf(lastCode);
+                r = Recent{c, codes.entryOf(c)};
             }
-            entry[i] = lastEntry;
+            entry[i] = r.entry;
         }
-    auto isChanged = [&](std::uint32_t i) { return s.changed[i / 64] >> (i % 64) & 1; };
     if (!oneRest) {
         // An old code whose every bet took a new one leaves the dictionary,
         // as a chunk's dictionary holds only codes in use.
-        const std::uint16_t* idx = codes.index();
         thread_local std::vector<std::uint8_t> used;
         used.assign(codes.size(), 0);
-        for (std::uint32_t i = 0; i < cur.count; ++i) used[isChanged(i) ? entry[i] : idx[i]] = 1;
+        for (std::uint32_t i = 0; i < cur.count; ++i) used[entry[i]] = 1;
         if (std::find(used.begin(), used.end(), 0) != used.end()) {
             thread_local std::vector<std::uint16_t> to;
             codes.keepOnly(used, to);
-            cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return to[isChanged(i) ? entry[i] : idx[i]]; }));
+            cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return to[entry[i]]; }));
             return true;
         }
     }
-    if (oneRest && std::uint32_t(changed) * 8 < cur.count)
-        cur.setAllCodes(codes.packSparse(cur.count, s.changed, [&](std::uint32_t i) { return entry[i]; }));
-    else if (every)
-        cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return entry[i]; }));
-    else if (oneRest)
-        cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return isChanged(i) ? entry[i] : 0; }));
-    else
-        cur.setAllCodes(codes.pack(cur.count, [&, idx = codes.index()](std::uint32_t i) {
-            return isChanged(i) ? entry[i] : idx[i];
-        }));
+    if (sparse) cur.setAllCodes(codes.packSparse(cur.count, s.changed, [&](std::uint32_t i) { return entry[i]; }));
+    else cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return entry[i]; }));
     return true;
 }
 

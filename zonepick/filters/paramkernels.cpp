@@ -12,6 +12,8 @@ using betlist::bitCount;
 using betlist::Packed;
 
 constexpr Packed FrontBytes = (Packed{1} << 40) - 1;
+// No value in the table of back numbers: one of them is 64 or more.
+constexpr int NoBack = INT_MIN;
 
 inline unsigned at(Packed b, int place) { return unsigned(b >> (8 * place)) & 0xFF; }
 
@@ -104,11 +106,13 @@ MemberKernel::MemberKernel(std::shared_ptr<const ParamEvaluator> eval)
     t_ = std::move(t);
 
     if (deps_ == Deps::Back || additive_) {
-        auto back = std::make_shared<std::vector<int>>(64 * 64);
+        // By the two back bytes as they sit in a bet; a number of 64 or more
+        // is looked up in the evaluator.
+        auto back = std::make_shared<std::vector<int>>(1 << 16, NoBack);
         Packed bets[64];
         for (unsigned b2 = 0; b2 < 64; ++b2) {
             for (unsigned b1 = 0; b1 < 64; ++b1) bets[b1] = Packed(b1) << 40 | Packed(b2) << 48;
-            direct(bets, 64, back->data() + b2 * 64);
+            direct(bets, 64, back->data() + b2 * 256);
         }
         zero_ = (*back)[0];
         back_ = std::move(back);
@@ -331,10 +335,9 @@ void MemberKernel::operator()(const Packed* bets, std::uint32_t n, int* out) con
         const int* table = back_->data();
         std::uint64_t odd = 0;
         for (std::uint32_t i = 0; i < n; ++i) {
-            const unsigned b1 = at(bets[i], 5), b2 = at(bets[i], 6);
-            const bool in = (b1 | b2) < 64;
-            out[i] = table[in ? b1 | b2 << 6 : 0];
-            odd |= std::uint64_t(!in) << i;
+            const int v = table[(bets[i] >> 40) & 0xFFFF];
+            out[i] = v;
+            odd |= std::uint64_t(v == NoBack) << i;
         }
         fallback(bets, odd, out);
         return;
@@ -369,10 +372,9 @@ void MemberKernel::operator()(const Packed* bets, std::uint32_t n, int* out) con
     const int* table = back_->data();
     std::uint64_t odd = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
-        const unsigned b1 = at(bets[i], 5), b2 = at(bets[i], 6);
-        const bool in = (b1 | b2) < 64;
-        out[i] += table[in ? b1 | b2 << 6 : 0] - zero_;
-        odd |= std::uint64_t(!in) << i;
+        const int v = table[(bets[i] >> 40) & 0xFFFF];
+        out[i] += v - zero_;
+        odd |= std::uint64_t(v == NoBack) << i;
     }
     if (lastDigit_)
         for (std::uint32_t i = 0; i < n; ++i) out[i] %= 10;

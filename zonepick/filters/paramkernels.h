@@ -68,7 +68,7 @@ private:
     bool lastDigit_ = false;  // additive_: the sum's last digit
     int zero_ = 0;            // additive_: the value of a bet of zeros
     std::shared_ptr<const Tables> t_;
-    // The values of the back numbers b1 | b2 << 6 (both below 64): what a bet
+    // The values of the back numbers b1 | b2 << 8 (both below 64): what a bet
     // of front zeros has.
     std::shared_ptr<const std::vector<int>> back_;
     int n_ = 0;  // places taking part
