@@ -121,7 +121,15 @@ struct PartBytes {
 // bets remaining and one for all the excluded, what a filter after a reset
 // leaves. The indexes are then not stored again (dictionary layout 2), a
 // third less to write for such a command.
-constexpr std::uint32_t kDictLayout = 1, kDictOfExcluded = 2;
+//
+// The other way round, a chunk whose Excluded bits are the bets whose index
+// is not entry 0, with more codes than one: what a filter with a reason by
+// value leaves after a reset. Its Excluded block is then not stored
+// (dictionary layout 3) and is read back from the indexes: the block of a
+// filter removing bets scattered over the list hardly deflates, and the
+// indexes already say which bets they are.
+constexpr std::uint32_t kDictLayout = 1, kDictOfExcluded = 2, kExcludedOfDict = 3;
+constexpr int kExcludedPart = 1 + int(Flag::Excluded);
 
 bool indexesAreExcluded(const ChunkState& s, std::uint32_t count) {
     const Codes* c = s.codes.get();
@@ -130,9 +138,61 @@ bool indexesAreExcluded(const ChunkState& s, std::uint32_t count) {
     return std::memcmp(c->words->data(), ex->w, (std::size_t(count) + 63) / 64 * 8) == 0;
 }
 
-PartBytes partOf(const ChunkState& s, std::uint32_t count, int part) {
+// Bit j: the index of bet 64 * w + j is not entry 0, of indexes of `bits`
+// bits; no word past the chunk's last index is read.
+std::uint64_t namedBets(const std::uint64_t* x, int bits, std::uint32_t w, std::uint32_t count) {
+    const std::uint32_t first = w * 64, n = std::min<std::uint32_t>(64, count - first);
+    std::uint64_t out = 0;
+    if (64 % bits == 0) {
+        // Whole indexes a word: fold each index onto its lowest bit.
+        const int per = 64 / bits;
+        const std::uint64_t low = ~std::uint64_t{0} / ((std::uint64_t{1} << bits) - 1);  // bit 0 of each index
+        for (int k = 0; k < int((n * unsigned(bits) + 63) / 64); ++k) {
+            std::uint64_t v = x[std::size_t(w) * std::size_t(bits) + std::size_t(k)];
+            for (int s = 1; s < bits; s <<= 1) v |= v >> s;
+            v &= low;
+            for (int j = 0; j < per; ++j) out |= (v >> (j * bits) & 1) << (k * per + j);
+        }
+    } else {
+        const std::uint64_t m = (std::uint64_t{1} << bits) - 1;
+        for (std::uint32_t j = 0; j < n; ++j) {
+            const std::uint64_t at = std::uint64_t(first + j) * std::uint64_t(bits);
+            const unsigned off = unsigned(at & 63);
+            std::uint64_t v = x[at >> 6] >> off;
+            if (off + unsigned(bits) > 64) v |= x[(at >> 6) + 1] << (64 - off);
+            out |= std::uint64_t((v & m) != 0) << j;
+        }
+    }
+    return n == 64 ? out : out & ((std::uint64_t{1} << n) - 1);
+}
+
+bool excludedAreIndexes(const ChunkState& s, std::uint32_t count) {
+    const Codes* c = s.codes.get();
+    const Block* ex = s.flags[size_t(Flag::Excluded)].get();
+    if (!c || !ex || !c->bits || indexesAreExcluded(s, count)) return false;
+    const std::uint64_t* x = c->words->data();
+    for (std::uint32_t w = 0; w * 64 < count; ++w)
+        if (namedBets(x, c->bits, w, count) != ex->w[w]) return false;
+    return true;
+}
+
+// Which of the two a chunk state is, worked out once for all its parts.
+struct Derived {
+    bool indexes = false;   // layout 2
+    bool excluded = false;  // layout 3
+};
+
+Derived derivedOf(const ChunkState& s, std::uint32_t count) {
+    Derived d;
+    d.indexes = indexesAreExcluded(s, count);
+    d.excluded = !d.indexes && excludedAreIndexes(s, count);
+    return d;
+}
+
+PartBytes partOf(const ChunkState& s, std::uint32_t count, int part, const Derived& derived) {
     PartBytes b;
     const std::size_t words = (count + 63) / 64;
+    if (part == kExcludedPart && derived.excluded) return b;
     if (part >= 1 && part <= FlagCount) {
         if (const Block* f = s.flags[size_t(part - 1)].get()) {
             b.data = f->w;
@@ -140,13 +200,15 @@ PartBytes partOf(const ChunkState& s, std::uint32_t count, int part) {
         }
     } else if (part == kDictPart) {
         if (const Codes* c = s.codes.get()) {
-            const std::uint32_t layout = indexesAreExcluded(s, count) ? kDictOfExcluded : kDictLayout;
+            const std::uint32_t layout = derived.indexes    ? kDictOfExcluded
+                                         : derived.excluded ? kExcludedOfDict
+                                                            : kDictLayout;
             const std::uint32_t head[2] = {std::uint32_t(c->bits) | layout << 8, std::uint32_t(c->dict.size())};
             b.owned.append(reinterpret_cast<const char*>(head), 8);
             b.owned.append(reinterpret_cast<const char*>(c->dict.data()), int(c->dict.size() * 4));
         }
     } else if (part == kIndexPart) {
-        if (const Codes* c = s.codes.get(); c && c->bits && !indexesAreExcluded(s, count)) {
+        if (const Codes* c = s.codes.get(); c && c->bits && !derived.indexes) {
             b.data = c->words->data();
             b.size = (std::size_t(count) * c->bits + 63) / 64 * 8;
         }
@@ -293,9 +355,11 @@ QByteArray inflatePart(const QByteArray& d, std::size_t size) {
 }
 
 // Whether part p differs between two states of one chunk.
-bool partChanged(const ChunkState& was, const ChunkState& now, std::uint32_t count, int part) {
+bool partChanged(const ChunkState& was, const ChunkState& now, int part, const Derived& dw, const Derived& dn) {
+    if (part == kExcludedPart && (dw.excluded || dn.excluded)) return dw.excluded != dn.excluded;
     if (part >= 1 && part <= FlagCount) return was.flags[size_t(part - 1)] != now.flags[size_t(part - 1)];
-    const bool derivedWas = indexesAreExcluded(was, count), derivedNow = indexesAreExcluded(now, count);
+    if (part == kDictPart && dw.excluded != dn.excluded) return true;
+    const bool derivedWas = dw.indexes, derivedNow = dn.indexes;
     if (derivedWas != derivedNow) return true;
     if (derivedNow) return part == kDictPart && was.codes->dict != now.codes->dict;
     const Codes* a = was.codes.get();
@@ -331,7 +395,7 @@ bool decodeParts(const std::array<QByteArray, kParts>& parts, std::uint32_t coun
     const std::uint32_t head = rd32(p), n = rd32(p + 4);
     const std::uint8_t bits = std::uint8_t(head & 0xFF);
     const std::uint32_t layout = head >> 8;
-    if ((layout != kDictLayout && layout != kDictOfExcluded) || n == 0 || n > count || bits != Codes::bitsFor(n) ||
+    if (layout < kDictLayout || layout > kExcludedOfDict || n == 0 || n > count || bits != Codes::bitsFor(n) ||
         size_t(dict.size()) != 8 + size_t(n) * 4)
         return false;
     auto c = std::make_shared<Codes>();
@@ -357,6 +421,7 @@ bool decodeParts(const std::array<QByteArray, kParts>& parts, std::uint32_t coun
         return true;
     }
     if (size_t(index.size()) != packed * 8) return false;
+    if (layout == kExcludedOfDict && (!bits || s.flags[size_t(Flag::Excluded)])) return false;
     if (bits) {
         auto w = std::make_shared<PageArray<std::uint64_t>>(packed + 1);
         std::memcpy(w->data(), index.constData(), packed * 8);
@@ -371,6 +436,15 @@ bool decodeParts(const std::array<QByteArray, kParts>& parts, std::uint32_t coun
             if ((v & m) >= n) return false;
         }
         c->words = std::move(w);
+    }
+    if (layout == kExcludedOfDict) {
+        // The Excluded bits are not stored but read from the indexes.
+        auto ex = newBlock();
+        bool any = false;
+        for (std::uint32_t w = 0; w * 64 < count; ++w)
+            any |= (ex->w[w] = namedBets(c->words->data(), bits, w, count)) != 0;
+        if (!any) return false;
+        s.flags[size_t(Flag::Excluded)] = std::move(ex);
     }
     s.codes = std::move(c);
     return true;
@@ -563,8 +637,9 @@ Store::Written Store::writeWhole(plat::Database& db, const BetList& list, const 
             nums.owned = encodeNumbers(list.chunkBets(c), count);
             nums.data = nums.owned.isEmpty() ? static_cast<const void*>(list.chunkBets(c)) : nums.owned.constData();
             nums.size = nums.owned.isEmpty() ? size_t(count) * sizeof(Packed) : size_t(nums.owned.size());
+            const Derived derived = derivedOf(list.chunkState(c), count);
             for (int p = 1; p < kParts; ++p) {
-                parts[c][size_t(p)] = partOf(list.chunkState(c), count, p);
+                parts[c][size_t(p)] = partOf(list.chunkState(c), count, p, derived);
                 deflatePart(parts[c][size_t(p)], p);
             }
             for (int p = 0; p < kParts; ++p)
@@ -620,10 +695,18 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
         PartBytes bytes;
     };
     std::vector<Change> changes;
+    std::vector<std::array<Derived, 2>> derived(chunks.size());  // was, now
+    parallelFor(
+        chunks.size(),
+        [&](std::size_t c) {
+            if (!dirty[c]) return;
+            derived[c] = {derivedOf(list.chunkState(c), list.chunkSize(c)), derivedOf(chunks[c], list.chunkSize(c))};
+        },
+        {}, {}, 0);
     for (std::size_t c = 0; c < chunks.size(); ++c) {
         if (!dirty[c]) continue;
         for (int p = 1; p < kParts; ++p)
-            if (partChanged(list.chunkState(c), chunks[c], list.chunkSize(c), p)) changes.push_back({c, p, {}});
+            if (partChanged(list.chunkState(c), chunks[c], p, derived[c][0], derived[c][1])) changes.push_back({c, p, {}});
     }
     Written out;
     out.sums = list.sums_;
@@ -632,7 +715,7 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
         changes.size(),
         [&](std::size_t k) {
             Change& ch = changes[k];
-            ch.bytes = partOf(chunks[ch.chunk], list.chunkSize(ch.chunk), ch.part);
+            ch.bytes = partOf(chunks[ch.chunk], list.chunkSize(ch.chunk), ch.part, derived[ch.chunk][1]);
             deflatePart(ch.bytes, ch.part);
             out.sums[kParts * ch.chunk + size_t(ch.part)] = checksum(ch.bytes.data, ch.bytes.size);
         },

@@ -190,6 +190,23 @@ TEST(BetListStore, LayoutsReadBackExactly) {
     auto rb = Store::load(*t.db, shuffledName);
     ASSERT_EQ(rb.status, Store::LoadResult::Loaded) << rb.error.toStdString();
     EXPECT_EQ(fingerprint(*rb.list), fingerprint(*r.list));
+
+    // Two reasons after a reset: the exclusions are the bets with a code, so
+    // only the indexes are stored, and the exclusions come back from them,
+    // also once a command leaves an excluded bet without a code or the
+    // reverse.
+    ASSERT_TRUE(l->resetAll().ok());
+    ASSERT_TRUE(runNumberFilter(*l, NumberKind::Conflict, {3, 4}, QStringLiteral("甲")).ok());
+    ASSERT_TRUE(runNumberFilter(*l, NumberKind::Conflict, {5, 9}, QStringLiteral("乙")).ok());
+    EXPECT_EQ(sizes(kT, 1), 0);
+    EXPECT_GT(sizes(kT, 7), 0);
+    for (int k = 0; k < 14; ++k) {
+        SCOPED_TRACE(k);
+        auto back = Store::load(*t.db, kT);
+        ASSERT_EQ(back.status, Store::LoadResult::Loaded) << back.error.toStdString();
+        EXPECT_EQ(fingerprint(*back.list), fingerprint(*l));
+        step(*l, k);
+    }
 }
 
 // The numbers of a chunk read back from each form they are stored in: the
