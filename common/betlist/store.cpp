@@ -138,6 +138,16 @@ bool indexesAreExcluded(const ChunkState& s, std::uint32_t count) {
     return std::memcmp(c->words->data(), ex->w, (std::size_t(count) + 63) / 64 * 8) == 0;
 }
 
+// Bits 0, 2, 4, .. of x moved to bits 0, 1, 2, ..
+inline std::uint64_t evenBits(std::uint64_t x) {
+    x &= 0x5555555555555555ULL;
+    x = (x | x >> 1) & 0x3333333333333333ULL;
+    x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0FULL;
+    x = (x | x >> 4) & 0x00FF00FF00FF00FFULL;
+    x = (x | x >> 8) & 0x0000FFFF0000FFFFULL;
+    return (x | x >> 16) & 0x00000000FFFFFFFFULL;
+}
+
 // Bit j: the index of bet 64 * w + j is not entry 0, of indexes of `bits`
 // bits; no word past the chunk's last index is read.
 std::uint64_t namedBets(const std::uint64_t* x, int bits, std::uint32_t w, std::uint32_t count) {
@@ -151,7 +161,8 @@ std::uint64_t namedBets(const std::uint64_t* x, int bits, std::uint32_t w, std::
             std::uint64_t v = x[std::size_t(w) * std::size_t(bits) + std::size_t(k)];
             for (int s = 1; s < bits; s <<= 1) v |= v >> s;
             v &= low;
-            for (int j = 0; j < per; ++j) out |= (v >> (j * bits) & 1) << (k * per + j);
+            for (int s = bits; s > 1; s >>= 1) v = evenBits(v);
+            out |= v << (k * per);
         }
     } else {
         const std::uint64_t m = (std::uint64_t{1} << bits) - 1;
