@@ -369,6 +369,11 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
             // The bet whose code was worked out last: its old code and verdicts.
             std::uint32_t lastOld = NoCode, lastCode = 0;
             std::uint64_t lastKey = 0;
+            // The edit's only pass over a chunk whose bets share one code
+            // reads no bet's code: a segment's bets that fail alike take one.
+            const betlist::Codes* listCodes = e.list().chunkState(cur.chunk).codes.get();
+            const bool oneOld = run.onlyPass && (!listCodes || !listCodes->bits);
+            const std::uint32_t sharedOld = listCodes ? listCodes->dict[0] : 0;
             bool anyRemoved = false, anyChanged = false;
             for (int w = 0; w < cur.words; ++w) {
                 const std::uint64_t valid = cur.valid(w);
@@ -473,6 +478,14 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                             // before it, with the same old code, takes its code.
                             const std::uint64_t key = f->key;
                             if (key != lastKey) lastOld = NoCode, lastKey = key;
+                            if (oneOld) {
+                                if (lastOld != sharedOld) {
+                                    lastOld = sharedOld;
+                                    lastCode = appended.byVerdicts(sharedOld, key);
+                                }
+                                for (std::uint64_t y = bits; y; y &= y - 1) codes[unsigned(__builtin_ctzll(y))] = lastCode;
+                                continue;
+                            }
                             for (std::uint64_t y = bits; y; y &= y - 1) {
                                 const unsigned i = unsigned(__builtin_ctzll(y));
                                 const std::uint32_t old = cur.code(first + i);
