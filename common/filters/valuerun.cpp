@@ -100,7 +100,7 @@ public:
         Front::Entry& f = t_front.slot(old, packed);
         if (f.key == packed && f.old == old) return f.code;
         const std::uint32_t code = made(old, packed, [&] {
-            QString text = reasons_.text(old);
+            QString text;
             for (const Prepared& p : steps_) {
                 const std::uint64_t field = packed >> p.shift & ((std::uint64_t{1} << p.width) - 1);
                 if (field) text += p.text(p.step->min + int(field) - 1);
@@ -115,12 +115,12 @@ public:
     // values outside their range).
     std::uint32_t step(std::uint32_t k, std::uint32_t old, int v) {
         const Prepared& p = steps_[k];
-        if (!p.inRange(v)) return reasons_.intern(reasons_.text(old) + p.text(v));
+        if (!p.inRange(v)) return reasons_.affixed(old, QString(), p.text(v));
         // Apart from the packed keys: their top bit is clear.
         const std::uint64_t key = std::uint64_t{1} << 63 | std::uint64_t(k) << 24 | p.verdict(v);
         Front::Entry& f = t_front.slot(old, key);
         if (f.key == key && f.old == old) return f.code;
-        const std::uint32_t code = made(old, key, [&] { return reasons_.text(old) + p.text(v); });
+        const std::uint32_t code = made(old, key, [&] { return p.text(v); });
         f = Front::Entry{key, old, code};
         return code;
     }
@@ -134,8 +134,8 @@ private:
     struct Hash {
         std::size_t operator()(const Key& k) const { return std::size_t((k.verdicts ^ (std::uint64_t(k.old) << 29)) * 0x9E3779B97F4A7C15ULL); }
     };
-    template <typename Text>
-    std::uint32_t made(std::uint32_t old, std::uint64_t verdicts, Text text) {
+    template <typename Suffix>
+    std::uint32_t made(std::uint32_t old, std::uint64_t verdicts, Suffix suffix) {
         const Key key{old, verdicts};
         // Every thread of the run asks here when its own table misses: one
         // lock a shard.
@@ -144,7 +144,7 @@ private:
             std::lock_guard<std::mutex> g(shard.lock);
             if (auto it = shard.made.find(key); it != shard.made.end()) return it->second;
         }
-        const std::uint32_t code = reasons_.intern(text());
+        const std::uint32_t code = reasons_.affixed(old, QString(), suffix());
         std::lock_guard<std::mutex> g(shard.lock);
         shard.made.emplace(key, code);
         return code;
