@@ -3,7 +3,8 @@
 // of the nineteen parameter filters, the integrated filter, the number and
 // group filters and the three history filters over every draw of the real
 // history, each one command of the stored list. Each figure beside its goal:
-// every filter >= 20 M bets/s, the history filters under 0.5 s each.
+// every filter >= 20 M bets/s, the history filters under 0.5 s each. Each
+// time is the median of five runs, each from the same list state.
 #include "bench/benchsupport.h"
 #include "common/betlist/betlist.h"
 #include "common/betlist/generate.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,25 +34,46 @@ void check(const betlist::CommandResult& r, const char* what) {
     }
 }
 
+constexpr int Runs = 5;
+
 }  // namespace
 
 int main() {
     if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
-    QTemporaryDir dir;
-    auto db = plat::Database::create(QDir(dir.path()).filePath(QStringLiteral("filnum.mdb")));
+    // Each build goes into a fresh working database; the last one's list is the one filtered.
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<plat::Database> db;
     const std::vector<int> all = pool(36);
     layout.label = 46;
 
-    std::printf("six-number list of 36 front numbers; figures beside their goals (one run each)\n");
+    std::printf("six-number list of 36 front numbers; figures beside their goals (median of %d runs each)\n", Runs);
     betlist::BuildResult built;
-    const double tb = seconds([&] { built = betlist::build(ListName, shape(), bankerDragSource(all, 36, {}), db.get(), {}, false); });
-    if (!built.ok()) {
+    bool builtEvery = true;
+    const Spread tb = measure(
+        Runs,
+        [&] {
+            built = {};
+            db.reset();
+            dir = std::make_unique<QTemporaryDir>();
+            db = plat::Database::create(QDir(dir->path()).filePath(QStringLiteral("filnum.mdb")));
+        },
+        [&] {
+            built = betlist::build(ListName, shape(), bankerDragSource(all, 36, {}), db.get(), {}, false);
+            builtEvery = builtEvery && built.ok();
+        });
+    if (!built.ok() || !builtEvery) {
         std::printf("build failed: %s\n", built.error.toUtf8().constData());
         return 1;
     }
     betlist::BetList& list = *built.list;
     const long long n = list.size();
     rate("build, stored", n, tb, 10);
+
+    // A command timed from the reset list, its result checked on every run.
+    const auto fromReset = [&](const char* what, const std::function<betlist::CommandResult()>& command) {
+        return measure(
+            Runs, [&] { check(list.resetAll(), "reset"); }, [&] { check(command(), what); });
+    };
 
     const auto& real = testing_support::realTwoZoneHistory();
     SixContext ctx;
@@ -65,20 +88,16 @@ int main() {
                                           {1, 8},   {5, 15}, {10, 20}, {15, 25}, {20, 30}, {5, 12}, {20, 32}, {0, 1},
                                           {5, 9},   {25, 36}};
     for (int k = 0; k < SixParamCount; ++k) {
-        check(list.resetAll(), "reset");
         SixFilterSpec asked;
         asked.member = SixParam(k);
         asked.low = bounds[k].lo;
         asked.high = bounds[k].hi;
         asked.ctx = ctx;
-        betlist::CommandResult r;
-        const double t = seconds([&] { r = runSixParamFilter(list, asked); });
-        check(r, sixParam(SixParam(k)).routine);
-        rate(sixParam(SixParam(k)).routine, n, t, 20);
+        const char* what = sixParam(SixParam(k)).routine;
+        rate(what, n, fromReset(what, [&] { return runSixParamFilter(list, asked); }), 20);
     }
 
     for (bool both : {true, false}) {
-        check(list.resetAll(), "reset");
         SixIntegratedSpec asked;
         asked.ctx = ctx;
         asked.andOption = both;
@@ -87,50 +106,48 @@ int main() {
             asked.low[size_t(k)] = bounds[k].lo;
             asked.high[size_t(k)] = bounds[k].hi;
         }
-        betlist::CommandResult r;
-        const double t = seconds([&] { r = runSixIntegrated(list, asked); });
-        check(r, "integrated");
-        rate(both ? "integrated, 19 ticked, AND" : "integrated, 19 ticked, OR", n, t, 20);
+        rate(both ? "integrated, 19 ticked, AND" : "integrated, 19 ticked, OR", n,
+             fromReset("integrated", [&] { return runSixIntegrated(list, asked); }), 20);
     }
 
     const char* modes[] = {"number filter, conflict", "number filter, companion", "number filter, keep"};
-    for (int mode = 0; mode < 3; ++mode) {
-        check(list.resetAll(), "reset");
-        betlist::CommandResult r;
-        const double t = seconds([&] { r = runSixNumberFilter(list, NumberMode(mode), {3, 17, 29}); });
-        check(r, modes[mode]);
-        rate(modes[mode], n, t, 20);
-    }
-    for (bool keep : {true, false}) {
-        check(list.resetAll(), "reset");
-        betlist::CommandResult r;
-        const double t = seconds([&] { r = runSixGroupFilter(list, keep, {2, 7, 11, 16, 20, 25, 29, 31, 35}, 3); });
-        check(r, "group");
-        rate(keep ? "keep groups, 9 numbers by 3" : "conflict groups, 9 numbers by 3", n, t, 20);
-    }
+    for (int mode = 0; mode < 3; ++mode)
+        rate(modes[mode], n,
+             fromReset(modes[mode], [&] { return runSixNumberFilter(list, NumberMode(mode), {3, 17, 29}); }), 20);
+    for (bool keep : {true, false})
+        rate(keep ? "keep groups, 9 numbers by 3" : "conflict groups, 9 numbers by 3", n,
+             fromReset("group", [&] { return runSixGroupFilter(list, keep, {2, 7, 11, 16, 20, 25, 29, 31, 35}, 3); }),
+             20);
 
     std::vector<std::array<int, 5>> latestFirst;
     for (auto it = real.rbegin(); it != real.rend(); ++it)
         latestFirst.push_back({it->numbers[0], it->numbers[1], it->numbers[2], it->numbers[3], it->numbers[4]});
     for (int k : {5, 4, 3}) {
-        check(list.resetAll(), "reset");
-        betlist::CommandResult r;
-        const double t = seconds([&] { r = runSixHistoryFilter(list, k, latestFirst); });
-        check(r, "history");
+        const Spread t = fromReset("history", [&] { return runSixHistoryFilter(list, k, latestFirst); });
         const std::string what = "history same " + std::to_string(k) + ", all " + std::to_string(latestFirst.size()) + " draws";
         // Their goal is the time; the rate is told beside it.
         within(what, t, 0.5);
         rate("  the same as a rate", n, t, 0);
     }
 
-    for (auto [what, f] : std::initializer_list<std::pair<const char*, std::function<betlist::CommandResult()>>>{
-             {"undo", [&] { return list.restoreUndoCopy(); }},
-             {"invert all", [&] { return list.invertAll(QString()); }},
-             {"invert last", [&] { return list.invertLast(QString()); }},
-             {"reset", [&] { return list.resetAll(); }}}) {
-        betlist::CommandResult r;
-        const double t = seconds([&] { r = f(); });
-        check(r, what);
+    // The flag commands in turn after the last history filter; each run
+    // replays the commands before it from the reset list.
+    const std::vector<std::pair<const char*, std::function<betlist::CommandResult()>>> flagCommands = {
+        {"undo", [&] { return list.restoreUndoCopy(); }},
+        {"invert all", [&] { return list.invertAll(QString()); }},
+        {"invert last", [&] { return list.invertLast(QString()); }},
+        {"reset", [&] { return list.resetAll(); }}};
+    for (size_t c = 0; c < flagCommands.size(); ++c) {
+        const auto& [what, f] = flagCommands[c];
+        const Spread t = measure(
+            Runs,
+            [&] {
+                check(list.resetAll(), "reset");
+                check(runSixHistoryFilter(list, 3, latestFirst), "history");
+                for (size_t before = 0; before < c; ++before)
+                    check(flagCommands[before].second(), flagCommands[before].first);
+            },
+            [&] { check(f(), what); });
         rate(what, n, t, 20);
     }
     std::printf("  memory: %.1f bytes a bet\n", double(list.memoryBytes()) / double(n));
