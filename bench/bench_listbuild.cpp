@@ -9,7 +9,9 @@
 // Today's SQLite list table is built beside it as the reference: the list
 // code's INSERT ... SELECT inside SQLite, its row-at-a-time path, and the
 // ceiling of a bare prepared insert of the same rows (BENCH_SQL_FULL=1 also
-// on the whole game).
+// on the whole game). Each time is the median of five runs, each from the
+// same state: a build into a fresh database, a reopen or a build again over
+// the same stored list.
 #include "bench/benchsupport.h"
 #include "bench/sqlref/sqllist.h"
 #include "common/betlist/betlist.h"
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,15 +37,17 @@ using namespace benchsupport;
 
 namespace {
 
+constexpr int Runs = 5;
+
 long long hookCalls = 0;
 const list::Progress hook = [](long long, long long) {
     ++hookCalls;
     return true;
 };
 
-double firstPage(const list::StoredList& stored) {
+Spread firstPage(const list::StoredList& stored) {
     long long sum = 0;
-    const double s = seconds([&] {
+    const Spread s = measure(Runs, {}, [&] {
         const auto shown = stored.get()->copy();
         const auto v = betlist::BetList::View::ofPage(1);
         const long long rows = shown->rowCount(v);
@@ -56,29 +61,57 @@ void engine(const char* label, int P, int H, bool whole) {
     std::printf("\n%s: the window's build on the engine (%d threads)\n", label, betlist::threadCount());
     const long long n = list::betCount(P, H);
     {
-        TempDb t;
-        auto stored = list::openList(t.path, QStringLiteral("zuhe"));
+        // Each build into a fresh working database; the last one is kept.
+        std::unique_ptr<TempDb> t;
+        std::shared_ptr<list::StoredList> stored;
         betlist::BuildResult r;
-        const double s = seconds([&] { r = stored->build(list::generatedSource(pool(P), P, pool(H), H), hook); });
-        if (!r.ok() || r.count != n) {
+        bool builtEvery = true;
+        const Spread s = measure(
+            Runs,
+            [&] {
+                stored.reset();
+                t = std::make_unique<TempDb>();
+                stored = list::openList(t->path, QStringLiteral("zuhe"));
+            },
+            [&] {
+                r = stored->build(list::generatedSource(pool(P), P, pool(H), H), hook);
+                builtEvery = builtEvery && r.ok() && r.count == n;
+            });
+        if (!builtEvery) {
             std::printf("  build failed: %s\n", qPrintable(r.error));
             ++failures;
             return;
         }
-        line("generated list, build including storing", double(n) / s / 1e6, "M bets/s", ">= 10 M/s", n / s >= 10e6);
-        const double p = firstPage(*stored);
-        line("first page after the build", p, "s", "<= 0.05 s", p <= 0.05);
+        rate("generated list, build including storing", n, s, 10);
+        within("first page after the build", firstPage(*stored), 0.05);
         // The next session reads it back.
         stored.reset();
-        auto again = list::openList(t.path, QStringLiteral("zuhe"));
-        list::StoredList::State state{};
-        const double o = seconds([&] { state = again->open(hook); });
-        if (state != list::StoredList::State::Present || again->size() != n) ++failures;
-        line("reopen the stored list", o, "s", whole ? "<= 1.5 s" : "", o <= 1.5);
-        // The window's list is built anew over the stored one.
-        const double s2 = seconds([&] { r = again->build(list::generatedSource(pool(P), P, pool(H), H), hook); });
-        line("generated list built again over the stored one", double(n) / s2 / 1e6, "M bets/s", ">= 10 M/s",
-             n / s2 >= 10e6);
+        std::shared_ptr<list::StoredList> again;
+        bool openedEvery = true;
+        const auto reopen = [&] {
+            again.reset();
+            again = list::openList(t->path, QStringLiteral("zuhe"));
+        };
+        const Spread o = measure(Runs, reopen, [&] {
+            const list::StoredList::State state = again->open(hook);
+            openedEvery = openedEvery && state == list::StoredList::State::Present && again->size() == n;
+        });
+        check("the stored list reopened, every bet", openedEvery);
+        within("reopen the stored list", o, whole ? 1.5 : 0);
+        // The window's list is built anew over the stored one, reopened before each run.
+        bool rebuiltEvery = true;
+        const Spread s2 = measure(
+            Runs,
+            [&] {
+                reopen();
+                again->open(hook);
+            },
+            [&] {
+                r = again->build(list::generatedSource(pool(P), P, pool(H), H), hook);
+                rebuiltEvery = rebuiltEvery && r.ok() && r.count == n;
+            });
+        check("the list built again, every bet", rebuiltEvery);
+        rate("generated list built again over the stored one", n, s2, 10);
     }
     {
         // Bets of a text file: given bets, in their order.
@@ -88,12 +121,22 @@ void engine(const char* label, int P, int H, bool whole) {
             bets.push_back(b);
             return true;
         });
-        TempDb t;
-        auto stored = list::openList(t.path, QStringLiteral("zuheRead"));
-        betlist::BuildResult r;
-        const double s = seconds([&] { r = stored->build(list::betsSource(bets), hook); });
-        line("given bets (a text file's), build including storing", double(n) / s / 1e6, "M bets/s", ">= 10 M/s",
-             r.ok() && n / s >= 10e6);
+        std::unique_ptr<TempDb> t;
+        std::shared_ptr<list::StoredList> stored;
+        bool builtEvery = true;
+        const Spread s = measure(
+            Runs,
+            [&] {
+                stored.reset();
+                t = std::make_unique<TempDb>();
+                stored = list::openList(t->path, QStringLiteral("zuheRead"));
+            },
+            [&] {
+                const betlist::BuildResult r = stored->build(list::betsSource(bets), hook);
+                builtEvery = builtEvery && r.ok() && r.count == n;
+            });
+        check("given bets built, every bet", builtEvery);
+        rate("given bets (a text file's), build including storing", n, s, 10);
     }
 }
 
@@ -122,40 +165,34 @@ long long bareInsert(plat::Database& db, int P, int H) {
 void sqlReference(const char* label, int P, int H) {
     std::printf("\nreference, today's SQLite list table, %s\n", label);
     const long long n = list::betCount(P, H);
-    {
-        TempDb t;
-        auto db = plat::Database::open(t.path);
-        const double s = seconds([&] { bareInsert(*db, P, H); });
-        line("bare prepared insert (the ceiling of the SQL table)", double(n) / s / 1e6, "M bets/s", "", true);
-    }
-    {
-        TempDb t;
-        auto db = plat::Database::open(t.path);
-        const double s = seconds([&] {
-            sqlref::list::buildGenerated(*db, QStringLiteral("zuhe"), pool(P), P, pool(H), H, hook);
-        });
-        line("generated list inside SQLite", double(n) / s / 1e6, "M bets/s", "", true);
-    }
-    {
-        TempDb t;
-        auto db = plat::Database::open(t.path);
-        const double s = seconds([&] {
-            sqlref::list::buildList(
-                *db, QStringLiteral("zuhe"),
-                [&](const std::function<bool(const Bet&)>& put) {
-                    list::forEachBet(pool(P), P, pool(H), H, [&](long long, const Bet& b) { return put(b); });
-                },
-                n, hook);
-        });
-        line("row-at-a-time path", double(n) / s / 1e6, "M bets/s", "", true);
-    }
+    // Each run into a fresh working database.
+    std::unique_ptr<TempDb> t;
+    std::unique_ptr<plat::Database> db;
+    const auto fresh = [&] {
+        db.reset();
+        t = std::make_unique<TempDb>();
+        db = plat::Database::open(t->path);
+    };
+    rate("bare prepared insert (the ceiling of the SQL table)", n,
+         measure(Runs, fresh, [&] { bareInsert(*db, P, H); }), 0);
+    rate("generated list inside SQLite", n, measure(Runs, fresh, [&] {
+             sqlref::list::buildGenerated(*db, QStringLiteral("zuhe"), pool(P), P, pool(H), H, hook);
+         }), 0);
+    rate("row-at-a-time path", n, measure(Runs, fresh, [&] {
+             sqlref::list::buildList(
+                 *db, QStringLiteral("zuhe"),
+                 [&](const std::function<bool(const Bet&)>& put) {
+                     list::forEachBet(pool(P), P, pool(H), H, [&](long long, const Bet& b) { return put(b); });
+                 },
+                 n, hook);
+         }), 0);
 }
 
 }  // namespace
 
 int main() {
     if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
-    std::printf("list build; figures beside their goals (one run)\n");
+    std::printf("list build; figures beside their goals (median of %d runs)\n", Runs);
     engine("20 + 6", 20, 6, false);
     engine("35 + 12, the whole game", 35, 12, true);
     sqlReference("20 + 6", 20, 6);
