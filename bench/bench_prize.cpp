@@ -8,7 +8,8 @@
 //   the check or the sort <= 50 ms; the prize record of the whole game (some
 //   hundreds of megabytes) >= 30 M bets/s until control is back, the median
 //   of five writes, its bytes equal to the plain writer's; the time until
-//   it is on disk beside it, without a goal.
+//   it is on disk beside it, without a goal. Every time is the median of
+//   five runs.
 #include "bench/benchsupport.h"
 #include "common/betlist/betlist.h"
 #include "common/betlist/generate.h"
@@ -48,10 +49,12 @@ DrawNumbers lastRealDraw() {
     return out;
 }
 
+constexpr int Runs = 5;
+
 // The rows a grid shows first: forty rows, each with all its cells.
-double firstRows(const HitCheck& check, const HitCheck::View& view) {
+Spread firstRows(const HitCheck& check, const HitCheck::View& view) {
     long long sum = 0;
-    const double s = seconds([&] {
+    const Spread s = measure(Runs, {}, [&] {
         for (long long r = 0; r < 40; ++r) {
             const long long idx = check.rowIdx(view, r);
             if (idx <= 0) break;
@@ -116,13 +119,6 @@ QByteArray fileHash(const QString& path) {
     return hash.result();
 }
 
-template <typename F>
-double best(int runs, F&& f) {
-    double b = 1e9;
-    for (int i = 0; i < runs; ++i) b = std::min(b, seconds(f));
-    return b;
-}
-
 }  // namespace
 
 int main() {
@@ -143,21 +139,22 @@ int main() {
     const long long n = game.size();
     std::printf("35 + 12, the whole game: %lld bets, %lld remaining\n", n, game.remaining());
 
+    // A first check holds no check before it; the check again is run while
+    // the window still holds the previous one.
     std::shared_ptr<const PrizeCheck> check;
-    const double once = seconds([&] { check = PrizeCheck::run(game, draw, defaultRules()); });
-    rate("prize check (first run)", n, once, 20);
-    const double fastest = best(5, [&] { check = PrizeCheck::run(game, draw, defaultRules()); });
-    rate("prize check (best of 5)", n, fastest, 20);
+    rate("prize check, none held before (as the first run)", n,
+         measure(Runs, [&] { check.reset(); }, [&] { check = PrizeCheck::run(game, draw, defaultRules()); }), 20);
+    rate("prize check", n, measure(Runs, {}, [&] { check = PrizeCheck::run(game, draw, defaultRules()); }), 20);
     long long progressCalls = 0;
-    const double withHook = best(3, [&] {
+    const Spread withHook = measure(Runs, {}, [&] {
         check = PrizeCheck::run(game, draw, defaultRules(), [&](long long, long long) {
             ++progressCalls;
             return true;
         });
     });
-    rate("prize check with the progress hook (best of 3)", n, withHook, 20);
+    rate("prize check with the progress hook", n, withHook, 20);
     betlist::setThreadCount(1);
-    const double single = seconds([&] { check = PrizeCheck::run(game, draw, defaultRules()); });
+    const Spread single = measure(Runs, {}, [&] { check = PrizeCheck::run(game, draw, defaultRules()); });
     betlist::setThreadCount(0);
     if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
     rate("prize check on one thread", n, single, 0);
@@ -176,7 +173,7 @@ int main() {
         const auto v = HitCheck::View::all(Side::Remaining, Order::ByHits);
         const long long rows = hits.rowCount(v);
         long long sum = 0;
-        const double t = seconds([&] {
+        const Spread t = measure(Runs, {}, [&] {
             for (long long r = rows - 40; r < rows; ++r) sum += hits.rowIdx(v, r);
         });
         within("last rows, remaining bets by hits", t, 0.05);
@@ -195,7 +192,7 @@ int main() {
         long long size = 0, calls = 0;
         bool same = true;
         std::vector<double> waited, onDisk;
-        for (int run = 0; run < 5 && (run == 0 || r.ok()); ++run) {
+        for (int run = 0; run < Runs && (run == 0 || r.ok()); ++run) {
             if (!r.path.isEmpty()) QFile::remove(r.path);
             const auto t0 = Clock::now();
             r = writePrizeRecord(dir.path(), when, QStringLiteral("zuhe"), *check, Order::ByHits,
@@ -233,8 +230,8 @@ int main() {
     if (!six.ok()) return 1;
     excludeEveryThird(*six.list);
     std::shared_ptr<const HitCheck> sixCheck;
-    const double sixTime = best(5, [&] { sixCheck = HitCheck::run(*six.list, draw); });
-    rate("six-number check, every six of 35 (best of 5)", six.list->size(), sixTime, 20);
+    const Spread sixTime = measure(Runs, {}, [&] { sixCheck = HitCheck::run(*six.list, draw); });
+    rate("six-number check, every six of 35", six.list->size(), sixTime, 20);
     within("first rows of the six-number check by hits",
            firstRows(*sixCheck, HitCheck::View::all(Side::Remaining, Order::ByHits)), 0.05);
 
