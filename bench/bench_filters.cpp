@@ -10,7 +10,8 @@
 //   whole game; the first page after a command <= 50 ms.
 // Today's SQLite list table is run on the 20 + 6 list as the reference the
 // engine is measured against (BENCH_SQL_FULL=1 runs it on the whole game too,
-// which takes minutes).
+// which takes minutes, five times over). Each time is the median of five
+// runs, each from the same list state.
 #include "bench/benchsupport.h"
 #include "bench/sqlref/sqlfilters.h"
 #include "bench/sqlref/sqllist.h"
@@ -40,6 +41,8 @@ using namespace benchsupport;
 
 namespace {
 
+constexpr int Runs = 5;
+
 std::vector<HistoryDraw> realHistory() {
     std::vector<HistoryDraw> out;
     const auto& all = testing_support::realTwoZoneHistory();
@@ -57,9 +60,9 @@ const Progress hook = [](long long, long long) {
 
 // What the window does after a command: the grid takes a copy of the list
 // and shows its first rows (a page of the remaining bets, each with its numbers).
-double firstPage(const list::StoredList& stored) {
+Spread firstPage(const list::StoredList& stored) {
     long long sum = 0;
-    const double s = seconds([&] {
+    const Spread s = measure(Runs, {}, [&] {
         const auto shown = stored.get()->copy();
         const auto v = betlist::BetList::View::ofRemaining();
         const long long rows = std::min<long long>(shown->rowCount(v), list::PageSize);
@@ -126,22 +129,34 @@ void engine(const char* label, const std::vector<int>& front, const std::vector<
     const long long n = stored->size();
     std::printf("  %lld bets\n", n);
     // The group template: every 23rd bet of the list and as many it does not hold.
-    {
-        std::vector<Bet> t;
-        for (long long i = 23; i <= n; i += 23) {
-            t.push_back(list::unpack(stored->get()->bet(i)));
-            Bet other = list::unpack(stored->get()->bet(i - 22));
-            other[0] += 1;
-            t.push_back(other);
-        }
-        groupTemplateOf(*stored)->build(list::betsSource(t));
+    std::vector<Bet> templ;
+    for (long long i = 23; i <= n; i += 23) {
+        templ.push_back(list::unpack(stored->get()->bet(i)));
+        Bet other = list::unpack(stored->get()->bet(i - 22));
+        other[0] += 1;
+        templ.push_back(other);
     }
-    double worstPage = firstPage(*stored);
-    double worstHistory = 0;
+    groupTemplateOf(*stored)->build(list::betsSource(templ));
+    // The slowest by median.
+    const auto worse = [](Spread& worst, const Spread& s) {
+        if (worst.runs == 0 || s.median > worst.median) worst = s;
+    };
+    Spread worstPage = firstPage(*stored);
+    Spread worstHistory;
     for (const Command& c : commands(draws, true)) {
-        stored->resetAll();
-        RunResult r;
-        const double s = seconds([&] { r = c.run(*stored); });
+        // A failed run's result is the one told; every run removes as many.
+        RunResult r, failed;
+        bool failedOnce = false;
+        long long removed = -1;
+        bool sameRemoved = true;
+        const Spread s = measure(Runs, [&] { stored->resetAll(); }, [&] {
+            r = c.run(*stored);
+            if (!r.ok() && !failedOnce) failed = r, failedOnce = true;
+            if (removed >= 0 && r.removed != removed) sameRemoved = false;
+            removed = r.removed;
+        });
+        if (failedOnce) r = failed;
+        check(c.name + ": every run removes as many", failedOnce || sameRemoved);
         if (!r.ok()) {
             std::printf("  %s failed: %s\n", c.name.c_str(), qPrintable(r.error));
             ++failures;
@@ -151,15 +166,18 @@ void engine(const char* label, const std::vector<int>& front, const std::vector<
         std::snprintf(share, sizeof share, " (removes %4.1f%%)", 100.0 * double(r.removed) / double(n));
         if (c.name.rfind("history", 0) == 0) {
             within(c.name + share, s, whole ? 2.0 : 0);
-            worstHistory = std::max(worstHistory, s);
+            worse(worstHistory, s);
         } else {
             rate(c.name + share, n, s, whole ? 20 : 0);
         }
-        worstPage = std::max(worstPage, firstPage(*stored));
+        worse(worstPage, firstPage(*stored));
     }
-    // The window's flag commands after a filter that removed a part.
-    stored->resetAll();
-    runNumberFilter(*stored, NumberFilterKind::Companion, {12, 5});
+    // The window's flag commands in turn after a filter that removed a part;
+    // each run replays the commands before it from the reset list.
+    const auto filtered = [&] {
+        stored->resetAll();
+        runNumberFilter(*stored, NumberFilterKind::Companion, {12, 5});
+    };
     const std::vector<std::pair<const char*, std::function<void()>>> flagCommands = {
         {"invert all", [&] { stored->invertAll(); }},
         {"invert the last filter", [&] { stored->invertLast(); }},
@@ -167,16 +185,28 @@ void engine(const char* label, const std::vector<int>& front, const std::vector<
         {"reset all", [&] { stored->resetAll(); }},
         {"exclude one bet by hand", [&] { stored->toggleManual(n / 2); }},
     };
-    for (const auto& [name, command] : flagCommands) {
-        within(name, seconds(command), whole ? 0.3 : 0);
-        worstPage = std::max(worstPage, firstPage(*stored));
+    for (size_t c = 0; c < flagCommands.size(); ++c) {
+        const Spread s = measure(
+            Runs,
+            [&] {
+                filtered();
+                for (size_t before = 0; before < c; ++before) flagCommands[before].second();
+            },
+            flagCommands[c].second);
+        within(flagCommands[c].first, s, whole ? 0.3 : 0);
+        worse(worstPage, firstPage(*stored));
     }
-    // The add of the remaining bets to the group template (a build of the template).
-    stored->resetAll();
-    runNumberFilter(*stored, NumberFilterKind::Companion, {12, 5});
-    TemplateAddResult add;
-    const double ta = seconds([&] { add = addToGroupTemplate(*stored, hook); });
-    if (!add.ok()) ++failures;
+    // The add of the remaining bets to the group template (a build of the
+    // template), each run onto the template as it was built above.
+    bool addedEvery = true;
+    const Spread ta = measure(
+        Runs,
+        [&] {
+            groupTemplateOf(*stored)->build(list::betsSource(templ));
+            filtered();
+        },
+        [&] { addedEvery = addToGroupTemplate(*stored, hook).ok() && addedEvery; });
+    if (!addedEvery) ++failures;
     rate("add the remaining bets to the group template", n, ta, 0);
     within("first page after any command (worst)", worstPage, 0.05);
     if (whole) within("history filters, the slowest level and zone", worstHistory, 2.0);
@@ -224,13 +254,11 @@ void sqlReference(const char* label, const std::vector<int>& front, const std::v
                                                                      (long long)draws.size());
                         }});
     for (const Run& r : runs) {
-        fresh();
-        RunResult res;
-        const double s = seconds([&] { res = r.run(); });
+        const Spread s = measure(Runs, fresh, [&] { r.run(); });
         if (r.name.rfind("history", 0) == 0)
-            line(r.name, s, "s", "", true);
+            within(r.name, s, 0);
         else
-            line(r.name, double(n) / s / 1e6, "M bets/s", "", true);
+            rate(r.name, n, s, 0);
     }
 }
 
@@ -240,7 +268,7 @@ int main() {
     layout = {62, 12};  // longer labels than the other benches
     if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
     const std::vector<HistoryDraw> draws = realHistory();
-    std::printf("list window filters; figures beside their goals (one run, %zu real draws)\n", draws.size());
+    std::printf("list window filters; figures beside their goals (median of %d runs, %zu real draws)\n", Runs, draws.size());
     engine("20 + 6", kFront20, kBack6, false, draws);
     engine("35 + 12, the whole game", pool(35), pool(12), true, draws);
     sqlReference("20 + 6", kFront20, kBack6, draws);
