@@ -45,30 +45,43 @@ using namespace digitpick::analysis;
 
 namespace {
 
+// Opens `w` afresh `runs` times, each run shown and painted once; each
+// window's result checked before the next run closes it, and the last after.
+benchsupport::Spread openWindow(AnalysisWindow w, const std::function<bool(QWidget*)>& check, int runs = 9) {
+    QWidget* win = nullptr;
+    auto verify = [&] {
+        if (win && !check(win)) {
+            std::fprintf(stderr, "window %d shows a wrong result\n", int(w));
+            std::abort();
+        }
+    };
+    const benchsupport::Spread s = benchsupport::measure(
+        runs,
+        [&] {
+            verify();
+            closeAnalysisWindow(w);
+            QApplication::processEvents();
+        },
+        [&] {
+            win = openAnalysisWindow(w, OpenHow::Rebuild);
+            if (!win) std::abort();
+            win->repaint();
+            QApplication::processEvents();
+        });
+    verify();
+    return s;
+}
+
+// The median of a pass's pages.
 double medianMs(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-// Opens `w` afresh `runs` times; each run shown and painted once.
-double openMs(AnalysisWindow w, const std::function<bool(QWidget*)>& check, int runs = 9) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        closeAnalysisWindow(w);
-        QApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
-        QWidget* win = openAnalysisWindow(w, OpenHow::Rebuild);
-        if (!win) std::abort();
-        win->repaint();
-        QApplication::processEvents();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (!check(win)) {
-            std::fprintf(stderr, "window %d shows a wrong result\n", int(w));
-            std::abort();
-        }
-    }
-    return medianMs(ms);
+// A spread of figures already in their unit, one a run.
+benchsupport::Spread spreadOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return benchsupport::Spread{v[v.size() / 2], v.front(), v.back(), int(v.size()), benchsupport::loadAverage()};
 }
 
 }  // namespace
@@ -108,25 +121,25 @@ int main(int argc, char** argv) {
     registerAnalysisWindows(nullptr);
     const int last = draws.back().digits[3];
 
-    std::printf("digitpick analysis windows over 4096 real draws (medians of 9 openings, offscreen; a loaded machine shows here)\n");
-    auto report = [](const char* what, double ms) {
-        benchsupport::line(what, ms, "ms", "< 100 ms", ms < 100);
+    std::printf("digitpick analysis windows over 4096 real draws (medians of 9 openings, of 5 scrolling passes, offscreen; a loaded machine shows here)\n");
+    auto report = [](const char* what, const benchsupport::Spread& s) {
+        benchsupport::line(what, s.median * 1e3, "ms", "< 100 ms", s.median * 1e3 < 100, &s, s.max * 1e3, s.min * 1e3);
     };
-    report("Frmpic (board, bars, grid of 4100 rows)", openMs(AnalysisWindow::Frmpic, [](QWidget* w) {
+    report("Frmpic (board, bars, grid of 4100 rows)", openWindow(AnalysisWindow::Frmpic, [](QWidget* w) {
                auto* b = qobject_cast<Frmpic*>(w);
                return b && b->board().draws == 4096 && b->model->gridRows() == 4100;
            }));
-    report("FrmJcsarr (parameter list, 42 columns)", openMs(AnalysisWindow::FrmJcsarr, [](QWidget* w) {
+    report("FrmJcsarr (parameter list, 42 columns)", openWindow(AnalysisWindow::FrmJcsarr, [](QWidget* w) {
                auto* l = qobject_cast<FrmJcsarr*>(w);
                return l && l->model->rowCount() == 4096 && l->model->columnCount() == 42;
            }));
-    report("FrmXg (pair table)", openMs(AnalysisWindow::FrmXg, [](QWidget* w) {
+    report("FrmXg (pair table)", openWindow(AnalysisWindow::FrmXg, [](QWidget* w) {
                auto* x = qobject_cast<FrmXg*>(w);
                return x && x->table().counts.total() == 4096LL * 10;
            }));
     for (int step : {0, 1}) {
         state().analysis.FollowStep = step;
-        report(step ? "FrmGs (jump table)" : "FrmGs (follow table)", openMs(AnalysisWindow::FrmGs, [step](QWidget* w) {
+        report(step ? "FrmGs (jump table)" : "FrmGs (follow table)", openWindow(AnalysisWindow::FrmGs, [step](QWidget* w) {
                    auto* g = qobject_cast<FrmGs*>(w);
                    return g && g->table().table.counts.total() == (4096LL - 1 - step) * 25;
                }));
@@ -134,17 +147,17 @@ int main(int argc, char** argv) {
     for (auto [w, name, strips] : {std::tuple{AnalysisWindow::Frmjo, "Frmjo (odd/even pulses)", 5},
                                    std::tuple{AnalysisWindow::Frmbm, "Frmbm (big/small pulses)", 5},
                                    std::tuple{AnalysisWindow::FrmSumjo, "FrmSumjo (sum parity pulses)", 1}})
-        report(name, openMs(w, [strips = strips](QWidget* win) {
+        report(name, openWindow(w, [strips = strips](QWidget* win) {
                    auto* c = qobject_cast<PulseChart*>(win);
                    return c && c->stripsShown() == strips;
                }));
     state().analysis.AnalysisColumn = QStringLiteral("fig3");
-    report("frm3Dtec (trend of fig3)", openMs(AnalysisWindow::frm3Dtec, [last](QWidget* w) {
+    report("frm3Dtec (trend of fig3)", openWindow(AnalysisWindow::frm3Dtec, [last](QWidget* w) {
                auto* t = qobject_cast<common::frm3Dtec*>(w);
                return t && t->shown().base == 3856 && t->shown().values.size() == 241 && t->shown().values.back() == last;
            }));
     state().analysis.AnalysisColumn = QStringLiteral("Sumnum");
-    report("frm3Dtj (distribution of Sumnum)", openMs(AnalysisWindow::frm3Dtj, [](QWidget* w) {
+    report("frm3Dtj (distribution of Sumnum)", openWindow(AnalysisWindow::frm3Dtj, [](QWidget* w) {
                auto* t = qobject_cast<common::frm3Dtj*>(w);
                if (!t) return false;
                long long n = 0;
@@ -168,21 +181,31 @@ int main(int argc, char** argv) {
     const int visibleCols = v->columnAt(v->viewport()->width() - 1) < 0 ? b->board().cols() - 1
                                                                           : v->columnAt(v->viewport()->width() - 1) - v->columnAt(0) + 1;
     const long long screen = (visibleRows + 1) * (visibleCols + 1) + visibleRows + visibleCols + 4;
-    calls = 0;
-    std::vector<double> pageMs;
+    // Five passes up the whole grid from its end, page by page; the cells
+    // are counted over the first, a pass's figure is its median page.
     QScrollBar* bar = v->verticalScrollBar();
+    long long cellsAsked = 0;
     int pages = 0;
-    for (int pos = bar->maximum(); pos >= 0 && pages < 200; pos -= std::max(1, bar->pageStep()), ++pages) {
-        QElapsedTimer t;
-        t.start();
-        bar->setValue(pos);
-        v->viewport()->repaint();
-        pageMs.push_back(double(t.nsecsElapsed()) / 1e6);
+    std::vector<double> passMs;
+    for (int pass = 0; pass < 5; ++pass) {
+        calls = 0;
+        std::vector<double> pageMs;
+        for (int pos = bar->maximum(); pos >= 0 && int(pageMs.size()) < 200; pos -= std::max(1, bar->pageStep())) {
+            QElapsedTimer t;
+            t.start();
+            bar->setValue(pos);
+            v->viewport()->repaint();
+            pageMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        if (pass == 0) cellsAsked = calls, pages = int(pageMs.size());
+        passMs.push_back(medianMs(pageMs));
     }
-    const double perPage = double(calls) / std::max(1, pages);
+    const double perPage = double(cellsAsked) / std::max(1, pages);
     benchsupport::line("board grid: cells asked for a page of scrolling", perPage, "cells", "<= 8 x screen",
                        perPage <= 8.0 * double(screen));
-    benchsupport::line("board grid: a page of scrolling (median)", medianMs(pageMs), "ms", "< 16 ms", medianMs(pageMs) < 16);
+    const benchsupport::Spread page = spreadOf(passMs);
+    benchsupport::line("board grid: a page of scrolling (median)", page.median, "ms", "< 16 ms", page.median < 16, &page,
+                       page.max, page.min);
     std::printf("  (a screen shows %lld cells; the whole grid has %lld)\n", screen, 4100LL * 56);
 
     for (auto w : {AnalysisWindow::Frmpic, AnalysisWindow::FrmJcsarr, AnalysisWindow::FrmXg, AnalysisWindow::FrmGs,

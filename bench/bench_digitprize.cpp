@@ -4,8 +4,8 @@
 // draw and two digits of the one before it, graded under the default rules
 // with and without a special number; then the first screen of the grid in
 // list order and ordered by prize, and the last screen of the prize order.
-// Goals: the check >= 200 M bets/s; a first screen <= 0.2 s. The counts per
-// level are checked against a plain count.
+// Goals: the check >= 200 M bets/s; a first screen <= 0.2 s; each figure the
+// median of five runs. The counts per level are checked against a plain count.
 #include "bench/benchsupport.h"
 #include "common/betlist/betlist.h"
 #include "common/betlist/generate.h"
@@ -15,6 +15,7 @@
 #include "tests/support/real_history.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -38,10 +39,10 @@ DigitDraw benchDraw() {
     return d;
 }
 
-// The rows a screen shows: forty, each with all its cells.
-double screen(const DigitPrizeCheck& c, const ClassCheck::View& v, long long first) {
+// The rows a screen shows: forty, each with all its cells; median of five.
+Spread screen(const DigitPrizeCheck& c, const ClassCheck::View& v, long long first) {
     long long sum = 0;
-    const double s = seconds([&] {
+    const Spread s = measure(5, {}, [&] {
         for (long long r = first; r < first + 40; ++r) {
             const long long idx = c.classes().rowIdx(v, r);
             if (idx <= 0) break;
@@ -73,14 +74,6 @@ std::map<QString, long long> plainCount(const betlist::BetList& list, const Digi
     return out;
 }
 
-template <typename F>
-double median(int runs, F&& f) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) t.push_back(seconds(f));
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -103,7 +96,9 @@ int main() {
         const RuleSet& rules = defaultRules(ruleKindOf(special));
         const char* kind = special ? "with a special number" : "without a special number";
         std::shared_ptr<const DigitPrizeCheck> c;
-        const double t = median(5, [&] { c = DigitPrizeCheck::run(list, draw, special, rules); });
+        // The last check is dropped before each run, so that no run times freeing one.
+        const Spread t =
+            measure(5, [&] { c.reset(); }, [&] { c = DigitPrizeCheck::run(list, draw, special, rules); });
         rate(std::string("check ") + kind + " (median of 5)", list.size(), t, 200);
         const std::map<QString, long long> want = plainCount(list, draw, special, rules);
         bool same = true;

@@ -7,7 +7,7 @@
 // own time; the whole replay is printed beside their sum, each step's time
 // in the replay beside its time by hand. Goal: the replay takes at most the
 // sum by hand plus a tenth (each step at its filter's own speed), median of
-// three runs from every bet remaining. The replay must leave exactly the
+// five runs from every bet remaining. The replay must leave exactly the
 // bets the run by hand leaves.
 // The draws are the newest 4096 of the real five-digit history, each made
 // seven digits long with the first two digits of the draw before it.
@@ -41,7 +41,7 @@ using digitpick::combos::StoredList;
 namespace {
 
 constexpr int kPositions = 7;
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
 void loadHistory() {
     const auto& real = testing_support::realDigitHistory();
