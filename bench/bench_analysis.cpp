@@ -293,32 +293,23 @@ int main(int argc, char** argv) {
             for (int kind = 0; kind < kWindows; ++kind) {
                 const std::string name = "BM_OpenWindow/" + std::to_string(kind) + "/" + std::to_string(size) +
                                          "/iterations:" + (size == 0 ? "10" : "5") + "/manual_time";
-                const auto it = reporter.ms.find(name);
-                if (it == reporter.ms.end()) continue;
-                const double goal = size == 0 ? 200 : 1000;
-                std::printf("  %-12s over %s: %8.1f ms, goal < %4.0f ms%s\n", kindName(kind),
-                            size == 0 ? "the 2796 real draws " : "32767 generated draws", it->second, goal,
-                            it->second < goal ? "" : "  (above goal)");
+                mostMs(reporter, name,
+                       std::string(kindName(kind)) + (size == 0 ? " over the 2796 real draws" : " over 32767 generated draws"),
+                       size == 0 ? 200 : 1000);
             }
         std::printf("\ntable windows (whole draw) and parameter list, load to shown (goals: real < 200 ms, 32767 draws < 1000 ms):\n");
         for (int size : {0, 32767})
             for (int kind = 0; kind < kTables; ++kind) {
                 const std::string name = "BM_OpenTable/" + std::to_string(kind) + "/" + std::to_string(size) +
                                          "/iterations:" + (size == 0 ? "10" : "5") + "/manual_time";
-                const auto it = reporter.ms.find(name);
-                if (it == reporter.ms.end()) continue;
-                const double goal = size == 0 ? 200 : 1000;
-                std::printf("  %-16s over %s: %8.1f ms, goal < %4.0f ms%s\n", tableName(kind),
-                            size == 0 ? "the 2796 real draws " : "32767 generated draws", it->second, goal,
-                            it->second < goal ? "" : "  (above goal)");
+                mostMs(reporter, name,
+                       std::string(tableName(kind)) + (size == 0 ? " over the 2796 real draws" : " over 32767 generated draws"),
+                       size == 0 ? 200 : 1000);
             }
         for (const auto& [name, label, goal] : {std::tuple<const char*, const char*, double>{
                                                     "BM_ListResort/iterations:10/manual_time", "re-sort", 200},
                                                 {"BM_ListExport/iterations:5/manual_time", "Print.xlsx copy", 1000}}) {
-            const auto it = reporter.ms.find(name);
-            if (it == reporter.ms.end()) continue;
-            std::printf("  FrmJcsarr %-16s over the real draws: %8.1f ms, goal < %4.0f ms%s\n", label, it->second, goal,
-                        it->second < goal ? "" : "  (above goal)");
+            mostMs(reporter, name, std::string("FrmJcsarr ") + label + " over the real draws", goal);
         }
         histories().clear();
     });

@@ -135,18 +135,13 @@ int main(int argc, char** argv) {
     return runWindowBenchmarks(argc, argv, [](const TimeReporter& reporter) {
         std::printf("\nnumber trend charts over the 2796 real draws:\n");
         for (int w = 0; w < 5; ++w) {
-            const auto it = reporter.ms.find("BM_OpenChart/" + std::to_string(w) + "/iterations:10/manual_time");
-            if (it == reporter.ms.end()) continue;
-            std::printf("  %-17s opened and drawn: %7.1f ms, goal < 200 ms%s\n", kWindowNames[w], it->second,
-                        it->second < 200 ? "" : "  (above goal)");
+            mostMs(reporter, "BM_OpenChart/" + std::to_string(w) + "/iterations:10/manual_time",
+                   std::string(kWindowNames[w]) + " opened and drawn", 200);
         }
         for (int t = 0; t < 6; ++t)
             for (int px : {1100, 1600}) {
-                const auto it = reporter.fps.find("BM_TurnChart/" + std::to_string(t) + "/" + std::to_string(px) +
-                                                  "/min_time:1.000");
-                if (it == reporter.fps.end()) continue;
-                std::printf("  frm3D %-8s %4d px, turning: %6.1f frames/s, goal >= 30%s\n", kTypeNames[t], px, it->second,
-                            it->second >= 30 ? "" : "  (below goal)");
+                leastFps(reporter, "BM_TurnChart/" + std::to_string(t) + "/" + std::to_string(px) + "/min_time:1.000",
+                         "frm3D " + std::string(kTypeNames[t]) + " " + std::to_string(px) + " px, turning", 30);
             }
     });
 }

@@ -104,12 +104,12 @@ int main(int argc, char** argv) {
         ->Iterations(5)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
+    initBenchmarks(argc, argv);
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
     for (const auto& [name, ms] : reporter.ms)
-        std::printf("\ndigitpick whole import of the real history text (newest 4096 kept): %.1f ms, goal < 500 ms%s\n", ms,
-                    ms < 500 ? "" : "  (above goal)");
+        mostMs(reporter, name, "digitpick whole import of the real history text (newest 4096 kept)", 500);
     benchmark::Shutdown();
-    return 0;
+    return printVerdict();
 }

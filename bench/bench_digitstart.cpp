@@ -107,13 +107,13 @@ int main(int argc, char** argv) {
     plat::ScriptedPrompter prompts;
     abortOnUnexpectedPrompt(prompts);
     plat::ScopedPrompter scoped(prompts);
-    benchmark::Initialize(&argc, argv);
+    initBenchmarks(argc, argv);
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
     for (const auto& [name, ms] : reporter.ms)
-        std::printf("\ndigitpick main window, created to shown over 4096 real draws: %.1f ms, goal < 300 ms%s\n", ms,
-                    ms < 300 ? "" : "  (above goal)");
+        mostMs(reporter, name, "digitpick main window, created to shown over 4096 real draws", 300);
     resetState();
     benchmark::Shutdown();
-    return 0;
+    return printVerdict();
 }

@@ -3,6 +3,7 @@
 // and 24 back drags: 14,451,360 bets), built and stored as the window's
 // list, >= 10 M bets/s; the largest rotation list the shipped wheels give
 // (中4保4 of 20 picks with 24 back picks, about 300,000 bets) in <= 0.1 s.
+#include "bench/benchsupport.h"
 #include "common/betlist/betlist.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
@@ -13,56 +14,52 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <memory>
 #include <string>
 
 using namespace zonepick;
-using Clock = std::chrono::steady_clock;
+using namespace benchsupport;
 
 namespace {
 
-int failures = 0;
-
-double seconds(const std::function<void()>& f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-void line(const std::string& what, long long n, double s, bool rate) {
-    const bool ok = rate ? double(n) / s >= 10e6 : s <= 0.1;
-    if (rate)
-        std::printf("  %-52s %10lld bets %8.3f M bets/s  goal >= 10 M/s %s\n", what.c_str(), n, double(n) / s / 1e6,
-                    ok ? "ok" : "BELOW GOAL");
-    else
-        std::printf("  %-52s %10lld bets %8.3f s          goal <= 0.1 s   %s\n", what.c_str(), n, s,
-                    ok ? "ok" : "BELOW GOAL");
-    if (!ok) ++failures;
-}
-
+// Built five times, each into a fresh file, as the window builds it; every
+// build must hold every bet of the source.
 void build(const char* what, const QString& table, const betlist::Source& source, bool rate) {
-    QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("filnum.mdb"));
-    plat::Database::create(path);
-    auto stored = list::openList(path, table);
+    std::unique_ptr<QTemporaryDir> dir;
+    std::shared_ptr<list::StoredList> stored;
     betlist::BuildResult r;
-    const double s = seconds([&] { r = stored->build(source, [](long long, long long) { return true; }); });
-    if (!r.ok() || r.count != source.total) {
-        std::printf("  %s: build failed: %s\n", what, qPrintable(r.error));
-        ++failures;
-        return;
-    }
-    line(what, r.count, s, rate);
+    bool whole = true;
+    QString error;
+    const Spread s = measure(
+        5,
+        [&] {
+            stored.reset();
+            dir = std::make_unique<QTemporaryDir>();
+            const QString path = QDir(dir->path()).filePath(QStringLiteral("filnum.mdb"));
+            plat::Database::create(path);
+            stored = list::openList(path, table);
+        },
+        [&] {
+            r = stored->build(source, [](long long, long long) { return true; });
+            if (!r.ok() || r.count != source.total) {
+                whole = false;
+                error = r.error;
+            }
+        });
+    check(std::string(what) + ": every bet built", whole, error.toStdString());
+    if (rate)
+        benchsupport::rate(what, source.total, s, 10);
+    else
+        within(what, s, 0.1);
 }
 
 }  // namespace
 
 int main() {
     if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
-    std::printf("list sources built as their windows load (one run)\n");
+    std::printf("list sources built as their windows load\n");
 
     sources::BankerDragPicks p;
     p.bankers = {36};
@@ -84,12 +81,10 @@ int main() {
     for (int n = 1; n <= 24; ++n) back.push_back(n);
     const auto fronts = sources::rotationFronts(rows, pool);
     if (fronts.fronts.empty()) {
-        std::printf("  no wheel 2044 beside %s\n", ZONEPICK_BUILD_DIR);
-        ++failures;
+        check("the wheel 2044 is shipped", false, ZONEPICK_BUILD_DIR);
     } else {
         build("rotation, 中4保4 of 20 picks, 24 back picks", QStringLiteral("zuheRote"),
               sources::rotationSource(fronts.fronts, sources::backPairs(back, 24)), false);
     }
-    std::printf("\n%s\n", failures ? "some figures are below their goals" : "every figure meets its goal");
-    return failures ? 1 : 0;
+    return printVerdict();
 }

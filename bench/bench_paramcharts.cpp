@@ -157,17 +157,13 @@ int main(int argc, char** argv) {
     return runWindowBenchmarks(argc, argv, [](const TimeReporter& reporter) {
         std::printf("\nparameter charts over the 2796 real draws (whole draw):\n");
         for (int w = 0; w < kWindows; ++w) {
-            const auto it = reporter.ms.find("BM_OpenParamChart/" + std::to_string(w) + "/iterations:10/manual_time");
-            if (it == reporter.ms.end()) continue;
-            std::printf("  %-9s opened and drawn: %7.1f ms, goal < 200 ms%s\n", kWindowNames[w], it->second,
-                        it->second < 200 ? "" : "  (above goal)");
+            mostMs(reporter, "BM_OpenParamChart/" + std::to_string(w) + "/iterations:10/manual_time",
+                   std::string(kWindowNames[w]) + " opened and drawn", 200);
         }
         const char* const activated[] = {"frm3Dtj on Zynum", "frm3Dtec on Zynum", "frm3Dtj on Znum"};
         for (int k = 0; k < 3; ++k) {
-            const auto it = reporter.ms.find("BM_Activate/" + std::to_string(k) + "/iterations:30/manual_time");
-            if (it == reporter.ms.end()) continue;
-            std::printf("  %-17s activated and drawn: %6.1f ms, goal < 50 ms%s\n", activated[k], it->second,
-                        it->second < 50 ? "" : "  (above goal)");
+            mostMs(reporter, "BM_Activate/" + std::to_string(k) + "/iterations:30/manual_time",
+                   std::string(activated[k]) + " activated and drawn", 50);
         }
     });
 }

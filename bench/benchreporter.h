@@ -1,9 +1,12 @@
 #pragma once
 // What the window and import benches share around Google Benchmark: the
 // reporter that keeps each run's figures for the summary after the console
-// table, an offscreen platform by default, and a prompter that stops the
-// bench on any box nobody expected.
+// table, five repetitions of every benchmark unless asked otherwise, the
+// figures against their goals in the table every bench ends with, an
+// offscreen platform by default, and a prompter that stops the bench on any
+// box nobody expected.
 
+#include "bench/benchsupport.h"
 #include "common/platform/prompter_scripted.h"
 
 #include <QApplication>
@@ -20,20 +23,75 @@
 
 namespace benchsupport {
 
-// Each run's adjusted real time (in the benchmark's unit) and its "fps"
-// counter where it has one, by benchmark name.
+// Each repetition's adjusted real time (in the benchmark's unit) and its
+// "fps" counter where it has one, by benchmark name; `ms` and `fps` hold the
+// medians.
 class TimeReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.iterations <= 0) continue;
-            ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-            if (const auto it = r.counters.find("fps"); it != r.counters.end()) fps[r.benchmark_name()] = it->second;
+            if (r.iterations <= 0 || r.run_type == Run::RT_Aggregate) continue;
+            const std::string name = r.benchmark_name();
+            times[name].push_back(r.GetAdjustedRealTime());
+            ms[name] = spread(times[name]).median;
+            if (const auto it = r.counters.find("fps"); it != r.counters.end()) {
+                rates[name].push_back(it->second);
+                fps[name] = spread(rates[name]).median;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    static Spread spread(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        Spread s;
+        s.runs = int(v.size());
+        if (v.empty()) return s;
+        s.min = v.front();
+        s.max = v.back();
+        const std::size_t n = v.size();
+        s.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+        s.load = loadAverage();
+        return s;
+    }
     std::map<std::string, double> ms, fps;
+    std::map<std::string, std::vector<double>> times, rates;
 };
+
+// A time of the benchmark `key`, in ms, against its most; a benchmark that
+// did not run (filtered out on the command line) gives no figure.
+inline void mostMs(const TimeReporter& r, const std::string& key, const std::string& what, double goal) {
+    const auto it = r.times.find(key);
+    if (it == r.times.end()) return;
+    const Spread s = TimeReporter::spread(it->second);
+    char g[32];
+    std::snprintf(g, sizeof g, "< %g ms", goal);
+    line(what, s.median, "ms", g, s.median < goal, &s, s.max, s.min);
+}
+
+// Frames a second of the benchmark `key` against their least.
+inline void leastFps(const TimeReporter& r, const std::string& key, const std::string& what, double goal) {
+    const auto it = r.rates.find(key);
+    if (it == r.rates.end()) return;
+    const Spread s = TimeReporter::spread(it->second);
+    char g[32];
+    std::snprintf(g, sizeof g, ">= %g /s", goal);
+    line(what, s.median, "frames/s", g, s.median >= goal, &s, s.min, s.max);
+}
+
+// Google Benchmark's own arguments, with five repetitions of every benchmark
+// unless the command line names a number.
+inline void initBenchmarks(int& argc, char**& argv) {
+    static std::vector<char*> args;
+    static char repetitions[] = "--benchmark_repetitions=5";
+    args.assign(argv, argv + argc);
+    bool given = false;
+    for (int i = 1; i < argc; ++i) given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    if (!given) args.push_back(repetitions);
+    args.push_back(nullptr);
+    argc = int(args.size()) - 1;
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+}
 
 // Windows are drawn offscreen unless a platform was chosen.
 inline void preferOffscreen() {
@@ -46,12 +104,12 @@ inline void preferOffscreen() {
 inline int runWindowBenchmarks(int argc, char** argv, const std::function<void(const TimeReporter&)>& summary) {
     preferOffscreen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initBenchmarks(argc, argv);
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     summary(reporter);
     benchmark::Shutdown();
-    return 0;
+    return printVerdict();
 }
 
 // Any box shown while the bench runs means the step did not go as it should.
