@@ -431,21 +431,21 @@ PointGroup projectiveLineGroup(int v, int q) {
     return generatedGroup(v, {shift, scale, flip}, "PSL2(" + std::to_string(q) + ")" + fixedSuffix(v, q + 1), 200000);
 }
 
-PointGroup groupFromSpec(int v, const std::string& spec) {
-    auto bad = [&]() { return std::invalid_argument("bad group " + spec); };
-    // The number at spec[i..]; i moves past it.
+PointGroup groupFromName(int v, const std::string& text) {
+    auto bad = [&]() { return std::invalid_argument("bad group " + text); };
+    // The number at text[i..]; i moves past it.
     auto number = [&](std::size_t& i) {
         std::size_t j = i;
-        while (j < spec.size() && spec[j] >= '0' && spec[j] <= '9') ++j;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
         if (j == i || j - i > 6) throw bad();
-        int n = std::stoi(spec.substr(i, j - i));
+        int n = std::stoi(text.substr(i, j - i));
         i = j;
         return n;
     };
     std::size_t i = 0;
     auto starts = [&](const char* word) {
         const std::string w = word;
-        if (spec.compare(0, w.size(), w) != 0) return false;
+        if (text.compare(0, w.size(), w) != 0) return false;
         i = w.size();
         return true;
     };
@@ -453,30 +453,30 @@ PointGroup groupFromSpec(int v, const std::string& spec) {
         std::vector<std::vector<int>> gens(1);
         for (;;) {
             gens.back().push_back(number(i));
-            if (i == spec.size()) break;
-            if (spec[i] == '/') gens.emplace_back();
-            else if (spec[i] != ',') throw bad();
+            if (i == text.size()) break;
+            if (text[i] == '/') gens.emplace_back();
+            else if (text[i] != ',') throw bad();
             ++i;
         }
-        return generatedGroup(v, gens, spec);
+        return generatedGroup(v, gens, text);
     }
     PointGroup g;
     if (starts("AGL")) {
         const int q = number(i);
         int order = q - 1;
-        if (i < spec.size() && spec[i] == '_') order = number(++i);
-        if (i != spec.size()) throw bad();
+        if (i < text.size() && text[i] == '_') order = number(++i);
+        if (i != text.size()) throw bad();
         g = affineGroup(v, q, order);
     } else if (starts("PSL")) {
         const int q = number(i);
-        if (i != spec.size()) throw bad();
+        if (i != text.size()) throw bad();
         g = projectiveLineGroup(v, q);
     } else if (starts("Z")) {
         const int m = number(i);
         int cycles = 0, mult = 1;
-        if (i < spec.size() && spec[i] == '^') cycles = number(++i);
-        if (i < spec.size() && spec[i] == 'x') mult = number(++i);
-        if (i != spec.size() || cycles * m > v) throw bad();
+        if (i < text.size() && text[i] == '^') cycles = number(++i);
+        if (i < text.size() && text[i] == 'x') mult = number(++i);
+        if (i != text.size() || cycles * m > v) throw bad();
         g = cyclicGroup(v, m, mult, cycles);
     } else {
         throw bad();

@@ -97,7 +97,7 @@ PointGroup projectiveLineGroup(int v, int q);
 //   perms:P/P/...                generatedGroup of the permutations P, each
 //                                the images of 0..v-1 separated by commas
 // Throws std::invalid_argument on anything else.
-PointGroup groupFromSpec(int v, const std::string& spec);
+PointGroup groupFromName(int v, const std::string& text);
 
 // The smallest wheel found among those the group maps onto themselves.
 std::vector<Mask> searchInvariantWheel(const Problem& pr, const PointGroup& group, std::uint64_t seed,

@@ -3,7 +3,7 @@
 //
 //   wheelgen [--out DIR] [--seed N] [--threads N] [--effort F] [--tries N]
 //            [--method weighted|anneal|rowweight] [--steps N] [--stop-at ROWS]
-//            [--report N] [--no-groups] [--group SPEC]... [--small-groups] [--only NAME]...
+//            [--report N] [--no-groups] [--group GROUP]... [--small-groups] [--only NAME]...
 //            [--start FILE]... [--exchange] [--exchange-moves N] [--exchange-drop R]
 //            [--exchange-plateau R] [--exchange-every N] [--exchange-report N]
 //            [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]
@@ -38,7 +38,7 @@
 // --method rowweight makes every plain search (and, under a group, every
 // search of round 3) the row-weighting search of rowweight.h; --steps gives
 // its step budget outright, --stop-at ROWS ends a search at a wheel that small
-// and --no-groups leaves round 3 out. --group SPEC (groupFromSpec in
+// and --no-groups leaves round 3 out. --group GROUP (groupFromName in
 // search.h) makes round 3 search under the named groups instead of the
 // cycles, for every selected design, start wheels included; with
 // --group-start the row weighting under each group begins from the start
@@ -150,7 +150,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: wheelgen [--out DIR] [--seed N] [--threads N] [--effort F] [--tries N]\n"
                  "                [--method weighted|anneal|rowweight] [--steps N] [--stop-at ROWS]\n"
-                 "                [--report N] [--no-groups] [--group SPEC]... [--small-groups] [--only NAME]...\n"
+                 "                [--report N] [--no-groups] [--group GROUP]... [--small-groups] [--only NAME]...\n"
                  "                [--start FILE]... [--exchange] [--exchange-moves N] [--exchange-drop R]\n"
                  "                [--exchange-plateau R] [--exchange-every N] [--exchange-report N]\n"
                  "                [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]\n"
@@ -200,7 +200,7 @@ public:
         rwReport_ = reportEvery;
     }
     void setNoGroups() { noGroups_ = true; }
-    void addGroup(const std::string& spec) { groupSpecs_.push_back(spec); }
+    void addGroup(const std::string& name) { groupNames_.push_back(name); }
     void setTuranStart() { turanStart_ = true; }
     void setConstructionStart() { constructionStart_ = true; }
     void setGroupStart() { groupStart_ = true; }
@@ -227,9 +227,9 @@ public:
         // Groups named on the command line replace the cycles below, for
         // every selected design, start wheels included.
         for (DesignJob* j : all)
-            for (std::size_t g = 0; g < groupSpecs_.size(); ++g) tasks.push_back({j, 0, {}, "", 0, true, static_cast<int>(g)});
+            for (std::size_t g = 0; g < groupNames_.size(); ++g) tasks.push_back({j, 0, {}, "", 0, true, static_cast<int>(g)});
         for (DesignJob* j : all) {
-            if (noGroups_ || !groupSpecs_.empty()) break;
+            if (noGroups_ || !groupNames_.empty()) break;
             // Coverings, and lotto designs of 40 rows and more: small lotto
             // designs gained next to nothing from it. A start wheel is taken
             // as it stands.
@@ -243,7 +243,7 @@ public:
         // while the search still moves through fewer of them. They gave the
         // smaller L(18,5,4,3) and L(19,5,4,3); only on request, with the
         // whole step budget.
-        if (smallGroups_ && !noGroups_ && groupSpecs_.empty())
+        if (smallGroups_ && !noGroups_ && groupNames_.empty())
             for (DesignJob* j : all) {
                 if (!j->start.blocks.empty()) continue;
                 if (j->best.blocks.size() <= boundOf(j->d) || boundOf(j->d) < 8 || j->d.v < 9) continue;
@@ -298,7 +298,7 @@ private:
         std::string how;
         int cycles = 0;       // 0: as many as fit
         bool full = false;    // the whole step budget instead of a sixth
-        int spec = -1;        // a group of --group (its place there) instead of the cycles
+        int group = -1;       // a group of --group (its place there) instead of the cycles
     };
 
     // Cycle lengths of the groups tried on v points: cycles of length m >= 4
@@ -339,9 +339,9 @@ private:
         const Design& d = t.job->d;
         const Design s = searchOrientation(d);
         auto t0 = std::chrono::steady_clock::now();
-        const PointGroup g = t.spec >= 0 ? groupFromSpec(d.v, groupSpecs_[static_cast<std::size_t>(t.spec)])
+        const PointGroup g = t.group >= 0 ? groupFromName(d.v, groupNames_[static_cast<std::size_t>(t.group)])
                                          : cyclicGroup(d.v, t.cycle, 1, t.cycles);
-        const std::uint64_t taskSeed = t.spec >= 0 ? seed_ + 1000u * static_cast<std::uint64_t>(t.spec + 1)
+        const std::uint64_t taskSeed = t.group >= 0 ? seed_ + 1000u * static_cast<std::uint64_t>(t.group + 1)
                                                    : seed_ + static_cast<std::uint64_t>(t.cycle) + 100u * static_cast<std::uint64_t>(t.cycles);
         std::vector<Mask> sym, polished;
         if (method_ == Method::RowWeight) {
@@ -595,7 +595,7 @@ private:
     bool constructionStart_ = false;
     bool groupStart_ = false;
     bool noGroups_ = false;
-    std::vector<std::string> groupSpecs_;
+    std::vector<std::string> groupNames_;
     std::uint64_t rwSteps_ = 0, rwReport_ = 0;
     std::size_t rwStop_ = 0;
     ExchangeEffort exchangeEffort_;
@@ -726,7 +726,7 @@ int main(int argc, char** argv) {
     if (noGroups) gen.setNoGroups();
     for (const std::string& g : groups) {
         try {
-            for (const WheelTable& t : tables) groupFromSpec(t.freeV(), g);
+            for (const WheelTable& t : tables) groupFromName(t.freeV(), g);
         } catch (const std::invalid_argument& e) {
             std::fprintf(stderr, "wheelgen: %s\n", e.what());
             return 2;

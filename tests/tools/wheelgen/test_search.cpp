@@ -195,9 +195,9 @@ TEST(WheelSearch, AffineAndProjectiveGroupsAreTheGroupsTheyName) {
         for (const auto& p : agl8.perms) EXPECT_TRUE(wheel.count(applyPerm(p, b)));
 }
 
-TEST(WheelSearch, GroupSpecsNameTheGroupsOfTheOptions) {
+TEST(WheelSearch, GroupNamesNameTheGroupsOfTheOptions) {
     struct Case {
-        const char* spec;
+        const char* name;
         PointGroup same;
     } cases[] = {
         {"Z20", cyclicGroup(20, 20)},
@@ -209,19 +209,19 @@ TEST(WheelSearch, GroupSpecsNameTheGroupsOfTheOptions) {
         {"PSL17", projectiveLineGroup(20, 17)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        PointGroup g = groupFromSpec(20, c.spec);
+        SCOPED_TRACE(c.name);
+        PointGroup g = groupFromName(20, c.name);
         EXPECT_EQ(g.name, c.same.name);
         EXPECT_EQ(std::set<std::vector<int>>(g.perms.begin(), g.perms.end()),
                   std::set<std::vector<int>>(c.same.perms.begin(), c.same.perms.end()));
     }
     // Z10 x Z2 on two 10-cycles, given by its generators.
-    PointGroup g = groupFromSpec(20, "perms:1,2,3,4,5,6,7,8,9,0,11,12,13,14,15,16,17,18,19,10/"
+    PointGroup g = groupFromName(20, "perms:1,2,3,4,5,6,7,8,9,0,11,12,13,14,15,16,17,18,19,10/"
                                      "10,11,12,13,14,15,16,17,18,19,0,1,2,3,4,5,6,7,8,9");
     EXPECT_EQ(g.perms.size(), 20u);
     for (const char* bad : {"", "Z", "Z21", "Z5^5", "Z4x", "Y4", "AGL12", "AGL13_5", "perms:1,0", "perms:1,0,2,/0,1,2",
                             "Z20 "})
-        EXPECT_THROW(groupFromSpec(20, bad), std::invalid_argument) << bad;
+        EXPECT_THROW(groupFromName(20, bad), std::invalid_argument) << bad;
 }
 
 TEST(WheelSearch, FamilyCoverHoldsEveryMemberAndMakesALottoWheel) {

@@ -315,7 +315,7 @@ protected:
             testing_support::markBets(*d->list, marks);
         }
     }
-    static ParamFilterSpec spec(M m, int zone, bool keep, const char* low, const char* high) {
+    static ParamFilterSpec step(M m, int zone, bool keep, const char* low, const char* high) {
         ParamFilterSpec s;
         s.value.member = m;
         s.value.zone = zone;
@@ -338,26 +338,26 @@ protected:
     // bet, a position with its parity step, a value list, the custom
     // interval's list mode (excluded bets count as 0), the whole draw.
     static std::vector<ParamFilterSpec> members(bool keep) {
-        std::vector<ParamFilterSpec> out{spec(M::Sum, 1, keep, "60", "100"), spec(M::SumLastDigit, 1, keep, "2", "6"),
-                                         spec(M::Position2, 1, keep, "3", "9"), spec(M::AcValue, 3, keep, "6", "9"),
-                                         spec(M::SameLastDigitCount, 3, keep, "0", "1"),
-                                         spec(M::OmissionSpread, 3, keep, "2", "7")};
+        std::vector<ParamFilterSpec> out{step(M::Sum, 1, keep, "60", "100"), step(M::SumLastDigit, 1, keep, "2", "6"),
+                                         step(M::Position2, 1, keep, "3", "9"), step(M::AcValue, 3, keep, "6", "9"),
+                                         step(M::SameLastDigitCount, 3, keep, "0", "1"),
+                                         step(M::OmissionSpread, 3, keep, "2", "7")};
         out[2].even = false;  // an even second number fails its parity step
-        ParamFilterSpec listed = spec(M::EvenCount, 1, keep, "", "");
+        ParamFilterSpec listed = step(M::EvenCount, 1, keep, "", "");
         listed.value.mostProbable = true;
         listed.list = QStringLiteral("1 3");
         out.push_back(listed);
-        ParamFilterSpec custom = spec(M::CustomInterval, 1, keep, "1", "2");
+        ParamFilterSpec custom = step(M::CustomInterval, 1, keep, "1", "2");
         custom.value.mostProbable = true;
         out.push_back(custom);
         return out;
     }
-    static IntegratedSpec asked(bool keep, bool andLogic, int tolerance, const std::vector<ParamFilterSpec>& specs) {
+    static IntegratedSpec asked(bool keep, bool andLogic, int tolerance, const std::vector<ParamFilterSpec>& steps) {
         IntegratedSpec a;
         a.keep = keep;
         a.andLogic = andLogic;
         a.tolerance = tolerance;
-        for (const ParamFilterSpec& s : specs) a.members.push_back(s.value.member);
+        for (const ParamFilterSpec& s : steps) a.members.push_back(s.value.member);
         return a;
     }
     ListDb onePass, byMember;
@@ -369,10 +369,10 @@ TEST_F(IntegratedOnePass, LandsWhatCountingMemberByMemberLands) {
         for (bool andLogic : {true, false})
             for (int tolerance : {0, 2}) {
                 SCOPED_TRACE(testing::Message() << "keep " << keep << " and " << andLogic << " t " << tolerance);
-                const std::vector<ParamFilterSpec> specs = members(integratedKeepMode(keep, andLogic));
-                const IntegratedSpec a = asked(keep, andLogic, tolerance, specs);
+                const std::vector<ParamFilterSpec> steps = members(integratedKeepMode(keep, andLogic));
+                const IntegratedSpec a = asked(keep, andLogic, tolerance, steps);
                 auto specOfMember = [&](M m) {
-                    for (const ParamFilterSpec& s : specs)
+                    for (const ParamFilterSpec& s : steps)
                         if (s.value.member == m) return s;
                     ADD_FAILURE() << "no such member " << int(m);
                     return ParamFilterSpec{};
@@ -404,12 +404,12 @@ TEST_F(IntegratedOnePass, LandsWhatCountingMemberByMemberLands) {
 // to the remaining bets and, for a member that counts every bet, to the
 // removed ones too.
 TEST_F(IntegratedOnePass, EachBetGoesByItsPlainCountWithEveryReason) {
-    const std::vector<ParamFilterSpec> specs = {spec(M::Sum, 1, true, "60", "100"), spec(M::BigCount, 3, true, "2", "4"),
-                                                spec(M::AcValue, 3, true, "7", "9"),
-                                                spec(M::ConsecutiveCount, 3, true, "0", "1")};
-    const IntegratedSpec a = asked(true, true, 1, specs);
+    const std::vector<ParamFilterSpec> steps = {step(M::Sum, 1, true, "60", "100"), step(M::BigCount, 3, true, "2", "4"),
+                                                step(M::AcValue, 3, true, "7", "9"),
+                                                step(M::ConsecutiveCount, 3, true, "0", "1")};
+    const IntegratedSpec a = asked(true, true, 1, steps);
     const RunResult r = runIntegratedFilter(*onePass.list, a, [&](M m) {
-        for (const ParamFilterSpec& s : specs)
+        for (const ParamFilterSpec& s : steps)
             if (s.value.member == m) return s;
         return ParamFilterSpec{};
     });
@@ -419,7 +419,7 @@ TEST_F(IntegratedOnePass, EachBetGoesByItsPlainCountWithEveryReason) {
         const bool before = i % 7 == 0;
         QString reason = before ? QStringLiteral("手工删除") : QString();
         int misses = 0;
-        for (const ParamFilterSpec& s : specs) {
+        for (const ParamFilterSpec& s : steps) {
             const bool all = paramInfo(s.value.member).misses == MissScope::All;
             if (before && !all) continue;
             const int v = ParamEvaluator(s.value).value(onePass.l().bet(i));
