@@ -62,6 +62,16 @@ inline std::size_t rankOf(std::uint64_t g) {
     return r;
 }
 
+// sub[p] is the subset of `mask` (n numbers, at most 8) that the bits of p
+// pick from its numbers in order.
+inline void everySubset(std::uint64_t mask, int n, std::uint64_t* sub) {
+    std::uint64_t bit[8];
+    int j = 0;
+    for (std::uint64_t x = mask; x; x &= x - 1) bit[j++] = x & (~x + 1);
+    sub[0] = 0;
+    for (int p = 1; p < (1 << n); ++p) sub[p] = sub[p & (p - 1)] | bit[std::countr_zero(unsigned(p))];
+}
+
 // Calls f(g) for every subset g of `mask` (up to 8 numbers) of at least
 // `least` numbers, larger subsets first.
 template <typename F>
@@ -76,11 +86,8 @@ inline void subsetsOf(std::uint64_t mask, int least, F&& f) {
             for (std::uint64_t x = mask; x; x &= x - 1) f(mask & ~(x & (~x + 1)));
         return;
     }
-    std::uint64_t bit[8], sub[256];
-    int j = 0;
-    for (std::uint64_t x = mask; x; x &= x - 1) bit[j++] = x & (~x + 1);
-    sub[0] = 0;
-    for (int p = 1; p < (1 << n); ++p) sub[p] = sub[p & (p - 1)] | bit[std::countr_zero(unsigned(p))];
+    std::uint64_t sub[256];
+    everySubset(mask, n, sub);
     const std::uint8_t* pat = kSubsets.patterns[n];
     for (int i = 0, e = kSubsets.first[n][least]; i < e; ++i) f(sub[pat[i]]);
 }
@@ -95,11 +102,8 @@ inline void subsetsOfSize(std::uint64_t mask, int k, F&& f) {
         for (std::uint64_t x = mask; x; x &= x - 1) f(mask & ~(x & (~x + 1)));
         return;
     }
-    std::uint64_t bit[8], sub[256];
-    int j = 0;
-    for (std::uint64_t x = mask; x; x &= x - 1) bit[j++] = x & (~x + 1);
-    sub[0] = 0;
-    for (int p = 1; p < (1 << n); ++p) sub[p] = sub[p & (p - 1)] | bit[std::countr_zero(unsigned(p))];
+    std::uint64_t sub[256];
+    everySubset(mask, n, sub);
     const std::uint8_t* pat = kSubsets.patterns[n];
     for (int i = kSubsets.first[n][k + 1], e = kSubsets.first[n][k]; i < e; ++i) f(sub[pat[i]]);
 }
