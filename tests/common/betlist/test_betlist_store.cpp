@@ -18,9 +18,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <csignal>
+#include <memory>
 #include <thread>
 
 using namespace betlist;
@@ -514,15 +516,22 @@ TEST(BetListKill, Child) {
     // Killed that many microseconds into the copy of the log into the file.
     const QString copyKill = qEnvironmentVariable("BETLIST_CHILD_COPY_US");
     auto db = plat::Database::open(path);
-    Store::setWriteHook([at, copyKill](int row) {
+    // The copy's length is printed with "copied", so the parent can aim its
+    // later kills at the copy this machine really does.
+    auto copyStart = std::make_shared<std::chrono::steady_clock::time_point>();
+    Store::setWriteHook([at, copyKill, copyStart](int row) {
         if (at != 0 && row == at) std::raise(SIGKILL);
-        if (row == -2 && !copyKill.isEmpty())
-            std::thread([us = copyKill.toLongLong()] {
-                std::this_thread::sleep_for(std::chrono::microseconds(us));
-                std::raise(SIGKILL);
-            }).detach();
+        if (row == -2) {
+            *copyStart = std::chrono::steady_clock::now();
+            if (!copyKill.isEmpty())
+                std::thread([us = copyKill.toLongLong()] {
+                    std::this_thread::sleep_for(std::chrono::microseconds(us));
+                    std::raise(SIGKILL);
+                }).detach();
+        }
         if (row == -3) {
-            std::printf("copied\n");
+            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - *copyStart);
+            std::printf("copied %lld\n", (long long)us.count());
             std::fflush(stdout);
         }
     });
@@ -710,12 +719,17 @@ TEST(BetListKill, KilledDuringTheCopyLosesNothing) {
             copy = std::chrono::duration<double>(end - start).count();
             Store::setWriteHook({});
         }
-        int inside = 0;
-        const int runs = 6;
-        for (int run = 0; run < runs; ++run) {
+        // The copy in a child can be much shorter than the one measured here
+        // (a loaded machine, a disk whose syncs vary): a child whose kill came
+        // after its copy tells how long the copy took, and the next kills aim
+        // inside that, until one lands inside or the runs run out.
+        int inside = 0, runs = 0;
+        const int least = 6, most = 30;
+        for (; runs < most && (runs < least || inside == 0); ++runs) {
             // Spread over the first four fifths of the copy: the kill needs a
             // moment to land.
-            const long long us = (long long)(copy * 1e6 * 0.8 * (run + 0.5) / runs);
+            const int slot = runs % least;
+            const long long us = (long long)(copy * 1e6 * 0.8 * (slot + 0.5) / least);
             SCOPED_TRACE(::testing::Message() << "killed " << us << " us into a copy of about " << copy * 1e6 << " us");
             TempDb t;
             addOtherTables(*t.db);
@@ -723,7 +737,13 @@ TEST(BetListKill, KilledDuringTheCopyLosesNothing) {
             killBase(*t.db);
             t.db.reset();
             const QByteArray out = waitCrashed(startChild(t.path, QString::fromLatin1(op), 0, true, us));
-            inside += !out.contains("copied");
+            const int at = out.indexOf("copied ");
+            if (at < 0) {
+                ++inside;
+            } else {
+                const long long took = out.mid(at + 7).split('\n').front().trimmed().toLongLong();
+                if (took > 0) copy = std::min(copy, took * 1e-6);
+            }
             t.reopen();
             EXPECT_EQ(t.db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
             auto back = Store::load(*t.db, kT);
