@@ -282,7 +282,8 @@ TEST_F(ToolbarFrameTest, AListRunningKeepsItsWindowUntilItEnds) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(first);
     }
-    QTest::qWait(300);
+    // A loaded machine may take a while to get to the queued rebuild.
+    for (int waited = 0; first && waited < 10000; waited += 20) QTest::qWait(20);
     EXPECT_FALSE(first);  // rebuilt once the run ended
     EXPECT_EQ(lists().size(), 1u);
 }
