@@ -62,14 +62,14 @@ inline std::size_t rankOf(std::uint64_t g) {
     return r;
 }
 
-// sub[p] is the subset of `mask` (n numbers, at most 8) that the bits of p
+// sub[p] is the subset of `mask` (at most 8 numbers) that the bits of p
 // pick from its numbers in order.
-inline void everySubset(std::uint64_t mask, int n, std::uint64_t* sub) {
+inline void everySubset(std::uint64_t mask, std::uint64_t* sub) {
     std::uint64_t bit[8];
     int j = 0;
     for (std::uint64_t x = mask; x; x &= x - 1) bit[j++] = x & (~x + 1);
     sub[0] = 0;
-    for (int p = 1; p < (1 << n); ++p) sub[p] = sub[p & (p - 1)] | bit[std::countr_zero(unsigned(p))];
+    for (int p = 1; p < (1 << j); ++p) sub[p] = sub[p & (p - 1)] | bit[std::countr_zero(unsigned(p))];
 }
 
 // Calls f(g) for every subset g of `mask` (up to 8 numbers) of at least
@@ -87,7 +87,7 @@ inline void subsetsOf(std::uint64_t mask, int least, F&& f) {
         return;
     }
     std::uint64_t sub[256];
-    everySubset(mask, n, sub);
+    everySubset(mask, sub);
     const std::uint8_t* pat = kSubsets.patterns[n];
     for (int i = 0, e = kSubsets.first[n][least]; i < e; ++i) f(sub[pat[i]]);
 }
@@ -103,9 +103,27 @@ inline void subsetsOfSize(std::uint64_t mask, int k, F&& f) {
         return;
     }
     std::uint64_t sub[256];
-    everySubset(mask, n, sub);
+    everySubset(mask, sub);
     const std::uint8_t* pat = kSubsets.patterns[n];
     for (int i = kSubsets.first[n][k + 1], e = kSubsets.first[n][k]; i < e; ++i) f(sub[pat[i]]);
+}
+
+// The draws a stored history source carries, in the order it holds them;
+// the count is written and checked by the source itself.
+void writeDraws(QDataStream& s, const std::vector<Draw>& draws) {
+    for (const Draw& d : draws) s << qint32(d.issue) << quint64(d.numbers);
+}
+
+std::vector<Draw> readDraws(QDataStream& s, quint32 n) {
+    std::vector<Draw> draws(n);
+    for (Draw& d : draws) {
+        qint32 issue = 0;
+        quint64 nums = 0;
+        s >> issue >> nums;
+        d.issue = issue;
+        d.numbers = nums;
+    }
+    return draws;
 }
 
 }  // namespace
@@ -811,7 +829,7 @@ QByteArray HistoryValues::save() const {
     QDataStream s(&out, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
     s << quint32(1) << qint32(zone_) << shape_.save() << quint32(draws_.size());
-    for (const Draw& d : draws_) s << qint32(d.issue) << quint64(d.numbers);
+    writeDraws(s, draws_);
     return out;
 }
 
@@ -824,14 +842,7 @@ std::shared_ptr<const ValueSource> HistoryValues::load(const QByteArray& data) {
     s >> version >> zone >> shapeData >> n;
     const auto shape = Shape::load(shapeData);
     if (s.status() != QDataStream::Ok || version != 1 || zone < 1 || zone > 3 || !shape || n > 1000000) return nullptr;
-    std::vector<Draw> draws(n);
-    for (Draw& d : draws) {
-        qint32 issue = 0;
-        quint64 nums = 0;
-        s >> issue >> nums;
-        d.issue = issue;
-        d.numbers = nums;
-    }
+    std::vector<Draw> draws = readDraws(s, n);
     if (s.status() != QDataStream::Ok || !s.atEnd()) return nullptr;
     return std::make_shared<HistoryValues>(*shape, Zone(zone), std::move(draws));
 }
@@ -872,7 +883,7 @@ QByteArray HistoryReasons::save() const {
     QDataStream s(&out, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
     s << quint32(1) << qint32(zone_) << qint32(threshold_) << shape_.save() << quint32(draws_.size());
-    for (const Draw& d : draws_) s << qint32(d.issue) << quint64(d.numbers);
+    writeDraws(s, draws_);
     return out;
 }
 
@@ -887,14 +898,7 @@ std::shared_ptr<const ReasonSource> HistoryReasons::load(const QByteArray& data)
     if (s.status() != QDataStream::Ok || version != 1 || zone < 1 || zone > 3 || !shape || threshold < 1 ||
         threshold > MaxPlaces || n == 0 || n > 1000000 || n >= HistoryIndex::MaxDraws)
         return nullptr;
-    std::vector<Draw> draws(n);
-    for (Draw& d : draws) {
-        qint32 issue = 0;
-        quint64 nums = 0;
-        s >> issue >> nums;
-        d.issue = issue;
-        d.numbers = nums;
-    }
+    std::vector<Draw> draws = readDraws(s, n);
     if (s.status() != QDataStream::Ok || !s.atEnd()) return nullptr;
     return std::make_shared<HistoryReasons>(*shape, Zone(zone), threshold, std::move(draws));
 }
