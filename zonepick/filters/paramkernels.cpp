@@ -126,6 +126,15 @@ void MemberKernel::fallback(const Packed* bets, std::uint64_t which, int* out) c
     }
 }
 
+inline std::uint64_t MemberKernel::Tables::numbers(Packed b, unsigned& over) const {
+    std::uint64_t set = 0;
+    for (int k = 0; k < 7; ++k) {
+        set |= bit[size_t(k)][at(b, k)];
+        over |= big[size_t(k)][at(b, k)];
+    }
+    return set;
+}
+
 void MemberKernel::direct(const Packed* bets, std::uint32_t n, int* out) const {
     const Tables& t = *t_;
     const int count = n_;
@@ -146,12 +155,8 @@ void MemberKernel::direct(const Packed* bets, std::uint32_t n, int* out) const {
         const bool rising = kind_ == Kind::AcRising;
         for (std::uint32_t i = 0; i < n; ++i) {
             const Packed b = bets[i];
-            std::uint64_t set = 0;
             unsigned big = 0;
-            for (int k = 0; k < 7; ++k) {
-                set |= t.bit[size_t(k)][at(b, k)];
-                big |= t.big[size_t(k)][at(b, k)];
-            }
+            const std::uint64_t set = t.numbers(b, big);
             std::uint64_t diffs = 0;
             for (int k = 0; k < 7; ++k) diffs |= set >> t.shift[size_t(k)][at(b, k)];
             int distinct = ones(diffs & ~std::uint64_t{1});
@@ -174,12 +179,8 @@ void MemberKernel::direct(const Packed* bets, std::uint32_t n, int* out) const {
     case Kind::Consecutive:
         for (std::uint32_t i = 0; i < n; ++i) {
             const Packed b = bets[i];
-            std::uint64_t set = 0;
             unsigned big = 0;
-            for (int k = 0; k < 7; ++k) {
-                set |= t.bit[size_t(k)][at(b, k)];
-                big |= t.big[size_t(k)][at(b, k)];
-            }
+            const std::uint64_t set = t.numbers(b, big);
             out[i] = ones(set & (set >> 1));
             odd |= std::uint64_t(big != 0) << i;
         }

@@ -51,6 +51,9 @@ private:
         std::array<std::array<std::uint8_t, 256>, 7> counted{};  // within the omission counters
         std::array<std::uint8_t, 1024> tails{};                  // set bits of a tail mask
         std::array<std::uint64_t, 64 * 64> pair{};               // b1 | b2 << 6: bit |b1 - b2|
+        // The numbers below 64 at the places taking part, as a mask; `over`
+        // gets a bit when one of them is 64 or more.
+        std::uint64_t numbers(betlist::Packed b, unsigned& over) const;
     };
     // The kind's own values, bet by bet. They count bits a few times a bet:
     // a copy of them for processors with the instruction uses it.
