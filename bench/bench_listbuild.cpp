@@ -13,6 +13,7 @@
 // same state: a build into a fresh database, a reopen or a build again over
 // the same stored list.
 #include "bench/benchsupport.h"
+#include "bench/benchzonelists.h"
 #include "bench/sqlref/sqllist.h"
 #include "common/betlist/betlist.h"
 #include "common/betlist/store.h"
@@ -62,35 +63,21 @@ void engine(const char* label, int P, int H, bool whole) {
     const long long n = list::betCount(P, H);
     {
         // Each build into a fresh working database; the last one is kept.
-        std::unique_ptr<TempDb> t;
-        std::shared_ptr<list::StoredList> stored;
-        betlist::BuildResult r;
-        bool builtEvery = true;
-        const Spread s = measure(
-            Runs,
-            [&] {
-                stored.reset();
-                t = std::make_unique<TempDb>();
-                stored = list::openList(t->path, QStringLiteral("zuhe"));
-            },
-            [&] {
-                r = stored->build(list::generatedSource(pool(P), P, pool(H), H), hook);
-                builtEvery = builtEvery && r.ok() && r.count == n;
-            });
-        if (!builtEvery) {
-            std::printf("  build failed: %s\n", qPrintable(r.error));
+        FreshBuilds f = freshBuilds(Runs, QStringLiteral("zuhe"), list::generatedSource(pool(P), P, pool(H), H), n, hook);
+        if (!f.whole) {
+            std::printf("  build failed: %s\n", qPrintable(f.error));
             ++failures;
             return;
         }
-        rate("generated list, build including storing", n, s, 10);
-        within("first page after the build", firstPage(*stored), 0.05);
+        rate("generated list, build including storing", n, f.spread, 10);
+        within("first page after the build", firstPage(*f.list), 0.05);
         // The next session reads it back.
-        stored.reset();
+        f.list.reset();
         std::shared_ptr<list::StoredList> again;
         bool openedEvery = true;
         const auto reopen = [&] {
             again.reset();
-            again = list::openList(t->path, QStringLiteral("zuhe"));
+            again = list::openList(f.db->path, QStringLiteral("zuhe"));
         };
         const Spread o = measure(Runs, reopen, [&] {
             const list::StoredList::State state = again->open(hook);
@@ -107,7 +94,7 @@ void engine(const char* label, int P, int H, bool whole) {
                 again->open(hook);
             },
             [&] {
-                r = again->build(list::generatedSource(pool(P), P, pool(H), H), hook);
+                const betlist::BuildResult r = again->build(list::generatedSource(pool(P), P, pool(H), H), hook);
                 rebuiltEvery = rebuiltEvery && r.ok() && r.count == n;
             });
         check("the list built again, every bet", rebuiltEvery);
@@ -121,22 +108,9 @@ void engine(const char* label, int P, int H, bool whole) {
             bets.push_back(b);
             return true;
         });
-        std::unique_ptr<TempDb> t;
-        std::shared_ptr<list::StoredList> stored;
-        bool builtEvery = true;
-        const Spread s = measure(
-            Runs,
-            [&] {
-                stored.reset();
-                t = std::make_unique<TempDb>();
-                stored = list::openList(t->path, QStringLiteral("zuheRead"));
-            },
-            [&] {
-                const betlist::BuildResult r = stored->build(list::betsSource(bets), hook);
-                builtEvery = builtEvery && r.ok() && r.count == n;
-            });
-        check("given bets built, every bet", builtEvery);
-        rate("given bets (a text file's), build including storing", n, s, 10);
+        const FreshBuilds f = freshBuilds(Runs, QStringLiteral("zuheRead"), list::betsSource(bets), n, hook);
+        check("given bets built, every bet", f.whole, f.error.toStdString());
+        rate("given bets (a text file's), build including storing", n, f.spread, 10);
     }
 }
 

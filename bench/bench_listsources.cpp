@@ -4,6 +4,7 @@
 // list, >= 10 M bets/s; the largest rotation list the shipped wheels give
 // (中4保4 of 20 picks with 24 back picks, about 300,000 bets) in <= 0.1 s.
 #include "bench/benchsupport.h"
+#include "bench/benchzonelists.h"
 #include "common/betlist/betlist.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
@@ -11,12 +12,8 @@
 #include "zonepick/lists/listtable.h"
 #include "zonepick/state/rotationnames.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 using namespace zonepick;
@@ -27,32 +24,12 @@ namespace {
 // Built five times, each into a fresh file, as the window builds it; every
 // build must hold every bet of the source.
 void build(const char* what, const QString& table, const betlist::Source& source, bool rate) {
-    std::unique_ptr<QTemporaryDir> dir;
-    std::shared_ptr<list::StoredList> stored;
-    betlist::BuildResult r;
-    bool whole = true;
-    QString error;
-    const Spread s = measure(
-        5,
-        [&] {
-            stored.reset();
-            dir = std::make_unique<QTemporaryDir>();
-            const QString path = QDir(dir->path()).filePath(QStringLiteral("filnum.mdb"));
-            plat::Database::create(path);
-            stored = list::openList(path, table);
-        },
-        [&] {
-            r = stored->build(source, [](long long, long long) { return true; });
-            if (!r.ok() || r.count != source.total) {
-                whole = false;
-                error = r.error;
-            }
-        });
-    check(std::string(what) + ": every bet built", whole, error.toStdString());
+    const FreshBuilds f = freshBuilds(5, table, source, source.total, [](long long, long long) { return true; });
+    check(std::string(what) + ": every bet built", f.whole, f.error.toStdString());
     if (rate)
-        benchsupport::rate(what, source.total, s, 10);
+        benchsupport::rate(what, source.total, f.spread, 10);
     else
-        within(what, s, 0.1);
+        within(what, f.spread, 0.1);
 }
 
 }  // namespace
