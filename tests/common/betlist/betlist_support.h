@@ -7,14 +7,17 @@
 #include "bench/sqlref/sqlfilters.h"
 #include "bench/sqlref/sqllist.h"
 #include "common/betlist/betlist.h"
+#include "common/betlist/filters.h"
 #include "common/betlist/generate.h"
 #include "common/platform/db.h"
 #include "zonepick/lists/listtable.h"
+#include "tests/support/real_history.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
@@ -34,6 +37,16 @@ inline zonepick::Bet unpack7(Packed p) {
     zonepick::Bet b{};
     for (int i = 0; i < 7; ++i) b[size_t(i)] = betlist::place(p, i);
     return b;
+}
+
+// The last n draws of the real two-zone history (all by default), latest
+// first, as the history filters take them.
+inline std::vector<betlist::Draw> realDraws(std::size_t n = SIZE_MAX) {
+    std::vector<betlist::Draw> out;
+    const auto& all = testing_support::realTwoZoneHistory();
+    for (auto it = all.rbegin(); it != all.rend() && out.size() < n; ++it)
+        out.push_back({it->issue, betlist::pack(it->numbers)});
+    return out;
 }
 
 struct TempDb {

@@ -7,7 +7,6 @@
 
 #include "common/betlist/filters.h"
 #include "common/betlist/store.h"
-#include "tests/support/real_history.h"
 
 #include <QStringList>
 
@@ -534,9 +533,7 @@ TEST(BetListCommands, CountingAsksForEachTextOncePerChunk) {
 // and every bet keeps its own text.
 TEST(BetListCommands, ReasonTableStaysSmall) {
     auto l = generatedList(seq(1, 12), seq(1, 6));  // 11,880 bets
-    std::vector<Draw> draws;
-    const auto& all = testing_support::realTwoZoneHistory();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) draws.push_back({it->issue, pack(it->numbers)});
+    const std::vector<Draw> draws = realDraws();
     for (int round = 0; round < 30; ++round) {
         const std::vector<Draw> some(draws.begin() + round * 20, draws.begin() + round * 20 + 600);
         auto why = [round](int c, std::int32_t issue) { return QStringLiteral("%1:%2:%3").arg(round).arg(c).arg(issue); };

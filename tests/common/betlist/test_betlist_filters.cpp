@@ -5,7 +5,6 @@
 #include "betlist_support.h"
 
 #include "common/betlist/filters.h"
-#include "tests/support/real_history.h"
 #include "zonepick/filters/filters_groups.h"
 #include "zonepick/filters/filters_history.h"
 #include "zonepick/filters/filters_numbers.h"
@@ -225,13 +224,6 @@ TEST(BetListFilters, TemplateFilterRemovesExactlyTheTemplatesBets) {
                 ASSERT_EQ(l->reason(i), why[k]) << "bet " << i;
             }
         }
-}
-
-std::vector<Draw> realDraws() {
-    std::vector<Draw> out;
-    const auto& all = testing_support::realTwoZoneHistory();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) out.push_back({it->issue, pack(it->numbers)});
-    return out;  // latest first
 }
 
 std::vector<zf::HistoryDraw> asToday(const std::vector<Draw>& draws) {

@@ -8,7 +8,6 @@
 
 #include "common/betlist/filters.h"
 #include "common/betlist/store.h"
-#include "tests/support/real_history.h"
 
 using namespace betlist;
 using namespace betlist_test;
@@ -16,14 +15,6 @@ using namespace betlist_test;
 namespace {
 
 const QString kT = QStringLiteral("zuhe");
-
-std::vector<Draw> realDraws(std::size_t n) {
-    std::vector<Draw> out;
-    const auto& all = testing_support::realTwoZoneHistory();
-    for (auto it = all.rbegin(); it != all.rend() && out.size() < n; ++it)
-        out.push_back({it->issue, pack(it->numbers)});
-    return out;  // latest first
-}
 
 // The numbers (1..63) at places [from, to) of a packed bet, each once.
 std::uint64_t numbersAt(Packed p, int from, int to) {

@@ -7,7 +7,6 @@
 
 #include "common/betlist/filters.h"
 #include "common/betlist/store.h"
-#include "tests/support/real_history.h"
 #include "zonepick/filters/filters_history.h"
 
 #include <QDataStream>
@@ -20,14 +19,6 @@ namespace zf = zonepick::filters;
 namespace {
 
 const QString kT = QStringLiteral("zuhe");
-
-std::vector<Draw> realDraws(std::size_t n) {
-    std::vector<Draw> out;
-    const auto& all = testing_support::realTwoZoneHistory();
-    for (auto it = all.rbegin(); it != all.rend() && out.size() < n; ++it)
-        out.push_back({it->issue, pack(it->numbers)});
-    return out;  // latest first
-}
 
 // Every bet's flags, reason and value equal on both lists.
 ::testing::AssertionResult sameBets(const BetList& a, const BetList& b) {

@@ -9,7 +9,6 @@
 
 #include "common/betlist/filters.h"
 #include "common/betlist/store.h"
-#include "tests/support/real_history.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -53,13 +52,6 @@ std::uint64_t fingerprint(const BetList& l) {
     return h;
 }
 
-std::vector<Draw> someDraws(int n) {
-    std::vector<Draw> out;
-    const auto& all = testing_support::realTwoZoneHistory();
-    for (auto it = all.rbegin(); it != all.rend() && int(out.size()) < n; ++it) out.push_back({it->issue, pack(it->numbers)});
-    return out;
-}
-
 // Step k of a fixed sequence of commands (the killed child and the parent
 // run the same sequence).
 void step(BetList& l, int k) {
@@ -69,7 +61,7 @@ void step(BetList& l, int k) {
     case 2: l.toggleManual(1 + (k * 7919) % l.size(), QStringLiteral("手工删除")); break;
     case 3: l.invertLast(QStringLiteral("上次反选-")); break;
     case 4:
-        runHistoryFilter(l, Zone(1 + k % 3), 3 + k % 2, someDraws(40 + k), [](int c, std::int32_t issue) {
+        runHistoryFilter(l, Zone(1 + k % 3), 3 + k % 2, realDraws(std::size_t(40 + k)), [](int c, std::int32_t issue) {
             return QStringLiteral("历史%1-%2").arg(c).arg(issue);
         });
         break;
@@ -554,7 +546,7 @@ TEST(BetListKill, Child) {
         if (op == QLatin1String("filter")) runNumberFilter(*l, NumberKind::Keep, {3, 4}, QStringLiteral("保留"));
         if (op == QLatin1String("invert")) l->invertAll(QStringLiteral("全部反选-"));
         if (op == QLatin1String("history"))
-            runHistoryFilter(*l, Zone::Whole, 4, someDraws(300), [](int c, std::int32_t i) { return QStringLiteral("%1 %2").arg(c).arg(i); });
+            runHistoryFilter(*l, Zone::Whole, 4, realDraws(300), [](int c, std::int32_t i) { return QStringLiteral("%1 %2").arg(c).arg(i); });
     }
     std::printf("done\n");
     std::fflush(stdout);
@@ -588,7 +580,7 @@ const std::vector<KillOp>& killOps() {
         {"invert", [](BetList& l) { l.invertAll(QStringLiteral("全部反选-")); }},
         {"history",
          [](BetList& l) {
-             runHistoryFilter(l, Zone::Whole, 4, someDraws(300),
+             runHistoryFilter(l, Zone::Whole, 4, realDraws(300),
                               [](int c, std::int32_t i) { return QStringLiteral("%1 %2").arg(c).arg(i); });
          }},
         {"build", nullptr},

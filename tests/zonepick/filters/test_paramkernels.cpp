@@ -6,6 +6,8 @@
 // range, repeated, unsorted), in words of 64 and in a short tail.
 #include "zonepick/filters/paramkernels.h"
 
+#include "tests/zonepick/lists/param_support.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,25 +19,7 @@ namespace {
 
 using M = ParamMember;
 
-std::array<bool, 8> boxes(std::initializer_list<int> on) {
-    std::array<bool, 8> t{};
-    for (int k : on) t[size_t(k)] = true;
-    return t;
-}
-
-ParamContext context() {
-    ParamContext c;
-    c.lastDraw = {3, 9, 17, 26, 33, 4, 11};
-    c.omission.assign(37, 0);
-    c.omissionHou.assign(25, 0);
-    c.omissionQuan.assign(37, 0);
-    for (int n = 1; n <= 36; ++n) c.omission[size_t(n)] = (n * 7) % 23, c.omissionQuan[size_t(n)] = (n * 5) % 31;
-    for (int n = 1; n <= 24; ++n) c.omissionHou[size_t(n)] = (n * 3) % 17;
-    c.customLow = 5;
-    c.customHigh = 20;
-    c.customList = QStringLiteral("3 8 12 19 25 33 200");
-    return c;
-}
+using zonepick_test::boxes;
 
 struct Rng {
     std::uint64_t r = 0x9E3779B97F4A7C15ULL;
@@ -99,7 +83,7 @@ TEST(MemberKernel, EveryBetGetsTheEvaluatorsValue) {
                     s.zone = zone;
                     s.ticked = ticked;
                     s.mostProbable = mostProbable;
-                    s.ctx = context();
+                    s.ctx = zonepick_test::mixedContext();
                     auto eval = std::make_shared<const ParamEvaluator>(s);
                     if (!eval->computes()) continue;
                     const MemberKernel kernel(eval);
@@ -147,7 +131,7 @@ TEST(MemberKernel, MaskMembersByHand) {
         ParamValueSpec s;
         s.member = c.member;
         s.zone = c.zone;
-        s.ctx = context();
+        s.ctx = zonepick_test::mixedContext();
         auto eval = std::make_shared<const ParamEvaluator>(s);
         const betlist::Packed bet = betlist::pack(c.bet);
         int got = -99;

@@ -4,11 +4,11 @@
 #include "zonepick/lists/paramvalues.h"
 
 #include "tests/support/real_history.h"
+#include "tests/zonepick/lists/param_support.h"
 #include "zonepick/history/params.h"
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 
 using namespace zonepick;
 using namespace zonepick::filters;
@@ -18,11 +18,7 @@ namespace {
 using M = ParamMember;
 using Bet = std::array<int, 7>;
 
-std::array<bool, 8> boxes(std::initializer_list<int> ticked) {
-    std::array<bool, 8> t{};
-    for (int k : ticked) t[size_t(k)] = true;
-    return t;
-}
+using zonepick_test::boxes;
 const std::array<bool, 8> kAll = boxes({1, 2, 3, 4, 5, 6, 7});
 
 struct Case {
@@ -424,16 +420,7 @@ TEST(ParamValues, ValuesSurviveTheirStoredForm) {
 // on bets of any byte (numbers out of range, repeated, unsorted), in words of
 // 64 and in a short tail.
 TEST(ParamValues, WordKernelEqualsTheEvaluator) {
-    ParamContext c;
-    c.lastDraw = {3, 9, 17, 26, 33, 4, 11};
-    c.omission.assign(37, 0);
-    c.omissionHou.assign(25, 0);
-    c.omissionQuan.assign(37, 0);
-    for (int n = 1; n <= 36; ++n) c.omission[size_t(n)] = (n * 7) % 23, c.omissionQuan[size_t(n)] = (n * 5) % 31;
-    for (int n = 1; n <= 24; ++n) c.omissionHou[size_t(n)] = (n * 3) % 17;
-    c.customLow = 5;
-    c.customHigh = 20;
-    c.customList = QStringLiteral("3 8 12 19 25 33 200");
+    const ParamContext c = zonepick_test::mixedContext();
     std::vector<betlist::Packed> bets;
     std::uint64_t r = 0x9E3779B97F4A7C15ULL;
     auto next = [&r] {
