@@ -220,11 +220,12 @@ private:
             if (queue_.empty()) return;
             Save s = std::move(queue_.front());
             queue_.pop_front();
-            const QString reserved = s.path;
             g.unlock();
+            // A name taken meanwhile moves the save and its pending entry to
+            // the next free one together: the entry to drop is the save's.
             const QString error = finish(s);
             g.lock();
-            drop(reserved);
+            drop(s.path);
             if (!error.isEmpty()) failures_.emplace_back(s.folder, error);
             g.unlock();
             changed_.notify_all();

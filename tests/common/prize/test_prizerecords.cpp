@@ -159,6 +159,31 @@ TEST_P(PrizeRecordWrite, TwoRecordsOfOneSecondWhileTheFirstIsSaving) {
     EXPECT_EQ(QFileInfo(third.path).fileName(), QStringLiteral("16-8-10日14.5.33秒-3兑奖.txt"));
 }
 
+// Another program takes the name while the save waits: the record moves to
+// the next free name, and the listing and later records see it saved.
+TEST_P(PrizeRecordWrite, NameTakenMeanwhileMovesTheRecordOn) {
+    QByteArray text;
+    holdRecordSaves(true);
+    const RecordWrite w = writePrizeRecordFile(folder(), kWhen, kHeader, bodyOf(60, text));
+    ASSERT_TRUE(w.ok());
+    {
+        QFile other(w.path);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("someone else's\r\n");
+    }
+    holdRecordSaves(false);
+    const QString moved = QDir(folder()).filePath(prizeRecordFileName(kWhen, 2));
+    EXPECT_EQ(listPrizeRecordFiles(folder()), (QStringList{w.path, moved}));
+    EXPECT_EQ(bytesOf(w.path), QByteArray("someone else's\r\n"));
+    EXPECT_TRUE(bytesOf(moved) == headerBytes() + text);
+    EXPECT_TRUE(takeRecordSaveFailures().isEmpty());
+    // The moved name is no longer held for a save in progress.
+    const RecordWrite next = writePrizeRecordFile(folder(), kWhen, kHeader, bodyOf(10, text));
+    ASSERT_TRUE(next.ok());
+    EXPECT_EQ(QFileInfo(next.path).fileName(), prizeRecordFileName(kWhen, 3));
+    EXPECT_EQ(listPrizeRecordFiles(folder()).size(), 3);
+}
+
 // The folder is removed before the background save: the save fails, no file
 // is left, and the next listing of the folder tells it, once.
 TEST_P(PrizeRecordWrite, FailedSaveIsToldAtTheNextListingAndLeavesNoFile) {
