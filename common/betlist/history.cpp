@@ -3,7 +3,6 @@
 // code straight from its match.
 #include "common/betlist/filters.h"
 
-#include "common/betlist/chunkcodes.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -146,11 +145,11 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
     // The subsets of every draw, latest draw first, so the first draw that
     // brings a subset is the latest holding it; a table per subset size.
     const std::uint32_t nd = std::uint32_t(draws_.size());
-    auto zoneOf = [&](Packed p) { return zone == Zone::Back ? backMask(shape_, p) : frontMask(shape_, p); };
     int most = 0;  // numbers of the fullest draw
     for (const Draw& d : draws_) {
-        numbers_ |= zoneOf(d.numbers);
-        most = std::max(most, bitCount(zoneOf(d.numbers)));
+        const std::uint64_t m = zoneMaskOf(d.numbers);
+        numbers_ |= m;
+        most = std::max(most, bitCount(m));
     }
     if (hitsAt > 0) {
         prepareHits(hitsAt);
@@ -178,7 +177,7 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
     if (twoPart_) {
         std::size_t visits = 0;
         for (const Draw& d : draws_) {
-            const int n = std::min(bitCount(zoneOf(d.numbers)), 8);
+            const int n = std::min(bitCount(zoneMaskOf(d.numbers)), 8);
             if (n >= minSize_) visits += kSubsets.first[n][minSize_];
         }
         seenBy.reserve(visits);
@@ -186,7 +185,7 @@ HistoryIndex::HistoryIndex(const Shape& shape, Zone zone, std::vector<Draw> late
         entries_.reserve(visits);
     }
     for (std::uint32_t d = 0; d < nd; ++d) {
-        subsetsOf(zoneOf(draws_[d].numbers), minSize_, [&](std::uint64_t g) {
+        subsetsOf(zoneMaskOf(draws_[d].numbers), minSize_, [&](std::uint64_t g) {
             if (g == 0 && !twoPart_) return;
             std::uint32_t* at = g == 0 ? &emptyEntry_ : valueAt(g);
             std::uint32_t id = *at;
@@ -923,7 +922,7 @@ CommandResult runHistory(BetList& list, Zone zone, int threshold, std::vector<Dr
         std::shared_ptr<const HistoryIndex> index;
         std::shared_ptr<const HistoryIndex> full;
         if (compare) {
-            const int minSize = threshold - back;
+            const int minSize = HistoryReasons::minSize(shape, zone, threshold);
             // A run for its hits alone whose index the values do not share
             // may leave out all but what its scan needs.
             const bool shared = minSize <= (back ? 0 : 1);
@@ -970,64 +969,36 @@ CommandResult runHistory(BetList& list, Zone zone, int threshold, std::vector<Dr
                 thread_local HistoryIndex::Found found;
                 found.clear();
                 index->scan(cur.bets, cur.count, scope, threshold, at, hits, found);
-                std::uint64_t any = 0, all = ~std::uint64_t{0};
-                int hitCount = 0;
-                for (int w = 0; w < cur.words; ++w) {
-                    any |= hits[w];
-                    all &= hits[w] | ~cur.valid(w);
-                    hitCount += bitCount(hits[w]);
-                }
+                std::uint64_t any = 0;
+                for (int w = 0; w < cur.words; ++w) any |= hits[w];
                 if (!any) return;
                 std::uint64_t* out = cur.put(Flag::Excluded);
                 for (int w = 0; w < cur.words; ++w) out[w] |= hits[w];
                 if (codeOf.empty()) return;
 
-                thread_local ChunkCodes codes;
-                codes.begin();
-                // The edit's only pass: the chunk's codes are still the list's.
-                const Codes* old = list.chunkState(cur.chunk).codes.get();
-                const bool every = all == ~std::uint64_t{0};
-                // The bets not hit keep their codes: one for them all, entry 0, or each its own.
-                const bool oneRest = every || !old || !old->bits;
-                if (!every) {
-                    if (oneRest)
-                        codes.entryOf(old ? old->dict[0] : 0);
-                    else
-                        codes.keep(*old, cur.count);
-                }
-                // The entry of each match found, its code interned on first use by any thread.
-                thread_local std::vector<std::uint16_t> entry;
+                // The code of each match found, interned on first use by any
+                // thread; the cursor sets them beside the codes the other
+                // bets keep (a chunk's dictionary holds only codes in use).
+                thread_local std::vector<std::uint32_t> code, perBet;
                 const std::vector<HistoryIndex::Best>& matches = found.matches();
-                entry.resize(matches.size());
+                code.resize(matches.size());
                 for (std::size_t m = 0; m < matches.size(); ++m) {
                     const int c = HistoryIndex::countOf(matches[m]);
                     const std::uint32_t d = HistoryIndex::drawOf(matches[m]);
                     std::atomic<std::uint32_t>& slot = codeOf[size_t(d) * MaxPlaces + size_t(c - 1)];
-                    std::uint32_t code = slot.load(std::memory_order_acquire);
-                    if (code) {
-                        --code;
+                    std::uint32_t made = slot.load(std::memory_order_acquire);
+                    if (made) {
+                        --made;
                     } else {
-                        code = cur.reasons().intern((*reason)(c, index->issue(int(d))));
-                        slot.store(code + 1, std::memory_order_release);
+                        made = cur.reasons().intern((*reason)(c, index->issue(int(d))));
+                        slot.store(made + 1, std::memory_order_release);
                     }
-                    entry[m] = codes.entryOf(code);
+                    code[m] = made;
                 }
                 const std::uint16_t* of = found.of();
-                if (oneRest && std::uint32_t(hitCount) * 8 < cur.count) {
-                    cur.setAllCodes(
-                        codes.packSparse(cur.count, hits, [&](std::uint32_t i) { return entry[of[i]]; }));
-                    return;
-                }
-                auto hit = [&](std::uint32_t i) { return hits[i / 64] >> (i % 64) & 1; };
-                if (every) {
-                    cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return entry[of[i]]; }));
-                } else if (oneRest) {
-                    cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return hit(i) ? entry[of[i]] : 0; }));
-                } else {
-                    const std::uint16_t* idx = codes.index();
-                    cur.setAllCodes(
-                        codes.pack(cur.count, [&](std::uint32_t i) { return hit(i) ? entry[of[i]] : idx[i]; }));
-                }
+                perBet.resize(cur.count);
+                forEachBit(hits, cur.count, [&](std::uint32_t i) { perBet[i] = code[of[i]]; });
+                cur.setCodes(hits, perBet.data());
             },
             progress);
         if (!ok) {
