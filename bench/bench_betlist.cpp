@@ -306,7 +306,6 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
     std::printf("\n%s: %d front and %d back picks\n", label, int(front.size()), int(back.size()));
     QTemporaryDir dir;
     const long long rss0 = residentBytes();
-    const double commandGoal = whole ? 0.1 : 0;
 
     // The build, each run into a fresh working database.
     std::shared_ptr<BetList> list;
