@@ -160,9 +160,11 @@ private:
 };
 
 // The steps a segment's bets failed (one word of step bits), how many, and
-// their verdicts packed (0: passed, else verdict + 1); `odd` when a value
-// lay outside its range, which packs no verdict.
+// their verdicts packed (0: passed, else verdict + 1) when the run's
+// verdicts fit a word (`pack`); `odd` when a value lay outside its range,
+// which packs no verdict.
 struct Failed {
+    bool pack = false;
     int count = 0;
     std::uint64_t steps = 0, key = 0;
     bool odd = false;
@@ -170,7 +172,7 @@ struct Failed {
         ++count;
         steps |= std::uint64_t{1} << k;
         if (!p.inRange(v)) odd = true;
-        else key |= std::uint64_t(p.step->oneReason ? 1 : std::uint32_t(v - p.step->min) + 1) << p.shift;
+        else if (pack) key |= std::uint64_t(p.step->oneReason ? 1 : std::uint32_t(v - p.step->min) + 1) << p.shift;
     }
 };
 
@@ -436,7 +438,7 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                     }
                     // The failed steps of the remaining bets of the segment and of
                     // its removed ones, their count and their verdicts.
-                    Failed r, x2;
+                    Failed r{packed}, x2{packed};
                     for (std::uint32_t k = 0; k < nSteps; ++k) {
                         if (!(active >> k & 1)) continue;
                         const Prepared& p = steps[k];

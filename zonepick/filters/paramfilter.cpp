@@ -12,8 +12,6 @@ namespace zonepick::filters {
 namespace {
 
 using M = ParamMember;
-using betlist::ChunkCursor;
-using betlist::Flag;
 
 using common::filters::StepScope;
 using common::filters::ValuedMark;
