@@ -117,9 +117,7 @@ void indexChunk(ChunkState& s, std::uint32_t count) {
     for (int w = 0; w < ChunkWords; ++w) {
         if (w % RankGroupWords == 0) idx->before[size_t(w / RankGroupWords)] = run;
         if (w >= words) continue;
-        const std::uint32_t lo = std::uint32_t(w) * 64;
-        const std::uint64_t valid = lo + 64 <= count ? ~std::uint64_t{0} : (std::uint64_t{1} << (count - lo)) - 1;
-        run += std::uint32_t(bitCount(~ex->w[w] & valid));
+        run += std::uint32_t(bitCount(~ex->w[w] & validBits(count, w)));
     }
     s.remaining = run;
     s.rank = std::move(idx);
@@ -473,7 +471,7 @@ void ChunkCursor::setCodes(const std::uint64_t* which, const std::uint32_t* code
     forEachBit(which, count, [&](std::uint32_t i) {
         if (codes[i] == last) return;
         last = codes[i];
-        if (s.lookup(last) == ~0u) packedIndex(last, false);
+        packedIndex(last, false);
     });
     widenPacked();
     if (s.bits == 0) return;
@@ -601,11 +599,11 @@ void ChunkCursor::clearCodes() {
     std::fill(s_->codes.begin(), s_->codes.begin() + count, 0u);
 }
 
-void ChunkCursor::mapCodes(const std::vector<std::uint32_t>& map, const std::uint64_t* which) {
+void ChunkCursor::mapCodes(const std::vector<std::uint32_t>& map) {
     if (!edit_->list_.keepsReasons_) return;
     settlePacked();
-    if (!which && !s_->codesCopied) {
-        // Every bet: the dictionary alone changes.
+    if (!s_->codesCopied) {
+        // The dictionary alone changes.
         const Codes* base = s_->hasReady ? s_->ready.get() : src_->codes.get();
         if (!base) {
             if (map[0] != 0) {
@@ -628,30 +626,8 @@ void ChunkCursor::mapCodes(const std::vector<std::uint32_t>& map, const std::uin
         s_->hasReady = true;
         return;
     }
-    if (which && !s_->codesCopied) {
-        // Some bets: their packed indexes move to the entries of the mapped
-        // codes, nothing unpacked.
-        startPacked();
-        Scratch& s = *s_;
-        const std::size_t before = s.dict.size();
-        std::vector<std::uint32_t> to(before);
-        // Entries only other bets use may map anywhere; they are dropped when the chunk settles.
-        for (std::size_t k = 0; k < before; ++k)
-            to[k] = s.dict[k] < map.size() ? packedIndex(map[s.dict[k]], false) : std::uint32_t(k);
-        widenPacked();
-        if (s.bits == 0) return;
-        std::uint64_t* w = s.words.data();
-        const std::uint8_t bits = s.bits;
-        forEachBit(which, count, [&](std::uint32_t i) { writeIndex(w, bits, i, to[readIndex(w, bits, i)]); });
-        return;
-    }
-    if (!s_->codesCopied) setCode(0, code(0));
     std::uint32_t* c = s_->codes.data();
-    if (!which) {
-        for (std::uint32_t i = 0; i < count; ++i) c[i] = map[c[i]];
-        return;
-    }
-    forEachBit(which, count, [&](std::uint32_t i) { c[i] = map[c[i]]; });
+    for (std::uint32_t i = 0; i < count; ++i) c[i] = map[c[i]];
 }
 
 std::uint32_t ChunkCursor::appended(std::uint32_t c, const QString& suffix, std::uint32_t k) {
@@ -1079,7 +1055,7 @@ CommandResult BetList::invertAll(const QString& prefix) {
         copyUndo(cur);
         std::uint64_t* ex = cur.put(Flag::Excluded);
         for (int w = 0; w < cur.words; ++w) ex[w] = ~ex[w] & cur.valid(w);
-        if (!map.empty()) cur.mapCodes(map, nullptr);
+        if (!map.empty()) cur.mapCodes(map);
     });
     return commit(e);
 }
@@ -1090,15 +1066,11 @@ namespace {
 // of `flip`, bit 1 another bet.
 std::vector<std::uint8_t> entryUses(const Codes* codes, const std::uint64_t* flip, std::uint32_t count) {
     const int words = int((count + 63) / 64);
-    auto valid = [count](int w) {
-        const std::uint32_t lo = std::uint32_t(w) * 64;
-        return lo + 64 <= count ? ~std::uint64_t{0} : (std::uint64_t{1} << (count - lo)) - 1;
-    };
     std::vector<std::uint8_t> uses(codes ? codes->dict.size() : 1, 0);
     if (!codes || codes->bits <= 1) {
         const std::uint64_t* ones = codes && codes->bits ? codes->words->data() : nullptr;
         for (int w = 0; w < words; ++w) {
-            const std::uint64_t f = flip[w], r = ~flip[w] & valid(w), one = ones ? ones[w] : 0;
+            const std::uint64_t f = flip[w], r = ~flip[w] & validBits(count, w), one = ones ? ones[w] : 0;
             uses[0] |= std::uint8_t((f & ~one ? 1 : 0) | (r & ~one ? 2 : 0));
             if (ones) uses[1] |= std::uint8_t((f & one ? 1 : 0) | (r & one ? 2 : 0));
         }
@@ -1106,7 +1078,7 @@ std::vector<std::uint8_t> entryUses(const Codes* codes, const std::uint64_t* fli
     }
     const std::uint64_t* x = codes->words->data();
     for (int w = 0; w < words; ++w) {
-        const std::uint64_t f = flip[w], v = valid(w);
+        const std::uint64_t f = flip[w], v = validBits(count, w);
         for (std::uint32_t b = 0, i = std::uint32_t(w) * 64; b < 64 && (v >> b & 1); ++b, ++i)
             uses[readIndex(x, codes->bits, i)] |= std::uint8_t(f >> b & 1 ? 1 : 2);
     }
@@ -1186,10 +1158,7 @@ CommandResult BetList::invertLast(const QString& prefix) {
         const Block* pre = chunks_[c].flags[size_t(Flag::UndoCopy)].get();
         std::uint64_t any = 0;
         for (int w = 0; w < ChunkWords; ++w) {
-            const std::uint32_t lo = std::uint32_t(w) * 64;
-            const std::uint64_t valid =
-                lo + 64 <= count ? ~std::uint64_t{0} : lo >= count ? 0 : (std::uint64_t{1} << (count - lo)) - 1;
-            any |= flip[w] = ~(pre ? pre->w[w] : 0) & valid;
+            any |= flip[w] = ~(pre ? pre->w[w] : 0) & validBits(count, w);
         }
         return any != 0;
     };
@@ -1287,7 +1256,7 @@ void BetList::compactReasons(Edit& e, ReasonTable& table) {
     if ((many && 2 * inUse + 64 < table.size()) || idleDerived) {
         const std::vector<std::uint32_t> map = table.compact(used);
         e.pass([&](ChunkCursor& cur) {
-            if (cur.src_->codes) cur.mapCodes(map, nullptr);
+            if (cur.src_->codes) cur.mapCodes(map);
         });
     }
     if (many) compactMark_ = table.size();

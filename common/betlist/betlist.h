@@ -161,6 +161,14 @@ struct Rule {
     bool countsMisses = false;  // some outcome has `miss` set
 };
 
+// The bits of word w that stand for one of a chunk's `count` bets.
+inline std::uint64_t validBits(std::uint32_t count, int w) {
+    const std::uint32_t lo = std::uint32_t(w) * 64;
+    if (lo + 64 <= count) return ~std::uint64_t{0};
+    if (lo >= count) return 0;
+    return (std::uint64_t{1} << (count - lo)) - 1;
+}
+
 // Calls f(i) for every set bit i of the first n bits of `words`.
 template <typename F>
 inline void forEachBit(const std::uint64_t* words, std::uint32_t n, F&& f) {
@@ -289,12 +297,7 @@ public:
     std::uint32_t code(std::uint32_t i) const;
     void setCode(std::uint32_t i, std::uint32_t code);
     // Bits of word w that stand for bets of the chunk.
-    std::uint64_t valid(int w) const {
-        const std::uint32_t lo = std::uint32_t(w) * 64;
-        if (lo + 64 <= count) return ~std::uint64_t{0};
-        if (lo >= count) return 0;
-        return (std::uint64_t{1} << (count - lo)) - 1;
-    }
+    std::uint64_t valid(int w) const { return validBits(count, w); }
     PendingReasons& reasons() { return edit_->reasons_; }
     Edit& edit() { return *edit_; }
     // The code of text(code) + suffix, cached per chunk.
@@ -308,8 +311,8 @@ public:
     // writer that works out all of them in one go; nothing else of this
     // pass may have set codes of the chunk.
     void setAllCodes(std::shared_ptr<const Codes> codes);
-    // code := map[code] for the bets whose bit is set in `which` (every bet when null).
-    void mapCodes(const std::vector<std::uint32_t>& map, const std::uint64_t* which);
+    // code := map[code] for every bet.
+    void mapCodes(const std::vector<std::uint32_t>& map);
     // code := c for the bets whose bit is set in `which`; only those bets'
     // indexes are written, the chunk's codes stay packed.
     void setCodes(const std::uint64_t* which, std::uint32_t c);

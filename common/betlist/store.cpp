@@ -177,10 +177,11 @@ std::uint64_t namedBets(const std::uint64_t* x, int bits, std::uint32_t w, std::
     return n == 64 ? out : out & ((std::uint64_t{1} << n) - 1);
 }
 
+// Asked only of a chunk whose indexes are not its excluded bets.
 bool excludedAreIndexes(const ChunkState& s, std::uint32_t count) {
     const Codes* c = s.codes.get();
     const Block* ex = s.flags[size_t(Flag::Excluded)].get();
-    if (!c || !ex || !c->bits || indexesAreExcluded(s, count)) return false;
+    if (!c || !ex || !c->bits) return false;
     const std::uint64_t* x = c->words->data();
     for (std::uint32_t w = 0; w * 64 < count; ++w)
         if (namedBets(x, c->bits, w, count) != ex->w[w]) return false;
