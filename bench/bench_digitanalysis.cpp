@@ -78,12 +78,6 @@ double medianMs(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// A spread of figures already in their unit, one a run.
-benchsupport::Spread spreadOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return benchsupport::Spread{v[v.size() / 2], v.front(), v.back(), int(v.size()), benchsupport::loadAverage()};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,7 +197,7 @@ int main(int argc, char** argv) {
     const double perPage = double(cellsAsked) / std::max(1, pages);
     benchsupport::line("board grid: cells asked for a page of scrolling", perPage, "cells", "<= 8 x screen",
                        perPage <= 8.0 * double(screen));
-    const benchsupport::Spread page = spreadOf(passMs);
+    const benchsupport::Spread page = benchsupport::spreadOf(passMs);
     benchsupport::line("board grid: a page of scrolling (median)", page.median, "ms", "< 16 ms", page.median < 16, &page,
                        page.max, page.min);
     std::printf("  (a screen shows %lld cells; the whole grid has %lld)\n", screen, 4100LL * 56);

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    for (const auto& [name, ms] : reporter.ms)
+    for (const auto& [name, runs] : reporter.times)
         mostMs(reporter, name, "digitpick whole import of the real history text (newest 4096 kept)", 500);
     benchmark::Shutdown();
     return printVerdict();

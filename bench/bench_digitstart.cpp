@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    for (const auto& [name, ms] : reporter.ms)
+    for (const auto& [name, runs] : reporter.times)
         mostMs(reporter, name, "digitpick main window, created to shown over 4096 real draws", 300);
     resetState();
     benchmark::Shutdown();

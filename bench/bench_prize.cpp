@@ -66,18 +66,6 @@ Spread firstRows(const HitCheck& check, const HitCheck::View& view) {
     return s;
 }
 
-// The seconds of several runs as a figure: median, worst and best.
-Spread spreadOf(std::vector<double> t) {
-    std::sort(t.begin(), t.end());
-    Spread s;
-    s.runs = int(t.size());
-    s.min = t.front();
-    s.max = t.back();
-    s.median = t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
-    s.load = loadAverage();
-    return s;
-}
-
 // The SHA-1 of the record the plain writer makes: the header, then the
 // remaining bets by hits as the check hands them out one at a time, each
 // number of at least two digits, two bets a line, on one thread.

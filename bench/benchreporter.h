@@ -24,8 +24,7 @@
 namespace benchsupport {
 
 // Each repetition's adjusted real time (in the benchmark's unit) and its
-// "fps" counter where it has one, by benchmark name; `ms` and `fps` hold the
-// medians.
+// "fps" counter where it has one, by benchmark name.
 class TimeReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -33,27 +32,10 @@ public:
             if (r.iterations <= 0 || r.run_type == Run::RT_Aggregate) continue;
             const std::string name = r.benchmark_name();
             times[name].push_back(r.GetAdjustedRealTime());
-            ms[name] = spread(times[name]).median;
-            if (const auto it = r.counters.find("fps"); it != r.counters.end()) {
-                rates[name].push_back(it->second);
-                fps[name] = spread(rates[name]).median;
-            }
+            if (const auto it = r.counters.find("fps"); it != r.counters.end()) rates[name].push_back(it->second);
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    static Spread spread(std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        Spread s;
-        s.runs = int(v.size());
-        if (v.empty()) return s;
-        s.min = v.front();
-        s.max = v.back();
-        const std::size_t n = v.size();
-        s.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-        s.load = loadAverage();
-        return s;
-    }
-    std::map<std::string, double> ms, fps;
     std::map<std::string, std::vector<double>> times, rates;
 };
 
@@ -62,7 +44,7 @@ public:
 inline void mostMs(const TimeReporter& r, const std::string& key, const std::string& what, double goal) {
     const auto it = r.times.find(key);
     if (it == r.times.end()) return;
-    const Spread s = TimeReporter::spread(it->second);
+    const Spread s = spreadOf(it->second);
     char g[32];
     std::snprintf(g, sizeof g, "< %g ms", goal);
     line(what, s.median, "ms", g, s.median < goal, &s, s.max, s.min);
@@ -72,7 +54,7 @@ inline void mostMs(const TimeReporter& r, const std::string& key, const std::str
 inline void leastFps(const TimeReporter& r, const std::string& key, const std::string& what, double goal) {
     const auto it = r.rates.find(key);
     if (it == r.rates.end()) return;
-    const Spread s = TimeReporter::spread(it->second);
+    const Spread s = spreadOf(it->second);
     char g[32];
     std::snprintf(g, sizeof g, ">= %g /s", goal);
     line(what, s.median, "frames/s", g, s.median >= goal, &s, s.min, s.max);

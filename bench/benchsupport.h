@@ -95,6 +95,21 @@ struct Spread {
     double load = 0;  // load average when the runs ended
 };
 
+// The figures of several runs, one a run: median, lowest and highest, and
+// the load as they ended.
+inline Spread spreadOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    Spread s;
+    s.runs = int(v.size());
+    if (v.empty()) return s;
+    s.min = v.front();
+    s.max = v.back();
+    const std::size_t n = v.size();
+    s.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    s.load = loadAverage();
+    return s;
+}
+
 // Runs `prepare` (untimed) then times `run`, `runs` times; a goal is judged on the median.
 inline Spread measure(int runs, const std::function<void()>& prepare, const std::function<void()>& run) {
     std::vector<double> t;
@@ -102,14 +117,7 @@ inline Spread measure(int runs, const std::function<void()>& prepare, const std:
         if (prepare) prepare();
         t.push_back(seconds(run));
     }
-    std::sort(t.begin(), t.end());
-    Spread s;
-    s.runs = runs;
-    s.min = t.front();
-    s.max = t.back();
-    s.median = runs % 2 ? t[size_t(runs / 2)] : (t[size_t(runs / 2 - 1)] + t[size_t(runs / 2)]) / 2;
-    s.load = loadAverage();
-    return s;
+    return spreadOf(std::move(t));
 }
 inline Spread once(double s) { return Spread{s, s, s, 1, loadAverage()}; }
 
