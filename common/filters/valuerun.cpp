@@ -176,22 +176,6 @@ struct Failed {
     }
 };
 
-// Where a bet differs from the one before it in the bits `reads`, bit 0 set:
-// blocks of bets that agree are passed over a block at a time. Past `most`
-// starts the rest does not matter: every bet then starts one.
-std::uint64_t startsOf(const betlist::Packed* bets, std::uint32_t n, betlist::Packed reads, int most) {
-    std::uint64_t b = 1;
-    for (std::uint32_t from = 1; from < n; from += 8) {
-        const std::uint32_t to = std::min(n, from + 8);
-        betlist::Packed any = 0;
-        for (std::uint32_t i = from; i < to; ++i) any |= bets[i] ^ bets[i - 1];
-        if (!(any & reads)) continue;
-        for (std::uint32_t i = from; i < to; ++i) b |= std::uint64_t(((bets[i] ^ bets[i - 1]) & reads) != 0) << i;
-        if (betlist::bitCount(b) > most) return ~std::uint64_t{0};
-    }
-    return b;
-}
-
 // The values of every step taking part in a word (those go into `active`):
 // the word is cut into segments in which no step's value changes, as the
 // bits each step reads say, and each step is valued once a segment, its

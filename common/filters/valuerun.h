@@ -26,6 +26,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,5 +69,21 @@ struct ValueRun {
 
 // False when cancelled; the edit is then half done: drop it.
 bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& progress = {});
+
+// Where a bet differs from the one before it in the bits `reads`, bit 0 set:
+// blocks of bets that agree are passed over a block at a time. Past `most`
+// starts the rest does not matter: every bet then starts one.
+inline std::uint64_t startsOf(const betlist::Packed* bets, std::uint32_t n, betlist::Packed reads, int most = 64) {
+    std::uint64_t b = 1;
+    for (std::uint32_t from = 1; from < n; from += 8) {
+        const std::uint32_t to = std::min(n, from + 8);
+        betlist::Packed any = 0;
+        for (std::uint32_t i = from; i < to; ++i) any |= bets[i] ^ bets[i - 1];
+        if (!(any & reads)) continue;
+        for (std::uint32_t i = from; i < to; ++i) b |= std::uint64_t(((bets[i] ^ bets[i - 1]) & reads) != 0) << i;
+        if (betlist::bitCount(b) > most) return ~std::uint64_t{0};
+    }
+    return b;
+}
 
 }  // namespace common::filters

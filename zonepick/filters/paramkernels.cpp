@@ -1,5 +1,7 @@
 #include "zonepick/filters/paramkernels.h"
 
+#include "common/filters/valuerun.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -349,16 +351,7 @@ void MemberKernel::operator()(const Packed* bets, std::uint32_t n, int* out) con
     }
     // The front part once per run of bets with the same front numbers.
     if (!n) return;
-    // Where a run of one front starts, blocks of eight bets of one front
-    // passed over at once.
-    std::uint64_t starts = 1;
-    for (std::uint32_t from = 1; from < n; from += 8) {
-        const std::uint32_t to = std::min(n, from + 8);
-        Packed any = 0;
-        for (std::uint32_t i = from; i < to; ++i) any |= bets[i] ^ bets[i - 1];
-        if (!(any & FrontBytes)) continue;
-        for (std::uint32_t i = from; i < to; ++i) starts |= std::uint64_t(((bets[i] ^ bets[i - 1]) & FrontBytes) != 0) << i;
-    }
+    const std::uint64_t starts = common::filters::startsOf(bets, n, FrontBytes);
     Packed fronts[64];
     unsigned runs = 0;
     for (std::uint64_t x = starts; x; x &= x - 1) fronts[runs++] = bets[__builtin_ctzll(x)] & FrontBytes;
