@@ -36,20 +36,6 @@ unsigned placesRead(const ParamEvaluator& e) {
     return mask;
 }
 
-// Members whose value over the whole draw is a term per number added up
-// (the sum's last digit is the sum's, taken after).
-bool addsUp(M m) {
-    switch (m) {
-    case M::ConsecutiveCount:
-    case M::AcValue:
-    case M::SameLastDigitCount:
-    case M::OmissionSpread:
-    case M::MaxGap:
-    case M::FirstLastDiff: return false;
-    default: return true;
-    }
-}
-
 std::shared_ptr<const ParamEvaluator> sumOf(const std::shared_ptr<const ParamEvaluator>& eval) {
     ParamValueSpec s = eval->params();
     s.member = M::Sum;
@@ -73,7 +59,7 @@ MemberKernel::MemberKernel(std::shared_ptr<const ParamEvaluator> eval)
     else if (p.member == M::ConsecutiveCount && p.zone == 3) kind_ = Kind::Consecutive;
     else if (p.member == M::FirstLastDiff && p.zone == 3) kind_ = Kind::SharedBack;
     else if (p.member == M::OmissionSpread && deps_ == Deps::Both) kind_ = Kind::OmissionSpread;
-    additive_ = deps_ == Deps::Both && addsUp(p.member);
+    additive_ = deps_ == Deps::Both && sumOfTerms(p.member, p.zone);
     lastDigit_ = additive_ && p.member == M::SumLastDigit;
 
     std::array<bool, 7> part{};

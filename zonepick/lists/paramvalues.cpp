@@ -212,9 +212,7 @@ int ParamEvaluator::value(const int* all) const {
     return 0;
 }
 
-namespace {
-
-bool sumOfTerms(M m, int zone) {
+bool sumOfTerms(ParamMember m, int zone) {
     switch (m) {
     case M::ConsecutiveCount:
     case M::AcValue:
@@ -225,8 +223,6 @@ bool sumOfTerms(M m, int zone) {
     default: return true;
     }
 }
-
-}  // namespace
 
 ParamChunkValues::ParamChunkValues(std::shared_ptr<const ParamEvaluator> eval) : eval_(std::move(eval)) {
     const ParamValueSpec& p = eval_->params();

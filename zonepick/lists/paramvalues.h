@@ -92,6 +92,10 @@ private:
     std::uint64_t listed_[4] = {0, 0, 0, 0};  // custom interval: numbers 0..255 listed
 };
 
+// Whether the member's value over the zone is one term per place added up
+// (the sum's last digit counts: it is the sum's, taken after).
+bool sumOfTerms(ParamMember m, int zone);
+
 // The values of whole words of bets, the same as ParamEvaluator::value of
 // each. Most members are a sum of one term per place (a count, a sum, an
 // omission, a position, the first-to-last difference): those are looked up
