@@ -341,14 +341,22 @@ RecordWrite writePrizeRecordFile(const QString& folderIn, const QDateTime& when,
     s.when = when;
     int error = 0;
     s.fd = openRecordFile(folder, path, s.temp, error);
-    auto discard = [&] {
-        if (s.map) ::munmap(s.map, s.mapBytes);
-        if (s.fd >= 0) ::close(s.fd);
-        if (!s.temp.isEmpty()) ::unlink(s.temp.constData());
-        saves.release(path);
-    };
+    // Whatever ends the write before its save is queued (a failure, a
+    // cancel, an exception) leaves no file and frees the name.
+    struct Discard {
+        Save& s;
+        Saves& saves;
+        const QString& path;
+        bool armed = true;
+        ~Discard() {
+            if (!armed) return;
+            if (s.map) ::munmap(s.map, s.mapBytes);
+            if (s.fd >= 0) ::close(s.fd);
+            if (!s.temp.isEmpty()) ::unlink(s.temp.constData());
+            saves.release(path);
+        }
+    } discard{s, saves, path};
     auto failed = [&](const QString& what, int why) {
-        discard();
         r.outcome = RecordWrite::Failed;
         r.error = plat::withDetails(failedText(what, folder), why ? systemWords(why) : QString());
         return r;
@@ -401,9 +409,10 @@ RecordWrite writePrizeRecordFile(const QString& folderIn, const QDateTime& when,
             while (j < body.pieces && at[j + 1] - at[i] <= window) ++j;
             const std::size_t bytes = at[j] - at[i];
             if (buffer.size() < bytes) buffer.resize(bytes);
-            char* base = buffer.data() - at[i];
+            char* base = buffer.data();
             done = betlist::parallelFor(
-                j - i, [&](std::size_t k) { put(i + k, base + at[i + k]); }, [&](std::size_t k) { return weight ? weight(i + k) : 1; },
+                j - i, [&](std::size_t k) { put(i + k, base + (at[i + k] - at[i])); },
+                [&](std::size_t k) { return weight ? weight(i + k) : 1; },
                 progress, body.totalBets, before);
             if (done && !misfit && !writeAll(s.fd, buffer.data(), bytes))
                 return failed(QStringLiteral("记录文件写入失败."), errno);
@@ -417,10 +426,10 @@ RecordWrite writePrizeRecordFile(const QString& folderIn, const QDateTime& when,
     // A cancel pressed while the last pieces were formatted still counts.
     if (done && progress && !progress(body.totalBets, body.totalBets)) done = false;
     if (!done) {
-        discard();
         r.outcome = RecordWrite::Cancelled;
         return r;
     }
+    discard.armed = false;
     saves.enqueue(std::move(s));
     r.outcome = RecordWrite::Written;
     r.path = path;

@@ -124,6 +124,8 @@ TEST(PrizeRecordLines, SourcesLossesAndEmptyLists) {
 class PrizeRecordFile : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(home.isValid()); }
+    // A test that failed while it had switched the ways leaves the usual ones.
+    void TearDown() override { common::setRecordFileWays({}); }
     QString folder() const { return QDir(home.path()).filePath(QStringLiteral("王五")); }
     QTemporaryDir home;
 };
