@@ -378,14 +378,6 @@ static_assert(ChunkCursor::Scratch::findSize == (1u << 17), "slotOf keeps 17 bit
 
 namespace {
 
-inline std::uint32_t readIndex(const std::uint64_t* w, std::uint8_t bits, std::uint32_t i) {
-    const std::uint64_t at = std::uint64_t(i) * bits;
-    const unsigned off = unsigned(at & 63);
-    std::uint64_t v = w[at >> 6] >> off;
-    if (off + bits > 64) v |= w[(at >> 6) + 1] << (64 - off);
-    return std::uint32_t(v & ((std::uint64_t{1} << bits) - 1));
-}
-
 inline void writeIndex(std::uint64_t* w, std::uint8_t bits, std::uint32_t i, std::uint64_t k) {
     const std::uint64_t at = std::uint64_t(i) * bits;
     const unsigned off = unsigned(at & 63);

@@ -70,6 +70,15 @@ std::shared_ptr<Block> newBlock();
 
 // Reason codes of one chunk: its distinct codes, and per bet the index of
 // its code packed in `bits` bits (0 bits: every bet has dict[0]).
+// Index i of packed indexes `bits` wide.
+inline std::uint32_t readIndex(const std::uint64_t* w, std::uint8_t bits, std::uint32_t i) {
+    const std::uint64_t at = std::uint64_t(i) * bits;
+    const unsigned off = unsigned(at & 63);
+    std::uint64_t v = w[at >> 6] >> off;
+    if (off + bits > 64) v |= w[(at >> 6) + 1] << (64 - off);
+    return std::uint32_t(v & ((std::uint64_t{1} << bits) - 1));
+}
+
 struct Codes {
     std::vector<std::uint32_t> dict;
     std::uint8_t bits = 0;
@@ -77,15 +86,7 @@ struct Codes {
     // in their dictionary.
     std::shared_ptr<const PageArray<std::uint64_t>> words;
 
-    std::uint32_t get(std::uint32_t i) const {
-        if (!bits) return dict[0];
-        const std::uint64_t at = std::uint64_t(i) * bits;
-        const std::uint64_t* w = words->data() + (at >> 6);
-        const unsigned off = unsigned(at & 63);
-        std::uint64_t v = w[0] >> off;
-        if (off + bits > 64) v |= w[1] << (64 - off);
-        return dict[size_t(v & ((std::uint64_t{1} << bits) - 1))];
-    }
+    std::uint32_t get(std::uint32_t i) const { return bits ? dict[readIndex(words->data(), bits, i)] : dict[0]; }
     std::size_t bytes() const { return dict.size() * 4 + (words ? words->size() * 8 : 0); }
     // The codes of n bets; null when every code is 0.
     static std::shared_ptr<const Codes> pack(const std::uint32_t* codes, std::uint32_t n);

@@ -44,16 +44,8 @@ public:
         std::vector<std::uint16_t> to(old.dict.size());
         for (std::size_t k = 0; k < old.dict.size(); ++k) to[k] = entryOf(old.dict[k]);
         const std::uint64_t* w = old.words->data();
-        const unsigned bits = old.bits;
-        const std::uint64_t m = (std::uint64_t{1} << bits) - 1;
         std::uint16_t* idx = index_.data();
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint64_t at = std::uint64_t(i) * bits;
-            const unsigned off = unsigned(at & 63);
-            std::uint64_t v = w[at >> 6] >> off;
-            if (off + bits > 64) v |= w[(at >> 6) + 1] << (64 - off);
-            idx[i] = to[size_t(v & m)];
-        }
+        for (std::uint32_t i = 0; i < count; ++i) idx[i] = to[readIndex(w, old.bits, i)];
     }
     const std::uint16_t* index() const { return index_.data(); }
     // Keeps the entries marked in `used` (by entry), in their order; `to`

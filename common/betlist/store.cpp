@@ -165,14 +165,7 @@ std::uint64_t namedBets(const std::uint64_t* x, int bits, std::uint32_t w, std::
             out |= v << (k * per);
         }
     } else {
-        const std::uint64_t m = (std::uint64_t{1} << bits) - 1;
-        for (std::uint32_t j = 0; j < n; ++j) {
-            const std::uint64_t at = std::uint64_t(first + j) * std::uint64_t(bits);
-            const unsigned off = unsigned(at & 63);
-            std::uint64_t v = x[at >> 6] >> off;
-            if (off + unsigned(bits) > 64) v |= x[(at >> 6) + 1] << (64 - off);
-            out |= std::uint64_t((v & m) != 0) << j;
-        }
+        for (std::uint32_t j = 0; j < n; ++j) out |= std::uint64_t(readIndex(x, std::uint8_t(bits), first + j) != 0) << j;
     }
     return n == 64 ? out : out & ((std::uint64_t{1} << n) - 1);
 }
@@ -438,15 +431,9 @@ bool decodeParts(const std::array<QByteArray, kParts>& parts, std::uint32_t coun
         auto w = std::make_shared<PageArray<std::uint64_t>>(packed + 1);
         std::memcpy(w->data(), index.constData(), packed * 8);
         // Every index must name an entry of the dictionary.
-        const std::uint64_t m = (std::uint64_t{1} << bits) - 1;
         const std::uint64_t* x = w->data();
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint64_t at = std::uint64_t(i) * bits;
-            const unsigned off = unsigned(at & 63);
-            std::uint64_t v = x[at >> 6] >> off;
-            if (off + bits > 64) v |= x[(at >> 6) + 1] << (64 - off);
-            if ((v & m) >= n) return false;
-        }
+        for (std::uint32_t i = 0; i < count; ++i)
+            if (readIndex(x, bits, i) >= n) return false;
         c->words = std::move(w);
     }
     if (layout == kExcludedOfDict) {
