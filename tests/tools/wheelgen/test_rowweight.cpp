@@ -123,3 +123,29 @@ TEST(RowWeightSearch, UnderAGroupReturnsAUnionOfOrbits) {
     EXPECT_EQ(fano.size(), 7u);
     EXPECT_TRUE(verified({7, 3, 2, 2}, fano));
 }
+
+TEST(RowWeightSearch, NeighbourWheelsOfAGroupWheelAreStartsForOnePointLessOrMore) {
+    // An L(13,5,5,4) wheel kept by two 3-cycles with the last seven points
+    // fixed. Dropping the last point and filling from the top keeps it a
+    // wheel that the same-named group on 12 points keeps, so a search under
+    // that group can start from it as it is.
+    const Problem big{13, 5, 5, 4}, small{12, 5, 5, 4}, bigger{14, 5, 5, 4};
+    auto wheel = rowWeightInvariantWheel(big, groupFromName(13, "Z3^2"), 3, steps(20000));
+    ASSERT_TRUE(verified(big, wheel));
+    const PointGroup g12 = groupFromName(12, "Z3^2");
+    auto dropped = dropPoint(wheel, 13, 12, true);
+    EXPECT_TRUE(verified(small, dropped));
+    EXPECT_LE(dropped.size(), wheel.size());
+    std::set<Mask> kept(dropped.begin(), dropped.end());
+    for (Mask b : dropped)
+        for (const auto& p : g12.perms) EXPECT_TRUE(kept.count(applyPerm(p, b))) << "image missing";
+
+    // With a point added, the old rows miss only the draws holding it; the
+    // greedy completion keeps every old row and covers the rest.
+    auto grown = completeGreedily(bigger, wheel, 5);
+    EXPECT_TRUE(verified(bigger, grown));
+    ASSERT_GT(grown.size(), wheel.size());
+    EXPECT_TRUE(std::equal(wheel.begin(), wheel.end(), grown.begin()));
+    EXPECT_EQ(completeGreedily(bigger, grown, 6), grown);
+    EXPECT_THROW(completeGreedily(bigger, {Mask{0b111}}, 1), std::invalid_argument);
+}
