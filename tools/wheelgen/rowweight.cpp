@@ -281,6 +281,10 @@ std::vector<Mask> runRowWeighting(const Problem& pr, const CoverFamily& f, std::
             const auto c = static_cast<std::uint32_t>(f.colOf[b]);
             if (!s.in(c)) s.add(c);
         }
+        // A start short of a wheel (a wheel on one point fewer, say) is
+        // completed first, by orbits under a group, so that its rows keep
+        // their structure; the search then shrinks it from there.
+        s.greedy();
     }
     if (stats) *stats = RowWeightStats{0, s.rows(), 0};
     std::vector<std::uint32_t> best;
@@ -336,7 +340,7 @@ std::vector<Mask> runRowWeighting(const Problem& pr, const CoverFamily& f, std::
     }
     if (stats) stats->steps = step;
     std::vector<Mask> out;
-    if (best.empty()) return sortedBlocks(start);  // budget spent before the start was repaired
+    if (best.empty()) return sortedBlocks(start);  // not reached: the greedy cover completes every start
     for (std::uint32_t c : best)
         for (std::uint32_t i = f.memberStart[c]; i < f.memberStart[c + 1]; ++i) out.push_back(f.members[i]);
     return sortedBlocks(out);

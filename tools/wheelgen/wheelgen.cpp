@@ -214,9 +214,10 @@ public:
             blocks.push_back(m);
         }
         if (!coversAll(problemOf(f), blocks)) return;
-        auto it = sources_.find(f);
+        const Design c = canonical(f);
+        auto it = sources_.find(c);
         if (it != sources_.end() && it->second.blocks.size() <= blocks.size()) return;
-        sources_[f] = {std::move(blocks), "the wheel of table " + t.name + " in " + from};
+        sources_[c] = {oriented(f, c, blocks), "the wheel of table " + t.name + " in " + from};
     }
     void setNeighbourStart() { neighbourStart_ = true; }
 
@@ -528,11 +529,18 @@ private:
             offer(dropPoint(it->second.blocks, d.v + 1, d.v, true), it->second.how + " with its last point dropped");
         if (auto it = sources_.find({d.v - 1, d.k, d.x, d.y}); it != sources_.end() && d.v - 1 >= d.k) {
             // Blocks on v-1 points are blocks on v that miss the new last
-            // point; only the draws holding it are left to cover.
-            auto blocks = completeGreedily(problemOf(d), it->second.blocks, designSeed(seed_, d, 8));
-            const std::size_t added = blocks.size() - it->second.blocks.size();
-            offer(std::move(blocks),
-                  it->second.how + " with a last point added (and " + std::to_string(added) + " rows for the draws holding it)");
+            // point; only the draws holding it are left to cover. A search
+            // under one group from this start gets a completion by orbits,
+            // which that group keeps (the added point is fixed).
+            std::vector<Mask> blocks;
+            if (groupStart_ && groupNames_.size() == 1 && method_ == Method::RowWeight)
+                blocks = rowWeightInvariantWheel(problemOf(d), groupFromName(d.v, groupNames_.front()), designSeed(seed_, d, 8),
+                                                 RowWeightEffort{0, 0, 0}, nullptr, it->second.blocks);
+            else
+                blocks = completeGreedily(problemOf(d), it->second.blocks, designSeed(seed_, d, 8));
+            const std::string how = it->second.how + " (" + std::to_string(it->second.blocks.size()) +
+                                    " rows) with a last point added";
+            offer(std::move(blocks), how);
         }
         if (!best) return;
         j.start = std::move(*best);
@@ -650,7 +658,7 @@ private:
     bool groupStart_ = false;
     bool neighbourStart_ = false;
     bool noGroups_ = false;
-    std::map<Design, Wheel> sources_;  // --start wheels by their own design
+    std::map<Design, Wheel> sources_;  // --start wheels by canonical design
     std::vector<std::string> groupNames_;
     std::uint64_t rwSteps_ = 0, rwReport_ = 0;
     std::size_t rwStop_ = 0;

@@ -1,6 +1,6 @@
 // The row-weighting search over the whole family of k-sets: it finds the
 // small Steiner systems and lotto wheels, a seed always gives the same wheel,
-// a start is repaired and never comes back larger, and under a group the wheel
+// a start is completed and never comes back larger, and under a group the wheel
 // is a union of orbits.
 //
 // The generator is a tool outside the program's libraries, so the sources the
@@ -147,5 +147,13 @@ TEST(RowWeightSearch, NeighbourWheelsOfAGroupWheelAreStartsForOnePointLessOrMore
     ASSERT_GT(grown.size(), wheel.size());
     EXPECT_TRUE(std::equal(wheel.begin(), wheel.end(), grown.begin()));
     EXPECT_EQ(completeGreedily(bigger, grown, 6), grown);
+    // The search takes the old rows as they are and completes them by
+    // orbits, so the group keeps the wheel it starts from.
+    const PointGroup g14 = groupFromName(14, "Z3^2");
+    auto byOrbits = rowWeightInvariantWheel(bigger, g14, 1, steps(0), nullptr, wheel);
+    EXPECT_TRUE(verified(bigger, byOrbits));
+    std::set<Mask> orbits(byOrbits.begin(), byOrbits.end());
+    for (Mask b : byOrbits)
+        for (const auto& p : g14.perms) EXPECT_TRUE(orbits.count(applyPerm(p, b))) << "image missing";
     EXPECT_THROW(completeGreedily(bigger, {Mask{0b111}}, 1), std::invalid_argument);
 }
