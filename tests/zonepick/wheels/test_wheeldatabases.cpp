@@ -96,10 +96,10 @@ TEST_F(WheelDatabases, EveryTableKeepsItsGuaranteeAndNothingElseIsThere) {
 
 TEST_F(WheelDatabases, WheelsStayCloseToThePublishedRecords) {
     // A regenerated database must not quietly lose what the report claims:
-    // within 1.03 of every published figure, except the two lotto designs
-    // the searches do not reach (see REPORT.md), and on the bound where a
+    // within 1.03 of every published figure, except the lotto design the
+    // searches do not reach (see REPORT.md), and on the bound where a
     // construction gives it.
-    const std::set<int> knownMisses = {18, 20};  // L(v,5,5,4)
+    const std::set<int> knownMisses = {18};  // L(v,5,5,4)
     for (const wheelgen::CatalogEntry& e : wheelgen::fullCatalog()) {
         if (!e.shipped) continue;
         const wheelgen::WheelTable& t = e.table;
