@@ -48,6 +48,14 @@ struct RowWeightStats {
 std::vector<Mask> rowWeightWheel(const Problem& pr, std::uint64_t seed, const RowWeightEffort& effort,
                                  RowWeightStats* stats = nullptr, const std::vector<Mask>& start = {});
 
+// The same with only the given k-sets (and the start's rows) as rows: the
+// union of several good wheels, say, whose rows may hold a smaller wheel than
+// any of them. Throws std::invalid_argument when they leave a t-set that no
+// row can cover.
+std::vector<Mask> rowWeightCandidateWheel(const Problem& pr, const std::vector<Mask>& candidates, std::uint64_t seed,
+                                          const RowWeightEffort& effort, RowWeightStats* stats = nullptr,
+                                          const std::vector<Mask>& start = {});
+
 // The same among the wheels the group maps onto themselves; a start is
 // widened to the union of the orbits of its rows (and completed by orbits).
 std::vector<Mask> rowWeightInvariantWheel(const Problem& pr, const PointGroup& group, std::uint64_t seed,

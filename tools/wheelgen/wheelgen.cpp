@@ -9,7 +9,7 @@
 //            [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]
 //            [--exchange-grow-kicks] [--exchange-stop-at ROWS] [--search-start]
 //            [--turan-start] [--construction-start] [--group-start]
-//            [--neighbour-start] [--design V,K,X,Y]...
+//            [--neighbour-start] [--design V,K,X,Y]... [--merge]
 //
 // Tables that ask for the same design (the free part of a banker table, the
 // same design in two databases, or a design and its complement) share one
@@ -50,7 +50,10 @@
 // one point fewer, a last point added and the draws holding it covered
 // greedily; the smaller wins. --design V,K,X,Y adds a design no database
 // ships, searched like the others and written to DIR/designs.txt (a start
-// for --neighbour-start, say); without --only it runs alone.
+// for --neighbour-start, say); without --only it runs alone. --merge then
+// runs the row weighting once more per design, over only the rows of the
+// wheels its group searches found (name a group several times for several
+// seeds), from the smallest of them: a smaller wheel may hide in their union.
 // The result depends only on the seed, the effort, the tries, the method and
 // --small-groups, never on the thread count or the clock.
 #include "tools/wheelgen/bounds.h"
@@ -73,6 +76,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -164,7 +168,7 @@ void usage() {
                  "                [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]\n"
                  "                [--exchange-grow-kicks] [--exchange-stop-at ROWS] [--search-start]\n"
                  "                [--turan-start] [--construction-start] [--group-start]\n"
-                 "                [--neighbour-start] [--design V,K,X,Y]...\n");
+                 "                [--neighbour-start] [--design V,K,X,Y]... [--merge]\n");
 }
 
 class Generator {
@@ -220,6 +224,7 @@ public:
         sources_[c] = {oriented(f, c, blocks), "the wheel of table " + t.name + " in " + from};
     }
     void setNeighbourStart() { neighbourStart_ = true; }
+    void setMerge() { merge_ = true; }
 
     void setSearchStart() { searchStart_ = true; }
     // Row weighting: steps of every search (0: from the effort), a wheel of
@@ -287,6 +292,15 @@ public:
         std::vector<SymmetricTask*> taskPtrs;
         for (auto& t : tasks) taskPtrs.push_back(&t);
         parallelTasks(taskPtrs, threads, [&](SymmetricTask& t) { symmetricSearch(t); });
+        std::map<const DesignJob*, MergePool> pools;
+        if (merge_ && method_ == Method::RowWeight)
+            for (const auto& t : tasks) {
+                if (t.blocks.empty()) continue;
+                MergePool& m = pools[t.job];
+                m.rows.insert(m.rows.end(), t.blocks.begin(), t.blocks.end());
+                ++m.wheels;
+                if (std::find(m.groups.begin(), m.groups.end(), t.groupName) == m.groups.end()) m.groups.push_back(t.groupName);
+            }
         for (auto& t : tasks) {
             DesignJob& j = *t.job;
             if (!t.blocks.empty() && t.blocks.size() < j.best.blocks.size()) {
@@ -294,6 +308,12 @@ public:
                 j.derived = false;
                 log(j, "group");
             }
+        }
+        if (!pools.empty()) {
+            std::vector<DesignJob*> merged;
+            for (DesignJob* j : all)
+                if (pools.count(j) && j->best.blocks.size() > boundOf(j->d)) merged.push_back(j);
+            parallel(merged, threads, [&](DesignJob& j) { mergeSearch(j, pools.at(&j)); });
         }
         for (DesignJob* j : all) j->derived = false;
         derive();
@@ -332,7 +352,37 @@ private:
         int cycles = 0;       // 0: as many as fit
         bool full = false;    // the whole step budget instead of a sixth
         int group = -1;       // a group of --group (its place there) instead of the cycles
+        std::string groupName = {};  // the group's name, once searched
     };
+
+    // The rows of a design's group-search wheels, for --merge.
+    struct MergePool {
+        std::vector<Mask> rows;
+        int wheels = 0;
+        std::vector<std::string> groups;
+    };
+
+    void mergeSearch(DesignJob& j, const MergePool& pool) {
+        auto t0 = std::chrono::steady_clock::now();
+        const Design s = searchOrientation(j.d);
+        Effort e = effortFor(s, factor_, Method::RowWeight);
+        RowWeightEffort r;
+        r.steps = rwSteps_ ? rwSteps_ : e.steps;
+        r.stopAt = std::max<std::size_t>(e.stopAt, rwStop_);
+        r.reportEvery = rwReport_;
+        std::set<Mask> distinct(pool.rows.begin(), pool.rows.end());
+        auto blocks = oriented(s, j.d,
+                               rowWeightCandidateWheel(problemOf(s), oriented(j.d, s, {distinct.begin(), distinct.end()}),
+                                                       designSeed(seed_, j.d, 9), r, nullptr, oriented(j.d, s, j.best.blocks)));
+        std::string groups;
+        for (const std::string& g : pool.groups) groups += (groups.empty() ? "" : ", ") + g;
+        if (blocks.size() < j.best.blocks.size() && coversAll(problemOf(j.d), blocks))
+            j.best = {std::move(blocks), "row-weighting search over the " + std::to_string(distinct.size()) +
+                                             " rows of " + std::to_string(pool.wheels) + " wheels found under " + groups +
+                                             ", from " + j.best.how + " (" + std::to_string(j.best.blocks.size()) + " rows)"};
+        j.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        log(j, "merge");
+    }
 
     // Cycle lengths of the groups tried on v points: cycles of length m >= 4
     // over all but at most two points, which stay fixed.
@@ -396,6 +446,7 @@ private:
         std::size_t symSize = sym.size();
         if (coversAll(problemOf(s), polished) && polished.size() <= sym.size()) sym = std::move(polished);
         t.blocks = oriented(s, d, sym);
+        t.groupName = g.name;
         if (method_ == Method::RowWeight)
             t.how = sym.size() < symSize ? "search from a row-weighting wheel invariant under " + g.name + " (" +
                                                std::to_string(symSize) + " rows)"
@@ -657,6 +708,7 @@ private:
     bool constructionStart_ = false;
     bool groupStart_ = false;
     bool neighbourStart_ = false;
+    bool merge_ = false;
     bool noGroups_ = false;
     std::map<Design, Wheel> sources_;  // --start wheels by canonical design
     std::vector<std::string> groupNames_;
@@ -688,6 +740,7 @@ int main(int argc, char** argv) {
     bool constructionStart = false;
     bool groupStart = false;
     bool neighbourStart = false;
+    bool merge = false;
     bool noGroups = false;
     std::vector<std::string> groups;
     std::vector<Design> extraDesigns;
@@ -754,6 +807,8 @@ int main(int argc, char** argv) {
             groupStart = true;
         else if (a == "--neighbour-start")
             neighbourStart = true;
+        else if (a == "--merge")
+            merge = true;
         else if (a == "--design") {
             Design d;
             const std::string text = value();
@@ -806,6 +861,7 @@ int main(int argc, char** argv) {
     if (constructionStart) gen.setConstructionStart();
     if (groupStart) gen.setGroupStart();
     if (neighbourStart) gen.setNeighbourStart();
+    if (merge) gen.setMerge();
     if (noGroups) gen.setNoGroups();
     for (const std::string& g : groups) {
         try {
@@ -880,6 +936,7 @@ int main(int argc, char** argv) {
             if (constructionStart) out << " --construction-start";
             if (groupStart) out << " --group-start";
             if (neighbourStart) out << " --neighbour-start";
+            if (merge) out << " --merge";
             for (const Design& d : extraDesigns) out << " --design " << d.v << "," << d.k << "," << d.x << "," << d.y;
             out << "\n"
                 << "# table NAME pool=P k=K x=X y=Y bankers=B, then one row of positions a line\n";

@@ -73,7 +73,7 @@ TEST(RowWeightSearch, ASeedAlwaysGivesTheSameWheel) {
     EXPECT_TRUE(verified(pr, a));
 }
 
-TEST(RowWeightSearch, RepairsAStartAndNeverReturnsMoreRows) {
+TEST(RowWeightSearch, CompletesAStartAndNeverReturnsMoreRows) {
     Problem pr{10, 4, 3, 3};
     // The first 40 4-sets in order all hold point 1: not a wheel yet.
     auto start = firstKSets(10, 4, 40);
@@ -156,4 +156,35 @@ TEST(RowWeightSearch, NeighbourWheelsOfAGroupWheelAreStartsForOnePointLessOrMore
     for (Mask b : byOrbits)
         for (const auto& p : g14.perms) EXPECT_TRUE(orbits.count(applyPerm(p, b))) << "image missing";
     EXPECT_THROW(completeGreedily(bigger, {Mask{0b111}}, 1), std::invalid_argument);
+}
+
+TEST(RowWeightSearch, OverCandidateRowsFindsTheWheelTheyHoldAndUsesNoOther) {
+    // The 30 rows of S(3,4,10) hidden among 60 other 4-sets: the search over
+    // those rows alone finds it from a start that holds all of them.
+    const Problem pr{10, 4, 3, 3};
+    auto steiner = rowWeightWheel(pr, 1, steps(400000, 30));
+    ASSERT_EQ(steiner.size(), 30u);
+    std::set<Mask> inSteiner(steiner.begin(), steiner.end());
+    std::vector<Mask> candidates = steiner;
+    Rng rng(9);
+    Mask pts[32];
+    for (int i = 0; i < 10; ++i) pts[i] = Mask{1} << i;
+    std::vector<Mask> others;
+    forEachCombination(pts, 10, 4, [&](Mask m) {
+        if (!inSteiner.count(m)) others.push_back(m);
+    });
+    for (std::size_t i = 0; i < 60; ++i) {
+        std::swap(others[i], others[i + rng.below(static_cast<std::uint32_t>(others.size() - i))]);
+        candidates.push_back(others[i]);
+    }
+    const std::set<Mask> allowed(candidates.begin(), candidates.end());
+    auto blocks = rowWeightCandidateWheel(pr, candidates, 4, steps(200000, 30), nullptr, candidates);
+    EXPECT_TRUE(verified(pr, blocks));
+    EXPECT_EQ(blocks.size(), 30u);
+    for (Mask b : blocks) EXPECT_TRUE(allowed.count(b)) << "a row that was not a candidate";
+    // A start row joins the candidates.
+    auto fromStart = rowWeightCandidateWheel(pr, {}, 4, steps(0), nullptr, steiner);
+    EXPECT_EQ(fromStart.size(), 30u);
+    // Rows that leave a 3-set in no row cannot make a wheel.
+    EXPECT_THROW(rowWeightCandidateWheel(pr, firstKSets(10, 4, 40), 4, steps(10)), std::invalid_argument);
 }
