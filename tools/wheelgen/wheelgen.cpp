@@ -382,6 +382,8 @@ private:
                                              ", from " + j.best.how + " (" + std::to_string(j.best.blocks.size()) + " rows)"};
         j.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         log(j, "merge");
+        std::lock_guard<std::mutex> lock(logMutex_);
+        std::fprintf(stderr, "merge  %-16s over %zu rows of %d wheels\n", designName(j.d).c_str(), distinct.size(), pool.wheels);
     }
 
     // Cycle lengths of the groups tried on v points: cycles of length m >= 4
