@@ -578,9 +578,16 @@ private:
             if (!coversAll(problemOf(d), blocks)) return;
             if (!best || blocks.size() < best->blocks.size()) best = Wheel{std::move(blocks), how};
         };
-        if (auto it = sources_.find({d.v + 1, d.k, d.x, d.y}); it != sources_.end())
-            offer(dropPoint(it->second.blocks, d.v + 1, d.v, true), it->second.how + " with its last point dropped");
-        if (auto it = sources_.find({d.v - 1, d.k, d.x, d.y}); it != sources_.end() && d.v - 1 >= d.k) {
+        // A source on n points, in the orientation of d's family.
+        auto source = [&](const Design& n) -> std::optional<Wheel> {
+            if (!valid(n)) return std::nullopt;
+            auto it = sources_.find(canonical(n));
+            if (it == sources_.end()) return std::nullopt;
+            return Wheel{oriented(canonical(n), n, it->second.blocks), it->second.how};
+        };
+        if (auto w = source({d.v + 1, d.k, d.x, d.y}))
+            offer(dropPoint(w->blocks, d.v + 1, d.v, true), w->how + " with its last point dropped");
+        if (auto w = source({d.v - 1, d.k, d.x, d.y})) {
             // Blocks on v-1 points are blocks on v that miss the new last
             // point; only the draws holding it are left to cover. A search
             // under one group from this start gets a completion by orbits,
@@ -588,11 +595,10 @@ private:
             std::vector<Mask> blocks;
             if (groupStart_ && groupNames_.size() == 1 && method_ == Method::RowWeight)
                 blocks = rowWeightInvariantWheel(problemOf(d), groupFromName(d.v, groupNames_.front()), designSeed(seed_, d, 8),
-                                                 RowWeightEffort{0, 0, 0}, nullptr, it->second.blocks);
+                                                 RowWeightEffort{0, 0, 0}, nullptr, w->blocks);
             else
-                blocks = completeGreedily(problemOf(d), it->second.blocks, designSeed(seed_, d, 8));
-            const std::string how = it->second.how + " (" + std::to_string(it->second.blocks.size()) +
-                                    " rows) with a last point added";
+                blocks = completeGreedily(problemOf(d), w->blocks, designSeed(seed_, d, 8));
+            const std::string how = w->how + " (" + std::to_string(w->blocks.size()) + " rows) with a last point added";
             offer(std::move(blocks), how);
         }
         if (!best) return;
