@@ -8,6 +8,7 @@
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
 #include "common/platform/textio.h"
+#include "digitpick/history/historygame.h"
 #include "digitpick/history/parabatch.h"
 
 #include <QDir>
@@ -29,11 +30,15 @@ const QString kAppendQuestion = QStringLiteral(
     "读取部分将追加到原来所输入/读入的历史号后面！点击'确认'读入,点击'取消'放弃该操作。"
     "确要读入请保证安装目录下存在历史号码的文本文件文件。读取时可能要花费一段时间,请耐心等候！");
 
+}  // namespace
+
 QString importErrorText(int positions) {
     return QStringLiteral("文件不存在,名字有冲突或格式不正确，请在本软件目录下察看是否存在历史号码的文本文件(前面顶格"
                           "[可以有7位的历史期号{如2002001}]按顺序每行一期历史号码(中间无空格)。%1个数).然后稍后再次读入.")
         .arg(positions);
 }
+
+namespace {
 
 bool isBlankLine(const QString& line) { return line.trimmed().isEmpty(); }
 
@@ -373,54 +378,25 @@ ImportOutcome AppendHistoryText(State& s, plat::Database& historyDb, plat::Datab
 
 bool hasTxtSuffix(const QString& path) { return path.right(3).toLower() == QLatin1String("txt"); }
 
+QString badLinesText(const TextReadResult& r, int positions) {
+    if (r.badLines == 0) return {};
+    return QStringLiteral("有%1行不是%2位的历史号码,已跳过;第一处是%3:%4.")
+        .arg(r.badLines)
+        .arg(positions)
+        .arg(common::lineRef(r.firstBadLine, r.firstBadText), lineFaultText(r.firstBadFault, positions));
+}
+
 QString importReport(const TextReadResult& r, bool append, int positions, std::int32_t lastIssueBefore) {
-    QStringList parts;
-    const int n = static_cast<int>(r.draws.size());
-    if (n > 0) {
-        const QString range = common::issueRange(r.draws.front().issue, r.draws.back().issue);
-        parts << (append ? QStringLiteral("已追加%1期历史号码(%2).").arg(n).arg(range)
-                         : QStringLiteral("已读入%1期历史号码(%2),原有的历史号码已被替换.").arg(n).arg(range));
-    } else if (append) {
-        parts << (lastIssueBefore > 0
-                      ? QStringLiteral("文本中没有比已有的最后一期(第%1期)更新的历史号码,没有追加.").arg(lastIssueBefore)
-                      : QStringLiteral("文本中没有可以追加的历史号码,没有追加."));
-    } else {
-        parts << QStringLiteral("文本中没有可以读入的历史号码,原有历史号码保持不变.");
-    }
-    if (r.droppedOldest > 0)
-        parts << (append ? QStringLiteral("历史号码最多%2期,最早的%1期已去掉.")
-                         : QStringLiteral("文本中较早的%1期没有读入(历史号码最多%2期)."))
-                     .arg(r.droppedOldest)
-                     .arg(cap::MaxDraws);
-    if (r.numbered && n > 0)
-        parts << (append ? QStringLiteral("文本中没有期号,各期按顺序接在已有的最后一期之后编号.")
-                         : QStringLiteral("文本中没有期号,各期按顺序从1开始编号."));
-    if (r.reordered) parts << QStringLiteral("文本中的各期不是按期号从旧到新排列的,已按期号从旧到新存入.");
-    if (r.alreadyStored > 0)
-        parts << QStringLiteral("文本开头的%1期与已有的最后%1期号码相同,已跳过.").arg(r.alreadyStored);
-    if (r.olderLines > 0)
-        parts << QStringLiteral("有%1行的期号不晚于已有的最后一期(第%2期),已跳过.").arg(r.olderLines).arg(lastIssueBefore);
-    if (r.mergedLines > 0) parts << QStringLiteral("有%1行与前面一行的期号和号码都相同,只读入一次.").arg(r.mergedLines);
-    if (r.badLines > 0)
-        parts << QStringLiteral("有%1行不是%2位的历史号码,已跳过;第一处是%3:%4.")
-                     .arg(r.badLines)
-                     .arg(positions)
-                     .arg(common::lineRef(r.firstBadLine, r.firstBadText), lineFaultText(r.firstBadFault, positions));
-    return parts.join(QLatin1Char('\n'));
+    return common::importReport(common::sharedRead(r, sharedDraw), append, lastIssueBefore, badLinesText(r, positions),
+                                cap::MaxDraws);
 }
 
 QString readFailureText(const TextReadResult& r) {
-    const QString unchanged = QStringLiteral("原有历史号码保持不变.");
     switch (r.failure) {
-    case TextFailure::None: return {};
-    case TextFailure::Unreadable: return QStringLiteral("无法读取文件 %1.\n").arg(r.failedText) + unchanged;
-    case TextFailure::RepeatedIssue:
-        return QStringLiteral("文本中第%1期出现了两次,号码却不同:\n%2\n%3\n每一期只能有一组号码,请改正文本后再读入.\n")
-                   .arg(r.repeatedIssue)
-                   .arg(common::lineRef(r.otherLine, r.otherText), common::lineRef(r.failedLine, r.failedText)) +
-               unchanged;
+    case TextFailure::Unreadable: return QStringLiteral("无法读取文件 %1.\n原有历史号码保持不变.").arg(r.failedText);
+    case TextFailure::RepeatedIssue: return common::repeatedIssueText(r);
+    default: return {};  // a digit text fails in no other way
     }
-    return {};
 }
 
 }  // namespace digitpick

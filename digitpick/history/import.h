@@ -26,6 +26,7 @@
 //   history.
 
 #include "common/history/fetchmonitor.h"
+#include "common/history/historygame.h"
 #include "digitpick/history/historytext.h"
 #include "digitpick/state/state.h"
 
@@ -49,32 +50,12 @@ struct TextDraw {
     bool operator==(const TextDraw& o) const { return issue == o.issue && digits == o.digits; }
 };
 
-enum class TextFailure {
-    None,
-    Unreadable,     // the file could not be opened or read
-    RepeatedIssue,  // two lines of one issue with different digits
-};
+// Unreadable (the file could not be opened or read) or RepeatedIssue (two
+// lines of one issue with different digits).
+using common::TextFailure;
 
-struct TextReadResult {
-    TextFailure failure = TextFailure::None;
-    int failedLine = 0;            // 1-based line where it failed, with its text
-    QString failedText;
-    int otherLine = 0;             // RepeatedIssue: the earlier line of that issue
-    QString otherText;
-    std::int32_t repeatedIssue = 0;
-
-    std::vector<TextDraw> draws;   // accepted draws, ascending issue
-    int badLines = 0;              // lines passed over for their digits
-    int firstBadLine = 0;          // the first of them, with its text and fault
-    QString firstBadText;
-    LineFault firstBadFault = LineFault::None;
-    int olderLines = 0;            // append: at or below the last stored issue
-    int mergedLines = 0;           // same issue and digits as an earlier line: taken once
-    int alreadyStored = 0;         // append without issues: leading draws equal to the last stored ones
-    int droppedOldest = 0;         // whole text over the limit: older draws left out
-    bool reordered = false;        // the text was not in ascending issue order
-    bool numbered = false;         // the text holds no issue: the draws were numbered
-    bool ok() const { return failure == TextFailure::None; }
+struct TextReadResult : common::TextReadOf<TextDraw> {
+    LineFault firstBadFault = LineFault::None;  // what is wrong with the first line passed over
 };
 
 // The whole text; blank lines are passed over. A text without any issue is
@@ -158,6 +139,10 @@ ImportOutcome AppendHistoryText(State& s, plat::Database& historyDb, plat::Datab
 bool hasTxtSuffix(const QString& path);
 
 QString importReport(const TextReadResult& r, bool append, int positions, std::int32_t lastIssueBefore);
+// The report's sentence on the lines passed over ("" when none).
+QString badLinesText(const TextReadResult& r, int positions);
 QString readFailureText(const TextReadResult& r);
+// Where a history text is looked for and what it holds, for a file that could not be read.
+QString importErrorText(int positions);
 
 }  // namespace digitpick

@@ -7,6 +7,7 @@
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
 #include "common/platform/textio.h"
+#include "zonepick/history/historygame.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/parabatch.h"
 #include "zonepick/history/update.h"
@@ -146,8 +147,6 @@ QString drawCheckText(DrawCheck c, int bitnum, int bitnumHou) {
     }
     return {};
 }
-
-QString issueText(std::int32_t issue) { return QString::number(issue); }
 
 void zeroFigures(FrequencyFigures& f) {
     f.Omission.fill(0);
@@ -359,41 +358,17 @@ ImportOutcome AppendHistoryText(State& s, plat::Database& historyDb) {
 
 QString importFolder() { return QDir(plat::appFolder()).filePath(QStringLiteral("大乐透历史号码")); }
 
+QString badLinesText(const TextReadResult& r, int bitnum, int bitnumHou) {
+    if (r.badLines == 0) return {};
+    return QStringLiteral("有%1行的号码超出选号范围或有重复号码,已跳过;第一处是%2:%3.")
+        .arg(r.badLines)
+        .arg(common::lineRef(r.firstBadLine, r.firstBadText), drawCheckText(r.firstBadWhy, bitnum, bitnumHou));
+}
+
 QString importReport(const TextReadResult& r, bool append, int bitnum, int bitnumHou,
                      std::int32_t lastIssueBefore) {
-    QStringList parts;
-    const int n = static_cast<int>(r.draws.size());
-    if (n > 0) {
-        const QString range = n == 1 ? QStringLiteral("第%1期").arg(issueText(r.draws.front().issue))
-                                     : QStringLiteral("第%1期至第%2期")
-                                           .arg(issueText(r.draws.front().issue), issueText(r.draws.back().issue));
-        parts << (append ? QStringLiteral("已追加%1期历史号码(%2).").arg(n).arg(range)
-                         : QStringLiteral("已读入%1期历史号码(%2),原有的历史号码已被替换.").arg(n).arg(range));
-    } else if (append) {
-        parts << (lastIssueBefore > 0
-                      ? QStringLiteral("文本中没有比已有的最后一期(第%1期)更新的历史号码,没有追加.").arg(issueText(lastIssueBefore))
-                      : QStringLiteral("文本中没有可以追加的历史号码,没有追加."));
-    } else {
-        parts << QStringLiteral("文本中没有可以读入的历史号码,原有历史号码保持不变.");
-    }
-    if (r.numbered && n > 0)
-        parts << (append ? QStringLiteral("文本中没有期号,各期按顺序接在已有的最后一期之后编号.")
-                         : QStringLiteral("文本中没有期号,各期按顺序从1开始编号."));
-    if (r.reordered)
-        parts << QStringLiteral("文本中的各期不是按期号从旧到新排列的(例如从新到旧),已按期号从旧到新存入.");
-    if (r.alreadyStored > 0)
-        parts << QStringLiteral("文本开头的%1期与已有的最后%1期号码相同,已跳过.").arg(r.alreadyStored);
-    if (r.olderLines > 0)
-        parts << QStringLiteral("有%1行的期号不晚于已有的最后一期(第%2期),已跳过.")
-                     .arg(r.olderLines)
-                     .arg(issueText(lastIssueBefore));
-    if (r.mergedLines > 0)
-        parts << QStringLiteral("有%1行与前面一行的期号和号码都相同,只读入一次.").arg(r.mergedLines);
-    if (r.badLines > 0)
-        parts << QStringLiteral("有%1行的号码超出选号范围或有重复号码,已跳过;第一处是%2:%3.")
-                     .arg(r.badLines)
-                     .arg(common::lineRef(r.firstBadLine, r.firstBadText), drawCheckText(r.firstBadWhy, bitnum, bitnumHou));
-    return parts.join(QLatin1Char('\n'));
+    return common::importReport(common::sharedRead(r, sharedDraw), append, lastIssueBefore,
+                                badLinesText(r, bitnum, bitnumHou), cap::MaxDraws);
 }
 
 QString readFailureText(const TextReadResult& r, bool append) {
@@ -416,10 +391,7 @@ QString readFailureText(const TextReadResult& r, bool append) {
                    .arg(r.drawsWanted)
                    .arg(cap::MaxDraws) +
                unchanged;
-    case TextFailure::RepeatedIssue:
-        return QStringLiteral("文本中第%1期出现了两次,号码却不同:\n%2\n%3\n每一期只能有一组号码,请改正文本后再读入.\n")
-                   .arg(issueText(r.repeatedIssue), common::lineRef(r.otherLine, r.otherText), where) +
-               unchanged;
+    case TextFailure::RepeatedIssue: return common::repeatedIssueText(r);
     case TextFailure::Unreadable:
         return (append ? kAppendErrorText : kImportErrorText) +
                QStringLiteral("\n\n无法读取文件 %1.\n").arg(r.failedText) + unchanged;
