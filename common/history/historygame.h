@@ -212,8 +212,8 @@ public:
     virtual QString downloadedTextPath(const QString& entry) const = 0;
     // The signed-in user's folder, where downloads land; "" without a user.
     virtual QString userFolder() const = 0;
-    // The database a download fetches, nullopt when the user chose none.
-    virtual std::optional<DatabaseFile> chooseDatabase(const ListChooser& choose) const = 0;
+    // The database a download fetches from `site`, nullopt when the user chose none.
+    virtual std::optional<DatabaseFile> chooseDatabase(const QUrl& site, const ListChooser& choose) const = 0;
     // The question before a checked download takes the history's place.
     virtual QString databaseConfirmText(const DatabaseFile& file, std::int32_t first, std::int32_t last) const = 0;
     virtual DownloadedHistory readDownloaded(const QString& path) const = 0;

@@ -134,7 +134,7 @@ QString HistoryGame::userFolder() const { return s_.user.userFolder(); }
 // The remembered game when the user keeps it, else the one chosen in the
 // list, remembered at once; the file named after it first, then the one
 // numbered by its place in the list.
-std::optional<common::DatabaseFile> HistoryGame::chooseDatabase(const common::ListChooser& choose) const {
+std::optional<common::DatabaseFile> HistoryGame::chooseDatabase(const QUrl& site, const common::ListChooser& choose) const {
     const QString app = userApp(s_.user.CurrentUser);
     const QString remembered = plat::GetSetting(app, QStringLiteral("Initial"), QStringLiteral("SelectHst"));
     std::optional<common::ListChoice> game;
@@ -154,7 +154,6 @@ std::optional<common::DatabaseFile> HistoryGame::chooseDatabase(const common::Li
     }
     common::DatabaseFile f;
     f.name = game->name;
-    const QUrl site = serviceSite();
     f.urls = {databaseDownloadUrl(site, game->name), fallbackDatabaseUrl(site, game->index)};
     f.path = downloadedDatabasePath(userFolder(), game->name);
     return f;
@@ -164,7 +163,9 @@ QString HistoryGame::databaseConfirmText(const common::DatabaseFile& file, std::
     return downloadConfirmText(file.name, first, last);
 }
 
-common::DownloadedHistory HistoryGame::readDownloaded(const QString&) const { return {}; }
+common::DownloadedHistory HistoryGame::readDownloaded(const QString& path) const {
+    return common::readDownloadedHistory(path, historyLayout(s_.shape.PositionCount));
+}
 
 common::ReadText toldRead(const TextReadResult& r, int positions) {
     common::ReadText t;
@@ -180,7 +181,7 @@ common::ReadText toldRead(const TextReadResult& r, int positions) {
     return t;
 }
 
-HistoryStore::HistoryStore(State& s, plat::Database& historyDb, plat::Database* working,
+HistoryStore::HistoryStore(State& s, plat::Database* historyDb, plat::Database* working,
                            std::function<void()> releaseHistory)
     : s_(s), db_(historyDb), working_(working), release_(std::move(releaseHistory)) {}
 
@@ -191,7 +192,7 @@ std::int32_t HistoryStore::lastIssue() const { return s_.history.lastIssue(); }
 std::vector<common::Draw> HistoryStore::storedDraws() const { return sharedDraws(digitpick::storedDraws(s_)); }
 
 Status HistoryStore::store(const std::vector<common::Draw>& draws, bool replace) {
-    const Status st = replace ? replaceHistory(s_, db_, textDraws(draws)) : appendHistory(s_, db_, textDraws(draws));
+    const Status st = replace ? replaceHistory(s_, *db_, textDraws(draws)) : appendHistory(s_, *db_, textDraws(draws));
     if (!st) return st;
     // The working database keeps a copy for the typed entry and the history filters.
     if (replace)
@@ -206,7 +207,7 @@ bool HistoryStore::saveText() { return SaveHistoryText(s_); }
 
 QString HistoryStore::textPath() const { return historyTextPath(s_.user.CurrentUser); }
 
-plat::Database& HistoryStore::database() { return db_; }
+plat::Database& HistoryStore::database() { return *db_; }
 
 // Only the download's issues and digits are taken: a history database is
 // built from them here, with every parameter, and swapped in.

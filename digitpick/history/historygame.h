@@ -38,7 +38,7 @@ public:
     QUrl serviceSite() const override;
     QString downloadedTextPath(const QString& entry) const override;
     QString userFolder() const override;
-    std::optional<common::DatabaseFile> chooseDatabase(const common::ListChooser& choose) const override;
+    std::optional<common::DatabaseFile> chooseDatabase(const QUrl& site, const common::ListChooser& choose) const override;
     QString databaseConfirmText(const common::DatabaseFile& file, std::int32_t first, std::int32_t last) const override;
     common::DownloadedHistory readDownloaded(const QString& path) const override;
 
@@ -53,8 +53,12 @@ common::ReadText toldRead(const TextReadResult& r, int positions);
 class HistoryStore : public common::HistoryStore {
 public:
     // `releaseHistory` drops the caller's handles on the history database
-    // before a download takes its place.
-    HistoryStore(State& s, plat::Database& historyDb, plat::Database* working,
+    // before a download takes its place; `historyDb` may be null only for a
+    // database download, which never reads it.
+    // `releaseHistory` drops the caller's handles on the history database
+    // before a download takes its place; `historyDb` may be null only for a
+    // database download, which never reads it.
+    HistoryStore(State& s, plat::Database* historyDb, plat::Database* working,
                  std::function<void()> releaseHistory = {});
 
     int drawCount() const override;
@@ -68,7 +72,7 @@ public:
 
 private:
     State& s_;
-    plat::Database& db_;
+    plat::Database* db_;
     plat::Database* working_;
     std::function<void()> release_;
 };

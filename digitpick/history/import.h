@@ -27,6 +27,7 @@
 
 #include "common/history/fetchmonitor.h"
 #include "common/history/historygame.h"
+#include "common/history/importcommand.h"
 #include "digitpick/history/historytext.h"
 #include "digitpick/state/state.h"
 
@@ -107,16 +108,11 @@ Status storeKeepingNewest(State& s, plat::Database& historyDb, plat::Database* w
                           const std::vector<TextDraw>& fresh, bool replace, int* dropped = nullptr);
 
 // Outcome of an import command, for the window to refresh itself.
-struct ImportOutcome {
-    bool changed = false;  // the stored history changed
-    int added = 0;
-    std::int32_t firstIssue = 0, lastIssue = 0;
-    QString report;        // what the user was told at the end
-};
+using common::ImportOutcome;
 
 // Run once the draws are stored, before the user is told: the window shows
 // the new history under the message.
-using AfterStore = std::function<void()>;
+using common::AfterStore;
 
 // The whole import of a chosen file: read, check, ask when over the limit,
 // replace, rewrite the working database's copy and the user's history text,

@@ -79,7 +79,7 @@ PageRows readResultsPage(const QByteArray& html, const QByteArray& contentType, 
 UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Database* working,
                               const UpdateOptions& options) {
     const HistoryGame game(s);
-    HistoryStore store(s, historyDb, working);
+    HistoryStore store(s, &historyDb, working);
     return common::runOnlineUpdate(game, store, options);
 }
 

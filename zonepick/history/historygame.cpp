@@ -134,10 +134,10 @@ QString HistoryGame::downloadedTextPath(const QString& entry) const { return zon
 
 QString HistoryGame::userFolder() const { return s_.user.userFolder(); }
 
-std::optional<common::DatabaseFile> HistoryGame::chooseDatabase(const common::ListChooser&) const {
+std::optional<common::DatabaseFile> HistoryGame::chooseDatabase(const QUrl& site, const common::ListChooser&) const {
     // One game, one file: nothing to choose.
     common::DatabaseFile f;
-    f.urls = {databaseDownloadUrl(serviceSite())};
+    f.urls = {databaseDownloadUrl(site)};
     f.path = downloadedDatabasePath(userFolder());
     return f;
 }
@@ -146,7 +146,9 @@ QString HistoryGame::databaseConfirmText(const common::DatabaseFile&, std::int32
     return downloadConfirmText(first, last);
 }
 
-common::DownloadedHistory HistoryGame::readDownloaded(const QString&) const { return {}; }
+common::DownloadedHistory HistoryGame::readDownloaded(const QString& path) const {
+    return common::readDownloadedHistory(path, historyLayout(s_.shape.Bitnum, s_.shape.BitnumHou));
+}
 
 common::ReadText toldRead(const TextReadResult& r, bool append, int bitnum, int bitnumHou) {
     common::ReadText t;
@@ -165,7 +167,7 @@ common::ReadText toldRead(const TextReadResult& r, bool append, int bitnum, int 
     return t;
 }
 
-HistoryStore::HistoryStore(State& s, plat::Database& historyDb, std::function<void()> releaseHistory)
+HistoryStore::HistoryStore(State& s, plat::Database* historyDb, std::function<void()> releaseHistory)
     : s_(s), db_(historyDb), release_(std::move(releaseHistory)) {}
 
 int HistoryStore::drawCount() const { return s_.history.DrawCount; }
@@ -185,14 +187,14 @@ std::vector<common::Draw> HistoryStore::storedDraws() const {
 }
 
 Status HistoryStore::store(const std::vector<common::Draw>& draws, bool replace) {
-    return replace ? replaceHistory(s_, db_, textDraws(draws)) : appendHistory(s_, db_, textDraws(draws));
+    return replace ? replaceHistory(s_, *db_, textDraws(draws)) : appendHistory(s_, *db_, textDraws(draws));
 }
 
 bool HistoryStore::saveText() { return SaveHistoryText(s_); }
 
 QString HistoryStore::textPath() const { return historyTextPath(s_.user.CurrentUser); }
 
-plat::Database& HistoryStore::database() { return db_; }
+plat::Database& HistoryStore::database() { return *db_; }
 
 common::Installed HistoryStore::installDownload(const QString& path, const std::vector<common::Draw>&) {
     common::Installed out;

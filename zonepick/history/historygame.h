@@ -37,7 +37,7 @@ public:
     QUrl serviceSite() const override;
     QString downloadedTextPath(const QString& entry) const override;
     QString userFolder() const override;
-    std::optional<common::DatabaseFile> chooseDatabase(const common::ListChooser& choose) const override;
+    std::optional<common::DatabaseFile> chooseDatabase(const QUrl& site, const common::ListChooser& choose) const override;
     QString databaseConfirmText(const common::DatabaseFile& file, std::int32_t first, std::int32_t last) const override;
     common::DownloadedHistory readDownloaded(const QString& path) const override;
 
@@ -52,8 +52,9 @@ common::ReadText toldRead(const TextReadResult& r, bool append, int bitnum, int 
 class HistoryStore : public common::HistoryStore {
 public:
     // `releaseHistory` drops the caller's handles on the history database
-    // before a download takes its place.
-    HistoryStore(State& s, plat::Database& historyDb, std::function<void()> releaseHistory = {});
+    // before a download takes its place; `historyDb` may be null only for a
+    // database download, which never reads it.
+    HistoryStore(State& s, plat::Database* historyDb, std::function<void()> releaseHistory = {});
 
     int drawCount() const override;
     std::int32_t lastIssue() const override;
@@ -66,7 +67,7 @@ public:
 
 private:
     State& s_;
-    plat::Database& db_;
+    plat::Database* db_;
     std::function<void()> release_;
 };
 

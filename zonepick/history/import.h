@@ -15,6 +15,7 @@
 // - The chosen file is read where it lies; it is never renamed or copied.
 
 #include "common/history/historygame.h"
+#include "common/history/importcommand.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/state/state.h"
 
@@ -86,13 +87,7 @@ Status rebuildHistory(State& s, plat::Database& historyDb, const std::vector<Tex
                       const std::function<void(plat::Database&)>& prepare);
 
 // Outcome of an import command, for the window to refresh itself.
-struct ImportOutcome {
-    bool changed = false;  // the stored history changed: rebuild the grid and labels
-    int added = 0;         // draws stored
-    int badLines = 0;      // lines skipped for their numbers
-    std::int32_t firstIssue = 0, lastIssue = 0;  // of the draws stored
-    QString report;        // the message shown at the end
-};
+using common::ImportOutcome;
 
 // The whole import of a chosen file: read, check, replace, then rewrite the
 // user's history text. Shows what was stored (how many draws, from which

@@ -110,7 +110,7 @@ std::vector<TextDraw> assignIssues(int year, const PageRows& page, int firstNew,
 
 UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateOptions& options) {
     const HistoryGame game(s);
-    HistoryStore store(s, historyDb);
+    HistoryStore store(s, &historyDb);
     return common::runOnlineUpdate(game, store, options);
 }
 

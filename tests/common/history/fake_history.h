@@ -145,7 +145,7 @@ public:
         return QDir(textFolder).filePath(entry + QStringLiteral(".Txt"));
     }
     QString userFolder() const override { return folder; }
-    std::optional<common::DatabaseFile> chooseDatabase(const common::ListChooser& choose) const override {
+    std::optional<common::DatabaseFile> chooseDatabase(const QUrl& site, const common::ListChooser& choose) const override {
         if (!database || !database->name.isEmpty() || !choose) return database;
         const auto c = choose();
         if (!c) return std::nullopt;
