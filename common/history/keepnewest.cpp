@@ -16,10 +16,16 @@ int overflowingDraws(int stored, long long adding, int limit) {
 bool agreeToDropOldest(const HistoryStore& store, const std::vector<Draw>& fresh, bool replace, int limit,
                        const QString& title, FetchMonitor* monitor) {
     const int base = replace ? 0 : store.drawCount();
+    if (overflowingDraws(base, static_cast<long long>(fresh.size()), limit) == 0) return true;
+    return agreeToDropOldest(replace ? std::vector<Draw>{} : store.storedDraws(), fresh, replace, limit, title, monitor);
+}
+
+bool agreeToDropOldest(const std::vector<Draw>& stored, const std::vector<Draw>& fresh, bool replace, int limit,
+                       const QString& title, FetchMonitor* monitor) {
+    const int base = replace ? 0 : static_cast<int>(stored.size());
     const long long total = base + static_cast<long long>(fresh.size());
     const int dropped = overflowingDraws(base, static_cast<long long>(fresh.size()), limit);
     if (dropped == 0) return true;
-    const std::vector<Draw> stored = replace ? std::vector<Draw>{} : store.storedDraws();
     // Draw k of the stored ones followed by the new ones, from 0.
     auto issueAt = [&](long long k) {
         return k < base ? stored[static_cast<std::size_t>(k)].issue : fresh[static_cast<std::size_t>(k - base)].issue;

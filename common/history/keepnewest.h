@@ -26,6 +26,9 @@ int overflowingDraws(int stored, long long adding, int limit);
 // which shows the normal cursor.
 bool agreeToDropOldest(const HistoryStore& store, const std::vector<Draw>& fresh, bool replace, int limit,
                        const QString& title, FetchMonitor* monitor = nullptr);
+// The same over the `stored` draws, oldest first.
+bool agreeToDropOldest(const std::vector<Draw>& stored, const std::vector<Draw>& fresh, bool replace, int limit,
+                       const QString& title, FetchMonitor* monitor = nullptr);
 
 // Stores `fresh` after the stored draws (in their place with `replace`);
 // past `limit` only the newest `limit` of them all are kept (the count that

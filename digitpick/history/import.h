@@ -132,7 +132,7 @@ ImportOutcome AppendHistoryText(State& s, plat::Database& historyDb, plat::Datab
                                 const AfterStore& afterStore = {});
 
 // True for a path whose last three characters are "txt" in any case.
-bool hasTxtSuffix(const QString& path);
+using common::hasTxtSuffix;
 
 QString importReport(const TextReadResult& r, bool append, int positions, std::int32_t lastIssueBefore);
 // The report's sentence on the lines passed over ("" when none).

@@ -73,7 +73,7 @@ TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, 
                               const std::vector<std::array<int, 7>>& stored = {});
 
 // True for a path whose last three characters are "txt" in any case.
-bool hasTxtSuffix(const QString& path);
+using common::hasTxtSuffix;
 
 // Replaces the stored history (six per-draw tables, the frequency tables,
 // the in-memory history and figures) by `draws`. An empty list is refused.
@@ -89,8 +89,8 @@ Status rebuildHistory(State& s, plat::Database& historyDb, const std::vector<Tex
 // Outcome of an import command, for the window to refresh itself.
 using common::ImportOutcome;
 
-// The whole import of a chosen file: read, check, replace, then rewrite the
-// user's history text. Shows what was stored (how many draws, from which
+// The whole import of a chosen file (common/history/importcommand.h): read,
+// check, replace, then rewrite the user's history text. Shows what was stored (how many draws, from which
 // issue to which, which lines were skipped and why), or why the text was
 // refused: the first line at fault with its text and what was expected.
 // No confirmation and no dialog.
