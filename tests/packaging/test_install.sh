@@ -43,21 +43,16 @@ listing() { (cd "$prefix" && find . -printf '%p %y %s %m %T@ %l\n' | LC_ALL=C so
 chmod -R a-w "$prefix"
 listing > "$work/before.txt"
 
-start() {  # program home
-  local home=$1/home run=$1/run
-  mkdir -p "$home" "$run"
-  chmod 700 "$run"
-  env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$home" XDG_RUNTIME_DIR="$run" LANG=C.UTF-8 \
-    QT_QPA_PLATFORM=offscreen "$2" > "$1/stdout" 2> "$1/stderr" &
-  pids+=($!)
-  echo $!
-}
-
 declare -A pid
 for program in zonepick digitpick; do
   for user in a b; do
-    mkdir -p "$work/$program-$user"
-    pid[$program-$user]=$(start "$work/$program-$user" "$program")
+    run=$work/$program-$user
+    mkdir -p "$run/home" "$run/xdg"
+    chmod 700 "$run/xdg"
+    env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$run/home" XDG_RUNTIME_DIR="$run/xdg" LANG=C.UTF-8 \
+      QT_QPA_PLATFORM=offscreen "$prefix/bin/$program" > "$run/stdout" 2> "$run/stderr" &
+    pid[$program-$user]=$!
+    pids+=($!)
   done
 done
 sleep 5
