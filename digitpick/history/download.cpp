@@ -1,17 +1,13 @@
 #include "digitpick/history/download.h"
 
-#include "common/base/waitcursor.h"
 #include "common/history/downloadcommands.h"
 #include "common/history/downloads.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
-#include "common/platform/prompter.h"
-#include "common/platform/settings.h"
 #include "common/shell/servicesite.h"
 #include "digitpick/history/historygame.h"
 #include "digitpick/history/parabatch.h"
-#include "digitpick/state/gameshape.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +16,6 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
-#include <unordered_map>
 
 namespace digitpick {
 

@@ -121,13 +121,6 @@ QString shapeBreach(const GameShape& shape, const std::vector<TextDraw>& draws, 
     return {};
 }
 
-void keepNewest(TextReadResult& r, int limit) {
-    const int total = static_cast<int>(r.draws.size());
-    if (total <= limit) return;
-    r.droppedOldest = total - limit;
-    r.draws.erase(r.draws.begin(), r.draws.begin() + r.droppedOldest);
-}
-
 std::vector<TextDraw> storedDraws(const State& s) {
     std::vector<TextDraw> out;
     out.reserve(static_cast<std::size_t>(std::max(0, s.history.DrawCount)));
@@ -140,8 +133,6 @@ std::vector<TextDraw> storedDraws(const State& s) {
     }
     return out;
 }
-
-int overflowingDraws(int stored, long long adding) { return common::overflowingDraws(stored, adding, cap::MaxDraws); }
 
 bool agreeToDropOldest(const State& s, const std::vector<TextDraw>& fresh, bool replace, const QString& title,
                        common::FetchMonitor* monitor) {
@@ -197,11 +188,6 @@ QString badLinesText(const TextReadResult& r, int positions) {
         .arg(r.badLines)
         .arg(positions)
         .arg(common::lineRef(r.firstBadLine, r.firstBadText), lineFaultText(r.firstBadFault, positions));
-}
-
-QString importReport(const TextReadResult& r, bool append, int positions, std::int32_t lastIssueBefore) {
-    return common::importReport(common::sharedRead(r, sharedDraw), append, lastIssueBefore, badLinesText(r, positions),
-                                cap::MaxDraws);
 }
 
 QString readFailureText(const TextReadResult& r) {

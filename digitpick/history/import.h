@@ -76,9 +76,6 @@ TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, 
 // draws asks it before anything is stored.
 QString shapeBreach(const GameShape& shape, const std::vector<TextDraw>& draws, const QString& place);
 
-// Keeps the newest `limit` draws of `r`, counting the others in droppedOldest.
-void keepNewest(TextReadResult& r, int limit);
-
 // Replaces the stored history (fig, Ylqs, Gailv, the in-memory history and
 // figures) by `draws`; refused when there are none or more than 4096.
 Status replaceHistory(State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws);
@@ -88,10 +85,6 @@ Status appendHistory(State& s, plat::Database& historyDb, const std::vector<Text
 
 // The stored draws, rows 1..DrawCount, as draws of a text.
 std::vector<TextDraw> storedDraws(const State& s);
-
-// How many of the oldest draws must go for `adding` draws to join the
-// `stored` ones within the limit (0 when they fit).
-int overflowingDraws(int stored, long long adding);
 
 // Asks, when `fresh` would take the history past 4096 draws, whether the
 // oldest may go: one question naming them and the draws kept. True when
@@ -134,7 +127,6 @@ ImportOutcome AppendHistoryText(State& s, plat::Database& historyDb, plat::Datab
 // True for a path whose last three characters are "txt" in any case.
 using common::hasTxtSuffix;
 
-QString importReport(const TextReadResult& r, bool append, int positions, std::int32_t lastIssueBefore);
 // The report's sentence on the lines passed over ("" when none).
 QString badLinesText(const TextReadResult& r, int positions);
 QString readFailureText(const TextReadResult& r);

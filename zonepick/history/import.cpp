@@ -247,12 +247,6 @@ QString badLinesText(const TextReadResult& r, int bitnum, int bitnumHou) {
         .arg(common::lineRef(r.firstBadLine, r.firstBadText), drawCheckText(r.firstBadWhy, bitnum, bitnumHou));
 }
 
-QString importReport(const TextReadResult& r, bool append, int bitnum, int bitnumHou,
-                     std::int32_t lastIssueBefore) {
-    return common::importReport(common::sharedRead(r, sharedDraw), append, lastIssueBefore,
-                                badLinesText(r, bitnum, bitnumHou), cap::MaxDraws);
-}
-
 QString readFailureText(const TextReadResult& r, bool append) {
     const QString unchanged = QStringLiteral("原有历史号码保持不变.");
     const QString where = r.failedLine > 0 ? common::lineRef(r.failedLine, r.failedText) : QString();

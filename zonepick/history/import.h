@@ -106,11 +106,6 @@ ImportOutcome AppendHistoryText(State& s, plat::Database& historyDb);
 // App/大乐透历史号码, where the open dialog starts.
 QString importFolder();
 
-// What the user is told after reading `r`: the stored draws and every line
-// passed over, and why. `lastIssueBefore` is the last stored issue before an
-// append.
-QString importReport(const TextReadResult& r, bool append, int bitnum, int bitnumHou,
-                     std::int32_t lastIssueBefore);
 // The report's sentence on the lines passed over for their numbers ("" when none).
 QString badLinesText(const TextReadResult& r, int bitnum, int bitnumHou);
 // Why a text was refused, naming its first line at fault.

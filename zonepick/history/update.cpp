@@ -2,13 +2,9 @@
 
 #include "common/history/searchyears.h"
 #include "common/history/updateplan.h"
-#include "common/platform/db.h"
-#include "common/platform/failuretext.h"
 #include "common/platform/htmldom.h"
 #include "common/platform/numbers.h"
-#include "common/platform/prompter.h"
 #include "common/platform/settings.h"
-#include "common/platform/web.h"
 #include "common/shell/servicesite.h"
 #include "zonepick/history/historygame.h"
 
