@@ -1,6 +1,7 @@
 #include "common/history/downloads.h"
 
 #include "common/history/dbrepair.h"
+#include "common/history/historyimport.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 
 #include <exception>
-#include <unordered_map>
 
 namespace common {
 
@@ -120,18 +120,17 @@ DownloadedHistory readDownloadedHistory(const QString& path, const HistoryLayout
         if (count > layout.maxDraws)
             return refuse(QStringLiteral("有%1期历史号码,超过了本程序最多能容纳的%2期").arg(count).arg(layout.maxDraws));
         const auto rows = db.rows(layout.select);
-        std::unordered_map<std::int32_t, std::array<int, 8>> seen;
         for (const QVariantList& row : rows) {
             Draw d;
             d.line = ++h.records;
-            if (!layout.readRecord(row, &d)) {
+            if (layout.readRecord(row, &d))
+                h.draws.push_back(d);
+            else
                 ++h.badRecords;
-                continue;
-            }
-            const auto [it, fresh] = seen.emplace(d.issue, d.numbers);
-            if (!fresh && it->second != d.numbers) return refuse(QStringLiteral("第%1期出现了两次,号码却不同").arg(d.issue));
-            if (fresh) h.draws.push_back(d);
         }
+        int repeats = 0;
+        if (const auto clash = dropRepeatedIssues(h.draws, repeats, [](const Draw& a, const Draw& b) { return a == b; }))
+            return refuse(QStringLiteral("第%1期出现了两次,号码却不同").arg(clash->issue));
         if (h.badRecords > 0) return refuse(layout.badRecords(h.badRecords));
         h.firstIssue = static_cast<std::int32_t>(rows.front().value(0).toLongLong());
         h.lastIssue = static_cast<std::int32_t>(rows.back().value(0).toLongLong());

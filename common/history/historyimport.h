@@ -8,9 +8,10 @@
 // change and the fitted line of the per-draw parameters. It uses base/ and
 // the libraries below it.
 //
-// Steps of reading a history text that both programs take alike, whatever a
-// draw holds: a draw type has `issue` (std::int32_t) and `line` (1-based line
-// of the text it came from).
+// Steps of reading draws (a history text, and with dropRepeatedIssues also
+// the update's pages and a downloaded database) that both programs take
+// alike, whatever a draw holds: a draw type has `issue` (std::int32_t) and
+// `line` (1-based line of the text, row or record it came from).
 
 #include "common/history/historygame.h"
 

@@ -1,6 +1,7 @@
 #include "common/history/onlineupdate.h"
 
 #include "common/history/fetchmonitor.h"
+#include "common/history/historyimport.h"
 #include "common/history/keepnewest.h"
 #include "common/history/updateplan.h"
 #include "common/platform/db.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_map>
 
 namespace common {
 
@@ -161,20 +161,15 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
     }
 
     // One issue is one draw, whichever page lists it.
-    std::unordered_map<std::int32_t, std::array<int, 8>> seen;
-    std::vector<Draw> fresh;
-    for (const Draw& d : all) {
-        const auto [it, first] = seen.emplace(d.issue, d.numbers);
-        if (!first) {
-            if (it->second != d.numbers) {
-                fail(QStringLiteral("开奖页面中第%1期出现了两次,号码却不同,无法确定哪一个正确,历史号码没有改变.\n").arg(d.issue) +
-                     hint);
-                return out;
-            }
-            continue;
-        }
-        if (d.issue > plan.lastIssue) fresh.push_back(d);
+    int repeats = 0;
+    if (const auto clash = dropRepeatedIssues(all, repeats, [](const Draw& a, const Draw& b) { return a == b; })) {
+        fail(QStringLiteral("开奖页面中第%1期出现了两次,号码却不同,无法确定哪一个正确,历史号码没有改变.\n").arg(clash->issue) +
+             hint);
+        return out;
     }
+    std::vector<Draw> fresh;
+    for (const Draw& d : all)
+        if (d.issue > plan.lastIssue) fresh.push_back(d);
     std::stable_sort(fresh.begin(), fresh.end(), [](const Draw& a, const Draw& b) { return a.issue < b.issue; });
     if (const QString breach = game.breach(fresh, QStringLiteral("开奖页面表格第%1行")); !breach.isEmpty()) {
         fail(breach + QStringLiteral(",这不是本彩票的开奖号码,历史号码没有改变.\n") + hint);
