@@ -113,8 +113,6 @@ void Toolbar2_ButtonClick(const QString& key) {
         openParameterList();
     } else if (key == u"btnCsfx") {
         openAnalysisBoard();
-    } else if (key == u"btnZxgx") {
-        runMainCommandOrTell("Command53_Click");
     } else if (key == u"btnChaxun") {
         rerunPrizeCheck();
     } else if (key == u"btnLxzz") {
@@ -165,15 +163,6 @@ QWidget* mainWindow() { return mainPointer().data(); }
 
 void showMainHistoryRow(int row) {
     if (QWidget* w = mainWindow()) QMetaObject::invokeMethod(w, "ShowHistoryRow", Qt::DirectConnection, Q_ARG(int, row));
-}
-
-void runMainCommandOrTell(const char* name) {
-    QWidget* w = mainWindow();
-    const QByteArray signature = QByteArray(name) + "()";
-    if (w && w->metaObject()->indexOfMethod(signature.constData()) >= 0 &&
-        QMetaObject::invokeMethod(w, name, Qt::DirectConnection))
-        return;
-    tellNotAvailable();
 }
 
 }  // namespace digitpick::shell
