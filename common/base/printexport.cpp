@@ -44,7 +44,7 @@ void tellPrintExport(const PrintExport& r) {
         plat::prompter().message(
             QStringLiteral("表格已复制到%1,但没有找到能打开电子表格文件的程序.请用电子表格程序打开这个文件.")
                 .arg(QDir::toNativeSeparators(r.path)),
-            plat::mb::OKOnly | plat::mb::Information, title);
+            plat::mb::OKOnly | plat::mb::Information, QString::fromUtf8(kPrintExportSavedTitle));
 }
 
 }  // namespace common

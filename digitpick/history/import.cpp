@@ -192,7 +192,8 @@ ImportOutcome importFile(State& s, plat::Database& db, plat::Database* working, 
         if (st) textWritten = SaveHistoryText(s);
     }
     if (!st) {
-        plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Critical, kInputErrorTitle);
+        // The text was right; the database did not take it.
+        plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
         return out;
     }
     out.changed = true;

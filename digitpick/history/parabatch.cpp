@@ -502,7 +502,7 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* w
             return out;
         }
         if (Status st = storeKeepingNewest(s, historyDb, working, typed, false); !st) {
-            out.result = TypedEntry::Result::Refused;
+            out.result = TypedEntry::Result::Failed;
             out.message = st.message;
             return out;
         }
@@ -518,7 +518,7 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* w
     for (int p = 1; p <= n; ++p) row[static_cast<std::size_t>(p)] = d[static_cast<std::size_t>(p)];
     if (Status st = ParaBatch(s, historyDb, r, r); !st) {
         h.HistoryDraws.row(r) = saved;
-        out.result = TypedEntry::Result::Refused;
+        out.result = TypedEntry::Result::Failed;
         out.message = st.message;
         return out;
     }

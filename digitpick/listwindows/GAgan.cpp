@@ -533,7 +533,9 @@ void GAgan::OpenRecalledList() {
         plat::prompter().message(source_ == ListSource::ReadFromText
                                      ? QStringLiteral("还没有读入过组号文本.请先用“读取组号文本过滤”读入一个文本文件.")
                                      : QStringLiteral("还没有生成过组号排列.请先在选号区每一位选择号码,再用“组号缩水”生成."),
-                                 plat::mb::OKOnly | plat::mb::Information, QStringLiteral("列表显示错误"));
+                                 plat::mb::OKOnly | plat::mb::Information,
+                                 source_ == ListSource::ReadFromText ? QStringLiteral("调用已读文本过滤")
+                                                                     : QStringLiteral("调用上次组号排列"));
     }
     Text1->setText(QStringLiteral("1"));
     bindView(betlist::BetList::View::ofPage(1), false, positionHeaders(positions()));

@@ -66,8 +66,12 @@ GAganDj::~GAganDj() = default;
 void GAganDj::buildUi() {
     setObjectName(source_ == combos::ListSource::GroupTemplate ? QStringLiteral("GAganDjMb")
                                                                 : QStringLiteral("GAganDj"));
-    setWindowTitle(QStringLiteral(
-        "排列组合中奖查询（最后一次复选/胆拖组合结果与最后一次历史号码对奖，可以在“用户设置”中对中奖规则进行设置）"));
+    // The template's check says so: its bets are the group template's, not the last list's.
+    setWindowTitle(source_ == combos::ListSource::GroupTemplate
+                       ? QStringLiteral("组号模板中奖查询（组号模板中的组合与最后一次历史号码对奖，"
+                                        "可以在“用户设置”中对中奖规则进行设置）")
+                       : QStringLiteral("排列组合中奖查询（最后一次复选/胆拖组合结果与最后一次历史号码对奖，"
+                                        "可以在“用户设置”中对中奖规则进行设置）"));
     resize(plat::twipsToPixels(11880), plat::twipsToPixels(7560));
 
     MSFlexGrid1 = new QTableView(this);

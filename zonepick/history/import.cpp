@@ -254,8 +254,9 @@ ImportOutcome importFile(State& s, plat::Database& db, const QString& path, bool
     }
     const Status st = append ? appendHistory(s, db, r.draws) : replaceHistory(s, db, r.draws);
     if (!st) {
+        // The text was right; the database did not take it.
         plat::prompter().message(QStringLiteral("历史号码未能保存,原有历史号码保持不变.\n") + st.message,
-                                 plat::mb::OKOnly | plat::mb::Critical, kInputErrorTitle);
+                                 plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
         return out;
     }
     out.changed = true;

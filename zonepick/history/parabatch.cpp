@@ -472,7 +472,7 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* c
     for (std::size_t k = 0; k < 7; ++k) row[k + 1] = check.numbers[k];
     if (Status st = ParaBatchAll(s, historyDb, r, r); !st) {
         h.HistoryDraws.row(r) = saved;
-        out.result = TypedEntry::Result::Refused;
+        out.result = TypedEntry::Result::Failed;
         out.message = st.message;
         return out;
     }

@@ -284,12 +284,14 @@ TEST_F(ListWindows, ANotYetStoredListIsToldNotShownSilently) {
     openFrame(3);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("还没有生成过组号排列"));
     main()->mnuCallfd->trigger();
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("调用上次组号排列"));  // no error: nothing was stored
     GAgan* r = listWindow(ListSource::Recalled);
     ASSERT_TRUE(r);
     EXPECT_EQ(rows(r), 0);
     EXPECT_EQ(r->windowTitle(), QStringLiteral("复选组合情况排列总表   合计：0注"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("还没有读入过组号文本"));
     main()->mnuCatxt->trigger();
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("调用已读文本过滤"));
     // The template comes with the user's database: empty, no message.
     main()->mnuCallZhmb->trigger();
     ASSERT_TRUE(listWindow(ListSource::GroupTemplate));

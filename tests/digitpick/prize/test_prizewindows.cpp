@@ -155,6 +155,7 @@ TEST_F(PrizeWindows, CheckOrderPageRecordAndTheRunEditor) {
     GAganDj* w = checkAnew();
     ASSERT_TRUE(w);
     EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(w->parentWidget())->isMaximized());
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("排列组合中奖查询（最后一次复选/胆拖组合结果")));
     ASSERT_EQ(w->check()->draw().issue, 2026246);
     EXPECT_EQ(w->check()->draw().digits, (std::array<int, 7>{2, 8, 6, 6, 5, 0, 0}));
 
@@ -313,6 +314,7 @@ TEST_F(PrizeWindows, AnEmptyGroupTemplateChecksToNothing) {
     GAganDj* w = prizeCheckWindow(true);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->objectName(), QStringLiteral("GAganDjMb"));
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("组号模板中奖查询（组号模板中的组合"))) << w->windowTitle().toStdString();
     EXPECT_EQ(w->betModel()->rowCount(), 0);
     EXPECT_EQ(w->levelModel()->gridRows(), 7);
     for (int r = 1; r < 7; ++r) EXPECT_EQ(w->levelModel()->text(r, 2), QStringLiteral("0"));
