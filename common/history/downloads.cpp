@@ -31,12 +31,12 @@ void tellFetchFailure(FetchMonitor* monitor, const plat::FetchResult& r, const Q
     if (monitor) monitor->finish();
     const QString failed = QString::fromUtf8(kDownloadFailedText);
     if (r.cancelled) {
-        plat::prompter().message(QStringLiteral("下载已取消,原有历史号码保持不变."),
+        plat::prompter().message(QStringLiteral("下载已取消，原有历史号码保持不变。"),
                                  plat::mb::OKOnly | plat::mb::Information, title);
     } else if (r.storeFailed) {
         plat::prompter().message(
             failed + QStringLiteral("\n") +
-                plat::withDetails(QStringLiteral("下载的文件无法保存到“%1”.请检查磁盘空间和文件夹的权限后再试.")
+                plat::withDetails(QStringLiteral("下载的文件无法保存到“%1”。请检查磁盘空间和文件夹的权限后再试。")
                                       .arg(QDir::toNativeSeparators(place)),
                                   r.error),
             plat::mb::OKOnly | plat::mb::Exclamation, title);

@@ -25,7 +25,7 @@ namespace digitpick {
 namespace {
 
 const QString kDownloadTitle = QStringLiteral("历史更新");
-const QString kSiteHint = QStringLiteral("请检查设置文件KXDRPW.ini中[Option]一节的Site(服务网站地址).");
+const QString kSiteHint = QStringLiteral("请检查设置文件KXDRPW.ini中[Option]一节的Site(服务网站地址)。");
 
 QString failedText() { return QString::fromUtf8(common::kDownloadFailedText); }
 
@@ -125,7 +125,7 @@ HistoryDbCheck readDownloadedHistory(const QString& path, int positions) {
         const long long count = db.rowCount(QStringLiteral("fig"));
         if (count == 0) return refuse(QStringLiteral("没有历史号码"));
         if (count > cap::MaxDraws)
-            return refuse(QStringLiteral("有%1期历史号码,超过了本程序最多能容纳的%2期").arg(count).arg(cap::MaxDraws));
+            return refuse(QStringLiteral("有%1期历史号码，超过了本程序最多能容纳的%2期").arg(count).arg(cap::MaxDraws));
         QStringList quoted;
         for (const QString& col : cols) quoted << plat::quoteId(col);
         const auto rows = db.rows(QStringLiteral("SELECT %1 FROM [fig] ORDER BY [idx], rowid").arg(quoted.join(',')));
@@ -141,7 +141,7 @@ HistoryDbCheck readDownloadedHistory(const QString& path, int positions) {
             }
             const auto [it, fresh] = seen.emplace(d.issue, d.digits);
             if (!fresh && it->second != d.digits)
-                return refuse(QStringLiteral("第%1期出现了两次,号码却不同").arg(d.issue));
+                return refuse(QStringLiteral("第%1期出现了两次，号码却不同").arg(d.issue));
             if (fresh) c.draws.push_back(d);
         }
         if (bad > 0) return refuse(QStringLiteral("有%1期的号码不是0~9的%2位数字").arg(bad).arg(positions));
@@ -197,18 +197,18 @@ ImportOutcome runTextDownload(State& s, plat::Database& historyDb, plat::Databas
     const std::optional<GameChoice> game = choose ? choose() : std::nullopt;
     if (!game || game->name.isEmpty()) return {};
     if (!common::isEntryName(game->name)) {
-        tell(monitor, failedText() + QStringLiteral("\n下载列表中的名称“%1”不是有效的文件名.").arg(game->name),
+        tell(monitor, failedText() + QStringLiteral("\n下载列表中的名称“%1”不是有效的文件名。").arg(game->name),
              plat::mb::OKOnly | plat::mb::Exclamation);
         return {};
     }
     const QUrl base = site.isEmpty() ? serviceSite() : site;
     if (base.isEmpty()) {
-        tell(monitor, failedText() + QStringLiteral("\n服务网站的地址设置不正确.") + kSiteHint, plat::mb::OKOnly | plat::mb::Exclamation);
+        tell(monitor, failedText() + QStringLiteral("\n服务网站的地址设置不正确。") + kSiteHint, plat::mb::OKOnly | plat::mb::Exclamation);
         return {};
     }
     const QString path = downloadedTextPath(game->name);
     if (monitor && !monitor->stage(QStringLiteral("正在下载“%1”的历史号码文本...").arg(game->name), 0, 0)) {
-        tell(monitor, QStringLiteral("下载已取消,原有历史号码保持不变."), plat::mb::OKOnly | plat::mb::Information);
+        tell(monitor, QStringLiteral("下载已取消，原有历史号码保持不变。"), plat::mb::OKOnly | plat::mb::Information);
         return {};
     }
     plat::FetchResult r;
@@ -265,20 +265,20 @@ bool runDatabaseDownload(State& s, const GameChooser& choose, const std::functio
         return false;
     const QString folder = s.user.userFolder();
     if (folder.isEmpty()) {
-        tell(monitor, failedText() + QStringLiteral("\n没有登录的用户,下载的数据库无处存放.请重新登录后再试."),
+        tell(monitor, failedText() + QStringLiteral("\n没有登录的用户，下载的数据库无处存放。请重新登录后再试。"),
              plat::mb::OKOnly | plat::mb::Exclamation);
         return false;
     }
     const std::optional<GameChoice> game = databaseGame(s, choose);
     if (!game) return false;
     if (!common::isEntryName(game->name)) {
-        tell(monitor, failedText() + QStringLiteral("\n下载列表中的名称“%1”不是有效的文件名.").arg(game->name),
+        tell(monitor, failedText() + QStringLiteral("\n下载列表中的名称“%1”不是有效的文件名。").arg(game->name),
              plat::mb::OKOnly | plat::mb::Exclamation);
         return false;
     }
     const QUrl base = site.isEmpty() ? serviceSite() : site;
     if (base.isEmpty()) {
-        tell(monitor, failedText() + QStringLiteral("\n服务网站的地址设置不正确.") + kSiteHint, plat::mb::OKOnly | plat::mb::Exclamation);
+        tell(monitor, failedText() + QStringLiteral("\n服务网站的地址设置不正确。") + kSiteHint, plat::mb::OKOnly | plat::mb::Exclamation);
         return false;
     }
     const QString path = downloadedDatabasePath(folder, game->name);
@@ -290,7 +290,7 @@ bool runDatabaseDownload(State& s, const GameChooser& choose, const std::functio
     QStringList problems;
     for (const QUrl& url : {databaseDownloadUrl(base, game->name), fallbackDatabaseUrl(base, game->index)}) {
         if (monitor && !monitor->stage(QStringLiteral("正在下载“%1”的历史号码数据库...").arg(game->name), 0, 0)) {
-            tell(monitor, QStringLiteral("下载已取消,原有历史号码保持不变."), plat::mb::OKOnly | plat::mb::Information);
+            tell(monitor, QStringLiteral("下载已取消，原有历史号码保持不变。"), plat::mb::OKOnly | plat::mb::Information);
             return false;
         }
         if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
@@ -312,10 +312,10 @@ bool runDatabaseDownload(State& s, const GameChooser& choose, const std::functio
             const QString breach = shapeBreach(s.shape, check.draws, QStringLiteral("第%1条记录"));
             if (breach.isEmpty()) break;
             check.ok = false;
-            check.problem = breach + QStringLiteral(",不是本彩票的历史号码");
+            check.problem = breach + QStringLiteral("，不是本彩票的历史号码");
         }
         common::removeDatabaseFiles(path);  // never left where it could be mistaken for a history
-        problems << plat::withDetails(QStringLiteral("下载的文件不是可用的历史号码数据库(%1).").arg(check.problem), check.detail);
+        problems << plat::withDetails(QStringLiteral("下载的文件不是可用的历史号码数据库(%1)。").arg(check.problem), check.detail);
     }
     if (monitor) monitor->finish();
     if (r.cancelled || r.storeFailed) {
@@ -325,7 +325,7 @@ bool runDatabaseDownload(State& s, const GameChooser& choose, const std::functio
     if (!check.ok) {
         problems.removeDuplicates();  // both files failing alike are told once
         tell(monitor,
-             failedText() + QStringLiteral("\n原有历史号码保持不变.\n") + problems.join(QLatin1Char('\n')) +
+             failedText() + QStringLiteral("\n原有历史号码保持不变。\n") + problems.join(QLatin1Char('\n')) +
                  (r.httpStatus == 0 && !r.ok ? QStringLiteral("\n") + kSiteHint : QString()),
              plat::mb::OKOnly | plat::mb::Exclamation);
         return false;
@@ -347,15 +347,15 @@ bool runDatabaseDownload(State& s, const GameChooser& choose, const std::functio
         }
     }
     if (!built) {
-        plat::prompter().message(QStringLiteral("下载的历史号码未能存入新的历史号码数据库,原有历史号码保持不变.\n") +
+        plat::prompter().message(QStringLiteral("下载的历史号码未能存入新的历史号码数据库，原有历史号码保持不变。\n") +
                                      built.message,
                                  plat::mb::OKOnly | plat::mb::Critical, kDownloadTitle);
         return false;
     }
     // From the swap on the history database is closed, replaced or not.
     if (!installed)
-        plat::prompter().message(QStringLiteral("历史号码数据库未能替换,原有历史号码保持不变.请关闭其他使用历史号码文件的程序,"
-                                                "检查磁盘空间和文件夹的权限后再试.\n") +
+        plat::prompter().message(QStringLiteral("历史号码数据库未能替换，原有历史号码保持不变。请关闭其他使用历史号码文件的程序，"
+                                                "检查磁盘空间和文件夹的权限后再试。\n") +
                                      installed.message,
                                  plat::mb::OKOnly | plat::mb::Critical, kDownloadTitle);
     return true;

@@ -90,7 +90,7 @@ void sortByIssue(TextReadResult& r) {
 // in one transaction; on failure memory is put back as it was.
 Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& draws, bool replace) {
     const int n = static_cast<int>(draws.size());
-    if (n == 0) return replace ? Status::refused(QStringLiteral("没有可以读入的历史号码.")) : Status::success();
+    if (n == 0) return replace ? Status::refused(QStringLiteral("没有可以读入的历史号码。")) : Status::success();
     const int base = replace ? 0 : s.history.DrawCount;
     if (base + n > cap::MaxDraws) return Status::refused(fullHistoryText(static_cast<long long>(base) + n));
 
@@ -120,11 +120,11 @@ Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& dra
     } catch (const plat::DbError& e) {
         saved.restore();
         requeryHistoryRecordsets(s);
-        return Status::refused(QStringLiteral("历史号码没有保存,原有历史号码保持不变.\n") + plat::describeDbFailure(e));
+        return Status::refused(QStringLiteral("历史号码没有保存，原有历史号码保持不变。\n") + plat::describeDbFailure(e));
     } catch (const std::exception& e) {
         saved.restore();
         requeryHistoryRecordsets(s);
-        return Status::refused(plat::withDetails(QStringLiteral("保存历史号码时出错,原有历史号码保持不变."),
+        return Status::refused(plat::withDetails(QStringLiteral("保存历史号码时出错，原有历史号码保持不变。"),
                                                  QString::fromUtf8(e.what())));
     }
     return Status::success();
@@ -157,7 +157,7 @@ ImportOutcome importFile(State& s, plat::Database& db, plat::Database* working, 
         return out;
     }
     if (const QString breach = shapeBreach(s.shape, r.draws, QStringLiteral("文本第%1行")); !breach.isEmpty()) {
-        plat::prompter().message(breach + QStringLiteral(",没有读入.\n原有历史号码保持不变."),
+        plat::prompter().message(breach + QStringLiteral("，没有读入。\n原有历史号码保持不变。"),
                                  plat::mb::OKOnly | plat::mb::Critical, kInputErrorTitle);
         return out;
     }
@@ -170,9 +170,9 @@ ImportOutcome importFile(State& s, plat::Database& db, plat::Database* working, 
     if (!append && static_cast<int>(r.draws.size()) > cap::MaxDraws) {
         const int total = static_cast<int>(r.draws.size());
         const TextDraw& firstKept = r.draws[static_cast<std::size_t>(total - cap::MaxDraws)];
-        const QString ask = QStringLiteral("文本中有%1期历史号码,超过了本程序最多能容纳的%2期.\n"
-                                           "点击“确定”只读入最新的%2期(第%3期至第%4期),较早的%5期不读入;"
-                                           "点击“取消”不读入,原有历史号码保持不变.")
+        const QString ask = QStringLiteral("文本中有%1期历史号码，超过了本程序最多能容纳的%2期。\n"
+                                           "点击“确定”只读入最新的%2期(第%3期至第%4期)，较早的%5期不读入；"
+                                           "点击“取消”不读入，原有历史号码保持不变。")
                                 .arg(total)
                                 .arg(cap::MaxDraws)
                                 .arg(firstKept.issue)
@@ -192,7 +192,8 @@ ImportOutcome importFile(State& s, plat::Database& db, plat::Database* working, 
         if (st) textWritten = SaveHistoryText(s);
     }
     if (!st) {
-        plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Critical, kInputErrorTitle);
+        // The text was right; the database did not take it.
+        plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
         return out;
     }
     out.changed = true;
@@ -202,7 +203,7 @@ ImportOutcome importFile(State& s, plat::Database& db, plat::Database* working, 
     if (afterStore) afterStore();
     out.report = importReport(r, append, n, lastBefore);
     if (!textWritten)
-        out.report += QStringLiteral("\n历史号码已保存,但历史号码文本%1没有写成,请检查文件夹的权限和磁盘空间.")
+        out.report += QStringLiteral("\n历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
                           .arg(QDir::toNativeSeparators(historyTextPath(s.user.CurrentUser)));
     plat::prompter().message(out.report, plat::mb::OKOnly | plat::mb::Information, kImportTitle);
     return out;
@@ -301,14 +302,14 @@ bool agreeToDropOldest(const State& s, const std::vector<TextDraw>& fresh, bool 
     auto issueAt = [&](long long k) {
         return k < base ? s.history.HistoryDraws(static_cast<int>(k) + 1, 0) : fresh[static_cast<std::size_t>(k - base)].issue;
     };
-    const QString why = replace ? QStringLiteral("读入的历史号码有%1期,超过了本程序最多能容纳的%2期.").arg(total).arg(cap::MaxDraws)
-                                : QStringLiteral("历史号码最多%1期,已有%2期,再加入%3期将有%4期.")
+    const QString why = replace ? QStringLiteral("读入的历史号码有%1期，超过了本程序最多能容纳的%2期。").arg(total).arg(cap::MaxDraws)
+                                : QStringLiteral("历史号码最多%1期，已有%2期，再加入%3期将有%4期。")
                                       .arg(cap::MaxDraws)
                                       .arg(base)
                                       .arg(fresh.size())
                                       .arg(total);
-    const QString ask = why + QStringLiteral("\n点击“确定”去掉最早的%1期(%2),保留最新的%3期(%4);"
-                                             "点击“取消”不加入,原有历史号码保持不变.")
+    const QString ask = why + QStringLiteral("\n点击“确定”去掉最早的%1期(%2)，保留最新的%3期(%4)；"
+                                             "点击“取消”不加入，原有历史号码保持不变。")
                                   .arg(dropped)
                                   .arg(common::issueRange(issueAt(0), issueAt(dropped - 1)))
                                   .arg(cap::MaxDraws)
@@ -378,31 +379,31 @@ QString importReport(const TextReadResult& r, bool append, int positions, std::i
     const int n = static_cast<int>(r.draws.size());
     if (n > 0) {
         const QString range = common::issueRange(r.draws.front().issue, r.draws.back().issue);
-        parts << (append ? QStringLiteral("已追加%1期历史号码(%2).").arg(n).arg(range)
-                         : QStringLiteral("已读入%1期历史号码(%2),原有的历史号码已被替换.").arg(n).arg(range));
+        parts << (append ? QStringLiteral("已追加%1期历史号码(%2)。").arg(n).arg(range)
+                         : QStringLiteral("已读入%1期历史号码(%2)，原有的历史号码已被替换。").arg(n).arg(range));
     } else if (append) {
         parts << (lastIssueBefore > 0
-                      ? QStringLiteral("文本中没有比已有的最后一期(第%1期)更新的历史号码,没有追加.").arg(lastIssueBefore)
-                      : QStringLiteral("文本中没有可以追加的历史号码,没有追加."));
+                      ? QStringLiteral("文本中没有比已有的最后一期(第%1期)更新的历史号码，没有追加。").arg(lastIssueBefore)
+                      : QStringLiteral("文本中没有可以追加的历史号码，没有追加。"));
     } else {
-        parts << QStringLiteral("文本中没有可以读入的历史号码,原有历史号码保持不变.");
+        parts << QStringLiteral("文本中没有可以读入的历史号码，原有历史号码保持不变。");
     }
     if (r.droppedOldest > 0)
-        parts << (append ? QStringLiteral("历史号码最多%2期,最早的%1期已去掉.")
-                         : QStringLiteral("文本中较早的%1期没有读入(历史号码最多%2期)."))
+        parts << (append ? QStringLiteral("历史号码最多%2期，最早的%1期已去掉。")
+                         : QStringLiteral("文本中较早的%1期没有读入(历史号码最多%2期)。"))
                      .arg(r.droppedOldest)
                      .arg(cap::MaxDraws);
     if (r.numbered && n > 0)
-        parts << (append ? QStringLiteral("文本中没有期号,各期按顺序接在已有的最后一期之后编号.")
-                         : QStringLiteral("文本中没有期号,各期按顺序从1开始编号."));
-    if (r.reordered) parts << QStringLiteral("文本中的各期不是按期号从旧到新排列的,已按期号从旧到新存入.");
+        parts << (append ? QStringLiteral("文本中没有期号，各期按顺序接在已有的最后一期之后编号。")
+                         : QStringLiteral("文本中没有期号，各期按顺序从1开始编号。"));
+    if (r.reordered) parts << QStringLiteral("文本中的各期不是按期号从旧到新排列的，已按期号从旧到新存入。");
     if (r.alreadyStored > 0)
-        parts << QStringLiteral("文本开头的%1期与已有的最后%1期号码相同,已跳过.").arg(r.alreadyStored);
+        parts << QStringLiteral("文本开头的%1期与已有的最后%1期号码相同，已跳过。").arg(r.alreadyStored);
     if (r.olderLines > 0)
-        parts << QStringLiteral("有%1行的期号不晚于已有的最后一期(第%2期),已跳过.").arg(r.olderLines).arg(lastIssueBefore);
-    if (r.mergedLines > 0) parts << QStringLiteral("有%1行与前面一行的期号和号码都相同,只读入一次.").arg(r.mergedLines);
+        parts << QStringLiteral("有%1行的期号不晚于已有的最后一期(第%2期)，已跳过。").arg(r.olderLines).arg(lastIssueBefore);
+    if (r.mergedLines > 0) parts << QStringLiteral("有%1行与前面一行的期号和号码都相同，只读入一次。").arg(r.mergedLines);
     if (r.badLines > 0)
-        parts << QStringLiteral("有%1行不是%2位的历史号码,已跳过;第一处是%3:%4.")
+        parts << QStringLiteral("有%1行不是%2位的历史号码，已跳过；第一处是%3:%4。")
                      .arg(r.badLines)
                      .arg(positions)
                      .arg(common::lineRef(r.firstBadLine, r.firstBadText), lineFaultText(r.firstBadFault, positions));
@@ -410,12 +411,12 @@ QString importReport(const TextReadResult& r, bool append, int positions, std::i
 }
 
 QString readFailureText(const TextReadResult& r) {
-    const QString unchanged = QStringLiteral("原有历史号码保持不变.");
+    const QString unchanged = QStringLiteral("原有历史号码保持不变。");
     switch (r.failure) {
     case TextFailure::None: return {};
-    case TextFailure::Unreadable: return QStringLiteral("无法读取文件 %1.\n").arg(r.failedText) + unchanged;
+    case TextFailure::Unreadable: return QStringLiteral("无法读取文件 %1。\n").arg(r.failedText) + unchanged;
     case TextFailure::RepeatedIssue:
-        return QStringLiteral("文本中第%1期出现了两次,号码却不同:\n%2\n%3\n每一期只能有一组号码,请改正文本后再读入.\n")
+        return QStringLiteral("文本中第%1期出现了两次，号码却不同：\n%2\n%3\n每一期只能有一组号码，请改正文本后再读入。\n")
                    .arg(r.repeatedIssue)
                    .arg(common::lineRef(r.otherLine, r.otherText), common::lineRef(r.failedLine, r.failedText)) +
                unchanged;

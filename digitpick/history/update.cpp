@@ -19,7 +19,7 @@ namespace digitpick {
 namespace {
 
 const QString kUpdateTitle = QStringLiteral("历史更新");
-const QString kSiteHint = QStringLiteral("请检查设置文件KXDRPW.ini中[Option]一节的ResultsSite(开奖网站地址).");
+const QString kSiteHint = QStringLiteral("请检查设置文件KXDRPW.ini中[Option]一节的ResultsSite(开奖网站地址)。");
 
 bool running = false;
 
@@ -106,13 +106,13 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
     auto fail = [&tell](const QString& text) { tell(text, plat::mb::Exclamation); };
     auto cancelled = [&] {
         out.cancelled = true;
-        tell(QStringLiteral("历史更新已取消,历史号码没有改变."), plat::mb::Information);
+        tell(QStringLiteral("历史更新已取消，历史号码没有改变。"), plat::mb::Information);
         return out;
     };
 
     const QUrl site = options.site.isEmpty() ? resultsSite() : options.site;
     if (site.isEmpty()) {
-        fail(QStringLiteral("开奖网站的地址设置不正确,历史号码没有改变.\n") + kSiteHint);
+        fail(QStringLiteral("开奖网站的地址设置不正确，历史号码没有改变。\n") + kSiteHint);
         return out;
     }
     const int thisYear = common::thisYearOr(options.thisYear);
@@ -123,7 +123,7 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
     try {
         snap = common::readStoredSpan(historyDb);
     } catch (const plat::DbError& e) {
-        fail(QStringLiteral("读取历史号码失败,历史更新没有进行.\n") + plat::describeDbFailure(e));
+        fail(QStringLiteral("读取历史号码失败，历史更新没有进行。\n") + plat::describeDbFailure(e));
         return out;
     }
     common::UpdatePlan plan = common::planUpdate(snap.empty, snap.first, snap.last, thisYear, years);
@@ -165,24 +165,24 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
         if (r.cancelled) return cancelled();
         // Other handlers ran while the page was awaited.
         if (s.history.DrawCount != drawCountBefore || s.history.lastIssue() != lastIssueBefore) {
-            fail(QStringLiteral("更新期间历史号码被修改,本次更新已放弃,请重新更新."));
+            fail(QStringLiteral("更新期间历史号码被修改，本次更新已放弃，请重新更新。"));
             return out;
         }
         if (!r.ok) {
             // A site that cannot be reached may simply not be set yet.
-            fail(QStringLiteral("未能读取%1年的开奖页面,历史更新已停止,历史号码没有改变.\n").arg(year) +
+            fail(QStringLiteral("未能读取%1年的开奖页面，历史更新已停止，历史号码没有改变。\n").arg(year) +
                  plat::describeFetchFailure(r) + (r.httpStatus == 0 ? QStringLiteral("\n") + kSiteHint : QString()));
             return out;
         }
         if (rows.unreadable) {
-            fail((rows.notAPage ? QStringLiteral("网站送来的%1年开奖页面不是开奖结果页面(送来的内容不是网页),历史更新已停止,历史号码没有改变.\n")
-                                : QStringLiteral("%1年的开奖页面过大或者结构异常,不是可以识别的开奖页面,历史更新已停止,历史号码没有改变.\n"))
+            fail((rows.notAPage ? QStringLiteral("网站送来的%1年开奖页面不是开奖结果页面(送来的内容不是网页)，历史更新已停止，历史号码没有改变。\n")
+                                : QStringLiteral("%1年的开奖页面过大或者结构异常，不是可以识别的开奖页面，历史更新已停止，历史号码没有改变。\n"))
                      .arg(year) +
                  kSiteHint);
             return out;
         }
         if (!rows.hasTable) {
-            fail(QStringLiteral("%1年的开奖页面中没有开奖号码表(已读取%2次),历史更新已停止,历史号码没有改变.\n")
+            fail(QStringLiteral("%1年的开奖页面中没有开奖号码表(已读取%2次)，历史更新已停止，历史号码没有改变。\n")
                      .arg(year)
                      .arg(kPageAttempts) +
                  kSiteHint);
@@ -201,7 +201,7 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
         const auto [it, first] = seen.emplace(d.issue, d.digits);
         if (!first) {
             if (it->second != d.digits) {
-                fail(QStringLiteral("开奖页面中第%1期出现了两次,号码却不同,无法确定哪一个正确,历史号码没有改变.\n").arg(d.issue) +
+                fail(QStringLiteral("开奖页面中第%1期出现了两次，号码却不同，无法确定哪一个正确，历史号码没有改变。\n").arg(d.issue) +
                      kSiteHint);
                 return out;
             }
@@ -211,20 +211,20 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
     }
     std::stable_sort(fresh.begin(), fresh.end(), [](const TextDraw& a, const TextDraw& b) { return a.issue < b.issue; });
     if (const QString breach = shapeBreach(s.shape, fresh, QStringLiteral("开奖页面表格第%1行")); !breach.isEmpty()) {
-        fail(breach + QStringLiteral(",这不是本彩票的开奖号码,历史号码没有改变.\n") + kSiteHint);
+        fail(breach + QStringLiteral("，这不是本彩票的开奖号码，历史号码没有改变。\n") + kSiteHint);
         return out;
     }
 
     const QString skipped =
-        out.badRows > 0 ? QStringLiteral("有%1行开奖号码不是%2位数字或者没有期号,已跳过.").arg(out.badRows).arg(n) : QString();
+        out.badRows > 0 ? QStringLiteral("有%1行开奖号码不是%2位数字或者没有期号，已跳过。").arg(out.badRows).arg(n) : QString();
     if (fresh.empty()) {
         if (rowsSeen == 0 && plan.clear) {
-            fail(QStringLiteral("开奖页面中没有读到开奖号码,历史号码没有改变.\n") + kSiteHint);
+            fail(QStringLiteral("开奖页面中没有读到开奖号码，历史号码没有改变。\n") + kSiteHint);
         } else if (out.badRows > 0) {
-            fail(QStringLiteral("没有新的开奖号码;") + skipped);
+            fail(QStringLiteral("没有新的开奖号码；") + skipped);
         } else {
-            tell(snap.empty ? QStringLiteral("开奖页面中没有新的开奖号码,历史号码没有改变.")
-                            : QStringLiteral("历史号码已经是最新的(最后一期为第%1期),没有新的开奖号码.").arg(snap.last),
+            tell(snap.empty ? QStringLiteral("开奖页面中没有新的开奖号码，历史号码没有改变。")
+                            : QStringLiteral("历史号码已经是最新的(最后一期为第%1期)，没有新的开奖号码。").arg(snap.last),
                  plat::mb::Information);
         }
         return out;
@@ -235,7 +235,7 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
         return cancelled();
     if (replacing) {
         if (const QString why = common::keepHistoryCopies(historyDb, textPath, copies); !why.isEmpty()) {
-            fail(why + QStringLiteral("\n原有的历史号码没有删除,历史更新已停止,历史号码没有改变."));
+            fail(why + QStringLiteral("\n原有的历史号码没有删除，历史更新已停止，历史号码没有改变。"));
             return out;
         }
     }
@@ -252,11 +252,11 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Databas
     out.lastAdded = fresh.back().issue;
     SaveHistoryText(s);
     if (options.afterStore) options.afterStore();
-    QString done = out.cleared ? QStringLiteral("已更新%1期历史号码(%2),原有的历史号码已被替换.")
-                               : QStringLiteral("已更新%1期历史号码(%2).");
+    QString done = out.cleared ? QStringLiteral("已更新%1期历史号码(%2)，原有的历史号码已被替换。")
+                               : QStringLiteral("已更新%1期历史号码(%2)。");
     done = done.arg(out.added).arg(common::issueRange(out.firstAdded, out.lastAdded));
-    if (dropped > 0) done += QStringLiteral("\n历史号码最多%1期,最早的%2期已去掉.").arg(cap::MaxDraws).arg(dropped);
-    if (replacing) done += QStringLiteral("\n原有的历史号码已复制为:\n") + common::copiesText(copies);
+    if (dropped > 0) done += QStringLiteral("\n历史号码最多%1期，最早的%2期已去掉。").arg(cap::MaxDraws).arg(dropped);
+    if (replacing) done += QStringLiteral("\n原有的历史号码已复制为：\n") + common::copiesText(copies);
     if (out.badRows > 0) done += QStringLiteral("\n") + skipped;
     tell(done, plat::mb::Information);
     return out;

@@ -98,7 +98,9 @@ void MDIForm1::buildMenus() {
     connect(mnuCallZhmb, &QAction::triggered, this, [] { callGroupTemplate(true); });
     connect(mnuName, &QAction::triggered, this, [] { mnuName_Click(); });
     connect(meuReg, &QAction::triggered, this, [] { openPrizeRules(); });
-    connect(mnuSetDay, &QAction::triggered, this, [] { runMainCommandOrTell("mnuSetDay_Click"); });
+    connect(mnuSetDay, &QAction::triggered, this, [this] {
+        if (frmmain_) frmmain_->mnuSetDay_Click();
+    });
     connect(mnuPtset, &QAction::triggered, this, [] { mnuPtset_Click(); });
 }
 
@@ -117,7 +119,15 @@ void MDIForm1::buildToolbar() {
         {"btnTcrj", "退出软件", QStyle::SP_DialogCloseButton, {}},
     };
     common::addToolButtons(
-        Toolbar2, this, defs, [this](const QString& key) { Toolbar2_ButtonClick(key); },
+        Toolbar2, this, defs,
+        [this](const QString& key) {
+            // The update is the main window's own command.
+            if (key == u"btnZxgx") {
+                if (frmmain_) frmmain_->Command53_Click();
+                return;
+            }
+            Toolbar2_ButtonClick(key);
+        },
         [this](const QString& key) { Toolbar2_ButtonMenuClick(key); }, buttons, buttonMenus);
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 const QString kDownloadTitle = QStringLiteral("历史更新");
 const QString kFailedText = QString::fromUtf8(common::kDownloadFailedText);
-const QString kSiteHint = QStringLiteral("请检查设置文件KXZRSQ.ini中[Option]一节的Site(服务网站地址).");
+const QString kSiteHint = QStringLiteral("请检查设置文件KXZRSQ.ini中[Option]一节的Site(服务网站地址)。");
 
 // Tables a history database must hold; the frequency tables with their rows.
 struct Required {
@@ -231,18 +231,18 @@ ImportOutcome runTextDownload(State& s, plat::Database& historyDb,
     const std::optional<QString> entry = chooseEntry ? chooseEntry() : std::nullopt;
     if (!entry || entry->isEmpty()) return {};
     if (!isEntryName(*entry)) {
-        tell(monitor, kFailedText + QStringLiteral("\n下载列表中的名称“%1”不是有效的文件名.").arg(*entry),
+        tell(monitor, kFailedText + QStringLiteral("\n下载列表中的名称“%1”不是有效的文件名。").arg(*entry),
              plat::mb::OKOnly | plat::mb::Exclamation);
         return {};
     }
     const QUrl base = site.isEmpty() ? serviceSite() : site;
     if (base.isEmpty()) {
-        tell(monitor, kFailedText + QStringLiteral("\n服务网站的地址设置不正确.") + kSiteHint,
+        tell(monitor, kFailedText + QStringLiteral("\n服务网站的地址设置不正确。") + kSiteHint,
              plat::mb::OKOnly | plat::mb::Exclamation);
         return {};
     }
     if (monitor && !monitor->stage(QStringLiteral("正在下载“%1”的历史号码文本...").arg(*entry), 0, 0)) {
-        tell(monitor, QStringLiteral("下载已取消,原有历史号码保持不变."), plat::mb::OKOnly | plat::mb::Information);
+        tell(monitor, QStringLiteral("下载已取消，原有历史号码保持不变。"), plat::mb::OKOnly | plat::mb::Information);
         return {};
     }
     const plat::FetchResult r = fetchHistoryText(base, *entry, timeoutMs, transferHook(monitor));
@@ -265,18 +265,18 @@ bool runDatabaseDownload(State& s, const std::function<void()>& releaseHistory, 
     const QString folder = s.user.userFolder();
     const QUrl base = site.isEmpty() ? serviceSite() : site;
     if (base.isEmpty()) {
-        tell(monitor, kFailedText + QStringLiteral("\n服务网站的地址设置不正确.") + kSiteHint,
+        tell(monitor, kFailedText + QStringLiteral("\n服务网站的地址设置不正确。") + kSiteHint,
              plat::mb::OKOnly | plat::mb::Exclamation);
         return false;
     }
     if (folder.isEmpty()) {
-        tell(monitor, kFailedText + QStringLiteral("\n没有登录的用户,下载的数据库无处存放.请重新登录后再试."),
+        tell(monitor, kFailedText + QStringLiteral("\n没有登录的用户，下载的数据库无处存放。请重新登录后再试。"),
              plat::mb::OKOnly | plat::mb::Exclamation);
         return false;
     }
     const QString path = downloadedDatabasePath(folder);
     if (monitor && !monitor->stage(QStringLiteral("正在下载历史号码数据库..."), 0, 0)) {
-        tell(monitor, QStringLiteral("下载已取消,原有历史号码保持不变."), plat::mb::OKOnly | plat::mb::Information);
+        tell(monitor, QStringLiteral("下载已取消，原有历史号码保持不变。"), plat::mb::OKOnly | plat::mb::Information);
         return false;
     }
     const plat::FetchResult r =
@@ -291,7 +291,7 @@ bool runDatabaseDownload(State& s, const std::function<void()>& releaseHistory, 
         removeDatabaseFiles(path);  // never left where it could be mistaken for a history
         tell(monitor,
              plat::withDetails(kFailedText + QStringLiteral("\n下载的文件不是有效的历史号码数据库(") + check.problem +
-                                   QStringLiteral("),原有历史号码保持不变.请稍后再试,或者改用“历史号码文本下载更新”."),
+                                   QStringLiteral(")，原有历史号码保持不变。请稍后再试，或者改用“历史号码文本下载更新”。"),
                                check.detail),
              plat::mb::OKOnly | plat::mb::Exclamation);
         return false;
@@ -301,8 +301,8 @@ bool runDatabaseDownload(State& s, const std::function<void()>& releaseHistory, 
         return false;
     if (Status st = installHistoryDatabase(s, path, releaseHistory); !st) {
         tell(monitor,
-             QStringLiteral("历史号码数据库未能替换,原有历史号码保持不变.请关闭其他使用历史号码文件的程序,"
-                            "检查磁盘空间和文件夹的权限后再试.\n") +
+             QStringLiteral("历史号码数据库未能替换，原有历史号码保持不变。请关闭其他使用历史号码文件的程序，"
+                            "检查磁盘空间和文件夹的权限后再试。\n") +
                  st.message,
              plat::mb::OKOnly | plat::mb::Critical);
         return false;

@@ -170,10 +170,10 @@ void zeroFigures(FrequencyFigures& f) {
 Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& draws, bool replace,
                   const std::function<void(plat::Database&)>& prepare = {}) {
     const int n = static_cast<int>(draws.size());
-    if (n == 0 && !prepare) return Status::refused(QStringLiteral("没有可以读入的历史号码."));
+    if (n == 0 && !prepare) return Status::refused(QStringLiteral("没有可以读入的历史号码。"));
     for (const TextDraw& d : draws)
         if (!isValidDraw(d.numbers, s.shape.Bitnum, s.shape.BitnumHou))
-            return Status::refused(QStringLiteral("历史号码超出选号范围."));
+            return Status::refused(QStringLiteral("历史号码超出选号范围。"));
     const int base = replace ? 0 : s.history.DrawCount;
     if (Status st = DrawHistory::checkDrawCount(static_cast<long long>(base) + n); !st) return st;
 
@@ -204,7 +204,7 @@ Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& dra
         return Status::refused(plat::describeDbFailure(e));
     } catch (const std::exception& e) {
         saved.restore();
-        return Status::refused(plat::withDetails(QStringLiteral("保存历史号码时出错."), QString::fromUtf8(e.what())));
+        return Status::refused(plat::withDetails(QStringLiteral("保存历史号码时出错。"), QString::fromUtf8(e.what())));
     }
     s.history.DrawCount = base + n;
     return Status::success();
@@ -254,8 +254,9 @@ ImportOutcome importFile(State& s, plat::Database& db, const QString& path, bool
     }
     const Status st = append ? appendHistory(s, db, r.draws) : replaceHistory(s, db, r.draws);
     if (!st) {
-        plat::prompter().message(QStringLiteral("历史号码未能保存,原有历史号码保持不变.\n") + st.message,
-                                 plat::mb::OKOnly | plat::mb::Critical, kInputErrorTitle);
+        // The text was right; the database did not take it.
+        plat::prompter().message(QStringLiteral("历史号码未能保存，原有历史号码保持不变。\n") + st.message,
+                                 plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
         return out;
     }
     out.changed = true;
@@ -367,62 +368,62 @@ QString importReport(const TextReadResult& r, bool append, int bitnum, int bitnu
         const QString range = n == 1 ? QStringLiteral("第%1期").arg(issueText(r.draws.front().issue))
                                      : QStringLiteral("第%1期至第%2期")
                                            .arg(issueText(r.draws.front().issue), issueText(r.draws.back().issue));
-        parts << (append ? QStringLiteral("已追加%1期历史号码(%2).").arg(n).arg(range)
-                         : QStringLiteral("已读入%1期历史号码(%2),原有的历史号码已被替换.").arg(n).arg(range));
+        parts << (append ? QStringLiteral("已追加%1期历史号码(%2)。").arg(n).arg(range)
+                         : QStringLiteral("已读入%1期历史号码(%2)，原有的历史号码已被替换。").arg(n).arg(range));
     } else if (append) {
         parts << (lastIssueBefore > 0
-                      ? QStringLiteral("文本中没有比已有的最后一期(第%1期)更新的历史号码,没有追加.").arg(issueText(lastIssueBefore))
-                      : QStringLiteral("文本中没有可以追加的历史号码,没有追加."));
+                      ? QStringLiteral("文本中没有比已有的最后一期(第%1期)更新的历史号码，没有追加。").arg(issueText(lastIssueBefore))
+                      : QStringLiteral("文本中没有可以追加的历史号码，没有追加。"));
     } else {
-        parts << QStringLiteral("文本中没有可以读入的历史号码,原有历史号码保持不变.");
+        parts << QStringLiteral("文本中没有可以读入的历史号码，原有历史号码保持不变。");
     }
     if (r.numbered && n > 0)
-        parts << (append ? QStringLiteral("文本中没有期号,各期按顺序接在已有的最后一期之后编号.")
-                         : QStringLiteral("文本中没有期号,各期按顺序从1开始编号."));
+        parts << (append ? QStringLiteral("文本中没有期号，各期按顺序接在已有的最后一期之后编号。")
+                         : QStringLiteral("文本中没有期号，各期按顺序从1开始编号。"));
     if (r.reordered)
-        parts << QStringLiteral("文本中的各期不是按期号从旧到新排列的(例如从新到旧),已按期号从旧到新存入.");
+        parts << QStringLiteral("文本中的各期不是按期号从旧到新排列的(例如从新到旧)，已按期号从旧到新存入。");
     if (r.alreadyStored > 0)
-        parts << QStringLiteral("文本开头的%1期与已有的最后%1期号码相同,已跳过.").arg(r.alreadyStored);
+        parts << QStringLiteral("文本开头的%1期与已有的最后%1期号码相同，已跳过。").arg(r.alreadyStored);
     if (r.olderLines > 0)
-        parts << QStringLiteral("有%1行的期号不晚于已有的最后一期(第%2期),已跳过.")
+        parts << QStringLiteral("有%1行的期号不晚于已有的最后一期(第%2期)，已跳过。")
                      .arg(r.olderLines)
                      .arg(issueText(lastIssueBefore));
     if (r.mergedLines > 0)
-        parts << QStringLiteral("有%1行与前面一行的期号和号码都相同,只读入一次.").arg(r.mergedLines);
+        parts << QStringLiteral("有%1行与前面一行的期号和号码都相同，只读入一次。").arg(r.mergedLines);
     if (r.badLines > 0)
-        parts << QStringLiteral("有%1行的号码超出选号范围或有重复号码,已跳过;第一处是%2:%3.")
+        parts << QStringLiteral("有%1行的号码超出选号范围或有重复号码，已跳过；第一处是%2:%3。")
                      .arg(r.badLines)
                      .arg(common::lineRef(r.firstBadLine, r.firstBadText), drawCheckText(r.firstBadWhy, bitnum, bitnumHou));
     return parts.join(QLatin1Char('\n'));
 }
 
 QString readFailureText(const TextReadResult& r, bool append) {
-    const QString unchanged = QStringLiteral("原有历史号码保持不变.");
+    const QString unchanged = QStringLiteral("原有历史号码保持不变。");
     const QString where = r.failedLine > 0 ? common::lineRef(r.failedLine, r.failedText) : QString();
     switch (r.failure) {
     case TextFailure::None: return {};
     case TextFailure::WrongCount:
-        return kSevenNumbersText + QStringLiteral("\n\n%1只找到%2个号码.每行应有7个两位数的号码(前区5个、后区2个,"
-                                                  "如 03 11 19 27 35 04 10),号码之间用空格分开,一位数前面补0;"
-                                                  "7位的期号可以写在行首.\n")
+        return kSevenNumbersText + QStringLiteral("\n\n%1只找到%2个号码。每行应有7个两位数的号码(前区5个、后区2个，"
+                                                  "如 03 11 19 27 35 04 10)，号码之间用空格分开，一位数前面补0；"
+                                                  "7位的期号可以写在行首。\n")
                                        .arg(where)
                                        .arg(r.foundNumbers) +
                unchanged;
     case TextFailure::TooMany:
         return (append ? kAppendErrorText : kImportErrorText) +
-               QStringLiteral("\n\n%1有7个以上的号码,每行应只有一期的7个号码.\n").arg(where) + unchanged;
+               QStringLiteral("\n\n%1有7个以上的号码，每行应只有一期的7个号码。\n").arg(where) + unchanged;
     case TextFailure::TooManyDraws:
-        return QStringLiteral("读入后历史号码将有%1期,超过了本程序能容纳的%2期,没有读入.请删去文本中较早的历史号码后再读入.\n")
+        return QStringLiteral("读入后历史号码将有%1期，超过了本程序能容纳的%2期，没有读入。请删去文本中较早的历史号码后再读入。\n")
                    .arg(r.drawsWanted)
                    .arg(cap::MaxDraws) +
                unchanged;
     case TextFailure::RepeatedIssue:
-        return QStringLiteral("文本中第%1期出现了两次,号码却不同:\n%2\n%3\n每一期只能有一组号码,请改正文本后再读入.\n")
+        return QStringLiteral("文本中第%1期出现了两次，号码却不同：\n%2\n%3\n每一期只能有一组号码，请改正文本后再读入。\n")
                    .arg(issueText(r.repeatedIssue), common::lineRef(r.otherLine, r.otherText), where) +
                unchanged;
     case TextFailure::Unreadable:
         return (append ? kAppendErrorText : kImportErrorText) +
-               QStringLiteral("\n\n无法读取文件 %1.\n").arg(r.failedText) + unchanged;
+               QStringLiteral("\n\n无法读取文件 %1。\n").arg(r.failedText) + unchanged;
     }
     return {};
 }

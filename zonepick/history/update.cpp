@@ -43,7 +43,7 @@ bool twoDigits(const QString& t, int at, int* value) {
 QString userApp(const QString& user) { return QStringLiteral("ZR") + user; }
 
 // Where the user sets the results site.
-const QString kSiteHint = QStringLiteral("请检查设置文件KXZRSQ.ini中[Option]一节的ResultsSite(开奖网站地址).");
+const QString kSiteHint = QStringLiteral("请检查设置文件KXZRSQ.ini中[Option]一节的ResultsSite(开奖网站地址)。");
 
 }  // namespace
 
@@ -137,13 +137,13 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
     auto fail = [&tell](const QString& text) { tell(text, plat::mb::Exclamation); };
     auto cancelled = [&] {
         out.cancelled = true;
-        tell(QStringLiteral("在线更新已取消,历史号码没有改变."), plat::mb::Information);
+        tell(QStringLiteral("在线更新已取消，历史号码没有改变。"), plat::mb::Information);
         return out;
     };
 
     const QUrl site = options.site.isEmpty() ? resultsSite() : options.site;
     if (site.isEmpty()) {
-        fail(QStringLiteral("开奖网站的地址设置不正确,历史号码没有改变.\n") + kSiteHint);
+        fail(QStringLiteral("开奖网站的地址设置不正确，历史号码没有改变。\n") + kSiteHint);
         return out;
     }
     const int thisYear = common::thisYearOr(options.thisYear);
@@ -153,10 +153,10 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
     try {
         snap = common::readStoredSpan(historyDb);
     } catch (const plat::DbError& e) {
-        fail(QStringLiteral("读取历史号码失败,在线更新没有进行.\n") + plat::describeDbFailure(e));
+        fail(QStringLiteral("读取历史号码失败，在线更新没有进行。\n") + plat::describeDbFailure(e));
         return out;
     } catch (const std::exception& e) {
-        fail(plat::withDetails(QStringLiteral("读取历史号码失败,在线更新没有进行."), QString::fromUtf8(e.what())));
+        fail(plat::withDetails(QStringLiteral("读取历史号码失败，在线更新没有进行。"), QString::fromUtf8(e.what())));
         return out;
     }
     UpdatePlan plan = planUpdate(snap.empty, snap.first, snap.last, thisYear, years);
@@ -194,29 +194,29 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
         if (r.cancelled) return cancelled();
         // Other handlers ran while the page was awaited.
         if (s.history.DrawCount != drawCountBefore || s.history.lastIssue() != lastIssueBefore) {
-            fail(QStringLiteral("更新期间历史号码被修改,本次更新已放弃,请重新更新."));
+            fail(QStringLiteral("更新期间历史号码被修改，本次更新已放弃，请重新更新。"));
             return out;
         }
         if (!r.ok) {
-            fail(QStringLiteral("未能读取%1年的开奖页面,在线更新已停止,历史号码没有改变.\n").arg(year) +
+            fail(QStringLiteral("未能读取%1年的开奖页面，在线更新已停止，历史号码没有改变。\n").arg(year) +
                  plat::describeFetchFailure(r));
             return out;
         }
         const PageRows rows = readResultsPage(r.body, r.contentType);
         if (rows.unreadable) {
-            fail((rows.notAPage ? QStringLiteral("网站送来的%1年开奖页面不是开奖结果页面(送来的内容不是网页),在线更新已停止,历史号码没有改变.\n")
-                                : QStringLiteral("%1年的开奖页面过大或者结构异常(嵌套过深),不是可以识别的开奖页面,"
-                                                 "在线更新已停止,历史号码没有改变.\n"))
+            fail((rows.notAPage ? QStringLiteral("网站送来的%1年开奖页面不是开奖结果页面(送来的内容不是网页)，在线更新已停止，历史号码没有改变。\n")
+                                : QStringLiteral("%1年的开奖页面过大或者结构异常(嵌套过深)，不是可以识别的开奖页面，"
+                                                 "在线更新已停止，历史号码没有改变。\n"))
                      .arg(year) +
                  kSiteHint);
             return out;
         }
         if (!rows.hasTable) {
-            fail(QStringLiteral("%1年的开奖页面中没有开奖号码表,在线更新已停止,历史号码没有改变.\n").arg(year) + kSiteHint);
+            fail(QStringLiteral("%1年的开奖页面中没有开奖号码表，在线更新已停止，历史号码没有改变。\n").arg(year) + kSiteHint);
             return out;
         }
         if (static_cast<int>(rows.rows.size()) > kMaxPageRows) {
-            fail(QStringLiteral("%1年的开奖页面列出的开奖号码超过%2期,无法识别,历史号码没有改变.\n")
+            fail(QStringLiteral("%1年的开奖页面列出的开奖号码超过%2期，无法识别，历史号码没有改变。\n")
                      .arg(year)
                      .arg(kMaxPageRows) +
                  kSiteHint);
@@ -230,15 +230,15 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
     out.badRows = bad;
 
     const QString skipped =
-        bad > 0 ? QStringLiteral("有%1行开奖号码超出选号范围或者没有按照由小到大的顺序排列,已跳过.").arg(bad) : QString();
+        bad > 0 ? QStringLiteral("有%1行开奖号码超出选号范围或者没有按照由小到大的顺序排列，已跳过。").arg(bad) : QString();
     if (draws.empty()) {
         if (rowsSeen == 0) {
-            fail(QStringLiteral("开奖页面中没有读到开奖号码,历史号码没有改变.\n") + kSiteHint);
+            fail(QStringLiteral("开奖页面中没有读到开奖号码，历史号码没有改变。\n") + kSiteHint);
         } else if (bad > 0) {
-            fail(QStringLiteral("没有新的开奖号码;") + skipped);
+            fail(QStringLiteral("没有新的开奖号码；") + skipped);
         } else {
-            tell(snap.empty ? QStringLiteral("开奖页面中没有新的开奖号码,历史号码没有改变.")
-                            : QStringLiteral("历史号码已经是最新的(最后一期为第%1期),没有新的开奖号码.").arg(snap.last),
+            tell(snap.empty ? QStringLiteral("开奖页面中没有新的开奖号码，历史号码没有改变。")
+                            : QStringLiteral("历史号码已经是最新的(最后一期为第%1期)，没有新的开奖号码。").arg(snap.last),
                  plat::mb::Information);
         }
         return out;
@@ -249,14 +249,14 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
         return cancelled();
     if (replacing) {
         if (const QString why = common::keepHistoryCopies(historyDb, textPath, copies); !why.isEmpty()) {
-            fail(why + QStringLiteral("\n原有的历史号码没有删除,在线更新已停止,历史号码没有改变."));
+            fail(why + QStringLiteral("\n原有的历史号码没有删除，在线更新已停止，历史号码没有改变。"));
             return out;
         }
     }
     const Status st = plan.clear ? replaceHistory(s, historyDb, draws) : appendHistory(s, historyDb, draws);
     if (!st) {
-        fail(plat::withDetails(QStringLiteral("历史号码未能保存,原有历史号码保持不变.请检查磁盘空间和文件的权限,"
-                                              "关闭其他使用历史号码的程序后再试."),
+        fail(plat::withDetails(QStringLiteral("历史号码未能保存，原有历史号码保持不变。请检查磁盘空间和文件的权限，"
+                                              "关闭其他使用历史号码的程序后再试。"),
                                st.message));
         return out;
     }
@@ -266,10 +266,10 @@ UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateO
     out.firstAdded = draws.front().issue;
     out.lastAdded = draws.back().issue;
     SaveHistoryText(s);
-    QString done = replacing ? QStringLiteral("已更新%1期历史号码(%2),原有的历史号码已被替换.")
-                             : QStringLiteral("已更新%1期历史号码(%2).");
+    QString done = replacing ? QStringLiteral("已更新%1期历史号码(%2)，原有的历史号码已被替换。")
+                             : QStringLiteral("已更新%1期历史号码(%2)。");
     done = done.arg(out.added).arg(common::issueRange(out.firstAdded, out.lastAdded));
-    if (replacing) done += QStringLiteral("\n原有的历史号码已复制为:\n") + common::copiesText(copies);
+    if (replacing) done += QStringLiteral("\n原有的历史号码已复制为：\n") + common::copiesText(copies);
     if (bad > 0) done += QStringLiteral("\n") + skipped;
     tell(done, plat::mb::Information);
     return out;
