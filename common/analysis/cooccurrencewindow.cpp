@@ -156,7 +156,7 @@ void CooccurrenceWindow::present(CooccurrenceGrid grid, int columnTwips) {
     MSFlexGrid1->verticalHeader()->setFixedWidth(fixed);
     showGridCorner(MSFlexGrid1, grid_.cell(0, 0).text, kFixedText);
     // Which list is shown, and how to switch.
-    const QString shown = list_ == List::Triples ? QStringLiteral("3项相关: %1").arg(grid_.valueText(chosen_))
+    const QString shown = list_ == List::Triples ? QStringLiteral("3项相关：%1").arg(grid_.valueText(chosen_))
                                                  : QStringLiteral("2项相关");
     MSFlexGrid1->setToolTip(shown + QStringLiteral("\n鼠标右键可以切换2/3个码的历史相关"));
     MSFlexGrid1->setVisible(true);

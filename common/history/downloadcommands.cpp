@@ -21,12 +21,12 @@ const QString kDownloadTitle = QStringLiteral("历史更新");
 QString failedText() { return QString::fromUtf8(kDownloadFailedText); }
 
 void tellCancelled(FetchMonitor* monitor) {
-    tellAfterFetch(monitor, QStringLiteral("下载已取消,原有历史号码保持不变."), plat::mb::OKOnly | plat::mb::Information);
+    tellAfterFetch(monitor, QStringLiteral("下载已取消，原有历史号码保持不变。"), plat::mb::OKOnly | plat::mb::Information);
 }
 
 bool refuseEntry(FetchMonitor* monitor, const QString& name) {
     if (isEntryName(name)) return false;
-    tellAfterFetch(monitor, failedText() + QStringLiteral("\n下载列表中的名称“%1”不是有效的文件名.").arg(name),
+    tellAfterFetch(monitor, failedText() + QStringLiteral("\n下载列表中的名称“%1”不是有效的文件名。").arg(name),
                    plat::mb::OKOnly | plat::mb::Exclamation);
     return true;
 }
@@ -35,7 +35,7 @@ bool refuseEntry(FetchMonitor* monitor, const QString& name) {
 QUrl serviceSiteOrTell(const HistoryGame& game, const QUrl& site, FetchMonitor* monitor) {
     const QUrl base = site.isEmpty() ? game.serviceSite() : site;
     if (base.isEmpty())
-        tellAfterFetch(monitor, failedText() + QStringLiteral("\n服务网站的地址设置不正确.") + game.words.serviceSiteHint,
+        tellAfterFetch(monitor, failedText() + QStringLiteral("\n服务网站的地址设置不正确。") + game.words.serviceSiteHint,
                        plat::mb::OKOnly | plat::mb::Exclamation);
     return base;
 }
@@ -80,11 +80,11 @@ Fetched fetchDatabase(const HistoryGame& game, const DatabaseFile& file, int tim
             const QString breach = game.breach(f.history.draws, QStringLiteral("第%1条记录"));
             if (breach.isEmpty()) return f;
             f.history.ok = false;
-            f.history.problem = breach + QStringLiteral(",不是本彩票的历史号码");
+            f.history.problem = breach + QStringLiteral("，不是本彩票的历史号码");
             f.history.detail.clear();
         }
         removeDatabaseFiles(file.path);
-        f.problems << plat::withDetails(QStringLiteral("下载的文件不是有效的历史号码数据库(%1).").arg(f.history.problem),
+        f.problems << plat::withDetails(QStringLiteral("下载的文件不是有效的历史号码数据库(%1)。").arg(f.history.problem),
                                         f.history.detail);
     }
     return f;
@@ -131,7 +131,7 @@ bool runDatabaseDownload(const HistoryGame& game, HistoryStore& store, const Lis
     if (!question.isEmpty() && plat::prompter().message(question, plat::mb::OKCancel, kDownloadTitle) != plat::mb::OK)
         return false;
     if (game.userFolder().isEmpty()) {
-        tellAfterFetch(monitor, failedText() + QStringLiteral("\n没有登录的用户,下载的数据库无处存放.请重新登录后再试."),
+        tellAfterFetch(monitor, failedText() + QStringLiteral("\n没有登录的用户，下载的数据库无处存放。请重新登录后再试。"),
                        plat::mb::OKOnly | plat::mb::Exclamation);
         return false;
     }
@@ -155,9 +155,9 @@ bool runDatabaseDownload(const HistoryGame& game, HistoryStore& store, const Lis
     if (!f.history.ok) {
         QStringList problems = f.problems;
         problems.removeDuplicates();  // both addresses failing alike are told once
-        QString text = failedText() + QStringLiteral("\n原有历史号码保持不变.\n") + problems.join(QLatin1Char('\n'));
+        QString text = failedText() + QStringLiteral("\n原有历史号码保持不变。\n") + problems.join(QLatin1Char('\n'));
         if (!r.ok && r.httpStatus == 0) text += QStringLiteral("\n") + game.words.serviceSiteHint;
-        if (r.ok) text += QStringLiteral("\n请稍后再试,或者改用“历史号码文本下载更新”.");
+        if (r.ok) text += QStringLiteral("\n请稍后再试，或者改用“历史号码文本下载更新”。");
         tellAfterFetch(monitor, text, plat::mb::OKOnly | plat::mb::Exclamation);
         return false;
     }

@@ -33,12 +33,12 @@ void tellFetchFailure(FetchMonitor* monitor, const plat::FetchResult& r, const Q
     if (monitor) monitor->finish();
     const QString failed = QString::fromUtf8(kDownloadFailedText);
     if (r.cancelled) {
-        plat::prompter().message(QStringLiteral("下载已取消,原有历史号码保持不变."),
+        plat::prompter().message(QStringLiteral("下载已取消，原有历史号码保持不变。"),
                                  plat::mb::OKOnly | plat::mb::Information, title);
     } else if (r.storeFailed) {
         plat::prompter().message(
             failed + QStringLiteral("\n") +
-                plat::withDetails(QStringLiteral("下载的文件无法保存到“%1”.请检查磁盘空间和文件夹的权限后再试.")
+                plat::withDetails(QStringLiteral("下载的文件无法保存到“%1”。请检查磁盘空间和文件夹的权限后再试。")
                                       .arg(QDir::toNativeSeparators(place)),
                                   r.error),
             plat::mb::OKOnly | plat::mb::Exclamation, title);
@@ -118,7 +118,7 @@ DownloadedHistory readDownloadedHistory(const QString& path, const HistoryLayout
         const long long count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(layout.select)).toLongLong();
         if (count == 0) return refuse(QStringLiteral("没有历史号码"));
         if (count > layout.maxDraws)
-            return refuse(QStringLiteral("有%1期历史号码,超过了本程序最多能容纳的%2期").arg(count).arg(layout.maxDraws));
+            return refuse(QStringLiteral("有%1期历史号码，超过了本程序最多能容纳的%2期").arg(count).arg(layout.maxDraws));
         const auto rows = db.rows(layout.select);
         for (const QVariantList& row : rows) {
             Draw d;
@@ -130,7 +130,7 @@ DownloadedHistory readDownloadedHistory(const QString& path, const HistoryLayout
         }
         int repeats = 0;
         if (const auto clash = dropRepeatedIssues(h.draws, repeats, [](const Draw& a, const Draw& b) { return a == b; }))
-            return refuse(QStringLiteral("第%1期出现了两次,号码却不同").arg(clash->issue));
+            return refuse(QStringLiteral("第%1期出现了两次，号码却不同").arg(clash->issue));
         if (h.badRecords > 0) return refuse(layout.badRecords(h.badRecords));
         h.firstIssue = static_cast<std::int32_t>(rows.front().value(0).toLongLong());
         h.lastIssue = static_cast<std::int32_t>(rows.back().value(0).toLongLong());

@@ -247,8 +247,8 @@ public:
 
 // The texts a store tells when a downloaded history could not take the old one's place.
 inline const char* const kNotReplacedText =
-    "历史号码数据库未能替换,原有历史号码保持不变.请关闭其他使用历史号码文件的程序,检查磁盘空间和文件夹的权限后再试.\n";
-inline const char* const kNotBuiltText = "下载的历史号码未能存入新的历史号码数据库,原有历史号码保持不变.\n";
+    "历史号码数据库未能替换，原有历史号码保持不变。请关闭其他使用历史号码文件的程序，检查磁盘空间和文件夹的权限后再试。\n";
+inline const char* const kNotBuiltText = "下载的历史号码未能存入新的历史号码数据库，原有历史号码保持不变。\n";
 
 // What a command tells when the store refused: the store's own words after.
 QString storeFailureText(const Status& st);

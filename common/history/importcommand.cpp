@@ -30,9 +30,9 @@ bool agreeToNewest(TextRead& r, int limit) {
     const int total = static_cast<int>(r.draws.size());
     if (total <= limit) return true;
     const Draw& firstKept = r.draws[static_cast<std::size_t>(total - limit)];
-    const QString ask = QStringLiteral("文本中有%1期历史号码,超过了本程序最多能容纳的%2期.\n"
-                                       "点击“确定”只读入最新的%2期(第%3期至第%4期),较早的%5期不读入;"
-                                       "点击“取消”不读入,原有历史号码保持不变.")
+    const QString ask = QStringLiteral("文本中有%1期历史号码，超过了本程序最多能容纳的%2期。\n"
+                                       "点击“确定”只读入最新的%2期(第%3期至第%4期)，较早的%5期不读入；"
+                                       "点击“取消”不读入，原有历史号码保持不变。")
                             .arg(total)
                             .arg(limit)
                             .arg(firstKept.issue)
@@ -61,7 +61,7 @@ ImportOutcome importText(const HistoryGame& game, HistoryStore& store, const QSt
         return out;
     }
     if (const QString breach = game.breach(r.draws, QStringLiteral("文本第%1行")); !breach.isEmpty()) {
-        plat::prompter().message(breach + QStringLiteral(",没有读入.\n原有历史号码保持不变."),
+        plat::prompter().message(breach + QStringLiteral("，没有读入。\n原有历史号码保持不变。"),
                                  plat::mb::OKOnly | plat::mb::Critical, kInputErrorTitle);
         return out;
     }
@@ -87,7 +87,8 @@ ImportOutcome importText(const HistoryGame& game, HistoryStore& store, const QSt
         if (st) textWritten = store.saveText();
     }
     if (!st) {
-        plat::prompter().message(storeFailureText(st), plat::mb::OKOnly | plat::mb::Critical, kInputErrorTitle);
+        // The text was right; the database did not take it.
+        plat::prompter().message(storeFailureText(st), plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
         return out;
     }
     out.changed = true;
@@ -97,7 +98,7 @@ ImportOutcome importText(const HistoryGame& game, HistoryStore& store, const QSt
     if (afterStore) afterStore();
     out.report = importReport(r, append, lastBefore, t.badLines, policy.maxDraws);
     if (!textWritten)
-        out.report += QStringLiteral("\n历史号码已保存,但历史号码文本%1没有写成,请检查文件夹的权限和磁盘空间.")
+        out.report += QStringLiteral("\n历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
                           .arg(QDir::toNativeSeparators(store.textPath()));
     plat::prompter().message(out.report, plat::mb::OKOnly | plat::mb::Information, kImportTitle);
     return out;

@@ -30,14 +30,14 @@ bool agreeToDropOldest(const std::vector<Draw>& stored, const std::vector<Draw>&
     auto issueAt = [&](long long k) {
         return k < base ? stored[static_cast<std::size_t>(k)].issue : fresh[static_cast<std::size_t>(k - base)].issue;
     };
-    const QString why = replace ? QStringLiteral("读入的历史号码有%1期,超过了本程序最多能容纳的%2期.").arg(total).arg(limit)
-                                : QStringLiteral("历史号码最多%1期,已有%2期,再加入%3期将有%4期.")
+    const QString why = replace ? QStringLiteral("读入的历史号码有%1期，超过了本程序最多能容纳的%2期。").arg(total).arg(limit)
+                                : QStringLiteral("历史号码最多%1期，已有%2期，再加入%3期将有%4期。")
                                       .arg(limit)
                                       .arg(base)
                                       .arg(fresh.size())
                                       .arg(total);
-    const QString ask = why + QStringLiteral("\n点击“确定”去掉最早的%1期(%2),保留最新的%3期(%4);"
-                                             "点击“取消”不加入,原有历史号码保持不变.")
+    const QString ask = why + QStringLiteral("\n点击“确定”去掉最早的%1期(%2)，保留最新的%3期(%4)；"
+                                             "点击“取消”不加入，原有历史号码保持不变。")
                                   .arg(dropped)
                                   .arg(issueRange(issueAt(0), issueAt(dropped - 1)))
                                   .arg(limit)

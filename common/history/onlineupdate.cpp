@@ -48,20 +48,20 @@ QString pageRefusal(const HistoryGame& game, const PageDraws& page, int year) {
     switch (page.kind) {
     case PageDraws::Kind::Read: return {};
     case PageDraws::Kind::NotAPage:
-        return QStringLiteral("网站送来的%1年开奖页面不是开奖结果页面(送来的内容不是网页),%2已停止,历史号码没有改变.\n")
+        return QStringLiteral("网站送来的%1年开奖页面不是开奖结果页面(送来的内容不是网页)，%2已停止，历史号码没有改变。\n")
             .arg(year)
             .arg(word);
     case PageDraws::Kind::Unreadable:
-        return QStringLiteral("%1年的开奖页面过大或者结构异常(嵌套过深),不是可以识别的开奖页面,%2已停止,历史号码没有改变.\n")
+        return QStringLiteral("%1年的开奖页面过大或者结构异常(嵌套过深)，不是可以识别的开奖页面，%2已停止，历史号码没有改变。\n")
             .arg(year)
             .arg(word);
     case PageDraws::Kind::NoTable:
-        return QStringLiteral("%1年的开奖页面中没有开奖号码表(已读取%2次),%3已停止,历史号码没有改变.\n")
+        return QStringLiteral("%1年的开奖页面中没有开奖号码表(已读取%2次)，%3已停止，历史号码没有改变。\n")
             .arg(year)
             .arg(game.policy.pageAttempts)
             .arg(word);
     case PageDraws::Kind::TooManyRows:
-        return QStringLiteral("%1年的开奖页面列出的开奖号码超过%2期,无法识别,历史号码没有改变.\n")
+        return QStringLiteral("%1年的开奖页面列出的开奖号码超过%2期，无法识别，历史号码没有改变。\n")
             .arg(year)
             .arg(game.maxPageRows);
     }
@@ -88,13 +88,13 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
     auto fail = [&tell](const QString& text) { tell(text, plat::mb::Exclamation); };
     auto cancelled = [&] {
         out.cancelled = true;
-        tell(QStringLiteral("%1已取消,历史号码没有改变.").arg(title), plat::mb::Information);
+        tell(QStringLiteral("%1已取消，历史号码没有改变。").arg(title), plat::mb::Information);
         return out;
     };
 
     const QUrl site = options.site.isEmpty() ? game.resultsSite() : options.site;
     if (site.isEmpty()) {
-        fail(QStringLiteral("开奖网站的地址设置不正确,历史号码没有改变.\n") + hint);
+        fail(QStringLiteral("开奖网站的地址设置不正确，历史号码没有改变。\n") + hint);
         return out;
     }
     const int thisYear = thisYearOr(options.thisYear);
@@ -102,7 +102,7 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
 
     plat::Database& historyDb = store.database();
     StoredSpan snap;
-    const QString notRead = QStringLiteral("读取历史号码失败,%1没有进行.").arg(title);
+    const QString notRead = QStringLiteral("读取历史号码失败，%1没有进行。").arg(title);
     try {
         snap = readStoredSpan(historyDb);
     } catch (const plat::DbError& e) {
@@ -141,12 +141,12 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
         if (r.cancelled) return cancelled();
         // Other handlers ran while the page was awaited.
         if (store.drawCount() != drawCountBefore || store.lastIssue() != lastIssueBefore) {
-            fail(QStringLiteral("更新期间历史号码被修改,本次更新已放弃,请重新更新."));
+            fail(QStringLiteral("更新期间历史号码被修改，本次更新已放弃，请重新更新。"));
             return out;
         }
         if (!r.ok) {
             // A site that cannot be reached may simply not be set yet.
-            fail(QStringLiteral("未能读取%1年的开奖页面,%2已停止,历史号码没有改变.\n").arg(year).arg(title) +
+            fail(QStringLiteral("未能读取%1年的开奖页面，%2已停止，历史号码没有改变。\n").arg(year).arg(title) +
                  plat::describeFetchFailure(r) + (r.httpStatus == 0 ? QStringLiteral("\n") + hint : QString()));
             return out;
         }
@@ -163,7 +163,7 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
     // One issue is one draw, whichever page lists it.
     int repeats = 0;
     if (const auto clash = dropRepeatedIssues(all, repeats, [](const Draw& a, const Draw& b) { return a == b; })) {
-        fail(QStringLiteral("开奖页面中第%1期出现了两次,号码却不同,无法确定哪一个正确,历史号码没有改变.\n").arg(clash->issue) +
+        fail(QStringLiteral("开奖页面中第%1期出现了两次，号码却不同，无法确定哪一个正确，历史号码没有改变。\n").arg(clash->issue) +
              hint);
         return out;
     }
@@ -172,19 +172,19 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
         if (d.issue > plan.lastIssue) fresh.push_back(d);
     std::stable_sort(fresh.begin(), fresh.end(), [](const Draw& a, const Draw& b) { return a.issue < b.issue; });
     if (const QString breach = game.breach(fresh, QStringLiteral("开奖页面表格第%1行")); !breach.isEmpty()) {
-        fail(breach + QStringLiteral(",这不是本彩票的开奖号码,历史号码没有改变.\n") + hint);
+        fail(breach + QStringLiteral("，这不是本彩票的开奖号码，历史号码没有改变。\n") + hint);
         return out;
     }
 
     const QString skipped = out.badRows > 0 ? game.skippedRows(out.badRows) : QString();
     if (fresh.empty()) {
         if (rowsSeen == 0) {
-            fail(QStringLiteral("开奖页面中没有读到开奖号码,历史号码没有改变.\n") + hint);
+            fail(QStringLiteral("开奖页面中没有读到开奖号码，历史号码没有改变。\n") + hint);
         } else if (out.badRows > 0) {
-            fail(QStringLiteral("没有新的开奖号码;") + skipped);
+            fail(QStringLiteral("没有新的开奖号码；") + skipped);
         } else {
-            tell(snap.empty ? QStringLiteral("开奖页面中没有新的开奖号码,历史号码没有改变.")
-                            : QStringLiteral("历史号码已经是最新的(最后一期为第%1期),没有新的开奖号码.").arg(snap.last),
+            tell(snap.empty ? QStringLiteral("开奖页面中没有新的开奖号码，历史号码没有改变。")
+                            : QStringLiteral("历史号码已经是最新的(最后一期为第%1期)，没有新的开奖号码。").arg(snap.last),
                  plat::mb::Information);
         }
         return out;
@@ -197,7 +197,7 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
         return cancelled();
     if (replacing) {
         if (const QString why = keepHistoryCopies(historyDb, textPath, copies); !why.isEmpty()) {
-            fail(why + QStringLiteral("\n原有的历史号码没有删除,%1已停止,历史号码没有改变.").arg(title));
+            fail(why + QStringLiteral("\n原有的历史号码没有删除，%1已停止，历史号码没有改变。").arg(title));
             return out;
         }
     }
@@ -213,11 +213,11 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
     out.lastAdded = fresh.back().issue;
     store.saveText();
     if (options.afterStore) options.afterStore();
-    QString done = replacing ? QStringLiteral("已更新%1期历史号码(%2),原有的历史号码已被替换.")
-                             : QStringLiteral("已更新%1期历史号码(%2).");
+    QString done = replacing ? QStringLiteral("已更新%1期历史号码(%2)，原有的历史号码已被替换。")
+                             : QStringLiteral("已更新%1期历史号码(%2)。");
     done = done.arg(out.added).arg(issueRange(out.firstAdded, out.lastAdded));
-    if (dropped > 0) done += QStringLiteral("\n历史号码最多%1期,最早的%2期已去掉.").arg(policy.maxDraws).arg(dropped);
-    if (replacing) done += QStringLiteral("\n原有的历史号码已复制为:\n") + copiesText(copies);
+    if (dropped > 0) done += QStringLiteral("\n历史号码最多%1期，最早的%2期已去掉。").arg(policy.maxDraws).arg(dropped);
+    if (replacing) done += QStringLiteral("\n原有的历史号码已复制为：\n") + copiesText(copies);
     if (out.badRows > 0) done += QStringLiteral("\n") + skipped;
     tell(done, plat::mb::Information);
     return out;

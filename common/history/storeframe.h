@@ -31,7 +31,7 @@ Status storeInOneTransaction(State& s, plat::Database& db, const std::function<S
     } catch (const plat::DbError& e) {
         st = Status::refused(plat::describeDbFailure(e));
     } catch (const std::exception& e) {
-        st = Status::refused(plat::withDetails(QStringLiteral("保存历史号码时出错."), QString::fromUtf8(e.what())));
+        st = Status::refused(plat::withDetails(QStringLiteral("保存历史号码时出错。"), QString::fromUtf8(e.what())));
     }
     if (!st) {
         saved.restore();

@@ -35,7 +35,7 @@ TemplateAddResult addBetsToTemplate(StoredList& list, const Progress& progress) 
         if (held.kind != listShape.kind || held.places != listShape.places || held.frontPlaces != listShape.frontPlaces) {
             r.templatePlaces = held.places;
             r.listPlaces = listShape.places;
-            r.error = QStringLiteral("组号模板中是%1个号码一注的组号,这个列表是%2个号码一注的,不能放在一起")
+            r.error = QStringLiteral("组号模板中是%1个号码一注的组号，这个列表是%2个号码一注的，不能放在一起")
                           .arg(held.places)
                           .arg(listShape.places);
             return r;

@@ -65,7 +65,7 @@ QString failureMessage(const QString& what, const QString& error, int errorNumbe
     QString detail = error;
     if (const qsizetype bracket = detail.indexOf(QStringLiteral(" [")); bracket >= 0 && detail.endsWith(QLatin1Char(']')))
         detail.truncate(bracket);
-    const QString retry = QStringLiteral("请再试一次;若仍不行,请关闭列表窗口后重新打开.");
+    const QString retry = QStringLiteral("请再试一次；若仍不行，请关闭列表窗口后重新打开。");
     if (errorNumber == 0 && sqliteCode == 0) return plat::withDetails(what + retry, detail);
     // A failure with a known cause says what to do; any other gets the retry.
     const QString cause = plat::describeDbFailure(errorNumber, sqliteCode, {});
@@ -97,7 +97,7 @@ StoredList::State StoredList::open(const Progress& progress) {
     if (state_ == State::Present) return state_;
     if (!db_) {
         state_ = State::Failed;
-        notice_ = failureMessage(QStringLiteral("保存的组合列表没有读出."), connectError_, connectErrorNumber_,
+        notice_ = failureMessage(QStringLiteral("保存的组合列表没有读出。"), connectError_, connectErrorNumber_,
                                           connectSqliteCode_);
         return state_;
     }
@@ -112,7 +112,7 @@ StoredList::State StoredList::open(const Progress& progress) {
         list_.reset();
         state_ = State::Damaged;
         notice_ = plat::withDetails(
-            QStringLiteral("保存的组合列表已经损坏,无法读出,现在按没有列表处理.请重新生成组合列表,数据库里的其他内容不受影响."),
+            QStringLiteral("保存的组合列表已经损坏，无法读出，现在按没有列表处理。请重新生成组合列表，数据库里的其他内容不受影响。"),
             r.error);
         return state_;
     case betlist::Store::LoadResult::Failed:
@@ -121,7 +121,7 @@ StoredList::State StoredList::open(const Progress& progress) {
             return state_;
         }
         state_ = State::Failed;
-        notice_ = failureMessage(QStringLiteral("保存的组合列表没有读出."), r.error, r.dbError, r.sqliteCode);
+        notice_ = failureMessage(QStringLiteral("保存的组合列表没有读出。"), r.error, r.dbError, r.sqliteCode);
         return state_;
     case betlist::Store::LoadResult::Absent:
         break;
@@ -143,7 +143,7 @@ StoredList::State StoredList::open(const Progress& progress) {
     }
     if (!m.ok()) {
         state_ = State::Failed;
-        notice_ = failureMessage(QStringLiteral("旧版本的组合列表没有转换过来,现在无法显示.请重新生成组合列表."),
+        notice_ = failureMessage(QStringLiteral("旧版本的组合列表没有转换过来，现在无法显示。请重新生成组合列表。"),
                                           m.error, m.dbError, m.sqliteCode);
         return state_;
     }

@@ -97,7 +97,7 @@ Frmpre::Frmpre(StartupProgram program, QWidget* parent)
 Frmpre::~Frmpre() = default;
 
 void Frmpre::Form_Load() {
-    Label1[2]->setText(QStringLiteral("服务站点: ") + serviceSite(program_.program->listApp));
+    Label1[2]->setText(QStringLiteral("服务站点：") + serviceSite(program_.program->listApp));
     users_.load();
     intUsernum = users_.count();
     LstName->clear();

@@ -29,11 +29,11 @@ std::optional<QString> refusal(const DigitParamRun& run) {
     const DigitParamInfo& info = digitParam(run.member);
     const QString caption = QString::fromUtf8(info.caption);
     if (isPosition(run.member) && positionOf(run.member) > run.ctx.positions)
-        return QStringLiteral("这个游戏只有%1位,没有“%2”可以过滤.").arg(run.ctx.positions).arg(caption);
+        return QStringLiteral("这个游戏只有%1位，没有“%2”可以过滤。").arg(run.ctx.positions).arg(caption);
     if (usesLastDraw(run.member) && !run.ctx.last)
-        return QStringLiteral("还没有历史号码,“%1”没有上期号码可以比较.请先录入或导入历史号码.").arg(caption);
+        return QStringLiteral("还没有历史号码，“%1”没有上期号码可以比较。请先录入或导入历史号码。").arg(caption);
     if (!run.mostProbable && (!cf::boundNumber(run.low) || !cf::boundNumber(run.high)))
-        return QStringLiteral("“%1”的上下限要填数字,现在“%2”到“%3”不是数字.没有过滤.").arg(caption, run.low, run.high);
+        return QStringLiteral("“%1”的上下限要填数字，现在“%2”到“%3”不是数字。没有过滤。").arg(caption, run.low, run.high);
     return std::nullopt;
 }
 

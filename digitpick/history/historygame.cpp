@@ -34,8 +34,8 @@ common::HistoryPolicy policy() {
 common::HistoryWords words() {
     common::HistoryWords w;
     w.updateTitle = QStringLiteral("历史更新");
-    w.resultsSiteHint = QStringLiteral("请检查设置文件KXDRPW.ini中[Option]一节的ResultsSite(开奖网站地址).");
-    w.serviceSiteHint = QStringLiteral("请检查设置文件KXDRPW.ini中[Option]一节的Site(服务网站地址).");
+    w.resultsSiteHint = QStringLiteral("请检查设置文件KXDRPW.ini中[Option]一节的ResultsSite(开奖网站地址)。");
+    w.serviceSiteHint = QStringLiteral("请检查设置文件KXDRPW.ini中[Option]一节的Site(服务网站地址)。");
     return w;
 }
 
@@ -97,7 +97,7 @@ common::PageDraws HistoryGame::readPage(const QByteArray& body, const QByteArray
 }
 
 QString HistoryGame::skippedRows(int rows) const {
-    return QStringLiteral("有%1行开奖号码不是%2位数字或者没有期号,已跳过.").arg(rows).arg(s_.shape.PositionCount);
+    return QStringLiteral("有%1行开奖号码不是%2位数字或者没有期号，已跳过。").arg(rows).arg(s_.shape.PositionCount);
 }
 
 QString HistoryGame::breach(const std::vector<common::Draw>& draws, const QString& place) const {

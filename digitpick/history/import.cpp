@@ -63,7 +63,7 @@ bool sameDigits(const TextDraw& a, const TextDraw& b) { return a.digits == b.dig
 // in one transaction; on failure memory is put back as it was.
 Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& draws, bool replace) {
     const int n = static_cast<int>(draws.size());
-    if (n == 0) return replace ? Status::refused(QStringLiteral("没有可以读入的历史号码.")) : Status::success();
+    if (n == 0) return replace ? Status::refused(QStringLiteral("没有可以读入的历史号码。")) : Status::success();
     const int base = replace ? 0 : s.history.DrawCount;
     if (base + n > cap::MaxDraws) return Status::refused(fullHistoryText(static_cast<long long>(base) + n));
 
@@ -184,7 +184,7 @@ ImportOutcome AppendHistoryText(State& s, plat::Database& historyDb, plat::Datab
 
 QString badLinesText(const TextReadResult& r, int positions) {
     if (r.badLines == 0) return {};
-    return QStringLiteral("有%1行不是%2位的历史号码,已跳过;第一处是%3:%4.")
+    return QStringLiteral("有%1行不是%2位的历史号码，已跳过；第一处是%3:%4。")
         .arg(r.badLines)
         .arg(positions)
         .arg(common::lineRef(r.firstBadLine, r.firstBadText), lineFaultText(r.firstBadFault, positions));
@@ -192,7 +192,7 @@ QString badLinesText(const TextReadResult& r, int positions) {
 
 QString readFailureText(const TextReadResult& r) {
     switch (r.failure) {
-    case TextFailure::Unreadable: return QStringLiteral("无法读取文件 %1.\n原有历史号码保持不变.").arg(r.failedText);
+    case TextFailure::Unreadable: return QStringLiteral("无法读取文件 %1。\n原有历史号码保持不变。").arg(r.failedText);
     case TextFailure::RepeatedIssue: return common::repeatedIssueText(r);
     default: return {};  // a digit text fails in no other way
     }

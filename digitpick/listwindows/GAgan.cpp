@@ -157,7 +157,7 @@ bool GAgan::Form_Initialize() {
             common::NormalCursorWhile normal;
             plat::prompter().message(
                 common::list::failureMessage(
-                    QStringLiteral("无法打开工作数据库%1,组号列表不能显示.").arg(QDir::toNativeSeparators(path)),
+                    QStringLiteral("无法打开工作数据库%1，组号列表不能显示。").arg(QDir::toNativeSeparators(path)),
                     e.message(), e.number(), e.sqliteCode()),
                 plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
             return false;
@@ -175,7 +175,7 @@ void GAgan::buildUi() {
     auto* left = new QVBoxLayout;
     model_ = new betlist::ListModel(this);
     MSFlexGrid1 = common::makeListGrid(this, model_);
-    MSFlexGrid1->setToolTip(QStringLiteral("双击一注可删除,再双击可恢复"));
+    MSFlexGrid1->setToolTip(QStringLiteral("双击一注可删除，再双击可恢复"));
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(MSFlexGrid1->fontMetrics().height() + 6);
     left->addWidget(MSFlexGrid1, 1);
 
@@ -502,7 +502,7 @@ void GAgan::BuildGeneratedList() {
         built = r.ok();
         if (r.outcome == betlist::BuildResult::Failed) {
             common::NormalCursorWhile normal;
-            plat::prompter().message(common::list::failureMessage(QStringLiteral("组号没有生成,列表保持原来的样子."),
+            plat::prompter().message(common::list::failureMessage(QStringLiteral("组号没有生成，列表保持原来的样子。"),
                                                                   r.error, r.dbError, r.sqliteCode),
                                      plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
         }
@@ -531,9 +531,11 @@ void GAgan::OpenRecalledList() {
         // No list stored yet: say where one comes from.
         common::NormalCursorWhile normal;
         plat::prompter().message(source_ == ListSource::ReadFromText
-                                     ? QStringLiteral("还没有读入过组号文本.请先用“读取组号文本过滤”读入一个文本文件.")
-                                     : QStringLiteral("还没有生成过组号排列.请先在选号区每一位选择号码,再用“组号缩水”生成."),
-                                 plat::mb::OKOnly | plat::mb::Information, QStringLiteral("列表显示错误"));
+                                     ? QStringLiteral("还没有读入过组号文本。请先用“读取组号文本过滤”读入一个文本文件。")
+                                     : QStringLiteral("还没有生成过组号排列。请先在选号区每一位选择号码，再用“组号缩水”生成。"),
+                                 plat::mb::OKOnly | plat::mb::Information,
+                                 source_ == ListSource::ReadFromText ? QStringLiteral("调用已读文本过滤")
+                                                                     : QStringLiteral("调用上次组号排列"));
     }
     Text1->setText(QStringLiteral("1"));
     bindView(betlist::BetList::View::ofPage(1), false, positionHeaders(positions()));
@@ -695,7 +697,7 @@ void GAgan::MSFlexGrid1_DblClick(int row) {
     ++ownCommands_;
     const auto excluded = list_->toggleManual(idx);
     --ownCommands_;
-    if (!commandLanded(list_->lastResult(), QStringLiteral("这一注没有删除或恢复."))) return;
+    if (!commandLanded(list_->lastResult(), QStringLiteral("这一注没有删除或恢复。"))) return;
     if (excluded) model_->mark(idx, *excluded);
     // The grid keeps its rows; what the list lists now is every remaining bet.
     listed_ = betlist::BetList::View::ofRemaining();
@@ -712,7 +714,7 @@ bool GAgan::runFlagOp(FlagOp op) {
     ++ownCommands_;
     const betlist::CommandResult r = applyFlagOp(*list_, op);
     --ownCommands_;
-    if (!commandLanded(r, QStringLiteral("列表操作没有完成,列表保持原来的样子."))) return false;
+    if (!commandLanded(r, QStringLiteral("列表操作没有完成，列表保持原来的样子。"))) return false;
     xianshijb();
     return true;
 }
@@ -745,7 +747,7 @@ void GAgan::CmdPrint_Click() {
         if (l) entries = listedEntries(*l, listed_, positions());
     }
     if (entries.isEmpty()) {
-        plat::prompter().message(QStringLiteral("列表中没有组号,没有可以打印的内容."), plat::mb::OKOnly | plat::mb::Information,
+        plat::prompter().message(QStringLiteral("列表中没有组号，没有可以打印的内容。"), plat::mb::OKOnly | plat::mb::Information,
                                  QStringLiteral("打印预览"));
         return;
     }
@@ -784,14 +786,14 @@ void GAgan::AddToGroupTemplate() {
     }
     if (templ) tellNotice(*templ);
     if (r.shapeDiffers())
-        plat::prompter().message(QStringLiteral("组号模板中是%1位的组号,这个列表是%2位的组号,两者不能放在同一个模板里.\n"
-                                                "没有加入组号模板,模板保持原样.如果要改用%2位的组号模板,"
-                                                "请先用“调用组号模板功能”打开组号模板,清空以后再添加.")
+        plat::prompter().message(QStringLiteral("组号模板中是%1位的组号，这个列表是%2位的组号，两者不能放在同一个模板里。\n"
+                                                "没有加入组号模板，模板保持原样。如果要改用%2位的组号模板，"
+                                                "请先用“调用组号模板功能”打开组号模板，清空以后再添加。")
                                      .arg(r.templatePlaces)
                                      .arg(r.listPlaces),
                                  plat::mb::OKOnly | plat::mb::Exclamation, common::list::addToTemplateTitle());
     else if (r.outcome == common::list::TemplateAddResult::Failed)
-        plat::prompter().message(common::list::failureMessage(QStringLiteral("没有加入组号模板,模板保持原样."), r.error,
+        plat::prompter().message(common::list::failureMessage(QStringLiteral("没有加入组号模板，模板保持原样。"), r.error,
                                                               r.errorNumber, r.sqliteCode),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
 }
@@ -812,7 +814,7 @@ void GAgan::ClearGroupTemplate() {
         --ownCommands_;
     }
     if (!r.ok()) {
-        plat::prompter().message(common::list::failureMessage(QStringLiteral("组号模板没有清空,模板保持原样."), r.error,
+        plat::prompter().message(common::list::failureMessage(QStringLiteral("组号模板没有清空，模板保持原样。"), r.error,
                                                               r.dbError, r.sqliteCode),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
         return;

@@ -207,7 +207,7 @@ void GAgan::runHistory(int which) {
             return filters::runHistoryFilter(*list_, kHistory[which].filter, n, state().history, positions(), &window,
                                              hook);
         });
-    if (!commandLanded(r, QStringLiteral("过滤没有完成,列表保持过滤前的样子."))) return;
+    if (!commandLanded(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"))) return;
     if (window.startRow > 0) {
         HistoryStartIssue = window.startIssue;
         // The main window's grid shows where the window began; the draws
@@ -283,7 +283,7 @@ void GAgan::Option25up(int Index) {
             return filters::runNumberFilter(*list_, static_cast<betlist::NumberKind>(Index), bound, entries, hook);
         });
     }
-    if (!commandLanded(r, QStringLiteral("过滤没有完成,列表保持过滤前的样子."))) return;
+    if (!commandLanded(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"))) return;
     xianshijb();
 }
 
@@ -332,7 +332,7 @@ void GAgan::runGroups(bool keep) {
         common::runOwnCommand(ownCommands_, windowTitle(), QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
             return filters::runGroupFilter(*list_, keep, bound, entries, groupSize, hook);
         });
-    if (!commandLanded(r, QStringLiteral("过滤没有完成,列表保持过滤前的样子."))) return;
+    if (!commandLanded(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"))) return;
     xianshijb();
 }
 

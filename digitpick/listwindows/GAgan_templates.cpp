@@ -109,7 +109,7 @@ void GAgan::mnuAdf_Click() {
         filters::storeStepColumns(*db_, idx, pendingStepColumns_);
         tx.commit();
     } catch (const plat::DbError& e) {
-        tellTemplateFailure(QStringLiteral("这一步没有添加到过滤模板,模板保持原样。"), e, QStringLiteral("添加模板"));
+        tellTemplateFailure(QStringLiteral("这一步没有添加到过滤模板，模板保持原样。"), e, QStringLiteral("添加模板"));
         return;
     }
     pendingStepColumns_.clear();

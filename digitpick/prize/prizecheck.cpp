@@ -74,9 +74,9 @@ std::optional<DigitDraw> lastDigitDraw() {
 
 std::optional<QString> uncheckableReason(int positions, bool hasSpecialNumber) {
     if (positions < 3 || positions > 7)
-        return QStringLiteral("号码位数应为3到7位,无法对奖.");
+        return QStringLiteral("号码位数应为3到7位，无法对奖。");
     if (hasSpecialNumber && positions < 5)
-        return QStringLiteral("带特别号的玩法至少要5位号码才有中奖规则,%1位的玩法无法对奖.").arg(positions);
+        return QStringLiteral("带特别号的玩法至少要5位号码才有中奖规则，%1位的玩法无法对奖。").arg(positions);
     return std::nullopt;
 }
 

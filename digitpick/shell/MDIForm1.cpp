@@ -95,7 +95,9 @@ void MDIForm1::buildMenus() {
     connect(mnuCallZhmb, &QAction::triggered, this, [] { callGroupTemplate(true); });
     connect(mnuName, &QAction::triggered, this, [] { mnuName_Click(); });
     connect(meuReg, &QAction::triggered, this, [] { openPrizeRules(); });
-    connect(mnuSetDay, &QAction::triggered, this, [] { runMainCommandOrTell("mnuSetDay_Click"); });
+    connect(mnuSetDay, &QAction::triggered, this, [this] {
+        if (frmmain_) frmmain_->mnuSetDay_Click();
+    });
     connect(mnuPtset, &QAction::triggered, this, [] { mnuPtset_Click(); });
 }
 
@@ -109,7 +111,14 @@ bool MDIForm1::Form_Load() {
         [this] { return frmmain_->initialise(); });
 }
 
-void MDIForm1::Toolbar2_ButtonClick(const QString& key) { shell::Toolbar2_ButtonClick(key); }
+void MDIForm1::Toolbar2_ButtonClick(const QString& key) {
+    // The update is the main window's own command.
+    if (key == u"btnZxgx") {
+        if (frmmain_) frmmain_->Command53_Click();
+        return;
+    }
+    shell::Toolbar2_ButtonClick(key);
+}
 void MDIForm1::Toolbar2_ButtonMenuClick(const QString& key) { shell::Toolbar2_ButtonMenuClick(key); }
 
 void MDIForm1::closeEvent(QCloseEvent* e) {

@@ -27,8 +27,8 @@ common::HistoryPolicy policy() {
 common::HistoryWords words() {
     common::HistoryWords w;
     w.updateTitle = QStringLiteral("在线更新");
-    w.resultsSiteHint = QStringLiteral("请检查设置文件KXZRSQ.ini中[Option]一节的ResultsSite(开奖网站地址).");
-    w.serviceSiteHint = QStringLiteral("请检查设置文件KXZRSQ.ini中[Option]一节的Site(服务网站地址).");
+    w.resultsSiteHint = QStringLiteral("请检查设置文件KXZRSQ.ini中[Option]一节的ResultsSite(开奖网站地址)。");
+    w.serviceSiteHint = QStringLiteral("请检查设置文件KXZRSQ.ini中[Option]一节的Site(服务网站地址)。");
     return w;
 }
 
@@ -99,7 +99,7 @@ common::PageDraws HistoryGame::readPage(const QByteArray& body, const QByteArray
 }
 
 QString HistoryGame::skippedRows(int rows) const {
-    return QStringLiteral("有%1行开奖号码超出选号范围或者没有按照由小到大的顺序排列,已跳过.").arg(rows);
+    return QStringLiteral("有%1行开奖号码超出选号范围或者没有按照由小到大的顺序排列，已跳过。").arg(rows);
 }
 
 // Every reader has checked the numbers of each draw it took.

@@ -139,10 +139,10 @@ void zeroFigures(FrequencyFigures& f) {
 Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& draws, bool replace,
                   const std::function<void(plat::Database&)>& prepare = {}) {
     const int n = static_cast<int>(draws.size());
-    if (n == 0 && !prepare) return Status::refused(QStringLiteral("没有可以读入的历史号码."));
+    if (n == 0 && !prepare) return Status::refused(QStringLiteral("没有可以读入的历史号码。"));
     for (const TextDraw& d : draws)
         if (!isValidDraw(d.numbers, s.shape.Bitnum, s.shape.BitnumHou))
-            return Status::refused(QStringLiteral("历史号码超出选号范围."));
+            return Status::refused(QStringLiteral("历史号码超出选号范围。"));
     const int base = replace ? 0 : s.history.DrawCount;
     if (Status st = DrawHistory::checkDrawCount(static_cast<long long>(base) + n); !st) return st;
 
@@ -242,35 +242,35 @@ QString importFolder() { return QDir(plat::appFolder()).filePath(QStringLiteral(
 
 QString badLinesText(const TextReadResult& r, int bitnum, int bitnumHou) {
     if (r.badLines == 0) return {};
-    return QStringLiteral("有%1行的号码超出选号范围或有重复号码,已跳过;第一处是%2:%3.")
+    return QStringLiteral("有%1行的号码超出选号范围或有重复号码，已跳过；第一处是%2:%3。")
         .arg(r.badLines)
         .arg(common::lineRef(r.firstBadLine, r.firstBadText), drawCheckText(r.firstBadWhy, bitnum, bitnumHou));
 }
 
 QString readFailureText(const TextReadResult& r, bool append) {
-    const QString unchanged = QStringLiteral("原有历史号码保持不变.");
+    const QString unchanged = QStringLiteral("原有历史号码保持不变。");
     const QString where = r.failedLine > 0 ? common::lineRef(r.failedLine, r.failedText) : QString();
     switch (r.failure) {
     case TextFailure::None: return {};
     case TextFailure::WrongCount:
-        return kSevenNumbersText + QStringLiteral("\n\n%1只找到%2个号码.每行应有7个两位数的号码(前区5个、后区2个,"
-                                                  "如 03 11 19 27 35 04 10),号码之间用空格分开,一位数前面补0;"
-                                                  "7位的期号可以写在行首.\n")
+        return kSevenNumbersText + QStringLiteral("\n\n%1只找到%2个号码。每行应有7个两位数的号码(前区5个、后区2个，"
+                                                  "如 03 11 19 27 35 04 10)，号码之间用空格分开，一位数前面补0；"
+                                                  "7位的期号可以写在行首。\n")
                                        .arg(where)
                                        .arg(r.foundNumbers) +
                unchanged;
     case TextFailure::TooMany:
         return (append ? kAppendErrorText : kImportErrorText) +
-               QStringLiteral("\n\n%1有7个以上的号码,每行应只有一期的7个号码.\n").arg(where) + unchanged;
+               QStringLiteral("\n\n%1有7个以上的号码，每行应只有一期的7个号码。\n").arg(where) + unchanged;
     case TextFailure::TooManyDraws:
-        return QStringLiteral("读入后历史号码将有%1期,超过了本程序能容纳的%2期,没有读入.请删去文本中较早的历史号码后再读入.\n")
+        return QStringLiteral("读入后历史号码将有%1期，超过了本程序能容纳的%2期，没有读入。请删去文本中较早的历史号码后再读入。\n")
                    .arg(r.drawsWanted)
                    .arg(cap::MaxDraws) +
                unchanged;
     case TextFailure::RepeatedIssue: return common::repeatedIssueText(r);
     case TextFailure::Unreadable:
         return (append ? kAppendErrorText : kImportErrorText) +
-               QStringLiteral("\n\n无法读取文件 %1.\n").arg(r.failedText) + unchanged;
+               QStringLiteral("\n\n无法读取文件 %1。\n").arg(r.failedText) + unchanged;
     }
     return {};
 }

@@ -105,7 +105,7 @@ void GAgan::tellRunFailure(const filters::RunResult& r, const QString& what) {
 }
 
 bool GAgan::finishRun(const filters::RunResult& r) {
-    tellRunFailure(r, QStringLiteral("过滤没有完成,列表保持过滤前的样子."));
+    tellRunFailure(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"));
     ShowRemainingRows();
     return r.ok();
 }
@@ -305,7 +305,7 @@ void GAgan::cmdAdmb_Click() {
     if (templ) tellNotice(*templ);
     if (r.outcome == filters::RunResult::Failed) {
         common::NormalCursorWhile normal;
-        plat::prompter().message(filters::failureMessage(QStringLiteral("没有加入组号模板,模板保持原样."), r.error,
+        plat::prompter().message(filters::failureMessage(QStringLiteral("没有加入组号模板，模板保持原样。"), r.error,
                                                          r.errorNumber, r.sqliteCode),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
     }
@@ -328,7 +328,7 @@ void GAgan::Option43up() {
         return filters::runTemplateSameNumbers(*list_, hook);
     });
     if (templ) tellNotice(*templ);
-    tellRunFailure(r, QStringLiteral("过滤没有完成,列表保持过滤前的样子."));
+    tellRunFailure(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"));
     // The remaining bets with their flag column under "选择".
     shownPage_ = 0;
     bindView(betlist::BetList::View::ofRemaining(), int(betlist::ListModel::Extra::Excluded),

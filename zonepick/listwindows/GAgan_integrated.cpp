@@ -193,7 +193,7 @@ void GAgan::RunIntegratedFilter(int Button, int) {
         });
     // Afterwards a single filter keeps or excludes as the screen says.
     KeepMode = Option1[0]->isChecked();
-    tellRunFailure(r, QStringLiteral("整合过滤没有完成,列表保持过滤前的样子."));
+    tellRunFailure(r, QStringLiteral("整合过滤没有完成，列表保持过滤前的样子。"));
     ShowRemainingRows();
 }
 

@@ -477,7 +477,7 @@ void GAgan::runParamMember(ParamMember m, int Button, int Shift) {
     if (!filters::paramFilterRuns(filter)) return;
     const filters::RunResult r = runFilterCommand(
         ownCommands_, this, [&](const auto& hook) { return filters::runParamFilter(*list_, filter, hook); });
-    tellRunFailure(r, QStringLiteral("过滤没有完成,列表保持过滤前的样子."));
+    tellRunFailure(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"));
     const filters::ParamInfo& info = filters::paramInfo(m);
     ShowRemainingRows(info.gridHeader != nullptr, info.gridHeader ? QString::fromUtf8(info.gridHeader) : QString());
 }

@@ -51,7 +51,7 @@ SixNumberListSource& source() {
     return s;
 }
 
-const QString kNoList = QStringLiteral("还没有生成前区复式组合列表,无法对奖.请先生成前区复式组合列表,再做前区复式中奖查询.");
+const QString kNoList = QStringLiteral("还没有生成前区复式组合列表，无法对奖。请先生成前区复式组合列表，再做前区复式中奖查询。");
 
 // The stored list of the working database, read through a connection of
 // its own (the check only reads it).
@@ -78,14 +78,14 @@ std::shared_ptr<const betlist::BetList> readStoredSixList(QString* notice) {
         case betlist::Store::LoadResult::Absent: *notice = kNoList; return nullptr;
         case betlist::Store::LoadResult::Damaged:
             *notice = plat::withDetails(
-                QStringLiteral("保存的前区复式组合列表已经损坏,无法对奖.请重新生成前区复式组合列表."), r.error);
+                QStringLiteral("保存的前区复式组合列表已经损坏，无法对奖。请重新生成前区复式组合列表。"), r.error);
             return nullptr;
         case betlist::Store::LoadResult::Failed:
             *notice = plat::describeDbFailure(r.dbError, r.sqliteCode, r.error);
             return nullptr;
         }
     } catch (const plat::DbError& e) {
-        *notice = plat::withDetails(QStringLiteral("无法打开工作数据库,不能对奖."), plat::describeDbFailure(e));
+        *notice = plat::withDetails(QStringLiteral("无法打开工作数据库，不能对奖。"), plat::describeDbFailure(e));
     }
     return nullptr;
 }
@@ -168,7 +168,7 @@ bool GAganfDj::Form_Load() {
     WaitCursor wait;
     const std::optional<DrawNumbers> draw = lastDraw();
     if (!draw) {
-        tell(QStringLiteral("历史号码是空的,没有开奖号码可以对奖.请先读入或输入历史号码,再做中奖查询."));
+        tell(QStringLiteral("历史号码是空的，没有开奖号码可以对奖。请先读入或输入历史号码，再做中奖查询。"));
         return false;
     }
     QString notice;

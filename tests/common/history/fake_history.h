@@ -103,7 +103,7 @@ public:
         }
         return page;
     }
-    QString skippedRows(int rows) const override { return QStringLiteral("跳过%1行.").arg(rows); }
+    QString skippedRows(int rows) const override { return QStringLiteral("跳过%1行。").arg(rows); }
     QString breach(const std::vector<common::Draw>& draws, const QString& place) const override {
         for (const common::Draw& d : draws)
             for (int n : d.numbers)
@@ -129,7 +129,7 @@ public:
             t.read.draws = taken;
             if (common::dropRepeats(t.read, lines, same)) common::sortByIssue(t.read);
         }
-        if (t.read.badLines > 0) t.badLines = QStringLiteral("坏行%1.").arg(t.read.badLines);
+        if (t.read.badLines > 0) t.badLines = QStringLiteral("坏行%1。").arg(t.read.badLines);
         if (!t.read.ok()) t.failure = {common::repeatedIssueText(t.read), plat::mb::OKOnly, QStringLiteral("假错误")};
         return t;
     }

@@ -161,8 +161,8 @@ TEST_F(DownloadCommandsTest, ARefusedDatabaseIsRemovedAndToldOncePerProblem) {
         std::vector<const char*> told;
     };
     const Case cases[] = {
-        {"both files unreadable alike", "x y", "x y", {"原有历史号码保持不变", "下载的文件不是有效的历史号码数据库(坏记录).", "改用“历史号码文本下载更新”"}},
-        {"draws the game does not take", "2026001 9\n", "2026002 9\n", {"第1条记录有9,不是本彩票的历史号码"}},
+        {"both files unreadable alike", "x y", "x y", {"原有历史号码保持不变", "下载的文件不是有效的历史号码数据库(坏记录)。", "改用“历史号码文本下载更新”"}},
+        {"draws the game does not take", "2026001 9\n", "2026002 9\n", {"第1条记录有9，不是本彩票的历史号码"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,7 +191,7 @@ TEST_F(DownloadCommandsTest, CancelDuringTheTransferChangesNothing) {
     server.setDelay(QStringLiteral("/db/named"), 5000);
     testing_support::FakeMonitor monitor;
     monitor.cancelAtPoll = 3;
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("下载已取消,原有历史号码保持不变"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("下载已取消，原有历史号码保持不变"));
     EXPECT_FALSE(common::runDatabaseDownload(game, *store, chooser(), {}, 20000, &monitor));
     EXPECT_FALSE(monitor.showing);
     EXPECT_TRUE(downloadsLeft().isEmpty());
@@ -233,10 +233,10 @@ TEST_F(DownloadCommandsTest, ADownloadedDatabaseReadsAsItsLayoutSays) {
     const Case cases[] = {
         {"in stored order, a repeat taken once", "INSERT INTO fig VALUES (1, 2026002, 1, 2), (2, 2026001, 3, 4), (3, 2026002, 1, 2)", "",
          {2026002, 2026001}},
-        {"one issue, two draws", "INSERT INTO fig VALUES (1, 2026001, 1, 2), (2, 2026001, 1, 3)", "第2026001期出现了两次,号码却不同", {}},
+        {"one issue, two draws", "INSERT INTO fig VALUES (1, 2026001, 1, 2), (2, 2026001, 1, 3)", "第2026001期出现了两次，号码却不同", {}},
         {"a record that is no draw", "INSERT INTO fig VALUES (1, 2026001, 1, 9)", "1条坏记录", {}},
         {"more than the history holds", "INSERT INTO fig VALUES (1, 1, 1, 1), (2, 2, 1, 1), (3, 3, 1, 1), (4, 4, 1, 1)",
-         "有4期历史号码,超过了本程序最多能容纳的3期", {}},
+         "有4期历史号码，超过了本程序最多能容纳的3期", {}},
         {"no draws", "", "没有历史号码", {}},
         {"a column missing", "ALTER TABLE fig DROP COLUMN fig2", "表 fig 缺少字段 fig2", {}},
         {"a view", "CREATE VIEW v AS SELECT * FROM fig", "触发器或视图", {}},

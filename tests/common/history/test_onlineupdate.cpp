@@ -54,7 +54,7 @@ TEST_F(OnlineUpdateTest, OneIssueIsOneDrawByEqualityAlone) {
     store->seed(fakeDraws({"2025100 7 7 7"}));
     servePage(2025, "TABLE\n2025099 1 1 1\n2025100 7 7 7\n2025101 -5 0 999\n2026001 4 4 4\n");
     servePage(2026, "TABLE\n2026001 4 4 4\n2026002 88 1\n");
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新3期历史号码(第2025101期至第2026002期)."));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新3期历史号码(第2025101期至第2026002期)。"));
     const common::UpdateOutcome out = run();
     EXPECT_TRUE(out.changed);
     EXPECT_EQ(out.added, 3);
@@ -68,7 +68,7 @@ TEST_F(OnlineUpdateTest, OneIssueIsOneDrawByEqualityAlone) {
     servePage(2026, "TABLE\n2026002 88 1\n2026003 5 5\n");
     server.setRoute(QStringLiteral("/page/2027"), "TABLE\n2026003 5 6\n", "text/plain");
     options.thisYear = 2027;
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("开奖页面中第2026003期出现了两次,号码却不同"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("开奖页面中第2026003期出现了两次，号码却不同"));
     EXPECT_FALSE(run().changed);
     EXPECT_EQ(store->drawCount(), 4);
     EXPECT_EQ(store->stores, 1);
@@ -86,8 +86,8 @@ TEST_F(OnlineUpdateTest, APageIsAskedForAsOftenAsThePolicySays) {
         const char* told;
     };
     const Case cases[] = {
-        {"a page without its table", "maintenance", 200, 4, 4, "2026年的开奖页面中没有开奖号码表(已读取4次),假更新已停止"},
-        {"a page the site refuses", "busy", 503, 3, 3, "未能读取2026年的开奖页面,假更新已停止"},
+        {"a page without its table", "maintenance", 200, 4, 4, "2026年的开奖页面中没有开奖号码表(已读取4次)，假更新已停止"},
+        {"a page the site refuses", "busy", 503, 3, 3, "未能读取2026年的开奖页面，假更新已停止"},
         {"one attempt only", "maintenance", 200, 1, 1, "(已读取1次)"},
     };
     for (const Case& c : cases) {
@@ -106,7 +106,7 @@ TEST_F(OnlineUpdateTest, APageIsAskedForAsOftenAsThePolicySays) {
     game.pagesRead = 0;
     game.tableAfterReads = 1;
     servePage(2026, "TABLE\n2026002 2\n");
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新1期历史号码(第2026002期)."));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新1期历史号码(第2026002期)。"));
     EXPECT_TRUE(run().changed);
     EXPECT_EQ(server.totalHits(), 2);
 }
@@ -127,8 +127,8 @@ TEST_F(OnlineUpdateTest, CancelAndAFailingStoreLeaveTheHistoryAsItWas) {
     store->seed(fakeDraws({"2026001 1", "2026002 2"}));
     servePage(2026, "TABLE\n2026003 3\n2026004 4\n");
 
-    game.policy.updateQuestion = QStringLiteral("更新吗?");
-    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("更新吗?"));
+    game.policy.updateQuestion = QStringLiteral("更新吗？");
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("更新吗？"));
     EXPECT_FALSE(run().changed);
     EXPECT_EQ(server.totalHits(), 0);
     game.policy.updateQuestion.clear();
@@ -136,7 +136,7 @@ TEST_F(OnlineUpdateTest, CancelAndAFailingStoreLeaveTheHistoryAsItWas) {
     testing_support::FakeMonitor monitor;
     monitor.cancelled = true;
     options.monitor = &monitor;
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("假更新已取消,历史号码没有改变."));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("假更新已取消，历史号码没有改变。"));
     EXPECT_TRUE(run().cancelled);
     EXPECT_FALSE(monitor.showing);
     options.monitor = nullptr;
@@ -152,7 +152,7 @@ TEST_F(OnlineUpdateTest, CancelAndAFailingStoreLeaveTheHistoryAsItWas) {
     options.thisYear = 2026;
 
     store->failStore = true;
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码未能保存,原有历史号码保持不变.\n假存储失败"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码未能保存，原有历史号码保持不变。\n假存储失败"));
     const common::UpdateOutcome failed = run();
     EXPECT_FALSE(failed.changed);
     EXPECT_EQ(failed.added, 0);
@@ -170,12 +170,12 @@ TEST_F(OnlineUpdateTest, PastTheCapacityTheOldestGoOnlyWhenThePolicySaysSo) {
 
     // Declined: nothing changes.
     game.policy.capacity = common::Capacity::KeepNewest;
-    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("历史号码最多4期,已有3期,再加入3期将有6期"));
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("历史号码最多4期，已有3期，再加入3期将有6期"));
     EXPECT_FALSE(run().changed);
     EXPECT_EQ(store->drawCount(), 3);
 
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的2期(第2026001期至第2026002期),保留最新的4期(第2026003期至第2026006期)"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新3期历史号码(第2026004期至第2026006期).\n历史号码最多4期,最早的2期已去掉."));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的2期(第2026001期至第2026002期)，保留最新的4期(第2026003期至第2026006期)"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新3期历史号码(第2026004期至第2026006期)。\n历史号码最多4期，最早的2期已去掉。"));
     EXPECT_TRUE(run().changed);
     EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026003, 2026004, 2026005, 2026006}));
     EXPECT_EQ(storedRows(), 4);
@@ -185,7 +185,7 @@ TEST_F(OnlineUpdateTest, TheClosingMessageCountsWhatWasReadAndPassedOver) {
     store->seed(fakeDraws({"2025001 1"}));
     servePage(2025, "TABLE\n2025001 1\nx\n2025002 2\n");
     servePage(2026, "TABLE\ny\n");
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新1期历史号码(第2025002期).\n跳过2行."));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新1期历史号码(第2025002期)。\n跳过2行。"));
     common::UpdateOutcome out = run();
     EXPECT_EQ(out.added, 1);
     EXPECT_EQ(out.badRows, 2);
@@ -202,9 +202,9 @@ TEST_F(OnlineUpdateTest, TheClosingMessageCountsWhatWasReadAndPassedOver) {
     const Case cases[] = {
         {"nothing new", "TABLE\n2025001 1\n2025002 2\n", "TABLE\n", "历史号码已经是最新的(最后一期为第2025002期)",
          plat::mb::Information},
-        {"nothing new, rows passed over", "TABLE\n2025002 2\nz\n", "TABLE\n", "没有新的开奖号码;跳过1行.", plat::mb::Exclamation},
-        {"no rows at all", "TABLE\n", "TABLE\n", "开奖页面中没有读到开奖号码,历史号码没有改变.\n[开奖网站]", plat::mb::Exclamation},
-        {"a number the game does not take", "TABLE\n2025003 13\n", "TABLE\n", "开奖页面表格第1行有13,这不是本彩票的开奖号码",
+        {"nothing new, rows passed over", "TABLE\n2025002 2\nz\n", "TABLE\n", "没有新的开奖号码；跳过1行。", plat::mb::Exclamation},
+        {"no rows at all", "TABLE\n", "TABLE\n", "开奖页面中没有读到开奖号码，历史号码没有改变。\n[开奖网站]", plat::mb::Exclamation},
+        {"a number the game does not take", "TABLE\n2025003 13\n", "TABLE\n", "开奖页面表格第1行有13，这不是本彩票的开奖号码",
          plat::mb::Exclamation},
         {"more rows than a year holds", QByteArray("TABLE\n") + QByteArray("2025009 9\n").repeated(51), "TABLE\n",
          "2025年的开奖页面列出的开奖号码超过50期", plat::mb::Exclamation},

@@ -242,7 +242,7 @@ TEST_F(DownloadTest, ASwapThatCannotKeepABackupLeavesTheOldHistoryInPlace) {
     ASSERT_TRUE(QDir().mkpath(predownloadBackupPath(s->user.UserDbPath)));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您下载的是"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码数据库未能替换,原有历史号码保持不变"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码数据库未能替换，原有历史号码保持不变"));
     EXPECT_TRUE(download());  // the history was closed for the swap: the window opens it again
     reopen();
     EXPECT_EQ(s->history.DrawCount, 2);

@@ -167,7 +167,7 @@ TEST_F(DigitOpen, ADamagedHistoryIsKeptAsABackupAndTheUserTold) {
     EXPECT_EQ(bytes(out.backups[0]), garbage);
     ASSERT_EQ(out.notices.size(), 1);
     EXPECT_TRUE(out.notices[0].contains(QDir::toNativeSeparators(out.backups[0])));
-    EXPECT_TRUE(out.notices[0].contains(QStringLiteral("如果您有历史号码文本,用“历史管理 → 整体读取历史号码文本”读入它")));
+    EXPECT_TRUE(out.notices[0].contains(QStringLiteral("如果您有历史号码文本，用“历史管理 → 整体读取历史号码文本”读入它")));
     EXPECT_TRUE(allOpen());
     EXPECT_EQ(state().history.DrawCount, 0);
 }
