@@ -1,5 +1,6 @@
 #include "digitpick/history/parabatch.h"
 
+#include "common/history/historygame.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "digitpick/history/import.h"
@@ -503,7 +504,7 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* w
         }
         if (Status st = storeKeepingNewest(s, historyDb, working, typed, false); !st) {
             out.result = TypedEntry::Result::Failed;
-            out.message = st.message;
+            out.message = common::storeFailureText(st);
             return out;
         }
         out.result = TypedEntry::Result::Stored;

@@ -294,9 +294,10 @@ TEST_F(UpdateTest, PageWithoutTheTableEndsWithAMessage) {
     firstYear = 2026;
     servePages({{2026, fixture("no_table.html")}});
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有开奖号码表"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有开奖号码表(已读取2次)"));
     EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
-    EXPECT_EQ(server.totalHits(), 1);
+    // Asked for again before the update gives up, as a page still loading would be.
+    EXPECT_EQ(server.totalHits(), 2);
     expectStored(1);
 
     // A failing page ends it too, after one more try.
