@@ -6,7 +6,6 @@
 #include <QDataStream>
 #include <QIODevice>
 
-#include <mutex>
 
 namespace digitpick::filters {
 
@@ -80,7 +79,6 @@ betlist::CommandResult runDigitParamFilter(betlist::BetList& list, const DigitPa
         r.error = *why;
         return r;
     }
-    registerDigitParamValues();
     return cf::runAsCommand(list, [&](betlist::Edit& e) { return applyDigitParam(e, run, false, progress); },
                             progress);
 }
@@ -134,11 +132,6 @@ std::shared_ptr<const betlist::ValueSource> DigitParamValues::load(const QByteAr
         }
     if (s.status() != QDataStream::Ok) return nullptr;
     return std::make_shared<DigitParamValues>(DigitParam(member), c);
-}
-
-void registerDigitParamValues() {
-    static std::once_flag once;
-    std::call_once(once, [] { betlist::registerValueSource(QStringLiteral("digitparam"), &DigitParamValues::load); });
 }
 
 }  // namespace digitpick::filters

@@ -76,7 +76,4 @@ private:
     DigitParamContext ctx_;
 };
 
-// Lets a stored list whose last parameter came from here be read back.
-void registerDigitParamValues();
-
 }  // namespace digitpick::filters

@@ -143,7 +143,6 @@ betlist::CommandResult runParamFilter(betlist::BetList& list, const ParamFilterS
         r.outcome = betlist::CommandResult::Done;
         return r;
     }
-    registerParamValues();
     return common::filters::runAsCommand(
         list, [&](betlist::Edit& e) { return applyMember(e, filter, false, progress); }, progress);
 }
@@ -154,13 +153,11 @@ RunResult runParamFilter(list::StoredList& list, const ParamFilterSpec& filter, 
 
 MemberSteps memberSteps(const ParamFilterSpec& filter, bool counting) {
     if (!paramFilterRuns(filter)) return {};
-    registerParamValues();
     return stepsOf(filter, counting);
 }
 
 bool countParamMisses(betlist::Edit& edit, const ParamFilterSpec& filter, const Progress& progress) {
     if (!paramFilterRuns(filter)) return true;
-    registerParamValues();
     return applyMember(edit, filter, true, progress);
 }
 

@@ -2,6 +2,7 @@
 // exclude, inclusive bounds, lo > hi, value lists of whole items, an empty
 // list, two runs and the undo, and what is refused before anything changes.
 #include "digitpick/filters/paramfilter.h"
+#include "digitpick/filters/storedkinds.h"
 #include "digitpick/lists/digitlist.h"
 
 #include <gtest/gtest.h>
@@ -211,7 +212,7 @@ TEST(DigitParamFilter, StoredValuesReadBack) {
     c.positions = 5;
     c.last = Digits{0, 1, 2, 3, 4, 5};
     c.omission[2][7] = 13;
-    registerDigitParamValues();
+    registerStoredKinds();
     const DigitParamValues v(M::OmissionSum, c);
     const auto back = betlist::loadValueSource(v.kind(), v.save());
     ASSERT_TRUE(back);

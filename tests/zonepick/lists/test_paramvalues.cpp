@@ -2,6 +2,7 @@
 // of every member by zone and position boxes, and, over the whole real
 // history, the same value as the history column its bounds come from.
 #include "zonepick/lists/paramvalues.h"
+#include "zonepick/lists/storedkinds.h"
 
 #include "tests/support/real_history.h"
 #include "tests/zonepick/lists/param_support.h"
@@ -393,7 +394,7 @@ TEST(ParamValues, EqualTheHistoryColumnsOfEveryRealDraw) {
 }
 
 TEST(ParamValues, ValuesSurviveTheirStoredForm) {
-    registerParamValues();
+    zonepick::list::registerStoredKinds();
     ParamValueSpec s;
     s.member = M::OmissionSum;
     s.zone = 3;
