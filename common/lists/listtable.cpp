@@ -111,6 +111,15 @@ StoredList::State StoredList::open(const Progress& progress) {
     case betlist::Store::LoadResult::Damaged:
         list_.reset();
         state_ = State::Damaged;
+        damage_ = r.error;
+        storedBets_.reset();
+        try {
+            // What the user would lose should the list be replaced.
+            const QVariant n = db_->scalar(
+                QStringLiteral("SELECT bets FROM %1 WHERE name = ?1").arg(betlist::Store::metaTable()), {name_});
+            if (n.isValid() && !n.isNull()) storedBets_ = n.toLongLong();
+        } catch (const plat::DbError&) {
+        }
         notice_ = plat::withDetails(
             QStringLiteral("保存的组合列表已经损坏,无法读出,现在按没有列表处理.请重新生成组合列表,数据库里的其他内容不受影响."),
             r.error);

@@ -105,6 +105,10 @@ public:
     // Why the last read failed, for the user: what failed, what to do and
     // the engine's words; handed out once.
     std::optional<QString> takeNotice();
+    // Damaged: what does not agree (the engine's words), and how many bets
+    // the stored list says it holds (nullopt when even that is unreadable).
+    const QString& damage() const { return damage_; }
+    std::optional<long long> storedBets() const { return storedBets_; }
 
     // The list; null when there is none.
     std::shared_ptr<betlist::BetList> get() const { return list_; }
@@ -155,6 +159,8 @@ private:
     std::shared_ptr<betlist::BetList> list_;
     State state_ = State::NotRead;
     std::optional<QString> notice_;
+    QString damage_;
+    std::optional<long long> storedBets_;
     betlist::CommandResult last_;
 };
 

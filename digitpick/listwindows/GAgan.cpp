@@ -776,11 +776,22 @@ void GAgan::AddToGroupTemplate() {
                                  common::list::addToTemplateTitle()) != plat::mb::OK)
         return;
     const auto templ = common::list::templateListOf(*list_);
-    common::list::TemplateAddResult r;
-    {
+    auto add = [&](bool replaceUnreadable) {
         common::WaitCursor wait;
-        r = common::runOwnCommand(ownCommands_, common::list::addToTemplateTitle(), QStringLiteral("正在加入组号模板…"),
-                                  this, [&](const auto& hook) { return common::list::addBetsToTemplate(*list_, hook); });
+        return common::runOwnCommand(ownCommands_, common::list::addToTemplateTitle(), QStringLiteral("正在加入组号模板…"),
+                                     this, [&](const auto& hook) {
+                                         return common::list::addBetsToTemplate(*list_, hook, replaceUnreadable);
+                                     });
+    };
+    common::list::TemplateAddResult r = add(false);
+    if (r.outcome == common::list::TemplateAddResult::Unreadable) {
+        // The question says what the read found; the notice would say it again.
+        if (templ) templ->takeNotice();
+        if (plat::prompter().message(common::list::replaceUnreadableTemplateQuestion(r),
+                                     plat::mb::YesNo | plat::mb::Exclamation | plat::mb::DefaultButton2,
+                                     common::list::addToTemplateTitle()) != plat::mb::Yes)
+            return;
+        r = add(true);
     }
     if (templ) tellNotice(*templ);
     if (r.shapeDiffers())
