@@ -73,7 +73,8 @@ std::optional<int> askCount(const QString& prompt, const QString& title, const Q
     }
 }
 
-// `count` numbers, each asked until it is one; Cancel ends (nullopt).
+// `count` digits, each asked until it is one; Cancel ends (nullopt) and
+// leaves the list as it is.
 std::optional<std::array<int, 10>> askEntries(int count, const QString& what, const QString& title) {
     std::array<int, 10> entries{};
     for (int i = 1; i <= count; ++i) {
@@ -84,7 +85,10 @@ std::optional<std::array<int, 10>> askEntries(int count, const QString& what, co
                 entries[size_t(i - 1)] = *v;
                 break;
             }
-            complain(QStringLiteral("请输入数字"));
+            if (!plat::isNumeric(*answer))
+                complain(QStringLiteral("请输入数字"));
+            else
+                complain(QStringLiteral("请输入%1~%2之间的数字").arg(filters::EntryLow).arg(filters::EntryHigh));
         }
     }
     return entries;

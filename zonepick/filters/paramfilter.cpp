@@ -147,6 +147,14 @@ betlist::CommandResult runParamFilter(betlist::BetList& list, const ParamFilterS
         list, [&](betlist::Edit& e) { return applyMember(e, filter, false, progress); }, progress);
 }
 
+std::optional<QString> refusal(const ParamFilterSpec& filter) {
+    if (!filter.value.mostProbable) return std::nullopt;
+    const QString& list = filter.value.member == M::CustomInterval ? filter.value.ctx.customList : filter.list;
+    const auto entries = common::filters::readValueList(list);
+    if (entries.ok()) return std::nullopt;
+    return common::filters::valueListRefusal(filter.caption, entries.bad);
+}
+
 RunResult runParamFilter(list::StoredList& list, const ParamFilterSpec& filter, const Progress& progress) {
     return runResult(list.run([&](betlist::BetList& l) { return runParamFilter(l, filter, progress); }));
 }

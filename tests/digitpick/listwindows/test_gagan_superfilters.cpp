@@ -171,6 +171,29 @@ TEST_F(SuperFilters, NumberAndGroupFiltersInBothOrders) {
     QTest::mouseClick(w->Option25[0], Qt::LeftButton);
     EXPECT_EQ(remaining(w), 1000);
 
+    // A number is a digit a bet can hold: anything else is refused with the
+    // range and asked again, for the number and the group filters alike.
+    for (QRadioButton* option : {w->Option25[2], w->Option4}) {
+        prompts.expectInput(QStringLiteral("1"));
+        if (option == w->Option4) prompts.expectInput(QStringLiteral("1"));
+        for (const char* wrong : {"99999", "-1", "12", "2.5"})
+            prompts.expectInput(QString::fromLatin1(wrong)).expectMessage(plat::mb::OK, QStringLiteral("请输入0~9之间的数字"));
+        prompts.expectInput(QStringLiteral("x")).expectMessage(plat::mb::OK, QStringLiteral("请输入数字"));
+        prompts.expectInput(QStringLiteral("7"));
+        QTest::mouseClick(option, Qt::LeftButton);
+        EXPECT_TRUE(prompts.allConsumed());
+        // Keep 7: the bets that hold a 7.
+        EXPECT_EQ(remaining(w), 1000 - 729);
+        w->cmdRetn->click();
+    }
+    // Cancel after a refused number still leaves the list.
+    prompts.expectInput(QStringLiteral("1"))
+        .expectInput(QStringLiteral("12"))
+        .expectMessage(plat::mb::OK, QStringLiteral("请输入0~9之间的数字"))
+        .expectInput(std::nullopt);
+    QTest::mouseClick(w->Option25[2], Qt::LeftButton);
+    EXPECT_EQ(remaining(w), 1000);
+
     // A right click records the order, the count, the size and the numbers as typed.
     w->Option1[2]->click();
     prompts.expectInput(QStringLiteral("3")).expectInput(QStringLiteral("2")).expectInput(QStringLiteral("7")).expectInput(
@@ -261,7 +284,7 @@ TEST_F(SuperFilters, FreeOrderIsConfirmedOnceAndPatternsAreKept) {
     const Case cases[] = {
         {2, w->Option25[0], {"2", "3", "1"}, "*3**1*"},
         {3, w->Option25[0], {"2", "3", "1"}, "*1**3*"},
-        {2, w->Option25[2], {"1", "12"}, "*1 2*"},
+        {2, w->Option25[2], {"2", "1", "2"}, "*1**2*"},
         {2, w->Option3, {"2", "2", "5", "3"}, "*5*3*"},
         {3, w->Option3, {"2", "2", "5", "3"}, "*3*5*"},
         // The last of the groups {7,2} {7,5} {2,5}.

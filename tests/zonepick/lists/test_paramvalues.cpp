@@ -280,8 +280,8 @@ TEST(ParamValues, CustomIntervalAndPositions) {
     EXPECT_EQ(intervalEnd(QStringLiteral("40000")), 0);
 
     const Bet b{3, 12, 18, 25, 33, 1, 2};
-    for (auto [list, expected] : {std::pair{"3 12 25", 3}, {"03 12 25", 2}, {"3,12,25", 0}, {" 3 3 ", 1}, {"", 0}}) {
-        c.customList = QString::fromLatin1(list);
+    for (auto [list, expected] : {std::pair{"3 12 25", 3}, {"3,12,25", 3}, {"3，12、25", 3}, {" 3 3 ", 1}, {"", 0}}) {
+        c.customList = QString::fromUtf8(list);
         // Every position counts, ticked or not.
         check({{list, M::CustomInterval, 1, b, expected, boxes({})}}, c, true);
     }
@@ -323,7 +323,9 @@ TEST(ParamValues, NoComputationOutsideTheMembersZones) {
 TEST(ParamValues, ListedNumbersAreWholeEntries) {
     EXPECT_EQ(listedNumbers(QStringLiteral(" 7 8 12 ")), (std::vector<int>{7, 8, 12}));
     EXPECT_EQ(listedNumbers(QStringLiteral("34")), (std::vector<int>{34}));
-    EXPECT_EQ(listedNumbers(QStringLiteral("03 3.0 3,4 -2 -0 x")), (std::vector<int>{-2}));
+    EXPECT_EQ(listedNumbers(QStringLiteral("3,4 -2，5")), (std::vector<int>{3, 4, -2, 5}));
+    // Nothing from the first entry that is no whole number on: that list is refused.
+    EXPECT_EQ(listedNumbers(QStringLiteral("7 03 3.0 8")), (std::vector<int>{7}));
     EXPECT_TRUE(listedNumbers(QStringLiteral("   ")).empty());
 }
 
