@@ -323,9 +323,9 @@ void GAgan::SaveFilterSettings() {
 
 void GAgan::LoadFilterSettings() {
     if (!db_) return;
-    const auto name = filters::pickSettingsName(db_->path(), this);
-    if (!name) return;
-    const std::optional<filters::FilterSettings> s = filters::loadSettingsTold(*db_, *name);
+    const auto picked = filters::pickSettings(db_->path(), this);
+    if (!picked) return;
+    const std::optional<filters::FilterSettings> s = filters::loadSettingsTold(*db_, *picked);
     if (!s) return;
     applyLookup(s->opt36);
     restoreBoxes(*s, true);
