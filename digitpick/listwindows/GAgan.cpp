@@ -626,6 +626,7 @@ void GAgan::xianshijb() {
 
 bool GAgan::eventFilter(QObject* watched, QEvent* event) {
     if (paramBoxKeyPress(watched, event)) return true;
+    if (paramOptionPress(watched, event)) return true;
     if (superFilterPress(watched, event)) return true;
     if (watched == Option29 && event->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(event);

@@ -167,7 +167,7 @@ TEST_F(IntegratedWindow, BoundsFromAChooserThenTheIntegratedRunKeepsTheShownKeep
 
     // A single filter afterwards keeps, as 保留 shows.
     w->txtW[14]->setText(" 1 2 ");
-    w->OptW[0]->click();
+    press(w->OptW[0]);
     EXPECT_EQ(w->storedList()->remaining(), firstOneOrTwo);
     w->cmdRetn->click();
     EXPECT_EQ(w->storedList()->remaining(), sums);
