@@ -257,6 +257,7 @@ void GAgan::buildUi() {
          QStringLiteral("Option37_1"), "逻辑或");
     pair(Frame4[1], "生克过滤按输入序对应", Option1[2], QStringLiteral("Option1_2"), "是", Option1[3],
          QStringLiteral("Option1_3"), "否");
+    Frame4[1]->setToolTip(QStringLiteral("生克号过滤是否按照输入顺序先后对应"));
 
     Frame1 = new QGroupBox(QStringLiteral("参数检索设置方式"), this);
     auto* f1 = new QVBoxLayout(Frame1);
