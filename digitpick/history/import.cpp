@@ -2,7 +2,9 @@
 
 #include "common/base/waitcursor.h"
 #include "common/history/historyimport.h"
+#include "common/history/fetchprogress.h"
 #include "common/history/historyrollback.h"
+#include "common/history/readaside.h"
 #include "common/history/updateplan.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
@@ -134,20 +136,28 @@ ImportOutcome importFile(State& s, plat::Database& db, plat::Database* working, 
                          const AfterStore& afterStore) {
     ImportOutcome out;
     const int n = s.shape.PositionCount;
-    bool readOk = false;
-    const QStringList lines = plat::readLines(path, &readOk);
     const std::int32_t lastBefore = s.history.lastIssue();
-    TextReadResult r;
-    if (!readOk) {
-        r.failure = TextFailure::Unreadable;
-        r.failedText = QDir::toNativeSeparators(path);
-    } else if (append) {
-        std::vector<Digits> stored;
+    std::vector<Digits> stored;
+    if (append) {
         stored.reserve(static_cast<std::size_t>(std::max(0, s.history.DrawCount)));
         for (int row = 1; row <= s.history.DrawCount; ++row) stored.push_back(digitsAt(s.history, row));
-        r = readAppendText(lines, lastBefore, n, stored);
-    } else {
-        r = readWholeText(lines, n);
+    }
+    TextReadResult r;
+    {
+        // A large text takes a while to read: the wait cursor at once, the
+        // progress dialog past a second. Cancel reads nothing in.
+        common::FetchProgressDialog progress(kImportTitle, nullptr);
+        const bool read = common::runAside(progress, QStringLiteral("正在读取历史号码文本…"), [&] {
+            bool readOk = false;
+            const QStringList lines = plat::readLines(path, &readOk);
+            if (!readOk) {
+                r.failure = TextFailure::Unreadable;
+                r.failedText = QDir::toNativeSeparators(path);
+            } else {
+                r = append ? readAppendText(lines, lastBefore, n, stored) : readWholeText(lines, n);
+            }
+        });
+        if (!read) return out;
     }
     if (!r.ok()) {
         // The advice on the file's name and place fits only a file that could not be read.

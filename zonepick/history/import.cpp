@@ -1,6 +1,8 @@
 #include "zonepick/history/import.h"
 
+#include "common/history/fetchprogress.h"
 #include "common/history/historyimport.h"
+#include "common/history/readaside.h"
 #include "common/history/historyrollback.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
@@ -221,24 +223,34 @@ void showReadFailure(const TextReadResult& r, bool append) {
 
 ImportOutcome importFile(State& s, plat::Database& db, const QString& path, bool append) {
     ImportOutcome out;
-    bool readOk = false;
-    const QStringList lines = plat::readLines(path, &readOk);
     const std::int32_t lastBefore = s.history.lastIssue();
-    TextReadResult r;
-    if (!readOk) {
-        r.failure = TextFailure::Unreadable;
-        r.failedText = QDir::toNativeSeparators(path);
-    } else if (append) {
-        std::vector<std::array<int, 7>> stored;
+    std::vector<std::array<int, 7>> stored;
+    if (append) {
         stored.reserve(static_cast<std::size_t>(std::max(0, s.history.DrawCount)));
         for (int row = 1; row <= s.history.DrawCount; ++row) {
             std::array<int, 7> n{};
             for (int c = 0; c < 7; ++c) n[static_cast<std::size_t>(c)] = s.history.HistoryDraws(row, c + 1);
             stored.push_back(n);
         }
-        r = readAppendText(lines, lastBefore, s.shape.Bitnum, s.shape.BitnumHou, s.history.DrawCount, stored);
-    } else {
-        r = readWholeText(lines, s.shape.Bitnum, s.shape.BitnumHou);
+    }
+    const int front = s.shape.Bitnum, back = s.shape.BitnumHou, count = s.history.DrawCount;
+    TextReadResult r;
+    {
+        // A large text takes a while to read: the wait cursor at once, the
+        // progress dialog past a second. Cancel reads nothing in.
+        common::FetchProgressDialog progress(kImportTitle, nullptr);
+        const bool read = common::runAside(progress, QStringLiteral("正在读取历史号码文本…"), [&] {
+            bool readOk = false;
+            const QStringList lines = plat::readLines(path, &readOk);
+            if (!readOk) {
+                r.failure = TextFailure::Unreadable;
+                r.failedText = QDir::toNativeSeparators(path);
+            } else {
+                r = append ? readAppendText(lines, lastBefore, front, back, count, stored)
+                           : readWholeText(lines, front, back);
+            }
+        });
+        if (!read) return out;
     }
     if (!r.ok()) {
         showReadFailure(r, append);
