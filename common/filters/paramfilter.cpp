@@ -15,12 +15,21 @@ bool inValueList(int v, const QString& list) {
     return (QLatin1Char(' ') + list + QLatin1Char(' ')).contains(QLatin1Char(' ') + QString::number(v) + QLatin1Char(' '));
 }
 
-ValueListEntries readValueList(const QString& text, bool digitsApart) {
+namespace {
+
+// Blanks of either width, commas ASCII and full width, 、 and semicolons.
+const QRegularExpression& listSeparators() {
     static const QRegularExpression separators(QStringLiteral("[\\s,;\\x{3000}\\x{FF0C}\\x{3001}\\x{FF1B}]+"));
+    return separators;
+}
+
+}  // namespace
+
+ValueListEntries readValueList(const QString& text, bool digitsApart) {
     static const QRegularExpression whole(QStringLiteral("^-?(0|[1-9][0-9]{0,8})$"));
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     ValueListEntries out;
-    for (const QString& t : text.split(separators, Qt::SkipEmptyParts)) {
+    for (const QString& t : text.split(listSeparators(), Qt::SkipEmptyParts)) {
         if (digitsApart && digits.match(t).hasMatch()) {
             for (QChar c : t) out.numbers.push_back(c.digitValue());
         } else if (!digitsApart && whole.match(t).hasMatch() && t != QLatin1String("-0")) {
@@ -33,7 +42,14 @@ ValueListEntries readValueList(const QString& text, bool digitsApart) {
     return out;
 }
 
-std::vector<int> listedNumbers(const QString& text) { return readValueList(text).numbers; }
+std::vector<int> listedNumbers(const QString& text) {
+    std::vector<int> out;
+    for (const QString& t : text.split(listSeparators(), Qt::SkipEmptyParts)) {
+        const ValueListEntries one = readValueList(t);
+        out.insert(out.end(), one.numbers.begin(), one.numbers.end());
+    }
+    return out;
+}
 
 QString valueListRefusal(const QString& caption, const QString& bad) {
     return QStringLiteral("“%1”的数值列表中“%2”不是可以比较的数字。数值列表里写整数，数字之间用空格、逗号、顿号或分号隔开。"

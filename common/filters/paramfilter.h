@@ -44,7 +44,8 @@ struct ValueListEntries {
     bool ok() const { return bad.isNull(); }
 };
 ValueListEntries readValueList(const QString& text, bool digitsApart = false);
-// The entries readValueList reads, without the one it refuses and those after it.
+// Every entry readValueList reads, those it would refuse passed over (for
+// what only shows values; a filter refuses such a list first).
 std::vector<int> listedNumbers(const QString& text);
 // Why a list with entry `bad` is refused, for a message naming the filter.
 QString valueListRefusal(const QString& caption, const QString& bad);

@@ -324,8 +324,8 @@ TEST(ParamValues, ListedNumbersAreWholeEntries) {
     EXPECT_EQ(listedNumbers(QStringLiteral(" 7 8 12 ")), (std::vector<int>{7, 8, 12}));
     EXPECT_EQ(listedNumbers(QStringLiteral("34")), (std::vector<int>{34}));
     EXPECT_EQ(listedNumbers(QStringLiteral("3,4 -2，5")), (std::vector<int>{3, 4, -2, 5}));
-    // Nothing from the first entry that is no whole number on: that list is refused.
-    EXPECT_EQ(listedNumbers(QStringLiteral("7 03 3.0 8")), (std::vector<int>{7}));
+    // An entry that is no whole number is passed over (a filter refuses that list first).
+    EXPECT_EQ(listedNumbers(QStringLiteral("7 03 3.0 8")), (std::vector<int>{7, 8}));
     EXPECT_TRUE(listedNumbers(QStringLiteral("   ")).empty());
 }
 
