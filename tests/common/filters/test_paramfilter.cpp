@@ -61,7 +61,9 @@ TEST(ParamFilterPieces, ValueListsTakeTheSeparatorsAPlayerTypesAndNameAnyOtherEn
         const ValueListEntries e = readValueList(QString::fromUtf8(c.text), c.digitsApart);
         EXPECT_EQ(e.numbers, c.numbers) << c.text;
         EXPECT_EQ(e.ok(), c.bad == nullptr) << c.text;
-        if (c.bad) EXPECT_EQ(e.bad, QString::fromUtf8(c.bad)) << c.text;
+        if (c.bad) {
+            EXPECT_EQ(e.bad, QString::fromUtf8(c.bad)) << c.text;
+        }
     }
     EXPECT_TRUE(valueListRefusal(QStringLiteral("和值"), QStringLiteral("x")).contains(QStringLiteral("“x”")));
 }
