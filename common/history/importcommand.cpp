@@ -1,9 +1,11 @@
 #include "common/history/importcommand.h"
 
 #include "common/base/waitcursor.h"
+#include "common/history/fetchprogress.h"
 #include "common/history/historyimport.h"
 #include "common/history/keepnewest.h"
 #include "common/history/onlineupdate.h"
+#include "common/history/readaside.h"
 #include "common/platform/prompter.h"
 #include "common/platform/textio.h"
 
@@ -51,10 +53,21 @@ ImportOutcome importText(const HistoryGame& game, HistoryStore& store, const QSt
                          const AfterStore& afterStore) {
     ImportOutcome out;
     const HistoryPolicy& policy = game.policy;
-    bool readOk = false;
-    const QStringList lines = plat::readLines(path, &readOk);
     const std::int32_t lastBefore = store.lastIssue();
-    ReadText t = readOk ? game.readText(lines, append, store) : game.unreadableText(path, append);
+    ReadText t;
+    {
+        // A large text takes a while to read: the wait cursor at once, the
+        // progress dialog past a second. Cancel reads nothing in. The reader
+        // sees only the text and the history in memory, which no command can
+        // change meanwhile (input waits, then the dialog is modal).
+        FetchProgressDialog progress(kImportTitle, nullptr);
+        const bool read = runAside(progress, QStringLiteral("正在读取历史号码文本…"), [&] {
+            bool readOk = false;
+            const QStringList lines = plat::readLines(path, &readOk);
+            t = readOk ? game.readText(lines, append, store) : game.unreadableText(path, append);
+        });
+        if (!read) return out;
+    }
     TextRead& r = t.read;
     if (!r.ok()) {
         tell(t.failure);

@@ -171,6 +171,10 @@ struct Opener {
                     n += QLatin1Char('\n') + common::historyRestoreHint(historyTextPath(s.user.CurrentUser));
                 }
             }
+            if (stage == OpenStage::Working && !log.backups.isEmpty())
+                for (QString& n : log.notices)
+                    n += QStringLiteral("\n新建的工作数据库中没有原来保存的命名过滤设置、过滤模板、组号模板和上次的组号排列，"
+                                        "它们只在保留的原文件中。");
             out.notices << log.notices;
             return stopText;
         }

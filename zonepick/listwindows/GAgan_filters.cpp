@@ -299,9 +299,24 @@ void GAgan::cmdAdmb_Click() {
     // The add only reads the list and leaves the grid as it is.
     // Held across the run, so that what its read found can be told after.
     const auto templ = filters::groupTemplateOf(*list_);
-    const filters::TemplateAddResult r = runFilterCommand(ownCommands_, this, [&](const auto& hook) {
-        return filters::addToGroupTemplate(*list_, hook);
-    });
+    auto add = [&](bool replaceUnreadable) {
+        return runFilterCommand(ownCommands_, this, [&](const auto& hook) {
+            return filters::addToGroupTemplate(*list_, hook, replaceUnreadable);
+        });
+    };
+    filters::TemplateAddResult r = add(false);
+    if (r.unreadable) {
+        // The question says what the read found; the notice would say it again.
+        if (templ) templ->takeNotice();
+        {
+            common::NormalCursorWhile normal;
+            if (plat::prompter().message(filters::replaceUnreadableTemplateQuestion(r),
+                                         plat::mb::YesNo | plat::mb::Exclamation | plat::mb::DefaultButton2,
+                                         filters::addToTemplateTitle()) != plat::mb::Yes)
+                return;
+        }
+        r = add(true);
+    }
     if (templ) tellNotice(*templ);
     if (r.outcome == filters::RunResult::Failed) {
         common::NormalCursorWhile normal;

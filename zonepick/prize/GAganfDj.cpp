@@ -101,13 +101,11 @@ std::shared_ptr<const betlist::BetList> sixNumberList(QString* notice) {
 }
 
 std::optional<long long> sixNumberPage(const QString& text) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    const double q = std::nearbyint(v - 1);  // the default rounding sends a half to the even neighbour
-    const double maxPage = double(std::numeric_limits<std::int32_t>::max()) / double(betlist::PageSize);
-    if (q + 1 > maxPage || q + 1 < -maxPage) return std::nullopt;
-    return (long long)q + 1;
+    const auto page = common::list::pageNumber(text, common::list::PageText::Number);
+    // A page whose bet numbers leave 32 bits is no page.
+    const long long maxPage = std::numeric_limits<std::int32_t>::max() / betlist::PageSize;
+    if (!page || *page > maxPage || *page < -maxPage) return std::nullopt;
+    return page;
 }
 
 QStringList GAganfDj::headers() {
