@@ -227,8 +227,9 @@ TEST(BetListStore, NumbersReadBackFromEveryForm) {
         {"scattered", scattered},
         {"one bet repeated", std::vector<Packed>(3000, pack(std::vector<int>{3, 9, 9, 0, 1}))},
     };
-    for (const auto& [what, bets] : cases) {
-        SCOPED_TRACE(what);
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.first);
+        const std::vector<Packed>& bets = one.second;  // a lambda below reads it: no structured binding
         const auto n = std::uint32_t(bets.size());
         auto reads = [&](const QByteArray& stored) {
             std::vector<Packed> out(n, 0);
