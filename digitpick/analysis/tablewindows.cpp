@@ -43,6 +43,11 @@ FrmGs::FrmGs(QWidget* parent) : QWidget(parent) {
     resize(11880 / 15, 7560 / 15);
 }
 
+FrmGs::~FrmGs() {
+    // The cells are read from grid_, which goes before the view.
+    if (model) model->setGrid(1, 1, {});
+}
+
 void FrmGs::Form_Load() {
     const State& s = state();
     grid_ = buildFollowGrid(loadedHistory(), s.shape.PositionCount, s.analysis.FollowStep);

@@ -26,6 +26,11 @@ frmGl::frmGl(QWidget* parent) : QWidget(parent) {
     layout->addWidget(MSFlexGrid1);
 }
 
+frmGl::~frmGl() {
+    // The cells are read from moments_, which goes before the view.
+    if (model) model->setGrid(1, 1, {});
+}
+
 void frmGl::Form_Load() {
     State& s = state();
     if (!s.history.HistoryLoaded && s.db.HistoryDb) {
