@@ -1,0 +1,35 @@
+// digitpick's reader of a downloaded history database: it never changes the
+// file, whatever it holds, and every draw of a database it takes has a digit
+// 0..9 at each of the game's positions and nothing beyond.
+#include "digitpick/history/download.h"
+#include "fuzz/fuzz_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static QTemporaryDir dir;
+    fuzzing::Input in(data, size);
+    const int positions = in.choose(2) ? 5 : 3 + in.choose(5);
+    const QByteArray bytes = in.rest();
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("download.mdb"));
+    {
+        QFile f(path);
+        FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
+    }
+    const digitpick::HistoryDbCheck c = digitpick::readDownloadedHistory(path, positions);
+    QFile f(path);
+    FUZZ_CHECK(f.open(QIODevice::ReadOnly) && f.readAll() == bytes);
+    FUZZ_CHECK(QDir(dir.path()).entryList(QDir::Files) == QStringList{QStringLiteral("download.mdb")});
+    if (!c.ok) {
+        FUZZ_CHECK(!c.problem.isEmpty());
+        return 0;
+    }
+    for (const digitpick::TextDraw& d : c.draws)
+        for (int p = 0; p < int(d.digits.size()); ++p) {
+            const int v = d.digits[std::size_t(p)];
+            FUZZ_CHECK(p >= 1 && p <= positions ? (v >= 0 && v <= 9) : v == 0);
+        }
+    return 0;
+}
