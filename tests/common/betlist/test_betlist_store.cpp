@@ -443,7 +443,8 @@ TEST(BetListHeader, CountItsChunksDoNotCarryIsRefused) {
         EXPECT_EQ(child.exitCode(), 0);
         const QString out = QString::fromUtf8(child.readAllStandardOutput());
         const auto m = QRegularExpression(QStringLiteral("status (\\d+) grew (\\d+)")).match(out);
-        ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+        EXPECT_TRUE(m.hasMatch()) << out.toStdString();
+        if (!m.hasMatch()) continue;
         EXPECT_EQ(m.captured(1).toInt(), int(Store::LoadResult::Damaged));
         EXPECT_LT(m.captured(2).toLongLong(), 64 * 1024) << "kilobytes grown by the load";
     }
