@@ -123,8 +123,7 @@ inline std::uint64_t MemberKernel::Tables::numbers(Packed b, unsigned& over) con
     return set;
 }
 
-__attribute__((target_clones("popcnt", "default"))) void MemberKernel::direct(const Packed* bets, std::uint32_t n,
-                                                                                 int* out) const {
+ZONEPICK_POPCNT_CLONES void MemberKernel::direct(const Packed* bets, std::uint32_t n, int* out) const {
     const Tables& t = *t_;
     const int count = n_;
     std::uint64_t odd = 0;
@@ -191,8 +190,7 @@ __attribute__((target_clones("popcnt", "default"))) void MemberKernel::direct(co
 // The members over the whole draw that do not add up: the front numbers'
 // part once per run of the same front, then the back numbers. Each has a
 // loop of its own that keeps only its own part of the front.
-__attribute__((target_clones("popcnt", "default"))) void MemberKernel::wholeDraw(const Packed* bets, std::uint32_t n,
-                                                                                    int* out) const {
+ZONEPICK_POPCNT_CLONES void MemberKernel::wholeDraw(const Packed* bets, std::uint32_t n, int* out) const {
     const Tables& t = *t_;
     const int count = n_;
     std::uint64_t odd = 0;
