@@ -19,6 +19,8 @@ CLANG_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang
 # and the filters' tests (the ctest label `threaded`).
 SAN_BUILD ?= build-san
 TSAN_BUILD ?= build-tsan
+# Instrumented tests hold a quarantine and shadow memory each: half as many at once.
+SAN_JOBS ?= $(shell echo $$(( ($(JOBS) + 1) / 2 )))
 # Seconds each fuzz harness runs under `make fuzz` (ctest runs them for
 # FUZZ_SECONDS, 5 when unset).
 FUZZ_SECONDS ?= 60
@@ -48,15 +50,15 @@ san-build: setup
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 
 test-san: san-build
-	QT_QPA_PLATFORM=offscreen ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(SAN_JOBS)
 
 test-tsan: setup
 	cmake -S . -B $(TSAN_BUILD) $(CLANG_ARGS) -DSANITIZE=thread $(CMAKE_ARGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target threaded_tests
-	QT_QPA_PLATFORM=offscreen ctest --test-dir $(TSAN_BUILD) -L threaded --output-on-failure -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(TSAN_BUILD) -L threaded --output-on-failure -j $(SAN_JOBS)
 
 fuzz: san-build
-	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(SAN_BUILD) -L fuzz --output-on-failure -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(SAN_BUILD) -L fuzz --output-on-failure -j $(SAN_JOBS)
 
 bench: setup
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
