@@ -1,6 +1,7 @@
 #include "digitpick/analysis/tablewindows.h"
 
 #include "common/base/gridcorner.h"
+#include "common/base/teardown.h"
 #include "common/platform/cellgrid.h"
 #include "digitpick/state/loaders.h"
 #include "digitpick/state/state.h"
@@ -44,6 +45,7 @@ FrmGs::FrmGs(QWidget* parent) : QWidget(parent) {
 }
 
 FrmGs::~FrmGs() {
+    common::dropEventFilters(this);
     // The cells are read from grid_, which goes before the view.
     if (model) model->setGrid(1, 1, {});
 }

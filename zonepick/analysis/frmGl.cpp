@@ -1,5 +1,6 @@
 #include "zonepick/analysis/frmGl.h"
 
+#include "common/base/teardown.h"
 #include "common/platform/cellgrid.h"
 #include "zonepick/state/loaders.h"
 
@@ -27,6 +28,7 @@ frmGl::frmGl(QWidget* parent) : QWidget(parent) {
 }
 
 frmGl::~frmGl() {
+    common::dropEventFilters(this);
     // The cells are read from moments_, which goes before the view.
     if (model) model->setGrid(1, 1, {});
 }
