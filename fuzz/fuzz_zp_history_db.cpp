@@ -9,10 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
-    fuzzing::Input in(data, size);
-    const int bitnum = in.choose(2) ? 35 : 28 + in.choose(9);
-    const int bitnumHou = in.choose(2) ? 12 : 12 + in.choose(13);
-    const QByteArray bytes = in.rest();
+    // The whole input is the file: a database cut short by a choice taken
+    // from its end would no longer be one. The game is the usual one, then
+    // one the size picks.
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString path = QDir(dir.path()).filePath(QStringLiteral("download.mdb"));
     // A journal left by the input before belongs to that input alone.
     for (const char* side : {"-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(side));
@@ -20,10 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QFile f(path);
         FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
     }
-    const zonepick::HistoryDbCheck c = zonepick::checkHistoryDatabase(path, bitnum, bitnumHou);
-    QFile f(path);
-    FUZZ_CHECK(f.open(QIODevice::ReadOnly) && f.readAll() == bytes);
-    if (c.ok) FUZZ_CHECK(c.draws > 0 && c.badRows == 0);
-    else FUZZ_CHECK(!c.problem.isEmpty());
+    for (const auto& [bitnum, bitnumHou] : {std::pair{35, 12}, std::pair{28 + int(size % 9), 12 + int(size % 13)}}) {
+        const zonepick::HistoryDbCheck c = zonepick::checkHistoryDatabase(path, bitnum, bitnumHou);
+        QFile f(path);
+        FUZZ_CHECK(f.open(QIODevice::ReadOnly) && f.readAll() == bytes);
+        if (c.ok) FUZZ_CHECK(c.draws > 0 && c.badRows == 0);
+        else FUZZ_CHECK(!c.problem.isEmpty());
+    }
     return 0;
 }
