@@ -1,6 +1,7 @@
 #include "common/analysis/cooccurrencewindow.h"
 
 #include "common/base/gridcorner.h"
+#include "common/base/teardown.h"
 #include "common/platform/numbers.h"
 #include "common/platform/prompter.h"
 
@@ -105,7 +106,11 @@ CooccurrenceWindow::CooccurrenceWindow(SourceFunction source, QWidget* parent)
     }
 }
 
-CooccurrenceWindow::~CooccurrenceWindow() = default;
+CooccurrenceWindow::~CooccurrenceWindow() {
+    common::dropEventFilters(this);
+    // The grid's cells are read from grid_, which goes before the view.
+    if (model) model->setGrid(1, 1, {});
+}
 
 void CooccurrenceWindow::setTriplesOffered(bool on) { mnuXiangguan[3]->setEnabled(on); }
 

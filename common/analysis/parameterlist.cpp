@@ -1,5 +1,6 @@
 #include "common/analysis/parameterlist.h"
 
+#include "common/base/teardown.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/numbers.h"
@@ -233,7 +234,7 @@ ParameterListWindow::ParameterListWindow(ParameterListSetup setup, DatabaseFunct
     connect(mnuPrint, &QAction::triggered, this, &ParameterListWindow::mnuPrint_Click);
 }
 
-ParameterListWindow::~ParameterListWindow() = default;
+ParameterListWindow::~ParameterListWindow() { common::dropEventFilters(this); }
 
 void ParameterListWindow::setCurrentColumn(int col) {
     if (col < 0 || col >= int(setup_.columns.size())) return;

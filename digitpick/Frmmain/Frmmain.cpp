@@ -2,6 +2,7 @@
 
 #include "common/base/childwindows.h"
 #include "common/base/gridcorner.h"
+#include "common/base/teardown.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/gridmodel.h"
 #include "common/platform/prompter.h"
@@ -58,6 +59,8 @@ Frmmain::Frmmain(QWidget* parent) : QWidget(parent) {
 }
 
 Frmmain::~Frmmain() {
+    // The history keys and the boxes' hooks read the window's members.
+    common::dropEventFilters(this);
     if (mainWindow() == this) setMainWindow(nullptr);
     setWindowOpener(ChildWindow::frmSltnum, {});
     // The grid reads the history in memory; it goes before the databases.

@@ -1,5 +1,6 @@
 #include "digitpick/analysis/Frmpic.h"
 
+#include "common/base/teardown.h"
 #include "common/base/waitcursor.h"
 #include "common/history/historyprompts.h"
 #include "common/platform/cellgrid.h"
@@ -87,7 +88,11 @@ Frmpic::Frmpic(shell::Frmmain* form, QWidget* parent) : QWidget(parent), form_(f
     buildMenus();
 }
 
-Frmpic::~Frmpic() = default;
+Frmpic::~Frmpic() {
+    common::dropEventFilters(this);
+    // The board's cells are read from board_, which goes before the view.
+    if (model) model->setGrid(1, 1, {});
+}
 
 void Frmpic::buildBars(QWidget* panel) {
     auto* grid = new QGridLayout(panel);

@@ -1,6 +1,7 @@
 #include "digitpick/listwindows/GAgan.h"
 
 #include "common/base/childwindows.h"
+#include "common/base/teardown.h"
 #include "common/base/waitcursor.h"
 #include "common/betlist/listmodel.h"
 #include "common/lists/grouptemplate.h"
@@ -119,6 +120,7 @@ GAgan::GAgan(ListSource source, QWidget* parent)
 }
 
 GAgan::~GAgan() {
+    common::dropEventFilters(this);
     if (model_) model_->clear();
     TemplateSteps.reset();
     CanshuRecordset.reset();

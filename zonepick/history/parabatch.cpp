@@ -241,8 +241,7 @@ class Writer {
 public:
     enum class Rows { Insert, Update };
     Writer(plat::Database& db, Rows mode)
-        : db_(db),
-          fig_(db, mode == Rows::Insert ? insertSql(kFront.fig, figColumns()) : updateSql(kFront.fig, figColumns())),
+        : fig_(db, mode == Rows::Insert ? insertSql(kFront.fig, figColumns()) : updateSql(kFront.fig, figColumns())),
           hou_(db, mode == Rows::Insert ? insertSql(kBack.fig, figHouColumns())
                                         : updateSql(kBack.fig, figHouColumns())),
           quan_(db, mode == Rows::Insert ? insertSql(kWhole.fig, figQuanColumns())
@@ -278,7 +277,6 @@ private:
         return Status::refused(QStringLiteral("历史数据表%1中没有第%2期的记录。").arg(QLatin1String(table)).arg(r));
     }
 
-    plat::Database& db_;
     plat::Statement fig_, hou_, quan_, ylqs_, ylqsHou_, ylqsQuan_, changes_;
     bool update_;
 };

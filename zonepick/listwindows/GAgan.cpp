@@ -1,5 +1,6 @@
 #include "zonepick/listwindows/GAgan.h"
 
+#include "common/base/teardown.h"
 #include "common/base/waitcursor.h"
 #include "common/betlist/listmodel.h"
 #include "common/lists/listwindowparts.h"
@@ -89,6 +90,7 @@ GAgan::GAgan(ListSource source, const QString& table, const QString& stateKey, Q
 }
 
 GAgan::~GAgan() {
+    common::dropEventFilters(this);
     if (model_) model_->clear();
     TemplateSteps.reset();
     CanshuRecordset.reset();

@@ -1,5 +1,6 @@
 #include "zonepick/listwindows/Gdanaganf.h"
 
+#include "common/base/teardown.h"
 #include "common/base/waitcursor.h"
 #include "common/lists/listwindowparts.h"
 #include "common/platform/db.h"
@@ -128,6 +129,7 @@ Gdanaganf::Gdanaganf(SixSource source, QWidget* parent)
 }
 
 Gdanaganf::~Gdanaganf() {
+    common::dropEventFilters(this);
     if (model_) model_->clear();
 }
 

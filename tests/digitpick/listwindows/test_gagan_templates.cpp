@@ -129,15 +129,15 @@ protected:
 
 const std::vector<testing_support::RealDigitDraw> kDraws = {{2020001, {1, 2, 3}}, {2020002, {3, 0, 7}}};
 
-Press invertAll() { return {[](GAgan* w) { return w->Command2; }, {}}; }
-Press invertLast() { return {[](GAgan* w) { return w->Command3; }, {}}; }
+Press invertAll() { return {[](GAgan* w) { return w->Command2; }, {}, std::nullopt}; }
+Press invertLast() { return {[](GAgan* w) { return w->Command3; }, {}, std::nullopt}; }
 Press pastDraws(QRadioButton* GAgan::*option, const char* periods) {
-    return {[option](GAgan* w) { return w->*option; }, {QString::fromLatin1(periods)}};
+    return {[option](GAgan* w) { return w->*option; }, {QString::fromLatin1(periods)}, std::nullopt};
 }
 Press numbers(int member, QStringList digits) {
     QStringList a{QString::number(digits.size())};
     a += digits;
-    return {[member](GAgan* w) { return w->Option25[size_t(member)]; }, a};
+    return {[member](GAgan* w) { return w->Option25[size_t(member)]; }, a, std::nullopt};
 }
 // Sum 8..20 and the first place 2..7, both kept (AND), or their value lists.
 Press integrated(bool mostProbable) {
@@ -160,7 +160,7 @@ Press integrated(bool mostProbable) {
 Press groups(bool keep, int size, QStringList digits) {
     QStringList a{QString::number(digits.size()), QString::number(size)};
     a += digits;
-    return {[keep](GAgan* w) { return keep ? w->Option4 : w->Option3; }, a};
+    return {[keep](GAgan* w) { return keep ? w->Option4 : w->Option3; }, a, std::nullopt};
 }
 
 TEST_F(Templates, StepsAreRecordedBrowsedTrimmedAndCleared) {
