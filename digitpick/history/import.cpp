@@ -214,7 +214,7 @@ ImportOutcome runImportCommand(State& s, plat::Database& db, plat::Database* wor
                                  kImportTitle) != plat::mb::OK)
         return {};
     QDir().mkpath(historyTextFolder());
-    const QString path = plat::prompter().openFile(kImportTitle, historyTextFolder(), QStringLiteral("Text(*.txt)|*.txt"));
+    const QString path = plat::prompter().openFile(kImportTitle, historyTextFolder(), QStringLiteral("文本文件(*.txt)|*.txt"));
     if (path.isEmpty() || !hasTxtSuffix(path)) return {};
     return importFile(s, db, working, path, append, afterStore);
 }

@@ -274,7 +274,7 @@ ImportOutcome runImportCommand(State& s, plat::Database& db, bool append) {
                                  plat::mb::OKCancel | plat::mb::Question, kImportTitle) != plat::mb::OK)
         return {};
     const QString path = plat::prompter().openFile(kImportTitle, importFolder(),
-                                                   QStringLiteral("Text(*.txt)|*.txt"));
+                                                   QStringLiteral("文本文件(*.txt)|*.txt"));
     if (path.isEmpty() || !hasTxtSuffix(path)) return {};
     return importFile(s, db, path, append);
 }
