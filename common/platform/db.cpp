@@ -138,8 +138,13 @@ Statement& Statement::bindInt(int index, long long value) {
 }
 
 bool Statement::step() {
+    // A write, or a statement that ends a write transaction (COMMIT,
+    // RELEASE, ROLLBACK).
+    const bool writes =
+        !sqlite3_stmt_readonly(stmt_) || sqlite3_txn_state(db_->handle(), nullptr) == SQLITE_TXN_WRITE;
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
+    if (writes) db_->copyLogAfterWrite();
     if (rc == SQLITE_DONE) return false;
     QString sql = QString::fromUtf8(sqlite3_sql(stmt_));
     sqlite3_reset(stmt_);
@@ -239,6 +244,17 @@ bool Database::checkpoint() {
     return rc == SQLITE_OK && logFrames <= 0;
 }
 
+void Database::copyLogAfterWrite() {
+    if (readOnly_ || !copiesLog_ || inTransaction()) return;
+    // An owner that turned the automatic copy off copies when it chooses.
+    sqlite3_stmt* st = nullptr;
+    int pages = 0;
+    if (sqlite3_prepare_v2(db_, "PRAGMA wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        pages = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (pages > 0) checkpoint();
+}
+
 void Database::cutUncommittedLog() {
     // Holding the write lock, nobody appends to the log while it is cut.
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
@@ -322,7 +338,9 @@ std::unique_ptr<Database> Database::memory() {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) throw DbError(dberr::Engine, QStringLiteral("cannot open memory database"), rc);
-    return std::unique_ptr<Database>(new Database(raw, QStringLiteral(":memory:"), false));
+    std::unique_ptr<Database> db(new Database(raw, QStringLiteral(":memory:"), false));
+    db->copiesLog_ = false;
+    return db;
 }
 
 void Database::fail(int rc, const QString& context) const {
@@ -341,6 +359,7 @@ long long Database::execute(const QString& sql, const QVariantList& params) {
 void Database::executeScript(const QString& sql) {
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    copyLogAfterWrite();
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(err ? err : "error");
         sqlite3_free(err);

@@ -138,6 +138,16 @@ public:
     // connection does it too.
     bool checkpoint();
 
+    // A read-write file connection copies the log into the file (as
+    // checkpoint() does) after every write that leaves no transaction open:
+    // a statement run on its own, a COMMIT, a RELEASE or a ROLLBACK. So
+    // whatever a command changed is whole in the file alone when it
+    // returns, and a copy of the file is a backup. A connection whose
+    // automatic checkpoint is turned off (sqlite3_wal_autocheckpoint(db, 0))
+    // is copied when its owner says, as the list store does after each of
+    // its commands.
+    void copyLogAfterWrite();
+
     // Raises the DbError for the connection's last failure.
     [[noreturn]] void fail(int rc, const QString& context) const;
 
@@ -147,6 +157,7 @@ private:
     sqlite3* db_;
     QString path_;
     bool readOnly_;
+    bool copiesLog_ = true;
 };
 
 // Rolls back unless committed: a half-done import never lands.
