@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -46,6 +47,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     connect(mnuSetDay, &QAction::triggered, this, &MDIForm1::mnuSetDay_Click);
 
     buildToolbar();
+    // F1 anywhere in the frame shows the help, the usage notes.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [] { meuHelp_Click(); });
     connect(mdiArea, &QMdiArea::subWindowActivated, this, &MDIForm1::updateMenuBar);
     resize(1024, 720);
     currentFrame() = this;

@@ -17,6 +17,8 @@
 #include "zonepick/state/state.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -289,6 +291,15 @@ TEST_F(ShellTest, EveryWindowACommandOpensIsThere) {
          w <= int(zonepick::analysis::AnalysisWindow::frmPic10Apper); ++w)
         EXPECT_TRUE(zonepick::analysis::hasAnalysisWindowOpener(zonepick::analysis::AnalysisWindow(w)))
             << zonepick::analysis::analysisWindowName(zonepick::analysis::AnalysisWindow(w)).toStdString();
+    // The help key, wherever the focus is in the frame, shows the usage notes.
+    frame.show();
+    ASSERT_TRUE(frame.Form_Load());
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frmTips::instance().hide();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &frame, Qt::Key_F1);
+    EXPECT_TRUE(frmTips::instance().isVisible());
+    frmTips::instance().hide();
 }
 
 TEST_F(ShellTest, FrameShowsTheMainWindowTheToolbarAndItsOwnMenuRule) {
