@@ -138,13 +138,9 @@ Statement& Statement::bindInt(int index, long long value) {
 }
 
 bool Statement::step() {
-    // A write, or a statement that ends a write transaction (COMMIT,
-    // RELEASE, ROLLBACK).
-    const bool writes =
-        !sqlite3_stmt_readonly(stmt_) || sqlite3_txn_state(db_->handle(), nullptr) == SQLITE_TXN_WRITE;
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
-    if (writes) db_->copyLogAfterWrite();
+    db_->copyLogAfterWrite();
     if (rc == SQLITE_DONE) return false;
     QString sql = QString::fromUtf8(sqlite3_sql(stmt_));
     sqlite3_reset(stmt_);
@@ -159,6 +155,8 @@ void Statement::exec() {
 
 void Statement::reset() {
     sqlite3_reset(stmt_);
+    // A write stopped before its end commits here.
+    db_->copyLogAfterWrite();
 }
 
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
@@ -186,6 +184,15 @@ Database::Database(sqlite3* db, QString path, bool readOnly)
     : db_(db), path_(std::move(path)), readOnly_(readOnly) {
     sqlite3_busy_timeout(db_, kBusyMs);
     sqlite3_extended_result_codes(db_, 1);
+    // Notes each commit of a write, for copyLogAfterWrite.
+    if (!readOnly_)
+        sqlite3_commit_hook(
+            db_,
+            [](void* self) {
+                static_cast<Database*>(self)->committed_ = true;
+                return 0;
+            },
+            this);
 }
 
 Database::~Database() {
@@ -193,7 +200,9 @@ Database::~Database() {
     // copies it only for the last one), and after a failed write whose
     // pages it still holds.
     if (!readOnly_) checkpoint();
-    // Statements still open elsewhere keep the connection alive until finalized.
+    // Statements still open elsewhere keep the connection alive until
+    // finalized; what they commit then is no more this object's.
+    sqlite3_commit_hook(db_, nullptr, nullptr);
     sqlite3_close_v2(db_);
 }
 
@@ -245,7 +254,8 @@ bool Database::checkpoint() {
 }
 
 void Database::copyLogAfterWrite() {
-    if (readOnly_ || !copiesLog_ || inTransaction()) return;
+    if (!committed_ || inTransaction()) return;
+    committed_ = false;
     // An owner that turned the automatic copy off copies when it chooses.
     sqlite3_stmt* st = nullptr;
     int pages = 0;
@@ -339,7 +349,8 @@ std::unique_ptr<Database> Database::memory() {
     int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) throw DbError(dberr::Engine, QStringLiteral("cannot open memory database"), rc);
     std::unique_ptr<Database> db(new Database(raw, QStringLiteral(":memory:"), false));
-    db->copiesLog_ = false;
+    // No log to copy.
+    sqlite3_commit_hook(raw, nullptr, nullptr);
     return db;
 }
 
