@@ -334,11 +334,98 @@ bool repeats(const std::uint8_t* p, std::size_t n) {
     return false;
 }
 
-// Flag blocks and code indexes are stored deflated behind a tag byte when
-// that is smaller: a filter's marks over a generated list follow its order,
-// so a command writes a fraction of its blocks.
+// Flag blocks and code indexes as runs of one byte and plain stretches
+// between them, behind their own tag byte: a filter's marks over a
+// generated list, and the indexes of a reason per run of one front, stay
+// the same over dozens of bets. Each piece is a count, c << 1 | 1 for c
+// copies of the byte after it, c << 1 for the c bytes after it, written
+// seven bits a byte, low bits first, the top bit set on all but the last.
+constexpr std::uint8_t kRunBytes = 3;
+// A run shorter than this stays within a plain stretch.
+constexpr std::size_t kShortestRun = 8;
+
+void putCount(QByteArray& out, std::size_t c) {
+    while (c >= 0x80) {
+        out.append(char(0x80 | (c & 0x7F)));
+        c >>= 7;
+    }
+    out.append(char(c));
+}
+
+// The runs of `n` bytes, tag byte first; stopped (empty) once longer than `most`.
+QByteArray runBytes(const std::uint8_t* p, std::size_t n, std::size_t most) {
+    QByteArray out;
+    out.reserve(qsizetype(std::min(n, most) + 16));
+    out.append(char(kRunBytes));
+    std::size_t plain = 0;  // where the plain stretch being gathered starts
+    std::size_t i = 0;
+    auto flush = [&](std::size_t to) {
+        if (to == plain) return;
+        putCount(out, (to - plain) << 1);
+        out.append(reinterpret_cast<const char*>(p + plain), qsizetype(to - plain));
+    };
+    while (i < n) {
+        const std::uint8_t b = p[i];
+        std::size_t j = i + 1;
+        const std::uint64_t all = 0x0101010101010101ULL * b;
+        for (std::uint64_t v; j + 8 <= n && (std::memcpy(&v, p + j, 8), v == all);) j += 8;
+        while (j < n && p[j] == b) ++j;
+        if (j - i >= kShortestRun) {
+            flush(i);
+            putCount(out, (j - i) << 1 | 1);
+            out.append(char(b));
+            plain = j;
+        }
+        i = j;
+        if (std::size_t(out.size()) > most) return {};
+    }
+    flush(n);
+    if (std::size_t(out.size()) > most) return {};
+    return out;
+}
+
+// The `size` bytes of runs (p, n after the tag); empty when they are not
+// well-formed runs of exactly that many bytes.
+QByteArray fromRuns(const std::uint8_t* p, std::size_t n, std::size_t size) {
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    auto* o = reinterpret_cast<std::uint8_t*>(out.data());
+    std::size_t at = 0, i = 0;
+    while (i < n) {
+        std::size_t c = 0;
+        for (int shift = 0;; shift += 7) {
+            if (i >= n || shift > 28) return {};
+            const std::uint8_t x = p[i++];
+            c |= std::size_t(x & 0x7F) << shift;
+            if (!(x & 0x80)) break;
+        }
+        const std::size_t len = c >> 1;
+        if (len == 0 || len > size - at) return {};
+        if (c & 1) {
+            if (i >= n) return {};
+            std::memset(o + at, p[i++], len);
+        } else {
+            if (len > n - i) return {};
+            std::memcpy(o + at, p + i, len);
+            i += len;
+        }
+        at += len;
+    }
+    return at == size ? out : QByteArray();
+}
+
+// Flag blocks and code indexes are stored as runs or deflated, each behind
+// a tag byte, when that is smaller: a filter's marks over a generated list
+// follow its order, so a command writes a fraction of its blocks. Runs are
+// taken when they shrink a part eightfold, which costs a tenth of a deflate.
 void deflatePart(PartBytes& b, int part) {
     if (part < 1 || part == kDictPart || b.size < 64) return;
+    QByteArray runs = runBytes(static_cast<const std::uint8_t*>(b.data), b.size, b.size / 8);
+    if (!runs.isEmpty()) {
+        b.owned = std::move(runs);
+        b.data = b.owned.constData();
+        b.size = std::size_t(b.owned.size());
+        return;
+    }
     if (part <= FlagCount && !repeats(static_cast<const std::uint8_t*>(b.data), b.size)) return;
     QByteArray out = qCompress(static_cast<const uchar*>(b.data), qsizetype(b.size), 1);
     if (out.isEmpty() || std::size_t(out.size()) + 1 >= b.size) return;
@@ -349,10 +436,11 @@ void deflatePart(PartBytes& b, int part) {
 }
 
 // The plain bytes of a flag block or of code indexes of `size` bytes, as
-// stored plain or deflated; empty when they are neither.
+// stored plain, as runs or deflated; empty when they are none of these.
 QByteArray inflatePart(const QByteArray& d, std::size_t size) {
     if (std::size_t(d.size()) == size) return d;
     const auto* p = reinterpret_cast<const std::uint8_t*>(d.constData());
+    if (!d.isEmpty() && p[0] == kRunBytes) return fromRuns(p + 1, std::size_t(d.size() - 1), size);
     if (d.size() < 5 || p[0] != kDeflatedNumbers) return {};
     if (deflatedLength(p + 1) != size) return {};
     QByteArray plain = qUncompress(p + 1, qsizetype(d.size() - 1));
