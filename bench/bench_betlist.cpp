@@ -16,6 +16,7 @@
 // of each figure (5, at least); BETLIST_GAME=small or whole one list alone;
 // BETLIST_PART=filters, history or flags that part of the commands alone;
 // BETLIST_PART=template or invert the group template or invert last alone.
+#include "bench/benchsplit.h"
 #include "bench/benchsupport.h"
 #include "bench/sqlref/sqlfilters.h"
 #include "bench/sqlref/sqllist.h"
@@ -77,68 +78,8 @@ void firstPage(const BetList& l) {
     if (sum == 42) std::printf(" ");
 }
 
-// Where the time of the last command went: working out the change, writing
-// its rows, the commit, copying the log into the file, the first page.
-struct Split {
-    Clock::time_point start, firstRow, beforeCommit, committed, copied, paged;
-    bool wrote = false;
-};
-Split lastSplit;
-std::vector<std::array<double, 5>> splits;  // per run of the figure being measured, in ms
-
-void watchWrites() {
-    Store::setWriteHook([](int row) {
-        const auto now = Clock::now();
-        if (row > 0 && !lastSplit.wrote) {
-            lastSplit.firstRow = now;
-            lastSplit.wrote = true;
-        } else if (row == -1) {
-            if (!lastSplit.wrote) lastSplit.firstRow = now, lastSplit.wrote = true;
-            lastSplit.beforeCommit = now;
-        } else if (row == -2) {
-            lastSplit.committed = now;
-        } else if (row == -3) {
-            lastSplit.copied = now;
-        }
-    });
-}
-
-// What the user waits for after pressing a command: the command, storing
-// included (every stored command copies its log into the file before it
-// returns), and the first page of the window.
-void waitFor(const std::function<void()>& command, const std::function<void()>& page) {
-    lastSplit = Split{};
-    lastSplit.start = Clock::now();
-    command();
-    const auto done = Clock::now();
-    page();
-    lastSplit.paged = Clock::now();
-    auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count() * 1e3; };
-    if (!lastSplit.wrote) {
-        splits.push_back({ms(lastSplit.start, done), 0, 0, 0, ms(done, lastSplit.paged)});
-        return;
-    }
-    splits.push_back({ms(lastSplit.start, lastSplit.firstRow), ms(lastSplit.firstRow, lastSplit.beforeCommit),
-                      ms(lastSplit.beforeCommit, lastSplit.committed), ms(lastSplit.committed, lastSplit.copied),
-                      ms(lastSplit.copied, lastSplit.paged)});
-}
 void userWait(const BetList& l, const std::function<void()>& command) {
     waitFor(command, [&] { firstPage(l); });
-}
-
-// The median of each part of the runs measured since the last call.
-void printSplit() {
-    if (splits.empty()) return;
-    double med[5];
-    for (int k = 0; k < 5; ++k) {
-        std::vector<double> v;
-        for (const auto& s : splits) v.push_back(s[size_t(k)]);
-        std::sort(v.begin(), v.end());
-        med[k] = v[v.size() / 2];
-    }
-    std::printf("    ms: compute %.1f, rows %.1f, commit %.1f, log copy %.1f, first page %.1f\n", med[0], med[1], med[2],
-                med[3], med[4]);
-    splits.clear();
 }
 
 // Whether the commands of `part` are measured (BETLIST_PART unset: every part).

@@ -8,6 +8,7 @@
 // five runs. The bounds are the middle half of the member's values over the
 // list, so a run removes about half; each run's removals are checked against
 // a plain loop over the bets.
+#include "bench/benchsplit.h"
 #include "bench/benchsupport.h"
 #include "common/betlist/betlist.h"
 #include "tests/support/real_history.h"
@@ -121,7 +122,8 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
             stored->resetAll();
             const ParamFilterSpec filter = specOf(m, zone, *stored->get(), ctx);
             RunResult r;
-            const Spread s = measure(runs, [&] { stored->resetAll(); }, [&] { r = runParamFilter(*stored, filter, hook); });
+            const Spread s = measure(runs, [&] { stored->resetAll(); },
+                                     [&] { waitFor([&] { r = runParamFilter(*stored, filter, hook); }); });
             if (!r.ok()) {
                 std::printf("  %s zone %d failed: %s\n", paramInfo(m).routine, zone, qPrintable(r.error));
                 ++failures;
@@ -131,6 +133,7 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
             std::snprintf(name, sizeof name, "%s, zone %d (removes %4.1f%%)", paramInfo(m).routine, zone,
                           100.0 * double(r.removed) / double(n));
             rate(name, n, s, goal);
+            printSplit();
             const long long plain = plainRemovals(*stored->get(), filter);
             check(name, r.removed == plain,
                   "(engine " + std::to_string(r.removed) + ", plain count " + std::to_string(plain) + ")");
@@ -177,17 +180,20 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
     for (ParamFilterSpec& f : counted) f.keep = memberKeep;
     RunResult ir;
     const Spread si = measure(runs, [&] { stored->resetAll(); }, [&] {
-        ir = runIntegratedFilter(
-            *stored, integrated,
-            [&](ParamMember m) {
-                for (const ParamFilterSpec& f : counted)
-                    if (f.value.member == m) return f;
-                return ParamFilterSpec{};
-            },
-            hook);
+        waitFor([&] {
+            ir = runIntegratedFilter(
+                *stored, integrated,
+                [&](ParamMember m) {
+                    for (const ParamFilterSpec& f : counted)
+                        if (f.value.member == m) return f;
+                    return ParamFilterSpec{};
+                },
+                hook);
+        });
     });
     if (!ir.ok()) ++failures;
     rate("integrated run, 4 members, one command", n, si, goal);
+    printSplit();
     {
         // Plain count of the same rule, bet by bet.
         std::vector<ParamEvaluator> ev;
@@ -211,6 +217,7 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
 
 int main() {
     if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
+    watchWrites();
     std::printf("parameter filters of the list window; figures beside their goals (one run each)\n");
     run("20 + 6", kFront20, kBack6, false);
     run("35 + 12, the whole game", pool(35), pool(12), true);
