@@ -28,6 +28,8 @@ struct Scratch {
     std::uint64_t removed[betlist::ChunkWords];
     std::vector<int> values;
     std::vector<std::uint16_t> entries = std::vector<std::uint16_t>(betlist::ChunkBets);
+    // A press of steps of one code each: the bets each step removes.
+    std::vector<betlist::Block> byStep;
 };
 thread_local std::unique_ptr<Scratch> t_scratch;
 
@@ -362,13 +364,28 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
     // The verdicts of a bet fit one word (the top bit kept clear).
     const bool packed = packedBits <= 63;
     // Derived reasons when every step's reason names its value or none.
-    bool derive = run.counting && reasons && steps.size() < std::size_t(Appended::ExcludedBit);
+    bool named = reasons;
+    for (const Prepared& p : steps) named &= p.step->oneReason || (p.step->around && p.step->around->values);
+    const bool derive = named && run.counting && steps.size() < std::size_t(Appended::ExcludedBit);
     std::vector<std::shared_ptr<const betlist::ValueSource>> slotValues;
     for (Prepared& p : steps) {
         if (!derive || p.step->oneReason) continue;
-        if (!p.step->around || !p.step->around->values) derive = false;
         p.slot = int(slotValues.size());
-        slotValues.push_back(derive ? p.step->around->values : nullptr);
+        slotValues.push_back(p.step->around->values);
+    }
+    // A press of such steps gives every bet a step removes one code, the
+    // step's (its value a slot): a chunk's codes are set a word at a time.
+    const bool press = named && !run.counting;
+    std::vector<std::uint32_t> stepCode(steps.size(), 0);
+    for (std::size_t k = 0; k < steps.size() && press; ++k) {
+        const ValueStep& st = *steps[k].step;
+        if (st.oneReason) {
+            stepCode[k] = e.reasons().intern(steps[k].text(st.min));
+            continue;
+        }
+        const auto one = std::make_shared<const betlist::ValueSlots>(
+            std::vector<std::shared_ptr<const betlist::ValueSource>>{st.around->values});
+        stepCode[k] = e.reasons().intern(betlist::ReasonPattern().text(st.around->before).slot(0).text(st.around->after), one);
     }
     std::shared_ptr<const betlist::ReasonSource> valueSlots;
     if (derive && !slotValues.empty()) valueSlots = std::make_shared<const betlist::ValueSlots>(std::move(slotValues));
@@ -434,6 +451,10 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                 entries.entryOf(sharedOld);
                 std::memset(entry, 0, sizeof(std::uint16_t) * cur.count);
             }
+            if (press) {
+                s.byStep.resize(nSteps);
+                for (betlist::Block& b : s.byStep) std::memset(b.w, 0, sizeof(std::uint64_t) * std::size_t(cur.words));
+            }
             bool anyRemoved = false, anyChanged = false;
             for (int w = 0; w < cur.words; ++w) {
                 const std::uint64_t valid = cur.valid(w);
@@ -456,7 +477,9 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                         const Prepared& p = steps[k];
                         const int* v = s.values.data() + std::size_t(k) * 64;
                         const std::uint64_t f = p.failBits(v, n) & live;
-                        if (reasons)
+                        if (press)
+                            s.byStep[k].w[w] = f;
+                        else if (reasons)
                             for (std::uint64_t y = f; y; y &= y - 1) {
                                 const unsigned i = unsigned(__builtin_ctzll(y));
                                 s.codes[first + i] = setCode(p, e.reasons(), v[i]);
@@ -486,7 +509,9 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                             const int v = at[k * 64];
                             if (!p.failsAt(v)) continue;
                             removed |= remS;
-                            if (reasons) {
+                            if (press) {
+                                s.byStep[k].w[w] |= remS;
+                            } else if (reasons) {
                                 const std::uint32_t c = setCode(p, e.reasons(), v);
                                 for (std::uint64_t y = remS; y; y &= y - 1) s.codes[first + unsigned(__builtin_ctzll(y))] = c;
                             }
@@ -604,7 +629,13 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                 std::uint64_t* out = cur.put(Flag::Excluded);
                 for (int w = 0; w < cur.words; ++w) out[w] |= s.removed[w];
             }
-            if (anyChanged && direct) {
+            if (anyChanged && press) {
+                for (std::uint32_t k = 0; k < nSteps; ++k) {
+                    std::uint64_t any = 0;
+                    for (int w = 0; w < cur.words; ++w) any |= s.byStep[k].w[w];
+                    if (any) cur.setCodes(s.byStep[k].w, stepCode[k]);
+                }
+            } else if (anyChanged && direct) {
                 if (std::uint32_t(changedBets) == cur.count) {
                     // The old code has no bet left: it leaves the dictionary
                     // (every other entry was made for the bets it names).
