@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 namespace betlist {
 
@@ -334,15 +335,19 @@ bool repeats(const std::uint8_t* p, std::size_t n) {
     return false;
 }
 
-// Flag blocks and code indexes as runs of one byte and plain stretches
-// between them, behind their own tag byte: a filter's marks over a
-// generated list, and the indexes of a reason per run of one front, stay
-// the same over dozens of bets. Each piece is a count, c << 1 | 1 for c
-// copies of the byte after it, c << 1 for the c bytes after it, written
+// Code indexes as runs of one byte and plain stretches between them,
+// behind their own tag byte: the indexes of a reason per run of one front
+// stay the same over dozens of bets. Each piece is a count, c << 1 | 1 for
+// c copies of the byte after it, c << 1 for the c bytes after it, written
 // seven bits a byte, low bits first, the top bit set on all but the last.
 constexpr std::uint8_t kRunBytes = 3;
 // A run shorter than this stays within a plain stretch.
-constexpr std::size_t kShortestRun = 8;
+constexpr std::size_t kShortestRun = 4;
+// Flag blocks as the lengths of their runs of clear and set bits, one after
+// the other from bit 0 (a clear run first, of length 0 when bit 0 is set;
+// no other of length 0), counts as above: a filter's marks over a generated
+// list change once every few dozen bets.
+constexpr std::uint8_t kRunBits = 4;
 
 void putCount(QByteArray& out, std::size_t c) {
     while (c >= 0x80) {
@@ -384,6 +389,65 @@ QByteArray runBytes(const std::uint8_t* p, std::size_t n, std::size_t most) {
     return out;
 }
 
+// The runs of bits of `n` bytes (whole words), tag byte first; empty once
+// longer than `most`.
+QByteArray runBits(const std::uint8_t* p, std::size_t n, std::size_t most) {
+    QByteArray out;
+    out.reserve(qsizetype(most + 16));
+    out.append(char(kRunBits));
+    std::uint64_t from = 0;  // where the run being measured starts
+    std::uint64_t last = 0;  // the bit before word w (the state of that run)
+    for (std::size_t w = 0; w * 8 < n; ++w) {
+        std::uint64_t x;
+        std::memcpy(&x, p + w * 8, 8);
+        // Bit i where bit i differs from the one before it.
+        for (std::uint64_t t = x ^ (x << 1 | last); t; t &= t - 1) {
+            const std::uint64_t at = w * 64 + unsigned(std::countr_zero(t));
+            putCount(out, at - from);
+            from = at;
+        }
+        last = x >> 63;
+        if (std::size_t(out.size()) > most) return {};
+    }
+    putCount(out, n * 8 - from);
+    if (std::size_t(out.size()) > most) return {};
+    return out;
+}
+
+// Reads one count at p[i]; false past the end or for one too long.
+bool getCount(const std::uint8_t* p, std::size_t n, std::size_t& i, std::size_t& c) {
+    c = 0;
+    for (int shift = 0;; shift += 7) {
+        if (i >= n || shift > 28) return false;
+        const std::uint8_t x = p[i++];
+        c |= std::size_t(x & 0x7F) << shift;
+        if (!(x & 0x80)) return true;
+    }
+}
+
+// The `size` bytes of runs of bits (p, n after the tag); empty when they are
+// not well-formed runs of exactly that many bits.
+QByteArray fromRunBits(const std::uint8_t* p, std::size_t n, std::size_t size) {
+    if (size % 8) return {};
+    std::vector<std::uint64_t> words(size / 8, 0);
+    const std::size_t bits = size * 8;
+    std::size_t at = 0, i = 0;
+    bool set = false;
+    for (bool first = true; i < n; first = false, set = !set) {
+        std::size_t len = 0;
+        if (!getCount(p, n, i, len) || len > bits - at || (len == 0 && !first)) return {};
+        if (set)
+            for (std::size_t b = at; b < at + len;) {
+                const std::size_t k = std::min<std::size_t>(64 - b % 64, at + len - b);
+                words[b / 64] |= (k == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << k) - 1)) << (b % 64);
+                b += k;
+            }
+        at += len;
+    }
+    if (at != bits) return {};
+    return QByteArray(reinterpret_cast<const char*>(words.data()), qsizetype(size));
+}
+
 // The `size` bytes of runs (p, n after the tag); empty when they are not
 // well-formed runs of exactly that many bytes.
 QByteArray fromRuns(const std::uint8_t* p, std::size_t n, std::size_t size) {
@@ -392,12 +456,7 @@ QByteArray fromRuns(const std::uint8_t* p, std::size_t n, std::size_t size) {
     std::size_t at = 0, i = 0;
     while (i < n) {
         std::size_t c = 0;
-        for (int shift = 0;; shift += 7) {
-            if (i >= n || shift > 28) return {};
-            const std::uint8_t x = p[i++];
-            c |= std::size_t(x & 0x7F) << shift;
-            if (!(x & 0x80)) break;
-        }
+        if (!getCount(p, n, i, c)) return {};
         const std::size_t len = c >> 1;
         if (len == 0 || len > size - at) return {};
         if (c & 1) {
@@ -416,10 +475,12 @@ QByteArray fromRuns(const std::uint8_t* p, std::size_t n, std::size_t size) {
 // Flag blocks and code indexes are stored as runs or deflated, each behind
 // a tag byte, when that is smaller: a filter's marks over a generated list
 // follow its order, so a command writes a fraction of its blocks. Runs are
-// taken when they shrink a part eightfold, which costs a tenth of a deflate.
+// taken when they shrink a part four- (flags) or eightfold (indexes), at a
+// tenth of a deflate's time; the room a deflate would save is then small.
 void deflatePart(PartBytes& b, int part) {
     if (part < 1 || part == kDictPart || b.size < 64) return;
-    QByteArray runs = runBytes(static_cast<const std::uint8_t*>(b.data), b.size, b.size / 8);
+    const auto* bytes = static_cast<const std::uint8_t*>(b.data);
+    QByteArray runs = part <= FlagCount ? runBits(bytes, b.size, b.size / 4) : runBytes(bytes, b.size, b.size / 8);
     if (!runs.isEmpty()) {
         b.owned = std::move(runs);
         b.data = b.owned.constData();
@@ -441,6 +502,7 @@ QByteArray inflatePart(const QByteArray& d, std::size_t size) {
     if (std::size_t(d.size()) == size) return d;
     const auto* p = reinterpret_cast<const std::uint8_t*>(d.constData());
     if (!d.isEmpty() && p[0] == kRunBytes) return fromRuns(p + 1, std::size_t(d.size() - 1), size);
+    if (!d.isEmpty() && p[0] == kRunBits) return fromRunBits(p + 1, std::size_t(d.size() - 1), size);
     if (d.size() < 5 || p[0] != kDeflatedNumbers) return {};
     if (deflatedLength(p + 1) != size) return {};
     QByteArray plain = qUncompress(p + 1, qsizetype(d.size() - 1));
