@@ -210,12 +210,6 @@ struct HistoryCeiling {
     }
 };
 
-// Whether bet b holds number v in any place (v in 1..255): a byte of b
-// equal to v, found for all eight bytes at once.
-inline bool holdsByte(Packed b, unsigned v) {
-    const std::uint64_t x = b ^ (0x0101010101010101ULL * v);
-    return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
-}
 
 void expectRemoved(const std::string& what, const CommandResult& r, long long expected) {
     check(what, r.ok() && r.removed == expected,
