@@ -5,7 +5,7 @@
 // game (21,425,712 bets); the counting call of the integrated filter on a
 // pending edit; one value-list run per zone. Each figure beside its goal:
 // every filter <= 0.1 s (>= 215 M bets/s) on the whole game, the median of
-// five runs. The bounds are the middle half of the member's values over the
+// five runs, and the integrated filter's worst run too. The bounds are the middle half of the member's values over the
 // list, so a run removes about half; each run's removals are checked against
 // a plain loop over the bets. Beside each figure, the engine's share of the
 // ceiling, a plain parallel scan of the member's values by its value kernel
@@ -251,6 +251,9 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
     });
     if (!ir.ok()) ++failures;
     rate("integrated run, 4 members, one command", n, si, goal);
+    // Its goal holds for every run, the worst too.
+    const double worst = double(n) / si.max / 1e6;
+    line("integrated run, 4 members, its worst run", worst, "M bets/s", whole ? ">= 215 M/s" : "", worst >= goal);
     printSplit();
     judgeShare("integrated run, 4 members", si, counted, [&](const std::uint8_t* f) {
         return integratedRemoves(f[0] + f[1] + f[2] + f[3], integrated.tolerance, integrated.keep, integrated.andLogic);
