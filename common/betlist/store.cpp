@@ -472,6 +472,93 @@ QByteArray fromRuns(const std::uint8_t* p, std::size_t n, std::size_t size) {
     return at == size ? out : QByteArray();
 }
 
+// Flag blocks and code indexes whose bits repeat with a short period, up to
+// where the rest is clear: the marks of a filter on the back numbers over a
+// generated list, which runs through every back pair once a front. Behind
+// their tag: the period in bits and the bits that repeat (counts as above),
+// then the first period's bits, bit 0 the lowest of the first byte.
+constexpr std::uint8_t kRepeatBits = 5;
+constexpr std::size_t kLongestPeriod = 2048;
+
+// Bits [at, at + 64) of n words, clear past their end.
+inline std::uint64_t bitsAt(const std::uint64_t* w, std::size_t n, std::size_t at) {
+    const std::size_t i = at / 64, s = at % 64;
+    const std::uint64_t lo = i < n ? w[i] : 0, hi = i + 1 < n ? w[i + 1] : 0;
+    return s ? lo >> s | hi << (64 - s) : lo;
+}
+
+// The repeating form of `n` bytes (whole words); empty when no period of
+// at most kLongestPeriod bits holds.
+QByteArray repeatBits(const std::uint8_t* p, std::size_t n) {
+    if (n % 8) return {};
+    std::vector<std::uint64_t> w(n / 8);
+    std::memcpy(w.data(), p, n);
+    const std::size_t nw = w.size(), total = n * 8;
+    const std::uint64_t head = w[0];
+    for (std::size_t period = 1; period <= kLongestPeriod && period + 64 <= total; ++period) {
+        if (bitsAt(w.data(), nw, period) != head) continue;
+        // The first bit that differs from the one a period before, and
+        // whether everything from there on is clear.
+        std::size_t until = total;
+        for (std::size_t at = period; at < total; at += 64) {
+            const std::uint64_t d = bitsAt(w.data(), nw, at) ^ bitsAt(w.data(), nw, at - period);
+            const std::uint64_t valid = total - at >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (total - at)) - 1;
+            if (d & valid) {
+                until = at + unsigned(std::countr_zero(d & valid));
+                break;
+            }
+        }
+        if (until < total) {
+            bool clear = true;
+            for (std::size_t at = until; at < total && clear; at += 64) {
+                const std::uint64_t valid = total - at >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (total - at)) - 1;
+                clear = (bitsAt(w.data(), nw, at) & valid) == 0;
+            }
+            if (!clear) continue;
+        }
+        if ((period + 7) / 8 + 8 >= n / 2) return {};
+        QByteArray out;
+        out.append(char(kRepeatBits));
+        putCount(out, period);
+        putCount(out, until);
+        for (std::size_t b = 0; b < (period + 7) / 8; ++b) {
+            const std::uint64_t v = bitsAt(w.data(), nw, b * 8);
+            const std::size_t left = period - b * 8;
+            out.append(char(left >= 8 ? v & 0xFF : v & ((1u << left) - 1)));
+        }
+        return out;
+    }
+    return {};
+}
+
+// The `size` bytes of repeating bits (p, n after the tag); empty when they
+// are not a well-formed repeat within that many bits.
+QByteArray fromRepeatBits(const std::uint8_t* p, std::size_t n, std::size_t size) {
+    std::size_t i = 0, period = 0, until = 0;
+    if (size % 8 || !getCount(p, n, i, period) || !getCount(p, n, i, until)) return {};
+    const std::size_t bits = size * 8;
+    if (period < 1 || period > kLongestPeriod || until > bits || n - i != (period + 7) / 8) return {};
+    const std::uint8_t* first = p + i;
+    // Bits of the first period past its length must be clear, as written.
+    if (period % 8 && first[period / 8] >> (period % 8)) return {};
+    std::vector<std::uint64_t> words(size / 8 + 1, 0);
+    // Bit by bit for the first whole periods of 64 bits or more, then a
+    // word at a time from as far back.
+    const std::size_t span = period * ((64 + period - 1) / period);
+    for (std::size_t b = 0; b < std::min(until, span); ++b) {
+        const std::size_t k = b % period;
+        if (first[k / 8] >> (k % 8) & 1) words[b / 64] |= std::uint64_t{1} << (b % 64);
+    }
+    for (std::size_t at = span; at < until; at += 64) {
+        std::uint64_t v = bitsAt(words.data(), words.size(), at - span);
+        if (until - at < 64) v &= (std::uint64_t{1} << (until - at)) - 1;
+        const std::size_t i = at / 64, sh = at % 64;
+        words[i] |= v << sh;
+        if (sh) words[i + 1] |= v >> (64 - sh);
+    }
+    return QByteArray(reinterpret_cast<const char*>(words.data()), qsizetype(size));
+}
+
 // Flag blocks and code indexes are stored as runs or deflated, each behind
 // a tag byte, when that is smaller: a filter's marks over a generated list
 // follow its order, so a command writes a fraction of its blocks. Runs are
@@ -481,6 +568,7 @@ void deflatePart(PartBytes& b, int part) {
     if (part < 1 || part == kDictPart || b.size < 64) return;
     const auto* bytes = static_cast<const std::uint8_t*>(b.data);
     QByteArray runs = part <= FlagCount ? runBits(bytes, b.size, b.size / 4) : runBytes(bytes, b.size, b.size / 8);
+    if (runs.isEmpty()) runs = repeatBits(bytes, b.size);
     if (!runs.isEmpty()) {
         b.owned = std::move(runs);
         b.data = b.owned.constData();
@@ -497,12 +585,13 @@ void deflatePart(PartBytes& b, int part) {
 }
 
 // The plain bytes of a flag block or of code indexes of `size` bytes, as
-// stored plain, as runs or deflated; empty when they are none of these.
+// stored plain, as runs, repeating or deflated; empty when they are none.
 QByteArray inflatePart(const QByteArray& d, std::size_t size) {
     if (std::size_t(d.size()) == size) return d;
     const auto* p = reinterpret_cast<const std::uint8_t*>(d.constData());
     if (!d.isEmpty() && p[0] == kRunBytes) return fromRuns(p + 1, std::size_t(d.size() - 1), size);
     if (!d.isEmpty() && p[0] == kRunBits) return fromRunBits(p + 1, std::size_t(d.size() - 1), size);
+    if (!d.isEmpty() && p[0] == kRepeatBits) return fromRepeatBits(p + 1, std::size_t(d.size() - 1), size);
     if (d.size() < 5 || p[0] != kDeflatedNumbers) return {};
     if (deflatedLength(p + 1) != size) return {};
     QByteArray plain = qUncompress(p + 1, qsizetype(d.size() - 1));

@@ -174,11 +174,12 @@ TEST(BetListStore, LayoutsReadBackExactly) {
     }
     // Flags and indexes in each form of their own, each read back exactly
     // across later commands, on a list of 21 bets a front (7 back picks, so
-    // that runs end at odd bets too): marks by the back numbers, which
-    // change every bet but come round every 21, deflated (tag 2, the form of
-    // files written before); marks by the front sum, the same for dozens of
-    // bets, as the runs of their bits (tag 4); the indexes of two reasons by
-    // the first number, the same for thousands, as runs of bytes (tag 3).
+    // that runs end at odd bets too): marks by the back numbers, which come
+    // round every 21 bets, as their period (tag 5); the same turned over
+    // with the front sum's parity, deflated (tag 2, the form of files
+    // written before); marks by the front sum, the same for dozens of bets,
+    // as the runs of their bits (tag 4); the indexes of two reasons by the
+    // first number, the same for thousands, as runs of bytes (tag 3).
     l = buildStored(*t.db, front18(), 7);
     auto rule = [](auto test, const char* text) {
         Rule r;
@@ -195,7 +196,9 @@ TEST(BetListStore, LayoutsReadBackExactly) {
         int tag;
     };
     const Form forms[] = {
-        {"by the back numbers", {rule([](Packed b) { return (place(b, 5) + place(b, 6)) % 3 == 0; }, "后区")}, 1, 2},
+        {"by the back numbers", {rule([](Packed b) { return (place(b, 5) + place(b, 6)) % 3 == 0; }, "后区")}, 1, 5},
+        {"by the back numbers and the front sum",
+         {rule([=](Packed b) { return ((place(b, 5) + place(b, 6)) % 3 == 0) != (frontSum(b) % 2 == 0); }, "后区")}, 1, 2},
         {"by the front sum", {rule([=](Packed b) { return frontSum(b) % 7 < 3; }, "和值")}, 1, 4},
         {"two reasons by the first number",
          {rule([](Packed b) { return place(b, 0) % 3 == 0; }, "甲"), rule([](Packed b) { return place(b, 0) % 3 == 1; }, "乙")},
