@@ -903,17 +903,27 @@ Store::Written Store::writeWhole(plat::Database& db, const BetList& list, const 
     ins.text(1, list.name());
     int rows = 0;
     long long written = 0;
-    for (std::size_t c = 0; c < n; ++c) {
+    auto insert = [&](std::size_t c, int p) {
         ins.i64(2, c);
-        for (int p = 0; p < kParts; ++p) {
-            ins.i64(3, std::uint64_t(p));
-            ins.blob(4, parts[c][size_t(p)].data, parts[c][size_t(p)].size);
-            ins.i64(5, out.sums[kParts * c + size_t(p)]);
-            ins.run("write list");
-            if (hook()) hook()(++rows);
-        }
+        ins.i64(3, std::uint64_t(p));
+        ins.blob(4, parts[c][size_t(p)].data, parts[c][size_t(p)].size);
+        ins.i64(5, out.sums[kParts * c + size_t(p)]);
+        ins.run("write list");
+        if (hook()) hook()(++rows);
+    };
+    // The numbers of every chunk first, then the rest of each: the rows a
+    // command rewrites (flags, codes) are small and now lie side by side in
+    // the file, a few dozen chunks' to a page, instead of each beside its
+    // chunk's numbers on a page of its own, so a command writes a few pages
+    // where it wrote one a chunk. Rows are found by their key either way.
+    for (std::size_t c = 0; c < n; ++c) {
+        insert(c, 0);
         written += list.chunkSize(c);
         if (progress && !progress(written, list.size())) throw Cancelled{};
+    }
+    for (std::size_t c = 0; c < n; ++c) {
+        for (int p = 1; p < kParts; ++p) insert(c, p);
+        if (progress && c % 64 == 63 && !progress(list.size(), list.size())) throw Cancelled{};
     }
     MetaFields m = metaOf(list, list.reasonTable(), list.values());
     m.stamp = stamp + 1;
