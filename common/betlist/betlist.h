@@ -37,6 +37,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -203,7 +204,15 @@ Kernel perBet(F f) {
             std::uint64_t hit = 0;
             if (w * 64 + 64 <= n && bitCount(sc) > 16) {
                 if constexpr (oneVerdict) {
-                    for (int i = 0; i < 64; ++i) hit |= std::uint64_t(f(b[i]) ? 1 : 0) << i;
+                    // A byte a bet, then eight bytes of 0 or 1 to eight bits
+                    // by one multiplication: no shift chained through the loop.
+                    std::uint8_t r[64];
+                    for (int i = 0; i < 64; ++i) r[i] = f(b[i]) ? 1 : 0;
+                    for (int k = 0; k < 8; ++k) {
+                        std::uint64_t v;
+                        std::memcpy(&v, r + 8 * k, 8);
+                        hit |= ((v * 0x0102040810204080ULL) >> 56) << (8 * k);
+                    }
                     hits[w] = hit & sc;
                 } else {
                     std::uint32_t v[64];
