@@ -300,7 +300,7 @@ bool decodeNumbers(const std::uint8_t* p, std::size_t size, std::uint32_t count,
     for (std::uint32_t i = 0; i < count; ++i) {
         if (p >= end) return false;
         const std::uint8_t mask = *p++;
-        if (end - p < std::popcount(mask)) return false;
+        if (end - p < bitCount(mask)) return false;
         for (std::uint8_t m = mask; m; m &= std::uint8_t(m - 1)) {
             const int k = std::countr_zero(m);
             prev = (prev & ~(Packed{0xFF} << (8 * k))) | (Packed(*p++) << (8 * k));
@@ -494,9 +494,15 @@ QByteArray repeatBits(const std::uint8_t* p, std::size_t n) {
     std::vector<std::uint64_t> w(n / 8);
     std::memcpy(w.data(), p, n);
     const std::size_t nw = w.size(), total = n * 8;
-    const std::uint64_t head = w[0];
-    for (std::size_t period = 1; period <= kLongestPeriod && period + 64 <= total; ++period) {
-        if (bitsAt(w.data(), nw, period) != head) continue;
+    // A period repeats the 64 bits from the first set one: candidates are
+    // the few places that hold them again.
+    std::size_t first = 0;
+    while (first < nw && !w[first]) ++first;
+    if (first == nw) return {};
+    first = first * 64 + unsigned(std::countr_zero(w[first]));
+    const std::uint64_t head = bitsAt(w.data(), nw, first);
+    for (std::size_t period = 1; period <= kLongestPeriod && first + period + 64 <= total; ++period) {
+        if (bitsAt(w.data(), nw, first + period) != head) continue;
         // The first bit that differs from the one a period before, and
         // whether everything from there on is clear.
         std::size_t until = total;
@@ -600,6 +606,11 @@ QByteArray inflatePart(const QByteArray& d, std::size_t size) {
 
 // Whether part p differs between two states of one chunk.
 bool partChanged(const ChunkState& was, const ChunkState& now, int part, const Derived& dw, const Derived& dn) {
+    // A part stored empty in both states is the same, whatever kept it empty.
+    auto noIndexes = [](const ChunkState& s, const Derived& d) { return !s.codes || !s.codes->bits || d.indexes; };
+    auto noExcluded = [](const ChunkState& s, const Derived& d) { return !s.flags[size_t(Flag::Excluded)] || d.excluded; };
+    if (part == kIndexPart && noIndexes(was, dw) && noIndexes(now, dn)) return false;
+    if (part == kExcludedPart && noExcluded(was, dw) && noExcluded(now, dn)) return false;
     if (part == kExcludedPart && (dw.excluded || dn.excluded)) return dw.excluded != dn.excluded;
     if (part >= 1 && part <= FlagCount) return was.flags[size_t(part - 1)] != now.flags[size_t(part - 1)];
     if (part == kDictPart && dw.excluded != dn.excluded) return true;
