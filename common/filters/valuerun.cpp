@@ -76,13 +76,15 @@ struct Prepared {
         const std::uint8_t* f = fails.data();
         const unsigned size = unsigned(fails.size());
         const int min = step->min;
-        std::uint64_t out = 0, odd = 0;
+        std::uint8_t fail[64], outside[64];
         for (std::uint32_t i = 0; i < n; ++i) {
             const unsigned k = unsigned(v[i] - min);
             const bool in = k < size;
-            out |= std::uint64_t(f[in ? k : 0] & in) << i;
-            odd |= std::uint64_t(!in) << i;
+            fail[i] = f[in ? k : 0] & in;
+            outside[i] = !in;
         }
+        for (std::uint32_t i = n; i < 64; ++i) fail[i] = outside[i] = 0;
+        std::uint64_t out = betlist::packBytes(fail), odd = betlist::packBytes(outside);
         for (; odd; odd &= odd - 1) {
             const int i = __builtin_ctzll(odd);
             if (step->test->fails(v[i])) out |= std::uint64_t{1} << i;
@@ -249,7 +251,11 @@ std::uint64_t valueWord(const std::vector<Prepared>& steps, const betlist::Packe
         const ValueStep& st = *steps[k].step;
         if (!(st.scope == StepScope::Remaining ? rem : valid)) continue;
         active |= std::uint64_t{1} << k;
-        st.values(at, m, s.values.data() + std::size_t(k) * 64);
+        int* out = s.values.data() + std::size_t(k) * 64;
+        if (st.sameValues && k > 0 && (active >> (k - 1) & 1))
+            std::memcpy(out, out - 64, sizeof(int) * m);
+        else
+            st.values(at, m, out);
     }
     return seg;
 }

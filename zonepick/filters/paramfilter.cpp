@@ -80,6 +80,7 @@ MemberSteps stepsOf(const ParamFilterSpec& filter, bool counting) {
             out.steps.push_back(std::move(parity));
             out.valued = ValuedMark::All;
             out.values = std::make_shared<ParamValues>(filter.value, true);
+            step.sameValues = true;
         }
         out.steps.push_back(std::move(step));
         return out;
