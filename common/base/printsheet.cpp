@@ -164,7 +164,7 @@ PrintRoad printSheet(const QStringList& lines, const QString& userFolder) {
 
     const QString path = userFolder.isEmpty() ? QString() : freshOutputPath(userFolder, kPrintBase, QStringLiteral("txt"));
     if (userFolder.isEmpty() || !plat::writeText(path, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) {
-        plat::prompter().message(QStringLiteral("无法写入打印文件%1,请检查用户文件夹.")
+        plat::prompter().message(QStringLiteral("无法写入打印文件%1，请检查用户文件夹。")
                                      .arg(QDir::toNativeSeparators(path)),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("错误！"));
         return PrintRoad::Failed;

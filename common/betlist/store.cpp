@@ -828,12 +828,13 @@ std::uint64_t checksum(const void* data, std::size_t size, std::uint64_t seed) {
         h = seed + P5;
     }
     h += std::uint64_t(size);
-    while (p + 8 <= end) {
+    // Lengths, not p + 8 <= end: an empty part may come as a null pointer.
+    while (end - p >= 8) {
         h ^= round1(0, rd64(p));
         h = std::rotl(h, 27) * P1 + P4;
         p += 8;
     }
-    if (p + 4 <= end) {
+    if (end - p >= 4) {
         h ^= std::uint64_t(rd32(p)) * P1;
         h = std::rotl(h, 23) * P2 + P3;
         p += 4;
@@ -1074,7 +1075,14 @@ Store::LoadResult Store::load(plat::Database& db, const QString& name, const Pro
             if (!values) return damaged(QStringLiteral("parameter values unreadable"));
         }
 
-        const std::size_t n = std::size_t((m.bets + ChunkBets - 1) / ChunkBets);
+        // The count must be one the chunk rows carry before anything is sized
+        // by it: a damaged header could ask for any amount of memory.
+        const long long rows =
+            db.scalar(QStringLiteral("SELECT count(*) FROM zuheChunk WHERE name = ?1"), {name}).toLongLong();
+        const long long carried = rows / kParts;
+        if (rows % kParts != 0 || m.bets > carried * ChunkBets || (carried > 0 && m.bets <= (carried - 1) * ChunkBets))
+            return damaged(QStringLiteral("list header names %1 bets, its chunks carry %2").arg(m.bets).arg(carried));
+        const std::size_t n = std::size_t(carried);
         auto numbers = std::make_shared<BetList::Numbers>();
         numbers->chunks.resize(n);
         std::vector<std::array<QByteArray, kParts>> parts(n);

@@ -64,7 +64,7 @@ void frmYk::build() {
     Command5 = button("Command5", QStringLiteral("全部删除(&R)"), {});
     Command4 = button("Command4", QStringLiteral("打印(&P)"), QStringLiteral("通过打印机将该报告打印"));
     Command3 = button("Command3", QStringLiteral("关闭(&C)"), QStringLiteral("关闭该窗口"));
-    Command7 = button("Command7", QStringLiteral("显示后面部分(&M)"), QStringLiteral("报告很长,显示它的下一部分"));
+    Command7 = button("Command7", QStringLiteral("显示后面部分(&M)"), QStringLiteral("报告很长，显示它的下一部分"));
     Command7->setVisible(false);
 
     auto* left = new QVBoxLayout;

@@ -90,7 +90,7 @@ QString folderKey(const QString& folder) { return QDir::cleanPath(QDir(folder).a
 QString systemWords(int error) { return qt_error_string(error); }
 
 QString failedText(const QString& what, const QString& folder) {
-    return QStringLiteral("盈亏报告的记录没有写成:%1\n请检查磁盘空间和文件夹 %2 是否允许写入.")
+    return QStringLiteral("盈亏报告的记录没有写成：%1\n请检查磁盘空间和文件夹 %2 是否允许写入。")
         .arg(what, QDir::toNativeSeparators(folder));
 }
 
@@ -241,11 +241,11 @@ private:
             ::close(s.fd);
             if (!s.temp.isEmpty()) ::unlink(s.temp.constData());
             return plat::withDetails(
-                QStringLiteral("盈亏报告的记录 %1 没有写成:%2\n请检查磁盘空间和文件夹 %3 是否还在、是否允许写入, 然后重新兑奖.")
+                QStringLiteral("盈亏报告的记录 %1 没有写成：%2\n请检查磁盘空间和文件夹 %3 是否还在、是否允许写入，然后重新兑奖。")
                     .arg(QFileInfo(s.path).fileName(), what, QDir::toNativeSeparators(s.folder)),
                 systemWords(error));
         };
-        if (::fsync(s.fd) != 0) return fail(QStringLiteral("记录文件无法存到磁盘."), errno);
+        if (::fsync(s.fd) != 0) return fail(QStringLiteral("记录文件无法存到磁盘。"), errno);
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(s.fd);
         for (int tries = 0;; ++tries) {
             const QByteArray to = QFile::encodeName(s.path);
@@ -257,9 +257,9 @@ private:
             if (error == EINVAL && !s.temp.isEmpty() && !QFileInfo::exists(s.path)) {
                 // A file system without a rename that refuses to replace.
                 if (::rename(s.temp.constData(), to.constData()) == 0) break;
-                return fail(QStringLiteral("记录文件无法改成它的名字."), errno);
+                return fail(QStringLiteral("记录文件无法改成它的名字。"), errno);
             }
-            if (error != EEXIST || tries >= 1000) return fail(QStringLiteral("记录文件无法改成它的名字."), error);
+            if (error != EEXIST || tries >= 1000) return fail(QStringLiteral("记录文件无法改成它的名字。"), error);
             // Another program took the name meanwhile.
             std::lock_guard<std::mutex> g(lock_);
             const QString next = freeName(s.folder, s.when);
@@ -320,7 +320,7 @@ RecordWrite writePrizeRecordFile(const QString& folderIn, const QDateTime& when,
                                  const RecordBody& body, const betlist::Progress& progress) {
     RecordWrite r;
     if (!QDir().mkpath(folderIn)) {
-        r.error = QStringLiteral("盈亏报告的记录没有写成:无法建立文件夹 %1.\n请检查用户文件夹是否存在、是否允许写入.")
+        r.error = QStringLiteral("盈亏报告的记录没有写成：无法建立文件夹 %1。\n请检查用户文件夹是否存在、是否允许写入。")
                       .arg(QDir::toNativeSeparators(folderIn));
         return r;
     }
@@ -361,7 +361,7 @@ RecordWrite writePrizeRecordFile(const QString& folderIn, const QDateTime& when,
         r.error = plat::withDetails(failedText(what, folder), why ? systemWords(why) : QString());
         return r;
     };
-    if (s.fd < 0) return failed(QStringLiteral("无法建立记录文件."), error);
+    if (s.fd < 0) return failed(QStringLiteral("无法建立记录文件。"), error);
 
     std::atomic<bool> misfit{false};
     auto put = [&](std::size_t i, char* out) {
@@ -394,7 +394,7 @@ RecordWrite writePrizeRecordFile(const QString& folderIn, const QDateTime& when,
                 std::memcpy(base + at[body.pieces], body.tail.constData(), std::size_t(body.tail.size()));
             }
         } else if (errno != EOPNOTSUPP && errno != ENOSYS) {
-            return failed(QStringLiteral("记录文件写入失败."), errno);
+            return failed(QStringLiteral("记录文件写入失败。"), errno);
         }
     }
     if (!mapped) {
@@ -402,7 +402,7 @@ RecordWrite writePrizeRecordFile(const QString& folderIn, const QDateTime& when,
         constexpr std::size_t window = std::size_t(16) << 20;
         std::vector<char> buffer;
         if (!writeAll(s.fd, head.constData(), std::size_t(head.size())))
-            return failed(QStringLiteral("记录文件写入失败."), errno);
+            return failed(QStringLiteral("记录文件写入失败。"), errno);
         long long before = 0;
         for (std::size_t i = 0; i < body.pieces && done && !misfit;) {
             std::size_t j = i + 1;
@@ -415,14 +415,14 @@ RecordWrite writePrizeRecordFile(const QString& folderIn, const QDateTime& when,
                 [&](std::size_t k) { return weight ? weight(i + k) : 1; },
                 progress, body.totalBets, before);
             if (done && !misfit && !writeAll(s.fd, buffer.data(), bytes))
-                return failed(QStringLiteral("记录文件写入失败."), errno);
+                return failed(QStringLiteral("记录文件写入失败。"), errno);
             for (std::size_t k = i; k < j; ++k) before += weight ? weight(k) : 1;
             i = j;
         }
         if (done && !writeAll(s.fd, body.tail.constData(), std::size_t(body.tail.size())))
-            return failed(QStringLiteral("记录文件写入失败."), errno);
+            return failed(QStringLiteral("记录文件写入失败。"), errno);
     }
-    if (misfit) return failed(QStringLiteral("记录的内容与预先算出的长度不符."), 0);
+    if (misfit) return failed(QStringLiteral("记录的内容与预先算出的长度不符。"), 0);
     // A cancel pressed while the last pieces were formatted still counts.
     if (done && progress && !progress(body.totalBets, body.totalBets)) done = false;
     if (!done) {

@@ -118,4 +118,42 @@ void showFrameBarUnlessChildHasOne(QMenuBar* frameBar, QMdiSubWindow* active) {
     frameBar->setVisible(!childHasMenu);
 }
 
+MdiFrame::MdiFrame(const QString& title, QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(title);
+    mdiArea = addFrameArea(this);
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &MdiFrame::updateMenuBar);
+    resize(1024, 720);
+}
+
+MdiFrame::~MdiFrame() {
+    // The area outlives this class's part of the object while children go.
+    disconnect(mdiArea, nullptr, this, nullptr);
+}
+
+QMdiSubWindow* MdiFrame::showChild(QWidget* child) { return common::showChild(mdiArea, child); }
+
+void MdiFrame::buildToolbar(const std::vector<ToolButtonDef>& defs) {
+    Toolbar2 = addFrameToolbar(this);
+    addToolButtons(
+        Toolbar2, this, defs, [this](const QString& key) { Toolbar2_ButtonClick(key); },
+        [this](const QString& key) { Toolbar2_ButtonMenuClick(key); }, buttons, buttonMenus);
+}
+
+bool MdiFrame::loadMain(const std::function<QWidget*()>& make, const std::function<bool()>& initialise) {
+    if (!mainChild_) {
+        mainChild_ = addMainChild(mdiArea, make());
+        if (!initialise()) return false;
+    }
+    showMain();
+    return true;
+}
+
+void MdiFrame::showMain() {
+    if (!mainChild_) return;
+    showMaximizedAtFront(mdiArea, mainChild_);
+    updateMenuBar(mainChild_);
+}
+
+void MdiFrame::updateMenuBar(QMdiSubWindow* active) { showFrameBarUnlessChildHasOne(menuBar(), active); }
+
 }  // namespace common

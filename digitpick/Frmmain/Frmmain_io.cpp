@@ -59,7 +59,7 @@ void Frmmain::mnuEdit_Click() {
         plat::mb::OKOnly, QStringLiteral("编辑历史"));
     // A stored history is written out first, so the text shows what is stored.
     if (!QFileInfo::exists(path) && s.history.DrawCount > 0 && !SaveHistoryText()) {
-        plat::prompter().message(QStringLiteral("历史号码文本%1无法写出,请检查文件夹“数字历史号码”的权限和磁盘空间.")
+        plat::prompter().message(QStringLiteral("历史号码文本%1无法写出，请检查文件夹“数字历史号码”的权限和磁盘空间。")
                                      .arg(QDir::toNativeSeparators(path)),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("编辑出错！"));
         return;
@@ -73,7 +73,7 @@ void Frmmain::mnuEdit_Click() {
         return;
     }
     if (!plat::openFile(path))
-        plat::prompter().message(QStringLiteral("无法用文本编辑器打开%1.请在文件管理器中找到它,用文本编辑器打开.")
+        plat::prompter().message(QStringLiteral("无法用文本编辑器打开%1。请在文件管理器中找到它，用文本编辑器打开。")
                                      .arg(QDir::toNativeSeparators(path)),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("编辑历史"));
 }

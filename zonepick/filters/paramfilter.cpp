@@ -146,9 +146,16 @@ betlist::CommandResult runParamFilter(betlist::BetList& list, const ParamFilterS
         r.outcome = betlist::CommandResult::Done;
         return r;
     }
-    registerParamValues();
     return common::filters::runAsCommand(
         list, [&](betlist::Edit& e) { return applyMember(e, filter, false, progress); }, progress);
+}
+
+std::optional<QString> refusal(const ParamFilterSpec& filter) {
+    if (!filter.value.mostProbable) return std::nullopt;
+    const QString& list = filter.value.member == M::CustomInterval ? filter.value.ctx.customList : filter.list;
+    const auto entries = common::filters::readValueList(list);
+    if (entries.ok()) return std::nullopt;
+    return common::filters::valueListRefusal(filter.caption, entries.bad);
 }
 
 RunResult runParamFilter(list::StoredList& list, const ParamFilterSpec& filter, const Progress& progress) {
@@ -157,13 +164,11 @@ RunResult runParamFilter(list::StoredList& list, const ParamFilterSpec& filter, 
 
 MemberSteps memberSteps(const ParamFilterSpec& filter, bool counting) {
     if (!paramFilterRuns(filter)) return {};
-    registerParamValues();
     return stepsOf(filter, counting);
 }
 
 bool countParamMisses(betlist::Edit& edit, const ParamFilterSpec& filter, const Progress& progress) {
     if (!paramFilterRuns(filter)) return true;
-    registerParamValues();
     return applyMember(edit, filter, true, progress);
 }
 

@@ -1,5 +1,6 @@
 #include "zonepick/listwindows/Gdanaganf.h"
 
+#include "common/base/teardown.h"
 #include "common/base/waitcursor.h"
 #include "common/lists/listwindowparts.h"
 #include "common/platform/db.h"
@@ -128,6 +129,7 @@ Gdanaganf::Gdanaganf(SixSource source, QWidget* parent)
 }
 
 Gdanaganf::~Gdanaganf() {
+    common::dropEventFilters(this);
     if (model_) model_->clear();
 }
 
@@ -388,14 +390,14 @@ void Gdanaganf::buildFrom(const betlist::Source& source) {
                                                  [&](const auto& hook) { return list_->build(checked, hook); });
     if (!checked.refusal->isEmpty()) {
         common::NormalCursorWhile normal;
-        plat::prompter().message(*checked.refusal + QStringLiteral("\n组合没有生成,列表保持原来的样子.请检查所选号码."),
+        plat::prompter().message(*checked.refusal + QStringLiteral("\n组合没有生成，列表保持原来的样子。请检查所选号码。"),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("前区复式组合"));
     } else if (r.outcome == betlist::BuildResult::Failed) {
         betlist::CommandResult c;
         c.error = r.error;
         c.dbError = r.dbError;
         c.sqliteCode = r.sqliteCode;
-        tellFailure(QStringLiteral("组合没有生成,列表保持原来的样子."), c);
+        tellFailure(QStringLiteral("组合没有生成，列表保持原来的样子。"), c);
     }
     if (!r.ok()) {
         OpenRecalledSixNumberList();
@@ -500,7 +502,7 @@ bool Gdanaganf::flagCommand(const std::function<betlist::CommandResult(common::l
     ++ownCommands_;
     const betlist::CommandResult r = f(*list_);
     --ownCommands_;
-    if (!r.ok() && r.outcome != betlist::CommandResult::Cancelled) tellFailure(QStringLiteral("列表操作没有完成."), r);
+    if (!r.ok() && r.outcome != betlist::CommandResult::Cancelled) tellFailure(QStringLiteral("列表操作没有完成。"), r);
     RefreshSixNumberList();
     return r.ok();
 }
@@ -526,7 +528,7 @@ bool Gdanaganf::runCommand(
         return list_->run([&](betlist::BetList& l) { return f(l, hook); });
     });
     if (!r.ok() && r.outcome != betlist::CommandResult::Cancelled)
-        tellFailure(QStringLiteral("过滤没有完成,列表保持原来的样子."), r);
+        tellFailure(QStringLiteral("过滤没有完成，列表保持原来的样子。"), r);
     return r.ok();
 }
 

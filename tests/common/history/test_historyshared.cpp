@@ -140,7 +140,7 @@ TEST_F(SharedHistoryTest, ALongHistoryIsKeptUnlessTheUserChoosesToClearIt) {
     } cases[] = {{plat::mb::No, false, false}, {plat::mb::Yes, false, true}, {plat::mb::Cancel, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        prompts.expectMessage(c.answer, QStringLiteral("您的历史号码(第2010001期至第2016050期,共1800期)早于最近3年"));
+        prompts.expectMessage(c.answer, QStringLiteral("您的历史号码(第2010001期至第2016050期，共1800期)早于最近3年"));
         const auto chosen = common::askAboutLongHistory(plan, span, 1800, 3, copies, QStringLiteral("历史更新"));
         EXPECT_EQ(plat::mb::defaultIndex(prompts.shown().back().buttons), 1);
         EXPECT_TRUE(prompts.shown().back().text.contains(QDir::toNativeSeparators(copies.database)));

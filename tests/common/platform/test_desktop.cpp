@@ -268,7 +268,7 @@ TEST_F(SingleInstanceTest, CopiesWithDifferentTempFoldersSeeEachOther) {
                                        << child.readAllStandardError().toStdString();
         EXPECT_TRUE(waitFor(spy, 1));
     }
-    for (std::size_t i = 0; i < vars.size(); ++i) {
+    for (std::size_t i = 0; i < previous.size(); ++i) {
         if (previous[i])
             qputenv(qPrintable(vars[int(i)]), *previous[i]);
         else

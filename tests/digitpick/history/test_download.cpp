@@ -225,7 +225,7 @@ TEST_F(DownloadTest, RefusedDownloadsChangeNothing) {
         EXPECT_TRUE(QDir(appPath(QStringLiteral("u/download"))).entryList(QDir::Files).isEmpty());
     }
 
-    // Cancel at the range question: nothing changed, nothing left behind.
+    // Cancel at the range question: nothing changed; the download stays where it landed.
     server.setRoute(dbRoute(kGame), siteDatabase(drawsOf({"2026005 11111"})), "application/octet-stream");
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将更新的历史号码文件"));
@@ -233,7 +233,7 @@ TEST_F(DownloadTest, RefusedDownloadsChangeNothing) {
     EXPECT_FALSE(download());
     ASSERT_TRUE(s->db.HistoryDb);
     EXPECT_EQ(testing_support::tableRows(history(), QStringLiteral("fig")), before);
-    EXPECT_TRUE(QDir(appPath(QStringLiteral("u/download"))).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(appPath(QStringLiteral("u/download"))).entryList(QDir::Files), QStringList{kGame + QStringLiteral(".mdb")});
 }
 
 TEST_F(DownloadTest, ASwapThatCannotKeepABackupLeavesTheOldHistoryInPlace) {
@@ -242,7 +242,7 @@ TEST_F(DownloadTest, ASwapThatCannotKeepABackupLeavesTheOldHistoryInPlace) {
     ASSERT_TRUE(QDir().mkpath(predownloadBackupPath(s->user.UserDbPath)));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您下载的是"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码数据库未能替换,原有历史号码保持不变"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码数据库未能替换，原有历史号码保持不变"));
     EXPECT_TRUE(download());  // the history was closed for the swap: the window opens it again
     reopen();
     EXPECT_EQ(s->history.DrawCount, 2);

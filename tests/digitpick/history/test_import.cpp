@@ -116,7 +116,7 @@ protected:
 
 TEST_F(ImportTest, TheRealHistoryKeepsItsNewest4096DrawsEveryColumnAsReckoned) {
     const QString path = writeText(QStringLiteral("real.txt"), realHistoryText(5));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("文本中有7721期历史号码,超过了本程序最多能容纳的4096期"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("文本中有7721期历史号码，超过了本程序最多能容纳的4096期"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入4096期历史号码(第2015003期至第2026246期)"));
     const ImportOutcome out = importHistoryFile(*s, history(), working(), path);
     ASSERT_TRUE(out.changed);
@@ -166,7 +166,7 @@ TEST_F(ImportTest, ASourceThatGivesNothingKeepsTheOldHistory) {
     const auto before = fig();
     const auto omission = omissionOf(s->figures);
 
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("文本中没有可以读入的历史号码,原有历史号码保持不变"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("文本中没有可以读入的历史号码，原有历史号码保持不变"));
     EXPECT_FALSE(importHistoryFile(*s, history(), working(), writeText(QStringLiteral("junk.txt"), QStringLiteral("abc\r\n1234\r\n"))).changed);
     // Only a file that could not be read gets the advice on its name and place.
     const QString fileAdvice = QStringLiteral("文件不存在,名字有冲突或格式不正确");
@@ -217,7 +217,7 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
     QString late;
     for (int k = 1; k <= 6; ++k) late += QStringLiteral("%1 12345\r\n").arg(2026300 + k);
     const QString path2 = writeText(QStringLiteral("late.txt"), late);
-    const QString ask = QStringLiteral("再加入6期将有4097期.\n点击“确定”去掉最早的1期(第%1期),保留最新的4096期(第%2期至第2026306期)")
+    const QString ask = QStringLiteral("再加入6期将有4097期。\n点击“确定”去掉最早的1期(第%1期)，保留最新的4096期(第%2期至第2026306期)")
                             .arg(stored[0].issue)
                             .arg(stored[1].issue);
     prompts.expectMessage(plat::mb::Cancel, ask);
@@ -227,7 +227,7 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
     prompts.expectMessage(plat::mb::OK, ask);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加6期历史号码(第2026301期至第2026306期)"));
     EXPECT_TRUE(appendHistoryFile(*s, history(), working(), path2).changed);
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("历史号码最多4096期,最早的1期已去掉")));
+    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("历史号码最多4096期，最早的1期已去掉")));
     std::vector<TextDraw> want(stored.begin() + 1, stored.end());
     for (int k = 1; k <= 6; ++k) want.push_back(drawsOf({"12345"})[0]), want.back().issue = 2026300 + k;
     EXPECT_EQ(differenceFromReckoning(history(), want, s->shape), QString());

@@ -141,6 +141,21 @@ TEST_F(FrameTest, ToolbarAndFrameMenusOpenTheirWindows) {
     EXPECT_EQ(opened, (QStringList{"GAganZhMb/show", "GAganMb/show/closed"}));
 }
 
+// Every window a command of the frame, its toolbar or the main window opens
+// is there once the frame stands, and the frame's own copies of the main
+// window's commands run them: no command is left without its window.
+TEST_F(FrameTest, EveryWindowIsThereOnceTheFrameStands) {
+    for (int w = 0; w <= static_cast<int>(ChildWindow::frmSltnum); ++w) setWindowOpener(static_cast<ChildWindow>(w), {});
+    frame = std::make_unique<MDIForm1>();
+    frame->show();
+    ASSERT_TRUE(frame->Form_Load());
+    for (int w = 0; w <= static_cast<int>(ChildWindow::frmSltnum); ++w)
+        EXPECT_TRUE(hasWindowOpener(static_cast<ChildWindow>(w))) << windowName(static_cast<ChildWindow>(w)).toStdString();
+    prompts.expectInput(QStringLiteral("5"), QStringLiteral("请输入需要统计的历史号码的年数"));
+    frame->mnuSetDay->trigger();
+    EXPECT_EQ(frame->frmmain()->SearchYears, 5);
+}
+
 TEST_F(FrameTest, PrizeRulesFollowTheSpecialNumber) {
     openFrame();
     frame->meuReg->trigger();

@@ -296,7 +296,7 @@ TEST_F(DownloadTest, FailuresSayWhatWentWrongAndWhatToDo) {
         const char* told;
     };
     const Case cases[] = {
-        {"the site refuses connections", false, 200, "无法连接网站.请检查网络连接和网站地址的设置"},
+        {"the site refuses connections", false, 200, "无法连接网站。请检查网络连接和网站地址的设置"},
         {"the file is missing", true, 404, "网站上没有找到该页面或文件(404)"},
         {"the site is failing", true, 503, "网站拒绝了请求(503)"},
     };
@@ -343,7 +343,7 @@ TEST_F(DownloadTest, CancelledDownloadsChangeNothing) {
 
     testing_support::FakeMonitor monitor;
     monitor.cancelAtPoll = 3;
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("下载已取消,原有历史号码保持不变"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("下载已取消，原有历史号码保持不变"));
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(runDatabaseDownload(*s, [&released] { released = true; }, site, 20000, &monitor));
@@ -377,6 +377,6 @@ TEST_F(DownloadTest, AnUnreadableDownloadIsToldInChinese) {
     const QString told = prompts.messages().last();
     EXPECT_TRUE(told.contains(QStringLiteral("下载的文件不是有效的历史号码数据库(无法读取数据库)"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("原有历史号码保持不变")));
-    EXPECT_TRUE(told.contains(QStringLiteral("详细信息: ")));
+    EXPECT_TRUE(told.contains(QStringLiteral("详细信息：")));
     EXPECT_EQ(s->db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
 }

@@ -616,10 +616,11 @@ TEST_F(HistoryDbTest, TypedDrawRefusedOrIncompleteChangesNothing) {
     EXPECT_EQ(dumpAll(*db), tables);
     EXPECT_EQ(memory(*s, 2), mem);
 
-    // A failing history database: refused, the pending row put back.
+    // A failing history database: failed (not the entry's fault), the pending row put back.
     db->execute("CREATE TRIGGER boom BEFORE INSERT ON Ylqs BEGIN SELECT RAISE(ABORT, 'full'); END");
     const TypedEntry failed = storeTypedDraw(*s, *db, nullptr, {"01", "02", "03", "04", "05", "01", "02"}, 2026);
-    EXPECT_EQ(failed.result, TypedEntry::Result::Refused);
+    EXPECT_EQ(failed.result, TypedEntry::Result::Failed);
+    EXPECT_FALSE(failed.message.isEmpty());
     EXPECT_EQ(dumpAll(*db), tables);
     EXPECT_EQ(memory(*s, 2), mem);
 

@@ -23,12 +23,6 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 3, 4), QTime(9, 5, 7));
 
-QStringList entries(int n) {
-    QStringList out;
-    for (int i = 1; i <= n; ++i) out << zuheEntry({1, 2, 3, 4, i % 35 + 1});
-    return out;
-}
-
 }  // namespace
 
 TEST(PrintSheet, EntryTexts) {
