@@ -20,6 +20,7 @@
 #include "common/filters/paramfilter.h"
 #include "digitpick/filters/integrated.h"
 #include "digitpick/filters/paramfilter.h"
+#include "digitpick/filters/storedkinds.h"
 #include "digitpick/filters/templatesteps.h"
 #include "zonepick/filters/filters_groups.h"
 #include "zonepick/filters/filters_history.h"
@@ -30,6 +31,7 @@
 #include "zonepick/lists/listtable.h"
 #include "zonepick/lists/listwindowstate.h"
 #include "zonepick/lists/paramvalues.h"
+#include "zonepick/lists/storedkinds.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -990,8 +992,8 @@ std::vector<std::uint32_t> seeds() {
 }
 
 TEST(BetListDifferential, EveryCommandAgreesWithThePlainModel) {
-    zf::registerParamValues();
-    df::registerDigitParamValues();
+    zonepick::list::registerStoredKinds();
+    digitpick::filters::registerStoredKinds();
     bool fresh = true;
     for (ShapeKind kind : {ShapeKind::SmallGame, ShapeKind::DigitGame, ShapeKind::WithGaps})
         for (std::uint32_t seed : seeds()) {
@@ -1006,6 +1008,8 @@ TEST(BetListDifferential, EveryCommandAgreesWithThePlainModel) {
 TEST(BetListDifferential, Child) {
     const QString path = qEnvironmentVariable("DIFF_CHILD_DB");
     if (path.isEmpty()) GTEST_SKIP() << "run by the differential test only";
+    // As the program starts: every stored kind known, then the list opened.
+    zonepick::list::registerStoredKinds();
     auto stored = zonepick::list::openList(path, kT);
     stored->open();
     ASSERT_TRUE(stored->get()) << "no list read back";

@@ -13,6 +13,7 @@
 #include "zonepick/filters/integrated.h"
 #include "zonepick/filters/paramfilter.h"
 #include "zonepick/lists/paramvalues.h"
+#include "zonepick/lists/storedkinds.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -455,7 +456,7 @@ std::vector<ParamFilterSpec> everySort() {
 }
 
 TEST(DerivedReasons, ParameterReasonsReadAsTheFixedTextsThroughEveryCommand) {
-    zf::registerParamValues();
+    zonepick::list::registerStoredKinds();
     Twins w;
     ASSERT_GT(w.fixed->chunkCount(), 1u);
     // Each sort pressed alone on a fresh list, in keep and exclude.
@@ -529,7 +530,7 @@ TEST(DerivedReasons, ParameterReasonsReadAsTheFixedTextsThroughEveryCommand) {
 // (as a list written by a newer build is to an older one) makes the table
 // refused, never read with texts missing.
 TEST(DerivedReasons, SlotsOfAnUnknownValueSourceAreRefused) {
-    zf::registerParamValues();
+    zonepick::list::registerStoredKinds();
     const ParamFilterSpec f = paramSpec(ParamMember::Sum, 1, true, "35", "55");
     auto known = std::make_shared<const zf::ParamValues>(f.value, false);
     struct Unknown : ValueSource {
