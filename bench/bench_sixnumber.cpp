@@ -138,7 +138,8 @@ int main() {
         {"invert last", [&] { return list.invertLast(QString()); }},
         {"reset", [&] { return list.resetAll(); }}};
     for (size_t c = 0; c < flagCommands.size(); ++c) {
-        const auto& [what, f] = flagCommands[c];
+        const char* what = flagCommands[c].first;  // captured below: no structured binding
+        const auto& f = flagCommands[c].second;
         const Spread t = measure(
             Runs,
             [&] {

@@ -2,6 +2,7 @@
 # Every SCHEMA_DIR/<Name>.sql becomes DEST_DIR/<Name>.mdb, except files listed in
 # SCHEMA_DIR/noext.txt (one base name a line), which keep no extension.
 # Scripts in a folder SCHEMA_DIR/<Name>.d/ are appended in name order.
+# The paths of the databases are left in <TARGET>_FILES for the install rules.
 # SCHEMA_DIR/<Name>.from (script paths relative to SCHEMA_DIR, one a line)
 # builds <Name> from shared scripts, e.g. parts/*.sql that several templates
 # hold in common, so that they cannot drift apart.
@@ -39,4 +40,5 @@ function(add_template_databases target dest schema_dir)
     list(APPEND outputs ${out})
   endforeach()
   add_custom_target(${target} ALL DEPENDS ${outputs})
+  set(${target}_FILES ${outputs} PARENT_SCOPE)
 endfunction()

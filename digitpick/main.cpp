@@ -3,6 +3,7 @@
 #include "common/platform/desktop.h"
 #include "common/platform/translations.h"
 #include "common/prize/prizerecords.h"
+#include "digitpick/filters/storedkinds.h"
 #include "digitpick/session/shellmenus.h"
 #include "digitpick/session/useraccount.h"
 #include "digitpick/shell/MDIForm1.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("digitpick"));
     QApplication::setApplicationDisplayName(digitpick::shell::programTitle());
     plat::initAppFolder(QStringLiteral("DIGITPICK_HOME"), QStringLiteral("digitpick"));
+    // Before any list is read: whatever kind of values a stored list holds reads back.
+    digitpick::filters::registerStoredKinds();
 
     plat::SingleInstance guard(QStringLiteral("digitpick"));
     if (!digitpick::shell::startProgram(guard)) return 0;

@@ -3,6 +3,7 @@
 #include "common/platform/desktop.h"
 #include "common/platform/translations.h"
 #include "common/prize/prizerecords.h"
+#include "zonepick/lists/storedkinds.h"
 #include "zonepick/session/shellmenus.h"
 #include "zonepick/session/useraccount.h"
 #include "zonepick/shell/MDIForm1.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("zonepick"));
     QApplication::setApplicationDisplayName(zonepick::shell::programTitle());
     plat::initAppFolder(QStringLiteral("ZONEPICK_HOME"), QStringLiteral("zonepick"));
+    // Before any list is read: whatever kind of values a stored list holds reads back.
+    zonepick::list::registerStoredKinds();
 
     plat::SingleInstance guard(QStringLiteral("zonepick"));
     if (!zonepick::shell::startProgram(guard)) return 0;

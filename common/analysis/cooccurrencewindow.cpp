@@ -1,6 +1,7 @@
 #include "common/analysis/cooccurrencewindow.h"
 
 #include "common/base/gridcorner.h"
+#include "common/base/teardown.h"
 #include "common/platform/numbers.h"
 #include "common/platform/prompter.h"
 
@@ -105,7 +106,11 @@ CooccurrenceWindow::CooccurrenceWindow(SourceFunction source, QWidget* parent)
     }
 }
 
-CooccurrenceWindow::~CooccurrenceWindow() = default;
+CooccurrenceWindow::~CooccurrenceWindow() {
+    common::dropEventFilters(this);
+    // The grid's cells are read from grid_, which goes before the view.
+    if (model) model->setGrid(1, 1, {});
+}
 
 void CooccurrenceWindow::setTriplesOffered(bool on) { mnuXiangguan[3]->setEnabled(on); }
 
@@ -156,7 +161,7 @@ void CooccurrenceWindow::present(CooccurrenceGrid grid, int columnTwips) {
     MSFlexGrid1->verticalHeader()->setFixedWidth(fixed);
     showGridCorner(MSFlexGrid1, grid_.cell(0, 0).text, kFixedText);
     // Which list is shown, and how to switch.
-    const QString shown = list_ == List::Triples ? QStringLiteral("3项相关: %1").arg(grid_.valueText(chosen_))
+    const QString shown = list_ == List::Triples ? QStringLiteral("3项相关：%1").arg(grid_.valueText(chosen_))
                                                  : QStringLiteral("2项相关");
     MSFlexGrid1->setToolTip(shown + QStringLiteral("\n鼠标右键可以切换2/3个码的历史相关"));
     MSFlexGrid1->setVisible(true);

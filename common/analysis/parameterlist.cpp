@@ -1,5 +1,6 @@
 #include "common/analysis/parameterlist.h"
 
+#include "common/base/teardown.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/numbers.h"
@@ -233,7 +234,7 @@ ParameterListWindow::ParameterListWindow(ParameterListSetup setup, DatabaseFunct
     connect(mnuPrint, &QAction::triggered, this, &ParameterListWindow::mnuPrint_Click);
 }
 
-ParameterListWindow::~ParameterListWindow() = default;
+ParameterListWindow::~ParameterListWindow() { common::dropEventFilters(this); }
 
 void ParameterListWindow::setCurrentColumn(int col) {
     if (col < 0 || col >= int(setup_.columns.size())) return;
@@ -246,10 +247,10 @@ void ParameterListWindow::setCurrentColumn(int col) {
 bool ParameterListWindow::load(int sortColumn, bool first) {
     WaitCursor wait;
     plat::Database* db = database_ ? database_() : nullptr;
-    const QString what = first ? QStringLiteral("参数列表没有读出.") : QStringLiteral("参数列表没有重新排序,列表保持原样.");
+    const QString what = first ? QStringLiteral("参数列表没有读出。") : QStringLiteral("参数列表没有重新排序，列表保持原样。");
     if (!db) {
         QApplication::restoreOverrideCursor();
-        plat::prompter().message(what + QStringLiteral("\n没有打开历史数据库,请先登录用户."),
+        plat::prompter().message(what + QStringLiteral("\n没有打开历史数据库，请先登录用户。"),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QString::fromUtf8(kPrintExportTitle));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return false;

@@ -1,6 +1,7 @@
 #include "common/analysis/tablewindow.h"
 
 #include "common/base/gridcorner.h"
+#include "common/base/teardown.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/workbook.h"
 
@@ -72,7 +73,11 @@ TableWindow::TableWindow(QWidget* parent) : QWidget(parent) {
     connect(mnuPrint, &QAction::triggered, this, &TableWindow::mnuPrint_Click);
 }
 
-TableWindow::~TableWindow() = default;
+TableWindow::~TableWindow() {
+    common::dropEventFilters(this);
+    // The grid's cells are read from the window's sheet, which goes before the view.
+    if (model) model->setGrid(1, 1, {});
+}
 
 void TableWindow::setGridFontPoints(double points) {
     QFont f = MSFlexGrid1->font();

@@ -42,7 +42,7 @@ bool closeWindow(const QString& window) {
     return true;
 }
 
-const char* const kNotAvailableText = "本版本还没有提供这项功能.";
+const char* const kNotAvailableText = "本版本还没有提供这项功能。";
 
 void tellNotAvailable() {
     plat::prompter().message(QString::fromUtf8(kNotAvailableText), plat::mb::OKOnly | plat::mb::Information,

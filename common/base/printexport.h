@@ -14,8 +14,10 @@ class Workbook;
 namespace common {
 
 inline constexpr const char* kPrintFileBase = "Print";
-// The title of the boxes that tell about the copy.
+// The title of the boxes that tell why there is no copy, and of the one that
+// says where a copy no program opened is.
 inline constexpr const char* kPrintExportTitle = "列表显示错误";
+inline constexpr const char* kPrintExportSavedTitle = "复制到电子表格";
 
 struct PrintExport {
     bool ok = false;

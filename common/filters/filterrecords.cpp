@@ -53,6 +53,12 @@ std::optional<QVariantMap> loadSettingsRow(plat::Database& db, const QString& na
     return rows.front();
 }
 
+std::optional<QVariantMap> loadSettingsRowAt(plat::Database& db, long long rowid) {
+    const auto rows = query(db, QStringLiteral("SELECT * FROM Canshu WHERE rowid = ?1"), {rowid});
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
 bool settingsNameTaken(plat::Database& db, const QString& name) {
     return db.scalar(QStringLiteral("SELECT count(*) FROM Canshu WHERE Name = ?1"), {textValue(name)}).toLongLong() > 0;
 }

@@ -44,6 +44,9 @@ void saveSettingsRow(plat::Database& db, const QString& name, const RecordColumn
 enum class SameName { Oldest, Newest };
 // The row of that name (as rowMap), nullopt when none. Throws plat::DbError.
 std::optional<QVariantMap> loadSettingsRow(plat::Database& db, const QString& name, SameName which);
+// The row `rowid` (as rowMap): the one a user picked among several of one
+// name. nullopt when it is gone. Throws plat::DbError.
+std::optional<QVariantMap> loadSettingsRowAt(plat::Database& db, long long rowid);
 // Whether a row of that name is stored. Throws plat::DbError.
 bool settingsNameTaken(plat::Database& db, const QString& name);
 

@@ -15,19 +15,67 @@ bool inValueList(int v, const QString& list) {
     return (QLatin1Char(' ') + list + QLatin1Char(' ')).contains(QLatin1Char(' ') + QString::number(v) + QLatin1Char(' '));
 }
 
-std::vector<int> listedNumbers(const QString& text) {
-    static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]{0,8})$"));
-    std::vector<int> out;
-    for (const QString& t : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (plain.match(t).hasMatch() && t != QLatin1String("-0")) out.push_back(t.toInt());
+namespace {
+
+// Blanks of either width, commas ASCII and full width, 、 and semicolons.
+const QRegularExpression& listSeparators() {
+    static const QRegularExpression separators(QStringLiteral("[\\s,;\\x{3000}\\x{FF0C}\\x{3001}\\x{FF1B}]+"));
+    return separators;
+}
+
+}  // namespace
+
+ValueListEntries readValueList(const QString& text, bool digitsApart) {
+    static const QRegularExpression whole(QStringLiteral("^-?(0|[1-9][0-9]{0,8})$"));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    ValueListEntries out;
+    for (const QString& t : text.split(listSeparators(), Qt::SkipEmptyParts)) {
+        if (digitsApart && digits.match(t).hasMatch()) {
+            for (QChar c : t) out.numbers.push_back(c.digitValue());
+        } else if (!digitsApart && whole.match(t).hasMatch() && t != QLatin1String("-0")) {
+            out.numbers.push_back(t.toInt());
+        } else {
+            out.bad = t;
+            break;
+        }
+    }
     return out;
 }
 
+std::vector<int> listedNumbers(const QString& text) {
+    std::vector<int> out;
+    for (const QString& t : text.split(listSeparators(), Qt::SkipEmptyParts)) {
+        const ValueListEntries one = readValueList(t);
+        out.insert(out.end(), one.numbers.begin(), one.numbers.end());
+    }
+    return out;
+}
+
+QString valueListRefusal(const QString& caption, const QString& bad) {
+    return QStringLiteral("“%1”的数值列表中“%2”不是可以比较的数字。数值列表里写整数，数字之间用空格、逗号、顿号或分号隔开。"
+                          "没有过滤，列表保持原样。")
+        .arg(caption, bad);
+}
+
 std::optional<double> boundNumber(const QString& text) {
-    const QString t = text.trimmed();
-    // Hex and octal forms are numbers to isNumeric but no bound anyone types.
-    if (t.startsWith(QLatin1Char('&')) || !plat::isNumeric(t)) return std::nullopt;
-    return plat::leadingNumber(t);
+    static const QRegularExpression decimal(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    QString t;
+    t.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            t += c;
+    if (!decimal.match(t).hasMatch()) return std::nullopt;
+    return t.toDouble();
+}
+
+std::optional<QString> boundRefusal(const QString& caption, const QString& boxName, const QString& text) {
+    if (boundNumber(text)) return std::nullopt;
+    bool blank = true;
+    for (QChar c : text) blank = blank && (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+                                           c == QLatin1Char('\r'));
+    if (blank)
+        return QStringLiteral("“%1”的%2是空的，请填上数字。没有过滤，列表保持原样。").arg(caption, boxName);
+    return QStringLiteral("“%1”的%2“%3”不是数字，请只填数字和小数点。没有过滤，列表保持原样。").arg(caption, boxName, text);
 }
 
 bool acceptsNumericKey(int k) { return (k >= '0' && k <= '9') || k == '.' || k == ' ' || k == 8; }

@@ -32,13 +32,30 @@ enum class FilterCallMode { RunFilter, CountMisses, RecordStep };
 bool keepFails(double v, double lo, double hi, bool keep);
 // " " + list + " " holds " " + v + " ".
 bool inValueList(int v, const QString& list);
-// The numbers listed in a value list: the blank-separated entries that are
-// whole numbers in their plain decimal form ("3" lists 3; "03", "3.0" and
-// "3,12" list nothing).
+// A value list as typed: its entries stand between separators (blanks of
+// either width, commas ASCII and full width, 、 and semicolons ASCII and full width), each a
+// whole number in its plain decimal form ("3" lists 3; "03" and "3.0" are no
+// entry). With `digitsApart` (a position holds one digit) an entry of digits
+// lists each of them: "357" lists 3, 5 and 7, "03" lists 0 and 3. `bad` is
+// the first entry that is none of these, as typed; nothing else is read then.
+struct ValueListEntries {
+    std::vector<int> numbers;
+    QString bad;
+    bool ok() const { return bad.isNull(); }
+};
+ValueListEntries readValueList(const QString& text, bool digitsApart = false);
+// Every entry readValueList reads, those it would refuse passed over (for
+// what only shows values; a filter refuses such a list first).
 std::vector<int> listedNumbers(const QString& text);
-// A bound box's number: the whole text a decimal number (blanks around it
-// allowed); nullopt for an empty box, letters or any other text.
+// Why a list with entry `bad` is refused, for a message naming the filter.
+QString valueListRefusal(const QString& caption, const QString& bad);
+// A bound box's number: the text a decimal number once every blank, tab and
+// line feed in it is dropped ("1 0" is 10, ".5" is 0.5); nullopt for an
+// empty box and for any other character ("1e2", "3.5.1", "&H10", letters).
 std::optional<double> boundNumber(const QString& text);
+// Why a bound box is refused: which box of which filter, and that it is
+// empty or what it holds; nullopt when the box holds a number.
+std::optional<QString> boundRefusal(const QString& caption, const QString& boxName, const QString& text);
 
 // The keys the bound and list boxes let through: digits, point, blank,
 // backspace (8).

@@ -1,5 +1,6 @@
 #include "common/filters/templatebrowser.h"
 
+#include "common/base/teardown.h"
 #include "common/base/waitcursor.h"
 #include "common/filters/filterrecords.h"
 #include "common/platform/db.h"
@@ -37,7 +38,10 @@ TemplateBrowser::TemplateBrowser(QScrollBar* bar, const QString& path, TemplateB
     bar_->installEventFilter(this);
 }
 
-TemplateBrowser::~TemplateBrowser() { browsers().removeAll(QPointer<TemplateBrowser>(this)); }
+TemplateBrowser::~TemplateBrowser() {
+    common::dropEventFilters(this);
+    browsers().removeAll(QPointer<TemplateBrowser>(this));
+}
 
 int TemplateBrowser::maximumFor(long long steps) { return int(std::clamp<long long>(steps, 1, INT_MAX)); }
 

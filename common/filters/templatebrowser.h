@@ -83,7 +83,7 @@ auto readForReplay(Read&& read) -> std::optional<decltype(read())> {
     try {
         return read();
     } catch (const plat::DbError& e) {
-        tellTemplateFailure(QStringLiteral("过滤模板无法读取,列表没有改变。"), e, QStringLiteral("过滤模板调用过滤"));
+        tellTemplateFailure(QStringLiteral("过滤模板无法读取，列表没有改变。"), e, QStringLiteral("过滤模板调用过滤"));
         return std::nullopt;
     }
 }

@@ -86,11 +86,11 @@ namespace {
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 
 QString templateMissing(const QString& templ) {
-    return QStringLiteral("无法用程序文件夹中的模板 %1 建立数据库,程序即将退出.请重新安装本程序后再进入.").arg(templ);
+    return QStringLiteral("无法用程序文件夹中的模板 %1 建立数据库，程序即将退出。请重新安装本程序后再进入。").arg(templ);
 }
 
 QString folderFailure(const QString& folder) {
-    return QStringLiteral("无法建立用户文件夹 %1,程序即将退出.请检查程序文件夹的权限.").arg(native(folder));
+    return QStringLiteral("无法建立用户文件夹 %1，程序即将退出。请检查程序文件夹的权限。").arg(native(folder));
 }
 }  // namespace
 
@@ -111,37 +111,37 @@ QString repairCopyTemplate(FileOps& ops, const QString& folder, const QString& p
 QString repairBackupAndReplace(FileOps& ops, const QString& path, const QString& templ, RepairLog& log) {
     const QString backup = damagedBackupName(path, ops.now(), ops);
     if (!moveDatabaseFile(path, backup, ops))
-        return QStringLiteral("数据库文件 %1 已损坏,无法读取;也无法把它改名保留,程序即将退出.该文件仍在原处.请检查文件夹的权限.")
+        return QStringLiteral("数据库文件 %1 已损坏，无法读取；也无法把它改名保留，程序即将退出。该文件仍在原处。请检查文件夹的权限。")
             .arg(native(path));
     log.backups << backup;
     if (!ops.copyTemplate(templ, path))
-        return QStringLiteral("数据库文件 %1 已损坏,无法读取.原文件已保留为 %2,但无法用模板 %3 重建该数据库,程序即将退出."
-                              "请重新安装本程序后再进入.")
+        return QStringLiteral("数据库文件 %1 已损坏，无法读取。原文件已保留为 %2，但无法用模板 %3 重建该数据库，程序即将退出。"
+                              "请重新安装本程序后再进入。")
             .arg(native(path), native(backup), templ);
-    log.notices << QStringLiteral("数据库文件 %1 已损坏,无法读取.原文件已保留为 %2,程序已用空白模板重建该数据库.")
+    log.notices << QStringLiteral("数据库文件 %1 已损坏，无法读取。原文件已保留为 %2，程序已用空白模板重建该数据库。")
                        .arg(native(path), native(backup));
     return {};
 }
 
 QString repairReplaceEmpty(FileOps& ops, const QString& path, const QString& templ) {
     if (!ops.remove(path))
-        return QStringLiteral("数据库文件 %1 是空文件(0字节),无法删除它来重建,程序即将退出.该文件没有改动.请检查文件夹的权限.")
+        return QStringLiteral("数据库文件 %1 是空文件(0字节)，无法删除它来重建，程序即将退出。该文件没有改动。请检查文件夹的权限。")
             .arg(native(path));
     for (const char* side : kDatabaseSidecars)
         if (ops.exists(path + QLatin1String(side))) ops.remove(path + QLatin1String(side));
     if (!ops.copyTemplate(templ, path))
-        return QStringLiteral("数据库文件 %1 是空文件(0字节),其中没有数据,已删除;但无法用模板 %2 重建,程序即将退出."
-                              "请重新安装本程序后再进入.")
+        return QStringLiteral("数据库文件 %1 是空文件(0字节)，其中没有数据，已删除；但无法用模板 %2 重建，程序即将退出。"
+                              "请重新安装本程序后再进入。")
             .arg(native(path), templ);
     return {};
 }
 
 QString historyRestoreHint(const QString& historyTextPath) {
     if (QFileInfo::exists(historyTextPath))
-        return QStringLiteral("您的历史号码文本 %1 保存着原有的历史号码,没有改动;用“历史管理 → 整体读取历史号码文本”"
-                              "读入这个文本,即可恢复历史号码.")
+        return QStringLiteral("您的历史号码文本 %1 保存着原有的历史号码，没有改动；用“历史管理 → 整体读取历史号码文本”"
+                              "读入这个文本，即可恢复历史号码。")
             .arg(native(historyTextPath));
-    return QStringLiteral("如果您有历史号码文本,用“历史管理 → 整体读取历史号码文本”读入它,即可恢复历史号码.");
+    return QStringLiteral("如果您有历史号码文本，用“历史管理 → 整体读取历史号码文本”读入它，即可恢复历史号码。");
 }
 
 QString openFailureText(DbCondition condition, const QString& path, const QString& detail) {
@@ -149,21 +149,21 @@ QString openFailureText(DbCondition condition, const QString& path, const QStrin
     switch (condition) {
     case DbCondition::Locked:
         return plat::withDetails(
-            QStringLiteral("数据库文件 %1 正被其他程序占用,无法打开,程序即将退出.请关闭占用它的程序后再进入.该文件中的数据没有改动.").arg(file),
+            QStringLiteral("数据库文件 %1 正被其他程序占用，无法打开，程序即将退出。请关闭占用它的程序后再进入。该文件中的数据没有改动。").arg(file),
             detail);
     case DbCondition::Permission:
         return plat::withDetails(
-            QStringLiteral("没有读写数据库文件 %1 的权限,无法打开,程序即将退出.请检查该文件和所在文件夹的权限后再进入.该文件中的数据没有改动.")
+            QStringLiteral("没有读写数据库文件 %1 的权限，无法打开，程序即将退出。请检查该文件和所在文件夹的权限后再进入。该文件中的数据没有改动。")
                 .arg(file),
             detail);
     case DbCondition::DiskFull:
         return plat::withDetails(
-            QStringLiteral("磁盘空间不足,无法打开数据库文件 %1,程序即将退出.该文件中的数据没有改动.请在该文件所在的磁盘上腾出空间后再进入.")
+            QStringLiteral("磁盘空间不足，无法打开数据库文件 %1，程序即将退出。该文件中的数据没有改动。请在该文件所在的磁盘上腾出空间后再进入。")
                 .arg(file),
             detail);
     default:
         return plat::withDetails(
-            QStringLiteral("数据库文件 %1 无法打开,程序即将退出.文件中的数据没有改动,请检查磁盘后再进入.").arg(file), detail);
+            QStringLiteral("数据库文件 %1 无法打开，程序即将退出。文件中的数据没有改动，请检查磁盘后再进入。").arg(file), detail);
     }
 }
 

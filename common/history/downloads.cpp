@@ -1,12 +1,14 @@
 #include "common/history/downloads.h"
 
 #include "common/history/dbrepair.h"
+#include "common/history/historyimport.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -31,12 +33,12 @@ void tellFetchFailure(FetchMonitor* monitor, const plat::FetchResult& r, const Q
     if (monitor) monitor->finish();
     const QString failed = QString::fromUtf8(kDownloadFailedText);
     if (r.cancelled) {
-        plat::prompter().message(QStringLiteral("下载已取消,原有历史号码保持不变."),
+        plat::prompter().message(QStringLiteral("下载已取消，原有历史号码保持不变。"),
                                  plat::mb::OKOnly | plat::mb::Information, title);
     } else if (r.storeFailed) {
         plat::prompter().message(
             failed + QStringLiteral("\n") +
-                plat::withDetails(QStringLiteral("下载的文件无法保存到“%1”.请检查磁盘空间和文件夹的权限后再试.")
+                plat::withDetails(QStringLiteral("下载的文件无法保存到“%1”。请检查磁盘空间和文件夹的权限后再试。")
                                       .arg(QDir::toNativeSeparators(place)),
                                   r.error),
             plat::mb::OKOnly | plat::mb::Exclamation, title);
@@ -54,6 +56,10 @@ bool hasSqliteHeader(const QString& path) {
 
 void removeDatabaseFiles(const QString& path) {
     QFile::remove(path);
+    removeDatabaseSidecars(path);
+}
+
+void removeDatabaseSidecars(const QString& path) {
     for (const char* s : kDatabaseSidecars) QFile::remove(path + QLatin1String(s));
 }
 
@@ -84,6 +90,79 @@ DownloadedDatabase openDownloadedDatabase(const QString& path) {
         out.detail = QString::fromUtf8(e.what());
     }
     return out;
+}
+
+DownloadedHistory readDownloadedHistory(const QString& path, const HistoryLayout& layout) {
+    DownloadedHistory h;
+    auto refuse = [&h](const QString& why, const QString& detail = {}) {
+        h.ok = false;
+        h.problem = why;
+        h.detail = detail;
+        h.draws.clear();
+        return h;
+    };
+    DownloadedDatabase opened = openDownloadedDatabase(path);
+    if (!opened.db) return refuse(opened.problem, opened.detail);
+    plat::Database& db = *opened.db;
+    try {
+        for (const auto& [table, fewest] : layout.tables) {
+            if (!db.tableExists(table)) return refuse(QStringLiteral("缺少表 %1").arg(table));
+            if (db.rowCount(table) < fewest) return refuse(QStringLiteral("表 %1 的记录不全").arg(table));
+        }
+        for (const auto& [table, columns] : layout.columns)
+            for (const QString& column : columns)
+                if (!db.columnExists(table, column)) return refuse(QStringLiteral("表 %1 缺少字段 %2").arg(table, column));
+        if (layout.check)
+            if (const QString why = layout.check(db); !why.isEmpty()) return refuse(why);
+        // Counted before anything is read: a file of millions of rows is refused unread.
+        const long long count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(layout.select)).toLongLong();
+        if (count == 0) return refuse(QStringLiteral("没有历史号码"));
+        if (count > layout.maxDraws)
+            return refuse(QStringLiteral("有%1期历史号码，超过了本程序最多能容纳的%2期").arg(count).arg(layout.maxDraws));
+        const auto rows = db.rows(layout.select);
+        for (const QVariantList& row : rows) {
+            Draw d;
+            d.line = ++h.records;
+            if (layout.readRecord(row, &d))
+                h.draws.push_back(d);
+            else
+                ++h.badRecords;
+        }
+        int repeats = 0;
+        if (const auto clash = dropRepeatedIssues(h.draws, repeats, [](const Draw& a, const Draw& b) { return a == b; }))
+            return refuse(QStringLiteral("第%1期出现了两次，号码却不同").arg(clash->issue));
+        if (h.badRecords > 0) return refuse(layout.badRecords(h.badRecords));
+        h.firstIssue = static_cast<std::int32_t>(rows.front().value(0).toLongLong());
+        h.lastIssue = static_cast<std::int32_t>(rows.back().value(0).toLongLong());
+    } catch (const plat::DbError& e) {
+        return refuse(QStringLiteral("无法读取数据库"), e.message());
+    } catch (const std::exception& e) {
+        return refuse(QStringLiteral("无法读取数据库"), QString::fromUtf8(e.what()));
+    }
+    h.ok = true;
+    return h;
+}
+
+QUrl textDownloadUrl(const QUrl& site, const QString& entry) {
+    QUrl url(site);
+    url.setPath(site.path() + QStringLiteral("/download/lshm/TXT/") + entry + QStringLiteral("历史开奖号码.Txt"));
+    return url;
+}
+
+plat::FetchResult fetchHistoryText(const QUrl& site, const QString& entry, const QString& path, int timeoutMs,
+                                   const plat::FetchProgress& progress) {
+    plat::FetchResult refused;
+    refused.storeFailed = true;
+    if (!isEntryName(entry)) {
+        refused.error = QStringLiteral("invalid entry");
+        return refused;
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        refused.error = QStringLiteral("cannot create %1").arg(folder);
+        return refused;
+    }
+    return plat::fetchFile(textDownloadUrl(site, entry), path, timeoutMs, plat::kDefaultMaxBodyBytes, progress);
 }
 
 Status swapInDatabase(const QString& downloaded, const QString& target, const QString& backup) {

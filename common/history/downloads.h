@@ -14,11 +14,18 @@
 
 #include "common/base/checked.h"
 #include "common/history/fetchmonitor.h"
+#include "common/history/historygame.h"
 #include "common/platform/web.h"
 
 #include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace plat {
 class Database;
@@ -45,6 +52,9 @@ void tellFetchFailure(FetchMonitor* monitor, const plat::FetchResult& r, const Q
 bool hasSqliteHeader(const QString& path);
 // Removes a database file with its -wal, -shm and -journal.
 void removeDatabaseFiles(const QString& path);
+// Removes only what lies beside it: after a read-only look at a downloaded
+// file, empty journals nothing will read.
+void removeDatabaseSidecars(const QString& path);
 
 struct DownloadedDatabase {
     std::unique_ptr<plat::Database> db;  // read-only; null when refused
@@ -53,6 +63,33 @@ struct DownloadedDatabase {
 };
 // Opens a downloaded file as the invariants above say, or says why not.
 DownloadedDatabase openDownloadedDatabase(const QString& path);
+
+// What a program's history database holds, for reading a download of one.
+struct HistoryLayout {
+    std::vector<std::pair<QString, int>> tables;               // the tables it must hold, with their fewest rows
+    std::vector<std::pair<QString, QStringList>> columns;      // the columns a table must have
+    QString select;        // its draws in stored order, the issue in the first column
+    // A further check of the open database: "" when it is sound, else why not.
+    std::function<QString(plat::Database&)> check;
+    // One row of `select` as a draw; false when it is none the game could hold.
+    std::function<bool(const QVariantList& row, Draw* draw)> readRecord;
+    // Why records that read as no draw refuse the file, for their count.
+    std::function<QString(int count)> badRecords;
+    int maxDraws = 0;
+};
+// Reads a downloaded history database (openDownloadedDatabase) as `layout`
+// says: refused when a table or column is missing, it holds no draw or more
+// than maxDraws, a record reads as no draw, or one issue has two draws (a
+// repeat with equal numbers is taken once). line: a record's place, from 1.
+DownloadedHistory readDownloadedHistory(const QString& path, const HistoryLayout& layout);
+
+// The service site's address of the history text of a list entry.
+QUrl textDownloadUrl(const QUrl& site, const QString& entry);
+// Fetches the text of `entry` to `path`, making its folder; storeFailed when
+// the entry names no file or the folder cannot be made. An earlier text at
+// `path` stays whole unless the whole body arrived.
+plat::FetchResult fetchHistoryText(const QUrl& site, const QString& entry, const QString& path, int timeoutMs,
+                                   const plat::FetchProgress& progress = {});
 
 // Puts `downloaded` in the place of `target`, keeping the old file (and its
 // journals) under `backup` (an earlier backup there is replaced). Refused

@@ -1,15 +1,22 @@
 #pragma once
-// common/history/: what the draw histories of both programs share: reading a
-// history text, the online update's plan and its progress, the downloads and
-// the repair of a damaged database, the history grid's questions, the edit of
-// an issue, the rollback after a failed change and the fitted line of the
-// per-draw parameters. It uses base/ and the libraries below it.
+// common/history/: what the draw histories of both programs share: the
+// history commands (the online update, the downloads and the text import,
+// each over the game and store a program hands them: historygame.h), the
+// reading of a history text, the online update's plan and its progress, the
+// downloaded database's check and the repair of a damaged database, the
+// history grid's questions, the edit of an issue, the rollback after a failed
+// change and the fitted line of the per-draw parameters. It uses base/ and
+// the libraries below it.
 //
-// Steps of reading a history text that both programs take alike, whatever a
-// draw holds: a draw type has `issue` (std::int32_t) and `line` (1-based line
-// of the text it came from).
+// Steps of reading draws (a history text, and with dropRepeatedIssues also
+// the update's pages and a downloaded database) that both programs take
+// alike, whatever a draw holds: a draw type has `issue` (std::int32_t) and
+// `line` (1-based line of the text, row or record it came from).
+
+#include "common/history/historygame.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstddef>
@@ -79,6 +86,70 @@ std::size_t storedOverlap(const std::vector<Draw>& taken, const std::vector<Numb
         if (all) return k;
     }
     return 0;
+}
+
+// dropRepeatedIssues over a read: a clash fails it (draws cleared), naming
+// the two lines of `lines` that gave the issue.
+template <class D, class Same>
+bool dropRepeats(TextReadOf<D>& r, const QStringList& lines, Same same) {
+    const auto clash = dropRepeatedIssues(r.draws, r.mergedLines, same);
+    if (!clash) return true;
+    r.failure = TextFailure::RepeatedIssue;
+    r.repeatedIssue = clash->issue;
+    r.otherLine = clash->firstLine;
+    r.otherText = lines.value(clash->firstLine - 1);
+    r.failedLine = clash->line;
+    r.failedText = lines.value(clash->line - 1);
+    r.draws.clear();
+    return false;
+}
+
+template <class D>
+void sortByIssue(TextReadOf<D>& r) {
+    if (sortByIssue(r.draws)) r.reordered = true;
+}
+
+// What the append takes of `taken`, the usable draws of the text in text
+// order. A text without any issue follows the last stored draw in its own
+// order, numbered on from lastIssue, less its leading draws that repeat the
+// last of `stored` (`sameStored(draw, stored)`). Otherwise the draws above
+// lastIssue are taken (the others counted as older), one an issue (`same`),
+// in issue order; false when a clash failed the read.
+template <class D, class Numbers, class Same, class SameStored>
+bool takeAppended(TextReadOf<D>& r, std::vector<D> taken, bool anyIssue, std::int32_t lastIssue,
+                  const std::vector<Numbers>& stored, const QStringList& lines, Same same, SameStored sameStored) {
+    if (!anyIssue) {
+        r.numbered = !taken.empty();
+        const std::size_t overlap = storedOverlap(taken, stored, sameStored);
+        r.alreadyStored = static_cast<int>(overlap);
+        std::int32_t issue = lastIssue;
+        for (std::size_t j = overlap; j < taken.size(); ++j) {
+            taken[j].issue = ++issue;
+            r.draws.push_back(taken[j]);
+        }
+        return true;
+    }
+    for (const D& d : taken) {
+        if (d.issue <= lastIssue)
+            ++r.olderLines;
+        else
+            r.draws.push_back(d);
+    }
+    if (!dropRepeats(r, lines, same)) return false;
+    sortByIssue(r);
+    return true;
+}
+
+// What the user is told after an import read `r`: the draws stored and
+// every line passed over and why (`badLines`, the game's sentence).
+// `lastIssueBefore` is the last stored issue before an append.
+QString importReport(const TextRead& r, bool append, std::int32_t lastIssueBefore, const QString& badLines,
+                     int maxDraws);
+// Why a text that gives one issue two draws was refused.
+QString repeatedIssueText(std::int32_t issue, int firstLine, const QString& firstText, int line, const QString& text);
+template <class D>
+QString repeatedIssueText(const TextReadOf<D>& r) {
+    return repeatedIssueText(r.repeatedIssue, r.otherLine, r.otherText, r.failedLine, r.failedText);
 }
 
 }  // namespace common

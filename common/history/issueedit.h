@@ -16,7 +16,7 @@ class QWidget;
 
 namespace common {
 
-inline const char* const kIssueEditText = "期号必须是七位数字,并且大于上一期的期号、小于其后各期的期号.";
+inline const char* const kIssueEditText = "期号必须是七位数字，并且大于上一期的期号、小于其后各期的期号。";
 
 struct IssueChange {
     int row = 0;

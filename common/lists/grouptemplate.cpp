@@ -1,5 +1,7 @@
 #include "common/lists/grouptemplate.h"
 
+#include "common/platform/failuretext.h"
+
 namespace common::list {
 
 QString addToTemplateTitle() { return QStringLiteral("添加组号模板"); }
@@ -15,19 +17,32 @@ std::shared_ptr<StoredList> templateListOf(const StoredList& list) {
 
 bool readTemplateList(StoredList& templ, const Progress& progress, TemplateAddResult::Outcome* outcome,
                        QString* error) {
-    // A template the database cannot give must not be replaced.
+    // A template the database cannot give must not be replaced, nor taken for an empty one.
     using S = StoredList::State;
     const S s = templ.open(progress);
-    if (s == S::Present || s == S::Absent || s == S::Damaged) return true;
-    if (outcome) *outcome = s == S::NotRead ? TemplateAddResult::Cancelled : TemplateAddResult::Failed;
+    if (s == S::Present || s == S::Absent) return true;
+    if (outcome)
+        *outcome = s == S::NotRead   ? TemplateAddResult::Cancelled
+                   : s == S::Damaged ? TemplateAddResult::Unreadable
+                                     : TemplateAddResult::Failed;
     if (error && s == S::Failed) *error = QStringLiteral("组号模板无法读出");
+    if (error && s == S::Damaged) *error = templ.damage();
     return false;
 }
 
-TemplateAddResult addBetsToTemplate(StoredList& list, const Progress& progress) {
+TemplateAddResult addBetsToTemplate(StoredList& list, const Progress& progress, bool replaceUnreadable) {
     TemplateAddResult r;
     auto templ = templateListOf(list);
-    if (!templ || !readTemplateList(*templ, progress, &r.outcome, &r.error)) return r;
+    if (!templ) return r;
+    if (!readTemplateList(*templ, progress, &r.outcome, &r.error)) {
+        if (r.outcome != TemplateAddResult::Unreadable) return r;
+        if (list.state() == StoredList::State::NotRead) list.open(progress);
+        r.storedBets = templ->storedBets();
+        r.adding = list.remaining();
+        if (!replaceUnreadable) return r;
+        // The user let the unreadable template go: it counts as empty.
+        r.error.clear();
+    }
     if (list.state() == StoredList::State::NotRead) list.open(progress);
     const betlist::Shape listShape = list.get() ? list.get()->shape() : list.kind().shape;
     if (templ->size() > 0) {
@@ -35,7 +50,7 @@ TemplateAddResult addBetsToTemplate(StoredList& list, const Progress& progress) 
         if (held.kind != listShape.kind || held.places != listShape.places || held.frontPlaces != listShape.frontPlaces) {
             r.templatePlaces = held.places;
             r.listPlaces = listShape.places;
-            r.error = QStringLiteral("组号模板中是%1个号码一注的组号,这个列表是%2个号码一注的,不能放在一起")
+            r.error = QStringLiteral("组号模板中是%1个号码一注的组号，这个列表是%2个号码一注的，不能放在一起")
                           .arg(held.places)
                           .arg(listShape.places);
             return r;
@@ -55,6 +70,18 @@ TemplateAddResult addBetsToTemplate(StoredList& list, const Progress& progress) 
         r.added = b.count - before;
     }
     return r;
+}
+
+QString replaceUnreadableTemplateQuestion(const TemplateAddResult& r) {
+    const QString stored = r.storedBets ? QStringLiteral("组号模板中保存着%1注组号，").arg(*r.storedBets)
+                                        : QStringLiteral("组号模板中保存着以前加入的组号，");
+    return plat::withDetails(
+        stored + QStringLiteral("但保存的内容已经损坏，现在无法读出。\n"
+                                "如果继续，这些组号将全部丢失，组号模板只含这次的%1注组号；"
+                                "如果保留，组号模板保持原样，这次的组号不加入，可以先备份用户文件夹中的filnum.mdb。\n"
+                                "是否丢弃原来的组号模板，用这次的组号代替？")
+                     .arg(r.adding),
+        r.error);
 }
 
 }  // namespace common::list

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace common::list {
 
@@ -20,7 +21,9 @@ QString addToTemplateTitle();
 QString addToTemplateQuestion();
 
 struct TemplateAddResult {
-    enum Outcome { Done, Cancelled, Failed } outcome = Failed;
+    // Unreadable: a template is stored but could not be read; it was left
+    // as it is, and only replaceUnreadable replaces it.
+    enum Outcome { Done, Cancelled, Failed, Unreadable } outcome = Failed;
     long long added = 0;         // bets new to the template
     long long templateSize = 0;  // bets in the template afterwards
     QString error;
@@ -30,6 +33,10 @@ struct TemplateAddResult {
     // whose positions changed): the places of the template's bets and of the list's.
     int templatePlaces = 0;
     int listPlaces = 0;
+    // Unreadable: the bets the stored template says it holds (nullopt when
+    // that is unreadable too) and the bets the add would put in its place.
+    std::optional<long long> storedBets;
+    long long adding = 0;
     bool shapeDiffers() const { return templatePlaces != listPlaces; }
     bool ok() const { return outcome == Done; }
 };
@@ -37,9 +44,10 @@ struct TemplateAddResult {
 // The template of the working database that holds `list`, of the same kind.
 std::shared_ptr<StoredList> templateListOf(const StoredList& list);
 
-// Reads the template unless it is in memory. True when an add may replace
-// it: read, absent or damaged (counted as empty). Otherwise false with
-// *outcome Cancelled (the read was cancelled) or Failed (*error says why).
+// Reads the template unless it is in memory. True when it is read or there
+// is none. Otherwise false with *outcome Cancelled (the read was cancelled),
+// Unreadable (stored but damaged: *error says what does not agree) or Failed
+// (*error says why).
 bool readTemplateList(StoredList& templ, const Progress& progress, TemplateAddResult::Outcome* outcome,
                        QString* error);
 
@@ -47,10 +55,17 @@ bool readTemplateList(StoredList& templ, const Progress& progress, TemplateAddRe
 // remaining bets of `list`, each bet once (first come first kept): numbered
 // 1..n, every bet remaining, no reason, no parameter value. One transaction:
 // on failure or cancel the template is as it was. A template that cannot be
-// read is left alone (the add fails); a damaged one counts as empty. A
-// template holding bets of another layout than the list's (other places) is
-// left alone too (Failed, shapeDiffers()): two bets of different layouts can
-// never be told apart once in one list. An empty template takes the list's.
-TemplateAddResult addBetsToTemplate(StoredList& list, const Progress& progress = {});
+// read is left alone: the add fails, or gives Unreadable for a damaged one,
+// which only an add with `replaceUnreadable` (the user agreed to lose it)
+// replaces by the list's bets. A template holding bets of another layout
+// than the list's (other places) is left alone too (Failed, shapeDiffers()):
+// two bets of different layouts can never be told apart once in one list.
+// An empty template takes the list's.
+TemplateAddResult addBetsToTemplate(StoredList& list, const Progress& progress = {}, bool replaceUnreadable = false);
+
+// The question before an Unreadable template is replaced: what is stored,
+// what goes, and that keeping it is the safe answer. For a Yes/No box whose
+// No (the default) keeps the template.
+QString replaceUnreadableTemplateQuestion(const TemplateAddResult& r);
 
 }  // namespace common::list

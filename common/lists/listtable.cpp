@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 
@@ -45,15 +47,31 @@ QString listName(const QString& name) {
 
 IdxRange pageRange(long long page) { return betlist::BetList::pageRange(page); }
 
-std::optional<long long> parsePage(const QString& text) {
+std::optional<long long> pageNumber(const QString& text, PageText how) {
     const QString s = text.trimmed();
-    if (s.isEmpty()) return std::nullopt;
-    for (QChar c : s)
-        if (!c.isDigit() || c.unicode() > '9') return std::nullopt;
+    double v = 0;
     bool ok = false;
-    const long long v = s.toLongLong(&ok);
-    return ok ? v : std::numeric_limits<long long>::max();
+    switch (how) {
+    case PageText::Digits:
+        if (s.isEmpty()) return std::nullopt;
+        for (QChar c : s)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+        v = s.toDouble(&ok);
+        break;
+    case PageText::Number: v = s.toDouble(&ok); break;
+    case PageText::LeadingNumber: {
+        static const QRegularExpression number(QStringLiteral("^([+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+))"));
+        const QRegularExpressionMatch m = number.match(s);
+        if (m.hasMatch()) v = m.captured(1).toDouble(&ok);
+        break;
+    }
+    }
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    const double far = double(FarPage);
+    return (long long)std::nearbyint(std::clamp(v - 1.0, -far, far)) + 1;  // the default rounding: a half to even
 }
+
+std::optional<long long> parsePage(const QString& text) { return pageNumber(text, PageText::Digits); }
 
 long long lastPage(long long maxIdx) { return maxIdx <= 0 ? 1 : (maxIdx - 1) / PageSize + 1; }
 
@@ -65,7 +83,7 @@ QString failureMessage(const QString& what, const QString& error, int errorNumbe
     QString detail = error;
     if (const qsizetype bracket = detail.indexOf(QStringLiteral(" [")); bracket >= 0 && detail.endsWith(QLatin1Char(']')))
         detail.truncate(bracket);
-    const QString retry = QStringLiteral("请再试一次;若仍不行,请关闭列表窗口后重新打开.");
+    const QString retry = QStringLiteral("请再试一次；若仍不行，请关闭列表窗口后重新打开。");
     if (errorNumber == 0 && sqliteCode == 0) return plat::withDetails(what + retry, detail);
     // A failure with a known cause says what to do; any other gets the retry.
     const QString cause = plat::describeDbFailure(errorNumber, sqliteCode, {});
@@ -97,7 +115,7 @@ StoredList::State StoredList::open(const Progress& progress) {
     if (state_ == State::Present) return state_;
     if (!db_) {
         state_ = State::Failed;
-        notice_ = failureMessage(QStringLiteral("保存的组合列表没有读出."), connectError_, connectErrorNumber_,
+        notice_ = failureMessage(QStringLiteral("保存的组合列表没有读出。"), connectError_, connectErrorNumber_,
                                           connectSqliteCode_);
         return state_;
     }
@@ -111,8 +129,17 @@ StoredList::State StoredList::open(const Progress& progress) {
     case betlist::Store::LoadResult::Damaged:
         list_.reset();
         state_ = State::Damaged;
+        damage_ = r.error;
+        storedBets_.reset();
+        try {
+            // What the user would lose should the list be replaced.
+            const QVariant n = db_->scalar(
+                QStringLiteral("SELECT bets FROM %1 WHERE name = ?1").arg(betlist::Store::metaTable()), {name_});
+            if (n.isValid() && !n.isNull()) storedBets_ = n.toLongLong();
+        } catch (const plat::DbError&) {
+        }
         notice_ = plat::withDetails(
-            QStringLiteral("保存的组合列表已经损坏,无法读出,现在按没有列表处理.请重新生成组合列表,数据库里的其他内容不受影响."),
+            QStringLiteral("保存的组合列表已经损坏，无法读出，现在按没有列表处理。请重新生成组合列表，数据库里的其他内容不受影响。"),
             r.error);
         return state_;
     case betlist::Store::LoadResult::Failed:
@@ -121,7 +148,7 @@ StoredList::State StoredList::open(const Progress& progress) {
             return state_;
         }
         state_ = State::Failed;
-        notice_ = failureMessage(QStringLiteral("保存的组合列表没有读出."), r.error, r.dbError, r.sqliteCode);
+        notice_ = failureMessage(QStringLiteral("保存的组合列表没有读出。"), r.error, r.dbError, r.sqliteCode);
         return state_;
     case betlist::Store::LoadResult::Absent:
         break;
@@ -143,7 +170,7 @@ StoredList::State StoredList::open(const Progress& progress) {
     }
     if (!m.ok()) {
         state_ = State::Failed;
-        notice_ = failureMessage(QStringLiteral("旧版本的组合列表没有转换过来,现在无法显示.请重新生成组合列表."),
+        notice_ = failureMessage(QStringLiteral("旧版本的组合列表没有转换过来，现在无法显示。请重新生成组合列表。"),
                                           m.error, m.dbError, m.sqliteCode);
         return state_;
     }

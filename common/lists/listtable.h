@@ -60,8 +60,17 @@ using Progress = betlist::Progress;
 // clamped, so any page number gives a valid (possibly empty) range.
 using IdxRange = betlist::BetList::IdxRange;
 IdxRange pageRange(long long page);
-// The page number typed in a box: digits only; empty or non-digit -> nullopt;
-// digits beyond 64 bits give the largest page (an empty one).
+// How a window reads the text of its page box: digits only (the list
+// windows' boxes take no other key), the whole text a number, or the number
+// the text begins with.
+enum class PageText { Digits, Number, LeadingNumber };
+// The page the text asks for: a number N read `how`, N - 1 rounded to a
+// whole number (a half to the even one), plus 1. nullopt when the text gives
+// no number (an empty text, letters). Pages beyond a million million either
+// way are that far page: every far page is empty alike.
+std::optional<long long> pageNumber(const QString& text, PageText how);
+constexpr long long FarPage = 1000000000000LL;
+// The page number typed in a list window's box: pageNumber(text, Digits).
 std::optional<long long> parsePage(const QString& text);
 // The page that holds bet number maxIdx; 1 for an empty list.
 long long lastPage(long long maxIdx);
@@ -105,6 +114,10 @@ public:
     // Why the last read failed, for the user: what failed, what to do and
     // the engine's words; handed out once.
     std::optional<QString> takeNotice();
+    // Damaged: what does not agree (the engine's words), and how many bets
+    // the stored list says it holds (nullopt when even that is unreadable).
+    const QString& damage() const { return damage_; }
+    std::optional<long long> storedBets() const { return storedBets_; }
 
     // The list; null when there is none.
     std::shared_ptr<betlist::BetList> get() const { return list_; }
@@ -155,6 +168,8 @@ private:
     std::shared_ptr<betlist::BetList> list_;
     State state_ = State::NotRead;
     std::optional<QString> notice_;
+    QString damage_;
+    std::optional<long long> storedBets_;
     betlist::CommandResult last_;
 };
 

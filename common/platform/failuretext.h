@@ -10,7 +10,7 @@ namespace plat {
 class DbError;
 struct FetchResult;
 
-// `text` followed by a blank line and "详细信息: " + detail (text alone when
+// `text` followed by a blank line and "详细信息：" + detail (text alone when
 // there is no detail).
 QString withDetails(const QString& text, const QString& detail);
 

@@ -1,5 +1,6 @@
 #include "common/shell/Frmpre.h"
 
+#include "common/base/teardown.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/password.h"
 #include "common/platform/prompter.h"
@@ -94,10 +95,10 @@ Frmpre::Frmpre(StartupProgram program, QWidget* parent)
     }
 }
 
-Frmpre::~Frmpre() = default;
+Frmpre::~Frmpre() { common::dropEventFilters(this); }
 
 void Frmpre::Form_Load() {
-    Label1[2]->setText(QStringLiteral("服务站点: ") + serviceSite(program_.program->listApp));
+    Label1[2]->setText(QStringLiteral("服务站点：") + serviceSite(program_.program->listApp));
     users_.load();
     intUsernum = users_.count();
     LstName->clear();

@@ -115,6 +115,7 @@ QString frmFind::currentName() const { return hasCurrent() ? nameAt(MSFlexGrid1-
 void frmFind::chooseRow(int row) {
     if (row < 0 || row >= model_->rowCount()) return;
     SelectedFilterName = nameAt(row);
+    SelectedRow = model_->keyAt(row);
     picked_ = true;
     accept();
 }

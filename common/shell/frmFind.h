@@ -33,6 +33,8 @@ public:
 
     // The name picked by a double click in this showing; empty until one is.
     QString SelectedFilterName;
+    // The row picked (its rowid): several rows may bear one name.
+    long long SelectedRow = -1;
     bool picked() const { return picked_; }
 
     // Picks the name in grid row `row` (0-based) and hides; a row that is

@@ -1,5 +1,7 @@
 #include "common/shell/frmXhfw.h"
 
+#include "common/base/teardown.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -11,6 +13,8 @@
 #include <limits>
 
 namespace common {
+
+frmXhfw::~frmXhfw() { common::dropEventFilters(this); }
 
 frmXhfw::frmXhfw(const QString& title, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmXhfw"));

@@ -20,6 +20,7 @@ class frmXhfw : public QDialog {
 public:
     // `title`: "frmXhfw" in zonepick, "检索设置" in digitpick.
     explicit frmXhfw(const QString& title, QWidget* parent = nullptr);
+    ~frmXhfw() override;
 
     // The first and last stored issue into the interval boxes (0: left empty).
     void setIssueRange(std::int64_t first, std::int64_t last);

@@ -1,6 +1,8 @@
 #include "common/shell/mdiframe.h"
 
 #include <QAction>
+#include <QChildEvent>
+#include <QEvent>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -9,12 +11,61 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace common {
 
 namespace {
 const char* const kMainChildProperty = "mainChild";
+
+// Keeps every child the area shows inside the area: the area places a new
+// child where it overlaps the others least, and a child of its own size
+// (the size its design gives it) then reaches past the area's right and
+// bottom edges, its controls out of sight. A child larger than the area is
+// made as large as the area.
+class ChildFitter : public QObject {
+public:
+    explicit ChildFitter(QMdiArea* area) : QObject(area), area_(area) { area->viewport()->installEventFilter(this); }
+
+    void fit(QMdiSubWindow* sub) const {
+        if (!area_->isVisible() || sub->isMaximized() || sub->isMinimized()) return;
+        const QSize room = area_->viewport()->size();
+        if (room.isEmpty()) return;
+        QRect g = sub->geometry();
+        g.setSize(g.size().boundedTo(room).expandedTo(sub->minimumSize()));
+        g.moveLeft(std::clamp(g.left(), 0, std::max(0, room.width() - g.width())));
+        g.moveTop(std::clamp(g.top(), 0, std::max(0, room.height() - g.height())));
+        if (g != sub->geometry()) sub->setGeometry(g);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == area_->viewport()) {
+            if (event->type() == QEvent::ChildPolished)
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
+                    sub->installEventFilter(this);
+            return false;
+        }
+        if (event->type() == QEvent::Show) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
+                fit(sub);
+                // The area may place the child once more as it shows.
+                QTimer::singleShot(0, sub, [self = QPointer<ChildFitter>(this), sub] {
+                    if (self) self->fit(sub);
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    QMdiArea* area_;
+};
+
 }  // namespace
 
 void addToolButtons(QToolBar* bar, QWidget* owner, const std::vector<ToolButtonDef>& defs,
@@ -56,6 +107,7 @@ QMdiArea* addFrameArea(QMainWindow* frame) {
     // maximised and normal with every list opened or closed.
     area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     frame->setCentralWidget(area);
+    new ChildFitter(area);
     // Ctrl+F4 closes the active child wherever the focus is inside the frame:
     // a child's own system menu sees the key only while its frame has the
     // focus, and not at all once it is maximised (its controls then sit in
@@ -117,5 +169,43 @@ void showFrameBarUnlessChildHasOne(QMenuBar* frameBar, QMdiSubWindow* active) {
         active && active->widget() && active->widget()->findChild<QMenuBar*>() != nullptr;
     frameBar->setVisible(!childHasMenu);
 }
+
+MdiFrame::MdiFrame(const QString& title, QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(title);
+    mdiArea = addFrameArea(this);
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &MdiFrame::updateMenuBar);
+    resize(1024, 720);
+}
+
+MdiFrame::~MdiFrame() {
+    // The area outlives this class's part of the object while children go.
+    disconnect(mdiArea, nullptr, this, nullptr);
+}
+
+QMdiSubWindow* MdiFrame::showChild(QWidget* child) { return common::showChild(mdiArea, child); }
+
+void MdiFrame::buildToolbar(const std::vector<ToolButtonDef>& defs) {
+    Toolbar2 = addFrameToolbar(this);
+    addToolButtons(
+        Toolbar2, this, defs, [this](const QString& key) { Toolbar2_ButtonClick(key); },
+        [this](const QString& key) { Toolbar2_ButtonMenuClick(key); }, buttons, buttonMenus);
+}
+
+bool MdiFrame::loadMain(const std::function<QWidget*()>& make, const std::function<bool()>& initialise) {
+    if (!mainChild_) {
+        mainChild_ = addMainChild(mdiArea, make());
+        if (!initialise()) return false;
+    }
+    showMain();
+    return true;
+}
+
+void MdiFrame::showMain() {
+    if (!mainChild_) return;
+    showMaximizedAtFront(mdiArea, mainChild_);
+    updateMenuBar(mainChild_);
+}
+
+void MdiFrame::updateMenuBar(QMdiSubWindow* active) { showFrameBarUnlessChildHasOne(menuBar(), active); }
 
 }  // namespace common

@@ -3,6 +3,7 @@
 // toolbar, one button a row with text under an icon and some with a
 // drop-down of entries beside the face, its children, and its own menu bar.
 
+#include <QMainWindow>
 #include <QString>
 #include <QStyle>
 
@@ -12,7 +13,6 @@
 #include <vector>
 
 class QAction;
-class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenuBar;
@@ -62,5 +62,44 @@ QMdiSubWindow* showChild(QMdiArea* area, QWidget* child);
 // Qt frames do not merge child menus: the frame's own bar stands in only
 // while the active child has no bar of its own.
 void showFrameBarUnlessChildHasOne(QMenuBar* frameBar, QMdiSubWindow* active);
+
+// The multiple-document frame of either program, MDIForm1: the program's
+// main window and its work windows are children of its area; it carries the
+// toolbar Toolbar2 and a menu bar of its own that shows only while the
+// active child has none. The program adds its menus, its buttons and what a
+// click on them runs, and makes its main window.
+class MdiFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    MdiFrame(const QString& title, QWidget* parent);
+    ~MdiFrame() override;
+
+    // Adds a work window as a child of the frame and shows it.
+    QMdiSubWindow* showChild(QWidget* child);
+
+    virtual void Toolbar2_ButtonClick(const QString& key) = 0;
+    virtual void Toolbar2_ButtonMenuClick(const QString& key) = 0;
+
+    QMdiArea* mdiArea = nullptr;
+    QToolBar* Toolbar2 = nullptr;
+    // Buttons and drop-down entries by key.
+    std::map<QString, QToolButton*> buttons;
+    std::map<QString, QAction*> buttonMenus;
+
+protected:
+    // Adds Toolbar2 with `defs`; a click runs the handlers above.
+    void buildToolbar(const std::vector<ToolButtonDef>& defs);
+    // Shows the main window as a maximised child at the front. The first call
+    // makes it (`make`) and then initialises it; false when that failed
+    // (already told to the user).
+    bool loadMain(const std::function<QWidget*()>& make, const std::function<bool()>& initialise);
+    // Brings the main window, once made, to the front.
+    void showMain();
+
+private:
+    void updateMenuBar(QMdiSubWindow* active);
+
+    QMdiSubWindow* mainChild_ = nullptr;
+};
 
 }  // namespace common

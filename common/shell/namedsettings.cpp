@@ -33,11 +33,11 @@ std::optional<QString> askSettingsName(plat::Database* db) {
     return name;
 }
 
-std::optional<QString> pickSettingsName(const QString& path, QWidget* parent) {
+std::optional<PickedSettings> pickSettings(const QString& path, QWidget* parent) {
     frmFind picker(path, parent);
     picker.exec();
     if (!picker.picked() || picker.SelectedFilterName.isEmpty()) return std::nullopt;
-    return picker.SelectedFilterName;
+    return PickedSettings{picker.SelectedFilterName, picker.SelectedRow};
 }
 
 void tellSettingsNotSaved(const plat::DbError& e) {

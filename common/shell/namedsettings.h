@@ -30,10 +30,15 @@ QString freeSettingsName(const QString& base, const std::function<bool(const QSt
 // answer, which save nothing.
 std::optional<QString> askSettingsName(plat::Database* db = nullptr);
 
-// The name picked in frmFind from the saved settings of the working database
-// at `path`; none when the picker is closed without a pick (whatever an
-// earlier recall picked) or the name is empty.
-std::optional<QString> pickSettingsName(const QString& path, QWidget* parent);
+// The settings picked in frmFind from those saved in the working database
+// at `path`: the name and the row of the line picked, which is the one to
+// recall when several bear that name. None when the picker is closed without
+// a pick (whatever an earlier recall picked) or the name is empty.
+struct PickedSettings {
+    QString name;
+    long long row = -1;  // rowid in Canshu
+};
+std::optional<PickedSettings> pickSettings(const QString& path, QWidget* parent);
 
 void tellSettingsNotSaved(const plat::DbError& e);
 void tellSettingsNotLoaded(const plat::DbError& e);

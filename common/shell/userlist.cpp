@@ -106,8 +106,8 @@ bool isFileEntry(const QFileInfo& fi) { return fi.isSymLink() || (fi.exists() &&
 
 QString userNameProblem(const QString& name) {
     const QString rules = QStringLiteral(
-        "用户名将用作文件夹名: 不能为空, 不能是\".\"或\"..\", 首尾不能是空格或点, "
-        "不能含有 / \\ < > : \" | ? * 或控制字符, 长度不能超过%1个字。")
+        "用户名将用作文件夹名：不能为空，不能是\".\"或\"..\"，首尾不能是空格或点，"
+        "不能含有 / \\ < > : \" | ? * 或控制字符，长度不能超过%1个字。")
                               .arg(MaxUserNameLength);
     if (name.isEmpty() || name == u"." || name == u"..") return rules;
     if (!name.isValidUtf16() || name.size() > MaxUserNameLength) return rules;
@@ -448,7 +448,7 @@ CarryResult carryUserData(const UserProgram& program, const QString& appFolder,
 }
 
 QString fullListMessage() {
-    return QStringLiteral("用户数不能超过%1个,请先删除不用的用户名.").arg(MaxUsers);
+    return QStringLiteral("用户数不能超过%1个，请先删除不用的用户名。").arg(MaxUsers);
 }
 
 std::optional<QString> askUserName(const UserRegistry& users, const UserProgram& program,

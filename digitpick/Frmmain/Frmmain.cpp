@@ -2,6 +2,7 @@
 
 #include "common/base/childwindows.h"
 #include "common/base/gridcorner.h"
+#include "common/base/teardown.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/gridmodel.h"
 #include "common/platform/prompter.h"
@@ -58,6 +59,8 @@ Frmmain::Frmmain(QWidget* parent) : QWidget(parent) {
 }
 
 Frmmain::~Frmmain() {
+    // The history keys and the boxes' hooks read the window's members.
+    common::dropEventFilters(this);
     if (mainWindow() == this) setMainWindow(nullptr);
     setWindowOpener(ChildWindow::frmSltnum, {});
     // The grid reads the history in memory; it goes before the databases.
@@ -357,8 +360,8 @@ void Frmmain::CmdHtyals_Click() {
 void Frmmain::mnuShape_Click() {
     State& s = state();
     if (s.history.DrawCount > 0) {
-        plat::prompter().message(QStringLiteral("已经有历史号码,不能再修改彩票类型:历史号码的各项参数是按现在的彩票类型计算的.\n"
-                                                "如果要改用别的彩票类型,请新建一个用户."),
+        plat::prompter().message(QStringLiteral("已经有历史号码，不能再修改彩票类型：历史号码的各项参数是按现在的彩票类型计算的。\n"
+                                                "如果要改用别的彩票类型，请新建一个用户。"),
                                  plat::mb::OKOnly | plat::mb::Information, QStringLiteral("彩票类型设置"));
         return;
     }

@@ -3,8 +3,7 @@
 // on the left, the selection board of positions by digits on the right, and
 // the menus. Its initialisation opens the user's databases and loads the
 // history; its load reads the user's options and game shape and shows them.
-// Later parts of the program add behaviour to the controls laid out here;
-// until then their commands tell the user they are not available yet.
+// The windows its commands open are registered by the frame.
 
 #include "digitpick/history/opendb.h"
 

@@ -244,7 +244,7 @@ void Frmmain::mnuDelast_Click() { CmdDellst_Click(); }
 
 void Frmmain::meuCln_Click() {
     if (historyBusy()) return;
-    const int answer = plat::prompter().message(QStringLiteral("确实要清空本用户的全部历史号码吗?"),
+    const int answer = plat::prompter().message(QStringLiteral("确实要清空本用户的全部历史号码吗？"),
                                                 plat::mb::OKCancel | plat::mb::Question, QStringLiteral("清空确认"));
     if (answer != plat::mb::Cancel) Clear();
 }

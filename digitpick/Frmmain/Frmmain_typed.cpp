@@ -49,6 +49,10 @@ void Frmmain::MaskEdBox1_Change(int index) {
         plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("输入错误"));
         if (e.focusBox > 0) box(e.focusBox)->setFocus();
         return;
+    case TypedEntry::Result::Failed:
+        // Not the user's entry: the database did not take it. The boxes keep it.
+        plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
+        return;
     case TypedEntry::Result::Stored:
         break;
     }

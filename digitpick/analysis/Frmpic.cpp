@@ -1,5 +1,6 @@
 #include "digitpick/analysis/Frmpic.h"
 
+#include "common/base/teardown.h"
 #include "common/base/waitcursor.h"
 #include "common/history/historyprompts.h"
 #include "common/platform/cellgrid.h"
@@ -87,7 +88,11 @@ Frmpic::Frmpic(shell::Frmmain* form, QWidget* parent) : QWidget(parent), form_(f
     buildMenus();
 }
 
-Frmpic::~Frmpic() = default;
+Frmpic::~Frmpic() {
+    common::dropEventFilters(this);
+    // The board's cells are read from board_, which goes before the view.
+    if (model) model->setGrid(1, 1, {});
+}
 
 void Frmpic::buildBars(QWidget* panel) {
     auto* grid = new QGridLayout(panel);
@@ -188,12 +193,14 @@ void Frmpic::buildMenus() {
 
 void Frmpic::showGameShape() {
     const int positions = state().shape.PositionCount;
-    // Items of positions the game lacks are not offered.
+    // Neither the bars nor the items of positions the game lacks are offered.
     for (int p = 1; p <= cap::MaxPositions; ++p) {
         const bool on = p <= positions;
         for (const QString& name : {QStringLiteral("mnuZswei%1").arg(p), QStringLiteral("mnuTjwei%1").arg(p),
                                     QStringLiteral("Gao%1").arg(p), QStringLiteral("Di%1").arg(p)})
             if (QAction* a = items[name]) a->setVisible(on);
+        Label8[static_cast<std::size_t>(p - 1)]->setVisible(on);
+        for (int d = 0; d <= 9; ++d) Picture[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)]->setVisible(on);
         for (int d = 0; d <= 9; ++d) {
             common::BarLabel* l = Label[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
             l->setEnabled(on && picking::usable(state().shape, p, d));
@@ -231,7 +238,7 @@ void Frmpic::Form_Load() {
     for (int p = 1; p <= cap::MaxPositions; ++p)
         for (int d = 0; d <= 9; ++d)
             Label[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)]->setText(
-                plat::numberText(p <= positions ? s.figures.DigitProbability(p, d) : 0.0));
+                probabilityText(p <= positions ? s.figures.DigitProbability(p, d) : 0.0));
 
     model->setGrid(board_.rows(), board_.cols(), [this](int r, int c) { return board_.cell(r, c); });
     sizeColumns();
@@ -371,11 +378,18 @@ void Frmpic::lookUpIssue() {
 }
 
 void Frmpic::frequencyPick(int position, bool high) {
-    shell::Frmmain* f = form_.data();
-    if (!f || position > state().shape.PositionCount) return;
-    const QByteArray name = position == 0 ? QByteArray(high ? "Gaoge_Click" : "Dige_Click")
-                                          : QByteArray(high ? "Gao" : "Di") + QByteArray::number(position) + "_Click";
-    QMetaObject::invokeMethod(f, name.constData(), Qt::DirectConnection);
+    using Pick = void (shell::Frmmain::*)();
+    using shell::Frmmain;
+    // By position, 0 for every position.
+    static constexpr Pick highs[] = {&Frmmain::Gaoge_Click, &Frmmain::Gao1_Click, &Frmmain::Gao2_Click,
+                                     &Frmmain::Gao3_Click,  &Frmmain::Gao4_Click, &Frmmain::Gao5_Click,
+                                     &Frmmain::Gao6_Click,  &Frmmain::Gao7_Click};
+    static constexpr Pick lows[] = {&Frmmain::Dige_Click, &Frmmain::Di1_Click, &Frmmain::Di2_Click,
+                                    &Frmmain::Di3_Click,  &Frmmain::Di4_Click, &Frmmain::Di5_Click,
+                                    &Frmmain::Di6_Click,  &Frmmain::Di7_Click};
+    Frmmain* f = form_.data();
+    if (!f || position < 0 || position > cap::MaxPositions || position > state().shape.PositionCount) return;
+    (f->*(high ? highs : lows)[position])();
     Xuanzhe();
     FormPL();
 }

@@ -23,6 +23,8 @@ int columnToBoardIndex(int c) { return columnDigit(c).valid() ? c - c / 11 : 0; 
 
 common::BarScale boardBarScale() { return {1.0, 8.0, 4.0}; }
 
+QString probabilityText(double percent) { return QString::number(percent, 'f', 2); }
+
 int BoardFigures::digitAt(int r, int p) const {
     if (r < 1 || r > draws || p < 1 || p > cap::MaxPositions) return -1;
     return digits[static_cast<std::size_t>((r - 1) * cap::MaxPositions + p - 1)];
@@ -43,7 +45,7 @@ plat::GridCell BoardFigures::cell(int row, int col) const {
     const auto k = static_cast<std::size_t>(boardIndex(p, d));
     if (row == 0) return {QString::number(10 * p + d), {}, {}};
     if (row <= draws) {
-        if (digitAt(row, p) == d) return {QString::number(d), {}, kHitGreen};
+        if (digitAt(row, p) == d) return {QString::number(d), kHitText, kHitGreen};
         return {};
     }
     if (row == omissionRow()) return {omission[k] >= 0 ? QString::number(omission[k]) : QString(), {}, {}};

@@ -58,6 +58,13 @@ inline const QColor kBarPicked{255, 0, 0};
 inline const QColor kBarUnpicked{0, 255, 0};
 inline const QColor kSeparatorBlue{0, 0, 255};
 inline const QColor kHitGreen{0, 255, 0};
+// The digit of a hit cell: black, which reads on the green (the grid's own
+// text colour, the highlight's, does not).
+inline const QColor kHitText{0, 0, 0};
+
+// A probability label's text: the percentage with two decimals, which fits
+// the bar box ("9.94").
+QString probabilityText(double percent);
 
 // Per board index (1..70; 0 unused) a figure; -1 where none is known.
 using BoardRow = std::array<int, kBoardIndexes + 1>;

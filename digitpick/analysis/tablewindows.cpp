@@ -1,6 +1,7 @@
 #include "digitpick/analysis/tablewindows.h"
 
 #include "common/base/gridcorner.h"
+#include "common/base/teardown.h"
 #include "common/platform/cellgrid.h"
 #include "digitpick/state/loaders.h"
 #include "digitpick/state/state.h"
@@ -41,6 +42,12 @@ FrmGs::FrmGs(QWidget* parent) : QWidget(parent) {
     plat::showCellGrid(MSFlexGrid1, model);
     layout->addWidget(MSFlexGrid1);
     resize(11880 / 15, 7560 / 15);
+}
+
+FrmGs::~FrmGs() {
+    common::dropEventFilters(this);
+    // The cells are read from grid_, which goes before the view.
+    if (model) model->setGrid(1, 1, {});
 }
 
 void FrmGs::Form_Load() {

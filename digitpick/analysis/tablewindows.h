@@ -38,6 +38,7 @@ class FrmGs : public QWidget {
     Q_OBJECT
 public:
     explicit FrmGs(QWidget* parent = nullptr);
+    ~FrmGs() override;
     void Form_Load();
     const FollowGrid& table() const { return grid_; }
 

@@ -15,7 +15,9 @@ std::optional<int> countAnswer(const QString& answer, int low, int high) {
 
 std::optional<int> entryAnswer(const QString& answer) {
     if (!plat::isNumeric(answer)) return std::nullopt;
-    return plat::toInt16(plat::leadingNumber(answer.trimmed())).value_or(0);
+    const double v = plat::leadingNumber(answer.trimmed());
+    if (!(v >= EntryLow && v <= EntryHigh) || v != std::floor(v)) return std::nullopt;
+    return int(v);
 }
 
 betlist::CommandResult runNumberFilter(common::list::StoredList& list, betlist::NumberKind kind, bool orderBound,

@@ -38,14 +38,15 @@ const QStringList& integratedStepColumnNames() {
     return names;
 }
 
-QVariantMap settingsColumns(const FilterSettings& s) {
+namespace {
+
+QVariantMap panelColumns(const FilterSettings& s, bool lists, bool bounds) {
     QVariantMap m;
     m.insert(QStringLiteral("opt36"), s.mostProbable ? 1 : 0);
     for (const DigitParamInfo& p : digitParams()) {
         const size_t k = size_t(p.member);
-        if (s.mostProbable) {
-            m.insert(key(p.listKey), cf::textValue(s.list[k]));
-        } else {
+        if (lists) m.insert(key(p.listKey), cf::textValue(s.list[k]));
+        if (bounds) {
             m.insert(key(p.lowKey), cf::textValue(s.low[k]));
             m.insert(key(p.highKey), cf::textValue(s.high[k]));
         }
@@ -53,8 +54,12 @@ QVariantMap settingsColumns(const FilterSettings& s) {
     return m;
 }
 
+}  // namespace
+
+QVariantMap settingsColumns(const FilterSettings& s) { return panelColumns(s, true, true); }
+
 QVariantMap integratedStepColumns(const FilterSettings& s) {
-    QVariantMap m = settingsColumns(s);
+    QVariantMap m = panelColumns(s, s.mostProbable, !s.mostProbable);
     for (int k = 0; k < DigitParamCount; ++k) m.insert(tickColumn(k), s.ticks[size_t(k)]);
     m.insert(QStringLiteral("ljh"), s.andLogic ? 1 : 0);
     m.insert(QStringLiteral("baoliu"), s.keep ? 1 : 0);

@@ -7,10 +7,12 @@
 // listKey), beside opt36, chk0..chk28, ljh and baoliu. The count boxes (N)
 // are kept in neither.
 //
-// Only one group of a row is written and read back: the value lists when
-// the mode is most-probable, the bound pairs otherwise; the other group's
-// boxes keep what they hold. A column that is absent or NULL leaves its
-// field as it is, so named settings (which have no ticks) never touch them.
+// Named settings write both groups, the value lists and the bound pairs;
+// a recorded step writes the group of its mode only: the value lists when
+// the mode is most-probable, the bound pairs otherwise. Reading takes that
+// one group back; the other group's boxes keep what they hold. A column that
+// is absent or NULL leaves its field as it is, so named settings (which have
+// no ticks) never touch them.
 
 #include "digitpick/filters/paramtable.h"
 
@@ -45,12 +47,12 @@ QString tickColumn(int k);
 // Every column name a kind-0 step may write, a fixed list.
 const QStringList& integratedStepColumnNames();
 
-// The columns of named settings: opt36, then the value lists or the bound
-// pairs by the mode (names as in the table; those that begin with a digit
-// are quoted by the writer).
+// The columns of named settings: opt36, every value list and every bound
+// pair, 88 beside the name (names as in the table; those that begin with a
+// digit are quoted by the writer).
 QVariantMap settingsColumns(const FilterSettings& s);
-// The columns of a recorded integrated step: settingsColumns plus
-// chk0..chk28, ljh and baoliu.
+// The columns of a recorded integrated step: opt36, the value lists or the
+// bound pairs by the mode, chk0..chk28, ljh and baoliu.
 QVariantMap integratedStepColumns(const FilterSettings& s);
 
 // `base` with what the row holds (names compared without case): opt36 first,

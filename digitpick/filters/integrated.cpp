@@ -331,10 +331,7 @@ betlist::CommandResult runDigitIntegratedFilter(betlist::BetList& list, const Fi
                                std::uint8_t* counts) { tests->count(bets, n, excluded, counts, table.get()); };
     }
     std::shared_ptr<const betlist::ValueSource> values;
-    if (const auto shown = shownMember(s)) {
-        registerDigitParamValues();
-        values = std::make_shared<DigitParamValues>(*shown, ctx);
-    }
+    if (const auto shown = shownMember(s)) values = std::make_shared<DigitParamValues>(*shown, ctx);
     return cf::runIntegratedOnePass(list, s.keep, s.andLogic, 0, count, values, progress);
 }
 

@@ -6,7 +6,6 @@
 #include <QDataStream>
 #include <QIODevice>
 
-#include <mutex>
 
 namespace digitpick::filters {
 
@@ -29,18 +28,24 @@ std::optional<QString> refusal(const DigitParamRun& run) {
     const DigitParamInfo& info = digitParam(run.member);
     const QString caption = QString::fromUtf8(info.caption);
     if (isPosition(run.member) && positionOf(run.member) > run.ctx.positions)
-        return QStringLiteral("这个游戏只有%1位,没有“%2”可以过滤.").arg(run.ctx.positions).arg(caption);
+        return QStringLiteral("这个游戏只有%1位，没有“%2”可以过滤。").arg(run.ctx.positions).arg(caption);
     if (usesLastDraw(run.member) && !run.ctx.last)
-        return QStringLiteral("还没有历史号码,“%1”没有上期号码可以比较.请先录入或导入历史号码.").arg(caption);
-    if (!run.mostProbable && (!cf::boundNumber(run.low) || !cf::boundNumber(run.high)))
-        return QStringLiteral("“%1”的上下限要填数字,现在“%2”到“%3”不是数字.没有过滤.").arg(caption, run.low, run.high);
+        return QStringLiteral("还没有历史号码，“%1”没有上期号码可以比较。请先录入或导入历史号码。").arg(caption);
+    if (run.mostProbable) {
+        if (const auto entries = cf::readValueList(run.list, isPosition(run.member)); !entries.ok())
+            return cf::valueListRefusal(caption, entries.bad);
+        return std::nullopt;
+    }
+    if (auto why = cf::boundRefusal(caption, QStringLiteral("下限"), run.low)) return why;
+    if (auto why = cf::boundRefusal(caption, QStringLiteral("上限"), run.high)) return why;
     return std::nullopt;
 }
 
 common::filters::ValueTest valueTestOf(const DigitParamRun& run) {
     if (run.mostProbable) {
         const auto [min, max] = valueRange(run.member, run.ctx);
-        return cf::listTest(run.keep, cf::listedNumbers(run.list), min, max);
+        // A position holds one digit: an entry of several digits lists each of them.
+        return cf::listTest(run.keep, cf::readValueList(run.list, isPosition(run.member)).numbers, min, max);
     }
     return cf::boundsTest(run.keep, cf::boundNumber(run.low).value_or(0), cf::boundNumber(run.high).value_or(0));
 }
@@ -80,7 +85,6 @@ betlist::CommandResult runDigitParamFilter(betlist::BetList& list, const DigitPa
         r.error = *why;
         return r;
     }
-    registerDigitParamValues();
     return cf::runAsCommand(list, [&](betlist::Edit& e) { return applyDigitParam(e, run, false, progress); },
                             progress);
 }
@@ -134,11 +138,6 @@ std::shared_ptr<const betlist::ValueSource> DigitParamValues::load(const QByteAr
         }
     if (s.status() != QDataStream::Ok) return nullptr;
     return std::make_shared<DigitParamValues>(DigitParam(member), c);
-}
-
-void registerDigitParamValues() {
-    static std::once_flag once;
-    std::call_once(once, [] { betlist::registerValueSource(QStringLiteral("digitparam"), &DigitParamValues::load); });
 }
 
 }  // namespace digitpick::filters

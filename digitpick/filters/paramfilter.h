@@ -10,9 +10,12 @@
 //   afterwards (the position members show none);
 // - CountMisses (the integrated filter): every remaining bet that fails gets
 //   a miss, nothing excluded.
-// Before anything runs, what the user typed is checked: a bound that is no
-// number, a position the game does not have, or a comparison with the latest
-// draw without any draw is refused with a message and changes nothing.
+// Before anything runs, what the user typed is checked: an empty bound or
+// one that is no number (blanks in it are skipped), a value list with an
+// entry that is no whole number, a position the game does not have, or a
+// comparison with the latest draw without any draw is refused with a message
+// and changes nothing. A position's value list reads an entry of several
+// digits as each of those digits; the other members match whole entries.
 
 #include "common/betlist/betlist.h"
 #include "common/filters/paramfilter.h"
@@ -75,8 +78,5 @@ private:
     DigitParam member_;
     DigitParamContext ctx_;
 };
-
-// Lets a stored list whose last parameter came from here be read back.
-void registerDigitParamValues();
 
 }  // namespace digitpick::filters

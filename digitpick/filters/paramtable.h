@@ -1,12 +1,12 @@
 #pragma once
-// The 29 parameter filters of the digit list windows as one table: each
-// member's option button, box array, tick box, period box, history column,
-// settings keys and grid header, and its value of a bet. A member's value is
+// The value of a bet of each of the 29 parameter filters of the digit list
+// windows, whose rows the table of state/paramrows.h gives. A member's value is
 // the function the history stores in its column (history/params.h), the bet
 // taken as the next draw: so bounds read from the history test the same
 // quantity the filter computes.
 
 #include "common/betlist/shape.h"
+#include "digitpick/state/paramrows.h"
 #include "digitpick/history/params.h"
 
 #include <QString>
@@ -19,67 +19,16 @@
 
 namespace digitpick::filters {
 
-// Numbered as the member's tick box (Check1 index).
-enum class DigitParam : int {
-    Sum = 0,
-    BigCount = 1,
-    OddCount = 2,
-    SameNeighbourCount = 3,
-    ConsecutiveCount = 4,
-    ReverseConsecutiveCount = 5,
-    Position1 = 6,  // .. Position7 = 12
-    OddSum = 13,
-    EvenSum = 14,
-    BigSum = 15,
-    SmallSum = 16,
-    OmissionSum = 17,
-    Mod3Count0 = 18,
-    Mod3Count1 = 19,
-    Mod3Count2 = 20,
-    DistinctDigitCount = 21,
-    AcValue = 22,
-    RepeatCount = 23,
-    SameDigitCount = 24,
-    Span = 25,
-    ParityAsLast = 26,
-    BigSmallAsLast = 27,
-    RiseFallAsLast = 28,
-};
-constexpr int DigitParamCount = 29;
-
-inline bool isPosition(DigitParam m) { return int(m) >= 6 && int(m) <= 12; }
-// 1..7 for the position members, 0 for the others.
-inline int positionOf(DigitParam m) { return isPosition(m) ? int(m) - 5 : 0; }
-// The members that compare a bet with the latest draw.
-inline bool usesLastDraw(DigitParam m) {
-    return m == DigitParam::RepeatCount || m == DigitParam::ParityAsLast || m == DigitParam::BigSmallAsLast ||
-           m == DigitParam::RiseFallAsLast;
-}
-
-struct DigitParamInfo {
-    DigitParam member;
-    const char* routine;  // "FilterSum"
-    const char* option;   // "OptSh", or the array "OptW" with optionIndex
-    int optionIndex;      // -1: not an array
-    const char* caption;  // the option button's caption
-    const char* header;   // over the parameter column after a run; null: no column (positions)
-    const char* boxes;    // its box array, "txtSh"
-    int lower, upper, count, list;  // indexes into it
-    int check;            // Check1 index
-    int combo;            // Combo1 index
-    const char* column;   // history column of fig
-    const char* lowKey;   // settings keys of boxes lower, upper and list
-    const char* highKey;
-    const char* listKey;
-};
-
-const std::array<DigitParamInfo, DigitParamCount>& digitParams();
-const DigitParamInfo& digitParam(DigitParam m);
-// The rows a period chooser fills: every row for the chooser of all rows
-// (AllRowsChooser), else the one row whose chooser it is; none for an index
-// out of range.
-constexpr int AllRowsChooser = 20;
-std::vector<DigitParam> rowsOfChooser(int chooser);
+using digitpick::AllRowsChooser;
+using digitpick::DigitParam;
+using digitpick::DigitParamCount;
+using digitpick::DigitParamInfo;
+using digitpick::digitParam;
+using digitpick::digitParams;
+using digitpick::isPosition;
+using digitpick::positionOf;
+using digitpick::rowsOfChooser;
+using digitpick::usesLastDraw;
 
 // What the values are computed against when a filter runs.
 struct DigitParamContext {

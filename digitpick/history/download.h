@@ -24,7 +24,9 @@
 // - The game chosen for database downloads is remembered in the user's
 //   settings (Initial/SelectHst, Initial/Selectint) as soon as it is chosen.
 
+#include "common/history/downloads.h"
 #include "common/history/fetchmonitor.h"
+#include "common/history/historygame.h"
 #include "common/platform/web.h"
 #include "digitpick/history/import.h"
 #include "digitpick/state/state.h"
@@ -72,6 +74,8 @@ struct HistoryDbCheck {
     std::vector<TextDraw> draws;  // in stored order (Idx); line: the row's place in that order, from 1
     std::int32_t firstIssue = 0, lastIssue = 0;  // of the first and the last stored row
 };
+// What a digit history database holds, for a downloaded one's check.
+common::HistoryLayout historyLayout(int positions);
 // Reads the draws of a downloaded history database (see the invariants).
 HistoryDbCheck readDownloadedHistory(const QString& path, int positions);
 
@@ -87,12 +91,10 @@ Status buildHistoryDatabase(const QString& path, const GameShape& shape, std::ve
 // was refused).
 Status installHistoryDatabase(State& s, const QString& builtPath, const std::function<void()>& releaseHistory);
 
-struct GameChoice {
-    QString name;
-    int index = 0;  // position in the download list, from 0
-};
+// A game of the download list and its position in it, from 0.
+using GameChoice = common::ListChoice;
 // Shows the download list; nullopt when it was closed without a choice.
-using GameChooser = std::function<std::optional<GameChoice>()>;
+using GameChooser = common::ListChooser;
 
 // "历史号码文本下载更新": confirmation, the game, the fetch, then the offer to
 // read the downloaded text in (importHistoryFile).
@@ -101,10 +103,12 @@ ImportOutcome runTextDownload(State& s, plat::Database& historyDb, plat::Databas
                               int timeoutMs = kTextDownloadTimeoutMs, common::FetchMonitor* monitor = nullptr,
                               const AfterStore& afterStore = {});
 
-// "历史号码网上在线更新": confirmation, the remembered or chosen game, the
-// fetch (with its fallback), the check, the range question, the new history
-// database built and installed. True when the history database was replaced
-// or closed for the swap: the caller then initialises the window again.
+// "历史号码网上在线更新" (common/history/downloadcommands.h): confirmation,
+// the remembered or chosen game, the fetch (with its fallback), the check,
+// the range question, the new history database built and installed. True
+// when the history database was replaced or closed for the swap: the caller
+// then initialises the window again. Declined at the range question, the
+// download stays in the user's folder "download".
 bool runDatabaseDownload(State& s, const GameChooser& choose, const std::function<void()>& releaseHistory,
                          const QUrl& site = {}, int timeoutMs = kDatabaseDownloadTimeoutMs,
                          common::FetchMonitor* monitor = nullptr);

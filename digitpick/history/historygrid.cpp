@@ -57,14 +57,14 @@ Status commitCellEdit(State& s, plat::Database& history, plat::Database* working
                       const QString& text) {
     DrawHistory& h = s.history;
     if (row < 1 || row > h.DrawCount || column < 1 || column > s.shape.PositionCount + 1)
-        return Status::refused(QStringLiteral("没有这一期的历史号码."));
+        return Status::refused(QStringLiteral("没有这一期的历史号码。"));
 
     if (column == 1) {
         std::vector<std::int32_t> issues(static_cast<std::size_t>(h.DrawCount));
         for (int r = 1; r <= h.DrawCount; ++r) issues[static_cast<std::size_t>(r - 1)] = h.HistoryDraws(r, 0);
         const auto changes = common::renumberIssues(issues, row, text);
         if (!changes) return Status::refused(QString::fromUtf8(common::kIssueEditText));
-        const Status st = transacted(s, history, QStringLiteral("期号没有保存,原有历史号码保持不变."), [&] {
+        const Status st = transacted(s, history, QStringLiteral("期号没有保存，原有历史号码保持不变。"), [&] {
             const auto rowids = history.rows(QStringLiteral("SELECT rowid FROM [fig] ORDER BY [idx], rowid"));
             const auto ylqs = history.rows(QStringLiteral("SELECT rowid FROM [Ylqs] ORDER BY rowid"));
             if (static_cast<int>(rowids.size()) < h.DrawCount)
@@ -94,7 +94,7 @@ Status commitCellEdit(State& s, plat::Database& history, plat::Database* working
     }
     const int p = column - 1;
     if (check.value == h.HistoryDraws(row, p)) return Status::success();
-    const Status st = transacted(s, history, QStringLiteral("历史号码没有保存,原有历史号码保持不变."), [&] {
+    const Status st = transacted(s, history, QStringLiteral("历史号码没有保存，原有历史号码保持不变。"), [&] {
         h.HistoryDraws(row, p) = check.value;
         // The draw's parameters, the next draw's comparisons, the later
         // omission figures and the probabilities follow the stored digits.
@@ -108,7 +108,7 @@ Status deleteLastDraw(State& s, plat::Database& history, plat::Database* working
     DrawHistory& h = s.history;
     const int r = h.DrawCount;
     if (r <= 0) return Status::success();
-    const Status st = transacted(s, history, QStringLiteral("删除最后一期历史号码失败,历史号码没有改动."), [&] {
+    const Status st = transacted(s, history, QStringLiteral("删除最后一期历史号码失败，历史号码没有改动。"), [&] {
         // The last draw is the row the loader reads last.
         if (history.execute(QStringLiteral("DELETE FROM [fig] WHERE rowid = "
                                            "(SELECT rowid FROM [fig] ORDER BY [idx] DESC, rowid DESC LIMIT 1)")) != 1)
@@ -126,7 +126,7 @@ Status deleteLastDraw(State& s, plat::Database& history, plat::Database* working
 }
 
 Status clearHistory(State& s, plat::Database& history, plat::Database* working) {
-    const Status st = transacted(s, history, QStringLiteral("清空历史号码失败,历史号码没有改动."), [&] {
+    const Status st = transacted(s, history, QStringLiteral("清空历史号码失败，历史号码没有改动。"), [&] {
         history.execute(QStringLiteral("DELETE FROM [fig]"));
         history.execute(QStringLiteral("DELETE FROM [Ylqs]"));
         history.execute(QStringLiteral("UPDATE [Gailv] SET [Gailv1]=0,[Gailv2]=0,[Gailv3]=0,[Gailv4]=0,[Gailv5]=0,"

@@ -26,6 +26,8 @@
 //   history.
 
 #include "common/history/fetchmonitor.h"
+#include "common/history/historygame.h"
+#include "common/history/importcommand.h"
 #include "digitpick/history/historytext.h"
 #include "digitpick/state/state.h"
 
@@ -49,32 +51,12 @@ struct TextDraw {
     bool operator==(const TextDraw& o) const { return issue == o.issue && digits == o.digits; }
 };
 
-enum class TextFailure {
-    None,
-    Unreadable,     // the file could not be opened or read
-    RepeatedIssue,  // two lines of one issue with different digits
-};
+// Unreadable (the file could not be opened or read) or RepeatedIssue (two
+// lines of one issue with different digits).
+using common::TextFailure;
 
-struct TextReadResult {
-    TextFailure failure = TextFailure::None;
-    int failedLine = 0;            // 1-based line where it failed, with its text
-    QString failedText;
-    int otherLine = 0;             // RepeatedIssue: the earlier line of that issue
-    QString otherText;
-    std::int32_t repeatedIssue = 0;
-
-    std::vector<TextDraw> draws;   // accepted draws, ascending issue
-    int badLines = 0;              // lines passed over for their digits
-    int firstBadLine = 0;          // the first of them, with its text and fault
-    QString firstBadText;
-    LineFault firstBadFault = LineFault::None;
-    int olderLines = 0;            // append: at or below the last stored issue
-    int mergedLines = 0;           // same issue and digits as an earlier line: taken once
-    int alreadyStored = 0;         // append without issues: leading draws equal to the last stored ones
-    int droppedOldest = 0;         // whole text over the limit: older draws left out
-    bool reordered = false;        // the text was not in ascending issue order
-    bool numbered = false;         // the text holds no issue: the draws were numbered
-    bool ok() const { return failure == TextFailure::None; }
+struct TextReadResult : common::TextReadOf<TextDraw> {
+    LineFault firstBadFault = LineFault::None;  // what is wrong with the first line passed over
 };
 
 // The whole text; blank lines are passed over. A text without any issue is
@@ -94,9 +76,6 @@ TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, 
 // draws asks it before anything is stored.
 QString shapeBreach(const GameShape& shape, const std::vector<TextDraw>& draws, const QString& place);
 
-// Keeps the newest `limit` draws of `r`, counting the others in droppedOldest.
-void keepNewest(TextReadResult& r, int limit);
-
 // Replaces the stored history (fig, Ylqs, Gailv, the in-memory history and
 // figures) by `draws`; refused when there are none or more than 4096.
 Status replaceHistory(State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws);
@@ -106,10 +85,6 @@ Status appendHistory(State& s, plat::Database& historyDb, const std::vector<Text
 
 // The stored draws, rows 1..DrawCount, as draws of a text.
 std::vector<TextDraw> storedDraws(const State& s);
-
-// How many of the oldest draws must go for `adding` draws to join the
-// `stored` ones within the limit (0 when they fit).
-int overflowingDraws(int stored, long long adding);
 
 // Asks, when `fresh` would take the history past 4096 draws, whether the
 // oldest may go: one question naming them and the draws kept. True when
@@ -126,16 +101,11 @@ Status storeKeepingNewest(State& s, plat::Database& historyDb, plat::Database* w
                           const std::vector<TextDraw>& fresh, bool replace, int* dropped = nullptr);
 
 // Outcome of an import command, for the window to refresh itself.
-struct ImportOutcome {
-    bool changed = false;  // the stored history changed
-    int added = 0;
-    std::int32_t firstIssue = 0, lastIssue = 0;
-    QString report;        // what the user was told at the end
-};
+using common::ImportOutcome;
 
 // Run once the draws are stored, before the user is told: the window shows
 // the new history under the message.
-using AfterStore = std::function<void()>;
+using common::AfterStore;
 
 // The whole import of a chosen file: read, check, ask when over the limit,
 // replace, rewrite the working database's copy and the user's history text,
@@ -155,9 +125,12 @@ ImportOutcome AppendHistoryText(State& s, plat::Database& historyDb, plat::Datab
                                 const AfterStore& afterStore = {});
 
 // True for a path whose last three characters are "txt" in any case.
-bool hasTxtSuffix(const QString& path);
+using common::hasTxtSuffix;
 
-QString importReport(const TextReadResult& r, bool append, int positions, std::int32_t lastIssueBefore);
+// The report's sentence on the lines passed over ("" when none).
+QString badLinesText(const TextReadResult& r, int positions);
 QString readFailureText(const TextReadResult& r);
+// Where a history text is looked for and what it holds, for a file that could not be read.
+QString importErrorText(int positions);
 
 }  // namespace digitpick

@@ -1,5 +1,6 @@
 #include "digitpick/history/parabatch.h"
 
+#include "common/history/historygame.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "digitpick/history/import.h"
@@ -46,9 +47,9 @@ Status guarded(Body&& body) {
     try {
         return body();
     } catch (const plat::DbError& e) {
-        return Status::refused(QStringLiteral("历史号码没有保存,原有历史号码保持不变.\n") + plat::describeDbFailure(e));
+        return Status::refused(QStringLiteral("历史号码没有保存，原有历史号码保持不变。\n") + plat::describeDbFailure(e));
     } catch (const std::out_of_range&) {
-        return Status::refused(QStringLiteral("历史号码超出范围,没有保存."));
+        return Status::refused(QStringLiteral("历史号码超出范围，没有保存。"));
     }
 }
 
@@ -319,8 +320,8 @@ Digits digitsAt(const DrawHistory& h, int r) {
 }
 
 QString fullHistoryText(long long wanted) {
-    return QStringLiteral("历史号码最多只能有%1期,这样将有%2期,没有添加.\n"
-                          "如果要换用更新的历史号码,请用“整体读取历史号码文本”读入完整的历史号码文本,程序会保留其中最新的%1期.")
+    return QStringLiteral("历史号码最多只能有%1期，这样将有%2期，没有添加。\n"
+                          "如果要换用更新的历史号码，请用“整体读取历史号码文本”读入完整的历史号码文本，程序会保留其中最新的%1期。")
         .arg(cap::MaxDraws)
         .arg(wanted);
 }
@@ -332,7 +333,7 @@ Status checkRows(const State& s, int from, int to) {
         if (const int p = firstBreach(s.shape, d))
             return Status::refused(QStringLiteral("第%1行(第%2期)").arg(r).arg(h.HistoryDraws(r, 0)) +
                                    breachText(s.shape, p, d[static_cast<std::size_t>(p)]) +
-                                   QStringLiteral(",没有存入历史号码."));
+                                   QStringLiteral("，没有存入历史号码。"));
     }
     return Status::success();
 }
@@ -345,7 +346,7 @@ Status ParaBatch(State& s, plat::Database& historyDb, int fromRow, int toRow) {
             return Status::success();
         });
     }
-    if (fromRow != h.DrawCount + 1) return Status::refused(QStringLiteral("新历史号码应接在第%1期之后.").arg(h.DrawCount));
+    if (fromRow != h.DrawCount + 1) return Status::refused(QStringLiteral("新历史号码应接在第%1期之后。").arg(h.DrawCount));
     if (toRow > cap::MaxDraws) return Status::refused(fullHistoryText(toRow));
     if (Status st = checkRows(s, fromRow, toRow); !st) return st;
 
@@ -369,14 +370,14 @@ Status ParaBatch(State& s, plat::Database& historyDb, int fromRow, int toRow) {
 Status Paracount(State& s, plat::Database& historyDb, int row) {
     DrawHistory& h = s.history;
     const int last = h.DrawCount;
-    if (row < 1 || row > last) return Status::refused(QStringLiteral("没有第%1期历史号码.").arg(row));
+    if (row < 1 || row > last) return Status::refused(QStringLiteral("没有第%1期历史号码。").arg(row));
     // Digits index the figures: 0..9 is a must. The shape is not asked of
     // the other stored draws, so that a draw stored before the rule held can
     // still be mended here one cell at a time.
     for (int r = 1; r <= last; ++r)
         for (int p = 1; p <= s.shape.PositionCount; ++p)
             if (const std::int32_t d = h.HistoryDraws(r, p); d < 0 || d > 9)
-                return Status::refused(QStringLiteral("第%1行(第%2期)第%3位的号码是%4,不在0~9之间.")
+                return Status::refused(QStringLiteral("第%1行(第%2期)第%3位的号码是%4，不在0~9之间。")
                                            .arg(r)
                                            .arg(h.HistoryDraws(r, 0))
                                            .arg(p)
@@ -488,7 +489,7 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* w
         out.result = TypedEntry::Result::Refused;
         out.focusBox = p;
         out.message = QStringLiteral("第%1期").arg(nextEntryIssue(s.history.lastIssue(), today)) +
-                      breachText(s.shape, p, d[static_cast<std::size_t>(p)]) + QStringLiteral(",没有添加.");
+                      breachText(s.shape, p, d[static_cast<std::size_t>(p)]) + QStringLiteral("，没有添加。");
         return out;
     }
     DrawHistory& h = s.history;
@@ -502,8 +503,8 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* w
             return out;
         }
         if (Status st = storeKeepingNewest(s, historyDb, working, typed, false); !st) {
-            out.result = TypedEntry::Result::Refused;
-            out.message = st.message;
+            out.result = TypedEntry::Result::Failed;
+            out.message = common::storeFailureText(st);
             return out;
         }
         out.result = TypedEntry::Result::Stored;
@@ -518,7 +519,7 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* w
     for (int p = 1; p <= n; ++p) row[static_cast<std::size_t>(p)] = d[static_cast<std::size_t>(p)];
     if (Status st = ParaBatch(s, historyDb, r, r); !st) {
         h.HistoryDraws.row(r) = saved;
-        out.result = TypedEntry::Result::Refused;
+        out.result = TypedEntry::Result::Failed;
         out.message = st.message;
         return out;
     }

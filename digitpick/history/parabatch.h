@@ -93,7 +93,8 @@ struct TypedEntry {
     enum class Result {
         Stored,      // row and issue set
         Incomplete,  // focusBox is the first box of positions 1..n without a digit
-        Refused,     // message says why (a digit the game does not draw, a failed write)
+        Refused,     // message says why (a digit the game does not draw)
+        Failed,      // the write failed: message says why; nothing stored
         Declined,    // a full history, and the user kept its oldest draws: nothing stored
     };
     Result result = Result::Incomplete;

@@ -14,8 +14,9 @@
 //   anything changes; then the new draws are stored in one transaction. A
 //   failed, cancelled or unreadable page ends the update with a message and
 //   the history as it was.
-// - A page without the table is asked for again at most kPageAttempts times
-//   in all; a site that cannot be reached is not asked again.
+// - A page without the table, or one the site refused, is asked for again
+//   at most kPageAttempts times in all; a site that cannot be reached is not
+//   asked again.
 // - A row is taken only when its issue is a whole number and its digits are
 //   exactly the game's positions; other rows are counted and passed over.
 //   Rows of several pages that give one issue are taken once; giving it two
@@ -32,6 +33,7 @@
 //   fetch waits, and gives up when the history changed while it waited.
 
 #include "common/history/fetchmonitor.h"
+#include "common/history/onlineupdate.h"
 #include "common/platform/htmldom.h"
 #include "digitpick/history/import.h"
 #include "digitpick/state/state.h"
@@ -70,41 +72,22 @@ struct PageRows {
     bool unreadable = false;  // refused before parsing: too large or too deeply nested, or no page at all
     bool notAPage = false;    // what came is not a text with markup (random bytes, a binary file)
     bool hasTable = false;    // the page holds the table "draw_list"
+    bool tooManyRows = false; // it lists more rows than a year holds: refused unread
     int badRows = 0;          // rows whose issue or digits could not be read
     std::vector<TextDraw> draws;  // the rows read, from the bottom row up; line: the table row
 };
 PageRows readResultsPage(const QByteArray& html, const QByteArray& contentType, int positions);
 
-struct UpdateOptions {
-    QUrl site;               // empty: resultsSite()
-    int thisYear = 0;        // 0: the year of the system date
-    int searchYears = 3;     // 2..10; other values read as 3
-    int timeoutMs = 15000;   // per page request
-    common::FetchMonitor* monitor = nullptr;  // shows the pages as they are fetched; its Cancel cancels
-    // Called before each page (index from 0); false cancels with nothing changed.
-    std::function<bool(int page, int pages)> progress;
-    AfterStore afterStore;   // run once the draws are stored, before the user is told
-};
+using common::UpdateOptions;
+using common::UpdateOutcome;
 
-struct UpdateOutcome {
-    bool changed = false;  // the stored history changed: rebuild the grid and labels
-    bool cleared = false;  // the old history was replaced (at the user's explicit choice)
-    bool cancelled = false;
-    int added = 0;
-    int badRows = 0;
-    int pagesRead = 0;
-    std::int32_t firstAdded = 0, lastAdded = 0;
-};
-
-// The update behind "历史更新": for a history reaching back further than the
-// years searched the choice to keep it (default) or to clear and refill it,
+// The update behind "历史更新" (common/history/onlineupdate.h): for a history
+// reaching back further than the years searched the choice to keep it (default) or to clear and refill it,
 // the pages, the store, the working database's copy and the user's history
 // text. Messages go through plat::prompter().
 UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Database* working,
                               const UpdateOptions& options);
 
-// True while runOnlineUpdate waits or stores; commands that change the
-// history refuse to run meanwhile.
-bool onlineUpdateRunning();
+using common::onlineUpdateRunning;
 
 }  // namespace digitpick

@@ -1,6 +1,7 @@
 #include "digitpick/listwindows/GAgan.h"
 
 #include "common/base/childwindows.h"
+#include "common/base/teardown.h"
 #include "common/base/waitcursor.h"
 #include "common/betlist/listmodel.h"
 #include "common/lists/grouptemplate.h"
@@ -11,6 +12,7 @@
 #include "common/platform/gridmodel.h"
 #include "common/platform/prompter.h"
 #include "digitpick/listwindows/Dialog.h"
+#include "digitpick/state/paramrows.h"
 #include "digitpick/state/printzuhe.h"
 #include "digitpick/state/rangeboxes.h"
 
@@ -47,51 +49,41 @@ namespace {
 
 QString workingDbPath() { return QDir(state().user.userFolder()).filePath(QStringLiteral("filnum.mdb")); }
 
-// The 29 parameter rows, in the order of their tick boxes: the row's option
-// button, chooser, history column and boxes (indexes into its box array:
-// lower, upper, N, value list), and the texts the boxes open with.
-struct RowDef {
-    const char* caption;
-    QRadioButton** (*option)(GAgan&);
-    int chooser;
-    const char* column;
-    QLineEdit** (*boxes)(GAgan&);
-    int lower, upper, count, values;
-    const char* countText;
-    const char* upperText;
-};
+// The widgets of a parameter row, named as the row table names them
+// (state/paramrows.h): its option button and its box array.
+QRadioButton** optionOf(GAgan& w, const DigitParamInfo& p) {
+    using R = QRadioButton* GAgan::*;
+    static const std::pair<const char*, R> single[] = {
+        {"OptSh", &GAgan::OptSh},     {"OptDs", &GAgan::OptDs},   {"OptJs", &GAgan::OptJs},   {"OptLt", &GAgan::OptLt},
+        {"OptLs", &GAgan::OptLs},     {"OptNs", &GAgan::OptNs},   {"OptSzgs", &GAgan::OptSzgs}, {"OptAcz", &GAgan::OptAcz},
+        {"OptCsq", &GAgan::OptCsq},   {"OptThs", &GAgan::OptThs}, {"OptZf", &GAgan::OptZf},   {"OptJot", &GAgan::OptJot},
+        {"OptDxt", &GAgan::OptDxt},   {"OptSjt", &GAgan::OptSjt},
+    };
+    const QLatin1String name(p.option);
+    if (name == QLatin1String("OptW")) return &w.OptW.at(size_t(p.optionIndex));
+    if (name == QLatin1String("Opt5c")) return &w.Opt5c.at(size_t(p.optionIndex));
+    if (name == QLatin1String("Opt3c")) return &w.Opt3c.at(size_t(p.optionIndex));
+    for (const auto& [n, member] : single)
+        if (name == QLatin1String(n)) return &(w.*member);
+    Q_UNREACHABLE();
+}
 
-const RowDef kRows[GAgan::ParamRows] = {
-    {"各位数和", [](GAgan& w) { return &w.OptSh; }, 0, "Sumnum", [](GAgan& w) { return w.txtSh.data(); }, 0, 1, 2, 3, "15", "99"},
-    {"大数个数", [](GAgan& w) { return &w.OptDs; }, 1, "Bignum", [](GAgan& w) { return w.txtDS.data(); }, 0, 1, 2, 3, "3", "9"},
-    {"奇数个数", [](GAgan& w) { return &w.OptJs; }, 2, "Jnum", [](GAgan& w) { return w.txtJs.data(); }, 0, 1, 2, 3, "3", "9"},
-    {"连同号个数", [](GAgan& w) { return &w.OptLt; }, 3, "Seqnum", [](GAgan& w) { return w.txtLt.data(); }, 0, 1, 2, 3, "3", "9"},
-    {"连顺号个数", [](GAgan& w) { return &w.OptLs; }, 4, "Arrnum", [](GAgan& w) { return w.txtLs.data(); }, 0, 1, 2, 3, "3", "9"},
-    {"逆顺号个数", [](GAgan& w) { return &w.OptNs; }, 5, "Farrnum", [](GAgan& w) { return w.txtNs.data(); }, 0, 1, 2, 3, "3", "9"},
-    {"第1位", [](GAgan& w) { return &w.OptW[0]; }, 6, "fig1", [](GAgan& w) { return w.txtW.data(); }, 0, 1, 21, 14, "3", "9"},
-    {"第2位", [](GAgan& w) { return &w.OptW[1]; }, 7, "fig2", [](GAgan& w) { return w.txtW.data(); }, 2, 3, 22, 15, "3", "9"},
-    {"第3位", [](GAgan& w) { return &w.OptW[2]; }, 8, "fig3", [](GAgan& w) { return w.txtW.data(); }, 4, 5, 23, 16, "3", "9"},
-    {"第4位", [](GAgan& w) { return &w.OptW[3]; }, 9, "fig4", [](GAgan& w) { return w.txtW.data(); }, 6, 7, 24, 17, "3", "9"},
-    {"第5位", [](GAgan& w) { return &w.OptW[4]; }, 10, "fig5", [](GAgan& w) { return w.txtW.data(); }, 8, 9, 25, 18, "3", "9"},
-    {"第6位", [](GAgan& w) { return &w.OptW[5]; }, 11, "fig6", [](GAgan& w) { return w.txtW.data(); }, 10, 11, 26, 19, "3", "9"},
-    {"第7位", [](GAgan& w) { return &w.OptW[6]; }, 12, "fig7", [](GAgan& w) { return w.txtW.data(); }, 12, 13, 27, 20, "3", "9"},
-    {"奇数和", [](GAgan& w) { return &w.Opt5c[0]; }, 13, "ZnumJ", [](GAgan& w) { return w.txt5c.data(); }, 0, 1, 15, 10, "2", "9"},
-    {"偶数和", [](GAgan& w) { return &w.Opt5c[1]; }, 14, "ZnumO", [](GAgan& w) { return w.txt5c.data(); }, 2, 3, 16, 11, "2", "9"},
-    {"大数和", [](GAgan& w) { return &w.Opt5c[2]; }, 15, "ZnumD", [](GAgan& w) { return w.txt5c.data(); }, 4, 5, 17, 12, "2", "9"},
-    {"小数和", [](GAgan& w) { return &w.Opt5c[3]; }, 16, "ZnumX", [](GAgan& w) { return w.txt5c.data(); }, 6, 7, 18, 13, "2", "9"},
-    {"遗漏和", [](GAgan& w) { return &w.Opt5c[4]; }, 17, "ZnumY", [](GAgan& w) { return w.txt5c.data(); }, 8, 9, 19, 14, "2", "9"},
-    {"除3余0", [](GAgan& w) { return &w.Opt3c[0]; }, 18, "Div30", [](GAgan& w) { return w.txt3c.data(); }, 0, 1, 9, 6, "3", "9"},
-    {"除3余1", [](GAgan& w) { return &w.Opt3c[1]; }, 19, "Div31", [](GAgan& w) { return w.txt3c.data(); }, 2, 3, 10, 7, "3", "9"},
-    {"除3余2", [](GAgan& w) { return &w.Opt3c[2]; }, 21, "Div32", [](GAgan& w) { return w.txt3c.data(); }, 4, 5, 11, 8, "3", "9"},
-    {"数字个数", [](GAgan& w) { return &w.OptSzgs; }, 22, "Casenum", [](GAgan& w) { return w.txtSzgs.data(); }, 0, 1, 2, 3, "3", "9"},
-    {"AC值", [](GAgan& w) { return &w.OptAcz; }, 23, "Cpxnum", [](GAgan& w) { return w.txtAcz.data(); }, 0, 1, 2, 3, "5", "99"},
-    {"重上期个数", [](GAgan& w) { return &w.OptCsq; }, 24, "Equlnum", [](GAgan& w) { return w.txtCsq.data(); }, 0, 1, 2, 3, "3", "9"},
-    {"同号个数", [](GAgan& w) { return &w.OptThs; }, 25, "Thsnum", [](GAgan& w) { return w.txtThs.data(); }, 0, 1, 2, 3, "3", "9"},
-    {"振幅极差", [](GAgan& w) { return &w.OptZf; }, 26, "intZfnum", [](GAgan& w) { return w.txtZf.data(); }, 0, 1, 2, 3, "3", "9"},
-    {"奇偶同上期", [](GAgan& w) { return &w.OptJot; }, 27, "CnumJo", [](GAgan& w) { return w.txtCjo.data(); }, 0, 1, 2, 3, "3", "9"},
-    {"大小同上期", [](GAgan& w) { return &w.OptDxt; }, 28, "CnumDx", [](GAgan& w) { return w.txtCdx.data(); }, 0, 1, 2, 3, "3", "9"},
-    {"升降同上期", [](GAgan& w) { return &w.OptSjt; }, 29, "CnumSj", [](GAgan& w) { return w.txtCsj.data(); }, 0, 1, 2, 3, "3", "9"},
-};
+QLineEdit** boxesOf(GAgan& w, const DigitParamInfo& p) {
+    using B = std::array<QLineEdit*, 4> GAgan::*;
+    static const std::pair<const char*, B> fours[] = {
+        {"txtSh", &GAgan::txtSh},   {"txtDS", &GAgan::txtDS},     {"txtJs", &GAgan::txtJs},   {"txtLt", &GAgan::txtLt},
+        {"txtLs", &GAgan::txtLs},   {"txtNs", &GAgan::txtNs},     {"txtSzgs", &GAgan::txtSzgs}, {"txtAcz", &GAgan::txtAcz},
+        {"txtCsq", &GAgan::txtCsq}, {"txtThs", &GAgan::txtThs},   {"txtZf", &GAgan::txtZf},   {"txtCjo", &GAgan::txtCjo},
+        {"txtCdx", &GAgan::txtCdx}, {"txtCsj", &GAgan::txtCsj},
+    };
+    const QLatin1String name(p.boxes);
+    if (name == QLatin1String("txtW")) return w.txtW.data();
+    if (name == QLatin1String("txt5c")) return w.txt5c.data();
+    if (name == QLatin1String("txt3c")) return w.txt3c.data();
+    for (const auto& [n, member] : fours)
+        if (name == QLatin1String(n)) return (w.*member).data();
+    Q_UNREACHABLE();
+}
 
 constexpr int kRowHeight = 24;
 
@@ -128,6 +120,7 @@ GAgan::GAgan(ListSource source, QWidget* parent)
 }
 
 GAgan::~GAgan() {
+    common::dropEventFilters(this);
     if (model_) model_->clear();
     TemplateSteps.reset();
     CanshuRecordset.reset();
@@ -157,7 +150,7 @@ bool GAgan::Form_Initialize() {
             common::NormalCursorWhile normal;
             plat::prompter().message(
                 common::list::failureMessage(
-                    QStringLiteral("无法打开工作数据库%1,组号列表不能显示.").arg(QDir::toNativeSeparators(path)),
+                    QStringLiteral("无法打开工作数据库%1，组号列表不能显示。").arg(QDir::toNativeSeparators(path)),
                     e.message(), e.number(), e.sqliteCode()),
                 plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
             return false;
@@ -175,7 +168,7 @@ void GAgan::buildUi() {
     auto* left = new QVBoxLayout;
     model_ = new betlist::ListModel(this);
     MSFlexGrid1 = common::makeListGrid(this, model_);
-    MSFlexGrid1->setToolTip(QStringLiteral("双击一注可删除,再双击可恢复"));
+    MSFlexGrid1->setToolTip(QStringLiteral("双击一注可删除，再双击可恢复"));
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(MSFlexGrid1->fontMetrics().height() + 6);
     left->addWidget(MSFlexGrid1, 1);
 
@@ -257,6 +250,7 @@ void GAgan::buildUi() {
          QStringLiteral("Option37_1"), "逻辑或");
     pair(Frame4[1], "生克过滤按输入序对应", Option1[2], QStringLiteral("Option1_2"), "是", Option1[3],
          QStringLiteral("Option1_3"), "否");
+    Frame4[1]->setToolTip(QStringLiteral("生克号过滤是否按照输入顺序先后对应"));
 
     Frame1 = new QGroupBox(QStringLiteral("参数检索设置方式"), this);
     auto* f1 = new QVBoxLayout(Frame1);
@@ -374,7 +368,7 @@ void GAgan::buildParamRows(QWidget* filters, QWidget* choosers) {
         return std::make_pair(w, l);
     };
     for (int k = 0; k < ParamRows; ++k) {
-        const RowDef& d = kRows[k];
+        const DigitParamInfo& d = digitParams()[size_t(k)];
         ParamRow& r = rows_[size_t(k)];
         r.column = QString::fromLatin1(d.column);
         const QString caption = QString::fromUtf8(d.caption);
@@ -382,7 +376,7 @@ void GAgan::buildParamRows(QWidget* filters, QWidget* choosers) {
         r.option = new QRadioButton(caption, optionsPage);
         r.option->setObjectName(QStringLiteral("Opt_%1").arg(k));
         r.option->setFixedHeight(kRowHeight);
-        *d.option(*this) = r.option;
+        *optionOf(*this, d) = r.option;
         optionsLay->addWidget(r.option);
         r.check = new QCheckBox(caption, checksPage);
         r.check->setObjectName(QStringLiteral("Check1_%1").arg(k));
@@ -390,7 +384,7 @@ void GAgan::buildParamRows(QWidget* filters, QWidget* choosers) {
         Check1[size_t(k)] = r.check;
         checksLay->addWidget(r.check);
 
-        QLineEdit** boxes = d.boxes(*this);
+        QLineEdit** boxes = boxesOf(*this, d);
         auto [bounds, bl] = line(boundsPage);
         r.lower = boxes[d.lower] = box(bounds, 36);
         r.upper = boxes[d.upper] = box(bounds, 36);
@@ -401,7 +395,7 @@ void GAgan::buildParamRows(QWidget* filters, QWidget* choosers) {
         boundsLay->addWidget(bounds);
         auto [lists, ll] = line(listsPage);
         r.count = boxes[d.count] = box(lists, 28);
-        r.values = boxes[d.values] = box(lists, 96);
+        r.values = boxes[d.list] = box(lists, 96);
         ll->addWidget(r.count);
         ll->addWidget(new QLabel(QStringLiteral("个"), lists));
         ll->addWidget(r.values);
@@ -411,8 +405,8 @@ void GAgan::buildParamRows(QWidget* filters, QWidget* choosers) {
         r.count->setObjectName(QStringLiteral("count_%1").arg(k));
         r.values->setObjectName(QStringLiteral("values_%1").arg(k));
 
-        r.chooser = Combo1[size_t(d.chooser)] = new QComboBox(choosers);
-        r.chooser->setObjectName(QStringLiteral("Combo1_%1").arg(d.chooser));
+        r.chooser = Combo1[size_t(d.combo)] = new QComboBox(choosers);
+        r.chooser->setObjectName(QStringLiteral("Combo1_%1").arg(d.combo));
         r.chooser->setFixedHeight(kRowHeight);
         r.chooser->setFixedWidth(88);
         chl->addWidget(r.chooser);
@@ -435,7 +429,7 @@ void GAgan::resetControls() {
     Frame2->setCurrentIndex(0);
     FrameBounds->setCurrentIndex(0);
     for (int k = 0; k < ParamRows; ++k) {
-        const RowDef& d = kRows[k];
+        const DigitParamInfo& d = digitParams()[size_t(k)];
         ParamRow& r = rows_[size_t(k)];
         r.lower->setText(QStringLiteral("0"));
         r.upper->setText(QString::fromLatin1(d.upperText));
@@ -502,7 +496,7 @@ void GAgan::BuildGeneratedList() {
         built = r.ok();
         if (r.outcome == betlist::BuildResult::Failed) {
             common::NormalCursorWhile normal;
-            plat::prompter().message(common::list::failureMessage(QStringLiteral("组号没有生成,列表保持原来的样子."),
+            plat::prompter().message(common::list::failureMessage(QStringLiteral("组号没有生成，列表保持原来的样子。"),
                                                                   r.error, r.dbError, r.sqliteCode),
                                      plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
         }
@@ -531,9 +525,11 @@ void GAgan::OpenRecalledList() {
         // No list stored yet: say where one comes from.
         common::NormalCursorWhile normal;
         plat::prompter().message(source_ == ListSource::ReadFromText
-                                     ? QStringLiteral("还没有读入过组号文本.请先用“读取组号文本过滤”读入一个文本文件.")
-                                     : QStringLiteral("还没有生成过组号排列.请先在选号区每一位选择号码,再用“组号缩水”生成."),
-                                 plat::mb::OKOnly | plat::mb::Information, QStringLiteral("列表显示错误"));
+                                     ? QStringLiteral("还没有读入过组号文本。请先用“读取组号文本过滤”读入一个文本文件。")
+                                     : QStringLiteral("还没有生成过组号排列。请先在选号区每一位选择号码，再用“组号缩水”生成。"),
+                                 plat::mb::OKOnly | plat::mb::Information,
+                                 source_ == ListSource::ReadFromText ? QStringLiteral("调用已读文本过滤")
+                                                                     : QStringLiteral("调用上次组号排列"));
     }
     Text1->setText(QStringLiteral("1"));
     bindView(betlist::BetList::View::ofPage(1), false, positionHeaders(positions()));
@@ -626,6 +622,7 @@ void GAgan::xianshijb() {
 
 bool GAgan::eventFilter(QObject* watched, QEvent* event) {
     if (paramBoxKeyPress(watched, event)) return true;
+    if (paramOptionPress(watched, event)) return true;
     if (superFilterPress(watched, event)) return true;
     if (watched == Option29 && event->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(event);
@@ -695,7 +692,7 @@ void GAgan::MSFlexGrid1_DblClick(int row) {
     ++ownCommands_;
     const auto excluded = list_->toggleManual(idx);
     --ownCommands_;
-    if (!commandLanded(list_->lastResult(), QStringLiteral("这一注没有删除或恢复."))) return;
+    if (!commandLanded(list_->lastResult(), QStringLiteral("这一注没有删除或恢复。"))) return;
     if (excluded) model_->mark(idx, *excluded);
     // The grid keeps its rows; what the list lists now is every remaining bet.
     listed_ = betlist::BetList::View::ofRemaining();
@@ -712,7 +709,7 @@ bool GAgan::runFlagOp(FlagOp op) {
     ++ownCommands_;
     const betlist::CommandResult r = applyFlagOp(*list_, op);
     --ownCommands_;
-    if (!commandLanded(r, QStringLiteral("列表操作没有完成,列表保持原来的样子."))) return false;
+    if (!commandLanded(r, QStringLiteral("列表操作没有完成，列表保持原来的样子。"))) return false;
     xianshijb();
     return true;
 }
@@ -745,7 +742,7 @@ void GAgan::CmdPrint_Click() {
         if (l) entries = listedEntries(*l, listed_, positions());
     }
     if (entries.isEmpty()) {
-        plat::prompter().message(QStringLiteral("列表中没有组号,没有可以打印的内容."), plat::mb::OKOnly | plat::mb::Information,
+        plat::prompter().message(QStringLiteral("列表中没有组号，没有可以打印的内容。"), plat::mb::OKOnly | plat::mb::Information,
                                  QStringLiteral("打印预览"));
         return;
     }
@@ -776,22 +773,33 @@ void GAgan::AddToGroupTemplate() {
                                  common::list::addToTemplateTitle()) != plat::mb::OK)
         return;
     const auto templ = common::list::templateListOf(*list_);
-    common::list::TemplateAddResult r;
-    {
+    auto add = [&](bool replaceUnreadable) {
         common::WaitCursor wait;
-        r = common::runOwnCommand(ownCommands_, common::list::addToTemplateTitle(), QStringLiteral("正在加入组号模板…"),
-                                  this, [&](const auto& hook) { return common::list::addBetsToTemplate(*list_, hook); });
+        return common::runOwnCommand(ownCommands_, common::list::addToTemplateTitle(), QStringLiteral("正在加入组号模板…"),
+                                     this, [&](const auto& hook) {
+                                         return common::list::addBetsToTemplate(*list_, hook, replaceUnreadable);
+                                     });
+    };
+    common::list::TemplateAddResult r = add(false);
+    if (r.outcome == common::list::TemplateAddResult::Unreadable) {
+        // The question says what the read found; the notice would say it again.
+        if (templ) templ->takeNotice();
+        if (plat::prompter().message(common::list::replaceUnreadableTemplateQuestion(r),
+                                     plat::mb::YesNo | plat::mb::Exclamation | plat::mb::DefaultButton2,
+                                     common::list::addToTemplateTitle()) != plat::mb::Yes)
+            return;
+        r = add(true);
     }
     if (templ) tellNotice(*templ);
     if (r.shapeDiffers())
-        plat::prompter().message(QStringLiteral("组号模板中是%1位的组号,这个列表是%2位的组号,两者不能放在同一个模板里.\n"
-                                                "没有加入组号模板,模板保持原样.如果要改用%2位的组号模板,"
-                                                "请先用“调用组号模板功能”打开组号模板,清空以后再添加.")
+        plat::prompter().message(QStringLiteral("组号模板中是%1位的组号，这个列表是%2位的组号，两者不能放在同一个模板里。\n"
+                                                "没有加入组号模板，模板保持原样。如果要改用%2位的组号模板，"
+                                                "请先用“调用组号模板功能”打开组号模板，清空以后再添加。")
                                      .arg(r.templatePlaces)
                                      .arg(r.listPlaces),
                                  plat::mb::OKOnly | plat::mb::Exclamation, common::list::addToTemplateTitle());
     else if (r.outcome == common::list::TemplateAddResult::Failed)
-        plat::prompter().message(common::list::failureMessage(QStringLiteral("没有加入组号模板,模板保持原样."), r.error,
+        plat::prompter().message(common::list::failureMessage(QStringLiteral("没有加入组号模板，模板保持原样。"), r.error,
                                                               r.errorNumber, r.sqliteCode),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
 }
@@ -812,7 +820,7 @@ void GAgan::ClearGroupTemplate() {
         --ownCommands_;
     }
     if (!r.ok()) {
-        plat::prompter().message(common::list::failureMessage(QStringLiteral("组号模板没有清空,模板保持原样."), r.error,
+        plat::prompter().message(common::list::failureMessage(QStringLiteral("组号模板没有清空，模板保持原样。"), r.error,
                                                               r.dbError, r.sqliteCode),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
         return;

@@ -114,7 +114,8 @@ public:
     // RunIntegratedFilter: the ticked members at once; Button 2 records the step.
     void Option29_MouseDown(int Button);
     // The option button of parameter row k (0..28): its member runs, with any
-    // mouse button.
+    // mouse button and recording nothing; selecting the option by keyboard
+    // runs nothing.
     void ParamOption_MouseDown(int k);
 
     // The filter panel as plain data, and back: the bounds mode, every row's
@@ -244,6 +245,8 @@ protected:
 private:
     // The parameter rows' boxes take digits, point, blank and Backspace only.
     bool paramBoxKeyPress(QObject* watched, QEvent* event);
+    // A mouse press on a row's option button, any button, runs its member.
+    bool paramOptionPress(QObject* watched, QEvent* event);
     void connectParamRows();
     void buildUi();
     void buildParamRows(QWidget* filters, QWidget* choosers);

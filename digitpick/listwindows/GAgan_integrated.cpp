@@ -78,7 +78,7 @@ void GAgan::Option29_MouseDown(int Button) {
     // The members ran keep or exclude by AND/OR; the next single filter acts
     // as the screen shows.
     KeepMode = Option1[0]->isChecked();
-    if (!commandLanded(result, QStringLiteral("参数整合过滤没有完成,列表保持原来的样子."))) return;
+    if (!commandLanded(result, QStringLiteral("参数整合过滤没有完成，列表保持原来的样子。"))) return;
     if (const auto shown = filters::shownMember(s))
         xianshi(QString::fromUtf8(filters::digitParam(*shown).header));
     else

@@ -26,7 +26,10 @@ const char* const kGuarded = "numericKeys";
 void GAgan::connectParamRows() {
     for (int k = 0; k < ParamRows; ++k) {
         const ParamRow& r = rows_[size_t(k)];
-        connect(r.option, &QRadioButton::clicked, this, [this, k] { ParamOption_MouseDown(k); });
+        // A press of any mouse button runs the member; the keyboard (Space,
+        // the arrows) only moves the selection, as the option's click is
+        // not a member's run.
+        r.option->installEventFilter(this);
         for (QLineEdit* box : {r.lower, r.upper, r.count, r.values}) {
             box->setProperty(kGuarded, true);
             box->installEventFilter(this);
@@ -38,6 +41,17 @@ void GAgan::connectParamRows() {
                                r.count->parentWidget(), static_cast<QWidget*>(r.chooser)})
                 w->hide();
     }
+}
+
+bool GAgan::paramOptionPress(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    for (int k = 0; k < ParamRows; ++k)
+        if (watched == rows_[size_t(k)].option) {
+            ParamOption_MouseDown(k);
+            break;
+        }
+    // The press goes on to the option, which shows it selected as usual.
+    return false;
 }
 
 bool GAgan::paramBoxKeyPress(QObject* watched, QEvent* event) {
@@ -77,7 +91,7 @@ void GAgan::ParamOption_MouseDown(int k) {
         result = common::runOwnCommand(ownCommands_, QString::fromUtf8(info.caption), QStringLiteral("正在过滤…"), this,
                                        [&](const auto& hook) { return filters::runDigitParamFilter(*list_, run, hook); });
     }
-    if (!commandLanded(result, QStringLiteral("参数过滤没有完成,列表保持原来的样子."))) return;
+    if (!commandLanded(result, QStringLiteral("参数过滤没有完成，列表保持原来的样子。"))) return;
     if (info.header)
         xianshi(QString::fromUtf8(info.header));
     else

@@ -47,6 +47,13 @@ const HistoryOption kHistory[] = {
 
 const QString kInputError() { return QStringLiteral("输入错误"); }
 
+QString freeOrderQuestion() {
+    return QStringLiteral(
+        "选择该选项后，相生相克过滤所选择的号码将不根据先后顺序对应组合结果，而是组合结果任意位出现满足相应生克或者过滤号码条件的都将被滤掉。"
+        "过滤时直接比较每注的各位数字，不需要事先排序，不会多花时间。"
+        "选择“取消”也按任意位对应，下次选择“否”时再询问。请继续？");
+}
+
 void complain(const QString& text) {
     common::NormalCursorWhile normal;
     plat::prompter().message(text, plat::mb::OKOnly | plat::mb::Exclamation, kInputError());
@@ -73,7 +80,8 @@ std::optional<int> askCount(const QString& prompt, const QString& title, const Q
     }
 }
 
-// `count` numbers, each asked until it is one; Cancel ends (nullopt).
+// `count` digits, each asked until it is one; Cancel ends (nullopt) and
+// leaves the list as it is.
 std::optional<std::array<int, 10>> askEntries(int count, const QString& what, const QString& title) {
     std::array<int, 10> entries{};
     for (int i = 1; i <= count; ++i) {
@@ -84,7 +92,10 @@ std::optional<std::array<int, 10>> askEntries(int count, const QString& what, co
                 entries[size_t(i - 1)] = *v;
                 break;
             }
-            complain(QStringLiteral("请输入数字"));
+            if (!plat::isNumeric(*answer))
+                complain(QStringLiteral("请输入数字"));
+            else
+                complain(QStringLiteral("请输入%1~%2之间的数字").arg(filters::EntryLow).arg(filters::EntryHigh));
         }
     }
     return entries;
@@ -129,12 +140,21 @@ void GAgan::buildSuperFilters() {
             tip = QStringLiteral("在指定期数内检索历史号码的基本号，每组有%1个号码与之相同则滤掉")
                       .arg(filters::historyThreshold(h.filter));
         this->*h.option = add(QLatin1String(h.name), QString::fromUtf8(h.caption), tip);
+        // A bet shares at most the game's positions with a draw: a filter that
+        // needs more would never remove one, so the game does not offer it.
+        if (filters::historyThreshold(h.filter) > PositionCount) (this->*h.option)->hide();
     }
     const char* const numbers[3] = {"相克号过滤", "相生号过滤", "保留号过滤"};
     for (int i = 0; i < 3; ++i)
         Option25[size_t(i)] = add(QStringLiteral("Option25_%1").arg(i), QString::fromUtf8(numbers[i]), {});
     Option3 = add(QStringLiteral("Option3"), QStringLiteral("相克号分组过滤"), {});
     Option4 = add(QStringLiteral("Option4"), QStringLiteral("保留号分组过滤"), {});
+    // Red until first pressed, then blue like every pressed option.
+    for (QRadioButton* o : {Option3, Option4}) {
+        QPalette pal = o->palette();
+        pal.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        o->setPalette(pal);
+    }
 }
 
 bool GAgan::superFilterPress(QObject* watched, QEvent* event) {
@@ -161,12 +181,10 @@ bool GAgan::superFilterPress(QObject* watched, QEvent* event) {
 bool GAgan::orderBound() const { return !Option1[3]->isChecked(); }
 
 void GAgan::confirmFreeOrder() {
-    const int answer = plat::prompter().message(
-        QStringLiteral("选择该选项后，相生相克过滤所选择的号码将不根据先后顺序对应组合结果，而是组合结果任意位出现满足相应生克"
-                       "或者过滤号码条件的都将被滤掉。该过程需要排序检索，可能需要比较长的时间，请继续？"),
-        plat::mb::OKCancel, QStringLiteral("是否选定"));
-    // The free order reads each bet's digits as it matches them: there is
-    // nothing to sort beforehand, the answer only settles the question.
+    // The free order reads each bet's digits as it matches them: nothing is
+    // sorted beforehand, and the question says so. Either answer leaves 否
+    // chosen; OK only settles it for this opening.
+    const int answer = plat::prompter().message(freeOrderQuestion(), plat::mb::OKCancel, QStringLiteral("是否选定"));
     if (answer == plat::mb::OK) st->SortedStringsReady = true;
 }
 
@@ -207,7 +225,7 @@ void GAgan::runHistory(int which) {
             return filters::runHistoryFilter(*list_, kHistory[which].filter, n, state().history, positions(), &window,
                                              hook);
         });
-    if (!commandLanded(r, QStringLiteral("过滤没有完成,列表保持过滤前的样子."))) return;
+    if (!commandLanded(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"))) return;
     if (window.startRow > 0) {
         HistoryStartIssue = window.startIssue;
         // The main window's grid shows where the window began; the draws
@@ -283,7 +301,7 @@ void GAgan::Option25up(int Index) {
             return filters::runNumberFilter(*list_, static_cast<betlist::NumberKind>(Index), bound, entries, hook);
         });
     }
-    if (!commandLanded(r, QStringLiteral("过滤没有完成,列表保持过滤前的样子."))) return;
+    if (!commandLanded(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"))) return;
     xianshijb();
 }
 
@@ -332,7 +350,7 @@ void GAgan::runGroups(bool keep) {
         common::runOwnCommand(ownCommands_, windowTitle(), QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
             return filters::runGroupFilter(*list_, keep, bound, entries, groupSize, hook);
         });
-    if (!commandLanded(r, QStringLiteral("过滤没有完成,列表保持过滤前的样子."))) return;
+    if (!commandLanded(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"))) return;
     xianshijb();
 }
 

@@ -109,7 +109,7 @@ void GAgan::mnuAdf_Click() {
         filters::storeStepColumns(*db_, idx, pendingStepColumns_);
         tx.commit();
     } catch (const plat::DbError& e) {
-        tellTemplateFailure(QStringLiteral("这一步没有添加到过滤模板,模板保持原样。"), e, QStringLiteral("添加模板"));
+        tellTemplateFailure(QStringLiteral("这一步没有添加到过滤模板，模板保持原样。"), e, QStringLiteral("添加模板"));
         return;
     }
     pendingStepColumns_.clear();
@@ -194,13 +194,13 @@ void GAgan::Command7_Click() {
 void GAgan::Command6_Click() {
     if (!db_) return;
     state().handoff.SelectedFilterName.clear();
-    const auto name = common::pickSettingsName(db_->path(), this);
-    if (!name) return;
-    state().handoff.SelectedFilterName = *name;
+    const auto picked = common::pickSettings(db_->path(), this);
+    if (!picked) return;
+    state().handoff.SelectedFilterName = picked->name;
     std::optional<QVariantMap> row;
     try {
-        // Several rows of one name: the newest is the one recalled.
-        row = common::filters::loadSettingsRow(*db_, *name, common::filters::SameName::Newest);
+        // Several rows of one name: the line picked is the one recalled.
+        row = common::filters::loadSettingsRowAt(*db_, picked->row);
     } catch (const plat::DbError& e) {
         common::tellSettingsNotLoaded(e);
         return;

@@ -66,8 +66,12 @@ GAganDj::~GAganDj() = default;
 void GAganDj::buildUi() {
     setObjectName(source_ == combos::ListSource::GroupTemplate ? QStringLiteral("GAganDjMb")
                                                                 : QStringLiteral("GAganDj"));
-    setWindowTitle(QStringLiteral(
-        "排列组合中奖查询（最后一次复选/胆拖组合结果与最后一次历史号码对奖，可以在“用户设置”中对中奖规则进行设置）"));
+    // The template's check says so: its bets are the group template's, not the last list's.
+    setWindowTitle(source_ == combos::ListSource::GroupTemplate
+                       ? QStringLiteral("组号模板中奖查询（组号模板中的组合与最后一次历史号码对奖，"
+                                        "可以在“用户设置”中对中奖规则进行设置）")
+                       : QStringLiteral("排列组合中奖查询（最后一次复选/胆拖组合结果与最后一次历史号码对奖，"
+                                        "可以在“用户设置”中对中奖规则进行设置）"));
     resize(plat::twipsToPixels(11880), plat::twipsToPixels(7560));
 
     MSFlexGrid1 = new QTableView(this);
@@ -148,12 +152,12 @@ bool GAganDj::Form_Load() {
     // With no draw there is nothing to grade against.
     std::optional<DigitDraw> draw = lastDigitDraw();
     if (!draw) {
-        tell(QStringLiteral("历史号码是空的,没有开奖号码可以对奖.请先读入或输入历史号码,再做中奖查询."));
+        tell(QStringLiteral("历史号码是空的，没有开奖号码可以对奖。请先读入或输入历史号码，再做中奖查询。"));
         return false;
     }
     std::shared_ptr<combos::StoredList> stored = combos::openDigitList(workingDbPath(), source_, positions);
     if (!stored) {
-        tell(QStringLiteral("无法打开工作数据库,不能对奖."));
+        tell(QStringLiteral("无法打开工作数据库，不能对奖。"));
         return false;
     }
     if (stored->state() != combos::StoredList::State::Present) {
@@ -168,8 +172,8 @@ bool GAganDj::Form_Load() {
     if (!list) {
         if (stored->state() == combos::StoredList::State::NotRead) return false;  // reading cancelled
         tell(source_ == combos::ListSource::GroupTemplate
-                 ? QStringLiteral("还没有组号模板,无法对奖.请先把组合添加到组号模板,再做模板中奖查询.")
-                 : QStringLiteral("还没有组合列表,无法对奖.请先生成或调用组合列表,再做中奖查询."));
+                 ? QStringLiteral("还没有组号模板，无法对奖。请先把组合添加到组号模板，再做模板中奖查询。")
+                 : QStringLiteral("还没有组合列表，无法对奖。请先生成或调用组合列表，再做中奖查询。"));
         return false;
     }
     const RuleSet rules = readRules(rulesApp(), ruleKindOf(special));

@@ -1,5 +1,6 @@
 #include "digitpick/prize/prizecheck.h"
 
+#include "common/lists/listtable.h"
 #include "digitpick/state/state.h"
 
 #include <QRegularExpression>
@@ -74,9 +75,9 @@ std::optional<DigitDraw> lastDigitDraw() {
 
 std::optional<QString> uncheckableReason(int positions, bool hasSpecialNumber) {
     if (positions < 3 || positions > 7)
-        return QStringLiteral("号码位数应为3到7位,无法对奖.");
+        return QStringLiteral("号码位数应为3到7位，无法对奖。");
     if (hasSpecialNumber && positions < 5)
-        return QStringLiteral("带特别号的玩法至少要5位号码才有中奖规则,%1位的玩法无法对奖.").arg(positions);
+        return QStringLiteral("带特别号的玩法至少要5位号码才有中奖规则，%1位的玩法无法对奖。").arg(positions);
     return std::nullopt;
 }
 
@@ -140,15 +141,10 @@ std::optional<std::int32_t> DigitPrizeCheck::moneyOf(betlist::Packed bet) const 
 }
 
 std::optional<long long> pageOfText(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+))"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    bool ok = false;
-    const double v = m.captured(1).toDouble(&ok);
-    if (!ok) return std::nullopt;
-    // Far pages are all empty alike.
-    const double k = std::nearbyint(std::clamp(v - 1.0, -1.0, 1e12));  // rounds half to even
-    return (long long)k + 1;
+    const auto page = common::list::pageNumber(text, common::list::PageText::LeadingNumber);
+    // Pages before the first are all empty alike.
+    if (page) return std::max(*page, 0LL);
+    return page;
 }
 
 }  // namespace digitpick::prize

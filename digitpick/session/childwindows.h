@@ -1,8 +1,8 @@
 #pragma once
 // The windows digitpick's frame, toolbar and main window open, through the
-// shared registry (common/base/childwindows.h). The list, prize, analysis and
-// template windows register their openers when they exist; until then their
-// commands tell the user that they are not available yet.
+// shared registry (common/base/childwindows.h). The frame registers the
+// openers of every window when it is made, the main window that of the pick
+// templates.
 
 #include "common/base/childwindows.h"
 
@@ -27,7 +27,6 @@ enum class ChildWindow {
 };
 
 using common::OpenMode;
-using common::tellNotAvailable;
 using common::WindowOpener;
 
 QString windowName(ChildWindow w);

@@ -46,11 +46,11 @@ frmShape::frmShape(QWidget* parent) : QDialog(parent ? parent : QApplication::ac
     lblSummary->setStyleSheet(QStringLiteral("color: rgb(0, 0, 160);"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("每注号码的位数:"), cboRulebit);
-    form->addRow(QStringLiteral("第1位号码:"), first);
+    form->addRow(QStringLiteral("每注号码的位数："), cboRulebit);
+    form->addRow(QStringLiteral("第1位号码："), first);
     form->addRow(QString(), chkNoZero);
     form->addRow(QString(), chkSpecial);
-    form->addRow(QStringLiteral("特别号的最大号码:"), spnSpecialMax);
+    form->addRow(QStringLiteral("特别号的最大号码："), spnSpecialMax);
 
     cmdOK = new QPushButton(QStringLiteral("确定"), this);
     cmdOK->setDefault(true);

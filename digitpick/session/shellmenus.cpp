@@ -88,12 +88,16 @@ QString helpFilePath() { return plat::shippedFile(QStringLiteral("数字帮助.h
 
 bool meuHelp_Click() {
     const QString path = helpFilePath();
-    if (!path.isEmpty() && plat::openFile(path)) return true;
-    plat::prompter().message(
-        path.isEmpty() ? QStringLiteral("找不到帮助文件“数字帮助.html”,它应当在程序所在的文件夹中.请重新安装本程序.")
-                       : QStringLiteral("无法打开帮助文件,请检查系统是否设置了默认的网页浏览器,或者直接打开这个文件:\n%1")
-                             .arg(QDir::toNativeSeparators(path)),
-        plat::mb::OKOnly | plat::mb::Information, QStringLiteral("帮助文档"));
+    // Told when nothing starts, and when the desktop's opener starts but fails.
+    const auto tell = [path](const QString&) {
+        plat::prompter().message(
+            path.isEmpty() ? QStringLiteral("找不到帮助文件“数字帮助.html”，它应当在程序所在的文件夹中。请重新安装本程序。")
+                           : QStringLiteral("无法打开帮助文件，请检查系统是否设置了默认的网页浏览器，或者直接打开这个文件：\n%1")
+                                 .arg(QDir::toNativeSeparators(path)),
+            plat::mb::OKOnly | plat::mb::Information, QStringLiteral("帮助文档"));
+    };
+    if (!path.isEmpty() && plat::openFile(path, tell)) return true;
+    tell({});
     return false;
 }
 
@@ -113,8 +117,6 @@ void Toolbar2_ButtonClick(const QString& key) {
         openParameterList();
     } else if (key == u"btnCsfx") {
         openAnalysisBoard();
-    } else if (key == u"btnZxgx") {
-        runMainCommandOrTell("Command53_Click");
     } else if (key == u"btnChaxun") {
         rerunPrizeCheck();
     } else if (key == u"btnLxzz") {
@@ -165,15 +167,6 @@ QWidget* mainWindow() { return mainPointer().data(); }
 
 void showMainHistoryRow(int row) {
     if (QWidget* w = mainWindow()) QMetaObject::invokeMethod(w, "ShowHistoryRow", Qt::DirectConnection, Q_ARG(int, row));
-}
-
-void runMainCommandOrTell(const char* name) {
-    QWidget* w = mainWindow();
-    const QByteArray signature = QByteArray(name) + "()";
-    if (w && w->metaObject()->indexOfMethod(signature.constData()) >= 0 &&
-        QMetaObject::invokeMethod(w, name, Qt::DirectConnection))
-        return;
-    tellNotAvailable();
 }
 
 }  // namespace digitpick::shell

@@ -73,7 +73,8 @@ struct HelpMenu {
 };
 HelpMenu addHelpMenu(QMenuBar* bar, const QString& messagePage);
 
-// Dispatch on the key alone; an unknown key does nothing.
+// Dispatch on the key alone; an unknown key does nothing. The update
+// (btnZxgx) is the main window's, which the frame runs itself.
 void Toolbar2_ButtonClick(const QString& key);
 void Toolbar2_ButtonMenuClick(const QString& key);
 
@@ -83,8 +84,5 @@ QWidget* mainWindow();
 // Moves the current cell of the main window's history grid to the issue of
 // draw row `row`; nothing when there is no main window.
 void showMainHistoryRow(int row);
-// Runs a public command of the main window by name ("Command53_Click");
-// tells the user it is not available when it did not run.
-void runMainCommandOrTell(const char* name);
 
 }  // namespace digitpick::shell

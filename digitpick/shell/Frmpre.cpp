@@ -13,7 +13,7 @@ common::StartupProgram digitpickStartup() {
     p.program = &userProgram();
     p.productName = programTitle();
     p.tagline = QStringLiteral("数字型彩票分析统计预测软件(3~7位数字)");
-    p.contactLine = QStringLiteral("联系电话: 000-00000000");
+    p.contactLine = QStringLiteral("联系电话：000-00000000");
     common::followUserList(p, []() -> auto& { return state().user; });
     p.enterUser = &enterUser;
     p.userCreated = &askNewUserShape;

@@ -10,22 +10,15 @@
 #include "digitpick/session/useraccount.h"
 #include "digitpick/state/state.h"
 
-#include "common/shell/mdiframe.h"
 #include "common/shell/shellservices.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcut>
 #include <QStyle>
-#include <QToolBar>
-#include <QToolButton>
-
-#include <vector>
 
 namespace digitpick::shell {
 
@@ -35,30 +28,34 @@ QPointer<MDIForm1>& currentFrame() {
     return frame;
 }
 
-
 }  // namespace
 
-MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
+MDIForm1::MDIForm1(QWidget* parent) : common::MdiFrame(QStringLiteral("鸿运星盘数字彩票超级软件"), parent) {
     setObjectName(QStringLiteral("MDIForm1"));
-    setWindowTitle(QStringLiteral("鸿运星盘数字彩票超级软件"));
-    mdiArea = common::addFrameArea(this);
     buildMenus();
-    buildToolbar();
+    buildToolbar({
+        {"btnXhgl", "选号管理", QStyle::SP_FileDialogDetailedView, {}},
+        {"btnZhss", "组号缩水", QStyle::SP_FileDialogListView, {}},
+        {"btnLscs", "参数列表", QStyle::SP_FileDialogContentsView, {}},
+        {"btnCsfx", "参数图形", QStyle::SP_ComputerIcon, {}},
+        {"btnZxgx", "数据更新", QStyle::SP_ArrowDown, {}},
+        {"btnChaxun", "中奖查询", QStyle::SP_DialogApplyButton, {}},
+        {"btnLxzz", "联系作者", QStyle::SP_MessageBoxInformation,
+         {{"mnuLiuyan", "给作者留言"}, {"mnuQuxin", "给作者去信"}}},
+        {"btnBcxl", "系列软件", QStyle::SP_DirHomeIcon, {}},
+        {"btnTcrj", "退出软件", QStyle::SP_DialogCloseButton, {}},
+    });
     // F1 anywhere in the frame opens the help page.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [] { meuHelp_Click(); });
-    connect(mdiArea, &QMdiArea::subWindowActivated, this, &MDIForm1::updateMenuBar);
-    resize(1024, 720);
     currentFrame() = this;
-    setWindowOpener(ChildWindow::Frmmain, [this](OpenMode) { showFrmmain(); });
+    setWindowOpener(ChildWindow::Frmmain, [this](OpenMode) { showMain(); });
     combos::registerListWindows(mdiArea);
     analysis::registerAnalysisWindows(mdiArea);
     prize::registerPrizeWindows(mdiArea);
 }
 
 MDIForm1::~MDIForm1() {
-    // The area outlives this class's part of the object while children go.
-    disconnect(mdiArea, nullptr, this, nullptr);
     if (currentFrame() == this) {
         setWindowOpener(ChildWindow::Frmmain, {});
         combos::unregisterListWindows();
@@ -98,53 +95,30 @@ void MDIForm1::buildMenus() {
     connect(mnuCallZhmb, &QAction::triggered, this, [] { callGroupTemplate(true); });
     connect(mnuName, &QAction::triggered, this, [] { mnuName_Click(); });
     connect(meuReg, &QAction::triggered, this, [] { openPrizeRules(); });
-    connect(mnuSetDay, &QAction::triggered, this, [] { runMainCommandOrTell("mnuSetDay_Click"); });
+    connect(mnuSetDay, &QAction::triggered, this, [this] {
+        if (frmmain_) frmmain_->mnuSetDay_Click();
+    });
     connect(mnuPtset, &QAction::triggered, this, [] { mnuPtset_Click(); });
 }
 
-void MDIForm1::buildToolbar() {
-    Toolbar2 = common::addFrameToolbar(this);
-    const std::vector<common::ToolButtonDef> defs = {
-        {"btnXhgl", "选号管理", QStyle::SP_FileDialogDetailedView, {}},
-        {"btnZhss", "组号缩水", QStyle::SP_FileDialogListView, {}},
-        {"btnLscs", "参数列表", QStyle::SP_FileDialogContentsView, {}},
-        {"btnCsfx", "参数图形", QStyle::SP_ComputerIcon, {}},
-        {"btnZxgx", "数据更新", QStyle::SP_ArrowDown, {}},
-        {"btnChaxun", "中奖查询", QStyle::SP_DialogApplyButton, {}},
-        {"btnLxzz", "联系作者", QStyle::SP_MessageBoxInformation,
-         {{"mnuLiuyan", "给作者留言"}, {"mnuQuxin", "给作者去信"}}},
-        {"btnBcxl", "系列软件", QStyle::SP_DirHomeIcon, {}},
-        {"btnTcrj", "退出软件", QStyle::SP_DialogCloseButton, {}},
-    };
-    common::addToolButtons(
-        Toolbar2, this, defs, [this](const QString& key) { Toolbar2_ButtonClick(key); },
-        [this](const QString& key) { Toolbar2_ButtonMenuClick(key); }, buttons, buttonMenus);
-}
-
 bool MDIForm1::Form_Load() {
-    if (!frmmain_) {
-        frmmain_ = new Frmmain;
-        setMainWindow(frmmain_);
-        frmmainWindow_ = common::addMainChild(mdiArea, frmmain_);
-        if (!frmmain_->initialise()) return false;
+    return loadMain(
+        [this] {
+            frmmain_ = new Frmmain;
+            setMainWindow(frmmain_);
+            return frmmain_;
+        },
+        [this] { return frmmain_->initialise(); });
+}
+
+void MDIForm1::Toolbar2_ButtonClick(const QString& key) {
+    // The update is the main window's own command.
+    if (key == u"btnZxgx") {
+        if (frmmain_) frmmain_->Command53_Click();
+        return;
     }
-    showFrmmain();
-    return true;
+    shell::Toolbar2_ButtonClick(key);
 }
-
-void MDIForm1::showFrmmain() {
-    if (!frmmainWindow_) return;
-    common::showMaximizedAtFront(mdiArea, frmmainWindow_);
-    updateMenuBar(frmmainWindow_);
-}
-
-QMdiSubWindow* MDIForm1::showChild(QWidget* child) { return common::showChild(mdiArea, child); }
-
-void MDIForm1::updateMenuBar(QMdiSubWindow* active) {
-    common::showFrameBarUnlessChildHasOne(menuBar(), active);
-}
-
-void MDIForm1::Toolbar2_ButtonClick(const QString& key) { shell::Toolbar2_ButtonClick(key); }
 void MDIForm1::Toolbar2_ButtonMenuClick(const QString& key) { shell::Toolbar2_ButtonMenuClick(key); }
 
 void MDIForm1::closeEvent(QCloseEvent* e) {

@@ -3,22 +3,16 @@
 // windows are its children; it carries the toolbar Toolbar2 and a menu bar of
 // its own that shows only while the active child has none.
 
-#include <QMainWindow>
-
-#include <map>
+#include "common/shell/mdiframe.h"
 
 class QAction;
-class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
-class QToolBar;
-class QToolButton;
 
 namespace digitpick::shell {
 
 class Frmmain;
 
-class MDIForm1 : public QMainWindow {
+class MDIForm1 : public common::MdiFrame {
     Q_OBJECT
 public:
     explicit MDIForm1(QWidget* parent = nullptr);
@@ -31,17 +25,9 @@ public:
     // false when it could not open the user's databases (already told).
     bool Form_Load();
     Frmmain* frmmain() const { return frmmain_; }
-    // Adds a work window as a child of the frame and shows it.
-    QMdiSubWindow* showChild(QWidget* child);
 
-    void Toolbar2_ButtonClick(const QString& key);
-    void Toolbar2_ButtonMenuClick(const QString& key);
-
-    QMdiArea* mdiArea = nullptr;
-    QToolBar* Toolbar2 = nullptr;
-    // Buttons and drop-down entries by key.
-    std::map<QString, QToolButton*> buttons;
-    std::map<QString, QAction*> buttonMenus;
+    void Toolbar2_ButtonClick(const QString& key) override;
+    void Toolbar2_ButtonMenuClick(const QString& key) override;
 
     // Menus of the frame.
     QMenu* mnuWindows = nullptr;
@@ -65,13 +51,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void buildToolbar();
     void buildMenus();
-    void updateMenuBar(QMdiSubWindow* active);
-    void showFrmmain();
 
     Frmmain* frmmain_ = nullptr;
-    QMdiSubWindow* frmmainWindow_ = nullptr;
 };
 
 // What main() runs once the event loop has ended: the windows go, then every

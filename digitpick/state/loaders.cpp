@@ -66,7 +66,7 @@ Status loadFigInto(State& s, plat::Database& db) {
     const QString table = QStringLiteral("fig");
     try {
         if (!db.tableExists(table))
-            return Status::refused(QStringLiteral("历史数据库中没有数据表fig,历史号码没有载入."));
+            return Status::refused(QStringLiteral("历史数据库中没有数据表fig，历史号码没有载入。"));
         if (Status ok = DrawHistory::checkDrawCount(db.rowCount(table)); !ok) return ok;
 
         const QString order = db.columnExists(table, QStringLiteral("Idx")) ? QStringLiteral("ORDER BY [Idx], rowid")
@@ -91,13 +91,13 @@ Status loadFigInto(State& s, plat::Database& db) {
         s.db.FigRecordset = std::move(recordset);
         return Status::success();
     } catch (const plat::DbError& e) {
-        return Status::refused(QStringLiteral("读取历史数据表fig失败,历史号码没有载入.\n") + plat::describeDbFailure(e));
+        return Status::refused(QStringLiteral("读取历史数据表fig失败，历史号码没有载入。\n") + plat::describeDbFailure(e));
     }
 }
 
 Status LoadFig() {
     State& s = state();
-    if (!s.db.HistoryDb) return Status::refused(QStringLiteral("历史数据库没有打开."));
+    if (!s.db.HistoryDb) return Status::refused(QStringLiteral("历史数据库没有打开。"));
     return loadFigInto(s, *s.db.HistoryDb);
 }
 

@@ -55,8 +55,8 @@ std::optional<BadDigit> countDigitFrequencies(const DrawHistory& history, int po
 }
 
 QString badDigitMessage(const BadDigit& bad) {
-    return QStringLiteral("历史号码第%1期(开奖期号%2)第%3位的号码是%4,不在0~9之间,历史号码列表无法显示.\n"
-                          "请用“选择修改历史号码文本”改正历史号码文本后,用“整体读取历史号码文本”重新读入.")
+    return QStringLiteral("历史号码第%1期(开奖期号%2)第%3位的号码是%4，不在0~9之间，历史号码列表无法显示。\n"
+                          "请用“选择修改历史号码文本”改正历史号码文本后，用“整体读取历史号码文本”重新读入。")
         .arg(bad.row)
         .arg(bad.issue)
         .arg(bad.position)

@@ -42,7 +42,7 @@ PrintOutcome PrintZuhe(int perLine) {
     State& s = state();
     plat::Recordset* rows = s.db.ListRecordset.get();
     if (!rows) {
-        plat::prompter().message(QStringLiteral("没有打开的组号列表,请重新打开组号列表后再打印."),
+        plat::prompter().message(QStringLiteral("没有打开的组号列表，请重新打开组号列表后再打印。"),
                                  plat::mb::OKOnly | plat::mb::Information, QStringLiteral("打印预览"));
         return PrintOutcome::NoList;
     }
@@ -50,7 +50,7 @@ PrintOutcome PrintZuhe(int perLine) {
     try {
         entries = digitEntries(*rows, std::clamp(s.shape.PositionCount, 1, cap::MaxPositions));
     } catch (const plat::DbError& e) {
-        plat::prompter().message(plat::withDetails(QStringLiteral("读取组号列表时出错,没有打印."), e.message()),
+        plat::prompter().message(plat::withDetails(QStringLiteral("读取组号列表时出错，没有打印。"), e.message()),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("打印预览"));
         return PrintOutcome::Failed;
     }

@@ -1,6 +1,7 @@
 #include "digitpick/state/rangeboxes.h"
 
 #include "common/filters/valuecounts.h"
+#include "digitpick/state/paramrows.h"
 
 #include <QLineEdit>
 
@@ -10,11 +11,11 @@
 namespace digitpick {
 
 const QStringList& filterParameters() {
-    static const QStringList names = {
-        "Sumnum", "Bignum", "Jnum",  "Seqnum",  "Arrnum",  "Farrnum", "fig1",    "fig2",
-        "fig3",   "fig4",   "fig5",  "fig6",    "fig7",    "ZnumJ",   "ZnumO",   "ZnumD",
-        "ZnumX",  "ZnumY",  "Div30", "Div31",   "Div32",   "Casenum", "Cpxnum",  "Equlnum",
-        "Thsnum", "intZfnum", "CnumJo", "CnumDx", "CnumSj"};
+    static const QStringList names = [] {
+        QStringList l;
+        for (const DigitParamInfo& p : digitParams()) l << QString::fromLatin1(p.column);
+        return l;
+    }();
     return names;
 }
 

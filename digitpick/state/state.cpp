@@ -71,7 +71,7 @@ Col16* FigParamArrays::column(const QString& name) {
 Status DrawHistory::checkDrawCount(long long count) {
     if (count <= cap::MaxDraws) return Status::success();
     return Status::refused(
-        QStringLiteral("历史数据库中有%1期历史号码,超过了本程序最多能够载入的%2期,历史号码没有载入.")
+        QStringLiteral("历史数据库中有%1期历史号码，超过了本程序最多能够载入的%2期，历史号码没有载入。")
             .arg(count)
             .arg(cap::MaxDraws));
 }

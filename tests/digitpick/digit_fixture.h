@@ -1,9 +1,11 @@
 #pragma once
 // A signed-in digit user "u" as the start-up window leaves one: a user folder
-// made from the templates beside digitpick and the user part of the state set.
+// made from the templates beside digitpick and the user part of the state set;
+// the kinds of stored values known, as the program makes them known at its start.
 
 #include "common/platform/apppaths.h"
 #include "common/shell/userlist.h"
+#include "digitpick/filters/storedkinds.h"
 #include "digitpick/session/useraccount.h"
 #include "digitpick/state/state.h"
 #include "tests/support/digit_history_db.h"
@@ -19,6 +21,7 @@ protected:
 
     void SetUp() override {
         AppFixture::SetUp();
+        digitpick::filters::registerStoredKinds();
         digitpick::resetState();
         digitpick::shell::setGameShapeAsker({});
         folder = appPath(QStringLiteral("u"));

@@ -1,5 +1,6 @@
 #include "zonepick/Form1/Form1.h"
 
+#include "common/base/teardown.h"
 #include "common/shell/mdiframe.h"
 #include "zonepick/history/historygrid.h"
 
@@ -59,7 +60,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     UpdateHistoryCommands();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The typed-entry and number-box hooks read the window's members.
+    common::dropEventFilters(this);
+}
 
 void Form1::buildLayout() {
     setMinimumSize(kWidth, kHeight + kTop);

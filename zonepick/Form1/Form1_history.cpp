@@ -302,7 +302,7 @@ void Form1::Command44_Click() {
 void Form1::mnuDelast_Click() { Command44_Click(); }
 
 void Form1::meuCln_Click() {
-    const int answer = plat::prompter().message(QStringLiteral("确实要清空本彩种的全部历史号码数据吗?"),
+    const int answer = plat::prompter().message(QStringLiteral("确实要清空本彩种的全部历史号码数据吗？"),
                                                 plat::mb::OKCancel | plat::mb::Question, QStringLiteral("清空确认"));
     if (answer == plat::mb::OK) Clear();
 }

@@ -113,6 +113,10 @@ void Form1::TypedDrawEntry() {
         plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Critical,
                                  QString::fromUtf8(kTypedEntryTitle));
         return;
+    case TypedEntry::Result::Failed:
+        // Not the user's entry: the database did not take it. The boxes keep it.
+        plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
+        return;
     case TypedEntry::Result::Stored:
         break;
     }

@@ -1,6 +1,7 @@
 #include "zonepick/analysis/FrmGs.h"
 
 #include "common/base/gridcorner.h"
+#include "common/base/teardown.h"
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/analysispicks.h"
 #include "zonepick/analysis/historyfigures.h"
@@ -45,6 +46,12 @@ FrmGs::FrmGs(Form1* form, QWidget* parent) : QWidget(parent), form_(form) {
     munDan = mnuDt->addAction(QStringLiteral("胆-选择/取消"));
     munDan->setObjectName(QStringLiteral("munDan"));
     connect(munDan, &QAction::triggered, this, &FrmGs::munDan_Click);
+}
+
+FrmGs::~FrmGs() {
+    common::dropEventFilters(this);
+    // The cells are read from grid_, which goes before the view.
+    if (model) model->setGrid(1, 1, {});
 }
 
 void FrmGs::Form_Load() {

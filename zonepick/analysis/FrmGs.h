@@ -28,6 +28,7 @@ class FrmGs : public QWidget {
 public:
     // `form`: the main window the picks go through; nullptr leaves them to the process state.
     explicit FrmGs(Form1* form, QWidget* parent = nullptr);
+    ~FrmGs() override;
 
     // Builds the table for AnalysisZone and FollowStep.
     void Form_Load();

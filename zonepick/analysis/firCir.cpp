@@ -65,7 +65,7 @@ void firCir::Form_Load() {
     const QList<QLegendMarker*> markers = legend->markers(series);
     for (int k = 0; k < markers.size() && k < int(slices_.size()); ++k) {
         const PieSlice& p = slices_[static_cast<std::size_t>(k)];
-        markers[k]->setLabel(few ? QStringLiteral("%1: %2次").arg(p.label).arg(p.value)
+        markers[k]->setLabel(few ? QStringLiteral("%1：%2次").arg(p.label).arg(p.value)
                                  : QStringLiteral("%1: %2").arg(p.label).arg(p.value));
     }
     // A slice per number needs the room of its 28 to 36 legend lines.

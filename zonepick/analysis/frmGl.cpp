@@ -1,5 +1,6 @@
 #include "zonepick/analysis/frmGl.h"
 
+#include "common/base/teardown.h"
 #include "common/platform/cellgrid.h"
 #include "zonepick/state/loaders.h"
 
@@ -24,6 +25,12 @@ frmGl::frmGl(QWidget* parent) : QWidget(parent) {
     model = new plat::CellGridModel(MSFlexGrid1);
     plat::showCellGrid(MSFlexGrid1, model, px(500));
     layout->addWidget(MSFlexGrid1);
+}
+
+frmGl::~frmGl() {
+    common::dropEventFilters(this);
+    // The cells are read from moments_, which goes before the view.
+    if (model) model->setGrid(1, 1, {});
 }
 
 void frmGl::Form_Load() {

@@ -19,6 +19,7 @@ class frmGl : public QWidget {
     Q_OBJECT
 public:
     explicit frmGl(QWidget* parent = nullptr);
+    ~frmGl() override;
 
     // Loads the history when it is not loaded, then computes and fills the grid.
     void Form_Load();

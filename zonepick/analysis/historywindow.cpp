@@ -1,5 +1,6 @@
 #include "zonepick/analysis/historywindow.h"
 
+#include "common/base/teardown.h"
 #include "common/history/historyprompts.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/db.h"
@@ -102,7 +103,12 @@ HistoryWindowBase::HistoryWindowBase(HistoryKind kind, Form1* form, QWidget* par
     buildMenus();
 }
 
-HistoryWindowBase::~HistoryWindowBase() = default;
+HistoryWindowBase::~HistoryWindowBase() {
+    common::dropEventFilters(this);
+    // Each zone's grid reads its figures, which go before the views.
+    for (ZoneParts* p : {&front_, &back_})
+        if (p->model) p->model->setGrid(1, 1, {});
+}
 
 Form1* HistoryWindowBase::mainForm() const { return form_.data(); }
 

@@ -100,6 +100,12 @@ void saveFilterSettings(plat::Database& db, const QString& name, const FilterSet
     common::filters::saveSettingsRow(db, name, settingsColumnValues(s));
 }
 
+std::optional<FilterSettings> loadFilterSettingsAt(plat::Database& db, long long rowid) {
+    const auto row = common::filters::loadSettingsRowAt(db, rowid);
+    if (!row) return std::nullopt;
+    return settingsFromRow(*row);
+}
+
 std::optional<FilterSettings> loadFilterSettings(plat::Database& db, const QString& name) {
     const auto row = common::filters::loadSettingsRow(db, name, common::filters::SameName::Oldest);
     if (!row) return std::nullopt;

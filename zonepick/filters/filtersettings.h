@@ -74,5 +74,8 @@ void saveFilterSettings(plat::Database& db, const QString& name, const FilterSet
 // The first row of that name (the earliest saved); nullopt when none.
 // Throws plat::DbError.
 std::optional<FilterSettings> loadFilterSettings(plat::Database& db, const QString& name);
+// The settings of row `rowid` of Canshu (the line a user picked); nullopt
+// when it is gone. Throws plat::DbError.
+std::optional<FilterSettings> loadFilterSettingsAt(plat::Database& db, long long rowid);
 
 }  // namespace zonepick::filters

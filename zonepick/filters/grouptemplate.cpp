@@ -26,16 +26,20 @@ RunResult::Outcome runOutcome(common::list::TemplateAddResult::Outcome o) {
     switch (o) {
     case common::list::TemplateAddResult::Done: return RunResult::Done;
     case common::list::TemplateAddResult::Cancelled: return RunResult::Cancelled;
-    case common::list::TemplateAddResult::Failed: break;
+    case common::list::TemplateAddResult::Failed:
+    case common::list::TemplateAddResult::Unreadable: break;
     }
     return RunResult::Failed;
 }
 
 }  // namespace
 
-TemplateAddResult addToGroupTemplate(list::StoredList& list, const Progress& progress) {
-    const common::list::TemplateAddResult c = common::list::addBetsToTemplate(list, progress);
+TemplateAddResult addToGroupTemplate(list::StoredList& list, const Progress& progress, bool replaceUnreadable) {
+    const common::list::TemplateAddResult c = common::list::addBetsToTemplate(list, progress, replaceUnreadable);
     TemplateAddResult r;
+    r.unreadable = c.outcome == common::list::TemplateAddResult::Unreadable;
+    r.storedBets = c.storedBets;
+    r.adding = c.adding;
     r.outcome = runOutcome(c.outcome);
     r.added = c.added;
     r.templateSize = c.templateSize;
@@ -45,11 +49,22 @@ TemplateAddResult addToGroupTemplate(list::StoredList& list, const Progress& pro
     return r;
 }
 
+QString replaceUnreadableTemplateQuestion(const TemplateAddResult& r) {
+    common::list::TemplateAddResult c;
+    c.outcome = common::list::TemplateAddResult::Unreadable;
+    c.storedBets = r.storedBets;
+    c.adding = r.adding;
+    c.error = r.error;
+    return common::list::replaceUnreadableTemplateQuestion(c);
+}
+
 RunResult runTemplateSameNumbers(list::StoredList& list, const Progress& progress) {
     auto templ = groupTemplateOf(list);
     RunResult failed;
     common::list::TemplateAddResult::Outcome outcome = common::list::TemplateAddResult::Failed;
-    if (!templ || !common::list::readTemplateList(*templ, progress, &outcome, &failed.error)) {
+    // A damaged template holds nothing that can be matched: it excludes nothing.
+    if (!templ || (!common::list::readTemplateList(*templ, progress, &outcome, &failed.error) &&
+                   outcome != common::list::TemplateAddResult::Unreadable)) {
         failed.outcome = runOutcome(outcome);
         return failed;
     }

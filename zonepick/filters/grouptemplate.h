@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace common::list {
 class StoredList;
@@ -36,6 +37,11 @@ struct TemplateAddResult {
     QString error;
     int errorNumber = 0;  // of a database failure, as in RunResult
     int sqliteCode = 0;
+    // A template is stored but could not be read: it was left as it is
+    // (outcome Failed); what it says it holds and what would replace it.
+    bool unreadable = false;
+    std::optional<long long> storedBets;
+    long long adding = 0;
     bool ok() const { return outcome == RunResult::Done; }
 };
 
@@ -46,8 +52,12 @@ std::shared_ptr<list::StoredList> groupTemplateOf(const list::StoredList& list);
 // remaining bets of `list`, each bet once (first come first kept): numbered
 // 1..n, every bet remaining, no reason. One transaction: on failure or
 // cancel the template is as it was. A template that cannot be read is left
-// alone (the add fails); a damaged one counts as empty.
-TemplateAddResult addToGroupTemplate(list::StoredList& list, const Progress& progress = {});
+// alone (the add fails, unreadable() for a damaged one); only an add with
+// `replaceUnreadable` (the user agreed to lose it) replaces a damaged one.
+TemplateAddResult addToGroupTemplate(list::StoredList& list, const Progress& progress = {},
+                                     bool replaceUnreadable = false);
+// The question before a damaged template is replaced (Yes/No, No keeps it).
+QString replaceUnreadableTemplateQuestion(const TemplateAddResult& r);
 
 // Excludes every remaining bet of `list` that stands in the template
 // (excluded template bets count too). No undo copy is taken and no reason is

@@ -29,6 +29,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace betlist {
@@ -73,6 +74,11 @@ QString parityReason(ParamMember m, int zone);
 // Whether a filter tests anything: false for a member without a computation in
 // its zone.
 bool paramFilterRuns(const ParamFilterSpec& filter);
+// Why the filter cannot run as typed, told to the user before anything
+// changes: in the most-probable mode a value list (the custom interval's
+// list for that member) holding an entry that is no whole number. Entries
+// stand between blanks, commas, 、 or semicolons. nullopt when it can run.
+std::optional<QString> refusal(const ParamFilterSpec& filter);
 
 // RunFilter as one command of the list. Nothing happens (a result Done with
 // nothing removed) where the member has no computation.

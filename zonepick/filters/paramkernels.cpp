@@ -123,7 +123,7 @@ inline std::uint64_t MemberKernel::Tables::numbers(Packed b, unsigned& over) con
     return set;
 }
 
-void MemberKernel::direct(const Packed* bets, std::uint32_t n, int* out) const {
+ZONEPICK_POPCNT_CLONES void MemberKernel::direct(const Packed* bets, std::uint32_t n, int* out) const {
     const Tables& t = *t_;
     const int count = n_;
     std::uint64_t odd = 0;
@@ -190,7 +190,7 @@ void MemberKernel::direct(const Packed* bets, std::uint32_t n, int* out) const {
 // The members over the whole draw that do not add up: the front numbers'
 // part once per run of the same front, then the back numbers. Each has a
 // loop of its own that keeps only its own part of the front.
-void MemberKernel::wholeDraw(const Packed* bets, std::uint32_t n, int* out) const {
+ZONEPICK_POPCNT_CLONES void MemberKernel::wholeDraw(const Packed* bets, std::uint32_t n, int* out) const {
     const Tables& t = *t_;
     const int count = n_;
     std::uint64_t odd = 0;
@@ -353,8 +353,10 @@ void MemberKernel::operator()(const Packed* bets, std::uint32_t n, int* out) con
     std::uint64_t odd = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
         const int v = table[(bets[i] >> 40) & 0xFFFF];
-        out[i] += v - zero_;
-        odd |= std::uint64_t(v == NoBack) << i;
+        // NoBack is INT_MIN: adding it would overflow; the fallback gives that bet its value.
+        const bool none = v == NoBack;
+        out[i] += none ? 0 : v - zero_;
+        odd |= std::uint64_t(none) << i;
     }
     if (lastDigit_)
         for (std::uint32_t i = 0; i < n; ++i) out[i] %= 10;

@@ -27,6 +27,19 @@
 #include <memory>
 #include <vector>
 
+// The loader runs the clones' resolver before ThreadSanitizer's runtime is
+// up, and the sanitizer instruments it: such builds keep one copy.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZONEPICK_NO_CLONES 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(ZONEPICK_NO_CLONES)
+#define ZONEPICK_POPCNT_CLONES
+#else
+#define ZONEPICK_POPCNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#endif
+
 namespace zonepick::filters {
 
 class MemberKernel {
@@ -57,10 +70,8 @@ private:
     };
     // The kind's own values, bet by bet. They count bits a few times a bet:
     // a copy of them for processors with the instruction uses it.
-    __attribute__((target_clones("popcnt", "default"))) void direct(const betlist::Packed* bets, std::uint32_t n,
-                                                                    int* out) const;
-    __attribute__((target_clones("popcnt", "default"))) void wholeDraw(const betlist::Packed* bets, std::uint32_t n,
-                                                                       int* out) const;
+    ZONEPICK_POPCNT_CLONES void direct(const betlist::Packed* bets, std::uint32_t n, int* out) const;
+    ZONEPICK_POPCNT_CLONES void wholeDraw(const betlist::Packed* bets, std::uint32_t n, int* out) const;
     void fallback(const betlist::Packed* bets, std::uint64_t which, int* out) const;
 
     std::shared_ptr<const ParamEvaluator> eval_;

@@ -14,8 +14,8 @@
 //   (a failure status is no body); an earlier file of that name stays until then.
 // - A downloaded database is opened read-only with trusted_schema off and
 //   must pass integrity_check, hold the history tables, agree across fig /
-//   figHou / figQuan, and carry only draws that pass the range and order
-//   check; otherwise it replaces nothing.
+//   figHou / figQuan, give each issue one draw and carry only draws that pass
+//   the range and order check; otherwise it replaces nothing and is removed.
 // - Backup policy: the user's database is renamed to "<user>.mdb.predownload.bak"
 //   (with any -wal / -shm / -journal beside it) before the download takes
 //   its name, and put back when that rename fails. The backup is kept after
@@ -24,6 +24,7 @@
 //   cancelled or failed one changes nothing and is told in Chinese with
 //   what to do, the network's own words after.
 
+#include "common/history/downloads.h"
 #include "common/history/fetchmonitor.h"
 #include "common/platform/web.h"
 #include "zonepick/history/import.h"
@@ -81,6 +82,8 @@ struct HistoryDbCheck {
     int draws = 0;
     int badRows = 0;           // draws whose numbers fail the check
 };
+// What a two-zone history database holds, for a downloaded one's check.
+common::HistoryLayout historyLayout(int bitnum, int bitnumHou);
 // Checks a history database file without changing it (see the invariants).
 HistoryDbCheck checkHistoryDatabase(const QString& path, int bitnum, int bitnumHou);
 
@@ -96,18 +99,20 @@ HistoryDbCheck checkHistoryDatabase(const QString& path, int bitnum, int bitnumH
 Status installHistoryDatabase(State& s, const QString& downloadedPath,
                               const std::function<void()>& releaseHistory);
 
-// The text download behind "历史号码文本下载更新": confirmation, the entry
-// chosen by `chooseEntry` (nullopt: closed without a choice, the command
-// ends), the fetch, then the offer to import the downloaded text, which is
-// imported directly (importHistoryFile).
+// The text download behind "历史号码文本下载更新" (common/history/downloadcommands.h):
+// confirmation, the entry chosen by `chooseEntry` (nullopt: closed without a
+// choice, the command ends), the fetch, then the offer to import the
+// downloaded text, which is imported directly (importHistoryFile).
 ImportOutcome runTextDownload(State& s, plat::Database& historyDb,
                               const std::function<std::optional<QString>()>& chooseEntry,
                               const QUrl& site = {}, int timeoutMs = kTextDownloadTimeoutMs,
                               common::FetchMonitor* monitor = nullptr);
 
 // The database download behind "历史号码网上在线更新": fetch, check,
-// confirmation, install. True when the history database was replaced (the
-// caller then re-initialises the window); messages go through the prompter.
+// confirmation, install. True when the history database was replaced or
+// closed for the swap (the caller then re-initialises the window); messages
+// go through the prompter. Declined at the confirmation, the download stays
+// in the user folder.
 bool runDatabaseDownload(State& s, const std::function<void()>& releaseHistory, const QUrl& site = {},
                          int timeoutMs = kDatabaseDownloadTimeoutMs, common::FetchMonitor* monitor = nullptr);
 

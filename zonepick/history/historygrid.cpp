@@ -121,7 +121,7 @@ Status commitCellEdit(State& s, plat::Database& history, plat::Database* combina
                       int column, const QString& text) {
     DrawHistory& h = s.history;
     if (row < 1 || row > h.DrawCount || column < 1 || column > 8)
-        return Status::refused(QStringLiteral("没有这一期的历史号码."));
+        return Status::refused(QStringLiteral("没有这一期的历史号码。"));
 
     std::array<int, 8> draw{};
     for (int c = 0; c < 8; ++c) draw[static_cast<std::size_t>(c)] = h.HistoryDraws(row, c);
@@ -175,7 +175,7 @@ Status commitCellEdit(State& s, plat::Database& history, plat::Database* combina
         t.commit();
     } catch (const std::exception& e) {
         saved.restore();
-        return Status::refused(failureText(QStringLiteral("历史号码没有保存,原有历史号码保持不变."), e));
+        return Status::refused(failureText(QStringLiteral("历史号码没有保存，原有历史号码保持不变。"), e));
     }
     mirrorCopy(combination, column, issueChanges, row, value);
     return Status::success();
@@ -275,7 +275,7 @@ Status keepDraws(State& s, plat::Database& history, plat::Database* combination,
 Status deleteLastDraw(State& s, plat::Database& history, plat::Database* combination) {
     const int r = s.history.DrawCount;
     if (r <= 0) return Status::success();
-    return keepDraws(s, history, combination, r - 1, QStringLiteral("删除最后一期历史号码失败,历史号码没有改动."), [&] {
+    return keepDraws(s, history, combination, r - 1, QStringLiteral("删除最后一期历史号码失败，历史号码没有改动。"), [&] {
         // The last draw is the row the loaders read last (the largest Idx),
         // whatever Idx numbers it; a table without it is not the history in memory.
         for (const char* table : kPerDrawTables) {
@@ -295,7 +295,7 @@ Status deleteLastDraw(State& s, plat::Database& history, plat::Database* combina
 }
 
 Status clearHistory(State& s, plat::Database& history, plat::Database* combination) {
-    return keepDraws(s, history, combination, 0, QStringLiteral("清空历史号码失败,历史号码没有改动."), [&] {
+    return keepDraws(s, history, combination, 0, QStringLiteral("清空历史号码失败，历史号码没有改动。"), [&] {
         for (const char* table : kPerDrawTables)
             history.execute(QStringLiteral("DELETE FROM %1").arg(plat::quoteId(QLatin1String(table))));
         for (const char* table : kOmissionTables)

@@ -14,6 +14,8 @@
 //   history and figures are as they were.
 // - The chosen file is read where it lies; it is never renamed or copied.
 
+#include "common/history/historygame.h"
+#include "common/history/importcommand.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/state/state.h"
 
@@ -38,36 +40,15 @@ struct TextDraw {
     bool operator==(const TextDraw& o) const { return issue == o.issue && numbers == o.numbers; }
 };
 
-enum class TextFailure {
-    None,
-    Unreadable,     // the file could not be opened or read
-    WrongCount,     // a taken line with fewer than seven numbers
-    TooMany,        // an eighth number on a line
-    TooManyDraws,   // the history would pass 32767 draws
-    RepeatedIssue,  // two lines of one issue with different numbers
-};
+// Unreadable, WrongCount (a taken line with fewer than seven numbers),
+// TooMany (an eighth number on a line), TooManyDraws (the history would pass
+// 32767 draws), RepeatedIssue.
+using common::TextFailure;
 
-struct TextReadResult {
-    TextFailure failure = TextFailure::None;
-    int failedLine = 0;            // 1-based line of the text where it failed
-    QString failedText;            // that line as read
-    int foundNumbers = 0;          // WrongCount: the numbers found on it
-    int otherLine = 0;             // RepeatedIssue: the earlier line of that issue
-    QString otherText;
-    std::int32_t repeatedIssue = 0;
-    long long drawsWanted = 0;     // TooManyDraws: the draws the history would hold
-
-    std::vector<TextDraw> draws;   // accepted draws, in the order they will be stored
-    int badLines = 0;              // numbers out of range or repeated: skipped
-    int firstBadLine = 0;          // the first of them, with its text and fault
-    QString firstBadText;
-    DrawCheck firstBadWhy = DrawCheck::Ok;
-    int olderLines = 0;            // append: at or below the last stored issue
-    int mergedLines = 0;           // same issue and numbers as an earlier line: taken once
-    int alreadyStored = 0;         // append without issues: leading draws equal to the last stored ones
-    bool reordered = false;        // the text was not in ascending issue order (newest first, say)
-    bool numbered = false;         // the text holds no issue: the program numbered the draws
-    bool ok() const { return failure == TextFailure::None; }
+struct TextReadResult : common::TextReadOf<TextDraw> {
+    int foundNumbers = 0;                   // WrongCount: the numbers found on the line
+    long long drawsWanted = 0;              // TooManyDraws: the draws the history would hold
+    DrawCheck firstBadWhy = DrawCheck::Ok;  // what is wrong with the first line passed over
 };
 
 // The whole text. Empty lines are passed over; each zone's numbers are sorted
@@ -92,7 +73,7 @@ TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, 
                               const std::vector<std::array<int, 7>>& stored = {});
 
 // True for a path whose last three characters are "txt" in any case.
-bool hasTxtSuffix(const QString& path);
+using common::hasTxtSuffix;
 
 // Replaces the stored history (six per-draw tables, the frequency tables,
 // the in-memory history and figures) by `draws`. An empty list is refused.
@@ -106,16 +87,10 @@ Status rebuildHistory(State& s, plat::Database& historyDb, const std::vector<Tex
                       const std::function<void(plat::Database&)>& prepare);
 
 // Outcome of an import command, for the window to refresh itself.
-struct ImportOutcome {
-    bool changed = false;  // the stored history changed: rebuild the grid and labels
-    int added = 0;         // draws stored
-    int badLines = 0;      // lines skipped for their numbers
-    std::int32_t firstIssue = 0, lastIssue = 0;  // of the draws stored
-    QString report;        // the message shown at the end
-};
+using common::ImportOutcome;
 
-// The whole import of a chosen file: read, check, replace, then rewrite the
-// user's history text. Shows what was stored (how many draws, from which
+// The whole import of a chosen file (common/history/importcommand.h): read,
+// check, replace, then rewrite the user's history text. Shows what was stored (how many draws, from which
 // issue to which, which lines were skipped and why), or why the text was
 // refused: the first line at fault with its text and what was expected.
 // No confirmation and no dialog.
@@ -131,11 +106,8 @@ ImportOutcome AppendHistoryText(State& s, plat::Database& historyDb);
 // App/大乐透历史号码, where the open dialog starts.
 QString importFolder();
 
-// What the user is told after reading `r`: the stored draws and every line
-// passed over, and why. `lastIssueBefore` is the last stored issue before an
-// append.
-QString importReport(const TextReadResult& r, bool append, int bitnum, int bitnumHou,
-                     std::int32_t lastIssueBefore);
+// The report's sentence on the lines passed over for their numbers ("" when none).
+QString badLinesText(const TextReadResult& r, int bitnum, int bitnumHou);
 // Why a text was refused, naming its first line at fault.
 QString readFailureText(const TextReadResult& r, bool append);
 

@@ -279,8 +279,8 @@ QString savedPicksStopText(State& s, DbCondition c, const QString& file, const Q
     // Deleting the user is only ever advised to a user without a history.
     if (draws == 0) return QString::fromUtf8(kFatalDbText);
     return plat::withDetails(
-        QStringLiteral("保存选号的数据库 %1 无法打开,程序即将退出.您的历史号码没有改动,该文件中的数据也没有改动.\n"
-                       "请从备份恢复该文件;或者把它改名后重新进入本用户,程序会新建一个空白的选号数据库(原来保存的选号在改名后的文件中).")
+        QStringLiteral("保存选号的数据库 %1 无法打开，程序即将退出。您的历史号码没有改动，该文件中的数据也没有改动。\n"
+                       "请从备份恢复该文件；或者把它改名后重新进入本用户，程序会新建一个空白的选号数据库(原来保存的选号在改名后的文件中)。")
             .arg(file),
         detail);
 }
@@ -355,51 +355,51 @@ struct Repairer {
             stored = recoverStoredDraws(db, s.shape.Bitnum, s.shape.BitnumHou);
         } catch (const plat::DbError& e) {
             s.db.closeHistory();
-            return QStringLiteral("历史数据库 %1 不完整(%2),读取其中的历史号码时出错,程序即将退出.该文件中的数据没有改动.\n")
+            return QStringLiteral("历史数据库 %1 不完整(%2)，读取其中的历史号码时出错，程序即将退出。该文件中的数据没有改动。\n")
                        .arg(native(path), problem) +
                    plat::describeDbFailure(e);
         }
         const QString backup = common::backupName(path, QStringLiteral("before-rebuild"), ops.now(), ops);
         const int n = static_cast<int>(stored.draws.size());
-        QString held = n == 0 ? QStringLiteral("其中没有可以恢复的历史号码.")
-                              : QStringLiteral("其中保存的%1期历史号码(第%2期至第%3期)可以用来重新计算各项参数、遗漏和概率数据.")
+        QString held = n == 0 ? QStringLiteral("其中没有可以恢复的历史号码。")
+                              : QStringLiteral("其中保存的%1期历史号码(第%2期至第%3期)可以用来重新计算各项参数、遗漏和概率数据。")
                                     .arg(n)
                                     .arg(stored.draws.front().issue)
                                     .arg(stored.draws.back().issue);
         if (stored.lost > 0)
-            held += QStringLiteral("另有%1期的号码不全或超出选号范围,无法恢复,重建后不在历史中(备份中仍有).").arg(stored.lost);
+            held += QStringLiteral("另有%1期的号码不全或超出选号范围，无法恢复，重建后不在历史中(备份中仍有)。").arg(stored.lost);
         const QString question =
-            QStringLiteral("历史数据库 %1 不完整:%2.\n\n%3\n\n点击“确定”重建:先把原文件复制保留为 %4,再在原文件中重建."
-                           "\n点击“取消”不做任何改动,程序将退出;下次进入本用户时会再次询问.")
+            QStringLiteral("历史数据库 %1 不完整：%2。\n\n%3\n\n点击“确定”重建：先把原文件复制保留为 %4，再在原文件中重建。"
+                           "\n点击“取消”不做任何改动，程序将退出；下次进入本用户时会再次询问。")
                 .arg(native(path), problem, held, native(backup));
         if (plat::prompter().message(question, plat::mb::OKCancel | plat::mb::Question, QString::fromUtf8(kRebuildTitle)) !=
             plat::mb::OK) {
             s.db.closeHistory();
-            return QStringLiteral("历史数据库 %1 没有重建,其中的数据没有改动,历史号码仍在该文件中.程序无法载入不完整的历史数据,即将退出."
-                                  "下次进入本用户时可以选择重建.")
+            return QStringLiteral("历史数据库 %1 没有重建，其中的数据没有改动，历史号码仍在该文件中。程序无法载入不完整的历史数据，即将退出。"
+                                  "下次进入本用户时可以选择重建。")
                 .arg(native(path));
         }
         try {
             db.execute(QStringLiteral("VACUUM INTO ?1"), {backup});
         } catch (const plat::DbError& e) {
             s.db.closeHistory();
-            return QStringLiteral("无法把历史数据库 %1 复制保留为 %2,所以没有重建,程序即将退出.该文件中的数据没有改动.\n")
+            return QStringLiteral("无法把历史数据库 %1 复制保留为 %2，所以没有重建，程序即将退出。该文件中的数据没有改动。\n")
                        .arg(native(path), native(backup)) +
                    plat::describeDbFailure(e);
         }
         out.backups << backup;
         if (Status st = rebuildHistoryDatabase(s, db, stored.draws); !st) {
             s.db.closeHistory();
-            return QStringLiteral("历史数据库 %1 重建失败,该文件中的数据保持原样没有改动(复制的 %2 也已保留),程序即将退出.\n")
+            return QStringLiteral("历史数据库 %1 重建失败，该文件中的数据保持原样没有改动(复制的 %2 也已保留)，程序即将退出。\n")
                        .arg(native(path), native(backup)) +
                    st.message;
         }
-        QString notice = QStringLiteral("历史数据库 %1 已重建:根据其中保存的%2期历史号码重新计算了各项参数、遗漏和概率数据.重建前的原文件已复制保留为 %3.")
+        QString notice = QStringLiteral("历史数据库 %1 已重建：根据其中保存的%2期历史号码重新计算了各项参数、遗漏和概率数据。重建前的原文件已复制保留为 %3。")
                              .arg(native(path))
                              .arg(n)
                              .arg(native(backup));
         if (stored.lost > 0)
-            notice += QStringLiteral("有%1期的号码不全或超出选号范围,没有恢复,它们仍在保留的原文件中.").arg(stored.lost);
+            notice += QStringLiteral("有%1期的号码不全或超出选号范围，没有恢复，它们仍在保留的原文件中。").arg(stored.lost);
         out.notices << notice;
         // The loaders read the rebuilt tables afresh.
         s.history.HistoryLoaded = s.history.HistoryLoadedHou = s.history.HistoryLoadedQuan = false;
@@ -447,10 +447,10 @@ OpenOutcome openUserDatabases(State& s, Form1Databases& own, common::FileOps& op
             return out;
         }
         if (f.condition != DbCondition::Ok) {
-            QString text = QStringLiteral("历史数据库 %1 已用程序文件夹中的模板重建,但仍无法打开,程序即将退出.请重新安装本程序后再进入.")
+            QString text = QStringLiteral("历史数据库 %1 已用程序文件夹中的模板重建，但仍无法打开，程序即将退出。请重新安装本程序后再进入。")
                                .arg(QDir::toNativeSeparators(path));
             for (const QString& b : out.backups)
-                text += QStringLiteral("原来的文件保留为 %1.").arg(QDir::toNativeSeparators(b));
+                text += QStringLiteral("原来的文件保留为 %1。").arg(QDir::toNativeSeparators(b));
             r.stop(plat::withDetails(text, f.detail));
             return out;
         }
@@ -459,7 +459,7 @@ OpenOutcome openUserDatabases(State& s, Form1Databases& own, common::FileOps& op
     // Saved-picks stage.
     f = openSaved(s, own, ops);
     if (f.condition == DbCondition::LoadFailed) {
-        r.stop(f.detail + QStringLiteral("\n程序即将退出.历史数据库 %1 保留在原处,其中的历史号码没有改动.")
+        r.stop(f.detail + QStringLiteral("\n程序即将退出。历史数据库 %1 保留在原处，其中的历史号码没有改动。")
                               .arg(QDir::toNativeSeparators(s.user.UserDbPath)));
         return out;
     }

@@ -241,8 +241,7 @@ class Writer {
 public:
     enum class Rows { Insert, Update };
     Writer(plat::Database& db, Rows mode)
-        : db_(db),
-          fig_(db, mode == Rows::Insert ? insertSql(kFront.fig, figColumns()) : updateSql(kFront.fig, figColumns())),
+        : fig_(db, mode == Rows::Insert ? insertSql(kFront.fig, figColumns()) : updateSql(kFront.fig, figColumns())),
           hou_(db, mode == Rows::Insert ? insertSql(kBack.fig, figHouColumns())
                                         : updateSql(kBack.fig, figHouColumns())),
           quan_(db, mode == Rows::Insert ? insertSql(kWhole.fig, figQuanColumns())
@@ -275,10 +274,9 @@ private:
         const long long n = changes_.intValue(0);
         changes_.reset();
         if (n == 1) return Status::success();
-        return Status::refused(QStringLiteral("历史数据表%1中没有第%2期的记录.").arg(QLatin1String(table)).arg(r));
+        return Status::refused(QStringLiteral("历史数据表%1中没有第%2期的记录。").arg(QLatin1String(table)).arg(r));
     }
 
-    plat::Database& db_;
     plat::Statement fig_, hou_, quan_, ylqs_, ylqsHou_, ylqsQuan_, changes_;
     bool update_;
 };
@@ -325,7 +323,7 @@ std::int32_t fig0Of(const DrawHistory& h, int r) {
 Status checkShape(const State& s) {
     if (s.shape.Bitnum < 1 || s.shape.Bitnum > cap::MaxNumber || s.shape.BitnumHou < 1 ||
         s.shape.BitnumHou > cap::MaxNumberHou)
-        return Status::refused(QStringLiteral("选号范围没有设定."));
+        return Status::refused(QStringLiteral("选号范围没有设定。"));
     return Status::success();
 }
 
@@ -333,7 +331,7 @@ Status checkRows(const DrawHistory& h, int fromRow, int toRow) {
     for (int r = fromRow; r <= toRow; ++r) {
         QString why;
         if (!validDraw(drawAt(h, r), &why))
-            return Status::refused(QStringLiteral("第%1期历史号码有误(%2),没有存入历史数据.").arg(r).arg(why));
+            return Status::refused(QStringLiteral("第%1期历史号码有误(%2)，没有存入历史数据。").arg(r).arg(why));
     }
     return Status::success();
 }
@@ -357,7 +355,7 @@ Status guarded(Body&& body) {
     } catch (const plat::DbError& e) {
         return Status::refused(plat::describeDbFailure(e));
     } catch (const std::out_of_range&) {
-        return Status::refused(QStringLiteral("历史数据超出范围."));
+        return Status::refused(QStringLiteral("历史数据超出范围。"));
     }
 }
 
@@ -398,7 +396,7 @@ Status ParaBatchAll(State& s, plat::Database& historyDb, int fromRow, int toRow)
     DrawHistory& h = s.history;
     if (toRow < fromRow) return Status::success();
     if (fromRow != h.DrawCount + 1)
-        return Status::refused(QStringLiteral("新历史号码应接在第%1期之后.").arg(h.DrawCount));
+        return Status::refused(QStringLiteral("新历史号码应接在第%1期之后。").arg(h.DrawCount));
     if (Status st = DrawHistory::checkDrawCount(toRow); !st) return st;
     if (Status st = checkShape(s); !st) return st;
     if (Status st = checkRows(h, fromRow, toRow); !st) return st;
@@ -411,7 +409,7 @@ Status ParaBatchAll(State& s, plat::Database& historyDb, int fromRow, int toRow)
 Status Paracount(State& s, plat::Database& historyDb, int row) {
     DrawHistory& h = s.history;
     if (row < 1 || row > h.DrawCount)
-        return Status::refused(QStringLiteral("没有第%1期历史号码.").arg(row));
+        return Status::refused(QStringLiteral("没有第%1期历史号码。").arg(row));
     if (Status st = checkShape(s); !st) return st;
     if (Status st = checkRows(h, row, row); !st) return st;
     const int last = h.DrawCount;
@@ -472,7 +470,7 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* c
     for (std::size_t k = 0; k < 7; ++k) row[k + 1] = check.numbers[k];
     if (Status st = ParaBatchAll(s, historyDb, r, r); !st) {
         h.HistoryDraws.row(r) = saved;
-        out.result = TypedEntry::Result::Refused;
+        out.result = TypedEntry::Result::Failed;
         out.message = st.message;
         return out;
     }
@@ -492,8 +490,8 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* c
                  check.numbers[4]});
             sp.release();
         } catch (const plat::DbError& e) {
-            out.message = QStringLiteral("这一期已存入历史,只是工作数据库(filnum.mdb)中的历史号码副本没有更新;"
-                                         "选号和过滤不受影响,下载历史数据库时会重建该副本.\n") +
+            out.message = QStringLiteral("这一期已存入历史，只是工作数据库(filnum.mdb)中的历史号码副本没有更新；"
+                                         "选号和过滤不受影响，下载历史数据库时会重建该副本。\n") +
                           plat::describeDbFailure(e);
         }
     }

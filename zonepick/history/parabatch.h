@@ -51,9 +51,10 @@ std::int32_t nextTypedIssueOf(const DrawHistory& h, int currentYear);
 // Outcome of a typed draw: Stored (row and issue set; message may hold a
 // warning about the working database's copy table, already-stored data is
 // fine), Incomplete (nothing to show), Refused (show message under
-// kTypedEntryTitle with the error icon; nothing changed).
+// kTypedEntryTitle with the error icon; nothing changed), Failed (the write
+// failed: message says why; nothing changed).
 struct TypedEntry {
-    enum class Result { Stored, Incomplete, Refused };
+    enum class Result { Stored, Incomplete, Refused, Failed };
     Result result = Result::Incomplete;
     QString message;
     int row = 0;

@@ -259,7 +259,7 @@ namespace {
 const QString kAdvice = QStringLiteral(
     "若需输入个位数,请在前面加0(例如:欲输入'4',结果成为'_4'或'4_'错误,应为'04').");
 // The window offers no "give up" button: the user corrects the boxes instead.
-const QString kRetry = QStringLiteral("请改正后重新输入!");
+const QString kRetry = QStringLiteral("请改正后重新输入！");
 
 bool filled(const QString& t, int pos) { return pos < t.size() && t.at(pos).isDigit(); }
 

@@ -2,31 +2,17 @@
 
 #include "common/history/searchyears.h"
 #include "common/history/updateplan.h"
-#include "common/platform/db.h"
-#include "common/platform/failuretext.h"
 #include "common/platform/htmldom.h"
 #include "common/platform/numbers.h"
-#include "common/platform/prompter.h"
 #include "common/platform/settings.h"
-#include "common/platform/web.h"
 #include "common/shell/servicesite.h"
-#include "zonepick/history/historytext.h"
-
-
-#include <QDateTime>
+#include "zonepick/history/historygame.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace zonepick {
 
 namespace {
-
-const QString kUpdateTitle = QStringLiteral("在线更新");
-const QString kUpdateQuestion = QStringLiteral(
-    "确实要在线更新最新历史号码吗？更新可能要花费一段时间，网络不通或者我方服务器更新不及时可能都造成更新失败！");
-
-bool running = false;
 
 constexpr qsizetype kMaxRowNodes = 500;
 
@@ -41,9 +27,6 @@ bool twoDigits(const QString& t, int at, int* value) {
 }
 
 QString userApp(const QString& user) { return QStringLiteral("ZR") + user; }
-
-// Where the user sets the results site.
-const QString kSiteHint = QStringLiteral("请检查设置文件KXZRSQ.ini中[Option]一节的ResultsSite(开奖网站地址).");
 
 }  // namespace
 
@@ -122,160 +105,10 @@ std::vector<TextDraw> assignIssues(int year, const PageRows& page, int firstNew,
 }
 
 UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateOptions& options) {
-    UpdateOutcome out;
-    if (running || plat::fetchInProgress()) return out;  // the running one ends first
-    common::RunningGuard guard(running);
-
-    if (options.confirm &&
-        plat::prompter().message(kUpdateQuestion, plat::mb::OKCancel | plat::mb::Question, kUpdateTitle) !=
-            plat::mb::OK)
-        return out;
-
-    FetchMonitor* const monitor = options.monitor;
-    // Every ending from here on is told, the progress dialog gone first.
-    const auto tell = common::updateTeller(monitor, kUpdateTitle);
-    auto fail = [&tell](const QString& text) { tell(text, plat::mb::Exclamation); };
-    auto cancelled = [&] {
-        out.cancelled = true;
-        tell(QStringLiteral("在线更新已取消,历史号码没有改变."), plat::mb::Information);
-        return out;
-    };
-
-    const QUrl site = options.site.isEmpty() ? resultsSite() : options.site;
-    if (site.isEmpty()) {
-        fail(QStringLiteral("开奖网站的地址设置不正确,历史号码没有改变.\n") + kSiteHint);
-        return out;
-    }
-    const int thisYear = common::thisYearOr(options.thisYear);
-    const int years = common::searchYearsOr(options.searchYears, 6);
-
-    common::StoredSpan snap;
-    try {
-        snap = common::readStoredSpan(historyDb);
-    } catch (const plat::DbError& e) {
-        fail(QStringLiteral("读取历史号码失败,在线更新没有进行.\n") + plat::describeDbFailure(e));
-        return out;
-    } catch (const std::exception& e) {
-        fail(plat::withDetails(QStringLiteral("读取历史号码失败,在线更新没有进行."), QString::fromUtf8(e.what())));
-        return out;
-    }
-    UpdatePlan plan = planUpdate(snap.empty, snap.first, snap.last, thisYear, years);
-    const QString textPath = historyTextPath(s.user.CurrentUser);
-    common::HistoryCopies copies;
-    if (plan.beyondWindow || plan.undated) {
-        // A long history is continued; clearing it is the user's explicit choice.
-        copies = common::historyCopyNames(textPath, historyDb.path(), QDateTime::currentDateTime());
-        const std::optional<UpdatePlan> chosen =
-            common::askAboutLongHistory(plan, snap, s.history.DrawCount, years, copies, kUpdateTitle);
-        if (!chosen) return out;
-        plan = *chosen;
-    }
-    const bool replacing = plan.clear && !snap.empty;
-
-    const int drawCountBefore = s.history.DrawCount;
-    const std::int32_t lastIssueBefore = s.history.lastIssue();
-    std::vector<TextDraw> draws;
-    int bad = 0;
-    int rowsSeen = 0;
-    const plat::FetchProgress waiting = common::monitorProgress(monitor);
-    for (int year = plan.firstYear, page = 0; year <= plan.thisYear; ++year, ++page) {
-        if (options.progress && !options.progress(page, plan.pages())) return cancelled();
-        if (monitor &&
-            !monitor->stage(QStringLiteral("正在读取%1年的开奖页面(%2/%3)...").arg(year).arg(page + 1).arg(plan.pages()),
-                            page, plan.pages()))
-            return cancelled();
-        plat::FetchResult r;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            r = plat::fetchUrl(resultsPageUrl(site, year), options.timeoutMs, kMaxResultsPageBytes, waiting);
-            // Only a site that answered is worth a second try: one that cannot
-            // be reached, or did not answer in time, would only cost the wait again.
-            if (r.ok || r.cancelled || r.tooLarge || r.httpStatus == 0) break;
-        }
-        if (r.cancelled) return cancelled();
-        // Other handlers ran while the page was awaited.
-        if (s.history.DrawCount != drawCountBefore || s.history.lastIssue() != lastIssueBefore) {
-            fail(QStringLiteral("更新期间历史号码被修改,本次更新已放弃,请重新更新."));
-            return out;
-        }
-        if (!r.ok) {
-            fail(QStringLiteral("未能读取%1年的开奖页面,在线更新已停止,历史号码没有改变.\n").arg(year) +
-                 plat::describeFetchFailure(r));
-            return out;
-        }
-        const PageRows rows = readResultsPage(r.body, r.contentType);
-        if (rows.unreadable) {
-            fail((rows.notAPage ? QStringLiteral("网站送来的%1年开奖页面不是开奖结果页面(送来的内容不是网页),在线更新已停止,历史号码没有改变.\n")
-                                : QStringLiteral("%1年的开奖页面过大或者结构异常(嵌套过深),不是可以识别的开奖页面,"
-                                                 "在线更新已停止,历史号码没有改变.\n"))
-                     .arg(year) +
-                 kSiteHint);
-            return out;
-        }
-        if (!rows.hasTable) {
-            fail(QStringLiteral("%1年的开奖页面中没有开奖号码表,在线更新已停止,历史号码没有改变.\n").arg(year) + kSiteHint);
-            return out;
-        }
-        if (static_cast<int>(rows.rows.size()) > kMaxPageRows) {
-            fail(QStringLiteral("%1年的开奖页面列出的开奖号码超过%2期,无法识别,历史号码没有改变.\n")
-                     .arg(year)
-                     .arg(kMaxPageRows) +
-                 kSiteHint);
-            return out;
-        }
-        ++out.pagesRead;
-        rowsSeen += static_cast<int>(rows.rows.size());
-        const auto got = assignIssues(year, rows, firstNewDraw(plan, year), s.shape.Bitnum, s.shape.BitnumHou, &bad);
-        draws.insert(draws.end(), got.begin(), got.end());
-    }
-    out.badRows = bad;
-
-    const QString skipped =
-        bad > 0 ? QStringLiteral("有%1行开奖号码超出选号范围或者没有按照由小到大的顺序排列,已跳过.").arg(bad) : QString();
-    if (draws.empty()) {
-        if (rowsSeen == 0) {
-            fail(QStringLiteral("开奖页面中没有读到开奖号码,历史号码没有改变.\n") + kSiteHint);
-        } else if (bad > 0) {
-            fail(QStringLiteral("没有新的开奖号码;") + skipped);
-        } else {
-            tell(snap.empty ? QStringLiteral("开奖页面中没有新的开奖号码,历史号码没有改变.")
-                            : QStringLiteral("历史号码已经是最新的(最后一期为第%1期),没有新的开奖号码.").arg(snap.last),
-                 plat::mb::Information);
-        }
-        return out;
-    }
-    // The last moment a Cancel keeps the history as it was; storing is not cut short.
-    if (monitor &&
-        !monitor->stage(QStringLiteral("正在保存%1期历史号码...").arg(draws.size()), plan.pages(), plan.pages()))
-        return cancelled();
-    if (replacing) {
-        if (const QString why = common::keepHistoryCopies(historyDb, textPath, copies); !why.isEmpty()) {
-            fail(why + QStringLiteral("\n原有的历史号码没有删除,在线更新已停止,历史号码没有改变."));
-            return out;
-        }
-    }
-    const Status st = plan.clear ? replaceHistory(s, historyDb, draws) : appendHistory(s, historyDb, draws);
-    if (!st) {
-        fail(plat::withDetails(QStringLiteral("历史号码未能保存,原有历史号码保持不变.请检查磁盘空间和文件的权限,"
-                                              "关闭其他使用历史号码的程序后再试."),
-                               st.message));
-        return out;
-    }
-    out.changed = true;
-    out.cleared = replacing;
-    out.added = static_cast<int>(draws.size());
-    out.firstAdded = draws.front().issue;
-    out.lastAdded = draws.back().issue;
-    SaveHistoryText(s);
-    QString done = replacing ? QStringLiteral("已更新%1期历史号码(%2),原有的历史号码已被替换.")
-                             : QStringLiteral("已更新%1期历史号码(%2).");
-    done = done.arg(out.added).arg(common::issueRange(out.firstAdded, out.lastAdded));
-    if (replacing) done += QStringLiteral("\n原有的历史号码已复制为:\n") + common::copiesText(copies);
-    if (bad > 0) done += QStringLiteral("\n") + skipped;
-    tell(done, plat::mb::Information);
-    return out;
+    const HistoryGame game(s);
+    HistoryStore store(s, &historyDb);
+    return common::runOnlineUpdate(game, store, options);
 }
-
-bool onlineUpdateRunning() { return running; }
 
 int readSearchYears(const QString& user) {
     const QString stored = plat::GetSetting(userApp(user), QStringLiteral("IniSetting"),

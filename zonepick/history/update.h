@@ -13,10 +13,11 @@
 //
 // Invariants:
 // - Every page is fetched (bounded by a time-out, cancellable) before
-//   anything changes; a failed, cancelled or unreadable page, or one without
-//   TBODY, ends the update with a message and the history as it was. Then the
-//   draws are stored in one transaction. A site that cannot be reached ends
-//   the update at the first page, without a second try.
+//   anything changes; a failed, cancelled or unreadable page ends the update
+//   with a message and the history as it was. Then the draws are stored in
+//   one transaction. A page without TBODY, or one the site refused, is asked
+//   for once more; a site that cannot be reached ends the update at the
+//   first page, without a second try.
 // - A page is read only within fixed bounds (size, nesting, nodes), so a
 //   hostile page costs a refusal, not the window.
 // - Every update that ran past the confirmation ends with a message: what was
@@ -31,6 +32,7 @@
 //   (common/history/updateplan.h).
 
 #include "common/history/fetchmonitor.h"
+#include "common/history/onlineupdate.h"
 #include "common/history/searchyears.h"
 #include "common/history/updateplan.h"
 #include "common/platform/htmldom.h"
@@ -101,39 +103,17 @@ int firstNewDraw(const UpdatePlan& plan, int year);
 std::vector<TextDraw> assignIssues(int year, const PageRows& page, int firstNew, int bitnum,
                                    int bitnumHou, int* bad);
 
-struct UpdateOptions {
-    QUrl site;                 // empty: resultsSite()
-    int thisYear = 0;          // 0: the year of the system date
-    int searchYears = 6;       // 2..10; other values read as 6
-    int timeoutMs = 15000;     // per page request
-    bool confirm = true;       // ask first (the window's command does)
-    // Called before each page (index from 0); false cancels with nothing changed.
-    std::function<bool(int page, int pages)> progress;
-    // Shown the pages as they are fetched; its Cancel cancels with nothing changed.
-    FetchMonitor* monitor = nullptr;
-};
+using common::UpdateOptions;
+using common::UpdateOutcome;
 
-struct UpdateOutcome {
-    bool changed = false;  // the stored history changed: rebuild the grid and labels
-    bool cleared = false;  // the old history was replaced (at the user's explicit choice)
-    bool cancelled = false;
-    int added = 0;
-    int badRows = 0;
-    int pagesRead = 0;
-    std::int32_t firstAdded = 0;  // issues of the first and last draw added
-    std::int32_t lastAdded = 0;
-};
-
-// The whole update behind "历史号码网上更新": confirmation, for a history
-// reaching back further than the years searched the choice to keep it
-// (default) or to clear and refill it (after copying its text and database
-// aside), the pages, the store, and the user's history text rewritten.
-// Messages go through plat::prompter().
+// The whole update behind "历史号码网上更新" (common/history/onlineupdate.h):
+// confirmation, for a history reaching back further than the years searched
+// the choice to keep it (default) or to clear and refill it (after copying
+// its text and database aside), the pages, the store, and the user's history
+// text rewritten. Messages go through plat::prompter().
 UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateOptions& options);
 
-// True while runOnlineUpdate waits or stores; other commands that change the
-// history should refuse to run meanwhile.
-bool onlineUpdateRunning();
+using common::onlineUpdateRunning;
 
 // Years searched by the update, settings "ZR<user>" / IniSetting / IniSerchDay.
 using common::parseSearchYears;                              // a whole number 2..10

@@ -1,6 +1,5 @@
 #include "zonepick/lists/listtable.h"
 
-#include "zonepick/lists/paramvalues.h"
 #include "zonepick/state/state.h"
 
 #include <algorithm>
@@ -90,8 +89,6 @@ betlist::Source betsSource(const std::vector<Bet>& bets) {
 }
 
 std::shared_ptr<StoredList> openList(const QString& databasePath, const QString& name) {
-    // A list stored after a parameter filter keeps that filter's values.
-    filters::registerParamValues();
     return common::list::openList(databasePath, name, {shape(), true});
 }
 

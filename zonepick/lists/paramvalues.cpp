@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <mutex>
 #include <span>
 
 namespace zonepick::filters {
@@ -398,9 +397,5 @@ std::shared_ptr<const betlist::ValueSource> ParamValues::load(const QByteArray& 
     return std::make_shared<ParamValues>(std::move(p), parity);
 }
 
-void registerParamValues() {
-    static std::once_flag once;
-    std::call_once(once, [] { betlist::registerValueSource(QStringLiteral("param"), &ParamValues::load); });
-}
 
 }  // namespace zonepick::filters

@@ -138,7 +138,4 @@ private:
     bool parity_;
 };
 
-// Lets a stored list whose last parameter came from here be read back.
-void registerParamValues();
-
 }  // namespace zonepick::filters

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <mutex>
 
 namespace zonepick::six {
 
@@ -134,7 +133,6 @@ SixBet unpack(Packed bet) {
 common::list::ListKind listKind() { return {shape(), false}; }
 
 std::shared_ptr<common::list::StoredList> openList(const QString& databasePath) {
-    registerSixValues();
     auto l = common::list::openList(databasePath, ListName, listKind());
     if (l) l->setKind(listKind());
     return l;
@@ -337,14 +335,9 @@ std::shared_ptr<const betlist::ValueSource> SixValues::load(const QByteArray& da
     return std::make_shared<SixValues>(SixParam(m), ctx);
 }
 
-void registerSixValues() {
-    static std::once_flag once;
-    std::call_once(once, [] { betlist::registerValueSource(QStringLiteral("six"), &SixValues::load); });
-}
 
 betlist::CommandResult runSixParamFilter(betlist::BetList& list, const SixFilterSpec& asked,
                                          const betlist::Progress& progress) {
-    registerSixValues();
     const SixEvaluator ev(asked.member, asked.ctx);
     const double lo = asked.low, hi = asked.high;
     const bool keep = asked.keep;
@@ -392,7 +385,6 @@ bool integratedKeeps(const SixIntegratedSpec& asked, Packed bet) { return Integr
 
 betlist::CommandResult runSixIntegrated(betlist::BetList& list, const SixIntegratedSpec& asked,
                                         const betlist::Progress& progress) {
-    registerSixValues();
     const auto in = std::make_shared<const Integrated>(asked);
     const betlist::Rule rule = removeWhere([in](Packed b) { return !in->keeps(b); });
     std::shared_ptr<const betlist::ValueSource> values;

@@ -123,7 +123,6 @@ private:
     SixContext ctx_;
     SixEvaluator eval_;
 };
-void registerSixValues();
 
 struct SixFilterSpec {
     SixParam member = SixParam::Sum;

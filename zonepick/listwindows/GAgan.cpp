@@ -1,5 +1,6 @@
 #include "zonepick/listwindows/GAgan.h"
 
+#include "common/base/teardown.h"
 #include "common/base/waitcursor.h"
 #include "common/betlist/listmodel.h"
 #include "common/lists/listwindowparts.h"
@@ -89,6 +90,7 @@ GAgan::GAgan(ListSource source, const QString& table, const QString& stateKey, Q
 }
 
 GAgan::~GAgan() {
+    common::dropEventFilters(this);
     if (model_) model_->clear();
     TemplateSteps.reset();
     CanshuRecordset.reset();
@@ -304,7 +306,7 @@ void GAgan::Form_Initialize() {
         const int shown = HScroll1->value();
         if (shown <= TemplateSteps->recordCount()) TemplateSteps->move(shown - 1);
     } catch (const plat::DbError& e) {
-        plat::prompter().message(failureText(QStringLiteral("无法打开工作数据库,组合列表不能显示."), e),
+        plat::prompter().message(failureText(QStringLiteral("无法打开工作数据库，组合列表不能显示。"), e),
                                  plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
     }
     startTemplateBrowser();
@@ -484,7 +486,7 @@ bool GAgan::runListCommand(F&& f) {
     ++ownCommands_;
     const betlist::CommandResult r = f(*list_);
     --ownCommands_;
-    return commandLanded(r, QStringLiteral("列表操作没有完成."));
+    return commandLanded(r, QStringLiteral("列表操作没有完成。"));
 }
 
 // ---------------------------------------------------------------- handlers
@@ -503,12 +505,12 @@ void GAgan::Command111_Click() {
         showPageRows(shown);
     }
     if (shown == *page) return;
-    const QString why = *page < 1 ? QStringLiteral("页码从1开始.")
-                                  : QStringLiteral("本列表共%1页(每页至多%2注),没有第%3页.")
+    const QString why = *page < 1 ? QStringLiteral("页码从1开始。")
+                                  : QStringLiteral("本列表共%1页(每页至多%2注)，没有第%3页。")
                                         .arg(last)
                                         .arg(list::PageSize)
                                         .arg(typed);
-    plat::prompter().message(why + QStringLiteral("现在显示第%1页.").arg(shown), plat::mb::OKOnly | plat::mb::Information,
+    plat::prompter().message(why + QStringLiteral("现在显示第%1页。").arg(shown), plat::mb::OKOnly | plat::mb::Information,
                              QStringLiteral("翻页"));
 }
 
@@ -520,12 +522,12 @@ void GAgan::MSFlexGrid1_DblClick(int row) {
         // No bet there: only the undo copy is taken.
         const betlist::CommandResult r = list_->takeUndoCopy();
         --ownCommands_;
-        commandLanded(r, QStringLiteral("这一注没有删除或恢复."));
+        commandLanded(r, QStringLiteral("这一注没有删除或恢复。"));
         return;
     }
     const auto excluded = list_->toggleManual(idx);
     --ownCommands_;
-    if (!commandLanded(list_->lastResult(), QStringLiteral("这一注没有删除或恢复."))) return;
+    if (!commandLanded(list_->lastResult(), QStringLiteral("这一注没有删除或恢复。"))) return;
     if (excluded) model_->mark(idx, *excluded);
     // The grid keeps its rows; what the list lists now is every remaining bet.
     listed_ = {list_->get() != nullptr, betlist::BetList::View::ofRemaining(), int(betlist::ListModel::Extra::Value)};
@@ -610,7 +612,7 @@ void GAgan::Option42_Click() {
     if (!r.ok) {
         QString text;
         if (r.fileFailure)
-            text = plat::withDetails(QStringLiteral("多参数列表无法保存到%1.请确认用户文件夹可以写入、磁盘还有空间后再试.")
+            text = plat::withDetails(QStringLiteral("多参数列表无法保存到%1。请确认用户文件夹可以写入、磁盘还有空间后再试。")
                                          .arg(QDir::toNativeSeparators(r.path)),
                                      r.error);
         else
@@ -620,13 +622,17 @@ void GAgan::Option42_Click() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return;
     }
-    if (!plat::openWithDefaultApp(r.path)) {
-        QApplication::restoreOverrideCursor();
-        plat::prompter().message(QStringLiteral("多参数列表已保存到%1,但没有找到能打开电子表格文件的程序.请用电子表格程序打开这个文件.")
-                                     .arg(QDir::toNativeSeparators(r.path)),
-                                 plat::mb::OKOnly | plat::mb::Information, QStringLiteral("多选参数导出"));
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
+    // Told when nothing starts, and when the desktop's opener starts but
+    // finds no application for the file.
+    const auto tellWhere = [path = r.path](const QString& why) {
+        common::NormalCursorWhile normal;
+        plat::prompter().message(
+            plat::withDetails(QStringLiteral("多参数列表已保存到%1，但没有找到能打开电子表格文件的程序。请用电子表格程序打开这个文件。")
+                                  .arg(QDir::toNativeSeparators(path)),
+                              why),
+            plat::mb::OKOnly | plat::mb::Information, QStringLiteral("多选参数导出"));
+    };
+    if (!plat::openWithDefaultApp(r.path, tellWhere)) tellWhere({});
 }
 
 }  // namespace zonepick

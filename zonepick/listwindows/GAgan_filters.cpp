@@ -105,7 +105,7 @@ void GAgan::tellRunFailure(const filters::RunResult& r, const QString& what) {
 }
 
 bool GAgan::finishRun(const filters::RunResult& r) {
-    tellRunFailure(r, QStringLiteral("过滤没有完成,列表保持过滤前的样子."));
+    tellRunFailure(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"));
     ShowRemainingRows();
     return r.ok();
 }
@@ -299,13 +299,28 @@ void GAgan::cmdAdmb_Click() {
     // The add only reads the list and leaves the grid as it is.
     // Held across the run, so that what its read found can be told after.
     const auto templ = filters::groupTemplateOf(*list_);
-    const filters::TemplateAddResult r = runFilterCommand(ownCommands_, this, [&](const auto& hook) {
-        return filters::addToGroupTemplate(*list_, hook);
-    });
+    auto add = [&](bool replaceUnreadable) {
+        return runFilterCommand(ownCommands_, this, [&](const auto& hook) {
+            return filters::addToGroupTemplate(*list_, hook, replaceUnreadable);
+        });
+    };
+    filters::TemplateAddResult r = add(false);
+    if (r.unreadable) {
+        // The question says what the read found; the notice would say it again.
+        if (templ) templ->takeNotice();
+        {
+            common::NormalCursorWhile normal;
+            if (plat::prompter().message(filters::replaceUnreadableTemplateQuestion(r),
+                                         plat::mb::YesNo | plat::mb::Exclamation | plat::mb::DefaultButton2,
+                                         filters::addToTemplateTitle()) != plat::mb::Yes)
+                return;
+        }
+        r = add(true);
+    }
     if (templ) tellNotice(*templ);
     if (r.outcome == filters::RunResult::Failed) {
         common::NormalCursorWhile normal;
-        plat::prompter().message(filters::failureMessage(QStringLiteral("没有加入组号模板,模板保持原样."), r.error,
+        plat::prompter().message(filters::failureMessage(QStringLiteral("没有加入组号模板，模板保持原样。"), r.error,
                                                          r.errorNumber, r.sqliteCode),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
     }
@@ -328,7 +343,7 @@ void GAgan::Option43up() {
         return filters::runTemplateSameNumbers(*list_, hook);
     });
     if (templ) tellNotice(*templ);
-    tellRunFailure(r, QStringLiteral("过滤没有完成,列表保持过滤前的样子."));
+    tellRunFailure(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"));
     // The remaining bets with their flag column under "选择".
     shownPage_ = 0;
     bindView(betlist::BetList::View::ofRemaining(), int(betlist::ListModel::Extra::Excluded),

@@ -178,6 +178,15 @@ void GAgan::RunIntegratedFilter(int Button, int) {
         return;
     }
 
+    // A member that cannot read its value list stops the run before anything changes.
+    for (ParamMember m : asked.members) {
+        const filters::ParamFilterSpec spec = paramFilterSpec(m);
+        if (const auto why = filters::paramFilterRuns(spec) ? filters::refusal(spec) : std::nullopt) {
+            common::NormalCursorWhile normal;
+            plat::prompter().message(*why, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("多参数整合过滤"));
+            return;
+        }
+    }
     // The members count with the keep mode the two switches give.
     KeepMode = filters::integratedKeepMode(keep, andLogic);
     const filters::RunResult r = runOwnCommand(
@@ -193,7 +202,7 @@ void GAgan::RunIntegratedFilter(int Button, int) {
         });
     // Afterwards a single filter keeps or excludes as the screen says.
     KeepMode = Option1[0]->isChecked();
-    tellRunFailure(r, QStringLiteral("整合过滤没有完成,列表保持过滤前的样子."));
+    tellRunFailure(r, QStringLiteral("整合过滤没有完成，列表保持过滤前的样子。"));
     ShowRemainingRows();
 }
 
@@ -314,9 +323,9 @@ void GAgan::SaveFilterSettings() {
 
 void GAgan::LoadFilterSettings() {
     if (!db_) return;
-    const auto name = filters::pickSettingsName(db_->path(), this);
-    if (!name) return;
-    const std::optional<filters::FilterSettings> s = filters::loadSettingsTold(*db_, *name);
+    const auto picked = filters::pickSettings(db_->path(), this);
+    if (!picked) return;
+    const std::optional<filters::FilterSettings> s = filters::loadSettingsTold(*db_, *picked);
     if (!s) return;
     applyLookup(s->opt36);
     restoreBoxes(*s, true);

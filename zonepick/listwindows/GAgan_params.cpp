@@ -475,9 +475,14 @@ void GAgan::runParamMember(ParamMember m, int Button, int Shift) {
     const filters::ParamFilterSpec filter = paramFilterSpec(m);
     // A member with nothing to compute in the window's zone leaves the list as it is.
     if (!filters::paramFilterRuns(filter)) return;
+    if (const auto why = filters::refusal(filter)) {
+        common::NormalCursorWhile normal;
+        plat::prompter().message(*why, plat::mb::OKOnly | plat::mb::Exclamation, filter.caption);
+        return;
+    }
     const filters::RunResult r = runFilterCommand(
         ownCommands_, this, [&](const auto& hook) { return filters::runParamFilter(*list_, filter, hook); });
-    tellRunFailure(r, QStringLiteral("过滤没有完成,列表保持过滤前的样子."));
+    tellRunFailure(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"));
     const filters::ParamInfo& info = filters::paramInfo(m);
     ShowRemainingRows(info.gridHeader != nullptr, info.gridHeader ? QString::fromUtf8(info.gridHeader) : QString());
 }

@@ -43,11 +43,11 @@ bool GAgan::buildFromSource(const betlist::Source& source, const QString& title)
                                                  [&](const auto& hook) { return list_->build(checked, hook); });
     if (!checked.refusal->isEmpty()) {
         common::NormalCursorWhile normal;
-        plat::prompter().message(*checked.refusal + QStringLiteral("\n组合没有生成,列表保持原来的样子.请检查所选号码."),
+        plat::prompter().message(*checked.refusal + QStringLiteral("\n组合没有生成，列表保持原来的样子。请检查所选号码。"),
                                  plat::mb::OKOnly | plat::mb::Exclamation, title);
     } else if (r.outcome == betlist::BuildResult::Failed) {
         common::NormalCursorWhile normal;
-        plat::prompter().message(filters::failureMessage(QStringLiteral("组合没有生成,列表保持原来的样子."), r.error,
+        plat::prompter().message(filters::failureMessage(QStringLiteral("组合没有生成，列表保持原来的样子。"), r.error,
                                                          r.dbError, r.sqliteCode),
                                  plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
     }

@@ -169,7 +169,7 @@ void GAgan::mnuAdf_Click() {
     try {
         idx = filters::appendStep(*db_, step);
     } catch (const plat::DbError& e) {
-        tellTemplateFailure(QStringLiteral("这一步没有添加到过滤模板,模板保持原样。"), e, QStringLiteral("添加模板"));
+        tellTemplateFailure(QStringLiteral("这一步没有添加到过滤模板，模板保持原样。"), e, QStringLiteral("添加模板"));
         return;
     }
     pendingStep_ = {};

@@ -1,5 +1,6 @@
 #include "zonepick/listwindows/Gdanaganf.h"
 
+#include "common/base/teardown.h"
 #include "common/base/waitcursor.h"
 #include "common/lists/listwindowparts.h"
 #include "common/platform/db.h"
@@ -128,13 +129,12 @@ Gdanaganf::Gdanaganf(SixSource source, QWidget* parent)
 }
 
 Gdanaganf::~Gdanaganf() {
+    common::dropEventFilters(this);
     if (model_) model_->clear();
 }
 
 void Gdanaganf::buildUi() {
-    setWindowTitle(source_ == SixSource::BankerDrag
-                       ? QStringLiteral("胆拖组合情况排列总表（每页至多显示10000注）：")
-                       : QStringLiteral("复选组合情况排列总表（每页至多显示10000注）："));
+    setWindowTitle(captionHead() + QStringLiteral("："));
     auto* top = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     Label5 = new QLabel(QStringLiteral("所需金额:"), this);
@@ -388,14 +388,14 @@ void Gdanaganf::buildFrom(const betlist::Source& source) {
                                                  [&](const auto& hook) { return list_->build(checked, hook); });
     if (!checked.refusal->isEmpty()) {
         common::NormalCursorWhile normal;
-        plat::prompter().message(*checked.refusal + QStringLiteral("\n组合没有生成,列表保持原来的样子.请检查所选号码."),
+        plat::prompter().message(*checked.refusal + QStringLiteral("\n组合没有生成，列表保持原来的样子。请检查所选号码。"),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("前区复式组合"));
     } else if (r.outcome == betlist::BuildResult::Failed) {
         betlist::CommandResult c;
         c.error = r.error;
         c.dbError = r.dbError;
         c.sqliteCode = r.sqliteCode;
-        tellFailure(QStringLiteral("组合没有生成,列表保持原来的样子."), c);
+        tellFailure(QStringLiteral("组合没有生成，列表保持原来的样子。"), c);
     }
     if (!r.ok()) {
         OpenRecalledSixNumberList();
@@ -420,8 +420,15 @@ void Gdanaganf::OpenRecalledSixNumberList() {
 
 // ---------------------------------------------------------------- views
 
+QString Gdanaganf::captionHead() const {
+    return source_ == SixSource::BankerDrag ? QStringLiteral("胆拖组合情况排列总表（每页至多显示10000注）")
+                                            : QStringLiteral("复选组合情况排列总表（每页至多显示10000注）");
+}
+
 void Gdanaganf::showRows(long long firstRank, long long count, const QString& header) {
     const std::shared_ptr<betlist::BetList> l = list_ ? list_->get() : nullptr;
+    // The sets that remain, as every list window's caption counts them.
+    if (l) setWindowTitle(captionHead() + QStringLiteral("   合计：%1注").arg(l->remaining()));
     // The grid keeps the rows as they were bound; a copy shares the list's
     // blocks, so it costs nothing.
     if (l)
@@ -500,7 +507,7 @@ bool Gdanaganf::flagCommand(const std::function<betlist::CommandResult(common::l
     ++ownCommands_;
     const betlist::CommandResult r = f(*list_);
     --ownCommands_;
-    if (!r.ok() && r.outcome != betlist::CommandResult::Cancelled) tellFailure(QStringLiteral("列表操作没有完成."), r);
+    if (!r.ok() && r.outcome != betlist::CommandResult::Cancelled) tellFailure(QStringLiteral("列表操作没有完成。"), r);
     RefreshSixNumberList();
     return r.ok();
 }
@@ -526,7 +533,7 @@ bool Gdanaganf::runCommand(
         return list_->run([&](betlist::BetList& l) { return f(l, hook); });
     });
     if (!r.ok() && r.outcome != betlist::CommandResult::Cancelled)
-        tellFailure(QStringLiteral("过滤没有完成,列表保持原来的样子."), r);
+        tellFailure(QStringLiteral("过滤没有完成，列表保持原来的样子。"), r);
     return r.ok();
 }
 

@@ -53,9 +53,9 @@ void Gdanaganf::Command6_Click() {
         filters::tellSettingsNotLoaded(e);
         return;
     }
-    const auto name = filters::pickSettingsName(db->path(), this);
-    if (!name) return;
-    const std::optional<filters::FilterSettings> s = filters::loadSettingsTold(*db, *name);
+    const auto picked = filters::pickSettings(db->path(), this);
+    if (!picked) return;
+    const std::optional<filters::FilterSettings> s = filters::loadSettingsTold(*db, *picked);
     if (!s) return;
     // A field without a value (a row of the value-list mode) leaves its box.
     for (int k = 0; k < six::SixParamCount; ++k) {

@@ -111,7 +111,7 @@ Result exportList(const betlist::BetList* list, const QString& name, const std::
                   const Context& ctx, const QString& folder) {
     if (!list::isListTable(name)) {
         Result r;
-        r.error = QStringLiteral("没有这个组合列表: %1").arg(name);
+        r.error = QStringLiteral("没有这个组合列表：%1").arg(name);
         return r;
     }
     plat::Workbook book;

@@ -8,19 +8,19 @@ namespace zonepick::filters {
 
 std::optional<QString> askSettingsName(plat::Database* db) { return common::askSettingsName(db); }
 
-std::optional<QString> pickSettingsName(const QString& path, QWidget* parent) {
-    const auto name = common::pickSettingsName(path, parent);
-    if (name) state().handoff.SelectedFilterName = *name;
-    return name;
+std::optional<common::PickedSettings> pickSettings(const QString& path, QWidget* parent) {
+    const auto picked = common::pickSettings(path, parent);
+    if (picked) state().handoff.SelectedFilterName = picked->name;
+    return picked;
 }
 
 void tellSettingsNotSaved(const plat::DbError& e) { common::tellSettingsNotSaved(e); }
 
 void tellSettingsNotLoaded(const plat::DbError& e) { common::tellSettingsNotLoaded(e); }
 
-std::optional<FilterSettings> loadSettingsTold(plat::Database& db, const QString& name) {
+std::optional<FilterSettings> loadSettingsTold(plat::Database& db, const common::PickedSettings& picked) {
     try {
-        return loadFilterSettings(db, name);
+        return loadFilterSettingsAt(db, picked.row);
     } catch (const plat::DbError& e) {
         tellSettingsNotLoaded(e);
         return std::nullopt;

@@ -3,6 +3,7 @@
 // for a save, the name picked for a load, and a save or load that failed
 // told in the user's words.
 
+#include "common/shell/namedsettings.h"
 #include "zonepick/filters/filtersettings.h"
 
 #include <QString>
@@ -23,16 +24,16 @@ namespace zonepick::filters {
 // settings by).
 std::optional<QString> askSettingsName(plat::Database* db = nullptr);
 
-// The name picked from the saved settings of the working database at
-// `path`, handed on as the selected filter name too; none when the picker
-// is closed or the name is empty.
-std::optional<QString> pickSettingsName(const QString& path, QWidget* parent);
+// The settings picked from those saved in the working database at `path`
+// (the name, handed on as the selected filter name too, and the row of the
+// line picked); none when the picker is closed or the name is empty.
+std::optional<common::PickedSettings> pickSettings(const QString& path, QWidget* parent);
 
 void tellSettingsNotSaved(const plat::DbError& e);
 void tellSettingsNotLoaded(const plat::DbError& e);
 
-// The settings saved under `name`; none when there are none or the read
-// failed, which is told.
-std::optional<FilterSettings> loadSettingsTold(plat::Database& db, const QString& name);
+// The settings of the line picked; none when it is gone or the read failed,
+// which is told.
+std::optional<FilterSettings> loadSettingsTold(plat::Database& db, const common::PickedSettings& picked);
 
 }  // namespace zonepick::filters

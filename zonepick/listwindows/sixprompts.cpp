@@ -84,7 +84,7 @@ std::optional<std::vector<int>> askNumbers(int count, int Bitnum) {
             }
             if (std::find(out.begin(), out.end(), *n) != out.end()) {
                 const int r = tell(QStringLiteral("号码") + QString::number(*n).rightJustified(2, u'0') +
-                                       QStringLiteral("已经输入过了,请输入另一个号码."),
+                                       QStringLiteral("已经输入过了，请输入另一个号码。"),
                                    plat::mb::OKCancel);
                 if (r == plat::mb::Cancel) return std::nullopt;
                 continue;

@@ -186,19 +186,19 @@ bool GAganDj::Form_Load() {
     WaitCursor wait;
     table_ = list::listName(state().handoff.PrizeCheckTable);
     if (table_.isEmpty()) {
-        tell(QStringLiteral("还没有选定要对奖的组合列表.请从“组合中奖查询”等菜单选择要对奖的列表."));
+        tell(QStringLiteral("还没有选定要对奖的组合列表。请从“组合中奖查询”等菜单选择要对奖的列表。"));
         return false;
     }
     // With no draw there is nothing to grade against: an all-zero draw would
     // give every bet 0 hits and report a loss that means nothing.
     const std::optional<DrawNumbers> draw = lastDraw();
     if (!draw) {
-        tell(QStringLiteral("历史号码是空的,没有开奖号码可以对奖.请先读入或输入历史号码,再做中奖查询."));
+        tell(QStringLiteral("历史号码是空的，没有开奖号码可以对奖。请先读入或输入历史号码，再做中奖查询。"));
         return false;
     }
     std::shared_ptr<list::StoredList> stored = list::openList(workingDatabasePath(), table_);
     if (!stored) {
-        tell(QStringLiteral("无法打开工作数据库,不能对奖."));
+        tell(QStringLiteral("无法打开工作数据库，不能对奖。"));
         return false;
     }
     if (stored->state() != list::StoredList::State::Present) {
@@ -212,7 +212,7 @@ bool GAganDj::Form_Load() {
     }
     if (!l) {
         if (stored->state() == list::StoredList::State::NotRead) return false;  // reading cancelled
-        tell(QStringLiteral("还没有%1,无法对奖.请先生成或调用组合列表,再做中奖查询.").arg(listWords(table_)));
+        tell(QStringLiteral("还没有%1，无法对奖。请先生成或调用组合列表，再做中奖查询。").arg(listWords(table_)));
         return false;
     }
 

@@ -51,7 +51,7 @@ SixNumberListSource& source() {
     return s;
 }
 
-const QString kNoList = QStringLiteral("还没有生成前区复式组合列表,无法对奖.请先生成前区复式组合列表,再做前区复式中奖查询.");
+const QString kNoList = QStringLiteral("还没有生成前区复式组合列表，无法对奖。请先生成前区复式组合列表，再做前区复式中奖查询。");
 
 // The stored list of the working database, read through a connection of
 // its own (the check only reads it).
@@ -78,14 +78,14 @@ std::shared_ptr<const betlist::BetList> readStoredSixList(QString* notice) {
         case betlist::Store::LoadResult::Absent: *notice = kNoList; return nullptr;
         case betlist::Store::LoadResult::Damaged:
             *notice = plat::withDetails(
-                QStringLiteral("保存的前区复式组合列表已经损坏,无法对奖.请重新生成前区复式组合列表."), r.error);
+                QStringLiteral("保存的前区复式组合列表已经损坏，无法对奖。请重新生成前区复式组合列表。"), r.error);
             return nullptr;
         case betlist::Store::LoadResult::Failed:
             *notice = plat::describeDbFailure(r.dbError, r.sqliteCode, r.error);
             return nullptr;
         }
     } catch (const plat::DbError& e) {
-        *notice = plat::withDetails(QStringLiteral("无法打开工作数据库,不能对奖."), plat::describeDbFailure(e));
+        *notice = plat::withDetails(QStringLiteral("无法打开工作数据库，不能对奖。"), plat::describeDbFailure(e));
     }
     return nullptr;
 }
@@ -101,13 +101,11 @@ std::shared_ptr<const betlist::BetList> sixNumberList(QString* notice) {
 }
 
 std::optional<long long> sixNumberPage(const QString& text) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    const double q = std::nearbyint(v - 1);  // the default rounding sends a half to the even neighbour
-    const double maxPage = double(std::numeric_limits<std::int32_t>::max()) / double(betlist::PageSize);
-    if (q + 1 > maxPage || q + 1 < -maxPage) return std::nullopt;
-    return (long long)q + 1;
+    const auto page = common::list::pageNumber(text, common::list::PageText::Number);
+    // A page whose bet numbers leave 32 bits is no page.
+    const long long maxPage = std::numeric_limits<std::int32_t>::max() / betlist::PageSize;
+    if (!page || *page > maxPage || *page < -maxPage) return std::nullopt;
+    return page;
 }
 
 QStringList GAganfDj::headers() {
@@ -168,7 +166,7 @@ bool GAganfDj::Form_Load() {
     WaitCursor wait;
     const std::optional<DrawNumbers> draw = lastDraw();
     if (!draw) {
-        tell(QStringLiteral("历史号码是空的,没有开奖号码可以对奖.请先读入或输入历史号码,再做中奖查询."));
+        tell(QStringLiteral("历史号码是空的，没有开奖号码可以对奖。请先读入或输入历史号码，再做中奖查询。"));
         return false;
     }
     QString notice;

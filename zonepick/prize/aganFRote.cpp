@@ -89,12 +89,12 @@ void aganFRote::Form_Load() {
     bets_.clear();
     QString why;
     if (rows.size() > size_t(cap::MaxRotationEntries)) {
-        why = QStringLiteral("这个旋转矩阵有%1注,超过了可以显示和打印的%2注.").arg(rows.size()).arg(cap::MaxRotationEntries);
+        why = QStringLiteral("这个旋转矩阵有%1注，超过了可以显示和打印的%2注。").arg(rows.size()).arg(cap::MaxRotationEntries);
     } else if (auto texts = wheelBets(rows, chosen, &why)) {
         bets_ = *texts;
     }
     if (!why.isEmpty())
-        plat::prompter().message(why + QStringLiteral("\n请重新选择号码或旋转矩阵."), plat::mb::OKOnly | plat::mb::Exclamation,
+        plat::prompter().message(why + QStringLiteral("\n请重新选择号码或旋转矩阵。"), plat::mb::OKOnly | plat::mb::Exclamation,
                                  QStringLiteral("旋转排列"));
 
     // Entries past the last bet are cleared: the prints read four past it.

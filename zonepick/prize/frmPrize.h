@@ -1,28 +1,19 @@
 #pragma once
-// The prize-rule editor of zonepick ("中奖规则管理"): one tab per rule with
-// its front and back hits, its level name and its amount. Hits and names are
-// saved the moment they are chosen, amounts when OK is pressed; OK stops at
-// the first amount that is not whole and keeps the window open.
+// The prize-rule editor of zonepick: one tab per rule with its front and
+// back hits (the shared editor's shell holds the name, the amount, OK and
+// the note).
 
+#include "common/prize/prizeeditor.h"
 #include "zonepick/prize/prizerules.h"
-
-#include <QWidget>
 
 #include <array>
 
-class QButtonGroup;
-class QComboBox;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QStackedWidget;
-class QTabBar;
 
 namespace zonepick::prize {
 
-class frmPrize : public QWidget {
+class frmPrize : public common::PrizeEditor {
     Q_OBJECT
 public:
     explicit frmPrize(QWidget* parent = nullptr);
@@ -30,35 +21,27 @@ public:
     template <typename T>
     using PerRule = std::array<T*, RuleCount>;
 
-    QTabBar* tbsOptions = nullptr;
-    QStackedWidget* panels = nullptr;
-    PerRule<QWidget> Picture1{};
     PerRule<QGroupBox> Frame1{}, Frame2{};
     PerRule<QRadioButton> Option1{}, Option2{}, Option3{}, Option4{}, Option5{};
     // Back hits 1 and 2, and 0: without it a rule's back hits could never
     // go back to none once changed.
     PerRule<QRadioButton> Option21{}, Option22{}, Option20{};
-    PerRule<QComboBox> Combo1{};
-    PerRule<QLineEdit> MaskEdBox1{};
-    QPushButton* cmdOK = nullptr;
-    QLabel* Label2 = nullptr;
 
     // Tab captions and tooltips (fixed; they do not follow edits).
-    static QString tabCaption(int rule);
-    static QString tabToolTip(int rule);
+    static QString ruleCaption(int rule);
+    static QString ruleToolTip(int rule);
 
-    void LoadPrizeRules();
-    void tbsOptions_Click();
-    void Option_Click(int index, int frontHits);  // Option1..Option5
+    void Option_Click(int index, int frontHits);    // Option1..Option5
     void OptionHou_Click(int index, int backHits);  // Option20..Option22
-    void Combo1_Click(int index, int chosen);  // `chosen`: the entry picked from the list
-    void cmdOK_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    QWidget* buildHits(int index, QWidget* panel) override;
+    QStringList offeredNames() const override;
+    void loadRules() override;
+    void storeLevelName(int level, const QString& name) override;
+    void storeAmounts(const std::vector<std::int32_t>& amounts) override;
 
 private:
-    void build();
     QRadioButton* frontOption(int index, int hits) const;
 
     QString app_;

@@ -13,7 +13,7 @@
 
 namespace zonepick::shell {
 
-ProgramVersion programVersion() { return {1, 0, 0}; }
+ProgramVersion programVersion() { return {PROGRAM_VERSION_MAJOR, PROGRAM_VERSION_MINOR, PROGRAM_VERSION_PATCH}; }
 
 QString versionLine(const ProgramVersion& v) {
     return QStringLiteral("版本 %1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision);

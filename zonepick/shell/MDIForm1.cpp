@@ -13,19 +13,16 @@
 #include "zonepick/shell/toolbar.h"
 #include "zonepick/state/state.h"
 
-#include "common/shell/mdiframe.h"
 #include "common/shell/shellservices.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShortcut>
 #include <QStyle>
-#include <QToolBar>
-#include <QToolButton>
 
 namespace zonepick::shell {
 
@@ -37,47 +34,12 @@ QPointer<MDIForm1>& currentFrame() {
 
 }  // namespace
 
-MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("鸿运星盘双区大乐透超级彩票软件"));
-    mdiArea = common::addFrameArea(this);
-
+MDIForm1::MDIForm1(QWidget* parent) : common::MdiFrame(QStringLiteral("鸿运星盘双区大乐透超级彩票软件"), parent) {
     mnuUser = menuBar()->addMenu(QStringLiteral("用户设置(&S)"));
     mnuSetDay = mnuUser->addAction(QStringLiteral("历史号码更新检索年(&Y)"));
     connect(mnuSetDay, &QAction::triggered, this, &MDIForm1::mnuSetDay_Click);
 
-    buildToolbar();
-    connect(mdiArea, &QMdiArea::subWindowActivated, this, &MDIForm1::updateMenuBar);
-    resize(1024, 720);
-    currentFrame() = this;
-    setWindowOpener(ChildWindow::Form1, [this](OpenMode) { showForm1(); });
-    // The toolbar and the main window's menus reach the lists through here.
-    registerListWindows(mdiArea);
-    analysis::registerHistoryWindows(mdiArea);
-    analysis::registerStatisticsWindows(mdiArea);
-    analysis::registerTableWindows(mdiArea);
-    prize::registerPrizeWindows(mdiArea);
-    zonepick::registerSixNumberWindows(mdiArea);
-}
-
-MDIForm1::~MDIForm1() {
-    // The area outlives this class's part of the object while children go.
-    disconnect(mdiArea, nullptr, this, nullptr);
-    if (currentFrame() == this) {
-        setWindowOpener(ChildWindow::Form1, {});
-        unregisterListWindows();
-        analysis::unregisterHistoryWindows();
-        analysis::unregisterStatisticsWindows();
-        analysis::unregisterTableWindows();
-        prize::unregisterPrizeWindows();
-        zonepick::unregisterSixNumberWindows();
-    }
-}
-
-MDIForm1* MDIForm1::current() { return currentFrame().data(); }
-
-void MDIForm1::buildToolbar() {
-    Toolbar2 = common::addFrameToolbar(this);
-    const std::vector<common::ToolButtonDef> defs = {
+    buildToolbar({
         {"btnXhgl", "选号管理", QStyle::SP_FileDialogDetailedView, {}},
         {"btnZhss", "组号缩水", QStyle::SP_FileDialogListView,
          {{"danshi", "红球单注单式6"}, {"fushi", "红球单注复式7"}}},
@@ -94,33 +56,43 @@ void MDIForm1::buildToolbar() {
          {{"mnuLiuyan", "给作者留言"}, {"mnuQuxin", "给作者去信"}}},
         {"btnBcxl", "系列软件", QStyle::SP_DirHomeIcon, {}},
         {"btnTcrj", "退出软件", QStyle::SP_DialogCloseButton, {}},
-    };
-    common::addToolButtons(
-        Toolbar2, this, defs, [this](const QString& key) { Toolbar2_ButtonClick(key); },
-        [this](const QString& key) { Toolbar2_ButtonMenuClick(key); }, buttons, buttonMenus);
+    });
+    // F1 anywhere in the frame shows the help, the usage notes.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [] { meuHelp_Click(); });
+    currentFrame() = this;
+    setWindowOpener(ChildWindow::Form1, [this](OpenMode) { showMain(); });
+    // The toolbar and the main window's menus reach the lists through here.
+    registerListWindows(mdiArea);
+    analysis::registerHistoryWindows(mdiArea);
+    analysis::registerStatisticsWindows(mdiArea);
+    analysis::registerTableWindows(mdiArea);
+    prize::registerPrizeWindows(mdiArea);
+    zonepick::registerSixNumberWindows(mdiArea);
 }
+
+MDIForm1::~MDIForm1() {
+    if (currentFrame() == this) {
+        setWindowOpener(ChildWindow::Form1, {});
+        unregisterListWindows();
+        analysis::unregisterHistoryWindows();
+        analysis::unregisterStatisticsWindows();
+        analysis::unregisterTableWindows();
+        prize::unregisterPrizeWindows();
+        zonepick::unregisterSixNumberWindows();
+    }
+}
+
+MDIForm1* MDIForm1::current() { return currentFrame().data(); }
 
 bool MDIForm1::Form_Load() {
-    if (!form1_) {
-        form1_ = new Form1;
-        setMainWindow(form1_);
-        form1Window_ = common::addMainChild(mdiArea, form1_);
-        if (!form1_->initialise()) return false;
-    }
-    showForm1();
-    return true;
-}
-
-void MDIForm1::showForm1() {
-    if (!form1Window_) return;
-    common::showMaximizedAtFront(mdiArea, form1Window_);
-    updateMenuBar(form1Window_);
-}
-
-QMdiSubWindow* MDIForm1::showChild(QWidget* child) { return common::showChild(mdiArea, child); }
-
-void MDIForm1::updateMenuBar(QMdiSubWindow* active) {
-    common::showFrameBarUnlessChildHasOne(menuBar(), active);
+    return loadMain(
+        [this] {
+            form1_ = new Form1;
+            setMainWindow(form1_);
+            return form1_;
+        },
+        [this] { return form1_->initialise(); });
 }
 
 void MDIForm1::mnuSetDay_Click() { runForm1CommandOrTell("mnuSetDay_Click"); }

@@ -3,15 +3,10 @@
 // children; it carries the toolbar and a menu bar of its own that shows only
 // while the active child has none.
 
-#include <QMainWindow>
+#include "common/shell/mdiframe.h"
 
-#include <map>
-
-class QMdiArea;
-class QMdiSubWindow;
+class QAction;
 class QMenu;
-class QToolBar;
-class QToolButton;
 
 namespace zonepick {
 class Form1;
@@ -19,7 +14,7 @@ class Form1;
 
 namespace zonepick::shell {
 
-class MDIForm1 : public QMainWindow {
+class MDIForm1 : public common::MdiFrame {
     Q_OBJECT
 public:
     explicit MDIForm1(QWidget* parent = nullptr);
@@ -32,31 +27,19 @@ public:
     // it could not open the user's databases (already told to the user).
     bool Form_Load();
     Form1* form1() const { return form1_; }
-    // Adds a work window as a child of the frame and shows it.
-    QMdiSubWindow* showChild(QWidget* child);
 
     void mnuSetDay_Click();
-    void Toolbar2_ButtonClick(const QString& key);
-    void Toolbar2_ButtonMenuClick(const QString& key);
+    void Toolbar2_ButtonClick(const QString& key) override;
+    void Toolbar2_ButtonMenuClick(const QString& key) override;
 
-    QMdiArea* mdiArea = nullptr;
-    QToolBar* Toolbar2 = nullptr;
     QMenu* mnuUser = nullptr;
     QAction* mnuSetDay = nullptr;
-    // Buttons and menu entries by key.
-    std::map<QString, QToolButton*> buttons;
-    std::map<QString, QAction*> buttonMenus;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void buildToolbar();
-    void updateMenuBar(QMdiSubWindow* active);
-    void showForm1();
-
     Form1* form1_ = nullptr;
-    QMdiSubWindow* form1Window_ = nullptr;
 };
 
 // What main() runs once the event loop has ended: the frame with every window

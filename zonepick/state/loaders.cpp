@@ -73,7 +73,7 @@ Status runLoad(State& s, plat::Database& db, const QString& table, const ColumnM
                std::unique_ptr<plat::Recordset>& keep, int* rowsRead) {
     try {
         if (!db.tableExists(table))
-            return Status::refused(QStringLiteral("历史数据库中没有数据表%1.").arg(table));
+            return Status::refused(QStringLiteral("历史数据库中没有数据表%1。").arg(table));
         if (Status ok = checkHistoryRows(db); !ok) return ok;
         const long long count = db.rowCount(table);
         if (Status ok = DrawHistory::checkDrawCount(count); !ok) return ok;
@@ -95,7 +95,7 @@ Status runLoad(State& s, plat::Database& db, const QString& table, const ColumnM
         if (rowsRead) *rowsRead = r;
         return Status::success();
     } catch (const plat::DbError& e) {
-        return Status::refused(QStringLiteral("读取历史数据表%1失败,历史数据没有载入.\n").arg(table) + plat::describeDbFailure(e));
+        return Status::refused(QStringLiteral("读取历史数据表%1失败，历史数据没有载入。\n").arg(table) + plat::describeDbFailure(e));
     }
 }
 
@@ -131,9 +131,9 @@ Status checkHistoryRows(plat::Database& db) {
     try {
         const QString problem = historyRowsDisagreement(db);
         if (problem.isEmpty()) return Status::success();
-        return Status::refused(problem + QStringLiteral(",无法载入历史数据.请重新导入或下载历史数据."));
+        return Status::refused(problem + QStringLiteral("，无法载入历史数据。请重新导入或下载历史数据。"));
     } catch (const plat::DbError& e) {
-        return Status::refused(QStringLiteral("检查历史数据表时出错,历史数据没有载入.\n") + plat::describeDbFailure(e));
+        return Status::refused(QStringLiteral("检查历史数据表时出错，历史数据没有载入。\n") + plat::describeDbFailure(e));
     }
 }
 
@@ -203,7 +203,7 @@ Status loadFigQuanInto(State& s, plat::Database& db) {
 namespace {
 Status withHistoryDb(Status (*load)(State&, plat::Database&)) {
     State& s = state();
-    if (!s.db.HistoryDb) return Status::refused(QStringLiteral("历史数据库没有打开."));
+    if (!s.db.HistoryDb) return Status::refused(QStringLiteral("历史数据库没有打开。"));
     return load(s, *s.db.HistoryDb);
 }
 }  // namespace

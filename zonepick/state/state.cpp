@@ -27,7 +27,7 @@ void GameShape::computeIdealMean() {
 
 Status UserContext::setUserName(int index, const QString& name) {
     if (index < 1 || index > cap::MaxUsers)
-        return Status::refused(QStringLiteral("用户数不能超过%1个,请先删除不用的用户名.")
+        return Status::refused(QStringLiteral("用户数不能超过%1个，请先删除不用的用户名。")
                                    .arg(cap::MaxUsers));
     UserNames[index] = name;
     return Status::success();
@@ -130,7 +130,7 @@ Col16* FigQuanParamArrays::column(const QString& name) {
 Status DrawHistory::checkDrawCount(long long count) {
     if (count > cap::MaxDraws)
         return Status::refused(
-            QStringLiteral("历史数据共%1期,超过了本程序能容纳的%2期,请删除较早的历史数据.")
+            QStringLiteral("历史数据共%1期，超过了本程序能容纳的%2期，请删除较早的历史数据。")
                 .arg(count)
                 .arg(cap::MaxDraws));
     return Status::success();
@@ -147,10 +147,10 @@ Status DrawHistory::appendDraw(std::int32_t issue, const std::array<int, 7>& num
 
 Status PickSet::choose(int n) {
     if (!numberInRange(n))
-        return Status::refused(QStringLiteral("号码%1超出范围(1-%2).").arg(n).arg(cap::MaxNumber));
+        return Status::refused(QStringLiteral("号码%1超出范围(1-%2)。").arg(n).arg(cap::MaxNumber));
     if (ChosenFlags[n]) return Status::success();
     if (ChosenCount >= cap::MaxPicks)
-        return Status::refused(QStringLiteral("选号不能超过%1个.").arg(cap::MaxPicks));
+        return Status::refused(QStringLiteral("选号不能超过%1个。").arg(cap::MaxPicks));
     if (BankerFlags[n]) unmarkBanker(n);
     ++ChosenCount;
     ChosenNumbers[ChosenCount] = n;
@@ -179,10 +179,10 @@ void PickSet::unchoose(int n) { removeFromList(ChosenNumbers, ChosenCount, Chose
 
 Status PickSet::markBanker(int n) {
     if (!numberInRange(n))
-        return Status::refused(QStringLiteral("号码%1超出范围(1-%2).").arg(n).arg(cap::MaxNumber));
+        return Status::refused(QStringLiteral("号码%1超出范围(1-%2)。").arg(n).arg(cap::MaxNumber));
     if (BankerFlags[n]) return Status::success();
     if (BankerCount >= cap::MaxPicks)
-        return Status::refused(QStringLiteral("胆码不能超过%1个.").arg(cap::MaxPicks));
+        return Status::refused(QStringLiteral("胆码不能超过%1个。").arg(cap::MaxPicks));
     if (ChosenFlags[n]) unchoose(n);
     ++BankerCount;
     BankerNumbers[BankerCount] = n;
@@ -233,14 +233,14 @@ bool PickSet::invariantHolds(QString* why) const {
 
 Status SimState::setSimBetCount(int runs) {
     if (runs < 0 || runs > cap::MaxSimRuns)
-        return Status::refused(QStringLiteral("模拟次数不能超过%1次.").arg(cap::MaxSimRuns));
+        return Status::refused(QStringLiteral("模拟次数不能超过%1次。").arg(cap::MaxSimRuns));
     SimBetCount = runs;
     return Status::success();
 }
 
 Status SimState::setSimBet(int run, const std::array<int, 7>& numbers) {
     if (run < 1 || run > cap::MaxSimRuns)
-        return Status::refused(QStringLiteral("模拟次数不能超过%1次.").arg(cap::MaxSimRuns));
+        return Status::refused(QStringLiteral("模拟次数不能超过%1次。").arg(cap::MaxSimRuns));
     for (int c = 0; c < 7; ++c)
         SimBets(run, c + 1) = static_cast<std::int16_t>(numbers[static_cast<std::size_t>(c)]);
     return Status::success();
@@ -248,7 +248,7 @@ Status SimState::setSimBet(int run, const std::array<int, 7>& numbers) {
 
 Status RotationState::setRotationBet(int entry, const QString& text) {
     if (entry < 1 || entry > cap::MaxRotationEntries)
-        return Status::refused(QStringLiteral("旋转矩阵注数不能超过%1注.").arg(cap::MaxRotationEntries));
+        return Status::refused(QStringLiteral("旋转矩阵注数不能超过%1注。").arg(cap::MaxRotationEntries));
     RotationBetText[entry] = text;
     return Status::success();
 }
@@ -256,7 +256,7 @@ Status RotationState::setRotationBet(int entry, const QString& text) {
 Status PrizeRules::setRule(int rule, int frontHits, int backHits, std::int32_t money,
                            const QString& name) {
     if (rule < 1 || rule > cap::MaxPrizeRules)
-        return Status::refused(QStringLiteral("中奖规则不能超过%1条.").arg(cap::MaxPrizeRules));
+        return Status::refused(QStringLiteral("中奖规则不能超过%1条。").arg(cap::MaxPrizeRules));
     PrizeHits(rule, 0) = frontHits;
     PrizeHits(rule, 1) = backHits;
     PrizeMoney[rule] = money;

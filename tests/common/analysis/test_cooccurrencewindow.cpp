@@ -141,7 +141,7 @@ TEST_F(CooccurrenceWindowTest, TheRightButtonPopsUpTheTwoLists) {
     QTest::mouseClick(w.MSFlexGrid1->viewport(), Qt::RightButton, {}, at);
     EXPECT_EQ(popped, QStringList{QStringLiteral("mnuXiang")});
     EXPECT_EQ(w.chosenValue(), 4);
-    EXPECT_TRUE(w.MSFlexGrid1->toolTip().startsWith(QStringLiteral("3项相关: 4"))) << "the list shown is told";
+    EXPECT_TRUE(w.MSFlexGrid1->toolTip().startsWith(QStringLiteral("3项相关：4"))) << "the list shown is told";
     // The corner cell's caption sits over the corner, as wide as the fixed column.
     EXPECT_EQ(common::gridCornerText(w.MSFlexGrid1), QStringLiteral("相关参数"));
     const auto* corner = w.MSFlexGrid1->findChild<QLabel*>(QStringLiteral("gridCorner"));

@@ -85,9 +85,13 @@ TEST_F(DistributionDb, OneGroupedQueryPerChartFromTheListedColumnsOnly) {
     DistributionTable noGroup = table;
     noGroup.groupName.clear();
     EXPECT_TRUE(readDistribution(*db, noGroup, QStringLiteral("Qnum")).empty());
-    DistributionTable empty{QStringLiteral("empty"), {QStringLiteral("Znum")}};
+    DistributionTable empty;
+    empty.table = QStringLiteral("empty");
+    empty.columns = {QStringLiteral("Znum")};
     EXPECT_TRUE(readDistribution(*db, empty, QStringLiteral("Znum")).empty());
-    DistributionTable absent{QStringLiteral("nothere"), {QStringLiteral("Znum")}};
+    DistributionTable absent;
+    absent.table = QStringLiteral("nothere");
+    absent.columns = {QStringLiteral("Znum")};
     EXPECT_TRUE(readDistribution(*db, absent, QStringLiteral("Znum")).empty());
     EXPECT_EQ(db->rowCount(QStringLiteral("fig")), 5);
 }

@@ -160,6 +160,8 @@ TEST_F(PrintExportTest, ASavedCopyOpensOrSaysWhereItIs) {
     plat::setDesktopOpener([](const QUrl&) { return false; });
     prompts.expectMessage(plat::mb::OK, QDir::toNativeSeparators(printPath()));
     common::tellPrintExport(r);
+    // The copy is there: the box tells where, under no error's title.
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("复制到电子表格"));
 
     // Without a user there is no folder to write to.
     const common::PrintExport none = common::savePrintExport(book, {});

@@ -184,8 +184,11 @@ TEST(BetListGenerate, ProgressAndCancel) {
     EXPECT_EQ(seen.back(), 2 * 122304);
 
     int calls = 0;
+    setThreadCount(1);  // the second call then always comes after the first chunk
     auto c = build(QStringLiteral("zuhe"), Shape::twoZone(35, 12), combinations(seq(1, 16), 16, 5, seq(1, 8), 8, 2),
                    nullptr, [&](long long, long long) { return ++calls < 2; });
+    setThreadCount(0);
+    EXPECT_EQ(calls, 2);
     EXPECT_EQ(c.outcome, BuildResult::Cancelled);
     EXPECT_FALSE(c.list);
 }

@@ -254,8 +254,13 @@ TEST(BetListHistory, CancelLeavesTheListAsItWas) {
         l->toggleManual(7, QStringLiteral("手工"));
         const auto stamp = l->stamp();
         int calls = 0;
+        // One thread: the second call comes after the first chunk, whatever the
+        // machine's load (with helpers, the calling thread may find no chunk left).
+        setThreadCount(1);
         const CommandResult r =
             runWith(how, *l, Zone::Whole, 3, realDraws(100), [&](long long, long long) { return ++calls < 2; });
+        setThreadCount(0);
+        EXPECT_EQ(calls, 2);
         EXPECT_EQ(r.outcome, CommandResult::Cancelled);
         EXPECT_EQ(l->stamp(), stamp);
         EXPECT_EQ(l->remaining(), l->size() - 1);

@@ -14,13 +14,17 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <set>
 #include <csignal>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -72,8 +76,9 @@ void step(BetList& l, int k) {
 
 std::vector<int> front18() { return seq(1, 18); }
 
-std::shared_ptr<BetList> buildStored(plat::Database& db, const std::vector<int>& front = front18()) {
-    auto r = build(kT, Shape::twoZone(35, 12), combinations(front, int(front.size()), 5, seq(1, 8), 8, 2), &db);
+std::shared_ptr<BetList> buildStored(plat::Database& db, const std::vector<int>& front = front18(), int backPicks = 8) {
+    auto r = build(kT, Shape::twoZone(35, 12),
+                   combinations(front, int(front.size()), 5, seq(1, backPicks), backPicks, 2), &db);
     EXPECT_TRUE(r.ok()) << r.error.toStdString();
     return r.list;
 }
@@ -133,6 +138,19 @@ TEST(BetListStore, LayoutsReadBackExactly) {
                             {name, part})
             .toLongLong();
     };
+    // The tag bytes of a part's rows stored in a form of their own (not plain).
+    auto tagsOf = [&](const QString& name, int part) {
+        std::set<int> tags;
+        const auto rows = t.db->rows(
+            QStringLiteral("SELECT data, chunk FROM zuheChunk WHERE name = ?1 AND part = ?2"), {name, part});
+        const long long size = Store::load(*t.db, name).list->size();
+        for (const auto& r : rows) {
+            const QByteArray d = r.at(0).toByteArray();
+            const long long bets = std::min<long long>(ChunkBets, size - r.at(1).toLongLong() * ChunkBets);
+            if (!d.isEmpty() && d.size() < (bets + 63) / 64 * 8) tags.insert(int(quint8(d.at(0))));
+        }
+        return tags;
+    };
     auto l = buildStored(*t.db);
     EXPECT_LT(sizes(kT, 0), l->size() * 3);
 
@@ -156,6 +174,52 @@ TEST(BetListStore, LayoutsReadBackExactly) {
         ASSERT_EQ(back.status, Store::LoadResult::Loaded) << back.error.toStdString();
         EXPECT_EQ(fingerprint(*back.list), fingerprint(*l));
         step(*l, k);
+    }
+    // Flags and indexes in each form of their own, each read back exactly
+    // across later commands, on a list of 21 bets a front (7 back picks, so
+    // that runs end at odd bets too): marks by the back numbers, which come
+    // round every 21 bets, as their period (tag 5); the same turned over
+    // with the front sum's parity, deflated (tag 2, the form of files
+    // written before); marks by the front sum, the same for dozens of bets,
+    // as the runs of their bits (tag 4); the indexes of two reasons by the
+    // first number, the same for thousands, as runs of bytes (tag 3).
+    l = buildStored(*t.db, front18(), 7);
+    auto rule = [](auto test, const char* text) {
+        Rule r;
+        r.decide = perBet(test);
+        r.outcome = [](std::uint32_t) { return Outcome{}; };
+        r.text = [text](std::uint32_t) { return QString::fromUtf8(text); };
+        return r;
+    };
+    auto frontSum = [](Packed b) { return place(b, 0) + place(b, 1) + place(b, 2) + place(b, 3) + place(b, 4); };
+    struct Form {
+        const char* what;
+        std::vector<Rule> rules;
+        int part;
+        int tag;
+    };
+    const Form forms[] = {
+        {"by the back numbers", {rule([](Packed b) { return (place(b, 5) + place(b, 6)) % 3 == 0; }, "后区")}, 1, 5},
+        {"by the back numbers and the front sum",
+         {rule([=](Packed b) { return ((place(b, 5) + place(b, 6)) % 3 == 0) != (frontSum(b) % 2 == 0); }, "后区")}, 1, 2},
+        {"by the front sum", {rule([=](Packed b) { return frontSum(b) % 7 < 3; }, "和值")}, 1, 4},
+        {"two reasons by the first number",
+         {rule([](Packed b) { return place(b, 0) % 3 == 0; }, "甲"), rule([](Packed b) { return place(b, 0) % 3 == 1; }, "乙")},
+         7, 3},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.what);
+        ASSERT_TRUE(l->resetAll().ok());
+        for (const Rule& r : f.rules) ASSERT_TRUE(l->run(r, RunOptions{}).ok());
+        EXPECT_EQ(tagsOf(kT, f.part), (std::set<int>{f.tag}));
+        EXPECT_LT(sizes(kT, f.part) * 4, l->size() / 8);
+        for (int k = 0; k < 8; ++k) {
+            SCOPED_TRACE(k);
+            auto back = Store::load(*t.db, kT);
+            ASSERT_EQ(back.status, Store::LoadResult::Loaded) << back.error.toStdString();
+            EXPECT_EQ(fingerprint(*back.list), fingerprint(*l));
+            step(*l, k);
+        }
     }
     auto jb = Store::load(*t.db, jumpName);
     ASSERT_EQ(jb.status, Store::LoadResult::Loaded) << jb.error.toStdString();
@@ -227,8 +291,9 @@ TEST(BetListStore, NumbersReadBackFromEveryForm) {
         {"scattered", scattered},
         {"one bet repeated", std::vector<Packed>(3000, pack(std::vector<int>{3, 9, 9, 0, 1}))},
     };
-    for (const auto& [what, bets] : cases) {
-        SCOPED_TRACE(what);
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.first);
+        const std::vector<Packed>& bets = one.second;  // a lambda below reads it: no structured binding
         const auto n = std::uint32_t(bets.size());
         auto reads = [&](const QByteArray& stored) {
             std::vector<Packed> out(n, 0);
@@ -364,6 +429,92 @@ TEST(BetListStore, DamagedListIsAbsentAndNothingElseChanges) {
         auto fresh = buildStored(*t.db, seq(1, 7));
         EXPECT_EQ(Store::load(*t.db, kT).status, Store::LoadResult::Loaded);
     }
+}
+
+// The checksum of a header row as the store seals it, so that a crafted
+// count passes the header's own check and only the count's check is left.
+std::uint64_t headerSum(const QVariantList& row) {
+    QByteArray all = row[0].toByteArray();  // shape
+    auto put = [&](std::uint64_t v) { all.append(reinterpret_cast<const char*>(&v), 8); };
+    put(std::uint64_t(row[1].toLongLong()));  // bets
+    put(std::uint64_t(row[2].toLongLong()));  // chunkBets
+    put(std::uint64_t(row[3].toLongLong()));  // reasons
+    const QByteArray texts = row[4].toByteArray(), kind = row[5].toString().toUtf8(), vals = row[6].toByteArray();
+    put(std::uint64_t(texts.size()));
+    all += texts;
+    put(std::uint64_t(kind.size()));
+    all += kind;
+    put(std::uint64_t(vals.size()));
+    all += vals;
+    put(std::uint64_t(row[7].toLongLong()));  // stamp
+    put(std::uint64_t(row[8].toLongLong()));  // digest
+    return checksum(all.constData(), size_t(all.size()), 0x6D657461);
+}
+
+const char* const kHeaderColumns = "shape, bets, chunkBets, reasons, texts, valKind, vals, stamp, digest, sum";
+
+// The child: loads the list of the file the environment names and prints
+// what came of it and how far its resident memory grew meanwhile.
+TEST(BetListHeader, Child) {
+    const QString path = qEnvironmentVariable("BETLIST_HEADER_DB");
+    if (path.isEmpty()) GTEST_SKIP() << "run by the header test only";
+    auto db = plat::Database::open(path);
+    struct rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    const auto r = Store::load(*db, kT);
+    struct rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    std::printf("status %d grew %ld\n", int(r.status), long(after.ru_maxrss - before.ru_maxrss));
+    std::fflush(stdout);
+}
+
+// A header naming more bets than its chunk rows carry (2^48, the type's top,
+// a chunk more or fewer than stored), its checksum sealed to fit, is refused
+// as damaged by a fresh process, which allocates nothing by the count.
+TEST(BetListHeader, CountItsChunksDoNotCarryIsRefused) {
+    TempDb t;
+    auto l = buildStored(*t.db);
+    const long long size = l->size();
+    ASSERT_GT(size, 2LL * ChunkBets) << "the list spans a few chunks";
+    l.reset();
+    const std::vector<std::pair<const char*, long long>> counts = {
+        {"2^48", 1LL << 48},
+        {"the type's top", std::numeric_limits<long long>::max()},
+        {"a chunk more", size + ChunkBets},
+        {"a chunk fewer", size - ChunkBets},
+    };
+    const QVariantList original = t.db->rows(QStringLiteral("SELECT %1 FROM zuheMeta WHERE name = ?1").arg(kHeaderColumns), {kT}).at(0);
+    ASSERT_EQ(headerSum(original), std::uint64_t(original[9].toLongLong())) << "the header is sealed as the store seals it";
+    for (const auto& [what, bets] : counts) {
+        SCOPED_TRACE(what);
+        QVariantList row = original;
+        row[1] = bets;
+        t.db->execute(QStringLiteral("UPDATE zuheMeta SET bets = ?1, sum = ?2 WHERE name = ?3"),
+                      {bets, qint64(headerSum(row)), kT});
+        t.reopen();
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BETLIST_HEADER_DB"), t.path);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BetListHeader.Child")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0);
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        const auto m = QRegularExpression(QStringLiteral("status (\\d+) grew (\\d+)")).match(out);
+        EXPECT_TRUE(m.hasMatch()) << out.toStdString();
+        if (!m.hasMatch()) continue;
+        EXPECT_EQ(m.captured(1).toInt(), int(Store::LoadResult::Damaged));
+        EXPECT_LT(m.captured(2).toLongLong(), 64 * 1024) << "kilobytes grown by the load";
+    }
+    // The true header reads back.
+    t.db->execute(QStringLiteral("UPDATE zuheMeta SET bets = ?1, sum = ?2 WHERE name = ?3"),
+                  {original[1], original[9], kT});
+    const auto back = Store::load(*t.db, kT);
+    ASSERT_EQ(back.status, Store::LoadResult::Loaded);
+    EXPECT_EQ(back.list->size(), size);
 }
 
 // The other tables of the file stay exactly as they were through builds,

@@ -13,20 +13,62 @@ struct BoundCase {
     std::optional<double> value;
 };
 
-TEST(ParamFilterPieces, BoundsAreWholeNumbersOrRefused) {
+TEST(ParamFilterPieces, BoundsSkipBlanksAndRefuseAnyOtherCharacter) {
     const BoundCase cases[] = {
-        {"3", 3},        {" 12 ", 12}, {"1.5", 1.5}, {"-2", -2}, {"", std::nullopt},
-        {"  ", std::nullopt}, {"x", std::nullopt}, {"3x", std::nullopt}, {"1 0", std::nullopt},
-        {"&H10", std::nullopt},
+        {"3", 3},          {" 12 ", 12},          {"1 0", 10},           {"1 2", 12},          {"1\t2\n", 12},
+        {"1.5", 1.5},      {".5", 0.5},           {"5.", 5},             {"-2", -2},           {"", std::nullopt},
+        {"  ", std::nullopt}, {"x", std::nullopt}, {"3x", std::nullopt}, {"1e2", std::nullopt},
+        {"3.5.1", std::nullopt}, {"&H10", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt},
+        {"１２", std::nullopt},
     };
     for (const BoundCase& c : cases) EXPECT_EQ(boundNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+    // The refusal names the box, and says so of an empty one.
+    EXPECT_EQ(boundRefusal(QStringLiteral("和值"), QStringLiteral("下限"), QStringLiteral("1 0")), std::nullopt);
+    const auto empty = boundRefusal(QStringLiteral("和值"), QStringLiteral("下限"), QStringLiteral("  "));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->contains(QStringLiteral("“和值”的下限是空的"))) << empty->toStdString();
+    const auto exponent = boundRefusal(QStringLiteral("和值"), QStringLiteral("上限"), QStringLiteral("1e2"));
+    ASSERT_TRUE(exponent);
+    EXPECT_TRUE(exponent->contains(QStringLiteral("“和值”的上限“1e2”不是数字"))) << exponent->toStdString();
+}
+
+TEST(ParamFilterPieces, ValueListsTakeTheSeparatorsAPlayerTypesAndNameAnyOtherEntry) {
+    const struct {
+        const char* text;
+        bool digitsApart;
+        std::vector<int> numbers;
+        const char* bad;  // null: none
+    } cases[] = {
+        {" 1 2 ", false, {1, 2}, nullptr},
+        {"21,22,23", false, {21, 22, 23}, nullptr},
+        {"21，22、23；24;25　26", false, {21, 22, 23, 24, 25, 26}, nullptr},
+        {"  ", false, {}, nullptr},
+        {"12", false, {12}, nullptr},
+        {"-3 0", false, {-3, 0}, nullptr},
+        {"1 2 x 3", false, {1, 2}, "x"},
+        {"03", false, {}, "03"},
+        {"3.0", false, {}, "3.0"},
+        {"-0", false, {}, "-0"},
+        {"' OR 1=1 --", false, {}, "'"},
+        {"357", true, {3, 5, 7}, nullptr},
+        {"3 5 7", true, {3, 5, 7}, nullptr},
+        {"12", true, {1, 2}, nullptr},
+        {"1 23", true, {1, 2, 3}, nullptr},
+        {"03", true, {0, 3}, nullptr},
+        {"-1", true, {}, "-1"},
+    };
+    for (const auto& c : cases) {
+        const ValueListEntries e = readValueList(QString::fromUtf8(c.text), c.digitsApart);
+        EXPECT_EQ(e.numbers, c.numbers) << c.text;
+        EXPECT_EQ(e.ok(), c.bad == nullptr) << c.text;
+        if (c.bad) {
+            EXPECT_EQ(e.bad, QString::fromUtf8(c.bad)) << c.text;
+        }
+    }
+    EXPECT_TRUE(valueListRefusal(QStringLiteral("和值"), QStringLiteral("x")).contains(QStringLiteral("“x”")));
 }
 
 TEST(ParamFilterPieces, ValueListsMatchWholeItems) {
-    EXPECT_EQ(listedNumbers(QStringLiteral(" 1 2 ")), (std::vector<int>{1, 2}));
-    EXPECT_TRUE(listedNumbers(QStringLiteral("1,2")).empty());
-    EXPECT_TRUE(listedNumbers(QStringLiteral("' OR 1=1 --")).empty());
-
     const ValueTest keep = listTest(true, listedNumbers(QStringLiteral("1 2")), 0, 20);
     EXPECT_FALSE(keep.fails(1));
     EXPECT_FALSE(keep.fails(2));

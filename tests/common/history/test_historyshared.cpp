@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -101,6 +102,8 @@ TEST_F(SharedHistoryTest, TheCopiesKeptBeforeAClearHoldTheHistoryAsItWas) {
     ASSERT_TRUE(writeAll(text, "2026001 12345\r\n"));
     const QString dbPath = appPath(QStringLiteral("u.mdb"));
     auto db = plat::Database::create(dbPath);
+    // A connection that copies its log itself, and has not yet.
+    sqlite3_wal_autocheckpoint(db->handle(), 0);
     db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; CREATE TABLE fig (idx INTEGER); INSERT INTO fig VALUES (1), (2);"));
     ASSERT_GT(QFileInfo(dbPath + QStringLiteral("-wal")).size(), 0);  // the rows wait in the journal
 
@@ -140,7 +143,7 @@ TEST_F(SharedHistoryTest, ALongHistoryIsKeptUnlessTheUserChoosesToClearIt) {
     } cases[] = {{plat::mb::No, false, false}, {plat::mb::Yes, false, true}, {plat::mb::Cancel, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        prompts.expectMessage(c.answer, QStringLiteral("您的历史号码(第2010001期至第2016050期,共1800期)早于最近3年"));
+        prompts.expectMessage(c.answer, QStringLiteral("您的历史号码(第2010001期至第2016050期，共1800期)早于最近3年"));
         const auto chosen = common::askAboutLongHistory(plan, span, 1800, 3, copies, QStringLiteral("历史更新"));
         EXPECT_EQ(plat::mb::defaultIndex(prompts.shown().back().buttons), 1);
         EXPECT_TRUE(prompts.shown().back().text.contains(QDir::toNativeSeparators(copies.database)));

@@ -85,12 +85,12 @@ TEST(SharedList, AnEarlierVersionsDigitTableIsReadWithItsFlags) {
 }
 
 TEST(SharedList, FailureTextsTellWhatToDoWithoutTheStatement) {
-    const QString plain = common::list::failureMessage(QStringLiteral("列表操作没有完成."),
+    const QString plain = common::list::failureMessage(QStringLiteral("列表操作没有完成。"),
                                                        QStringLiteral("out of memory"));
-    EXPECT_TRUE(plain.startsWith(QStringLiteral("列表操作没有完成.")));
+    EXPECT_TRUE(plain.startsWith(QStringLiteral("列表操作没有完成。")));
     EXPECT_TRUE(plain.contains(QStringLiteral("请再试一次")));
     EXPECT_TRUE(plain.contains(QStringLiteral("out of memory")));
-    const QString db = common::list::failureMessage(QStringLiteral("组号没有生成."),
+    const QString db = common::list::failureMessage(QStringLiteral("组号没有生成。"),
                                                     QStringLiteral("database is locked [INSERT INTO zuheChunk VALUES (?)]"),
                                                     plat::dberr::Locked, 5);
     EXPECT_FALSE(db.contains(QStringLiteral("INSERT")));

@@ -15,7 +15,7 @@ namespace {
 // after, so a support question can still quote them.
 void expectUserText(const QString& text, const QString& lead, const QString& detail) {
     EXPECT_TRUE(text.startsWith(lead)) << text.toStdString();
-    const qsizetype at = text.indexOf(QStringLiteral("详细信息: "));
+    const qsizetype at = text.indexOf(QStringLiteral("详细信息："));
     ASSERT_GT(at, 0) << text.toStdString();
     EXPECT_TRUE(text.mid(at).contains(detail)) << text.toStdString();
 }
@@ -51,7 +51,7 @@ TEST(DbFailureText, EachConditionHasItsAdvice) {
     for (const Case& c : cases)
         expectUserText(plat::describeDbFailure(c.number, 0, QStringLiteral("near \"x\": syntax error")),
                        QString::fromUtf8(c.lead), QStringLiteral("syntax error"));
-    EXPECT_EQ(plat::describeDbFailure(plat::dberr::Engine, 0, QString()), QStringLiteral("数据库操作失败,原有数据保持不变."));
+    EXPECT_EQ(plat::describeDbFailure(plat::dberr::Engine, 0, QString()), QStringLiteral("数据库操作失败，原有数据保持不变。"));
 }
 
 TEST(FetchFailureText, UnreachableSiteAndRefusedPage) {

@@ -219,7 +219,7 @@ TEST_F(FrmmainTest, PrintWidthRefusesBelowOneAndCancelSavesTheValueAgain) {
     }
 }
 
-TEST_F(FrmmainTest, PagesHelpAndLaterCommands) {
+TEST_F(FrmmainTest, PagesHelpAndTheEnd) {
     ASSERT_TRUE(open());
     form->mnuMsg->trigger();
     form->mnuPage->trigger();
@@ -232,9 +232,6 @@ TEST_F(FrmmainTest, PagesHelpAndLaterCommands) {
     // The history commands ask first; Cancel changes nothing.
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("确实要读入历史号码吗"));
     form->mnuRed->trigger();
-    // Commands of parts still to come say so, and change nothing.
-    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(common::kNotAvailableText));
-    form->mnuzhInq->trigger();
     // A digit box chooses its digit.
     form->Command3[4]->click();
     EXPECT_TRUE(form->Command3[4]->isChecked());

@@ -116,6 +116,28 @@ TEST_F(FrmmainHistoryTest, TypedDigitsMoveTheFocusAndTheLastOneStoresTheDraw) {
     EXPECT_FALSE(plat::GetAllSections(QStringLiteral("DRu")).contains(QStringLiteral("1")));
 }
 
+// A database that takes no write: the typed draw and the imported text are
+// right, so the box says it is the database's failure, not the entry's.
+TEST_F(FrmmainHistoryTest, AWriteTheDatabaseRefusesIsADatabaseError) {
+    open();
+    state().db.HistoryDb->execute(QStringLiteral("PRAGMA query_only = ON"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有权限读写数据库文件"));
+    for (int p = 1; p <= 5; ++p) typeInto(p, static_cast<char>('0' + p));
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("数据库错误"));
+    EXPECT_EQ(state().history.DrawCount, 0);
+    EXPECT_EQ(box(5)->text(), QStringLiteral("5"));  // the boxes keep the draw
+
+    const QString path = QDir(historyTextFolder()).filePath(QStringLiteral("两期.txt"));
+    QDir().mkpath(historyTextFolder());
+    ASSERT_TRUE(plat::writeText(path, QStringLiteral("2026001 12345\r\n2026002 67890\r\n")));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
+    prompts.expectOpenFile(path);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有权限读写数据库文件"));
+    form->cmdRead->click();
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("数据库错误"));
+    EXPECT_EQ(state().history.DrawCount, 0);
+}
+
 TEST_F(FrmmainHistoryTest, EveryPositionOfTheGameIsOffered) {
     GameShape seven;
     seven.PositionCount = 7;

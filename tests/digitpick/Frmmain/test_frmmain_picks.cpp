@@ -455,9 +455,6 @@ TEST_F(FrmmainPicks, ListMenusOpenTheirWindows) {
     EXPECT_EQ(events, (QStringList{"GAganDj", "GAganDjMb", "GAganMb", "GAganZhMb", "GAganRead/show"}));
     for (const auto& [menu, window] : menus)
         if (window != QLatin1String("GAganRead")) common::setWindowOpener(window, {});
-    // Without its window a menu says so.
-    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(common::kNotAvailableText));
-    form->mnuzhInq->trigger();
 }
 
 }  // namespace

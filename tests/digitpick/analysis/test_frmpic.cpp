@@ -5,7 +5,9 @@
 #include "common/analysis/frm3Dtec.h"
 #include "common/analysis/frm3Dtj.h"
 #include "common/platform/cellgrid.h"
+#include "common/history/historyprompts.h"
 #include "common/platform/numbers.h"
+#include "common/shell/frmXhfw.h"
 #include "digitpick/analysis/Frmpic.h"
 #include "digitpick/analysis/pulsecharts.h"
 #include "digitpick/analysis/tablewindows.h"
@@ -14,11 +16,16 @@
 #include "tests/digitpick/history/history_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QRadioButton>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest/QTest>
+
+#include <cmath>
 
 using namespace digitpick;
 using namespace digitpick::analysis;
@@ -47,7 +54,26 @@ protected:
         b->MSFlexGrid1_DblClick();
     }
     QPushButton* box(int p, int d) { return form->digitBoxes(p)[static_cast<std::size_t>(d)]; }
+    // The range dialog of a frequency pick, answered "every draw" once it shows.
+    static void countOverEveryDraw() {
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<common::frmXhfw*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->Option1[0]->setChecked(true);
+            d->Command1->click();
+        });
+    }
 };
+
+// The contrast of two colours as the accessibility guidelines reckon it, 1 to 21.
+double contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 TEST_F(FrmpicTest, OpensFromTheMainWindowWithTheHistoryAndPicksMadeBefore) {
     open(sixDraws());
@@ -70,10 +96,82 @@ TEST_F(FrmpicTest, OpensFromTheMainWindowWithTheHistoryAndPicksMadeBefore) {
     EXPECT_EQ(cell(b, 7, digitColumn(3, 1)), "2");
     EXPECT_EQ(cell(b, 7, digitColumn(3, 9)), "6");
     // Probabilities as labels: six draws, digit 4 at position 3 half of them.
-    EXPECT_EQ(b->Label[3][4]->text(), plat::numberText(state().figures.DigitProbability(3, 4)));
+    EXPECT_EQ(b->Label[3][4]->text(), QStringLiteral("50.00"));
     // Opening it again builds it afresh: still one board.
     form->CmdHtyals->click();
     EXPECT_NE(window<Frmpic>(AnalysisWindow::Frmpic), nullptr);
+}
+
+// What the board shows of a game of 3, 5 and 7 positions: the bar columns
+// of its positions only, probability labels that fit their boxes, and the
+// digits of the draw rows readable on their green.
+class FrmpicShapes : public FrmpicTest, public testing::WithParamInterface<int> {};
+
+TEST_P(FrmpicShapes, TheBoardShowsTheGamesPositionsReadably) {
+    const int positions = GetParam();
+    GameShape shape;
+    shape.PositionCount = positions;
+    std::vector<TextDraw> draws;
+    for (int r = 1; r <= 7; ++r) {
+        TextDraw d;
+        d.issue = 2024000 + r;
+        for (int p = 1; p <= positions; ++p) d.digits[static_cast<std::size_t>(p)] = (r * p + r / 3) % 10;
+        draws.push_back(d);
+    }
+    open(draws, shape);
+    Frmpic* b = openBoard();
+    ASSERT_NE(b, nullptr);
+    for (int p = 1; p <= 7; ++p) {
+        EXPECT_EQ(b->Label8[static_cast<std::size_t>(p - 1)]->isVisibleTo(b), p <= positions) << p;
+        for (int d = 0; d <= 9; ++d) {
+            EXPECT_EQ(b->Picture[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)]->isVisibleTo(b), p <= positions)
+                << p << d;
+            if (p > positions) continue;
+            common::BarLabel* l = b->Label[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
+            EXPECT_EQ(l->text(), QString::number(state().figures.DigitProbability(p, d), 'f', 2)) << p << d;
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << p << d;
+        }
+    }
+    const QColor viewText = b->MSFlexGrid1->palette().color(QPalette::Text);
+    int hits = 0;
+    for (int r = 1; r <= 7; ++r)
+        for (int c = 1; c < b->model->gridCols(); ++c) {
+            const plat::GridCell cell = b->model->cell(r, c);
+            if (cell.text.isEmpty()) continue;
+            ++hits;
+            EXPECT_EQ(cell.background, kHitGreen);
+            const QColor text = cell.foreground.isValid() ? cell.foreground : viewText;
+            EXPECT_GE(contrast(text, cell.background), 4.5) << r << "," << c;
+        }
+    EXPECT_EQ(hits, 7 * positions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, FrmpicShapes, testing::Values(3, 5, 7));
+
+// A probability that runs to many places ("9.9365234375") shows as 9.94.
+TEST(BoardTexts, ProbabilityWithTwoDecimals) {
+    EXPECT_EQ(probabilityText(9.9365234375), QStringLiteral("9.94"));
+    EXPECT_EQ(probabilityText(10), QStringLiteral("10.00"));
+    EXPECT_EQ(probabilityText(100), QStringLiteral("100.00"));
+    EXPECT_EQ(probabilityText(0), QStringLiteral("0.00"));
+}
+
+// Opening the board brings the shared omission figures up to the newest
+// omission row, whatever memory held.
+TEST_F(FrmpicTest, OpeningRefreshesTheSharedOmissionFromTheNewestRow) {
+    open(sixDraws());
+    const auto stored = omissionOf(state().figures);
+    for (int p = 1; p <= 7; ++p)
+        for (int d = 0; d <= 9; ++d) state().figures.Omission(p, d) = 99;
+    Frmpic* b = openBoard();
+    ASSERT_NE(b, nullptr);
+    for (int p = 1; p <= 5; ++p)
+        for (int d = 0; d <= 9; ++d) {
+            EXPECT_EQ(state().figures.Omission(p, d), stored[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)]) << p << d;
+            EXPECT_EQ(cell(b, 7, digitColumn(p, d)), QString::number(stored[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)])) << p << d;
+        }
+    EXPECT_EQ(state().figures.Omission(3, 4), 0);
+    EXPECT_EQ(state().figures.Omission(3, 9), 6);
 }
 
 TEST_F(FrmpicTest, PicksGoThroughTheMainBoardAndKeepToTheShape) {
@@ -132,6 +230,33 @@ TEST_F(FrmpicTest, PicksGoThroughTheMainBoardAndKeepToTheShape) {
     EXPECT_TRUE(b->items.at(QStringLiteral("mnuTjwei5"))->isVisible());
 }
 
+// The board's frequency picks run the main window's pick of their position
+// and mark the new digits at once.
+TEST_F(FrmpicTest, FrequencyPicksFromTheBoardsMenu) {
+    open(sixDraws());
+    Frmpic* b = openBoard();
+    ASSERT_NE(b, nullptr);
+    // Position 3 over every draw: 4 three times, 7 twice.
+    prompts.expectInput(QStringLiteral("2"));
+    countOverEveryDraw();
+    b->items.at(QStringLiteral("Gao3"))->trigger();
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("高频选号"));
+    EXPECT_TRUE(state().selection.ChosenFlags(3, 4));
+    EXPECT_TRUE(state().selection.ChosenFlags(3, 7));
+    EXPECT_EQ(state().selection.ChosenDigitCounts[3], 2);
+    for (int p : {1, 2, 4, 5}) EXPECT_EQ(state().selection.ChosenDigitCounts[p], 0) << p;
+    EXPECT_EQ(cell(b, 9, digitColumn(3, 4)), QStringLiteral("√"));
+    EXPECT_EQ(cell(b, 9, digitColumn(3, 7)), QStringLiteral("√"));
+    EXPECT_TRUE(box(3, 7)->isChecked());
+    // The least drawn digit of every position.
+    prompts.expectInput(QStringLiteral("1"));
+    countOverEveryDraw();
+    b->items.at(QStringLiteral("Dige"))->trigger();
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("低频选号"));
+    for (int p : {1, 2, 4, 5}) EXPECT_EQ(state().selection.ChosenDigitCounts[p], 1) << p;
+    EXPECT_EQ(state().selection.ChosenDigitCounts[3], 3);
+}
+
 TEST_F(FrmpicTest, RecountAndIssueLookupOnTheGrid) {
     open(sixDraws());
     Frmpic* b = openBoard();
@@ -140,6 +265,11 @@ TEST_F(FrmpicTest, RecountAndIssueLookupOnTheGrid) {
     // The last two draws: 2 4 7 4 5 (no: 4 4 7 4 5) and 5 5 4 5 4.
     prompts.expectInput(QStringLiteral("2"), QStringLiteral("检索指定历史阶段"));
     doubleClick(b, 8);
+    EXPECT_EQ(prompts.shown().back().text,
+              QStringLiteral("检索指定历史阶段各位上的各个号码出现的次数。请输入过滤检索历史号码的期数，所填数字表示最近前若干期，"
+                             "缺省将检索所有期。检索后的统计值将作为本表格的“出现次数”统计项的相应项目。"));
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("历史次数检索"));
+    EXPECT_EQ(prompts.shown().back().def, QStringLiteral("6"));
     EXPECT_EQ(cell(b, 8, digitColumn(3, 4)), "1");
     EXPECT_EQ(cell(b, 8, digitColumn(3, 7)), "1");
     EXPECT_EQ(cell(b, 8, digitColumn(1, 0)), "0");
@@ -158,6 +288,8 @@ TEST_F(FrmpicTest, RecountAndIssueLookupOnTheGrid) {
     // The omission figures stored with the third draw: the board shows them, the shared ones stay.
     prompts.expectInput(QStringLiteral("2024003"), QStringLiteral("检索指定历史期号"));
     doubleClick(b, 7);
+    EXPECT_EQ(prompts.shown().back().text, QStringLiteral("检索指定历史期号的遗漏期数。请输入过滤检索历史期号。"));
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("历史次数检索"));
     EXPECT_EQ(cell(b, 7, digitColumn(3, 4)), "0");
     EXPECT_EQ(cell(b, 7, digitColumn(3, 7)), "1");
     EXPECT_EQ(cell(b, 7, digitColumn(1, 5)), "3");
@@ -219,6 +351,41 @@ TEST_F(FrmpicTest, MenusOpenEveryChartAndTable) {
         if (strips == 5) {
             EXPECT_FALSE(chart->Picture1[6]->isVisible());
         }
+    }
+
+    // Beside each strip its two levels: "大" above "小", "偶" above "奇".
+    for (auto [item, w, upper, lower] :
+         {std::tuple{"mnuDx", AnalysisWindow::Frmbm, "大", "小"}, std::tuple{"mnuJo", AnalysisWindow::Frmjo, "偶", "奇"},
+          std::tuple{"mnuSumJo", AnalysisWindow::FrmSumjo, "偶", "奇"}}) {
+        run(item);
+        auto* chart = window<PulseChart>(w);
+        ASSERT_NE(chart, nullptr) << item;
+        const bool sum = w == AnalysisWindow::FrmSumjo;
+        for (int strip = sum ? 0 : 1; strip <= (sum ? 0 : 5); ++strip) {
+            SCOPED_TRACE(std::string(item) + " " + std::to_string(strip));
+            const QWidget* picture = chart->Picture1[static_cast<std::size_t>(strip)];
+            const QLabel* up = chart->Label2[static_cast<std::size_t>(sum ? 0 : 2 * (strip - 1))];
+            const QLabel* down = chart->Label2[static_cast<std::size_t>(sum ? 1 : 2 * (strip - 1) + 1)];
+            EXPECT_EQ(up->text(), QString::fromUtf8(upper));
+            EXPECT_EQ(down->text(), QString::fromUtf8(lower));
+            const int middle = picture->geometry().center().y();
+            EXPECT_LT(up->geometry().center().y(), middle);
+            EXPECT_GT(down->geometry().center().y(), middle);
+            EXPECT_GT(up->geometry().center().y(), picture->geometry().top());
+            EXPECT_LT(down->geometry().center().y(), picture->geometry().bottom());
+        }
+    }
+
+    // Sums up to 24: the axis of 30 with its 30 value labels, 242 twips apart from 7200.
+    run("mnuZsheshu");
+    auto* sums = window<common::frm3Dtec>(AnalysisWindow::frm3Dtec);
+    ASSERT_NE(sums, nullptr);
+    EXPECT_EQ(sums->intMaxValue, 24);
+    EXPECT_EQ(sums->intAxisTop, 30);
+    for (int i = 1; i <= 30; ++i) {
+        EXPECT_TRUE(sums->Label7[static_cast<std::size_t>(i)]->isVisibleTo(sums)) << i;
+        EXPECT_EQ(sums->Label7[static_cast<std::size_t>(i)]->text(), QString::number(i));
+        EXPECT_DOUBLE_EQ(sums->valueLabelTop(i), 7200 - 242.0 * i) << i;
     }
 
     run("mnuZswei3");

@@ -191,9 +191,9 @@ TEST(DigitFilterAnswers, CountsAndEntries) {
     EXPECT_EQ(countAnswer(QStringLiteral("10"), 1, MaxGroupNumbers), 10);
     EXPECT_EQ(countAnswer(QStringLiteral("11"), 1, MaxGroupNumbers), std::nullopt);
     EXPECT_EQ(countAnswer(QStringLiteral("x"), 1, 5), std::nullopt);
-    EXPECT_EQ(entryAnswer(QStringLiteral("2.5")), 2);
-    EXPECT_EQ(entryAnswer(QStringLiteral("3.5")), 4);
-    EXPECT_EQ(entryAnswer(QStringLiteral("-1")), -1);
-    EXPECT_EQ(entryAnswer(QStringLiteral("99999")), 0);
-    EXPECT_EQ(entryAnswer(QString()), std::nullopt);
+    // An entry is a digit a bet can hold, or nothing.
+    const std::pair<const char*, std::optional<int>> entries[] = {
+        {"0", 0},  {"9", 9},  {" 7 ", 7}, {"3.0", 3}, {"2.5", std::nullopt}, {"-1", std::nullopt},
+        {"10", std::nullopt}, {"12", std::nullopt}, {"99999", std::nullopt}, {"x", std::nullopt}, {"", std::nullopt}};
+    for (const auto& [text, digit] : entries) EXPECT_EQ(entryAnswer(QString::fromUtf8(text)), digit) << text;
 }

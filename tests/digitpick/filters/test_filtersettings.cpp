@@ -59,7 +59,12 @@ TEST(FilterSettingsColumns, NamesComeFromTheParameterTable) {
     const QVariantMap lists = integratedStepColumns(sample(true));
     EXPECT_TRUE(lists.contains(QStringLiteral("w7")));
     EXPECT_FALSE(lists.contains(QStringLiteral("7z_1")));
-    // Named settings have no ticks and no switches of the integrated filter.
+    // Named settings hold both groups, but no ticks and no switches of the integrated filter.
+    for (const bool mostProbable : {false, true}) {
+        const QVariantMap named = settingsColumns(sample(mostProbable));
+        EXPECT_EQ(named.size(), 1 + 29 + 58) << mostProbable;
+        EXPECT_TRUE(named.contains(QStringLiteral("7z_1")) && named.contains(QStringLiteral("w7"))) << mostProbable;
+    }
     EXPECT_FALSE(settingsColumns(sample(false)).contains(QStringLiteral("chk0")));
     EXPECT_FALSE(settingsColumns(sample(false)).contains(QStringLiteral("ljh")));
 }

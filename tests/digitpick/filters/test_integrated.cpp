@@ -233,3 +233,61 @@ TEST(DigitIntegratedFilter, EveryMemberAtOnceAgreesWithAPlainCount) {
         }
     }
 }
+
+// The verdict table judges the set-valued members (the distinct digits, the
+// repeated digits, the span, the AC value) by leaf rules of their own, which
+// the per-bet path never uses: random panels that always tick all four, on
+// lists that take the table, against each member's own value of every bet.
+TEST(DigitIntegratedFilter, TheVerdictTableJudgesTheSetValuedMembersAsTheirValuesSay) {
+    std::mt19937 rng(49);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const M setValued[] = {M::DistinctDigitCount, M::SameDigitCount, M::Span, M::AcValue};
+    for (const int positions : {3, 4, 5}) {
+        DigitParamContext ctx = context(positions);
+        Digits last{};
+        for (int p = 1; p <= positions; ++p) last[size_t(p)] = pick(0, 9);
+        ctx.last = last;
+        const auto base = everyBet(positions);
+        for (int round = 0; round < 24; ++round) {
+            FilterSettings s;
+            s.mostProbable = round % 3 == 2;
+            s.keep = pick(0, 1);
+            s.andLogic = pick(0, 1);
+            for (int k = 0; k < DigitParamCount; ++k) {
+                const M m = M(k);
+                const auto [min, max] = valueRange(m, ctx);
+                int lo = pick(min, max), hi = pick(min, max);
+                if (lo > hi) std::swap(lo, hi);
+                s.low[size_t(k)] = QString::number(lo);
+                s.high[size_t(k)] = QString::number(hi);
+                QString list = QStringLiteral(" ");
+                for (int i = 0; i < 2; ++i) list += QString::number(pick(min, max)) + " ";
+                s.list[size_t(k)] = list;
+            }
+            for (M m : setValued) s.ticks[size_t(m)] = 1;
+            // Now and then a summed member beside them.
+            if (round % 4 == 1) s.ticks[size_t(pick(0, 5))] = 1;
+            SCOPED_TRACE(testing::Message() << positions << " positions, round " << round);
+            auto l = base->copy();
+            std::vector<DigitParamRun> runs;
+            for (M m : tickedMembers(s)) runs.push_back(memberRun(s, m, true, ctx));
+            ASSERT_TRUE(DigitMemberTests(runs, ctx).tablePays(l->remaining())) << "the list must take the table";
+            const std::vector<M> ticked = tickedMembers(s);
+            std::vector<common::filters::ValueTest> tests;
+            for (M m : ticked) tests.push_back(valueTestOf(memberRun(s, m, true, ctx)));
+            std::vector<bool> expected;
+            for (long long i = 1; i <= l->size(); ++i) {
+                int passed = 0;
+                for (size_t t = 0; t < ticked.size(); ++t)
+                    passed += !tests[t].fails(digitParamValue(ticked[t], l->bet(i), ctx));
+                const int count = int(ticked.size());
+                const bool stays = s.andLogic ? (s.keep ? passed == count : passed < count)
+                                              : (s.keep ? passed > 0 : passed == 0);
+                expected.push_back(!stays);
+            }
+            const auto r = runDigitIntegratedFilter(*l, s, ctx);
+            ASSERT_TRUE(r.ok()) << qPrintable(r.error);
+            EXPECT_EQ(flags(*l), expected);
+        }
+    }
+}

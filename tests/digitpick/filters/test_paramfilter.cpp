@@ -2,9 +2,12 @@
 // exclude, inclusive bounds, lo > hi, value lists of whole items, an empty
 // list, two runs and the undo, and what is refused before anything changes.
 #include "digitpick/filters/paramfilter.h"
+#include "digitpick/filters/storedkinds.h"
 #include "digitpick/lists/digitlist.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace digitpick;
 using namespace digitpick::filters;
@@ -70,11 +73,12 @@ TEST(DigitParamFilter, KeepAndExcludeOnEveryThreeDigitBet) {
         {"position 0..9 exclude", run(DigitParam(8), false, "0", "9"), 0},
         {"list 12 is twelve", listSpec(M::Sum, true, "12"), sumTwelve},
         {"list 1 2 is one or two", listSpec(M::Sum, true, "1 2"), 3 + 6},
-        {"list 1,2 lists nothing", listSpec(M::Sum, true, "1,2"), 0},
+        {"list 1,2 is one or two", listSpec(M::Sum, true, "1,2"), 3 + 6},
+        {"list 1、2 is one or two", listSpec(M::Sum, true, "1、2"), 3 + 6},
+        {"list 1，2；3 is one to three", listSpec(M::Sum, true, "1，2；3"), 3 + 6 + 10},
         {"empty list keep removes all", listSpec(M::Sum, true, ""), 0},
         {"empty list exclude removes none", listSpec(M::Sum, false, "  "), 1000},
-        {"position list is whole items", listSpec(DigitParam(6), false, "1 23"), 900},
-        {"position list 12 holds no digit", listSpec(DigitParam(6), true, "12"), 0},
+
         {"distinct digits exactly 1", run(M::DistinctDigitCount, true, "1", "1"), 10},
         {"same digit count 0 excluded", run(M::SameDigitCount, false, "0", "0"), 1000 - 720},
         {"span 9 kept", run(M::Span, true, "9", "9"), countOf(M::Span, [](int v) { return v == 9; }, c3)},
@@ -168,7 +172,11 @@ TEST(DigitParamFilter, WhatCannotRunIsRefusedBeforeAnythingChanges) {
     } refusedCases[] = {
         {"empty bound", run(M::Sum, true, "", "9")},
         {"letters", run(M::Sum, true, "0", "abc")},
-        {"blank inside", run(M::Sum, true, "1 0", "20")},
+        {"exponent", run(M::Sum, true, "1e2", "200")},
+        {"two points", run(M::Sum, true, "0", "3.5.1")},
+        {"list with a word", listSpec(M::Sum, true, "3 5 x 7")},
+        {"list with a fraction", listSpec(M::Sum, true, "3.0")},
+        {"position list with a sign", listSpec(DigitParam(6), true, "-1")},
         {"position the game lacks", run(DigitParam(9), true, "0", "9")},
         {"seventh position of five", listSpec(DigitParam(12), false, "1", 5)},
     };
@@ -184,6 +192,43 @@ TEST(DigitParamFilter, WhatCannotRunIsRefusedBeforeAnythingChanges) {
         ASSERT_TRUE(combos::applyFlagOp(*l, combos::FlagOp::Undo).ok());
         EXPECT_EQ(l->remaining(), 1000) << c.what;
     }
+}
+
+// A position holds one digit: an entry of several digits stands for each of
+// them. Every other member matches whole entries only.
+TEST(DigitParamFilter, APositionListReadsEachDigitOfAnEntry) {
+    const struct {
+        const char* list;
+        std::vector<int> digits;
+    } cases[] = {{"357", {3, 5, 7}}, {"3 5 7", {3, 5, 7}}, {"12", {1, 2}}, {"1 23", {1, 2, 3}}, {"3,57", {3, 5, 7}}};
+    for (const auto& c : cases)
+        for (const bool keep : {true, false}) {
+            auto l = everyBet();
+            ASSERT_TRUE(runDigitParamFilter(*l, listSpec(DigitParam(7), keep, c.list)).ok()) << c.list;
+            long long expected = 0;
+            for (long long i = 1; i <= l->size(); ++i) {
+                const int second = betlist::place(l->bet(i), 1);
+                const bool listed = std::find(c.digits.begin(), c.digits.end(), second) != c.digits.end();
+                EXPECT_EQ(l->excluded(i), keep ? !listed : listed) << c.list << " bet " << i;
+                expected += keep == listed;
+            }
+            EXPECT_EQ(l->remaining(), expected) << c.list;
+        }
+    // Not so elsewhere: 12 is twelve, not one and two.
+    DigitParamContext c3;
+    c3.positions = 3;
+    auto l = everyBet();
+    ASSERT_TRUE(runDigitParamFilter(*l, listSpec(M::Sum, true, "12")).ok());
+    EXPECT_EQ(l->remaining(), countOf(M::Sum, [](int v) { return v == 12; }, c3));
+}
+
+// Blanks in a bound are skipped: "1 0" is ten.
+TEST(DigitParamFilter, BlanksInABoundAreSkipped) {
+    auto spaced = everyBet(), plain = everyBet();
+    ASSERT_TRUE(runDigitParamFilter(*spaced, run(M::Sum, true, "1 0", " 1 5 ")).ok());
+    ASSERT_TRUE(runDigitParamFilter(*plain, run(M::Sum, true, "10", "15")).ok());
+    EXPECT_EQ(spaced->remaining(), plain->remaining());
+    EXPECT_LT(spaced->remaining(), 1000);
 }
 
 TEST(DigitParamFilter, CountingMarksMissesOnTheRemainingBets) {
@@ -211,7 +256,7 @@ TEST(DigitParamFilter, StoredValuesReadBack) {
     c.positions = 5;
     c.last = Digits{0, 1, 2, 3, 4, 5};
     c.omission[2][7] = 13;
-    registerDigitParamValues();
+    registerStoredKinds();
     const DigitParamValues v(M::OmissionSum, c);
     const auto back = betlist::loadValueSource(v.kind(), v.save());
     ASSERT_TRUE(back);

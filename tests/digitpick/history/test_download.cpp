@@ -5,6 +5,7 @@
 #include "digitpick/history/parabatch.h"
 #include "digitpick/state/loaders.h"
 #include "tests/digitpick/history/history_fixture.h"
+#include "tests/support/file_alone.h"
 #include "tests/support/http_server.h"
 
 #include <QFile>
@@ -121,6 +122,8 @@ TEST_F(DownloadTest, TheTextDownloadReplacesTheEarlierTextAndOffersItsImport) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入2期历史号码(第2026020期至第2026021期)"));
     EXPECT_TRUE(runTextDownload(*s, history(), working(), chooser(), site, 5000).changed);
     EXPECT_EQ(differenceFromReckoning(history(), drawsOf({"2026020 99999", "2026021 88888"}), s->shape), QString());
+    testing_support::expectWholeWithoutLog(history().path());
+    testing_support::expectWholeWithoutLog(working()->path());
 }
 
 TEST_F(DownloadTest, TheFirstDatabaseDownloadRemembersTheGameEvenWhenItFails) {
@@ -160,6 +163,7 @@ TEST_F(DownloadTest, AConfirmedDownloadReplacesTheHistoryKeepingABackup) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码，"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您下载的是：体育全国联网排列5 %1 至 2026246期").arg(draws.front().issue));
     ASSERT_TRUE(download());
+    testing_support::expectWholeWithoutLog(s->user.UserDbPath);
     reopen();
     EXPECT_EQ(differenceFromReckoning(history(), draws, s->shape), QString());
     EXPECT_EQ(s->history.DrawCount, 500);
@@ -225,7 +229,7 @@ TEST_F(DownloadTest, RefusedDownloadsChangeNothing) {
         EXPECT_TRUE(QDir(appPath(QStringLiteral("u/download"))).entryList(QDir::Files).isEmpty());
     }
 
-    // Cancel at the range question: nothing changed, nothing left behind.
+    // Cancel at the range question: nothing changed; the download stays where it landed.
     server.setRoute(dbRoute(kGame), siteDatabase(drawsOf({"2026005 11111"})), "application/octet-stream");
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将更新的历史号码文件"));
@@ -233,7 +237,7 @@ TEST_F(DownloadTest, RefusedDownloadsChangeNothing) {
     EXPECT_FALSE(download());
     ASSERT_TRUE(s->db.HistoryDb);
     EXPECT_EQ(testing_support::tableRows(history(), QStringLiteral("fig")), before);
-    EXPECT_TRUE(QDir(appPath(QStringLiteral("u/download"))).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(appPath(QStringLiteral("u/download"))).entryList(QDir::Files), QStringList{kGame + QStringLiteral(".mdb")});
 }
 
 TEST_F(DownloadTest, ASwapThatCannotKeepABackupLeavesTheOldHistoryInPlace) {
@@ -242,7 +246,7 @@ TEST_F(DownloadTest, ASwapThatCannotKeepABackupLeavesTheOldHistoryInPlace) {
     ASSERT_TRUE(QDir().mkpath(predownloadBackupPath(s->user.UserDbPath)));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您下载的是"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码数据库未能替换,原有历史号码保持不变"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码数据库未能替换，原有历史号码保持不变"));
     EXPECT_TRUE(download());  // the history was closed for the swap: the window opens it again
     reopen();
     EXPECT_EQ(s->history.DrawCount, 2);

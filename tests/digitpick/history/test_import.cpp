@@ -2,6 +2,7 @@
 #include "digitpick/history/import.h"
 #include "digitpick/history/parabatch.h"
 #include "tests/digitpick/history/history_fixture.h"
+#include "tests/support/file_alone.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -116,10 +117,12 @@ protected:
 
 TEST_F(ImportTest, TheRealHistoryKeepsItsNewest4096DrawsEveryColumnAsReckoned) {
     const QString path = writeText(QStringLiteral("real.txt"), realHistoryText(5));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("文本中有7721期历史号码,超过了本程序最多能容纳的4096期"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("文本中有7721期历史号码，超过了本程序最多能容纳的4096期"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入4096期历史号码(第2015003期至第2026246期)"));
     const ImportOutcome out = importHistoryFile(*s, history(), working(), path);
     ASSERT_TRUE(out.changed);
+    testing_support::expectWholeWithoutLog(history().path());
+    testing_support::expectWholeWithoutLog(working()->path());
     EXPECT_TRUE(prompts.shown()[0].text.contains(QStringLiteral("第2015003期至第2026246期")));
     EXPECT_TRUE(out.report.contains(QStringLiteral("较早的3625期没有读入")));
     const auto newest = realDraws(5, cap::MaxDraws);
@@ -166,7 +169,7 @@ TEST_F(ImportTest, ASourceThatGivesNothingKeepsTheOldHistory) {
     const auto before = fig();
     const auto omission = omissionOf(s->figures);
 
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("文本中没有可以读入的历史号码,原有历史号码保持不变"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("文本中没有可以读入的历史号码，原有历史号码保持不变"));
     EXPECT_FALSE(importHistoryFile(*s, history(), working(), writeText(QStringLiteral("junk.txt"), QStringLiteral("abc\r\n1234\r\n"))).changed);
     // Only a file that could not be read gets the advice on its name and place.
     const QString fileAdvice = QStringLiteral("文件不存在,名字有冲突或格式不正确");
@@ -203,6 +206,8 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加10期历史号码"));
     const ImportOutcome out = appendHistoryFile(*s, history(), working(), path);
     ASSERT_TRUE(out.changed);
+    testing_support::expectWholeWithoutLog(history().path());
+    testing_support::expectWholeWithoutLog(working()->path());
     EXPECT_TRUE(out.report.contains(QStringLiteral("有20行的期号不晚于已有的最后一期")));
     EXPECT_EQ(differenceFromReckoning(history(), all, s->shape), QString());
     EXPECT_EQ(tableRows(*working(), QStringLiteral("fig")).size(), 10u);  // appended after the copy the whole import did not make
@@ -217,7 +222,7 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
     QString late;
     for (int k = 1; k <= 6; ++k) late += QStringLiteral("%1 12345\r\n").arg(2026300 + k);
     const QString path2 = writeText(QStringLiteral("late.txt"), late);
-    const QString ask = QStringLiteral("再加入6期将有4097期.\n点击“确定”去掉最早的1期(第%1期),保留最新的4096期(第%2期至第2026306期)")
+    const QString ask = QStringLiteral("再加入6期将有4097期。\n点击“确定”去掉最早的1期(第%1期)，保留最新的4096期(第%2期至第2026306期)")
                             .arg(stored[0].issue)
                             .arg(stored[1].issue);
     prompts.expectMessage(plat::mb::Cancel, ask);
@@ -227,7 +232,7 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
     prompts.expectMessage(plat::mb::OK, ask);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加6期历史号码(第2026301期至第2026306期)"));
     EXPECT_TRUE(appendHistoryFile(*s, history(), working(), path2).changed);
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("历史号码最多4096期,最早的1期已去掉")));
+    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("历史号码最多4096期，最早的1期已去掉")));
     std::vector<TextDraw> want(stored.begin() + 1, stored.end());
     for (int k = 1; k <= 6; ++k) want.push_back(drawsOf({"12345"})[0]), want.back().issue = 2026300 + k;
     EXPECT_EQ(differenceFromReckoning(history(), want, s->shape), QString());
@@ -250,6 +255,7 @@ TEST_F(ImportTest, CommandsAskThenReadTheChosenFileWhereItLies) {
     EXPECT_TRUE(refreshed);  // the window shows the new history before the report
     const auto& shownDialog = prompts.shown()[4];
     EXPECT_EQ(shownDialog.def, historyTextFolder());
+    EXPECT_EQ(shownDialog.filter, QStringLiteral("文本文件(*.txt)|*.txt"));
     // Read in place: neither renamed nor copied beside itself.
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(QDir(historyTextFolder()).entryList(QDir::Files).size(), 2);  // chosen.txt and the user's text

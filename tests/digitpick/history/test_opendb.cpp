@@ -167,9 +167,30 @@ TEST_F(DigitOpen, ADamagedHistoryIsKeptAsABackupAndTheUserTold) {
     EXPECT_EQ(bytes(out.backups[0]), garbage);
     ASSERT_EQ(out.notices.size(), 1);
     EXPECT_TRUE(out.notices[0].contains(QDir::toNativeSeparators(out.backups[0])));
-    EXPECT_TRUE(out.notices[0].contains(QStringLiteral("如果您有历史号码文本,用“历史管理 → 整体读取历史号码文本”读入它")));
+    EXPECT_TRUE(out.notices[0].contains(QStringLiteral("如果您有历史号码文本，用“历史管理 → 整体读取历史号码文本”读入它")));
     EXPECT_TRUE(allOpen());
     EXPECT_EQ(state().history.DrawCount, 0);
+}
+
+// A damaged working database is kept aside too, and the notice says what
+// the new one lacks: everything the user stored in it.
+TEST_F(DigitOpen, ADamagedWorkingDatabaseIsKeptAndTheNoticeSaysWhatItHeld) {
+    makeUser();
+    storeOneDraw();
+    const QByteArray garbage = QByteArray("not a database ").repeated(300);
+    put(working, garbage);
+    const OpenOutcome out = open();
+    EXPECT_FALSE(out.fatal) << out.fatalText.toStdString();
+    ASSERT_EQ(out.backups.size(), 1);
+    EXPECT_TRUE(out.backups[0].startsWith(working + ".damaged-"));
+    EXPECT_EQ(bytes(out.backups[0]), garbage);
+    ASSERT_EQ(out.notices.size(), 1);
+    const QString& n = out.notices[0];
+    EXPECT_TRUE(n.contains(QDir::toNativeSeparators(out.backups[0]))) << n.toStdString();
+    for (const char* lost : {"命名过滤设置", "过滤模板", "组号模板", "上次的组号排列"})
+        EXPECT_TRUE(n.contains(QString::fromUtf8(lost))) << lost << ": " << n.toStdString();
+    EXPECT_TRUE(allOpen());
+    EXPECT_EQ(state().history.DrawCount, 1);
 }
 
 // The notice names the user's history text, which holds the draws: read in

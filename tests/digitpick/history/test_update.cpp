@@ -4,6 +4,7 @@
 #include "digitpick/history/parabatch.h"
 #include "digitpick/history/update.h"
 #include "tests/digitpick/history/history_fixture.h"
+#include "tests/support/file_alone.h"
 #include "tests/support/fake_monitor.h"
 #include "tests/support/http_server.h"
 
@@ -127,6 +128,8 @@ TEST_F(UpdateTest, AddsTheDrawsMissingFromTheRealHistory) {
     EXPECT_EQ(server.totalHits(), 1);
     EXPECT_EQ(differenceFromReckoning(history(), all, s->shape), QString());
     EXPECT_EQ(testing_support::tableRows(*working(), QStringLiteral("fig")).size(), all.size());
+    testing_support::expectWholeWithoutLog(history().path());
+    testing_support::expectWholeWithoutLog(working()->path());
 
     // Nothing new: said so, nothing changes.
     prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码已经是最新的(最后一期为第2026246期)"));
@@ -152,7 +155,7 @@ TEST_F(UpdateTest, ALongHistoryIsBroughtUpToDateAndClearedOnlyByExplicitChoice) 
     EXPECT_EQ(server.totalHits(), 0);
 
     prompts.expectMessage(plat::mb::No, QStringLiteral("只读入第2026216期之后的开奖号码"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新30期历史号码(第2026217期至第2026246期)."));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新30期历史号码(第2026217期至第2026246期)。"));
     UpdateOutcome out = run();
     EXPECT_TRUE(out.changed);
     EXPECT_FALSE(out.cleared);
@@ -164,7 +167,7 @@ TEST_F(UpdateTest, ALongHistoryIsBroughtUpToDateAndClearedOnlyByExplicitChoice) 
 
     // Yes: the copies are made and named, then the last years are read whole.
     const QStringList textBefore = plat::readLines(historyTextPath(QStringLiteral("u")));
-    prompts.expectMessage(plat::mb::Yes, QStringLiteral("删除现有的全部4096期历史号码,然后读入2023年至2026年的历史号码"));
+    prompts.expectMessage(plat::mb::Yes, QStringLiteral("删除现有的全部4096期历史号码，然后读入2023年至2026年的历史号码"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("原有的历史号码已被替换"));
     out = run();
     EXPECT_TRUE(out.cleared);
@@ -267,8 +270,8 @@ TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
     ASSERT_EQ(next.issue, issueOf(10) + 1);
     EntryTexts boxes;
     for (int p = 1; p <= 5; ++p) boxes[static_cast<std::size_t>(p)] = QString::number(next.digits[static_cast<std::size_t>(p)]);
-    const QString dropOne = QStringLiteral("去掉最早的1期(第%1期),保留最新的4096期").arg(stored.front().issue);
-    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("历史号码最多4096期,已有4096期,再加入1期将有4097期"));
+    const QString dropOne = QStringLiteral("去掉最早的1期(第%1期)，保留最新的4096期").arg(stored.front().issue);
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("历史号码最多4096期，已有4096期，再加入1期将有4097期"));
     EXPECT_EQ(storeTypedDraw(*s, history(), working(), boxes, QDate(2026, 9, 6)).result, TypedEntry::Result::Declined);
     EXPECT_EQ(differenceFromReckoning(history(), stored, s->shape), QString());
     prompts.expectMessage(plat::mb::OK, dropOne);
@@ -286,7 +289,7 @@ TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的4期(第%1期至第%2期)")
                                             .arg(all[total - cap::MaxDraws - 8].issue)
                                             .arg(all[total - cap::MaxDraws - 5].issue));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新4期历史号码(第%1期至第%2期).").arg(issueOf(8)).arg(issueOf(5)));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新4期历史号码(第%1期至第%2期)。").arg(issueOf(8)).arg(issueOf(5)));
     EXPECT_TRUE(run().changed);
     EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("最早的4期已去掉")));
 

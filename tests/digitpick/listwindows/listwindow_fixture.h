@@ -14,6 +14,7 @@
 
 #include <QPushButton>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include <memory>
 #include <vector>
@@ -44,6 +45,12 @@ protected:
         for (int p = 1; p <= positions; ++p) frame->frmmain()->bulkButtons(p)[12]->click();
         frame->buttons["btnZhss"]->click();
         return digitpick::combos::listWindow(digitpick::combos::ListSource::Generated);
+    }
+
+    // A click as a hand gives it, on the option's indicator: a parameter
+    // member runs on the press of any mouse button.
+    static void press(QAbstractButton* option, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(option, button, {}, QPoint(8, option->height() / 2));
     }
 
     std::unique_ptr<digitpick::shell::MDIForm1> frame;

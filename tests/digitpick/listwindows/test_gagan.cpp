@@ -284,12 +284,14 @@ TEST_F(ListWindows, ANotYetStoredListIsToldNotShownSilently) {
     openFrame(3);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("还没有生成过组号排列"));
     main()->mnuCallfd->trigger();
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("调用上次组号排列"));  // no error: nothing was stored
     GAgan* r = listWindow(ListSource::Recalled);
     ASSERT_TRUE(r);
     EXPECT_EQ(rows(r), 0);
     EXPECT_EQ(r->windowTitle(), QStringLiteral("复选组合情况排列总表   合计：0注"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("还没有读入过组号文本"));
     main()->mnuCatxt->trigger();
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("调用已读文本过滤"));
     // The template comes with the user's database: empty, no message.
     main()->mnuCallZhmb->trigger();
     ASSERT_TRUE(listWindow(ListSource::GroupTemplate));
@@ -399,7 +401,7 @@ TEST_F(ListWindows, ABuildOnAFullDiskShowsTheOldListOrNone) {
     {
         // No list stored yet: after the failure no window, empty or not.
         const auto held = fullDisk();
-        prompts.expectMessage(plat::mb::OK, QStringLiteral("组号没有生成,列表保持原来的样子"));
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("组号没有生成，列表保持原来的样子"));
         GAgan* none = openList();
         EXPECT_EQ(none, nullptr);
         if (none) closeWindow(none);
@@ -417,7 +419,7 @@ TEST_F(ListWindows, ABuildOnAFullDiskShowsTheOldListOrNone) {
     {
         // A list stored: the window shows it, as it was.
         const auto held = fullDisk();
-        prompts.expectMessage(plat::mb::OK, QStringLiteral("组号没有生成,列表保持原来的样子"));
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("组号没有生成，列表保持原来的样子"));
         w = openList();
         ASSERT_TRUE(w);
         EXPECT_EQ(rows(w), 2);
@@ -477,7 +479,7 @@ TEST_F(ListWindows, ATemplateTakesListsOfItsOwnShapeOnly) {
     w = openList();
     ASSERT_TRUE(w);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("是否把目前组合缩水后的号码加入组号模板"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("组号模板中是5位的组号,这个列表是3位的组号"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("组号模板中是5位的组号，这个列表是3位的组号"));
     w->cmdAdmb->click();
     auto templ = stored(ListSource::GroupTemplate, 3);
     ASSERT_TRUE(templ->get());

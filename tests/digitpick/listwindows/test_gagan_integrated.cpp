@@ -167,7 +167,7 @@ TEST_F(IntegratedWindow, BoundsFromAChooserThenTheIntegratedRunKeepsTheShownKeep
 
     // A single filter afterwards keeps, as 保留 shows.
     w->txtW[14]->setText(" 1 2 ");
-    w->OptW[0]->click();
+    press(w->OptW[0]);
     EXPECT_EQ(w->storedList()->remaining(), firstOneOrTwo);
     w->cmdRetn->click();
     EXPECT_EQ(w->storedList()->remaining(), sums);
@@ -180,6 +180,48 @@ TEST_F(IntegratedWindow, BoundsFromAChooserThenTheIntegratedRunKeepsTheShownKeep
     EXPECT_FALSE(w->KeepMode);
     w->cmdRetn->click();
     EXPECT_EQ(w->storedList()->remaining(), sums);
+}
+
+// Two ticked members with a value column: the grid shows the last one's
+// values under its header, bet by bet, and so does the stored list.
+TEST_F(IntegratedWindow, TheValueColumnAfterARunIsTheLastTickedMembers) {
+    GAgan* w = openEveryBet(3);
+    ASSERT_TRUE(w);
+    for (int k = 0; k < GAgan::ParamRows; ++k) {
+        w->paramRow(k).lower->setText(QStringLiteral("0"));
+        w->paramRow(k).upper->setText(QStringLiteral("99"));
+    }
+    // The sum (row 0) within 5..20 and the span (row 25) within 2..7, AND + keep.
+    w->txtSh[0]->setText(QStringLiteral("5"));
+    w->txtSh[1]->setText(QStringLiteral("20"));
+    w->txtZf[0]->setText(QStringLiteral("2"));
+    w->txtZf[1]->setText(QStringLiteral("7"));
+    w->OptCz[0]->click();
+    w->Check1[0]->setChecked(true);
+    w->Check1[25]->setChecked(true);
+    w->Option29->click();
+    const auto* model = w->gridModel();
+    ASSERT_GT(model->rowCount(), 0);
+    ASSERT_LT(model->rowCount(), 1000);
+    ASSERT_EQ(model->columnCount(), 5);
+    EXPECT_EQ(model->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("振幅极差"));
+    for (int r = 0; r < model->rowCount(); ++r) {
+        int lo = 9, hi = 0, sum = 0;
+        for (int c = 1; c <= 3; ++c) {
+            const int d = model->value(r, c).toInt();
+            lo = std::min(lo, d), hi = std::max(hi, d), sum += d;
+        }
+        ASSERT_EQ(model->value(r, 4).toInt(), hi - lo) << "row " << r;
+        EXPECT_TRUE(sum >= 5 && sum <= 20 && hi - lo >= 2 && hi - lo <= 7) << "row " << r;
+    }
+    // "Last" is in the boxes' order, not the order they were ticked in.
+    w->Command1->click();
+    w->Check1[25]->setChecked(false);
+    w->Check1[0]->setChecked(false);
+    w->Check1[1]->setChecked(true);
+    w->Check1[0]->setChecked(true);
+    w->Option29->click();
+    EXPECT_EQ(model->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("大数个数"));
 }
 
 TEST_F(IntegratedWindow, TheRightButtonRecordsTheStepAndFiltersNothing) {

@@ -6,7 +6,9 @@
 #include "digitpick/filters/paramtable.h"
 #include "tests/digitpick/listwindows/listwindow_fixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -42,7 +44,7 @@ TEST_F(ParamWindow, MembersRunFromTheirButtonsAndTheGridShowsTheirValues) {
 
     // Keep sums 0..2: 10 bets, each with its sum beside it.
     bounds(w, 0, "0", "2");
-    w->OptSh->click();
+    press(w->OptSh);
     EXPECT_EQ(headers(w), (QStringList{"号码索引", "1位", "2位", "3位", "各位数和"}));
     ASSERT_EQ(rows(w), 10);
     for (int r = 0; r < rows(w); ++r)
@@ -53,7 +55,7 @@ TEST_F(ParamWindow, MembersRunFromTheirButtonsAndTheGridShowsTheirValues) {
     w->Option1[1]->click();
     EXPECT_FALSE(w->KeepMode);
     bounds(w, 6, "0", "0");
-    w->OptW[0]->click();
+    press(w->OptW[0]);
     EXPECT_EQ(headers(w), (QStringList{"号码索引", "1位", "2位", "3位"}));
     ASSERT_EQ(rows(w), 4);  // 100 101 110 200
     EXPECT_EQ(cell(w, 3, 1), QStringLiteral("2"));
@@ -65,10 +67,32 @@ TEST_F(ParamWindow, MembersRunFromTheirButtonsAndTheGridShowsTheirValues) {
     // The AC value keeps its header over the refreshed grid.
     w->Option1[0]->click();
     bounds(w, 22, "2", "2");
-    w->OptAcz->click();
+    press(w->OptAcz);
     EXPECT_EQ(headers(w).last(), QStringLiteral("数字复杂度"));
     for (int r = 0; r < rows(w); ++r) EXPECT_EQ(cell(w, r, 4), QStringLiteral("2")) << r;
     EXPECT_TRUE(w->OptAcz->styleSheet().contains(QStringLiteral("blue")));
+}
+
+// A member runs on the press of any mouse button and records no step;
+// selecting its option from the keyboard runs nothing.
+TEST_F(ParamWindow, ARightPressRunsAMemberAndTheKeyboardRunsNone) {
+    GAgan* w = openEveryBet(3);
+    ASSERT_TRUE(w);
+    bounds(w, 0, "0", "2");
+    press(w->OptSh, Qt::RightButton);
+    EXPECT_EQ(w->storedList()->remaining(), 10);
+    EXPECT_EQ(headers(w).last(), QStringLiteral("各位数和"));
+    EXPECT_FALSE(w->mnuAdm->isVisible());
+    EXPECT_EQ(w->database()->rowCount(QStringLiteral("moban")), 0);
+    w->Command1->click();
+    ASSERT_EQ(w->storedList()->remaining(), 1000);
+
+    bounds(w, 1, "0", "0");
+    w->OptSh->setFocus();
+    QTest::keyClick(w->OptSh, Qt::Key_Space);
+    QTest::keyClick(w->OptSh, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(w->storedList()->remaining(), 1000);
 }
 
 TEST_F(ParamWindow, ValueListsAndLastDrawMembersRunInTheMostProbableMode) {
@@ -77,7 +101,7 @@ TEST_F(ParamWindow, ValueListsAndLastDrawMembersRunInTheMostProbableMode) {
     w->Option36->click();
     // Distinct digits listed "1 2": bets drawn from one or two digit values.
     w->paramRow(21).values->setText(QStringLiteral("1 2"));
-    w->OptSzgs->click();
+    press(w->OptSzgs);
     EXPECT_EQ(w->storedList()->remaining(), 10 + 270);
     EXPECT_EQ(headers(w).last(), QStringLiteral("数字个数"));
     w->Command1->click();  // every bet back
@@ -85,7 +109,7 @@ TEST_F(ParamWindow, ValueListsAndLastDrawMembersRunInTheMostProbableMode) {
     // Parity as the last draw 3 0 7, listed "3": the value list, not the hidden bounds.
     bounds(w, 26, "0", "0");
     w->paramRow(26).values->setText(QStringLiteral("3"));
-    w->OptJot->click();
+    press(w->OptJot);
     EXPECT_EQ(w->storedList()->remaining(), 125);
     EXPECT_EQ(headers(w).last(), QStringLiteral("奇偶重上期"));
     for (int r = 0; r < rows(w); ++r) {
@@ -99,13 +123,13 @@ TEST_F(ParamWindow, WhatCannotRunIsToldAndChangesNothing) {
     ASSERT_TRUE(w);
     bounds(w, 0, "0", "abc");
     prompts.expectMessage(plat::mb::OK, QStringLiteral("不是数字"));
-    w->OptSh->click();
+    press(w->OptSh);
     EXPECT_EQ(w->storedList()->remaining(), 1000);
 
     // No history: nothing to compare with.
     bounds(w, 23, "0", "9");
     prompts.expectMessage(plat::mb::OK, QStringLiteral("还没有历史号码"));
-    w->OptCsq->click();
+    press(w->OptCsq);
     EXPECT_EQ(w->storedList()->remaining(), 1000);
     EXPECT_TRUE(prompts.allConsumed());
     EXPECT_TRUE(w->OptCsq->styleSheet().isEmpty());

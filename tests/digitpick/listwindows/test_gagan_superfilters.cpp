@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -53,6 +54,10 @@ TEST_F(SuperFilters, HistoryFiltersRunUndoAndRecordSteps) {
     ASSERT_TRUE(w);
     ASSERT_EQ(remaining(w), 1000);
     ASSERT_EQ(w->Option2->text(), QStringLiteral("历史奇偶检索滤"));
+    // Three positions: the filters by six, five or four shared places are not offered.
+    for (QRadioButton* gone : {w->Option28, w->Option26, w->Option5}) EXPECT_TRUE(gone->isHidden()) << gone->text().toStdString();
+    for (QRadioButton* offered : {w->Option2, w->Option27, w->Option6, w->Option7})
+        EXPECT_FALSE(offered->isHidden()) << offered->text().toStdString();
 
     // Parity over the latest draw (3 0 7): odd, even, odd goes, 5 x 5 x 5 bets.
     prompts.expectInput(QStringLiteral("1"), QStringLiteral("期数"));
@@ -115,6 +120,12 @@ TEST_F(SuperFilters, NumberAndGroupFiltersInBothOrders) {
     GAgan* w = openAllOfThree(kDraws);
     ASSERT_TRUE(w);
 
+    // The group filters are red until first pressed, blue after; the order
+    // option's frame says what it decides.
+    for (QRadioButton* o : {w->Option3, w->Option4})
+        EXPECT_EQ(o->palette().color(QPalette::WindowText), QColor(255, 0, 0)) << o->objectName().toStdString();
+    EXPECT_EQ(w->Frame4[1]->toolTip(), QStringLiteral("生克号过滤是否按照输入顺序先后对应"));
+
     // Conflict groups of 5 then 3, two at a time, in entry order: 593 goes, 395 stays.
     w->Option1[2]->click();
     prompts.expectInput(QStringLiteral("2"), QStringLiteral("1~10"))
@@ -122,6 +133,8 @@ TEST_F(SuperFilters, NumberAndGroupFiltersInBothOrders) {
         .expectInput(QStringLiteral("5"), QStringLiteral("第1个相克数"))
         .expectInput(QStringLiteral("3"), QStringLiteral("第2个相克数"));
     QTest::mouseClick(w->Option3, Qt::LeftButton);
+    EXPECT_EQ(w->Option3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(w->Option4->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_TRUE(removed(w, "593"));
     EXPECT_FALSE(removed(w, "395"));
     // 5 before 3 in three places: 53x, 5x3, x53.
@@ -169,6 +182,29 @@ TEST_F(SuperFilters, NumberAndGroupFiltersInBothOrders) {
     // Cancel on a number ends the press with the list as it was.
     prompts.expectInput(QStringLiteral("2")).expectInput(QStringLiteral("1")).expectInput(std::nullopt);
     QTest::mouseClick(w->Option25[0], Qt::LeftButton);
+    EXPECT_EQ(remaining(w), 1000);
+
+    // A number is a digit a bet can hold: anything else is refused with the
+    // range and asked again, for the number and the group filters alike.
+    for (QRadioButton* option : {w->Option25[2], w->Option4}) {
+        prompts.expectInput(QStringLiteral("1"));
+        if (option == w->Option4) prompts.expectInput(QStringLiteral("1"));
+        for (const char* wrong : {"99999", "-1", "12", "2.5"})
+            prompts.expectInput(QString::fromLatin1(wrong)).expectMessage(plat::mb::OK, QStringLiteral("请输入0~9之间的数字"));
+        prompts.expectInput(QStringLiteral("x")).expectMessage(plat::mb::OK, QStringLiteral("请输入数字"));
+        prompts.expectInput(QStringLiteral("7"));
+        QTest::mouseClick(option, Qt::LeftButton);
+        EXPECT_TRUE(prompts.allConsumed());
+        // Keep 7: the bets that hold a 7.
+        EXPECT_EQ(remaining(w), 1000 - 729);
+        w->cmdRetn->click();
+    }
+    // Cancel after a refused number still leaves the list.
+    prompts.expectInput(QStringLiteral("1"))
+        .expectInput(QStringLiteral("12"))
+        .expectMessage(plat::mb::OK, QStringLiteral("请输入0~9之间的数字"))
+        .expectInput(std::nullopt);
+    QTest::mouseClick(w->Option25[2], Qt::LeftButton);
     EXPECT_EQ(remaining(w), 1000);
 
     // A right click records the order, the count, the size and the numbers as typed.
@@ -238,6 +274,9 @@ TEST_F(SuperFilters, FreeOrderIsConfirmedOnceAndPatternsAreKept) {
     ASSERT_FALSE(prompts.shown().empty());
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("是否选定"));
     EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKCancel);
+    // Nothing is sorted, and the question does not warn of a long wait.
+    EXPECT_FALSE(prompts.shown().back().text.contains(QStringLiteral("比较长的时间")));
+    EXPECT_TRUE(prompts.shown().back().text.contains(QStringLiteral("不需要事先排序")));
     EXPECT_FALSE(w->st->SortedStringsReady);
     EXPECT_TRUE(w->Option1[3]->isChecked());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -261,7 +300,7 @@ TEST_F(SuperFilters, FreeOrderIsConfirmedOnceAndPatternsAreKept) {
     const Case cases[] = {
         {2, w->Option25[0], {"2", "3", "1"}, "*3**1*"},
         {3, w->Option25[0], {"2", "3", "1"}, "*1**3*"},
-        {2, w->Option25[2], {"1", "12"}, "*1 2*"},
+        {2, w->Option25[2], {"2", "1", "2"}, "*1**2*"},
         {2, w->Option3, {"2", "2", "5", "3"}, "*5*3*"},
         {3, w->Option3, {"2", "2", "5", "3"}, "*3*5*"},
         // The last of the groups {7,2} {7,5} {2,5}.

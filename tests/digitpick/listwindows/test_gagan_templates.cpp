@@ -129,15 +129,15 @@ protected:
 
 const std::vector<testing_support::RealDigitDraw> kDraws = {{2020001, {1, 2, 3}}, {2020002, {3, 0, 7}}};
 
-Press invertAll() { return {[](GAgan* w) { return w->Command2; }, {}}; }
-Press invertLast() { return {[](GAgan* w) { return w->Command3; }, {}}; }
+Press invertAll() { return {[](GAgan* w) { return w->Command2; }, {}, std::nullopt}; }
+Press invertLast() { return {[](GAgan* w) { return w->Command3; }, {}, std::nullopt}; }
 Press pastDraws(QRadioButton* GAgan::*option, const char* periods) {
-    return {[option](GAgan* w) { return w->*option; }, {QString::fromLatin1(periods)}};
+    return {[option](GAgan* w) { return w->*option; }, {QString::fromLatin1(periods)}, std::nullopt};
 }
 Press numbers(int member, QStringList digits) {
     QStringList a{QString::number(digits.size())};
     a += digits;
-    return {[member](GAgan* w) { return w->Option25[size_t(member)]; }, a};
+    return {[member](GAgan* w) { return w->Option25[size_t(member)]; }, a, std::nullopt};
 }
 // Sum 8..20 and the first place 2..7, both kept (AND), or their value lists.
 Press integrated(bool mostProbable) {
@@ -160,7 +160,7 @@ Press integrated(bool mostProbable) {
 Press groups(bool keep, int size, QStringList digits) {
     QStringList a{QString::number(digits.size()), QString::number(size)};
     a += digits;
-    return {[keep](GAgan* w) { return keep ? w->Option4 : w->Option3; }, a};
+    return {[keep](GAgan* w) { return keep ? w->Option4 : w->Option3; }, a, std::nullopt};
 }
 
 TEST_F(Templates, StepsAreRecordedBrowsedTrimmedAndCleared) {
@@ -354,7 +354,7 @@ TEST_F(Templates, NamedSettingsLoadBackTheirModesBoxesOnly) {
     w->Check1[3]->setChecked(true);
     prompts.expectInput(quoted, QStringLiteral("过滤设置名字"));
     w->Command7->click();
-    // Value-list mode, saved twice under one name: the newest comes back.
+    // Value-list mode, saved twice under one name: each line recalls its own row.
     w->Option36->click();
     fillPanel(w, QStringLiteral("2"));
     prompts.expectInput(QStringLiteral("值列表"));
@@ -367,6 +367,18 @@ TEST_F(Templates, NamedSettingsLoadBackTheirModesBoxesOnly) {
     w->Command7->click();
     w->Command7->click();
     EXPECT_EQ(settingsRows(), 3);
+    // Every save writes all 89 columns, whatever the mode: no column is NULL.
+    {
+        plat::Statement st(*w->database(), QStringLiteral("SELECT * FROM Canshu"));
+        ASSERT_EQ(st.columnCount(), 89);
+        int rows = 0;
+        while (st.step()) {
+            ++rows;
+            for (int c = 0; c < st.columnCount(); ++c)
+                EXPECT_FALSE(st.value(c).isNull()) << "row " << rows << " column " << st.columnName(c).toStdString();
+        }
+        EXPECT_EQ(rows, 3);
+    }
     // A save within the same second as another is offered a name of its own.
     QStringList stamped;
     const QDateTime now = QDateTime::currentDateTime();
@@ -402,20 +414,23 @@ TEST_F(Templates, NamedSettingsLoadBackTheirModesBoxesOnly) {
     EXPECT_FALSE(w->Check1[3]->isChecked());
     EXPECT_EQ(w->storedList()->remaining(), 1000);  // nothing runs
 
-    // The lists come back in bounds mode, from the newest row of the name.
-    whenPickerShows([&](common::frmFind& p) {
-        for (int r = 0; r < p.rowCount(); ++r)
-            if (p.nameAt(r) == QStringLiteral("值列表")) {
-                p.chooseRow(r);
-                return;
-            }
-    });
-    w->Command6->click();
-    EXPECT_TRUE(w->Option36->isChecked());
-    for (int k = 0; k < GAgan::ParamRows; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(w->paramRow(k).values->text(), QStringLiteral(" 3 %1 ").arg(k));
-        EXPECT_EQ(w->paramRow(k).lower->text(), QStringLiteral("1%1").arg(k));  // the bounds stay
+    // The lists come back in bounds mode, from the line picked of the two of one name.
+    for (const int line : {0, 1}) {
+        whenPickerShows([&](common::frmFind& p) {
+            for (int r = 0, seen = 0; r < p.rowCount(); ++r)
+                if (p.nameAt(r) == QStringLiteral("值列表") && seen++ == line) {
+                    p.chooseRow(r);
+                    return;
+                }
+        });
+        w->Option22->click();
+        w->Command6->click();
+        EXPECT_TRUE(w->Option36->isChecked());
+        for (int k = 0; k < GAgan::ParamRows; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(w->paramRow(k).values->text(), QStringLiteral(" %1 %2 ").arg(2 + line).arg(k)) << "line " << line;
+            EXPECT_EQ(w->paramRow(k).lower->text(), QStringLiteral("1%1").arg(k));  // the bounds stay
+        }
     }
 
     // Closing the picker without a pick loads nothing, whatever was picked before.

@@ -3,6 +3,7 @@
 // record written that the profit report lists, and a rule changed in each
 // editor that the next check pays.
 #include "common/platform/cellgrid.h"
+#include "common/platform/gridmodel.h"
 #include "common/platform/settings.h"
 #include "common/prize/classgridmodel.h"
 #include "common/prize/frmYk.h"
@@ -86,6 +87,23 @@ protected:
         frame->buttons["btnChaxun"]->click();
         return prizeCheckWindow();
     }
+    // The grids and labels as designed, for the game's rule set: the bets
+    // grid's headers and widths (index 1000 twips, digits 700, the prize
+    // columns 800), the level grid's heading, the cost and income in red.
+    static void expectLayout(GAganDj* w, bool special) {
+        QStringList want{"号码索引", "第一位", "第二位", "第三位", "第四位", "第五位"};
+        want << (special ? QStringList{"中基号", "中特号"} : QStringList{"中号"}) << "奖项级别" << "奖金金额";
+        common::prize::ClassGridModel* m = w->betModel();
+        QStringList headers;
+        for (int c = 0; c < m->columnCount(); ++c) headers << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(headers, want);
+        for (int c = 0; c < m->columnCount(); ++c)
+            EXPECT_EQ(w->MSFlexGrid1->columnWidth(c), plat::twipsToPixels(c == 0 ? 1000 : c <= 5 ? 700 : 800)) << c;
+        EXPECT_EQ(w->levelModel()->text(0, 1), QStringLiteral("中奖等级"));
+        EXPECT_EQ(w->levelModel()->text(0, 2), QStringLiteral("中奖注数"));
+        EXPECT_EQ(w->Label6->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_EQ(w->Label1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    }
     static QStringList levelRows(GAganDj* w) {
         QStringList rows;
         for (int r = 1; r < w->levelModel()->gridRows(); ++r)
@@ -137,6 +155,7 @@ TEST_F(PrizeWindows, CheckOrderPageRecordAndTheRunEditor) {
     GAganDj* w = checkAnew();
     ASSERT_TRUE(w);
     EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(w->parentWidget())->isMaximized());
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("排列组合中奖查询（最后一次复选/胆拖组合结果")));
     ASSERT_EQ(w->check()->draw().issue, 2026246);
     EXPECT_EQ(w->check()->draw().digits, (std::array<int, 7>{2, 8, 6, 6, 5, 0, 0}));
 
@@ -146,7 +165,7 @@ TEST_F(PrizeWindows, CheckOrderPageRecordAndTheRunEditor) {
     for (const DigitRule& r : defaultRules(RuleKind::Run).levels)
         want << r.LevelName + QLatin1Char('=') + QString::number(perName.count(r.LevelName) ? perName.at(r.LevelName) : 0);
     EXPECT_EQ(levelRows(w), want);
-    EXPECT_EQ(w->levelModel()->text(0, 1), QStringLiteral("中奖等级"));
+    expectLayout(w, false);
     EXPECT_EQ(w->Label6->text(), QStringLiteral("8000元"));
     EXPECT_EQ(w->Label1->text(), QString::number(income) + QStringLiteral("元"));
     EXPECT_EQ(w->Label8->text(), QString::number(income - 8000) + QStringLiteral("元"));
@@ -160,6 +179,7 @@ TEST_F(PrizeWindows, CheckOrderPageRecordAndTheRunEditor) {
     EXPECT_EQ(m->value(0, 0).toLongLong(), 1);
     // Ordered: 28665 (idx 666) first with run 5 and the 3rd level.
     w->Command1->click();
+    expectLayout(w, false);
     EXPECT_EQ(m->value(0, 0).toLongLong(), 666);
     EXPECT_EQ(m->value(0, 6).toInt(), 5);
     EXPECT_EQ(m->value(0, 7).toString(), QStringLiteral("3等奖"));
@@ -239,7 +259,12 @@ TEST_F(PrizeWindows, TheSpecialEditorChangesWhatTheNextCheckPays) {
     buildList();
     GAganDj* w = checkAnew();
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->betModel()->columnCount(), 10);
+    expectLayout(w, true);
+    w->Command1->click();
+    expectLayout(w, true);
+    w->Text1->setText(QStringLiteral("1"));
+    w->Command111->click();
+    expectLayout(w, true);
     long long income = 0;
     auto perName = bruteForce(defaultRules(RuleKind::Special), true, &income);
     EXPECT_EQ(w->Label1->text(), QString::number(income) + QStringLiteral("元"));
@@ -289,6 +314,7 @@ TEST_F(PrizeWindows, AnEmptyGroupTemplateChecksToNothing) {
     GAganDj* w = prizeCheckWindow(true);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->objectName(), QStringLiteral("GAganDjMb"));
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("组号模板中奖查询（组号模板中的组合"))) << w->windowTitle().toStdString();
     EXPECT_EQ(w->betModel()->rowCount(), 0);
     EXPECT_EQ(w->levelModel()->gridRows(), 7);
     for (int r = 1; r < 7; ++r) EXPECT_EQ(w->levelModel()->text(r, 2), QStringLiteral("0"));
@@ -327,4 +353,47 @@ TEST_F(PrizeWindows, EditorsStoreWhatTheyShow) {
     run->groupPick->click();
     EXPECT_TRUE(readGroupPick(app));
     run->close();
+}
+
+// What each editor shows of the store when it opens, and its note: the
+// level names offered, every level's special-digit box and the group-pick
+// box as stored, one panel in front and enabled.
+TEST_F(PrizeWindows, EditorsOpenOnWhatIsStored) {
+    makeUser();
+    state().user.CurrentUser = QStringLiteral("u");
+    const QString app = rulesApp();
+    // Not the defaults' alternation, nor its inversion.
+    const int hits[SpecialLevels] = {0, 0, 1, 1, 0, 1, 1, 0, 0, 1};
+    for (int n = 1; n <= SpecialLevels; ++n) saveSpecialHit(app, n, hits[n - 1]);
+    DigitPrizeEditor* ed = showPrizeRules(RuleKind::Special);
+    ASSERT_TRUE(ed);
+    const QStringList names{"特等", "1等", "2等", "3等", "4等", "5等", "6等", "7等", "8等", "9等", "无奖"};
+    for (int i = 0; i < SpecialLevels; ++i) {
+        QStringList offered;
+        for (int k = 0; k < ed->Combo1[size_t(i)]->count(); ++k) offered << ed->Combo1[size_t(i)]->itemText(k);
+        EXPECT_EQ(offered, names) << i;
+        EXPECT_EQ(ed->Check1[size_t(i)]->isChecked(), hits[i] == 1) << i;
+    }
+    EXPECT_TRUE(ed->Label2->text().contains(QStringLiteral("说明:(1)如果本地奖项少于9种,请将剩余的几种奖金设置为0.")));
+    EXPECT_TRUE(ed->Label2->text().contains(QStringLiteral("“特别号选中”打勾表示“是”，不打勾表示“非”。")));
+    EXPECT_TRUE(ed->Label2->text().contains(QStringLiteral("金额在按“确定”后一起保存")));
+    for (int tab : {0, 9, 4}) {
+        ed->tbsOptions->setCurrentIndex(tab);
+        for (int i = 0; i < SpecialLevels; ++i) EXPECT_EQ(ed->Picture1[size_t(i)]->isEnabled(), i == tab) << tab << i;
+    }
+    ed->close();
+
+    for (const bool on : {true, false}) {
+        saveGroupPick(app, on);
+        auto* run = static_cast<frmPrize1*>(showPrizeRules(RuleKind::Run));
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->groupPick->isChecked(), on);
+        EXPECT_TRUE(run->Check1.empty());
+        EXPECT_TRUE(run->Label2->text().contains(QStringLiteral("说明:(1)如果本地奖项少于6种,请将剩余的几种奖金设置为0.")));
+        EXPECT_FALSE(run->Label2->text().contains(QStringLiteral("特别号选中")));  // it has no such box
+        run->tbsOptions->setCurrentIndex(5);
+        for (int i = 0; i < RunLevels; ++i) EXPECT_EQ(run->Picture1[size_t(i)]->isEnabled(), i == 5) << i;
+        run->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

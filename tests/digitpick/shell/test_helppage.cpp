@@ -1,6 +1,6 @@
 // The help page beside digitpick as a browser shows it: a line break in the
 // source between two Chinese characters shows as a blank, so a sentence is
-// written on one line; and the page promises only what the program does.
+// written on one line; and the page tells what this version does.
 
 #include <QFile>
 #include <QRegularExpression>
@@ -56,14 +56,18 @@ TEST(HelpPage, NoBlankShowsInsideAChineseSentence) {
     }
 }
 
-TEST(HelpPage, PromisesOnlyWhatThisVersionDoes) {
+TEST(HelpPage, DescribesWhatThisVersionDoes) {
     const QString page = helpPage();
-    // The prize check, the filters and the analysis are still to come: the
-    // page says so in the words their commands use.
-    EXPECT_TRUE(page.contains(QStringLiteral("本版本还没有提供这项功能")));
-    const qsizetype first = page.indexOf(QStringLiteral("<p>"));
-    const QString opening = page.mid(first, page.indexOf(QStringLiteral("</p>"), first) - first);
-    for (const char* promise : {"兑奖", "中奖", "过滤"}) EXPECT_FALSE(opening.contains(QString::fromUtf8(promise))) << promise;
+    // Nothing is said to be missing: every command of the program is there.
+    EXPECT_FALSE(page.contains(QStringLiteral("还没有提供")));
+    // The filters, templates, named settings, prize rules and check, the
+    // records and the analysis board, under the names the program gives them.
+    for (const char* command : {"参数过滤", "多参数整合过滤", "历史过滤", "号码过滤", "组号过滤", "过滤模板", "过滤模板调用过滤",
+                                "保存过滤设置", "调用过滤设置", "添加到组号模板", "调用组号模板功能", "中奖规则",
+                                "超级中奖查询", "模板中奖查询", "中奖排序", "盈亏报告", "历史分析", "读取组号文本过滤"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(command))) << command;
+    // The rule editors' one rule on amounts.
+    EXPECT_TRUE(page.contains(QStringLiteral("金额在按“确定”后一起保存")));
     // The menu named as the program names it.
     EXPECT_FALSE(page.contains(QStringLiteral("“帮助说明”")));
 }

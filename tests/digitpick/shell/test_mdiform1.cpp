@@ -141,6 +141,21 @@ TEST_F(FrameTest, ToolbarAndFrameMenusOpenTheirWindows) {
     EXPECT_EQ(opened, (QStringList{"GAganZhMb/show", "GAganMb/show/closed"}));
 }
 
+// Every window a command of the frame, its toolbar or the main window opens
+// is there once the frame stands, and the frame's own copies of the main
+// window's commands run them: no command is left without its window.
+TEST_F(FrameTest, EveryWindowIsThereOnceTheFrameStands) {
+    for (int w = 0; w <= static_cast<int>(ChildWindow::frmSltnum); ++w) setWindowOpener(static_cast<ChildWindow>(w), {});
+    frame = std::make_unique<MDIForm1>();
+    frame->show();
+    ASSERT_TRUE(frame->Form_Load());
+    for (int w = 0; w <= static_cast<int>(ChildWindow::frmSltnum); ++w)
+        EXPECT_TRUE(hasWindowOpener(static_cast<ChildWindow>(w))) << windowName(static_cast<ChildWindow>(w)).toStdString();
+    prompts.expectInput(QStringLiteral("5"), QStringLiteral("请输入需要统计的历史号码的年数"));
+    frame->mnuSetDay->trigger();
+    EXPECT_EQ(frame->frmmain()->SearchYears, 5);
+}
+
 TEST_F(FrameTest, PrizeRulesFollowTheSpecialNumber) {
     openFrame();
     frame->meuReg->trigger();
@@ -229,6 +244,40 @@ TEST_F(FrameTest, APrintedListComesUpInThePreviewWhenNothingElseOpensIt) {
     EXPECT_EQ(lines[1], QStringLiteral("<1>0 4 4 9 1   <2>1 1 1 1 1   "));
     EXPECT_EQ(lines[2], QStringLiteral("<3>9 8 7 6 5   "));
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("打印时间:")));
+}
+
+}  // namespace
+
+namespace {
+
+// In a small frame a child opens where it fits: inside the frame's area,
+// made as large as the area where its own size is larger.
+TEST_F(FrameTest, ChildWindowsOpenInsideASmallFrame) {
+    frame = std::make_unique<MDIForm1>();
+    frame->resize(640, 460);
+    frame->show();
+    ASSERT_TRUE(frame->Form_Load());
+    list = plat::Database::memory();
+    list->executeScript(QStringLiteral("CREATE TABLE zuhe (idx INTEGER, fig1, fig2, fig3, fig4, fig5);"
+                                       "INSERT INTO zuhe VALUES (1, 0, 4, 4, 9, 1);"));
+    state().db.ListRecordset = plat::Recordset::openSnapshot(*list, QStringLiteral("SELECT * FROM zuhe ORDER BY idx"));
+    plat::setDesktopOpener([](const QUrl&) { return false; });
+    ASSERT_EQ(PrintZuhe(2), PrintOutcome::Preview);  // the preview, a child of the frame
+    auto* big = new QWidget;
+    big->resize(1600, 1200);
+    frame->showChild(big);
+    QTest::qWait(50);
+    const QRect area(QPoint(0, 0), frame->mdiArea->viewport()->size());
+    QStringList normal;
+    for (QMdiSubWindow* sub : frame->mdiArea->subWindowList()) {
+        if (sub->isMaximized()) continue;
+        normal << QString::fromLatin1(sub->widget()->metaObject()->className());
+        EXPECT_TRUE(area.contains(sub->geometry()))
+            << normal.last().toStdString() << " at " << sub->geometry().x() << "," << sub->geometry().y() << " "
+            << sub->geometry().width() << "x" << sub->geometry().height() << " in " << area.width() << "x" << area.height();
+    }
+    EXPECT_EQ(normal, (QStringList{"common::frmPrint", "QWidget"}));
+    plat::setDesktopOpener(nullptr);
 }
 
 }  // namespace

@@ -415,7 +415,7 @@ TEST_F(Form1Test, DisagreeingHistoryTablesAreRebuiltAtStartWhenTheUserAgrees) {
 
     // Declined: the program ends, the file keeps its eight draws.
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("期数不一致"))
-        .expectMessage(plat::mb::OK, QStringLiteral("没有重建,其中的数据没有改动"));
+        .expectMessage(plat::mb::OK, QStringLiteral("没有重建，其中的数据没有改动"));
     form = std::make_unique<Form1>();
     EXPECT_FALSE(form->initialise());
     EXPECT_FALSE(prompts.messages().back().contains(QStringLiteral("删除")));

@@ -107,6 +107,25 @@ TEST_F(Form1IoTest, ReadingTheRealHistoryShowsItNewestFirst) {
     EXPECT_TRUE(shown) << "the top row shows the newest issue " << newest.toStdString();
 }
 
+// A text that is right, into a database that takes no write: the box says
+// it is the database's failure, not the text's.
+TEST_F(Form1IoTest, AnImportTheDatabaseRefusesIsADatabaseError) {
+    const std::vector<Line> all = realHistory();
+    const std::vector<Line> some(all.begin(), all.begin() + 3);
+    const QString path = appPath(QStringLiteral("history.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(historyText(some).toUtf8());
+    f.close();
+    state().db.HistoryDb->execute(QStringLiteral("PRAGMA query_only = ON"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
+    prompts.expectOpenFile(path);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有权限读写数据库文件"));
+    form->mnuRed_Click();
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("数据库错误"));
+    EXPECT_EQ(state().history.DrawCount, 0);
+}
+
 TEST_F(Form1IoTest, OnlineUpdateAddsTheMissingDraws) {
     // The user holds this year's first draws but the last three; the site has them all.
     const int year = QDate::currentDate().year();

@@ -105,6 +105,18 @@ std::vector<HistoryLine> threeDrawsOf(int year) {
             {issueOf(year, 3), {2, 4, 6, 8, 10, 1, 12}}};
 }
 
+// A database that takes no write: the draw typed is right, so the box says
+// it is the database's failure, not the entry's.
+TEST_F(TypedEntryTest, AWriteTheDatabaseRefusesIsADatabaseError) {
+    storeHistory(threeDrawsOf(thisYear()));
+    open();
+    state().db.HistoryDb->execute(QStringLiteral("PRAGMA query_only = ON"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有权限读写数据库文件"));
+    typeDraw({"01", "02", "03", "04", "05", "01", "02"});
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("数据库错误"));
+    EXPECT_EQ(state().history.DrawCount, 3);
+}
+
 TEST_F(TypedEntryTest, TypedDrawLandsInEveryTableTheGridAndTheText) {
     const int y = thisYear();
     storeHistory(threeDrawsOf(y));

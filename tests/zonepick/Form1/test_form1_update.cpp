@@ -95,7 +95,7 @@ TEST_F(Form1UpdateTest, CancelOnTheProgressDialogKeepsTheHistory) {
     server.setDelay(QStringLiteral("/lottery/draw/list/1"), 5000);
     cancelAfter(300);
     prompts.expectMessage(plat::mb::OK, kQuestion);
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("在线更新已取消,历史号码没有改变"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("在线更新已取消，历史号码没有改变"));
     QElapsedTimer clock;
     clock.start();
     form->Command5_Click();
@@ -151,7 +151,7 @@ TEST_F(Form1UpdateTest, CancellingTheDatabaseDownloadKeepsTheHistory) {
                     "application/octet-stream");
     server.setDelay(QStringLiteral("/download/lshm/中国体彩大乐透.mdb"), 5000);
     cancelAfter(300);
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("下载已取消,原有历史号码保持不变"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("下载已取消，原有历史号码保持不变"));
     form->mnuNewol_Click();
     EXPECT_EQ(cancelPressed, 1);
     ASSERT_TRUE(state().db.HistoryDb);

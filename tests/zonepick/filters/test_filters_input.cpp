@@ -130,10 +130,10 @@ TEST(FailureMessages, ChineseFirstWhatToDoThenTheEngineWordsWithoutSql) {
     for (const Case c : {Case{"disk full", plat::dberr::Engine, SQLITE_FULL, "请腾出磁盘空间后再试"},
                          Case{"other engine failure", plat::dberr::Engine, SQLITE_ERROR, "请再试一次"},
                          Case{"not from the database", 0, 0, "请再试一次"}}) {
-        const QString text = failureMessage(QStringLiteral("过滤没有完成."), error, c.number, c.sqliteCode);
-        EXPECT_TRUE(text.startsWith(QStringLiteral("过滤没有完成."))) << c.name;
+        const QString text = failureMessage(QStringLiteral("过滤没有完成。"), error, c.number, c.sqliteCode);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("过滤没有完成。"))) << c.name;
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << c.name << ": " << text.toStdString();
-        EXPECT_TRUE(text.endsWith(QStringLiteral("详细信息: database or disk is full"))) << c.name << ": " << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("详细信息：database or disk is full"))) << c.name << ": " << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("UPDATE"))) << c.name;
     }
 }

@@ -3,6 +3,7 @@
 // bets removed before the run, the run as one undoable step; the tolerance
 // box's reading and the count/percent boxes kept in step.
 #include "zonepick/filters/integrated.h"
+#include "zonepick/lists/storedkinds.h"
 
 #include "tests/zonepick/filters/test_filters_support.h"
 #include "zonepick/filters/paramfilter.h"
@@ -66,7 +67,7 @@ CountMember threeTicked() {
 class Integrated : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerParamValues();
+        zonepick::list::registerStoredKinds();
         l.fill(kBets);
     }
     RunResult run(bool keep, bool andLogic, int tolerance, std::vector<M> members = {M::Sum, M::EvenCount, M::Count1To10}) {
@@ -306,7 +307,7 @@ namespace {
 class IntegratedOnePass : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerParamValues();
+        zonepick::list::registerStoredKinds();
         const auto bets = filters_test::generated({1, 3, 4, 5, 8, 9, 12, 20, 27, 33}, {1, 2, 5, 9, 12});
         for (ListDb* d : {&onePass, &byMember}) {
             d->fill(bets);

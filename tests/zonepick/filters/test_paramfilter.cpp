@@ -3,6 +3,7 @@
 // integrated filter, the position and custom-interval particulars, zones
 // without a computation, and what the file holds afterwards.
 #include "zonepick/filters/paramfilter.h"
+#include "zonepick/lists/storedkinds.h"
 
 #include "tests/zonepick/filters/test_filters_support.h"
 
@@ -54,7 +55,7 @@ ParamFilterSpec specOf(M m, int zone, bool keep, const QString& low, const QStri
 class ParamFilter : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerParamValues();
+        zonepick::list::registerStoredKinds();
         l.fill(kBets);
     }
     RunResult run(const ParamFilterSpec& s) { return runParamFilter(*l.list, s); }

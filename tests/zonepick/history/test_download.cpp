@@ -1,5 +1,6 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
+#include "tests/support/file_alone.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
 #include "tests/support/fake_monitor.h"
@@ -140,6 +141,7 @@ TEST_F(DownloadTest, TextDownloadCommandImportsTheDownloadedText) {
     EXPECT_TRUE(out.changed);
     EXPECT_EQ(s->history.DrawCount, 2);
     EXPECT_EQ(s->history.lastIssue(), 2026002);
+    testing_support::expectWholeWithoutLog(s->db.HistoryDb->path());
 
     server.removeRoute(kTextRoute);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
@@ -230,6 +232,8 @@ TEST_F(DownloadTest, DatabaseDownloadReplacesTheHistoryAndKeepsABackup) {
     // The working copy of the draws follows the new history.
     EXPECT_EQ(s->db.CombinationDb->rowCount(QStringLiteral("fig")), 5);
     EXPECT_EQ(s->db.CombinationDb->scalar(QStringLiteral("SELECT fig7 FROM fig WHERE idx = 5")).toInt(), 11);
+    testing_support::expectWholeWithoutLog(s->user.UserDbPath);
+    testing_support::expectWholeWithoutLog(s->db.CombinationDb->path());
 
     // The window opens it again and loads the new draws.
     s->db.HistoryDb = plat::Database::open(s->user.UserDbPath);
@@ -296,7 +300,7 @@ TEST_F(DownloadTest, FailuresSayWhatWentWrongAndWhatToDo) {
         const char* told;
     };
     const Case cases[] = {
-        {"the site refuses connections", false, 200, "无法连接网站.请检查网络连接和网站地址的设置"},
+        {"the site refuses connections", false, 200, "无法连接网站。请检查网络连接和网站地址的设置"},
         {"the file is missing", true, 404, "网站上没有找到该页面或文件(404)"},
         {"the site is failing", true, 503, "网站拒绝了请求(503)"},
     };
@@ -343,7 +347,7 @@ TEST_F(DownloadTest, CancelledDownloadsChangeNothing) {
 
     testing_support::FakeMonitor monitor;
     monitor.cancelAtPoll = 3;
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("下载已取消,原有历史号码保持不变"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("下载已取消，原有历史号码保持不变"));
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(runDatabaseDownload(*s, [&released] { released = true; }, site, 20000, &monitor));
@@ -377,6 +381,6 @@ TEST_F(DownloadTest, AnUnreadableDownloadIsToldInChinese) {
     const QString told = prompts.messages().last();
     EXPECT_TRUE(told.contains(QStringLiteral("下载的文件不是有效的历史号码数据库(无法读取数据库)"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("原有历史号码保持不变")));
-    EXPECT_TRUE(told.contains(QStringLiteral("详细信息: ")));
+    EXPECT_TRUE(told.contains(QStringLiteral("详细信息：")));
     EXPECT_EQ(s->db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
 }

@@ -352,7 +352,7 @@ TEST_F(OpenDbTest, HistoryMissingATableIsRebuiltOnlyWhenTheUserAgrees) {
     EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("1期历史号码(第2004001期至第2004001期)")))
         << prompts.messages().back().toStdString();
     EXPECT_TRUE(out.fatal);
-    EXPECT_TRUE(out.fatalText.contains(QStringLiteral("没有重建,其中的数据没有改动"))) << out.fatalText.toStdString();
+    EXPECT_TRUE(out.fatalText.contains(QStringLiteral("没有重建，其中的数据没有改动"))) << out.fatalText.toStdString();
     EXPECT_FALSE(out.fatalText.contains(QStringLiteral("删除")));
     EXPECT_FALSE(state().db.HistoryDb);
     EXPECT_EQ(bytes(history), before);

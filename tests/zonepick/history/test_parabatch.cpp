@@ -1,3 +1,4 @@
+#include "tests/support/file_alone.h"
 #include "tests/support/real_history.h"
 #include "common/platform/db.h"
 #include "zonepick/history/parabatch.h"
@@ -575,6 +576,8 @@ TEST_F(HistoryDbTest, TypedDrawLandsEverywhereWithTheNextIssue) {
 
     const TypedEntry e = storeTypedDraw(*s, *db, work.get(), {"30", "03", "11", "12", "13", "10", "05"}, 2026);
     ASSERT_EQ(e.result, TypedEntry::Result::Stored) << e.message.toStdString();
+    testing_support::expectWholeWithoutLog(db->path());
+    testing_support::expectWholeWithoutLog(work->path());
     EXPECT_TRUE(e.message.isEmpty());
     EXPECT_EQ(e.row, 6);
     EXPECT_EQ(e.issue, 2026001);  // a new year starts at draw 1
@@ -616,10 +619,11 @@ TEST_F(HistoryDbTest, TypedDrawRefusedOrIncompleteChangesNothing) {
     EXPECT_EQ(dumpAll(*db), tables);
     EXPECT_EQ(memory(*s, 2), mem);
 
-    // A failing history database: refused, the pending row put back.
+    // A failing history database: failed (not the entry's fault), the pending row put back.
     db->execute("CREATE TRIGGER boom BEFORE INSERT ON Ylqs BEGIN SELECT RAISE(ABORT, 'full'); END");
     const TypedEntry failed = storeTypedDraw(*s, *db, nullptr, {"01", "02", "03", "04", "05", "01", "02"}, 2026);
-    EXPECT_EQ(failed.result, TypedEntry::Result::Refused);
+    EXPECT_EQ(failed.result, TypedEntry::Result::Failed);
+    EXPECT_FALSE(failed.message.isEmpty());
     EXPECT_EQ(dumpAll(*db), tables);
     EXPECT_EQ(memory(*s, 2), mem);
 

@@ -4,6 +4,7 @@
 #include "common/platform/db.h"
 #include "common/platform/settings.h"
 #include "common/platform/textio.h"
+#include "tests/support/file_alone.h"
 #include "tests/support/fake_monitor.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
@@ -285,6 +286,7 @@ TEST_F(UpdateTest, OnlyDrawsAfterTheLastStoredOneAreAdded) {
     const UpdateOutcome out = runOnlineUpdate(*s, *db, options);
     EXPECT_EQ(out.added, 3);
     expectStored(5);
+    testing_support::expectWholeWithoutLog(db->path());
     EXPECT_EQ(issues(), (std::vector<std::int32_t>{2025001, 2026002, 2026003, 2026004, 2026005}));
     EXPECT_EQ(s->history.HistoryDraws(5, 5), 9);  // draw 5: 01 02 03 04 09
 }
@@ -294,9 +296,10 @@ TEST_F(UpdateTest, PageWithoutTheTableEndsWithAMessage) {
     firstYear = 2026;
     servePages({{2026, fixture("no_table.html")}});
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有开奖号码表"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有开奖号码表(已读取2次)"));
     EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
-    EXPECT_EQ(server.totalHits(), 1);
+    // Asked for again before the update gives up, as a page still loading would be.
+    EXPECT_EQ(server.totalHits(), 2);
     expectStored(1);
 
     // A failing page ends it too, after one more try.
@@ -323,7 +326,7 @@ TEST_F(UpdateTest, AnOldHistoryIsContinuedAndClearedOnlyByExplicitChoice) {
 
     // Cancel: nothing read, nothing changed.
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
-    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("您的历史号码(第2020001期至第2020002期,共2期)早于最近2年"));
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("您的历史号码(第2020001期至第2020002期，共2期)早于最近2年"));
     EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
     EXPECT_EQ(prompts.shown().back().buttons & 7, plat::mb::YesNoCancel);
     EXPECT_EQ(plat::mb::defaultIndex(prompts.shown().back().buttons), 1);  // No: keep the history
@@ -332,8 +335,8 @@ TEST_F(UpdateTest, AnOldHistoryIsContinuedAndClearedOnlyByExplicitChoice) {
 
     // No (the default): continued from the last stored issue, the old draws kept.
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
-    prompts.expectMessage(plat::mb::No, QStringLiteral("保留全部历史号码,只读入第2020002期之后的开奖号码"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新7期历史号码(第2020003期至第2026001期)."));
+    prompts.expectMessage(plat::mb::No, QStringLiteral("保留全部历史号码，只读入第2020002期之后的开奖号码"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新7期历史号码(第2020003期至第2026001期)。"));
     UpdateOutcome out = runOnlineUpdate(*s, *db, options);
     EXPECT_TRUE(out.changed);
     EXPECT_FALSE(out.cleared);
@@ -349,8 +352,8 @@ TEST_F(UpdateTest, AnOldHistoryIsContinuedAndClearedOnlyByExplicitChoice) {
     servePages({{2024, pageOf(0)}, {2025, fixture("results_2025.html")}, {2026, pageOf(2)}});
     firstYear = 2024;
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
-    prompts.expectMessage(plat::mb::Yes, QStringLiteral("删除现有的全部9期历史号码,然后读入2024年至2026年的历史号码"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新7期历史号码(第2025001期至第2026002期),原有的历史号码已被替换"));
+    prompts.expectMessage(plat::mb::Yes, QStringLiteral("删除现有的全部9期历史号码，然后读入2024年至2026年的历史号码"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新7期历史号码(第2025001期至第2026002期)，原有的历史号码已被替换"));
     out = runOnlineUpdate(*s, *db, options);
     EXPECT_TRUE(out.cleared);
     expectStored(7);
@@ -401,7 +404,7 @@ TEST_F(UpdateTest, ALongRealHistoryIsBroughtUpToDateAndKept) {
     servePages({{2025, page}, {2026, "<html><body><table><tbody><tr><td>-</td></tr></tbody></table></body></html>"}});
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::No, QStringLiteral("早于最近6年"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新20期历史号码(第2025109期至第2025128期)."));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新20期历史号码(第2025109期至第2025128期)。"));
     const UpdateOutcome out = runOnlineUpdate(*s, *db, options);
     EXPECT_TRUE(out.changed);
     EXPECT_EQ(out.pagesRead, 2);
@@ -589,7 +592,7 @@ TEST_F(UpdateTest, CancelWhileAPageIsAwaitedKeepsTheHistory) {
     monitor.cancelAtPoll = 3;
     options.monitor = &monitor;
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("在线更新已取消,历史号码没有改变"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("在线更新已取消，历史号码没有改变"));
     QElapsedTimer clock;
     clock.start();
     const UpdateOutcome out = runOnlineUpdate(*s, *db, options);
@@ -634,7 +637,7 @@ TEST_F(UpdateTest, PagesWithoutRecognisableRowsSaySo) {
     firstYear = 2026;
     servePages({{2026, "<html><body><table><tbody><tr><td>暂无数据</td></tr></tbody></table></body></html>"}});
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("开奖页面中没有读到开奖号码,历史号码没有改变"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("开奖页面中没有读到开奖号码，历史号码没有改变"));
     EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
     expectStored(1);
 }

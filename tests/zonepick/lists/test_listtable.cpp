@@ -265,7 +265,8 @@ TEST(Paging, RangesAndTypedPages) {
     EXPECT_EQ(parsePage(QStringLiteral("")), std::nullopt);
     EXPECT_EQ(parsePage(QStringLiteral("1a")), std::nullopt);
     EXPECT_EQ(parsePage(QStringLiteral("-1")), std::nullopt);
-    EXPECT_EQ(parsePage(QStringLiteral("99999999999999999999999")), std::numeric_limits<long long>::max());
+    // Far pages are one far, empty page.
+    EXPECT_EQ(parsePage(QStringLiteral("99999999999999999999999")), common::list::FarPage + 1);
 }
 
 TEST(Paging, TheLastPageAndWhereARequestLands) {

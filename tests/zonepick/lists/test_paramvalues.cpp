@@ -2,6 +2,7 @@
 // of every member by zone and position boxes, and, over the whole real
 // history, the same value as the history column its bounds come from.
 #include "zonepick/lists/paramvalues.h"
+#include "zonepick/lists/storedkinds.h"
 
 #include "tests/support/real_history.h"
 #include "tests/zonepick/lists/param_support.h"
@@ -279,8 +280,8 @@ TEST(ParamValues, CustomIntervalAndPositions) {
     EXPECT_EQ(intervalEnd(QStringLiteral("40000")), 0);
 
     const Bet b{3, 12, 18, 25, 33, 1, 2};
-    for (auto [list, expected] : {std::pair{"3 12 25", 3}, {"03 12 25", 2}, {"3,12,25", 0}, {" 3 3 ", 1}, {"", 0}}) {
-        c.customList = QString::fromLatin1(list);
+    for (auto [list, expected] : {std::pair{"3 12 25", 3}, {"3,12,25", 3}, {"3，12、25", 3}, {" 3 3 ", 1}, {"", 0}}) {
+        c.customList = QString::fromUtf8(list);
         // Every position counts, ticked or not.
         check({{list, M::CustomInterval, 1, b, expected, boxes({})}}, c, true);
     }
@@ -322,7 +323,9 @@ TEST(ParamValues, NoComputationOutsideTheMembersZones) {
 TEST(ParamValues, ListedNumbersAreWholeEntries) {
     EXPECT_EQ(listedNumbers(QStringLiteral(" 7 8 12 ")), (std::vector<int>{7, 8, 12}));
     EXPECT_EQ(listedNumbers(QStringLiteral("34")), (std::vector<int>{34}));
-    EXPECT_EQ(listedNumbers(QStringLiteral("03 3.0 3,4 -2 -0 x")), (std::vector<int>{-2}));
+    EXPECT_EQ(listedNumbers(QStringLiteral("3,4 -2，5")), (std::vector<int>{3, 4, -2, 5}));
+    // An entry that is no whole number is passed over (a filter refuses that list first).
+    EXPECT_EQ(listedNumbers(QStringLiteral("7 03 3.0 8")), (std::vector<int>{7, 8}));
     EXPECT_TRUE(listedNumbers(QStringLiteral("   ")).empty());
 }
 
@@ -393,7 +396,7 @@ TEST(ParamValues, EqualTheHistoryColumnsOfEveryRealDraw) {
 }
 
 TEST(ParamValues, ValuesSurviveTheirStoredForm) {
-    registerParamValues();
+    zonepick::list::registerStoredKinds();
     ParamValueSpec s;
     s.member = M::OmissionSum;
     s.zone = 3;

@@ -619,7 +619,7 @@ TEST_F(GAganWindow, APagePastTheEndSaysSoAndShowsTheLastPage) {
     EXPECT_EQ(w.PageLabel->text(), QStringLiteral("第1页/共2页"));
 
     w.Text1->setText(QStringLiteral("5"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("本列表共2页(每页至多10000注),没有第5页.现在显示第2页."));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("本列表共2页(每页至多10000注)，没有第5页。现在显示第2页。"));
     w.Command111_Click();
     EXPECT_EQ(w.Text1->text(), QStringLiteral("2"));
     EXPECT_EQ(w.shownPage(), 2);

@@ -316,6 +316,20 @@ TEST_F(IntegratedWindow, SettingsSavedByNameLoadBackIntoEveryBox) {
     w->LoadFilterSettings();
     EXPECT_EQ(w->paramBoxes(M::Sum)[1]->text(), QStringLiteral("a0.1"));
     EXPECT_TRUE(w->Option22->isChecked());
+
+    // Two rows of one name: each line of the picker loads its own row.
+    fill(QStringLiteral("e"));
+    prompts.expectInput(QStringLiteral("范围'设置"));
+    w->SaveFilterSettings();
+    for (const auto& [line, tag] : {std::pair{0, "a"}, std::pair{1, "e"}}) {
+        fill(QStringLiteral("f"));
+        whenPickerShows([line = line](common::frmFind& p) {
+            for (int r = 0, seen = 0; r < p.rowCount(); ++r)
+                if (p.nameAt(r) == QStringLiteral("范围'设置") && seen++ == line) p.chooseRow(r);
+        });
+        w->LoadFilterSettings();
+        EXPECT_EQ(w->paramBoxes(M::Sum)[1]->text(), QLatin1String(tag) + QStringLiteral("0.1")) << line;
+    }
 }
 
 TEST_F(IntegratedWindow, ARecordedTemplateReplaysToTheSameBetsOnAFreshList) {

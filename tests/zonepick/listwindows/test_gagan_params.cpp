@@ -328,6 +328,32 @@ TEST_F(ParamWindow, DigitOnlyBoxes) {
     EXPECT_FALSE(GAgan::AcceptNumericKey('-'));
 }
 
+// A value list takes the separators a player types; any other entry is
+// named and nothing changes.
+TEST_F(ParamWindow, AValueListTakesCommasAndRefusesAnEntryThatIsNoNumber) {
+    w->setMostProbable(true);
+    w->Text2[3]->setText(QStringLiteral("21,22，23"));
+    press(w->Option23);
+    const long long kept = w->storedList().remaining();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 63);
+    w->storedList().get()->forEachRemaining([](long long, betlist::Packed b) {
+        int sum = 0;
+        for (int i = 0; i < 5; ++i) sum += betlist::place(b, i);
+        EXPECT_TRUE(sum >= 21 && sum <= 23) << sum;
+        return true;
+    });
+    w->Text2[3]->setText(QStringLiteral("21 2x"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("“2x”"));
+    press(w->Option23);
+    EXPECT_EQ(w->storedList().remaining(), kept);
+    // The integrated filter stops the same way before it runs.
+    w->Check1[size_t(filters::ParamMember::Sum)]->setChecked(true);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("“2x”"));
+    w->RunIntegratedFilter(1, 0);
+    EXPECT_EQ(w->storedList().remaining(), kept);
+}
+
 TEST_F(ParamWindow, PressesFilterInKeepAndExcludeMode) {
     // Sums of 1..7 choose five: 15..25; keep 20..25.
     w->Text2[0]->setText(QStringLiteral("20"));

@@ -1,11 +1,13 @@
 #pragma once
 // What the list windows' tests stand on: user "u1" with a fresh working
 // database from the template, open as the process's combination database,
-// and the zone sizes 35 and 12.
+// and the zone sizes 35 and 12; the kinds of stored values known, as the
+// program makes them known at its start.
 
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "tests/support/fixtures.h"
+#include "zonepick/lists/storedkinds.h"
 #include "zonepick/state/state.h"
 
 #include <QDir>
@@ -17,6 +19,7 @@ class WorkingDbFixture : public testing_support::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
+        zonepick::list::registerStoredKinds();
         zonepick::resetState();
         zonepick::State& s = zonepick::state();
         s.user.CurrentUser = QStringLiteral("u1");

@@ -1,6 +1,6 @@
 // The prize-rule editor offscreen: what it shows from an empty store, what
-// a click saves at once, what OK saves (up to the first amount that is not
-// whole), and Ctrl+Tab.
+// a click saves at once, what OK saves (every amount, or none while one is
+// not whole), and Ctrl+Tab.
 #include "zonepick/prize/frmPrize.h"
 
 #include "common/platform/settings.h"
@@ -117,7 +117,7 @@ TEST_F(PrizeEditor, ClicksSaveHitsAndNamesAtOnce) {
     EXPECT_EQ(again.MaskEdBox1[2]->displayText(), QStringLiteral("5000"));
 }
 
-TEST_F(PrizeEditor, OkStoresAmountsUpToTheFirstThatIsNotWhole) {
+TEST_F(PrizeEditor, OkStoresEveryAmountOrNoneWhileOneIsNotWhole) {
     frmPrize w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -142,18 +142,22 @@ TEST_F(PrizeEditor, OkStoresAmountsUpToTheFirstThatIsNotWhole) {
     QTest::mouseClick(e.cmdOK, Qt::LeftButton);
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("输入错误"));
     EXPECT_TRUE(prompts.shown().back().text.contains(QStringLiteral("3前2后")));
+    EXPECT_TRUE(prompts.shown().back().text.contains(QStringLiteral("各项金额都没有保存")));
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(e.tbsOptions->currentIndex(), 5);  // the box to mend is in sight
-    EXPECT_EQ(stored("prize2", "Money"), QStringLiteral("60000"));
-    EXPECT_EQ(stored("prize4", "Money"), QStringLiteral("0"));
-    EXPECT_EQ(stored("prize6", "Money"), QStringLiteral("200"));  // not the half-typed one
-    EXPECT_EQ(stored("prize8", "Money"), QStringLiteral("10"));   // nor any after it
-    EXPECT_EQ(zonepick::state().prize.PrizeMoney[4], 0);
+    // Not even the boxes before the bad one: the store keeps the amounts of the last OK.
+    for (int n = 1; n <= RuleCount; ++n)
+        EXPECT_EQ(stored(QStringLiteral("prize%1").arg(n), "Money"), QString::number(defaultRules()[size_t(n - 1)].Money)) << n;
+    EXPECT_EQ(zonepick::state().prize.PrizeMoney[2], 50000);
+    EXPECT_EQ(zonepick::state().prize.PrizeMoney[4], 3000);
     EXPECT_EQ(e.MaskEdBox1[5]->displayText(), QStringLiteral("1234___"));  // as the user left it
 
     retype(e.MaskEdBox1[5], QStringLiteral("0000300"));
     QTest::mouseClick(e.cmdOK, Qt::LeftButton);
     EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(stored("prize2", "Money"), QStringLiteral("60000"));
+    EXPECT_EQ(stored("prize4", "Money"), QStringLiteral("0"));
+    EXPECT_EQ(zonepick::state().prize.PrizeMoney[4], 0);
     EXPECT_EQ(stored("prize6", "Money"), QStringLiteral("300"));
     EXPECT_EQ(stored("prize8", "Money"), QStringLiteral("99"));
     EXPECT_EQ(readRules(rulesApp())[7].Money, 99);

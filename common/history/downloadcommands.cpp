@@ -1,0 +1,177 @@
+#include "common/history/downloadcommands.h"
+
+#include "common/base/waitcursor.h"
+#include "common/history/downloads.h"
+#include "common/history/fetchmonitor.h"
+#include "common/history/onlineupdate.h"
+#include "common/platform/failuretext.h"
+#include "common/platform/prompter.h"
+#include "common/platform/web.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace common {
+
+namespace {
+
+const QString kDownloadTitle = QStringLiteral("历史更新");
+
+QString failedText() { return QString::fromUtf8(kDownloadFailedText); }
+
+void tellCancelled(FetchMonitor* monitor) {
+    tellAfterFetch(monitor, QStringLiteral("下载已取消，原有历史号码保持不变。"), plat::mb::OKOnly | plat::mb::Information);
+}
+
+bool refuseEntry(FetchMonitor* monitor, const QString& name) {
+    if (isEntryName(name)) return false;
+    tellAfterFetch(monitor, failedText() + QStringLiteral("\n下载列表中的名称“%1”不是有效的文件名。").arg(name),
+                   plat::mb::OKOnly | plat::mb::Exclamation);
+    return true;
+}
+
+// The service site: the one given, else the game's setting; empty (told) when it is no address.
+QUrl serviceSiteOrTell(const HistoryGame& game, const QUrl& site, FetchMonitor* monitor) {
+    const QUrl base = site.isEmpty() ? game.serviceSite() : site;
+    if (base.isEmpty())
+        tellAfterFetch(monitor, failedText() + QStringLiteral("\n服务网站的地址设置不正确。") + game.words.serviceSiteHint,
+                       plat::mb::OKOnly | plat::mb::Exclamation);
+    return base;
+}
+
+// The file's addresses in turn until one serves a history the game takes;
+// a refused download is removed, never left where it could be mistaken for
+// a history.
+struct Fetched {
+    plat::FetchResult result;
+    DownloadedHistory history;
+    QStringList problems;
+    bool cancelled = false;
+};
+
+Fetched fetchDatabase(const HistoryGame& game, const DatabaseFile& file, int timeoutMs, FetchMonitor* monitor) {
+    Fetched f;
+    const QString folder = QFileInfo(file.path).absolutePath();
+    const QString stage = file.name.isEmpty() ? QStringLiteral("正在下载历史号码数据库...")
+                                              : QStringLiteral("正在下载“%1”的历史号码数据库...").arg(file.name);
+    for (const QUrl& url : file.urls) {
+        if (monitor && !monitor->stage(stage, 0, 0)) {
+            f.cancelled = true;
+            return f;
+        }
+        if (!QDir().mkpath(folder)) {
+            f.result = {};
+            f.result.storeFailed = true;
+            f.result.error = QStringLiteral("cannot create %1").arg(folder);
+            return f;
+        }
+        f.result = plat::fetchFile(url, file.path, timeoutMs, plat::kDefaultMaxBodyBytes, transferHook(monitor));
+        if (f.result.cancelled || f.result.storeFailed) return f;
+        if (!f.result.ok) {
+            f.problems << plat::describeFetchFailure(f.result);
+            // A site that cannot be reached, or did not answer in time, would only fail again.
+            if (f.result.httpStatus == 0) return f;
+            continue;
+        }
+        f.history = game.readDownloaded(file.path);
+        removeDatabaseSidecars(file.path);
+        if (f.history.ok) {
+            const QString breach = game.breach(f.history.draws, QStringLiteral("第%1条记录"));
+            if (breach.isEmpty()) return f;
+            f.history.ok = false;
+            f.history.problem = breach + QStringLiteral("，不是本彩票的历史号码");
+            f.history.detail.clear();
+        }
+        removeDatabaseFiles(file.path);
+        f.problems << plat::withDetails(QStringLiteral("下载的文件不是有效的历史号码数据库(%1)。").arg(f.history.problem),
+                                        f.history.detail);
+    }
+    return f;
+}
+
+}  // namespace
+
+ImportOutcome runTextDownload(const HistoryGame& game, HistoryStore& store,
+                              const std::function<std::optional<QString>()>& chooseEntry, const QUrl& site,
+                              int timeoutMs, FetchMonitor* monitor, const AfterStore& afterStore) {
+    if (onlineUpdateRunning() || plat::fetchInProgress()) return {};
+    if (plat::prompter().message(
+            QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码数据文件（可以用文本编辑器手工编辑），可能需要花费一段时间！"),
+            plat::mb::OKCancel, kDownloadTitle) != plat::mb::OK)
+        return {};
+    const std::optional<QString> entry = chooseEntry ? chooseEntry() : std::nullopt;
+    if (!entry || entry->isEmpty()) return {};
+    if (refuseEntry(monitor, *entry)) return {};
+    const QUrl base = serviceSiteOrTell(game, site, monitor);
+    if (base.isEmpty()) return {};
+    if (monitor && !monitor->stage(QStringLiteral("正在下载“%1”的历史号码文本...").arg(*entry), 0, 0)) {
+        tellCancelled(monitor);
+        return {};
+    }
+    const QString path = game.downloadedTextPath(*entry);
+    const plat::FetchResult r = fetchHistoryText(base, *entry, path, timeoutMs, transferHook(monitor));
+    if (monitor) monitor->finish();
+    if (!r.ok) {
+        tellFetchFailure(monitor, r, path);
+        return {};
+    }
+    if (plat::prompter().message(
+            QStringLiteral("您已经成功下载所需要的历史号码文本文件，是否将该文件读取到软件中生成相应历史号码数据库？"
+                           "读取后软件的历史号码将采用刚刚下载的历史号码文本。"),
+            plat::mb::OKCancel, kDownloadTitle) != plat::mb::OK)
+        return {};
+    return importText(game, store, path, false, afterStore);
+}
+
+bool runDatabaseDownload(const HistoryGame& game, HistoryStore& store, const ListChooser& choose, const QUrl& site,
+                         int timeoutMs, FetchMonitor* monitor) {
+    if (onlineUpdateRunning() || plat::fetchInProgress()) return false;
+    const QString& question = game.policy.databaseQuestion;
+    if (!question.isEmpty() && plat::prompter().message(question, plat::mb::OKCancel, kDownloadTitle) != plat::mb::OK)
+        return false;
+    if (game.userFolder().isEmpty()) {
+        tellAfterFetch(monitor, failedText() + QStringLiteral("\n没有登录的用户，下载的数据库无处存放。请重新登录后再试。"),
+                       plat::mb::OKOnly | plat::mb::Exclamation);
+        return false;
+    }
+    const QUrl base = serviceSiteOrTell(game, site, monitor);
+    if (base.isEmpty()) return false;
+    const std::optional<DatabaseFile> file = game.chooseDatabase(base, choose);
+    if (!file) return false;
+    if (!file->name.isEmpty() && refuseEntry(monitor, file->name)) return false;
+
+    const Fetched f = fetchDatabase(game, *file, timeoutMs, monitor);
+    if (f.cancelled) {
+        tellCancelled(monitor);
+        return false;
+    }
+    if (monitor) monitor->finish();
+    const plat::FetchResult& r = f.result;
+    if (r.cancelled || r.storeFailed) {
+        tellFetchFailure(monitor, r, file->path);
+        return false;
+    }
+    if (!f.history.ok) {
+        QStringList problems = f.problems;
+        problems.removeDuplicates();  // both addresses failing alike are told once
+        QString text = failedText() + QStringLiteral("\n原有历史号码保持不变。\n") + problems.join(QLatin1Char('\n'));
+        if (!r.ok && r.httpStatus == 0) text += QStringLiteral("\n") + game.words.serviceSiteHint;
+        if (r.ok) text += QStringLiteral("\n请稍后再试，或者改用“历史号码文本下载更新”。");
+        tellAfterFetch(monitor, text, plat::mb::OKOnly | plat::mb::Exclamation);
+        return false;
+    }
+    if (plat::prompter().message(game.databaseConfirmText(*file, f.history.firstIssue, f.history.lastIssue),
+                                 plat::mb::OKCancel, kDownloadTitle) != plat::mb::OK)
+        return false;
+    Installed installed;
+    {
+        const WaitCursor wait;
+        installed = store.installDownload(file->path, f.history.draws);
+    }
+    if (!installed.failure.isEmpty())
+        plat::prompter().message(installed.failure, plat::mb::OKOnly | plat::mb::Critical);
+    return installed.closed;
+}
+
+}  // namespace common

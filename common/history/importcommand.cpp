@@ -1,0 +1,133 @@
+#include "common/history/importcommand.h"
+
+#include "common/base/waitcursor.h"
+#include "common/history/fetchprogress.h"
+#include "common/history/historyimport.h"
+#include "common/history/keepnewest.h"
+#include "common/history/onlineupdate.h"
+#include "common/history/readaside.h"
+#include "common/platform/prompter.h"
+#include "common/platform/textio.h"
+
+#include <QDir>
+
+namespace common {
+
+namespace {
+
+const QString kImportTitle = QStringLiteral("读入历史");
+const QString kInputErrorTitle = QStringLiteral("输入错误");
+const QString kImportQuestion = QStringLiteral(
+    "确实要读入历史号码吗？读入后将覆盖原来所输入/读入的历史号，以新的历史号码文件灌装进入作为本用户的历史纪录！"
+    "点击'确认'读入,点击'取消'放弃该操作。确要读入请保证安装目录下存在历史号码的文本文件文件。读取时可能要花费一段时间,请耐心等候！");
+const QString kAppendQuestion = QStringLiteral(
+    "确实要读入追加历史号码吗？读入时只需要检索历史号码文本中没有灌装如电脑的部分，已灌装期号之前部分将不读取，"
+    "读取部分将追加到原来所输入/读入的历史号后面！点击'确认'读入,点击'取消'放弃该操作。"
+    "确要读入请保证安装目录下存在历史号码的文本文件文件。读取时可能要花费一段时间,请耐心等候！");
+
+void tell(const Told& t) { plat::prompter().message(t.text, t.buttons, t.title); }
+
+// A whole text over the capacity keeps its newest draws when the user agrees.
+bool agreeToNewest(TextRead& r, int limit) {
+    const int total = static_cast<int>(r.draws.size());
+    if (total <= limit) return true;
+    const Draw& firstKept = r.draws[static_cast<std::size_t>(total - limit)];
+    const QString ask = QStringLiteral("文本中有%1期历史号码，超过了本程序最多能容纳的%2期。\n"
+                                       "点击“确定”只读入最新的%2期(第%3期至第%4期)，较早的%5期不读入；"
+                                       "点击“取消”不读入，原有历史号码保持不变。")
+                            .arg(total)
+                            .arg(limit)
+                            .arg(firstKept.issue)
+                            .arg(r.draws.back().issue)
+                            .arg(total - limit);
+    if (plat::prompter().message(ask, plat::mb::OKCancel | plat::mb::Question, kImportTitle) != plat::mb::OK)
+        return false;
+    r.droppedOldest = total - limit;
+    r.draws.erase(r.draws.begin(), r.draws.begin() + r.droppedOldest);
+    return true;
+}
+
+}  // namespace
+
+ImportOutcome importText(const HistoryGame& game, HistoryStore& store, const QString& path, bool append,
+                         const AfterStore& afterStore) {
+    ImportOutcome out;
+    const HistoryPolicy& policy = game.policy;
+    const std::int32_t lastBefore = store.lastIssue();
+    ReadText t;
+    {
+        // A large text takes a while to read: the wait cursor at once, the
+        // progress dialog past a second. Cancel reads nothing in. The reader
+        // sees only the text and the history in memory, which no command can
+        // change meanwhile (input waits, then the dialog is modal).
+        FetchProgressDialog progress(kImportTitle, nullptr);
+        const bool read = runAside(progress, QStringLiteral("正在读取历史号码文本…"), [&] {
+            bool readOk = false;
+            const QStringList lines = plat::readLines(path, &readOk);
+            t = readOk ? game.readText(lines, append, store) : game.unreadableText(path, append);
+        });
+        if (!read) return out;
+    }
+    TextRead& r = t.read;
+    if (!r.ok()) {
+        tell(t.failure);
+        return out;
+    }
+    if (const QString breach = game.breach(r.draws, QStringLiteral("文本第%1行")); !breach.isEmpty()) {
+        plat::prompter().message(breach + QStringLiteral("，没有读入。\n原有历史号码保持不变。"),
+                                 plat::mb::OKOnly | plat::mb::Critical, kInputErrorTitle);
+        return out;
+    }
+    out.badLines = r.badLines;
+    if (r.draws.empty()) {
+        // Nothing to take: the stored history stays as it is.
+        out.report = importReport(r, append, lastBefore, t.badLines, policy.maxDraws);
+        plat::prompter().message(out.report, plat::mb::OKOnly | plat::mb::Exclamation, kImportTitle);
+        return out;
+    }
+    if (policy.capacity == Capacity::KeepNewest) {
+        if (append ? !agreeToDropOldest(store, r.draws, false, policy.maxDraws, kImportTitle)
+                   : !agreeToNewest(r, policy.maxDraws))
+            return out;
+    }
+    Status st;
+    bool textWritten = false;
+    {
+        const WaitCursor wait;
+        int dropped = 0;
+        st = storeWithin(store, policy, r.draws, !append, &dropped);
+        if (append) r.droppedOldest = dropped;
+        if (st) textWritten = store.saveText();
+    }
+    if (!st) {
+        // The text was right; the database did not take it.
+        plat::prompter().message(storeFailureText(st), plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
+        return out;
+    }
+    out.changed = true;
+    out.added = static_cast<int>(r.draws.size());
+    out.firstIssue = r.draws.front().issue;
+    out.lastIssue = r.draws.back().issue;
+    if (afterStore) afterStore();
+    out.report = importReport(r, append, lastBefore, t.badLines, policy.maxDraws);
+    if (!textWritten)
+        out.report += QStringLiteral("\n历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
+                          .arg(QDir::toNativeSeparators(store.textPath()));
+    plat::prompter().message(out.report, plat::mb::OKOnly | plat::mb::Information, kImportTitle);
+    return out;
+}
+
+ImportOutcome runImportCommand(const HistoryGame& game, HistoryStore& store, bool append, const AfterStore& afterStore) {
+    if (onlineUpdateRunning()) return {};  // it stores when its pages are in
+    if (plat::prompter().message(append ? kAppendQuestion : kImportQuestion, plat::mb::OKCancel | plat::mb::Question,
+                                 kImportTitle) != plat::mb::OK)
+        return {};
+    const QString path =
+        plat::prompter().openFile(kImportTitle, game.importFolder(), QStringLiteral("文本文件(*.txt)|*.txt"));
+    if (path.isEmpty() || !hasTxtSuffix(path)) return {};
+    return importText(game, store, path, append, afterStore);
+}
+
+bool hasTxtSuffix(const QString& path) { return path.right(3).toLower() == QLatin1String("txt"); }
+
+}  // namespace common

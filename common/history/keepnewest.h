@@ -1,0 +1,44 @@
+#pragma once
+// A history's capacity as the game's policy sets it: past its limit a change
+// is refused whole, or the oldest draws go after one question naming them.
+// Draws dropped so are dropped from the history as a whole, which is then
+// stored anew: every figure equals a whole import of the draws that remain.
+
+#include "common/base/checked.h"
+#include "common/history/historygame.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace common {
+
+class FetchMonitor;
+
+// How many of the oldest draws must go for `adding` draws to join `stored`
+// ones within `limit` (0 when they fit).
+int overflowingDraws(int stored, long long adding, int limit);
+
+// Asks, when `fresh` would take the store past `limit` draws, whether the
+// oldest may go: one question naming them and the draws kept. True when they
+// may, or when nothing has to go. `replace`: `fresh` takes the place of the
+// stored draws. The monitor's dialog, if any, closes before the question,
+// which shows the normal cursor.
+bool agreeToDropOldest(const HistoryStore& store, const std::vector<Draw>& fresh, bool replace, int limit,
+                       const QString& title, FetchMonitor* monitor = nullptr);
+// The same over the `stored` draws, oldest first.
+bool agreeToDropOldest(const std::vector<Draw>& stored, const std::vector<Draw>& fresh, bool replace, int limit,
+                       const QString& title, FetchMonitor* monitor = nullptr);
+
+// Stores `fresh` after the stored draws (in their place with `replace`);
+// past `limit` only the newest `limit` of them all are kept (the count that
+// went in *dropped) and stored in place of the history.
+Status storeKeepingNewest(HistoryStore& store, const std::vector<Draw>& fresh, bool replace, int limit,
+                          int* dropped = nullptr);
+
+// Stores `fresh` as `policy` says: kept newest, or as they are (the store
+// refuses what passes its capacity).
+Status storeWithin(HistoryStore& store, const HistoryPolicy& policy, const std::vector<Draw>& fresh, bool replace,
+                   int* dropped = nullptr);
+
+}  // namespace common

@@ -1,0 +1,228 @@
+#include "common/history/onlineupdate.h"
+
+#include "common/history/fetchmonitor.h"
+#include "common/history/historyimport.h"
+#include "common/history/keepnewest.h"
+#include "common/history/updateplan.h"
+#include "common/platform/db.h"
+#include "common/platform/failuretext.h"
+#include "common/platform/prompter.h"
+#include "common/platform/web.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <exception>
+
+namespace common {
+
+namespace {
+
+bool running = false;
+
+// A page fetched until it is worth reading, within the policy's attempts.
+struct FetchedPage {
+    plat::FetchResult result;
+    PageDraws page;
+};
+
+FetchedPage fetchPage(const HistoryGame& game, const QUrl& url, int timeoutMs, const UpdatePlan& plan, int year,
+                      const plat::FetchProgress& waiting) {
+    FetchedPage f;
+    for (int attempt = 1; attempt <= game.policy.pageAttempts; ++attempt) {
+        f.result = plat::fetchUrl(url, timeoutMs, game.maxPageBytes, waiting);
+        if (f.result.cancelled || f.result.tooLarge) break;
+        if (f.result.ok) {
+            f.page = game.readPage(f.result.body, f.result.contentType, year, plan);
+            if (f.page.kind != PageDraws::Kind::NoTable) break;
+        } else if (f.result.httpStatus == 0) {
+            break;  // a site that cannot be reached, or did not answer in time, would only cost the wait again
+        }
+    }
+    return f;
+}
+
+// Why a page that came cannot be read, "" when it can.
+QString pageRefusal(const HistoryGame& game, const PageDraws& page, int year) {
+    const QString& word = game.words.updateTitle;
+    switch (page.kind) {
+    case PageDraws::Kind::Read: return {};
+    case PageDraws::Kind::NotAPage:
+        return QStringLiteral("网站送来的%1年开奖页面不是开奖结果页面(送来的内容不是网页)，%2已停止，历史号码没有改变。\n")
+            .arg(year)
+            .arg(word);
+    case PageDraws::Kind::Unreadable:
+        return QStringLiteral("%1年的开奖页面过大或者结构异常(嵌套过深)，不是可以识别的开奖页面，%2已停止，历史号码没有改变。\n")
+            .arg(year)
+            .arg(word);
+    case PageDraws::Kind::NoTable:
+        return QStringLiteral("%1年的开奖页面中没有开奖号码表(已读取%2次)，%3已停止，历史号码没有改变。\n")
+            .arg(year)
+            .arg(game.policy.pageAttempts)
+            .arg(word);
+    case PageDraws::Kind::TooManyRows:
+        return QStringLiteral("%1年的开奖页面列出的开奖号码超过%2期，无法识别，历史号码没有改变。\n")
+            .arg(year)
+            .arg(game.maxPageRows);
+    }
+    return {};
+}
+
+}  // namespace
+
+UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, const UpdateOptions& options) {
+    UpdateOutcome out;
+    if (running || plat::fetchInProgress()) return out;  // the running one ends first
+    RunningGuard guard(running);
+    const HistoryPolicy& policy = game.policy;
+    const QString& title = game.words.updateTitle;
+    const QString& hint = game.words.resultsSiteHint;
+
+    if (options.confirm && !policy.updateQuestion.isEmpty() &&
+        plat::prompter().message(policy.updateQuestion, plat::mb::OKCancel | plat::mb::Question, title) != plat::mb::OK)
+        return out;
+
+    FetchMonitor* const monitor = options.monitor;
+    // Every ending from here on is told, the progress dialog gone first.
+    const auto tell = updateTeller(monitor, title);
+    auto fail = [&tell](const QString& text) { tell(text, plat::mb::Exclamation); };
+    auto cancelled = [&] {
+        out.cancelled = true;
+        tell(QStringLiteral("%1已取消，历史号码没有改变。").arg(title), plat::mb::Information);
+        return out;
+    };
+
+    const QUrl site = options.site.isEmpty() ? game.resultsSite() : options.site;
+    if (site.isEmpty()) {
+        fail(QStringLiteral("开奖网站的地址设置不正确，历史号码没有改变。\n") + hint);
+        return out;
+    }
+    const int thisYear = thisYearOr(options.thisYear);
+    const int years = searchYearsOr(options.searchYears, policy.searchYears);
+
+    plat::Database& historyDb = store.database();
+    StoredSpan snap;
+    const QString notRead = QStringLiteral("读取历史号码失败，%1没有进行。").arg(title);
+    try {
+        snap = readStoredSpan(historyDb);
+    } catch (const plat::DbError& e) {
+        fail(notRead + QStringLiteral("\n") + plat::describeDbFailure(e));
+        return out;
+    } catch (const std::exception& e) {
+        fail(plat::withDetails(notRead, QString::fromUtf8(e.what())));
+        return out;
+    }
+    UpdatePlan plan = planUpdate(snap.empty, snap.first, snap.last, thisYear, years);
+    const QString textPath = store.textPath();
+    HistoryCopies copies;
+    if (plan.beyondWindow || plan.undated) {
+        // A long history is continued; clearing it is the user's explicit choice.
+        copies = historyCopyNames(textPath, historyDb.path(), QDateTime::currentDateTime());
+        const std::optional<UpdatePlan> chosen =
+            askAboutLongHistory(plan, snap, store.drawCount(), years, copies, title);
+        if (!chosen) return out;
+        plan = *chosen;
+    }
+    const bool replacing = plan.clear && !snap.empty;
+
+    const int drawCountBefore = store.drawCount();
+    const std::int32_t lastIssueBefore = store.lastIssue();
+    std::vector<Draw> all;
+    int rowsSeen = 0;
+    const plat::FetchProgress waiting = monitorProgress(monitor);
+    for (int year = plan.firstYear, page = 0; year <= plan.thisYear; ++year, ++page) {
+        if (options.progress && !options.progress(page, plan.pages())) return cancelled();
+        if (monitor &&
+            !monitor->stage(QStringLiteral("正在读取%1年的开奖页面(%2/%3)...").arg(year).arg(page + 1).arg(plan.pages()),
+                            page, plan.pages()))
+            return cancelled();
+        const FetchedPage f = fetchPage(game, game.resultsPageUrl(site, year), options.timeoutMs, plan, year, waiting);
+        const plat::FetchResult& r = f.result;
+        if (r.cancelled) return cancelled();
+        // Other handlers ran while the page was awaited.
+        if (store.drawCount() != drawCountBefore || store.lastIssue() != lastIssueBefore) {
+            fail(QStringLiteral("更新期间历史号码被修改，本次更新已放弃，请重新更新。"));
+            return out;
+        }
+        if (!r.ok) {
+            // A site that cannot be reached may simply not be set yet.
+            fail(QStringLiteral("未能读取%1年的开奖页面，%2已停止，历史号码没有改变。\n").arg(year).arg(title) +
+                 plat::describeFetchFailure(r) + (r.httpStatus == 0 ? QStringLiteral("\n") + hint : QString()));
+            return out;
+        }
+        if (const QString why = pageRefusal(game, f.page, year); !why.isEmpty()) {
+            fail(why + hint);
+            return out;
+        }
+        ++out.pagesRead;
+        rowsSeen += f.page.rows;
+        out.badRows += f.page.badRows;
+        all.insert(all.end(), f.page.draws.begin(), f.page.draws.end());
+    }
+
+    // One issue is one draw, whichever page lists it.
+    int repeats = 0;
+    if (const auto clash = dropRepeatedIssues(all, repeats, [](const Draw& a, const Draw& b) { return a == b; })) {
+        fail(QStringLiteral("开奖页面中第%1期出现了两次，号码却不同，无法确定哪一个正确，历史号码没有改变。\n").arg(clash->issue) +
+             hint);
+        return out;
+    }
+    std::vector<Draw> fresh;
+    for (const Draw& d : all)
+        if (d.issue > plan.lastIssue) fresh.push_back(d);
+    std::stable_sort(fresh.begin(), fresh.end(), [](const Draw& a, const Draw& b) { return a.issue < b.issue; });
+    if (const QString breach = game.breach(fresh, QStringLiteral("开奖页面表格第%1行")); !breach.isEmpty()) {
+        fail(breach + QStringLiteral("，这不是本彩票的开奖号码，历史号码没有改变。\n") + hint);
+        return out;
+    }
+
+    const QString skipped = out.badRows > 0 ? game.skippedRows(out.badRows) : QString();
+    if (fresh.empty()) {
+        if (rowsSeen == 0) {
+            fail(QStringLiteral("开奖页面中没有读到开奖号码，历史号码没有改变。\n") + hint);
+        } else if (out.badRows > 0) {
+            fail(QStringLiteral("没有新的开奖号码；") + skipped);
+        } else {
+            tell(snap.empty ? QStringLiteral("开奖页面中没有新的开奖号码，历史号码没有改变。")
+                            : QStringLiteral("历史号码已经是最新的(最后一期为第%1期)，没有新的开奖号码。").arg(snap.last),
+                 plat::mb::Information);
+        }
+        return out;
+    }
+    if (policy.capacity == Capacity::KeepNewest &&
+        !agreeToDropOldest(store, fresh, plan.clear, policy.maxDraws, title, monitor))
+        return out;
+    // The last moment a Cancel keeps the history as it was; storing is not cut short.
+    if (monitor && !monitor->stage(QStringLiteral("正在保存%1期历史号码...").arg(fresh.size()), plan.pages(), plan.pages()))
+        return cancelled();
+    if (replacing) {
+        if (const QString why = keepHistoryCopies(historyDb, textPath, copies); !why.isEmpty()) {
+            fail(why + QStringLiteral("\n原有的历史号码没有删除，%1已停止，历史号码没有改变。").arg(title));
+            return out;
+        }
+    }
+    int dropped = 0;
+    if (const Status st = storeWithin(store, policy, fresh, plan.clear, &dropped); !st) {
+        fail(storeFailureText(st));
+        return out;
+    }
+    out.changed = true;
+    out.cleared = replacing;
+    out.added = static_cast<int>(fresh.size());
+    out.firstAdded = fresh.front().issue;
+    out.lastAdded = fresh.back().issue;
+    store.saveText();
+    if (options.afterStore) options.afterStore();
+    QString done = replacing ? QStringLiteral("已更新%1期历史号码(%2)，原有的历史号码已被替换。")
+                             : QStringLiteral("已更新%1期历史号码(%2)。");
+    done = done.arg(out.added).arg(issueRange(out.firstAdded, out.lastAdded));
+    if (dropped > 0) done += QStringLiteral("\n历史号码最多%1期，最早的%2期已去掉。").arg(policy.maxDraws).arg(dropped);
+    if (replacing) done += QStringLiteral("\n原有的历史号码已复制为：\n") + copiesText(copies);
+    if (out.badRows > 0) done += QStringLiteral("\n") + skipped;
+    tell(done, plat::mb::Information);
+    return out;
+}
+
+bool onlineUpdateRunning() { return running; }
+
+}  // namespace common

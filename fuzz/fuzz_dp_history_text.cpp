@@ -1,0 +1,41 @@
+// digitpick's history text reader, whole and appended: every draw it takes
+// has a digit 0..9 at each of the game's positions and nothing beyond, comes
+// from a line of the text, and the draws stand in ascending issue order.
+#include "common/platform/textio.h"
+#include "digitpick/history/import.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+void checkDraws(const digitpick::TextReadResult& r, int lines, int positions, std::int32_t after) {
+    if (!r.ok()) return;
+    std::int32_t last = after;
+    for (const digitpick::TextDraw& d : r.draws) {
+        for (int p = 0; p < int(d.digits.size()); ++p) {
+            const int v = d.digits[std::size_t(p)];
+            FUZZ_CHECK(p >= 1 && p <= positions ? (v >= 0 && v <= 9) : v == 0);
+        }
+        FUZZ_CHECK(d.line >= 1 && d.line <= lines);
+        FUZZ_CHECK(d.issue > last);
+        last = d.issue;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzing::Input in(data, size);
+    const int positions = 3 + in.choose(5);
+    const bool append = in.choose(2) == 1;
+    const QStringList lines = plat::splitLines(plat::decodeText(in.rest()));
+    const int n = int(lines.size());
+    if (!append) {
+        checkDraws(digitpick::readWholeText(lines, positions), n, positions, INT32_MIN);
+    } else {
+        const std::int32_t lastIssue = 2004000 + in.choose(64);
+        std::vector<digitpick::Digits> stored(2);
+        stored[1][1] = 5;
+        checkDraws(digitpick::readAppendText(lines, lastIssue, positions, stored), n, positions, lastIssue);
+    }
+    return 0;
+}

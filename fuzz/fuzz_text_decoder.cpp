@@ -1,0 +1,19 @@
+// The text decoder of history, bet and prize texts: any bytes decode, valid
+// UTF-8 without a mark decodes as UTF-8, and the lines split from a text
+// hold no line end.
+#include "common/lists/bettext.h"
+#include "common/platform/textio.h"
+#include "fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString text = plat::decodeText(bytes);
+    const QString bets = common::decodeBetText(bytes);
+    if (plat::isValidUtf8(bytes) && !bytes.startsWith("\xEF\xBB\xBF")) {
+        FUZZ_CHECK(text == QString::fromUtf8(bytes));
+        FUZZ_CHECK(bets == text);
+    }
+    for (const QStringList& lines : {plat::splitLines(text), common::splitBetLines(bets)})
+        for (const QString& line : lines) FUZZ_CHECK(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')));
+    return 0;
+}

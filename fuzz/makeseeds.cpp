@@ -1,0 +1,91 @@
+// Writes the seeds the harnesses cannot take from tests/data as they are:
+// good history databases of both programs, made from the built templates by
+// the programs' own code, and stored chunks of generated and scattered bets
+// (with their count in the last two bytes, as fuzz_list_chunk reads it).
+#include "common/betlist/generate.h"
+#include "common/betlist/store.h"
+#include "common/platform/apppaths.h"
+#include "common/platform/db.h"
+#include "digitpick/history/download.h"
+#include "digitpick/history/import.h"
+#include "zonepick/history/import.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+bool writeChunk(const QString& path, const std::vector<betlist::Packed>& bets) {
+    QByteArray part = betlist::encodeNumbers(bets.data(), std::uint32_t(bets.size()));
+    if (part.isEmpty()) part = QByteArray(reinterpret_cast<const char*>(bets.data()), qsizetype(bets.size() * 8));
+    const std::uint32_t c = std::uint32_t(bets.size()) - 1;
+    part.append(char(c & 0xFF));
+    part.append(char(c >> 8));
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(part) == part.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_makeseeds FOLDER\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    for (const char* sub : {"zp_history_db", "dp_history_db", "list_chunk"}) out.mkpath(QLatin1String(sub));
+    bool ok = true;
+
+    // zonepick: the template with four draws.
+    const QString zp = out.filePath(QStringLiteral("zp_history_db/good.mdb"));
+    QFile::remove(zp);
+    ok = ok && QFile::copy(QStringLiteral(ZONEPICK_BUILD_DIR "/Lishihaoma.mdb"), zp);
+    QFile::setPermissions(zp, QFile::ReadOwner | QFile::WriteOwner);
+    if (ok) {
+        auto db = plat::Database::open(zp);
+        zonepick::State s;
+        s.shape.Bitnum = 35;
+        s.shape.BitnumHou = 12;
+        std::vector<zonepick::TextDraw> draws;
+        for (int k = 0; k < 4; ++k)
+            draws.push_back({2002001 + k, {1 + k, 7 + k, 12 + k, 20 + k, 30 + k, 1 + k, 9 + k}, k + 1});
+        ok = bool(zonepick::replaceHistory(s, *db, draws));
+        db->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        db->execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    }
+
+    // digitpick: the program's own build of a downloaded history.
+    plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
+    std::vector<digitpick::TextDraw> digits;
+    for (int k = 0; k < 4; ++k) {
+        digitpick::TextDraw d;
+        d.issue = 2004001 + k;
+        for (int p = 1; p <= 5; ++p) d.digits[std::size_t(p)] = (k * 3 + p) % 10;
+        digits.push_back(d);
+    }
+    const QString dp = out.filePath(QStringLiteral("dp_history_db/good.mdb"));
+    ok = ok && bool(digitpick::buildHistoryDatabase(dp, digitpick::GameShape{}, digits));
+
+    // Stored chunks.
+    std::vector<betlist::Packed> generated;
+    const std::vector<int> front = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, back = {1, 2, 3, 4, 5};
+    betlist::combinations(front, 10, 5, back, 5, 2).run([&](const betlist::Packed* b, std::size_t n) {
+        generated.insert(generated.end(), b, b + n);
+        return true;
+    });
+    std::vector<betlist::Packed> scattered;
+    std::uint64_t x = 88172645463325252ULL;
+    for (int i = 0; i < 300; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        scattered.push_back(x & 0x00FFFFFFFFFFFFFFULL);
+    }
+    ok = ok && writeChunk(out.filePath(QStringLiteral("list_chunk/generated")), generated) &&
+         writeChunk(out.filePath(QStringLiteral("list_chunk/scattered")), scattered);
+    if (!ok) std::fprintf(stderr, "fuzz_makeseeds: a seed could not be made\n");
+    return ok ? 0 : 1;
+}
