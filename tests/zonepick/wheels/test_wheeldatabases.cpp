@@ -97,9 +97,9 @@ TEST_F(WheelDatabases, EveryTableKeepsItsGuaranteeAndNothingElseIsThere) {
 TEST_F(WheelDatabases, WheelsStayCloseToThePublishedRecords) {
     // A regenerated database must not quietly lose what the report claims:
     // within 1.03 of every published figure, except the lotto design the
-    // searches do not reach (see REPORT.md), and on the bound where a
-    // construction gives it.
-    const std::set<int> knownMisses = {18};  // L(v,5,5,4)
+    // searches do not reach (see REPORT.md), which must keep the size they
+    // reached, and on the bound where a construction gives it.
+    const std::set<int> knownMisses = {18};  // L(v,5,5,4): 221 against 214
     for (const wheelgen::CatalogEntry& e : wheelgen::fullCatalog()) {
         if (!e.shipped) continue;
         const wheelgen::WheelTable& t = e.table;
@@ -111,7 +111,7 @@ TEST_F(WheelDatabases, WheelsStayCloseToThePublishedRecords) {
         SCOPED_TRACE(t.db + " " + t.name);
         const double rows = static_cast<double>(d->rowCount(QString::fromStdString(t.name)));
         const bool miss = design.k == 5 && design.x == 5 && design.y == 4 && knownMisses.count(design.v);
-        EXPECT_LE(rows, (miss ? 1.05 : 1.03) * rec->size);
+        EXPECT_LE(rows, (miss ? 1.035 : 1.03) * rec->size);
     }
     EXPECT_EQ(db(kSuperRotationDb)->rowCount(QStringLiteral("1733")), 68);  // the 3-(17,5,1) design
     EXPECT_EQ(db(kBankerRotationDb)->rowCount(QStringLiteral("1D1744")), 140);  // SQS(16) on the free numbers
