@@ -748,11 +748,11 @@ public:
             db_.rollback();
         } catch (...) {
         }
-        db_.checkpoint();
+        db_.emptyLog();
     }
     void commit() {
         if (hook()) hook()(-1);
-        // The commit itself does not copy: the copy below empties the log.
+        // The commit itself does not copy: the copy below does.
         const int pages = db_.scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toInt();
         sqlite3_wal_autocheckpoint(db_.handle(), 0);
         try {

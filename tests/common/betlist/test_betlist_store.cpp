@@ -559,41 +559,66 @@ TEST(BetListStore, SqlListTableImported) {
 
 long long logSize(const QString& path) { return QFileInfo(path + QStringLiteral("-wal")).size(); }
 
-// Many filter and reset pairs leave no log behind (each pair writes about
-// 1 MB here, so a log that is not emptied passes the bound within the first
-// twenty); another window's idle connection to the file does not hold it
-// back, one in the middle of a read holds it only until the read is done.
+// The list a copy of the file alone (without its log) holds: what a fresh
+// start reads when the log is lost.
+std::uint64_t fingerprintOfFileAlone(const QString& path) {
+    const QString copy = path + QStringLiteral(".alone");
+    for (const char* side : {"", "-wal", "-shm"}) QFile::remove(copy + QLatin1String(side));
+    if (!QFile::copy(path, copy)) return 0;
+    auto db = plat::Database::open(copy);
+    auto back = Store::load(*db, kT);
+    return back.status == Store::LoadResult::Loaded ? fingerprint(*back.list) : 0;
+}
+
+// Every command leaves its list in the file itself when it returns, and
+// many filter and reset pairs keep the log bounded (each pair writes about
+// 1 MB here, so a log that is not started again passes the bound within
+// the first twenty); another window's idle connection to the file does not
+// hold it back, one in the middle of a read holds it only until the read
+// is done. Closing the last connection leaves no log.
 TEST(BetListStore, LogStaysBounded) {
     TempDb t;
     auto l = buildStored(*t.db, seq(1, 20));
     ASSERT_EQ(l->size(), 434112);
-    EXPECT_EQ(logSize(t.path), 0) << "after the build";
+    EXPECT_EQ(fingerprintOfFileAlone(t.path), fingerprint(*l)) << "after the build";
     auto other = plat::Database::open(t.path);
     constexpr long long bound = 4 << 20;
     long long worst = 0;
     for (int k = 0; k < 80; ++k) {
         ASSERT_TRUE(runNumberFilter(*l, NumberKind(k % 3), {1 + k % 20, 1 + (k * 7) % 20}, QStringLiteral("号码")).ok());
         worst = std::max(worst, logSize(t.path));
+        if (k % 10 == 0) {
+            EXPECT_EQ(fingerprintOfFileAlone(t.path), fingerprint(*l)) << "filter " << k;
+        }
         ASSERT_TRUE(l->resetAll().ok());
         worst = std::max(worst, logSize(t.path));
+        if (k % 10 == 9) {
+            EXPECT_EQ(fingerprintOfFileAlone(t.path), fingerprint(*l)) << "reset " << k;
+        }
     }
     EXPECT_LE(worst, bound);
-    EXPECT_EQ(logSize(t.path), 0);
 
     {
+        const long long before = logSize(t.path);
         plat::Statement reading(*other, QStringLiteral("SELECT chunk FROM zuheChunk"));
         ASSERT_TRUE(reading.step());
         for (int k = 0; k < 3; ++k) {
             ASSERT_TRUE(runNumberFilter(*l, NumberKind::Conflict, {2 + k, 9}, QStringLiteral("号码")).ok());
             ASSERT_TRUE(l->resetAll().ok());
         }
-        EXPECT_GT(logSize(t.path), 0) << "a reader of the file keeps the log it reads from";
+        EXPECT_GT(logSize(t.path), before) << "a reader of the file keeps the log it reads from";
     }
     ASSERT_TRUE(l->invertAll(QStringLiteral("全部反选-")).ok());
-    EXPECT_EQ(logSize(t.path), 0);
+    EXPECT_EQ(fingerprintOfFileAlone(t.path), fingerprint(*l));
+    EXPECT_LE(logSize(t.path), bound);
     auto back = Store::load(*other, kT);
     ASSERT_EQ(back.status, Store::LoadResult::Loaded);
     EXPECT_EQ(fingerprint(*back.list), fingerprint(*l));
+    back.list.reset();
+    l.reset();
+    t.db.reset();
+    other.reset();
+    EXPECT_FALSE(QFileInfo::exists(t.path + QStringLiteral("-wal")));
 }
 
 // A write that fails on a full disk leaves no log behind; and closing the
