@@ -211,10 +211,10 @@ bool indexesAreUndo(const ChunkState& s, std::uint32_t count) {
 
 // Which of those a chunk state is, worked out once for all its parts.
 struct Derived {
-    bool indexes = false;     // layout 2
-    bool excluded = false;    // layout 3
-    bool undoIndexes = false; // layout 4
-    bool complement = false;  // the Excluded block as kComplementOfUndo
+    bool indexes = false;      // layout 2
+    bool excluded = false;     // layout 3
+    bool undoIndexes = false;  // layout 4
+    bool complement = false;   // the Excluded block as kComplementOfUndo
 };
 
 Derived derivedOf(const ChunkState& s, std::uint32_t count) {
@@ -644,7 +644,8 @@ bool partChanged(const ChunkState& was, const ChunkState& now, int part, const D
     auto flag = [](const ChunkState& s, Flag f) { return s.flags[size_t(f)].get(); };
     if (part == kExcludedPart) {
         // A part stored empty in both states is the same, whatever kept it empty.
-        const bool emptyW = !flag(was, Flag::Excluded) || dw.excluded, emptyN = !flag(now, Flag::Excluded) || dn.excluded;
+        const bool emptyW = !flag(was, Flag::Excluded) || dw.excluded,
+                   emptyN = !flag(now, Flag::Excluded) || dn.excluded;
         if (emptyW && emptyN) return false;
         if (emptyW != emptyN) return true;
         // The stored tag stands for other bits once the undo copy changes
@@ -1054,8 +1055,9 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
     int rows = 0;
     // Copied before the Excluded blocks they come from are written over;
     // the sum the copy must carry tells that the bytes are the ones meant.
-    Raw copy(db, QStringLiteral("UPDATE zuheChunk SET (data, sum) = (SELECT data, sum FROM zuheChunk WHERE name = ?1 AND"
-                                " chunk = ?2 AND part = ?4 AND sum = ?5) WHERE name = ?1 AND chunk = ?2 AND part = ?3"));
+    Raw copy(db,
+             QStringLiteral("UPDATE zuheChunk SET (data, sum) = (SELECT data, sum FROM zuheChunk WHERE name = ?1 AND"
+                            " chunk = ?2 AND part = ?4 AND sum = ?5) WHERE name = ?1 AND chunk = ?2 AND part = ?3"));
     copy.text(1, list.name());
     copy.i64(4, std::uint64_t(kExcludedPart));
     for (std::size_t k = 0; k < changes.size(); ++k) {

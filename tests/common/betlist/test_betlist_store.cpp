@@ -21,12 +21,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
-#include <set>
 #include <csignal>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
+#include <set>
 #include <thread>
 
 using namespace betlist;
@@ -579,15 +579,17 @@ TEST(BetListStore, InvertAllKeepsWhatIsStored) {
     ASSERT_GT(l->size(), 2LL * ChunkBets);
     ASSERT_NE(l->size() % 64, 0);
     auto rowsOf = [&](int part) {
-        return t.db->rows(QStringLiteral("SELECT chunk, data, sum FROM zuheChunk WHERE name = ?1 AND part = ?2 ORDER BY chunk"),
-                          {kT, part});
+        return t.db->rows(
+            QStringLiteral("SELECT chunk, data, sum FROM zuheChunk WHERE name = ?1 AND part = ?2 ORDER BY chunk"),
+            {kT, part});
     };
     ASSERT_TRUE(runNumberFilter(*l, NumberKind::Conflict, {3, 4}, QStringLiteral("相克")).ok());
     const auto excluded = rowsOf(1);
     ASSERT_EQ(excluded.size(), 3u);
     ASSERT_TRUE(l->invertAll(QStringLiteral("全部反选-")).ok());
     EXPECT_EQ(rowsOf(2), excluded) << "the undo copy is the bytes the exclusions had";
-    for (const auto& r : rowsOf(1)) EXPECT_EQ(r.at(1).toByteArray(), QByteArray(1, char(6))) << "chunk " << r.at(0).toInt();
+    for (const auto& r : rowsOf(1))
+        EXPECT_EQ(r.at(1).toByteArray(), QByteArray(1, char(6))) << "chunk " << r.at(0).toInt();
     for (const auto& r : rowsOf(7)) EXPECT_TRUE(r.at(1).toByteArray().isEmpty()) << "chunk " << r.at(0).toInt();
     EXPECT_EQ(fingerprintOfFileAlone(t.path), fingerprint(*l));
 
@@ -605,9 +607,13 @@ TEST(BetListStore, InvertAllKeepsWhatIsStored) {
         {"invert all", [&] { return l->invertAll(QStringLiteral("全部反选-")); }},
         {"invert last", [&] { return l->invertLast(QStringLiteral("上次反选-")); }},
         {"invert all", [&] { return l->invertAll(QStringLiteral("全部反选-")); }},
-        {"a filter", [&] { return runNumberFilter(*l, NumberKind::Keep, {5, 9}, QStringLiteral("保留")); }},
+        {"a filter",
+         [&] {
+             return runNumberFilter(*l, NumberKind::Keep, {5, 9}, QStringLiteral("保留"));
+         }},
         {"invert all", [&] { return l->invertAll(QStringLiteral("全部反选-")); }},
-        {"a manual exclusion", [&] {
+        {"a manual exclusion",
+         [&] {
              l->toggleManual(7, QStringLiteral("手工删除"));
              return l->lastResult();
          }},
