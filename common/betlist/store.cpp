@@ -1053,40 +1053,96 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
     Raw up(db, QStringLiteral("UPDATE zuheChunk SET data = ?4, sum = ?5 WHERE name = ?1 AND chunk = ?2 AND part = ?3"));
     up.text(1, list.name());
     int rows = 0;
+    auto lacks = [&](std::size_t chunk) {
+        return plat::DbError(plat::dberr::Engine,
+                             QStringLiteral("stored list %1 lacks chunk %2").arg(list.name()).arg(chunk));
+    };
+    // A statement a run of chunks whose rows of one part take the same
+    // bytes: an inversion or a reset writes a few statements, not a row each.
+    auto wrote = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (hook()) hook()(++rows);
+            if (progress && (rows % 64) == 0 && !progress(list.size(), list.size())) throw Cancelled{};
+        }
+    };
     // Copied before the Excluded blocks they come from are written over;
-    // the sum the copy must carry tells that the bytes are the ones meant.
-    Raw copy(db,
-             QStringLiteral("UPDATE zuheChunk SET (data, sum) = (SELECT data, sum FROM zuheChunk WHERE name = ?1 AND"
-                            " chunk = ?2 AND part = ?4 AND sum = ?5) WHERE name = ?1 AND chunk = ?2 AND part = ?3"));
+    // the sums they carry tell that the bytes are the ones meant.
+    Raw copy(db, QStringLiteral("UPDATE zuheChunk SET (data, sum) = (SELECT s.data, s.sum FROM zuheChunk AS s WHERE"
+                                " s.name = zuheChunk.name AND s.chunk = zuheChunk.chunk AND s.part = ?4)"
+                                " WHERE name = ?1 AND part = ?3 AND chunk BETWEEN ?2 AND ?5"));
+    Raw sums(db, QStringLiteral(
+                     "SELECT chunk, sum FROM zuheChunk WHERE name = ?1 AND part = ?3 AND chunk BETWEEN ?2 AND ?4"));
     copy.text(1, list.name());
     copy.i64(4, std::uint64_t(kExcludedPart));
-    for (std::size_t k = 0; k < changes.size(); ++k) {
-        const Change& ch = changes[k];
-        if (!ch.copied) continue;
-        copy.i64(2, ch.chunk);
-        copy.i64(3, std::uint64_t(ch.part));
-        copy.i64(5, out.sums[kParts * ch.chunk + size_t(ch.part)]);
-        // A source missing or other than meant leaves the sum null, which
-        // the table refuses.
+    sums.text(1, list.name());
+    for (std::size_t k = 0; k < changes.size();) {
+        if (!changes[k].copied) {
+            ++k;
+            continue;
+        }
+        std::size_t last = k;
+        for (std::size_t j = k + 1; j < changes.size() && changes[j].chunk <= changes[last].chunk + 1; ++j)
+            if (changes[j].copied) {
+                if (changes[j].chunk != changes[last].chunk + 1) break;
+                last = j;
+            }
+        const std::size_t from = changes[k].chunk, to = changes[last].chunk;
+        copy.i64(2, from);
+        copy.i64(3, std::uint64_t(kUndoPart));
+        copy.i64(5, to);
         copy.run("write list state");
-        if (sqlite3_changes(db.handle()) != 1)
-            throw plat::DbError(plat::dberr::Engine,
-                                QStringLiteral("stored list %1 lacks chunk %2").arg(list.name()).arg(ch.chunk));
-        if (hook()) hook()(++rows);
+        if (std::size_t(sqlite3_changes(db.handle())) != to - from + 1) throw lacks(from);
+        sums.i64(2, from);
+        sums.i64(3, std::uint64_t(kUndoPart));
+        sums.i64(4, to);
+        std::size_t seen = 0;
+        for (int rc; (rc = sqlite3_step(*sums)) == SQLITE_ROW; ++seen) {
+            const auto c = std::size_t(sqlite3_column_int64(*sums, 0));
+            if (std::uint64_t(sqlite3_column_int64(*sums, 1)) != out.sums[kParts * c + size_t(kUndoPart)]) {
+                sqlite3_reset(*sums);
+                throw lacks(c);
+            }
+        }
+        sqlite3_reset(*sums);
+        if (seen != to - from + 1) throw lacks(from);
+        wrote(to - from + 1);
+        k = last + 1;
     }
-    for (std::size_t k = 0; k < changes.size(); ++k) {
-        const Change& ch = changes[k];
-        if (ch.copied) continue;
-        up.i64(2, ch.chunk);
-        up.i64(3, std::uint64_t(ch.part));
-        up.blob(4, ch.bytes.data, ch.bytes.size);
-        up.i64(5, out.sums[kParts * ch.chunk + size_t(ch.part)]);
-        up.run("write list state");
-        if (sqlite3_changes(db.handle()) != 1)
-            throw plat::DbError(plat::dberr::Engine,
-                                QStringLiteral("stored list %1 lacks chunk %2").arg(list.name()).arg(ch.chunk));
-        if (hook()) hook()(++rows);
-        if (progress && (k % 64) == 63 && !progress(list.size(), list.size())) throw Cancelled{};
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < changes.size(); ++k)
+        if (!changes[k].copied) order.push_back(k);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return changes[a].part < changes[b].part; });
+    Raw many(
+        db, QStringLiteral("UPDATE zuheChunk SET data = ?4, sum = ?5 WHERE name = ?1 AND part = ?3 AND chunk BETWEEN ?2"
+                           " AND ?6"));
+    many.text(1, list.name());
+    auto same = [](const Change& a, const Change& b) {
+        return a.part == b.part && a.chunk + 1 == b.chunk && a.bytes.size == b.bytes.size &&
+               (a.bytes.size == 0 || std::memcmp(a.bytes.data, b.bytes.data, a.bytes.size) == 0);
+    };
+    for (std::size_t g = 0; g < order.size();) {
+        std::size_t end = g + 1;
+        while (end < order.size() && same(changes[order[end - 1]], changes[order[end]])) ++end;
+        const Change& ch = changes[order[g]];
+        const std::uint64_t sum = out.sums[kParts * ch.chunk + size_t(ch.part)];
+        if (end - g == 1) {
+            up.i64(2, ch.chunk);
+            up.i64(3, std::uint64_t(ch.part));
+            up.blob(4, ch.bytes.data, ch.bytes.size);
+            up.i64(5, sum);
+            up.run("write list state");
+        } else {
+            many.i64(2, ch.chunk);
+            many.i64(3, std::uint64_t(ch.part));
+            many.blob(4, ch.bytes.data, ch.bytes.size);
+            many.i64(5, sum);
+            many.i64(6, changes[order[end - 1]].chunk);
+            many.run("write list state");
+        }
+        if (std::size_t(sqlite3_changes(db.handle())) != end - g) throw lacks(ch.chunk);
+        wrote(end - g);
+        g = end;
     }
     MetaFields m = metaOf(list, reasons, values);
     m.stamp = list.stamp_ + 1;

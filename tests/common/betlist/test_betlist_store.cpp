@@ -628,6 +628,21 @@ TEST(BetListStore, InvertAllKeepsWhatIsStored) {
     }
 }
 
+// The undo copy taken row to row comes only from the bytes the list has in
+// memory: a stored Excluded block other than those (its sum changed
+// underneath) fails the command and leaves the stored rows as they were.
+TEST(BetListStore, InvertAllCopiesOnlyTheBytesItKnows) {
+    TempDb t;
+    auto l = buildStored(*t.db, front18(), 7);
+    ASSERT_TRUE(runNumberFilter(*l, NumberKind::Conflict, {3, 4}, QStringLiteral("相克")).ok());
+    t.db->execute(QStringLiteral("UPDATE zuheChunk SET sum = sum + 1 WHERE name = ?1 AND part = 1 AND chunk = 1"),
+                  {kT});
+    const auto before = dump(*t.db, QStringLiteral("zuheChunk"));
+    const CommandResult r = l->invertAll(QStringLiteral("全部反选-"));
+    EXPECT_EQ(r.outcome, CommandResult::Failed);
+    EXPECT_EQ(dump(*t.db, QStringLiteral("zuheChunk")), before);
+}
+
 // ------------------------------------------------------- the log
 
 long long logSize(const QString& path) { return QFileInfo(path + QStringLiteral("-wal")).size(); }
