@@ -653,7 +653,13 @@ struct DigitRun {
     }
     static bool fails(const df::DigitParamRun& r, int v) {
         if (r.mostProbable) {
-            const std::vector<int> listed = common::filters::listedNumbers(r.list);
+            // A position holds one digit, so its list's "10" names 1 and 0.
+            std::vector<int> listed;
+            for (const QString& e : r.list.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (!df::isPosition(r.member)) listed.push_back(e.toInt());
+                else
+                    for (QChar c : e) listed.push_back(c.digitValue());
+            }
             const bool in = std::find(listed.begin(), listed.end(), v) != listed.end();
             return r.keep ? !in : in;
         }
@@ -861,6 +867,20 @@ std::string dumpModel(const Model& m) {
     return s;
 }
 
+// ThreadSanitizer's runtime (LLVM 14) stops on the clone by which Qt starts
+// a child process: under it the list is read back in this process only.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kChildProcesses = false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kChildProcesses = false;
+#else
+constexpr bool kChildProcesses = true;
+#endif
+#else
+constexpr bool kChildProcesses = true;
+#endif
+
 // The two-zone list read back by a fresh process (this program, started as
 // the child below) as the program opens it: the dump it prints.
 std::string dumpInChild(const QString& path) {
@@ -994,7 +1014,7 @@ std::vector<std::uint32_t> seeds() {
 TEST(BetListDifferential, EveryCommandAgreesWithThePlainModel) {
     zonepick::list::registerStoredKinds();
     digitpick::filters::registerStoredKinds();
-    bool fresh = true;
+    bool fresh = kChildProcesses;
     for (ShapeKind kind : {ShapeKind::SmallGame, ShapeKind::DigitGame, ShapeKind::WithGaps})
         for (std::uint32_t seed : seeds()) {
             sequence(kind, seed, fresh && kind != ShapeKind::DigitGame);
