@@ -219,15 +219,18 @@ inline std::vector<Mask> complementBlocks(const std::vector<Mask>& blocks, int v
 
 // A wheel on points 0..v-1 with point `drop` removed: the points above it
 // move down by one, and a block that held it takes the lowest point it does
-// not hold instead. Duplicate blocks are merged.
-inline std::vector<Mask> dropPoint(const std::vector<Mask>& blocks, int v, int drop) {
+// not hold instead (the highest with `highest`: the named groups fix the
+// last points, so dropping the last point of a wheel they keep and filling
+// from the top leaves a wheel they keep). Duplicate blocks are merged.
+inline std::vector<Mask> dropPoint(const std::vector<Mask>& blocks, int v, int drop, bool highest = false) {
     std::set<Mask> out;
     const Mask low = (Mask{1} << drop) - 1;
     const Mask full = (Mask{1} << (v - 1)) - 1;
     for (Mask b : blocks) {
         bool had = (b >> drop) & 1;
         Mask nb = (b & low) | ((b >> 1) & ~low);
-        if (had) nb |= (~nb & full) & (~(~nb & full) + 1);
+        const Mask free = ~nb & full;
+        if (had && free) nb |= highest ? Mask{1} << (std::bit_width(free) - 1) : free & (~free + 1);
         out.insert(nb);
     }
     return {out.begin(), out.end()};

@@ -1,7 +1,8 @@
 #pragma once
-// The best published wheel sizes we have a stored copy of, for the size
-// report. A figure here is only ever one read from its source; designs with
-// no figure are compared with their lower bound alone.
+// The best published wheel sizes known here, for the size report and the
+// database tests. A figure is one read from a stored copy of its source, or
+// one of the list handed over with issue 43 (key "I43"); designs with no
+// figure are compared with their lower bound alone.
 //
 // A record for a design also holds for its complement (see designs.h), so a
 // lookup goes through the canonical design.
@@ -34,6 +35,9 @@ inline const std::vector<RecordSource>& recordSources() {
         {"A066010",
          "OEIS A066010, table of C(v,k,k-1) (from the CRC Handbook of Combinatorial Designs and Nurmela and "
          "Ostergard 1999)"},
+        {"I43",
+         "published figures handed over with issue 43 of this project, for the designs the other sources lack "
+         "(no stored copy of their source)"},
     };
     return s;
 }
@@ -84,6 +88,15 @@ inline const std::vector<Record>& publishedRecords() {
         // Lotto designs
         {{18, 5, 4, 3}, 43, "CR"}, {{19, 5, 4, 3}, 52, "CR"}, {{13, 5, 5, 4}, 48, "CR"},
         {{13, 6, 5, 4}, 21, "CR"}, {{15, 6, 5, 4}, 40, "CR"}, {{11, 6, 6, 5}, 22, "CR"},
+        // The list of issue 43 (L(19,5,4,3) 52 there too, as above).
+        {{14, 5, 4, 3}, 19, "I43"}, {{16, 5, 4, 3}, 31, "I43"}, {{17, 5, 4, 3}, 37, "I43"},
+        {{20, 5, 4, 3}, 61, "I43"}, {{21, 5, 4, 3}, 72, "I43"}, {{22, 5, 4, 3}, 83, "I43"},
+        {{17, 5, 5, 4}, 175, "I43"}, {{18, 5, 5, 4}, 214, "I43"}, {{19, 5, 5, 4}, 284, "I43"},
+        {{20, 5, 5, 4}, 350, "I43"}, {{17, 5, 4, 4}, 491, "I43"}, {{14, 6, 5, 4}, 29, "I43"},
+        {{17, 6, 5, 4}, 66, "I43"}, {{18, 6, 5, 4}, 81, "I43"}, {{16, 6, 6, 4}, 25, "I43"},
+        {{14, 6, 6, 5}, 98, "I43"}, {{15, 6, 6, 5}, 142, "I43"}, {{16, 6, 6, 5}, 223, "I43"},
+        {{17, 6, 6, 5}, 332, "I43"}, {{18, 6, 6, 5}, 471, "I43"}, {{16, 6, 4, 4}, 152, "I43"},
+        {{15, 6, 5, 5}, 578, "I43"},
     };
     return r;
 }

@@ -61,6 +61,40 @@ std::vector<std::vector<Mask>> orbitsOf(int v, int m, const std::vector<std::vec
     return out;
 }
 
+// Only the given k-sets as columns, each its own orbit; every t-set an
+// element. Throws when a t-set meets none of them in p points.
+CoverFamily candidateFamily(const Problem& pr, const std::vector<Mask>& candidates) {
+    CoverFamily f;
+    const std::size_t masks = std::size_t{1} << pr.v;
+    const Mask full = (Mask{1} << pr.v) - 1;
+    std::vector<std::int32_t> elemOf(masks, -1);
+    const std::size_t nElems = orbitsOf(pr.v, pr.t, {}, elemOf).size();
+    f.colOf.assign(masks, -1);
+    f.memberStart.push_back(0);
+    f.colStart.push_back(0);
+    for (Mask b : candidates) {
+        if ((b & ~full) || popcount(b) != pr.k) throw std::invalid_argument("candidate row out of range");
+        if (f.colOf[b] >= 0) continue;
+        f.colOf[b] = static_cast<std::int32_t>(f.members.size());
+        f.members.push_back(b);
+        f.memberStart.push_back(static_cast<std::uint32_t>(f.members.size()));
+        forEachMeeting(pr.v, b, pr.t, pr.p, std::min(pr.k, pr.t), false,
+                       [&](Mask m) { f.colElems.push_back(static_cast<std::uint32_t>(elemOf[m])); });
+        f.colStart.push_back(static_cast<std::uint32_t>(f.colElems.size()));
+    }
+    std::vector<std::uint32_t> degree(nElems + 1, 0);
+    for (std::uint32_t e : f.colElems) ++degree[e + 1];
+    for (std::size_t e = 0; e < nElems; ++e) {
+        if (degree[e + 1] == 0) throw std::invalid_argument("candidate rows leave a t-set uncoverable");
+        degree[e + 1] += degree[e];
+    }
+    f.elemStart = degree;
+    f.elemCols.resize(f.colElems.size());
+    for (std::uint32_t c = 0; c + 1 < f.colStart.size(); ++c)
+        for (std::uint32_t i = f.colStart[c]; i < f.colStart[c + 1]; ++i) f.elemCols[degree[f.colElems[i]]++] = c;
+    return f;
+}
+
 CoverFamily coverFamily(const Problem& pr, const std::vector<std::vector<int>>& perms) {
     CoverFamily f;
     const std::size_t masks = std::size_t{1} << pr.v;
@@ -278,9 +312,14 @@ std::vector<Mask> runRowWeighting(const Problem& pr, const CoverFamily& f, std::
     } else {
         for (Mask b : start) {
             if ((b & ~full) || popcount(b) != pr.k) throw std::invalid_argument("start block out of range");
+            if (f.colOf[b] < 0) throw std::invalid_argument("start row not a candidate");
             const auto c = static_cast<std::uint32_t>(f.colOf[b]);
             if (!s.in(c)) s.add(c);
         }
+        // A start short of a wheel (a wheel on one point fewer, say) is
+        // completed first, by orbits under a group, so that its rows keep
+        // their structure; the search then shrinks it from there.
+        s.greedy();
     }
     if (stats) *stats = RowWeightStats{0, s.rows(), 0};
     std::vector<std::uint32_t> best;
@@ -336,7 +375,7 @@ std::vector<Mask> runRowWeighting(const Problem& pr, const CoverFamily& f, std::
     }
     if (stats) stats->steps = step;
     std::vector<Mask> out;
-    if (best.empty()) return sortedBlocks(start);  // budget spent before the start was repaired
+    if (best.empty()) return sortedBlocks(start);  // not reached: the greedy cover completes every start
     for (std::uint32_t c : best)
         for (std::uint32_t i = f.memberStart[c]; i < f.memberStart[c + 1]; ++i) out.push_back(f.members[i]);
     return sortedBlocks(out);
@@ -348,6 +387,15 @@ std::vector<Mask> rowWeightWheel(const Problem& pr, std::uint64_t seed, const Ro
                                  RowWeightStats* stats, const std::vector<Mask>& start) {
     checkProblem(pr);
     return runRowWeighting(pr, coverFamily(pr, {}), seed, effort, stats, start);
+}
+
+std::vector<Mask> rowWeightCandidateWheel(const Problem& pr, const std::vector<Mask>& candidates, std::uint64_t seed,
+                                          const RowWeightEffort& effort, RowWeightStats* stats,
+                                          const std::vector<Mask>& start) {
+    checkProblem(pr);
+    std::vector<Mask> all = candidates;
+    all.insert(all.end(), start.begin(), start.end());
+    return runRowWeighting(pr, candidateFamily(pr, all), seed, effort, stats, start);
 }
 
 std::vector<Mask> rowWeightInvariantWheel(const Problem& pr, const PointGroup& group, std::uint64_t seed,

@@ -43,13 +43,21 @@ struct RowWeightStats {
 
 // The smallest wheel found, sorted as searchWheel sorts. Without a start the
 // search begins from a greedy cover; a start (k-sets on the v points) that
-// leaves t-sets uncovered is repaired at its size first. Requires the
+// leaves t-sets uncovered is completed by the greedy cover first. Requires the
 // parameters searchWheel takes and C(v,k), C(v,t) below 2^31.
 std::vector<Mask> rowWeightWheel(const Problem& pr, std::uint64_t seed, const RowWeightEffort& effort,
                                  RowWeightStats* stats = nullptr, const std::vector<Mask>& start = {});
 
+// The same with only the given k-sets (and the start's rows) as rows: the
+// union of several good wheels, say, whose rows may hold a smaller wheel than
+// any of them. Throws std::invalid_argument when they leave a t-set that no
+// row can cover.
+std::vector<Mask> rowWeightCandidateWheel(const Problem& pr, const std::vector<Mask>& candidates, std::uint64_t seed,
+                                          const RowWeightEffort& effort, RowWeightStats* stats = nullptr,
+                                          const std::vector<Mask>& start = {});
+
 // The same among the wheels the group maps onto themselves; a start is
-// widened to the union of the orbits of its rows.
+// widened to the union of the orbits of its rows (and completed by orbits).
 std::vector<Mask> rowWeightInvariantWheel(const Problem& pr, const PointGroup& group, std::uint64_t seed,
                                           const RowWeightEffort& effort, RowWeightStats* stats = nullptr,
                                           const std::vector<Mask>& start = {});

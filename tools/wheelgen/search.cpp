@@ -394,6 +394,18 @@ bool coversAll(const Problem& pr, const std::vector<Mask>& blocks) {
     return s.uncovered() == 0;
 }
 
+std::vector<Mask> completeGreedily(const Problem& pr, const std::vector<Mask>& blocks, std::uint64_t seed) {
+    if (pr.p < 1 || pr.p > pr.t || pr.t > pr.v || pr.p > pr.k || pr.k > pr.v || pr.v > 24)
+        throw std::invalid_argument("wheel parameters out of range");
+    const Mask full = (Mask{1} << pr.v) - 1;
+    for (Mask b : blocks)
+        if ((b & ~full) || popcount(b) != pr.k) throw std::invalid_argument("start block out of range");
+    Search s(pr, seed);
+    s.load(blocks);
+    s.greedy();
+    return s.blocks();
+}
+
 std::vector<Mask> searchWheel(const Problem& pr, std::uint64_t seed, const Effort& effort, SearchStats* stats,
                               const std::vector<Mask>& start) {
     if (pr.p < 1 || pr.p > pr.t || pr.t > pr.v || pr.p > pr.k || pr.k > pr.v || pr.v > 24)

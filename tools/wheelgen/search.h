@@ -106,6 +106,10 @@ std::vector<Mask> searchInvariantWheel(const Problem& pr, const PointGroup& grou
 // True when every t-set meets some block in at least p points.
 bool coversAll(const Problem& pr, const std::vector<Mask>& blocks);
 
+// The blocks, then blocks added by the greedy cover (most newly covered
+// t-sets first, ties by the seed) until every t-set is covered.
+std::vector<Mask> completeGreedily(const Problem& pr, const std::vector<Mask>& blocks, std::uint64_t seed);
+
 // Blocks in the canonical order searchWheel returns.
 std::vector<Mask> sortedBlocks(const std::vector<Mask>& blocks);
 

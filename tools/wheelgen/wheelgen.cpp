@@ -9,6 +9,7 @@
 //            [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]
 //            [--exchange-grow-kicks] [--exchange-stop-at ROWS] [--search-start]
 //            [--turan-start] [--construction-start] [--group-start]
+//            [--neighbour-start] [--design V,K,X,Y]... [--merge]
 //
 // Tables that ask for the same design (the free part of a banker table, the
 // same design in two databases, or a design and its complement) share one
@@ -43,6 +44,16 @@
 // cycles, for every selected design, start wheels included; with
 // --group-start the row weighting under each group begins from the start
 // wheel (widened to the union of its rows' orbits) instead of a greedy cover.
+// --neighbour-start gives each selected design without a start of its own
+// one made from a start wheel (any table of the start texts, selected or
+// not) of the same family on one point more, its last point dropped, or on
+// one point fewer, a last point added and the draws holding it covered
+// greedily; the smaller wins. --design V,K,X,Y adds a design no database
+// ships, searched like the others and written to DIR/designs.txt (a start
+// for --neighbour-start, say); without --only it runs alone. --merge then
+// runs the row weighting once more per design, over only the rows of the
+// wheels its group searches found (name a group several times for several
+// seeds), from the smallest of them: a smaller wheel may hide in their union.
 // The result depends only on the seed, the effort, the tries, the method and
 // --small-groups, never on the thread count or the clock.
 #include "tools/wheelgen/bounds.h"
@@ -65,6 +76,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,7 +167,8 @@ void usage() {
                  "                [--exchange-plateau R] [--exchange-every N] [--exchange-report N]\n"
                  "                [--exchange-kick STEPS] [--exchange-kick-rows N] [--exchange-walk N]\n"
                  "                [--exchange-grow-kicks] [--exchange-stop-at ROWS] [--search-start]\n"
-                 "                [--turan-start] [--construction-start] [--group-start]\n");
+                 "                [--turan-start] [--construction-start] [--group-start]\n"
+                 "                [--neighbour-start] [--design V,K,X,Y]... [--merge]\n");
 }
 
 class Generator {
@@ -191,6 +204,28 @@ public:
         j.start = {oriented(f, j.d, blocks), "the wheel of table " + t.name + " in " + from};
     }
 
+    // Rows of table t (any name, selected or not) as a wheel its family's
+    // neighbours may start from; the smallest per design is kept.
+    void addSource(const WheelTable& t, const std::vector<std::vector<int>>& rows, const std::string& from) {
+        const Design f = freeDesign(t);
+        if (!valid(f) || f.v > 23) return;
+        std::vector<Mask> blocks;
+        for (const auto& row : rows) {
+            Mask m = 0;
+            for (int pos : row)
+                if (pos > t.bankers && pos <= t.pool) m |= Mask{1} << (pos - 1 - t.bankers);
+            if (popcount(m) != f.k) return;
+            blocks.push_back(m);
+        }
+        if (!coversAll(problemOf(f), blocks)) return;
+        const Design c = canonical(f);
+        auto it = sources_.find(c);
+        if (it != sources_.end() && it->second.blocks.size() <= blocks.size()) return;
+        sources_[c] = {oriented(f, c, blocks), "the wheel of table " + t.name + " in " + from};
+    }
+    void setNeighbourStart() { neighbourStart_ = true; }
+    void setMerge() { merge_ = true; }
+
     void setSearchStart() { searchStart_ = true; }
     // Row weighting: steps of every search (0: from the effort), a wheel of
     // stopAt rows ends each search, progress every reportEvery steps.
@@ -215,6 +250,9 @@ public:
     void run(int threads) {
         std::vector<DesignJob*> all;
         for (auto& [d, j] : jobs_) all.push_back(&j);
+        if (neighbourStart_)
+            for (DesignJob* j : all)
+                if (j->start.blocks.empty()) neighbourStart(*j);
         // Largest first, so the long searches do not end up alone at the tail.
         std::stable_sort(all.begin(), all.end(), [](const DesignJob* a, const DesignJob* b) {
             return boundOf(a->d) > boundOf(b->d);
@@ -254,6 +292,15 @@ public:
         std::vector<SymmetricTask*> taskPtrs;
         for (auto& t : tasks) taskPtrs.push_back(&t);
         parallelTasks(taskPtrs, threads, [&](SymmetricTask& t) { symmetricSearch(t); });
+        std::map<const DesignJob*, MergePool> pools;
+        if (merge_ && method_ == Method::RowWeight)
+            for (const auto& t : tasks) {
+                if (t.blocks.empty()) continue;
+                MergePool& m = pools[t.job];
+                m.rows.insert(m.rows.end(), t.blocks.begin(), t.blocks.end());
+                ++m.wheels;
+                if (std::find(m.groups.begin(), m.groups.end(), t.groupName) == m.groups.end()) m.groups.push_back(t.groupName);
+            }
         for (auto& t : tasks) {
             DesignJob& j = *t.job;
             if (!t.blocks.empty() && t.blocks.size() < j.best.blocks.size()) {
@@ -261,6 +308,12 @@ public:
                 j.derived = false;
                 log(j, "group");
             }
+        }
+        if (!pools.empty()) {
+            std::vector<DesignJob*> merged;
+            for (DesignJob* j : all)
+                if (pools.count(j) && j->best.blocks.size() > boundOf(j->d)) merged.push_back(j);
+            parallel(merged, threads, [&](DesignJob& j) { mergeSearch(j, pools.at(&j)); });
         }
         for (DesignJob* j : all) j->derived = false;
         derive();
@@ -299,7 +352,39 @@ private:
         int cycles = 0;       // 0: as many as fit
         bool full = false;    // the whole step budget instead of a sixth
         int group = -1;       // a group of --group (its place there) instead of the cycles
+        std::string groupName = {};  // the group's name, once searched
     };
+
+    // The rows of a design's group-search wheels, for --merge.
+    struct MergePool {
+        std::vector<Mask> rows;
+        int wheels = 0;
+        std::vector<std::string> groups;
+    };
+
+    void mergeSearch(DesignJob& j, const MergePool& pool) {
+        auto t0 = std::chrono::steady_clock::now();
+        const Design s = searchOrientation(j.d);
+        Effort e = effortFor(s, factor_, Method::RowWeight);
+        RowWeightEffort r;
+        r.steps = rwSteps_ ? rwSteps_ : e.steps;
+        r.stopAt = std::max<std::size_t>(e.stopAt, rwStop_);
+        r.reportEvery = rwReport_;
+        std::set<Mask> distinct(pool.rows.begin(), pool.rows.end());
+        auto blocks = oriented(s, j.d,
+                               rowWeightCandidateWheel(problemOf(s), oriented(j.d, s, {distinct.begin(), distinct.end()}),
+                                                       designSeed(seed_, j.d, 9), r, nullptr, oriented(j.d, s, j.best.blocks)));
+        std::string groups;
+        for (const std::string& g : pool.groups) groups += (groups.empty() ? "" : ", ") + g;
+        if (blocks.size() < j.best.blocks.size() && coversAll(problemOf(j.d), blocks))
+            j.best = {std::move(blocks), "row-weighting search over the " + std::to_string(distinct.size()) +
+                                             " rows of " + std::to_string(pool.wheels) + " wheels found under " + groups +
+                                             ", from " + j.best.how + " (" + std::to_string(j.best.blocks.size()) + " rows)"};
+        j.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        log(j, "merge");
+        std::lock_guard<std::mutex> lock(logMutex_);
+        std::fprintf(stderr, "merge  %-16s over %zu rows of %d wheels\n", designName(j.d).c_str(), distinct.size(), pool.wheels);
+    }
 
     // Cycle lengths of the groups tried on v points: cycles of length m >= 4
     // over all but at most two points, which stay fixed.
@@ -363,6 +448,7 @@ private:
         std::size_t symSize = sym.size();
         if (coversAll(problemOf(s), polished) && polished.size() <= sym.size()) sym = std::move(polished);
         t.blocks = oriented(s, d, sym);
+        t.groupName = g.name;
         if (method_ == Method::RowWeight)
             t.how = sym.size() < symSize ? "search from a row-weighting wheel invariant under " + g.name + " (" +
                                                std::to_string(symSize) + " rows)"
@@ -484,6 +570,41 @@ private:
         return out;
     }
 
+    // The smaller of the neighbour wheels of --neighbour-start, as j's start.
+    void neighbourStart(DesignJob& j) {
+        const Design d = j.d;
+        std::optional<Wheel> best;
+        auto offer = [&](std::vector<Mask> blocks, const std::string& how) {
+            if (!coversAll(problemOf(d), blocks)) return;
+            if (!best || blocks.size() < best->blocks.size()) best = Wheel{std::move(blocks), how};
+        };
+        // A source on n points, in the orientation of d's family.
+        auto source = [&](const Design& n) -> std::optional<Wheel> {
+            if (!valid(n)) return std::nullopt;
+            auto it = sources_.find(canonical(n));
+            if (it == sources_.end()) return std::nullopt;
+            return Wheel{oriented(canonical(n), n, it->second.blocks), it->second.how};
+        };
+        if (auto w = source({d.v + 1, d.k, d.x, d.y}))
+            offer(dropPoint(w->blocks, d.v + 1, d.v, true), w->how + " with its last point dropped");
+        if (auto w = source({d.v - 1, d.k, d.x, d.y})) {
+            // Blocks on v-1 points are blocks on v that miss the new last
+            // point; only the draws holding it are left to cover. A search
+            // under one group from this start gets a completion by orbits,
+            // which that group keeps (the added point is fixed).
+            std::vector<Mask> blocks;
+            if (groupStart_ && groupNames_.size() == 1 && method_ == Method::RowWeight)
+                blocks = rowWeightInvariantWheel(problemOf(d), groupFromName(d.v, groupNames_.front()), designSeed(seed_, d, 8),
+                                                 RowWeightEffort{0, 0, 0}, nullptr, w->blocks);
+            else
+                blocks = completeGreedily(problemOf(d), w->blocks, designSeed(seed_, d, 8));
+            const std::string how = w->how + " (" + std::to_string(w->blocks.size()) + " rows) with a last point added";
+            offer(std::move(blocks), how);
+        }
+        if (!best) return;
+        j.start = std::move(*best);
+    }
+
     void searchFrom(DesignJob& j) {
         auto t0 = std::chrono::steady_clock::now();
         SearchStats st;
@@ -594,7 +715,10 @@ private:
     bool turanStart_ = false;
     bool constructionStart_ = false;
     bool groupStart_ = false;
+    bool neighbourStart_ = false;
+    bool merge_ = false;
     bool noGroups_ = false;
+    std::map<Design, Wheel> sources_;  // --start wheels by canonical design
     std::vector<std::string> groupNames_;
     std::uint64_t rwSteps_ = 0, rwReport_ = 0;
     std::size_t rwStop_ = 0;
@@ -623,8 +747,11 @@ int main(int argc, char** argv) {
     bool turanStart = false;
     bool constructionStart = false;
     bool groupStart = false;
+    bool neighbourStart = false;
+    bool merge = false;
     bool noGroups = false;
     std::vector<std::string> groups;
+    std::vector<Design> extraDesigns;
     std::uint64_t rwSteps = 0, rwReport = 0;
     std::size_t stopAt = 0;
     for (int i = 1; i < argc; ++i) {
@@ -686,6 +813,20 @@ int main(int argc, char** argv) {
             constructionStart = true;
         else if (a == "--group-start")
             groupStart = true;
+        else if (a == "--neighbour-start")
+            neighbourStart = true;
+        else if (a == "--merge")
+            merge = true;
+        else if (a == "--design") {
+            Design d;
+            const std::string text = value();
+            if (std::sscanf(text.c_str(), "%d,%d,%d,%d", &d.v, &d.k, &d.x, &d.y) != 4 || !valid(d) || d.v > 23 ||
+                binomial(d.v, d.k) >= (std::uint64_t{1} << 31) || binomial(d.v, d.x) >= (std::uint64_t{1} << 31)) {
+                std::fprintf(stderr, "wheelgen: bad design %s\n", text.c_str());
+                return 2;
+            }
+            extraDesigns.push_back(d);
+        }
         else if (a == "--exchange-grow-kicks")
             exchangeEffort.growKicks = true;
         else if (a == "--exchange-walk")
@@ -713,9 +854,13 @@ int main(int argc, char** argv) {
     std::vector<WheelTable> tables;
     for (const CatalogEntry& e : fullCatalog()) {
         if (!e.shipped) continue;
-        if (!only.empty() && std::find(only.begin(), only.end(), e.table.name) == only.end()) continue;
+        // --design without --only runs the named designs alone.
+        if ((!only.empty() || !extraDesigns.empty()) && std::find(only.begin(), only.end(), e.table.name) == only.end())
+            continue;
         tables.push_back(e.table);
     }
+    // Designs no database ships, under a name of their own.
+    for (const Design& d : extraDesigns) tables.push_back({"designs", designName(d), d.v, d.k, d.x, d.y, 0});
     Generator gen(seed, factor, tries, method, smallGroups);
     for (const WheelTable& t : tables) gen.add(t);
     if (exchange) gen.setExchange(exchangeEffort, exchangeStop);
@@ -723,6 +868,8 @@ int main(int argc, char** argv) {
     if (turanStart) gen.setTuranStart();
     if (constructionStart) gen.setConstructionStart();
     if (groupStart) gen.setGroupStart();
+    if (neighbourStart) gen.setNeighbourStart();
+    if (merge) gen.setMerge();
     if (noGroups) gen.setNoGroups();
     for (const std::string& g : groups) {
         try {
@@ -741,11 +888,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "wheelgen: %s\n", error.c_str());
             return 1;
         }
-        for (const TextTable& tt : texts)
+        for (const TextTable& tt : texts) {
+            gen.addSource(tt.table, tt.rows, path);
             for (const WheelTable& t : tables)
                 if (t.name == tt.table.name && t.pool == tt.table.pool && t.k == tt.table.k &&
                     t.x == tt.table.x && t.y == tt.table.y && t.bankers == tt.table.bankers)
                     gen.setStart(t, tt.rows, path);
+        }
     }
     auto t0 = std::chrono::steady_clock::now();
     gen.run(threads);
@@ -766,7 +915,9 @@ int main(int argc, char** argv) {
     if (bad) return 1;
 
     if (!outDir.empty()) {
-        for (const std::string& db : wheelDatabases()) {
+        std::vector<std::string> texts = wheelDatabases();
+        if (!extraDesigns.empty()) texts.push_back("designs");
+        for (const std::string& db : texts) {
             std::string path = outDir + "/" + db + ".txt";
             std::ofstream out(path, std::ios::binary);
             if (!out) {
@@ -792,6 +943,9 @@ int main(int argc, char** argv) {
             if (turanStart) out << " --turan-start";
             if (constructionStart) out << " --construction-start";
             if (groupStart) out << " --group-start";
+            if (neighbourStart) out << " --neighbour-start";
+            if (merge) out << " --merge";
+            for (const Design& d : extraDesigns) out << " --design " << d.v << "," << d.k << "," << d.x << "," << d.y;
             out << "\n"
                 << "# table NAME pool=P k=K x=X y=Y bankers=B, then one row of positions a line\n";
             for (const WheelTable& t : tables) {

@@ -47,9 +47,9 @@ std::vector<std::vector<int>> readRows(sqlite3* db, const std::string& name, int
     return rows;
 }
 
-std::string ratio(std::uint64_t a, std::uint64_t b) {
+std::string ratio(std::uint64_t a, std::uint64_t b, int digits = 2) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", b ? static_cast<double>(a) / static_cast<double>(b) : 0.0);
+    std::snprintf(buf, sizeof buf, "%.*f", digits, b ? static_cast<double>(a) / static_cast<double>(b) : 0.0);
     return buf;
 }
 
@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     const std::vector<CatalogEntry> cat = fullCatalog();
     int failures = 0;
+    std::uint64_t allRows = 0, allBound = 0, allRecordRows = 0, allRecordSum = 0, allRecordTables = 0, allTables = 0;
+    std::vector<std::string> above;  // tables above 1.03 of their figure
     for (const std::string& dbName : wheelDatabases()) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2((dir + "/" + dbName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -108,10 +110,15 @@ int main(int argc, char** argv) {
             if (auto rec = publishedRecord(d)) {
                 best = std::to_string(rec->size);
                 source = rec->source;
-                vsBest = ratio(rows.size(), static_cast<std::uint64_t>(rec->size));
+                // Three places: the goal is 1.03 of the figure, and two would
+                // round 1.034 down onto it.
+                vsBest = ratio(rows.size(), static_cast<std::uint64_t>(rec->size), 3);
                 recordRows += rows.size();
                 recordSum += static_cast<std::uint64_t>(rec->size);
                 ++recordTables;
+                if (static_cast<double>(rows.size()) > 1.03 * rec->size)
+                    above.push_back(dbName + " " + t.name + " " + designName(d) + " " + std::to_string(rows.size()) +
+                                    " / " + best + " = " + vsBest);
             }
             std::printf("| %s | %s | %zu | %llu | %s | %s | %s | %s |\n", t.name.c_str(), designName(d).c_str(),
                         rows.size(), static_cast<unsigned long long>(bound), ratio(rows.size(), bound).c_str(),
@@ -121,13 +128,27 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(tables), static_cast<unsigned long long>(totalRows),
                     static_cast<unsigned long long>(totalBound), ratio(totalRows, totalBound).c_str(),
                     static_cast<unsigned long long>(recordSum), static_cast<unsigned long long>(recordTables),
-                    ratio(recordRows, recordSum).c_str());
+                    ratio(recordRows, recordSum, 3).c_str());
+        allRows += totalRows;
+        allBound += totalBound;
+        allRecordRows += recordRows;
+        allRecordSum += recordSum;
+        allRecordTables += recordTables;
+        allTables += tables;
         for (const std::string& n : present) {
             std::fprintf(stderr, "%s %s: table not in the catalogue\n", dbName.c_str(), n.c_str());
             ++failures;
         }
         sqlite3_close(db);
     }
+    std::printf("\n**All databases:** %llu tables, %llu rows against %llu of the lower bounds (%s); the %llu tables "
+                "with a published figure %llu rows against %llu (%s).\n",
+                static_cast<unsigned long long>(allTables), static_cast<unsigned long long>(allRows),
+                static_cast<unsigned long long>(allBound), ratio(allRows, allBound).c_str(),
+                static_cast<unsigned long long>(allRecordTables), static_cast<unsigned long long>(allRecordRows),
+                static_cast<unsigned long long>(allRecordSum), ratio(allRecordRows, allRecordSum, 3).c_str());
+    std::printf("\nAbove 1.03 of the published figure: %s\n", above.empty() ? "none." : "");
+    for (const std::string& a : above) std::printf("- %s\n", a.c_str());
     if (failures) std::fprintf(stderr, "wheelverify: %d failure(s)\n", failures);
     return failures ? 1 : 0;
 }

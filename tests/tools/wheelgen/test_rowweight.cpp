@@ -1,6 +1,6 @@
 // The row-weighting search over the whole family of k-sets: it finds the
 // small Steiner systems and lotto wheels, a seed always gives the same wheel,
-// a start is repaired and never comes back larger, and under a group the wheel
+// a start is completed and never comes back larger, and under a group the wheel
 // is a union of orbits.
 //
 // The generator is a tool outside the program's libraries, so the sources the
@@ -73,7 +73,7 @@ TEST(RowWeightSearch, ASeedAlwaysGivesTheSameWheel) {
     EXPECT_TRUE(verified(pr, a));
 }
 
-TEST(RowWeightSearch, RepairsAStartAndNeverReturnsMoreRows) {
+TEST(RowWeightSearch, CompletesAStartAndNeverReturnsMoreRows) {
     Problem pr{10, 4, 3, 3};
     // The first 40 4-sets in order all hold point 1: not a wheel yet.
     auto start = firstKSets(10, 4, 40);
@@ -122,4 +122,69 @@ TEST(RowWeightSearch, UnderAGroupReturnsAUnionOfOrbits) {
     auto fano = rowWeightInvariantWheel({7, 3, 2, 2}, z7, 1, steps(0), nullptr, {Mask{0b1011}});
     EXPECT_EQ(fano.size(), 7u);
     EXPECT_TRUE(verified({7, 3, 2, 2}, fano));
+}
+
+TEST(RowWeightSearch, NeighbourWheelsOfAGroupWheelAreStartsForOnePointLessOrMore) {
+    // An L(13,5,5,4) wheel kept by two 3-cycles with the last seven points
+    // fixed. Dropping the last point and filling from the top keeps it a
+    // wheel that the same-named group on 12 points keeps, so a search under
+    // that group can start from it as it is.
+    const Problem big{13, 5, 5, 4}, small{12, 5, 5, 4}, bigger{14, 5, 5, 4};
+    auto wheel = rowWeightInvariantWheel(big, groupFromName(13, "Z3^2"), 3, steps(20000));
+    ASSERT_TRUE(verified(big, wheel));
+    const PointGroup g12 = groupFromName(12, "Z3^2");
+    auto dropped = dropPoint(wheel, 13, 12, true);
+    EXPECT_TRUE(verified(small, dropped));
+    EXPECT_LE(dropped.size(), wheel.size());
+    std::set<Mask> kept(dropped.begin(), dropped.end());
+    for (Mask b : dropped)
+        for (const auto& p : g12.perms) EXPECT_TRUE(kept.count(applyPerm(p, b))) << "image missing";
+
+    // With a point added, the old rows miss only the draws holding it; the
+    // greedy completion keeps every old row and covers the rest.
+    auto grown = completeGreedily(bigger, wheel, 5);
+    EXPECT_TRUE(verified(bigger, grown));
+    ASSERT_GT(grown.size(), wheel.size());
+    EXPECT_TRUE(std::equal(wheel.begin(), wheel.end(), grown.begin()));
+    EXPECT_EQ(completeGreedily(bigger, grown, 6), grown);
+    // The search takes the old rows as they are and completes them by
+    // orbits, so the group keeps the wheel it starts from.
+    const PointGroup g14 = groupFromName(14, "Z3^2");
+    auto byOrbits = rowWeightInvariantWheel(bigger, g14, 1, steps(0), nullptr, wheel);
+    EXPECT_TRUE(verified(bigger, byOrbits));
+    std::set<Mask> orbits(byOrbits.begin(), byOrbits.end());
+    for (Mask b : byOrbits)
+        for (const auto& p : g14.perms) EXPECT_TRUE(orbits.count(applyPerm(p, b))) << "image missing";
+    EXPECT_THROW(completeGreedily(bigger, {Mask{0b111}}, 1), std::invalid_argument);
+}
+
+TEST(RowWeightSearch, OverCandidateRowsFindsTheWheelTheyHoldAndUsesNoOther) {
+    // The 30 rows of S(3,4,10) hidden among 60 other 4-sets: the search over
+    // those rows alone finds it from a start that holds all of them.
+    const Problem pr{10, 4, 3, 3};
+    auto steiner = rowWeightWheel(pr, 1, steps(400000, 30));
+    ASSERT_EQ(steiner.size(), 30u);
+    std::set<Mask> inSteiner(steiner.begin(), steiner.end());
+    std::vector<Mask> candidates = steiner;
+    Rng rng(9);
+    Mask pts[32];
+    for (int i = 0; i < 10; ++i) pts[i] = Mask{1} << i;
+    std::vector<Mask> others;
+    forEachCombination(pts, 10, 4, [&](Mask m) {
+        if (!inSteiner.count(m)) others.push_back(m);
+    });
+    for (std::size_t i = 0; i < 60; ++i) {
+        std::swap(others[i], others[i + rng.below(static_cast<std::uint32_t>(others.size() - i))]);
+        candidates.push_back(others[i]);
+    }
+    const std::set<Mask> allowed(candidates.begin(), candidates.end());
+    auto blocks = rowWeightCandidateWheel(pr, candidates, 4, steps(200000, 30), nullptr, candidates);
+    EXPECT_TRUE(verified(pr, blocks));
+    EXPECT_EQ(blocks.size(), 30u);
+    for (Mask b : blocks) EXPECT_TRUE(allowed.count(b)) << "a row that was not a candidate";
+    // A start row joins the candidates.
+    auto fromStart = rowWeightCandidateWheel(pr, {}, 4, steps(0), nullptr, steiner);
+    EXPECT_EQ(fromStart.size(), 30u);
+    // Rows that leave a 3-set in no row cannot make a wheel.
+    EXPECT_THROW(rowWeightCandidateWheel(pr, firstKSets(10, 4, 40), 4, steps(10)), std::invalid_argument);
 }

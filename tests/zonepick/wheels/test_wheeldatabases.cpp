@@ -96,10 +96,10 @@ TEST_F(WheelDatabases, EveryTableKeepsItsGuaranteeAndNothingElseIsThere) {
 
 TEST_F(WheelDatabases, WheelsStayCloseToThePublishedRecords) {
     // A regenerated database must not quietly lose what the report claims:
-    // within 1.03 of every published figure, except the two lotto designs
-    // the searches do not reach (see REPORT.md), and on the bound where a
-    // construction gives it.
-    const std::set<std::pair<int, int>> knownMisses = {{18, 5}, {19, 5}};  // L(v,5,4,3)
+    // within 1.03 of every published figure, except the lotto design the
+    // searches do not reach (see REPORT.md), which must keep the size they
+    // reached, and on the bound where a construction gives it.
+    const std::set<int> knownMisses = {18};  // L(v,5,5,4): 221 against 214
     for (const wheelgen::CatalogEntry& e : wheelgen::fullCatalog()) {
         if (!e.shipped) continue;
         const wheelgen::WheelTable& t = e.table;
@@ -110,11 +110,26 @@ TEST_F(WheelDatabases, WheelsStayCloseToThePublishedRecords) {
         if (!rec) continue;
         SCOPED_TRACE(t.db + " " + t.name);
         const double rows = static_cast<double>(d->rowCount(QString::fromStdString(t.name)));
-        const bool miss = design.x == 4 && design.y == 3 && knownMisses.count({design.v, design.k});
-        EXPECT_LE(rows, (miss ? 1.08 : 1.03) * rec->size);
+        const bool miss = design.k == 5 && design.x == 5 && design.y == 4 && knownMisses.count(design.v);
+        EXPECT_LE(rows, (miss ? 1.035 : 1.03) * rec->size);
     }
     EXPECT_EQ(db(kSuperRotationDb)->rowCount(QStringLiteral("1733")), 68);  // the 3-(17,5,1) design
     EXPECT_EQ(db(kBankerRotationDb)->rowCount(QStringLiteral("1D1744")), 140);  // SQS(16) on the free numbers
+}
+
+TEST(PublishedRecords, OneFigurePerDesignEachNamingASource) {
+    // A design and its complement share a wheel: a second figure for either
+    // would be shadowed by the first in every lookup.
+    std::set<wheelgen::Design> seen;
+    std::set<std::string> keys;
+    for (const wheelgen::RecordSource& s : wheelgen::recordSources()) keys.insert(s.key);
+    for (const wheelgen::Record& r : wheelgen::publishedRecords()) {
+        SCOPED_TRACE(wheelgen::designName(r.d));
+        EXPECT_TRUE(wheelgen::valid(r.d));
+        EXPECT_TRUE(seen.insert(wheelgen::canonical(r.d)).second) << "figure given twice";
+        EXPECT_TRUE(keys.count(r.source)) << r.source;
+        EXPECT_GE(static_cast<std::uint64_t>(r.size), wheelgen::designBound(r.d));
+    }
 }
 
 TEST_F(WheelDatabases, MenusAndToolbarFindTheirTables) {
