@@ -29,9 +29,9 @@ namespace {
 bool historyBusy() { return !state().db.HistoryDb || onlineUpdateRunning(); }
 
 std::optional<GameChoice> chooseGame(QWidget* parent) {
-    const std::optional<QString> name = frmLstUrl::choose(downloadEntries(), parent);
+    const std::optional<QString> name = common::frmLstUrl::choose(downloadEntries(), parent);
     if (!name) return std::nullopt;
-    return GameChoice{*name, frmLstUrl::intPublst};
+    return GameChoice{*name, common::frmLstUrl::intPublst};
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ void Form1::mnuEdit_Click() {
 void Form1::mnuNew_Click() {
     if (historyBusy()) return;
     common::FetchProgressDialog progress(QStringLiteral("历史更新"), this);
-    const ImportOutcome o = runTextDownload(state(), *state().db.HistoryDb, [this] { return frmLstUrl::choose(textDownloadEntries(), this); },
+    const ImportOutcome o = runTextDownload(state(), *state().db.HistoryDb, [this] { return common::frmLstUrl::choose(textDownloadEntries(), this); },
                                             {}, kTextDownloadTimeoutMs, &progress);
     if (o.changed) RefreshHistoryView();
 }

@@ -17,9 +17,6 @@ class StoredList;
 
 namespace zonepick {
 struct DrawHistory;
-namespace list {
-using common::list::StoredList;
-}
 }  // namespace zonepick
 
 namespace zonepick::filters {
@@ -54,11 +51,11 @@ betlist::ReasonPattern historyReasonPattern(HistoryLevel level, Zone zone, long 
 // one of `latestFirst` removed with its reason. The bets that were remaining
 // take their shared count as parameter (canshu), the others 0. `searched` is
 // N as the user gave it (for the reason text); pass latestDraws(history, N).
-RunResult runHistoryFilter(list::StoredList& list, HistoryLevel level, Zone zone,
+RunResult runHistoryFilter(common::list::StoredList& list, HistoryLevel level, Zone zone,
                            const std::vector<HistoryDraw>& latestFirst, long long searched,
                            const Progress& progress = {});
 // The same with the draws taken from `history`.
-RunResult runHistoryFilter(list::StoredList& list, HistoryLevel level, Zone zone, const DrawHistory& history,
+RunResult runHistoryFilter(common::list::StoredList& list, HistoryLevel level, Zone zone, const DrawHistory& history,
                            long long searched, const Progress& progress = {});
 
 }  // namespace zonepick::filters

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using common::frmLstUrl;
+
 namespace {
 
 // Clicks row `row` of the open list once the modal loop runs; -1 closes it instead.
