@@ -394,7 +394,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
     }
     // The sum filter: the front sum outside the middle band.
     zonepick::filters::ParamFilterSpec sum;
-    sum.value.member = zonepick::filters::ParamMember::Sum;
+    sum.value.member = zonepick::lists::ParamMember::Sum;
     sum.value.zone = 1;
     sum.caption = QStringLiteral("和值");
     sum.low = QStringLiteral("80");

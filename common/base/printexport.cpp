@@ -7,7 +7,7 @@
 
 #include <QDir>
 
-namespace common {
+namespace common::inline base {
 
 QString printExportPath(const QString& folder) {
     if (folder.isEmpty()) return {};
@@ -47,4 +47,4 @@ void tellPrintExport(const PrintExport& r) {
             plat::mb::OKOnly | plat::mb::Information, QString::fromUtf8(kPrintExportSavedTitle));
 }
 
-}  // namespace common
+}  // namespace common::base

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <unordered_map>
 
-namespace betlist {
+namespace common::betlist {
 
 namespace {
 
@@ -1275,4 +1275,4 @@ CommandResult BetList::attach(plat::Database& db, const Progress& progress) {
     return r;
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

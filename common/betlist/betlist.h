@@ -30,6 +30,8 @@
 #include "common/betlist/parallel.h"
 #include "common/betlist/reasons.h"
 #include "common/betlist/shape.h"
+#include "common/betlist/alias.h"
+#include "common/platform/alias.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,11 +45,11 @@
 #include <type_traits>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace betlist {
+namespace common::betlist {
 
 constexpr int ChunkShift = 16;
 constexpr std::uint32_t ChunkBets = 1u << ChunkShift;
@@ -477,4 +479,4 @@ private:
 // Derived state of one chunk: remaining count and rank index from Excluded.
 void indexChunk(ChunkState& s, std::uint32_t count);
 
-}  // namespace betlist
+}  // namespace common::betlist

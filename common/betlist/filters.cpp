@@ -13,7 +13,7 @@
 #include <mutex>
 #include <unordered_map>
 
-namespace betlist {
+namespace common::betlist {
 
 namespace {
 
@@ -448,4 +448,4 @@ void registerBuiltinValueSources() {
     });
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-namespace betlist {
+namespace common::betlist {
 
 // Fills the chunks of a new list; BetList is its friend.
 struct Builder {
@@ -421,4 +421,4 @@ Source distinctOf(std::shared_ptr<const BetList> first, std::shared_ptr<const Be
     return s;
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace betlist {
+namespace common::betlist {
 
 namespace {
 
@@ -334,4 +334,4 @@ void PendingReasons::mergeInto(ReasonTable& table) {
     added_ = ReasonTable();
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

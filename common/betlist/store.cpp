@@ -12,7 +12,7 @@
 #include <bit>
 #include <cstring>
 
-namespace betlist {
+namespace common::betlist {
 
 static_assert(std::endian::native == std::endian::little,
               "stored chunks are the in-memory words of a little-endian machine");
@@ -911,4 +911,4 @@ Store::LoadResult Store::load(plat::Database& db, const QString& name, const Pro
     }
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

@@ -23,7 +23,7 @@
 #include <optional>
 #include <vector>
 
-namespace common::filters {
+namespace common::inline filters {
 
 enum class FilterCallMode { RunFilter, CountMisses, RecordStep };
 

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace common {
+namespace common::inline filters {
 
 // The `count` values from min to max (step 1) that occur most often, by count
 // descending; equal counts in ascending value order, so values that never
@@ -23,4 +23,4 @@ QString valueListText(const std::vector<double>& top);
 // A number as plain decimal text (61.5, 141, -3).
 QString plainNumber(double v);
 
-}  // namespace common
+}  // namespace common::filters

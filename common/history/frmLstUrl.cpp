@@ -3,7 +3,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-namespace common {
+namespace common::inline history {
 
 namespace {
 constexpr int twips(int t) { return t / 15; }
@@ -42,4 +42,4 @@ std::optional<QString> frmLstUrl::choose(const QStringList& entries, QWidget* pa
     return strPubLst;
 }
 
-}  // namespace common
+}  // namespace common::history

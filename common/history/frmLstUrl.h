@@ -13,7 +13,7 @@
 class QListWidget;
 class QListWidgetItem;
 
-namespace common {
+namespace common::inline history {
 
 class frmLstUrl : public QDialog {
     Q_OBJECT
@@ -38,4 +38,4 @@ private:
     bool clicked_ = false;
 };
 
-}  // namespace common
+}  // namespace common::history

@@ -13,7 +13,7 @@
 #include <limits>
 #include <map>
 
-namespace common::list {
+namespace common::inline lists {
 
 namespace {
 
@@ -315,4 +315,4 @@ std::shared_ptr<StoredList> openList(const QString& databasePath, const QString&
     return l;
 }
 
-}  // namespace common::list
+}  // namespace common::lists

@@ -14,10 +14,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/platform/alias.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace plat {
+namespace common::platform {
 
 namespace dberr {
 constexpr int FileMissing = 3024;
@@ -241,4 +243,4 @@ private:
     bool noMatch_ = false;
 };
 
-}  // namespace plat
+}  // namespace common::platform

@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace plat {
+namespace common::platform {
 
 namespace {
 
@@ -239,4 +239,4 @@ bool SingleInstance::notifyRunningCopy() {
     return false;
 }
 
-}  // namespace plat
+}  // namespace common::platform

@@ -9,9 +9,11 @@
 #include <functional>
 #include <memory>
 
+#include "common/platform/alias.h"
+
 class QLocalServer;
 
-namespace plat {
+namespace common::platform {
 
 // Only http, https, mailto and file addresses are handed on.
 bool openUrl(const QUrl& url);
@@ -65,4 +67,4 @@ private:
     bool primary_ = false;
 };
 
-}  // namespace plat
+}  // namespace common::platform

@@ -14,7 +14,7 @@
 
 #include <array>
 
-namespace plat {
+namespace common::platform {
 
 Document::Document() : doc_(std::make_unique<QTextDocument>()) {}
 
@@ -277,4 +277,4 @@ bool Document::saveAndOpen(const QString& path, QString* error) {
     return true;
 }
 
-}  // namespace plat
+}  // namespace common::platform

@@ -8,9 +8,11 @@
 
 #include <memory>
 
+#include "common/platform/alias.h"
+
 class QTextDocument;
 
-namespace plat {
+namespace common::platform {
 
 class Document {
 public:
@@ -40,4 +42,4 @@ private:
     bool empty_ = true;
 };
 
-}  // namespace plat
+}  // namespace common::platform

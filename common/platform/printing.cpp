@@ -15,7 +15,7 @@
 #include <cmath>
 #include <memory>
 
-namespace plat {
+namespace common::platform {
 
 bool printLines(QPrinter& printer, const QStringList& lines, const QFont& font) {
     QPainter painter;
@@ -104,4 +104,4 @@ bool printWidget(QPrinter& printer, QWidget* widget) {
     return painter.end() && printer.printerState() != QPrinter::Error;
 }
 
-}  // namespace plat
+}  // namespace common::platform

@@ -6,12 +6,14 @@
 
 #include <QStringList>
 
+#include "common/platform/alias.h"
+
 class QFont;
 class QPrinter;
 class QTextDocument;
 class QWidget;
 
-namespace plat {
+namespace common::platform {
 
 // Lines in order, each starting on a new line; a line wider than the page
 // wraps at word boundaries (anywhere when a word alone is too wide). A new
@@ -25,4 +27,4 @@ bool printDocument(QPrinter& printer, const QTextDocument& document);
 // aspect ratio kept. False for a null or empty widget.
 bool printWidget(QPrinter& printer, QWidget* widget);
 
-}  // namespace plat
+}  // namespace common::platform

@@ -19,7 +19,7 @@
 #include <atomic>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 
 namespace mb {
 
@@ -235,4 +235,4 @@ QString toQtFileFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
-}  // namespace plat
+}  // namespace common::platform

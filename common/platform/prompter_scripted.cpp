@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-namespace plat {
+namespace common::platform {
 
 QString promptKindName(PromptKind kind) {
     switch (kind) {
@@ -203,4 +203,4 @@ bool ScriptedPrompter::printer(QPrinter&) {
     return a && a->accept;
 }
 
-}  // namespace plat
+}  // namespace common::platform

@@ -14,7 +14,9 @@
 
 #include <vector>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 
 class Workbook {
 public:
@@ -85,4 +87,4 @@ private:
 // plat::openFile (desktop.h): plat::setDesktopOpener() replaces what runs.
 bool openWithDefaultApp(const QString& path);
 
-}  // namespace plat
+}  // namespace common::platform

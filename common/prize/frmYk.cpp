@@ -19,7 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace common {
+namespace common::inline prize {
 
 namespace {
 const QString kDeleteTitle = QStringLiteral("删除清空");
@@ -225,4 +225,4 @@ frmYk* showProfitReport(const QString& userFolder, bool modal) {
     return w;
 }
 
-}  // namespace common
+}  // namespace common::prize

@@ -25,7 +25,7 @@
 #include <thread>
 #include <utility>
 
-namespace common {
+namespace common::inline prize {
 
 namespace {
 
@@ -568,4 +568,4 @@ int PrizeRecordList::deleteAll() {
     return kept;
 }
 
-}  // namespace common
+}  // namespace common::prize

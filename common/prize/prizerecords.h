@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-namespace common {
+namespace common::inline prize {
 
 // The moment in a record's name and its copy number (1 without a suffix).
 struct RecordStamp {
@@ -166,4 +166,4 @@ private:
     int shown_ = -1;
 };
 
-}  // namespace common
+}  // namespace common::prize

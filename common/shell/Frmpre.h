@@ -22,7 +22,7 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 
-namespace common {
+namespace common::inline shell {
 
 class HoverLabels;
 
@@ -100,4 +100,4 @@ private:
     HoverLabels* hover_ = nullptr;
 };
 
-}  // namespace common
+}  // namespace common::shell

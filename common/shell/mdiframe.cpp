@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QWidget>
 
-namespace common {
+namespace common::inline shell {
 
 namespace {
 const char* const kMainChildProperty = "mainChild";
@@ -156,4 +156,4 @@ void MdiFrame::showMain() {
 
 void MdiFrame::updateMenuBar(QMdiSubWindow* active) { showFrameBarUnlessChildHasOne(menuBar(), active); }
 
-}  // namespace common
+}  // namespace common::shell

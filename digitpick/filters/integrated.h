@@ -93,7 +93,7 @@ private:
 // with the refusal as their error.
 betlist::CommandResult runDigitIntegratedFilter(betlist::BetList& list, const FilterSettings& s,
                                                 const DigitParamContext& ctx, const betlist::Progress& progress = {});
-betlist::CommandResult runDigitIntegratedFilter(common::list::StoredList& list, const FilterSettings& s,
+betlist::CommandResult runDigitIntegratedFilter(common::StoredList& list, const FilterSettings& s,
                                                 const DigitParamContext& ctx, const betlist::Progress& progress = {});
 
 }  // namespace digitpick::filters

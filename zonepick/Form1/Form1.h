@@ -26,19 +26,21 @@ class QStatusBar;
 class QTableView;
 class QTimer;
 
-namespace common {
+namespace common::inline shell {
 class frmXhfw;
 }
 
-namespace zonepick {
-
-namespace shell {
+namespace zonepick::session {
 enum class ChildWindow;
-}
+}  // namespace zonepick::session
 
+namespace zonepick::history {
 class HistoryGridModel;
+}  // namespace zonepick::history
 
-class Form1 : public QWidget, public Form1Databases {
+namespace zonepick::Form1 {
+
+class Form1 : public QWidget, public history::Form1Databases {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
@@ -186,7 +188,7 @@ public:
     QAction *mnuzhInq = nullptr, *mnuRtInq = nullptr, *mnuTxInq = nullptr;
     QFrame* RedLine = nullptr;
 
-    HistoryGridModel* gridModel() const { return gridModel_; }
+    history::HistoryGridModel* gridModel() const { return gridModel_; }
 
 public slots:
     void Command44_Click();
@@ -295,8 +297,8 @@ private:
     void applyPredictionSize(bool front, int k);
     void setSizeControls(bool ready);
     void loadBankerStability();
-    void openPickList(shell::ChildWindow window, bool bothZones);
-    void openPredictionList(shell::ChildWindow window);
+    void openPickList(session::ChildWindow window, bool bothZones);
+    void openPredictionList(session::ChildWindow window);
     void predictionFromPicks(bool front, int k);
     void dropSeriesResult();
     void stopSimByPanel();
@@ -312,11 +314,11 @@ private:
     int currentColumn() const;
     void setCurrentCell(int drawRow, int column);
 
-    HistoryGridModel* gridModel_ = nullptr;
+    history::HistoryGridModel* gridModel_ = nullptr;
     int editRow_ = 0;
     int editColumn_ = 0;
     picking::SimRandom simRandom_{std::random_device{}()};
     common::frmXhfw* xhfw_ = nullptr;
 };
 
-}  // namespace zonepick
+}  // namespace zonepick::Form1

@@ -9,7 +9,7 @@ namespace zonepick::analysis {
 class frmpic : public HistoryWindowBase {
     Q_OBJECT
 public:
-    explicit frmpic(Form1* form, QWidget* parent = nullptr);
+    explicit frmpic(Form1::Form1* form, QWidget* parent = nullptr);
 
     void Label6_MouseUp(int Index, Qt::MouseButton Button) { numberClick(GridZone::Front, Index, Button); }
     void Label6H_MouseUp(int Index, Qt::MouseButton Button) { numberClick(GridZone::Back, Index, Button); }

@@ -9,7 +9,7 @@ namespace zonepick::analysis {
 class frmpicHou : public HistoryWindowBase {
     Q_OBJECT
 public:
-    explicit frmpicHou(Form1* form, QWidget* parent = nullptr);
+    explicit frmpicHou(Form1::Form1* form, QWidget* parent = nullptr);
 
     void Label6H_MouseUp(int Index, Qt::MouseButton Button) { numberClick(GridZone::Back, Index, Button); }
     void MSFlexGrid2_MouseUp(Qt::MouseButton Button) { gridMouseUp(GridZone::Back, Button); }

@@ -9,7 +9,7 @@ namespace zonepick::analysis {
 class frmpicQian : public HistoryWindowBase {
     Q_OBJECT
 public:
-    explicit frmpicQian(Form1* form, QWidget* parent = nullptr);
+    explicit frmpicQian(Form1::Form1* form, QWidget* parent = nullptr);
 
     void Label6_MouseUp(int Index, Qt::MouseButton Button) { numberClick(GridZone::Front, Index, Button); }
     void MSFlexGrid1_MouseUp(Qt::MouseButton Button) { gridMouseUp(GridZone::Front, Button); }

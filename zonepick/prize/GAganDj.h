@@ -7,6 +7,7 @@
 
 #include "zonepick/prize/prizecheck.h"
 #include "zonepick/prize/hitgridmodel.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QWidget>
@@ -20,7 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-namespace plat {
+namespace common::platform {
 class CellGridModel;
 }
 

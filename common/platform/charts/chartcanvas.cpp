@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace plat {
+namespace common::platform {
 
 ChartCanvas::ChartCanvas(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -166,4 +166,4 @@ void ChartCanvas::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMoved();
 }
 
-}  // namespace plat
+}  // namespace common::platform

@@ -8,6 +8,7 @@
 // scale are cut at the picture's edges.
 
 #include "common/platform/charts/chartpicture.h"
+#include "common/platform/alias.h"
 
 #include <QCursor>
 #include <QFont>
@@ -18,7 +19,7 @@ class QPainter;
 
 #include <optional>
 
-namespace plat {
+namespace common::platform {
 
 class ChartCanvas : public QFrame {
     Q_OBJECT
@@ -78,4 +79,4 @@ private:
     std::optional<QCursor> chartCursor_;
 };
 
-}  // namespace plat
+}  // namespace common::platform

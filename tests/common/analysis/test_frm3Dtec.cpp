@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace common;
+using namespace common::analysis;
 
 namespace {
 

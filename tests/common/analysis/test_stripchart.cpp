@@ -4,7 +4,7 @@
 
 #include <set>
 
-using namespace common;
+using namespace common::analysis;
 
 namespace {
 

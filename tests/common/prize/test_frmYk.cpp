@@ -19,7 +19,7 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
-using namespace common;
+using namespace common::prize;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <random>
 
 using namespace digitpick;
+using namespace digitpick::state;
 using namespace digitpick::filters;
 using betlist::Packed;
 
@@ -44,12 +45,12 @@ protected:
         DigitUserFixture::SetUp();
         makeUser();
     }
-    std::shared_ptr<combos::StoredList> listOf(const std::vector<Packed>& bets, int positions) {
-        auto l = combos::openDigitList(working, combos::ListSource::ReadFromText, positions);
+    std::shared_ptr<lists::StoredList> listOf(const std::vector<Packed>& bets, int positions) {
+        auto l = lists::openDigitList(working, lists::ListSource::ReadFromText, positions);
         EXPECT_TRUE(l->build(betlist::given(bets)).ok());
         return l;
     }
-    static std::vector<bool> excluded(const combos::StoredList& l) {
+    static std::vector<bool> excluded(const lists::StoredList& l) {
         std::vector<bool> out;
         for (long long i = 1; i <= l.get()->size(); ++i) out.push_back(l.get()->excluded(i));
         return out;

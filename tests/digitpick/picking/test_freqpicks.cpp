@@ -8,7 +8,7 @@
 
 #include <memory>
 
-using namespace digitpick;
+using namespace digitpick::state;
 using namespace digitpick::picking;
 using selection_support::choose;
 using selection_support::list;

@@ -11,7 +11,7 @@
 
 #include <map>
 
-using namespace digitpick;
+using namespace digitpick::state;
 using namespace digitpick::picking;
 using selection_support::choose;
 using selection_support::invariantsHold;

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace digitpick;
+using namespace digitpick::state;
 
 namespace {
 

@@ -59,7 +59,7 @@
 #include <map>
 #include <optional>
 
-using namespace zonepick;
+using namespace zonepick::state;
 using namespace zonepick::analysis;
 using testing_support::drawnPixels;
 using testing_support::pdfPages;

@@ -8,7 +8,8 @@
 
 #include <vector>
 
-using namespace zonepick;
+using namespace common::base;
+using namespace zonepick::state;
 
 namespace {
 
