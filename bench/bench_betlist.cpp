@@ -16,6 +16,8 @@
 // of each figure (5, at least); BETLIST_GAME=small or whole one list alone;
 // BETLIST_PART=filters, history or flags that part of the commands alone;
 // BETLIST_PART=template or invert the group template or invert last alone.
+#include "bench/benchceiling.h"
+#include "bench/benchsplit.h"
 #include "bench/benchsupport.h"
 #include "bench/sqlref/sqlfilters.h"
 #include "bench/sqlref/sqllist.h"
@@ -77,68 +79,8 @@ void firstPage(const BetList& l) {
     if (sum == 42) std::printf(" ");
 }
 
-// Where the time of the last command went: working out the change, writing
-// its rows, the commit, copying the log into the file, the first page.
-struct Split {
-    Clock::time_point start, firstRow, beforeCommit, committed, copied, paged;
-    bool wrote = false;
-};
-Split lastSplit;
-std::vector<std::array<double, 5>> splits;  // per run of the figure being measured, in ms
-
-void watchWrites() {
-    Store::setWriteHook([](int row) {
-        const auto now = Clock::now();
-        if (row > 0 && !lastSplit.wrote) {
-            lastSplit.firstRow = now;
-            lastSplit.wrote = true;
-        } else if (row == -1) {
-            if (!lastSplit.wrote) lastSplit.firstRow = now, lastSplit.wrote = true;
-            lastSplit.beforeCommit = now;
-        } else if (row == -2) {
-            lastSplit.committed = now;
-        } else if (row == -3) {
-            lastSplit.copied = now;
-        }
-    });
-}
-
-// What the user waits for after pressing a command: the command, storing
-// included (every stored command copies its log into the file before it
-// returns), and the first page of the window.
-void waitFor(const std::function<void()>& command, const std::function<void()>& page) {
-    lastSplit = Split{};
-    lastSplit.start = Clock::now();
-    command();
-    const auto done = Clock::now();
-    page();
-    lastSplit.paged = Clock::now();
-    auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count() * 1e3; };
-    if (!lastSplit.wrote) {
-        splits.push_back({ms(lastSplit.start, done), 0, 0, 0, ms(done, lastSplit.paged)});
-        return;
-    }
-    splits.push_back({ms(lastSplit.start, lastSplit.firstRow), ms(lastSplit.firstRow, lastSplit.beforeCommit),
-                      ms(lastSplit.beforeCommit, lastSplit.committed), ms(lastSplit.committed, lastSplit.copied),
-                      ms(lastSplit.copied, lastSplit.paged)});
-}
 void userWait(const BetList& l, const std::function<void()>& command) {
     waitFor(command, [&] { firstPage(l); });
-}
-
-// The median of each part of the runs measured since the last call.
-void printSplit() {
-    if (splits.empty()) return;
-    double med[5];
-    for (int k = 0; k < 5; ++k) {
-        std::vector<double> v;
-        for (const auto& s : splits) v.push_back(s[size_t(k)]);
-        std::sort(v.begin(), v.end());
-        med[k] = v[v.size() / 2];
-    }
-    std::printf("    ms: compute %.1f, rows %.1f, commit %.1f, log copy %.1f, first page %.1f\n", med[0], med[1], med[2],
-                med[3], med[4]);
-    splits.clear();
 }
 
 // Whether the commands of `part` are measured (BETLIST_PART unset: every part).
@@ -187,31 +129,9 @@ bool has(const int* a, int n, int v) {
     return false;
 }
 
-// A plain parallel scan counting over every bet: the hardware's ceiling for
-// a test inlined into it.
-template <typename F>
-long long ceilingScan(const BetList& l, F test) {
-    const int t = std::max(1, int(std::thread::hardware_concurrency()));
-    std::vector<long long> part(size_t(t), 0);
-    std::vector<std::thread> th;
-    for (int k = 0; k < t; ++k)
-        th.emplace_back([&, k] {
-            long long c = 0;
-            for (std::size_t ch = size_t(k); ch < l.chunkCount(); ch += size_t(t)) {
-                const Packed* b = l.chunkBets(ch);
-                for (std::uint32_t i = 0, n = l.chunkSize(ch); i < n; ++i) c += test(b[i]);
-            }
-            part[size_t(k)] = c;
-        });
-    for (auto& x : th) x.join();
-    long long sum = 0;
-    for (long long c : part) sum += c;
-    return sum;
-}
-
 // Counts the bets `test` holds for, over every bet of the list, on plain threads.
 long long plainCount(const BetList& l, const std::function<bool(Packed)>& test) {
-    return ceilingScan(l, [&test](Packed b) { return test(b) ? 1 : 0; });
+    return scanBets(l, [&test](Packed b) { return test(b); });
 }
 
 // The numbers of a bet's zone as one mask, back numbers above bit 40.
@@ -290,11 +210,6 @@ struct HistoryCeiling {
     }
 };
 
-// The engine's figure as a share of the ceiling's.
-void share(const std::string& what, const Spread& engine, const Spread& ceiling) {
-    std::printf("  %-*s %9.1f %%   (ceiling %.4f s, engine %.4f s)\n", layout.label, ("  engine's share of the ceiling, " + what).c_str(),
-                100.0 * ceiling.median / engine.median, ceiling.median, engine.median);
-}
 
 void expectRemoved(const std::string& what, const CommandResult& r, long long expected) {
     check(what, r.ok() && r.removed == expected,
@@ -344,6 +259,17 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
         std::function<CommandResult()> run;
         std::function<bool(Packed)> removes;  // the independent test, from every bet remaining
         const char* part = nullptr;           // a part of its own besides "filters"
+        // The scan of the ceiling, for the commands judged by their share of it.
+        std::function<long long()> scan = nullptr;
+    };
+    // The engine's share of the ceiling (a scan plus the bitmaps written and
+    // synced, measured now), judged on the whole game.
+    auto judgeShare = [&](const std::string& what, const Spread& engine, const std::function<long long()>& scan) {
+        long long sink = 0;
+        const Spread sc = measure(runs(), {}, [&] { sink += scan(); });
+        const Spread bits = bitmapsWrite(dir.path(), n, runs());
+        shareOfCeiling(what, engine, sc, bits, whole);
+        if (sink == 42) std::printf(" ");
     };
     zonepick::filters::GroupFilterSpec g;
     g.numbers = {4, 9, 20, 31};
@@ -406,7 +332,8 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
     const std::vector<Run> filters = {
         {"number filter, conflict 5 12",
          [&] { return runNumberFilter(l, NumberKind::Conflict, {12, 5}, QStringLiteral("相克号过滤*12**05*")); },
-         [&](Packed b) { return holds(b, 12) && holds(b, 5); }},
+         [&](Packed b) { return holds(b, 12) && holds(b, 5); }, nullptr,
+         [&] { return scanBets(l, [](Packed b) { return holdsByte(b, 5) && holdsByte(b, 12); }); }},
         {"number filter, companion 5 12",
          [&] { return runNumberFilter(l, NumberKind::Companion, {12, 5}, QStringLiteral("相生号过滤*12**05*")); },
          [&](Packed b) { return holds(b, 12) != holds(b, 5); }},
@@ -421,9 +348,14 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
          [&](Packed b) { return templSet->count(b) > 0; }, "template"},
         {"parameter filter, front sum kept in 80..100",
          [&] { return zonepick::filters::runParamFilter(l, sum); },
-         [&](Packed b) { return frontSum(b) < 80 || frontSum(b) > 100; }},
+         [&](Packed b) { return frontSum(b) < 80 || frontSum(b) > 100; }, nullptr,
+         [&] {
+             return scanBets(l, [&](Packed b) {
+                 const int v = frontSum(b);
+                 return v < 80 || v > 100;
+             });
+         }},
     };
-    Spread conflictTime, sumTime;
     for (const Run& r : filters) {
         if (!measured("filters") && !(r.part && measured(r.part))) continue;
         CommandResult res;
@@ -433,28 +365,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
         rate(what, n, s, whole ? 215 : 0);
         printSplit();
         expectRemoved(r.name, res, plainCount(l, r.removes));
-        if (r.name == filters[0].name) conflictTime = s;
-        if (r.name == filters.back().name) sumTime = s;
-    }
-    if (measured("filters")) {
-        // The hardware's ceiling: a plain parallel scan counting the same bets.
-        const Spread cn = measure(runs(), {}, [&] {
-            const long long c = ceilingScan(l, [](Packed b) {
-                std::uint64_t m = 0;
-                for (int i = 0; i < 7; ++i) m |= std::uint64_t{1} << (((b >> (8 * i)) & 0xFF) & 63);
-                return int((m >> 5) & (m >> 12) & 1);
-            });
-            if (c < 0) std::printf(" ");
-        });
-        share("number filter (conflict 5 12)", conflictTime, cn);
-        const Spread cs = measure(runs(), {}, [&] {
-            const long long c = ceilingScan(l, [&](Packed b) {
-                const int v = frontSum(b);
-                return int(v < 80 || v > 100);
-            });
-            if (c < 0) std::printf(" ");
-        });
-        share("sum filter (front sum)", sumTime, cs);
+        if (r.scan) judgeShare(r.name, s, r.scan);
     }
 
     // History: every level and zone over every draw.
@@ -479,12 +390,11 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
             }
             // The ceiling builds its hash of the draws' subsets once per run, as the engine does.
             long long expected = 0;
-            const Spread c = measure(runs(), {}, [&] {
+            judgeShare(std::string(what).substr(0, 26), s, [&] {
                 const HistoryCeiling h(shape, z, t, draws);
-                expected = ceilingScan(l, [&h](Packed b) { return int(h.removes(b)); });
+                return expected = scanBets(l, [&h](Packed b) { return h.removes(b); });
             });
             expectRemoved(what, res, expected);
-            share(std::string(what).substr(0, 26), s, c);
         }
 
     // Undo, reset, the inversions and a manual exclusion after a filter that removed a part.
@@ -499,10 +409,35 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
         std::function<CommandResult()> op;
         std::function<long long()> expected;  // remaining afterwards
         const char* part = nullptr;           // a part of its own besides "flags"
+        std::function<long long()> scan = nullptr;  // the ceiling's, as for the filters
+    };
+    // Invert all's ceiling: the undo copy taken and the flags inverted over
+    // plain bitmaps of every bet.
+    const std::size_t words = std::size_t((n + 63) / 64);
+    std::vector<std::uint64_t> exBits(words), undoBits(words);
+    auto invertBits = [&] {
+        const int t = std::max(1, threadCount());
+        std::vector<long long> part(size_t(t), 0);
+        std::vector<std::thread> th;
+        for (int k = 0; k < t; ++k)
+            th.emplace_back([&, k] {
+                const std::size_t from = words * size_t(k) / size_t(t), to = words * size_t(k + 1) / size_t(t);
+                long long c = 0;
+                for (std::size_t w = from; w < to; ++w) {
+                    undoBits[w] = exBits[w];
+                    exBits[w] = ~exBits[w];
+                    c += bitCount(exBits[w]);
+                }
+                part[size_t(k)] = c;
+            });
+        for (auto& x : th) x.join();
+        long long sum = 0;
+        for (long long c : part) sum += c;
+        return sum;
     };
     const std::vector<FlagOp> ops = {
         {"invert all", [&] { companion(); afterFilter = l.remaining(); },
-         [&] { return l.invertAll(QStringLiteral("全部反选-")); }, [&] { return n - afterFilter; }},
+         [&] { return l.invertAll(QStringLiteral("全部反选-")); }, [&] { return n - afterFilter; }, nullptr, invertBits},
         {"invert last filter", [&] { companion(); afterFilter = l.remaining(); },
          [&] { return l.invertLast(QStringLiteral("上次反选-")); }, [&] { return n - afterFilter; }, "invert"},
         {"undo last filter", [&] { companion(); }, [&] { return l.undoLastFilter(); }, [&] { return n; }},
@@ -522,6 +457,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
         printSplit();
         check(op.name, res.ok() && l.remaining() == op.expected(),
               "(remaining " + std::to_string(l.remaining()) + ", expected " + std::to_string(op.expected()) + ")");
+        if (op.scan) judgeShare(op.name, s, op.scan);
     }
 
     // Memory of the list after every command above.

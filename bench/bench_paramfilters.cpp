@@ -5,14 +5,20 @@
 // game (21,425,712 bets); the counting call of the integrated filter on a
 // pending edit; one value-list run per zone. Each figure beside its goal:
 // every filter <= 0.1 s (>= 215 M bets/s) on the whole game, the median of
-// five runs. The bounds are the middle half of the member's values over the
+// five runs, and the integrated filter's worst run too. The bounds are the middle half of the member's values over the
 // list, so a run removes about half; each run's removals are checked against
-// a plain loop over the bets.
+// a plain loop over the bets. Beside each figure, the engine's share of the
+// ceiling, a plain parallel scan of the member's values by its value kernel
+// with the same test plus two bitmaps written and synced, held to one half
+// on the whole game.
+#include "bench/benchceiling.h"
+#include "bench/benchsplit.h"
 #include "bench/benchsupport.h"
 #include "common/betlist/betlist.h"
 #include "tests/support/real_history.h"
 #include "zonepick/filters/integrated.h"
 #include "zonepick/filters/paramfilter.h"
+#include "zonepick/filters/paramkernels.h"
 #include "zonepick/history/params.h"
 #include "zonepick/lists/listtable.h"
 
@@ -71,25 +77,64 @@ ParamFilterSpec specOf(ParamMember m, int zone, const betlist::BetList& list, co
     return s;
 }
 
+// Whether value v fails the filter, as a run from every bet remaining tests it.
+struct PlainTest {
+    explicit PlainTest(const ParamFilterSpec& f)
+        : f(f), byList(f.value.mostProbable && f.value.member != ParamMember::CustomInterval),
+          lo(boxNumber(f.low)), hi(boxNumber(f.high)), position(isPosition(f.value.member) && !byList) {}
+    bool fails(int v) const {
+        if (byList) return f.keep ? !inValueList(v, f.list) : inValueList(v, f.list);
+        if (keepFails(v, lo, hi, f.keep)) return true;
+        return position && v % 2 != (f.odd ? 1 : 0) && v % 2 == (f.even ? 1 : 0);
+    }
+    const ParamFilterSpec& f;
+    bool byList;
+    double lo, hi;
+    bool position;
+};
+
 // The bets a run from every bet remaining removes, by a plain loop over the bets.
 long long plainRemovals(const betlist::BetList& l, const ParamFilterSpec& f) {
     const ParamEvaluator e(f.value);
-    const bool byList = f.value.mostProbable && f.value.member != ParamMember::CustomInterval;
-    const double lo = boxNumber(f.low), hi = boxNumber(f.high);
-    const bool position = isPosition(f.value.member) && !byList;
+    const PlainTest test(f);
     long long removed = 0;
-    for (long long i = 1; i <= l.size(); ++i) {
-        const int v = e.value(l.bet(i));
-        bool fails;
-        if (byList) {
-            fails = f.keep ? !inValueList(v, f.list) : inValueList(v, f.list);
-        } else {
-            fails = keepFails(v, lo, hi, f.keep);
-            if (position && v % 2 != (f.odd ? 1 : 0) && v % 2 == (f.even ? 1 : 0)) fails = true;
-        }
-        removed += fails;
-    }
+    for (long long i = 1; i <= l.size(); ++i) removed += test.fails(e.value(l.bet(i)));
     return removed;
+}
+
+// The members' values of every bet, 64 bets at a time by their value
+// kernels, each member's failing values a table; `count(fails)` of each bet
+// (fails: one byte a member) is added up.
+template <typename Count>
+long long kernelScan(const betlist::BetList& l, const std::vector<ParamFilterSpec>& filters, Count count) {
+    struct Member {
+        std::shared_ptr<const ParamEvaluator> ev;
+        MemberKernel values;
+        int min;
+        std::vector<std::uint8_t> fails;
+    };
+    std::vector<Member> ms;
+    for (const ParamFilterSpec& f : filters) {
+        auto ev = std::make_shared<const ParamEvaluator>(f.value);
+        Member m{ev, MemberKernel(ev), ev->minValue(), {}};
+        const PlainTest test(f);
+        for (int v = ev->minValue(); v <= ev->maxValue(); ++v) m.fails.push_back(test.fails(v));
+        ms.push_back(std::move(m));
+    }
+    return overChunks(l, [&](const betlist::Packed* b, std::uint32_t n) {
+        long long c = 0;
+        int v[4][64];
+        std::uint8_t f[4];
+        for (std::uint32_t at = 0; at < n; at += 64) {
+            const std::uint32_t k = std::min<std::uint32_t>(64, n - at);
+            for (std::size_t j = 0; j < ms.size(); ++j) ms[j].values(b + at, k, v[j]);
+            for (std::uint32_t i = 0; i < k; ++i) {
+                for (std::size_t j = 0; j < ms.size(); ++j) f[j] = ms[j].fails[std::size_t(v[j][i] - ms[j].min)];
+                c += count(f);
+            }
+        }
+        return c;
+    });
 }
 
 // BENCH_ONLY=text: only the figures whose names hold the text (to profile one filter).
@@ -113,6 +158,17 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
     const ParamContext ctx = realContext();
     const double goal = whole ? 215 : 0;
     const int runs = 5;
+    // The engine's share of the ceiling, a scan of the filters' values by
+    // kernelScan plus two bitmaps written and synced, both measured now.
+    auto judgeShare = [&](const std::string& what, const Spread& engine, const std::vector<ParamFilterSpec>& filters,
+                          auto count) {
+        long long sink = 0;
+        auto l = stored->get();
+        const Spread scan = measure(runs, {}, [&] { sink += kernelScan(*l, filters, count); });
+        const Spread bits = bitmapsWrite(db.dir.path(), n, runs);
+        shareOfCeiling(what, engine, scan, bits, whole);
+        if (sink == 42) std::printf(" ");
+    };
     const auto hook = [](long long, long long) { return true; };
     double slowest = 1e30;
     std::string slowestName;
@@ -124,7 +180,8 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
             stored->resetAll();
             const ParamFilterSpec filter = specOf(m, zone, *stored->get(), ctx);
             RunResult r;
-            const Spread s = measure(runs, [&] { stored->resetAll(); }, [&] { r = runParamFilter(*stored, filter, hook); });
+            const Spread s = measure(runs, [&] { stored->resetAll(); },
+                                     [&] { waitFor([&] { r = runParamFilter(*stored, filter, hook); }); });
             if (!r.ok()) {
                 std::printf("  %s zone %d failed: %s\n", paramInfo(m).routine, zone, qPrintable(r.error));
                 ++failures;
@@ -134,9 +191,11 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
             std::snprintf(name, sizeof name, "%s, zone %d (removes %4.1f%%)", paramInfo(m).routine, zone,
                           100.0 * double(r.removed) / double(n));
             rate(name, n, s, goal);
+            printSplit();
             const long long plain = plainRemovals(*stored->get(), filter);
             check(name, r.removed == plain,
                   "(engine " + std::to_string(r.removed) + ", plain count " + std::to_string(plain) + ")");
+            judgeShare(name, s, {filter}, [](const std::uint8_t* f) { return f[0]; });
             if (double(n) / s.median < slowest) slowest = double(n) / s.median, slowestName = name;
         }
         // The value-list mode of the lookup, on one member of the zone.
@@ -150,6 +209,8 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
         if (!r.ok()) ++failures;
         rate("FilterSum value list, zone " + std::to_string(zone), n, s, goal);
         check("FilterSum value list", r.removed == plainRemovals(*stored->get(), list));
+        judgeShare("FilterSum value list, zone " + std::to_string(zone), s, {list},
+                   [](const std::uint8_t* f) { return f[0]; });
     }
     if (!wanted("integrated run")) return;
     // The counting call of the integrated filter: four members on one pending edit.
@@ -180,17 +241,26 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
     for (ParamFilterSpec& f : counted) f.keep = memberKeep;
     RunResult ir;
     const Spread si = measure(runs, [&] { stored->resetAll(); }, [&] {
-        ir = runIntegratedFilter(
-            *stored, integrated,
-            [&](ParamMember m) {
-                for (const ParamFilterSpec& f : counted)
-                    if (f.value.member == m) return f;
-                return ParamFilterSpec{};
-            },
-            hook);
+        waitFor([&] {
+            ir = runIntegratedFilter(
+                *stored, integrated,
+                [&](ParamMember m) {
+                    for (const ParamFilterSpec& f : counted)
+                        if (f.value.member == m) return f;
+                    return ParamFilterSpec{};
+                },
+                hook);
+        });
     });
     if (!ir.ok()) ++failures;
     rate("integrated run, 4 members, one command", n, si, goal);
+    // Its goal holds for every run, the worst too.
+    const double worst = double(n) / si.max / 1e6;
+    line("integrated run, 4 members, its worst run", worst, "M bets/s", whole ? ">= 215 M/s" : "", worst >= goal);
+    printSplit();
+    judgeShare("integrated run, 4 members", si, counted, [&](const std::uint8_t* f) {
+        return integratedRemoves(f[0] + f[1] + f[2] + f[3], integrated.tolerance, integrated.keep, integrated.andLogic);
+    });
     {
         // Plain count of the same rule, bet by bet.
         std::vector<ParamEvaluator> ev;
@@ -214,6 +284,7 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
 
 int main() {
     if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
+    watchWrites();
     std::printf("parameter filters of the list window; figures beside their goals (one run each)\n");
     run("20 + 6", kFront20, kBack6, false);
     run("35 + 12, the whole game", pool(35), pool(12), true);

@@ -8,18 +8,22 @@
 //   the check or the sort <= 50 ms; the prize record of the whole game (some
 //   hundreds of megabytes) >= 30 M bets/s until control is back, the median
 //   of five writes, its bytes equal to the plain writer's; the time until
-//   it is on disk beside it, without a goal. Every time is the median of
-//   five runs.
+//   it is on disk beside it, without a goal; the profit report opened on
+//   the record of the whole game with every bet kept (21,425,712 bets, some
+//   640 MB) <= 0.2 s, its resident growth <= 50 MB. Every figure is the
+//   median of five runs.
 #include "bench/benchsupport.h"
 #include "common/betlist/betlist.h"
 #include "common/betlist/generate.h"
 #include "common/betlist/parallel.h"
+#include "common/prize/frmYk.h"
 #include "common/prize/prizerecords.h"
 #include "tests/support/real_history.h"
 #include "zonepick/lists/listtable.h"
 #include "zonepick/prize/prizecheck.h"
 #include "zonepick/prize/prizerecord.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -31,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,9 +113,43 @@ QByteArray fileHash(const QString& path) {
     return hash.result();
 }
 
+// The profit report opened on the user folder that holds the record of
+// the whole game, as its menu opens it: the records listed, the last one
+// shown. Its time and the growth of the resident size, each the median of
+// five openings; what it shows checked against the record's own figures
+// and first bets.
+void openReport(const QString& userFolder, const QString& record, const QStringList& header) {
+    std::vector<double> times, growth;
+    bool same = true;
+    QFile f(record);
+    if (!f.open(QIODevice::ReadOnly)) same = false;
+    QString firstBets;
+    for (int line = 0; same && line < header.size() + 3; ++line) {
+        const QString text = QString::fromUtf8(f.readLine()).remove(u'\r');
+        if (line >= header.size()) firstBets += text;
+    }
+    for (int run = 0; run < Runs; ++run) {
+        const long long before = residentBytes();
+        const auto t0 = Clock::now();
+        auto report = std::make_unique<common::frmYk>(userFolder);
+        const auto t1 = Clock::now();
+        growth.push_back(double(residentBytes() - before) / double(1 << 20));
+        times.push_back(std::chrono::duration<double>(t1 - t0).count());
+        const common::RecordText& shown = report->shownRecord();
+        if (shown.head() != header.join(u'\n') + u'\n' || !shown.page().startsWith(firstBets) ||
+            report->records().count() != 1)
+            same = false;
+    }
+    within("profit report opened on the record of the whole game", spreadOf(times), 0.2);
+    const Spread mb = spreadOf(growth);
+    line("  its resident growth", mb.median, "MB", "<= 50 MB", mb.median <= 50, &mb, mb.max, mb.min);
+    benchsupport::check("the report shows the record's figures and first bets", same);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
     if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
     const DrawNumbers draw = lastRealDraw();
     std::printf("prize check; figures beside their goals (%d threads, last real draw %d)\n", betlist::threadCount(),
@@ -211,6 +250,30 @@ int main() {
                             same);
         benchsupport::check("the record's progress is called", calls > 0);
         QFile::remove(r.path);
+    }
+
+    if (!std::getenv("BENCH_PRIZE_NO_RECORD")) {
+        // The profit report on the record of the whole game with every bet
+        // kept, as a check of the list unfiltered leaves it.
+        betlist::Edit keepAll(game);
+        keepAll.pass([](betlist::ChunkCursor& cur) {
+            std::uint64_t* ex = cur.put(betlist::Flag::Excluded);
+            std::fill(ex, ex + (cur.count + 63) / 64, std::uint64_t{0});
+        });
+        game.commit(keepAll);
+        check = PrizeCheck::run(game, draw, defaultRules());
+        QTemporaryDir user;
+        const QDateTime when = QDateTime::currentDateTime();
+        const RecordWrite r = writePrizeRecord(user.path(), when, QStringLiteral("zuhe"), *check, Order::ByHits);
+        common::waitForPendingRecords();
+        if (r.ok() && common::takeRecordSaveFailures().isEmpty()) {
+            std::printf("the record of the whole game, every bet kept: %lld bets, %lld MB\n", check->summary().keptBets,
+                        QFileInfo(r.path).size() >> 20);
+            openReport(user.path(), r.path,
+                       recordHeader(when, QStringLiteral("zuhe"), check->hits().draw(), check->summary()));
+        } else {
+            benchsupport::check("the record of the whole game was written", false, qPrintable(r.error));
+        }
     }
 
     // --- the six-number check: every six of 35

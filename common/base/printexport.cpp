@@ -40,11 +40,16 @@ void tellPrintExport(const PrintExport& r) {
         plat::prompter().message(plat::withDetails(text, r.error), plat::mb::OKOnly | plat::mb::Exclamation, title);
         return;
     }
-    if (!plat::openWithDefaultApp(r.path))
+    // Told when nothing starts, and when the desktop's opener starts but
+    // finds no application for the file.
+    const auto tellWhere = [path = r.path](const QString& why) {
         plat::prompter().message(
-            QStringLiteral("表格已复制到%1，但没有找到能打开电子表格文件的程序。请用电子表格程序打开这个文件。")
-                .arg(QDir::toNativeSeparators(r.path)),
+            plat::withDetails(QStringLiteral("表格已复制到%1，但没有找到能打开电子表格文件的程序。请用电子表格程序打开这个文件。")
+                                  .arg(QDir::toNativeSeparators(path)),
+                              why),
             plat::mb::OKOnly | plat::mb::Information, QString::fromUtf8(kPrintExportSavedTitle));
+    };
+    if (!plat::openWithDefaultApp(r.path, tellWhere)) tellWhere({});
 }
 
 }  // namespace common::base

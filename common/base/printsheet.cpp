@@ -150,6 +150,24 @@ QString latestOr(const QString& userFolder, const QString& ext) {
 QString printTextPath(const QString& userFolder) { return latestOr(userFolder, QStringLiteral("txt")); }
 QString printDocumentPath(const QString& userFolder) { return latestOr(userFolder, QStringLiteral("odt")); }
 
+namespace {
+
+void showPreview(const QString& textPath) {
+    if (previewShower()) previewShower()();
+    else showPreviewDefault(textPath);
+}
+
+bool writeSheetText(const QString& path, const QStringList& lines) {
+    return !path.isEmpty() && plat::writeText(path, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+void tellSheetNotWritten(const QString& path) {
+    plat::prompter().message(QStringLiteral("无法写入打印文件%1，请检查用户文件夹。").arg(QDir::toNativeSeparators(path)),
+                             plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("错误！"));
+}
+
+}  // namespace
+
 PrintRoad printSheet(const QStringList& lines, const QString& userFolder) {
     if (!userFolder.isEmpty() && QDir(userFolder).exists()) {
         // The document leads with the time, as the word-processor sheet always did.
@@ -159,20 +177,24 @@ PrintRoad printSheet(const QStringList& lines, const QString& userFolder) {
             doc.addParagraph(lines.first() + QStringLiteral("\n"), 6);
             for (int i = 1; i + 1 < lines.size(); ++i) doc.addParagraph(wholeBetsLine(lines.at(i)), 6);
         }
-        if (doc.saveAndOpen(freshOutputPath(userFolder, kPrintBase, QStringLiteral("odt")))) return PrintRoad::Document;
+        // An opener that starts and then finds no application for the
+        // document leaves the sheet in the preview.
+        auto previewInstead = [lines, userFolder](const QString&) {
+            const QString path = freshOutputPath(userFolder, kPrintBase, QStringLiteral("txt"));
+            if (writeSheetText(path, lines)) showPreview(path);
+            else tellSheetNotWritten(path);
+        };
+        if (doc.saveAndOpen(freshOutputPath(userFolder, kPrintBase, QStringLiteral("odt")), nullptr, previewInstead))
+            return PrintRoad::Document;
     }
 
     const QString path = userFolder.isEmpty() ? QString() : freshOutputPath(userFolder, kPrintBase, QStringLiteral("txt"));
-    if (userFolder.isEmpty() || !plat::writeText(path, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) {
-        plat::prompter().message(QStringLiteral("无法写入打印文件%1，请检查用户文件夹。")
-                                     .arg(QDir::toNativeSeparators(path)),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("错误！"));
+    if (!writeSheetText(path, lines)) {
+        tellSheetNotWritten(path);
         return PrintRoad::Failed;
     }
-    if (plat::openFile(path)) return PrintRoad::TextFile;
-    if (previewShower()) previewShower()();
-    else showPreviewDefault(path);
-
+    if (plat::openFile(path, [path](const QString&) { showPreview(path); })) return PrintRoad::TextFile;
+    showPreview(path);
     return PrintRoad::Preview;
 }
 

@@ -39,6 +39,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -172,6 +173,19 @@ inline std::uint64_t validBits(std::uint32_t count, int w) {
     return (std::uint64_t{1} << (count - lo)) - 1;
 }
 
+// 64 bytes of 0 or 1 as the bits of one word, eight bytes at a time by one
+// multiplication each: a loop can write a byte a bet with no shift chained
+// from bet to bet, and this packs them.
+inline std::uint64_t packBytes(const std::uint8_t* r) {
+    std::uint64_t out = 0;
+    for (int k = 0; k < 8; ++k) {
+        std::uint64_t v;
+        std::memcpy(&v, r + 8 * k, 8);
+        out |= ((v * 0x0102040810204080ULL) >> 56) << (8 * k);
+    }
+    return out;
+}
+
 // Calls f(i) for every set bit i of the first n bits of `words`.
 template <typename F>
 inline void forEachBit(const std::uint64_t* words, std::uint32_t n, F&& f) {
@@ -205,8 +219,9 @@ Kernel perBet(F f) {
             std::uint64_t hit = 0;
             if (w * 64 + 64 <= n && bitCount(sc) > 16) {
                 if constexpr (oneVerdict) {
-                    for (int i = 0; i < 64; ++i) hit |= std::uint64_t(f(b[i]) ? 1 : 0) << i;
-                    hits[w] = hit & sc;
+                    std::uint8_t r[64];
+                    for (int i = 0; i < 64; ++i) r[i] = f(b[i]) ? 1 : 0;
+                    hits[w] = packBytes(r) & sc;
                 } else {
                     std::uint32_t v[64];
                     for (int i = 0; i < 64; ++i) v[i] = std::uint32_t(f(b[i]));

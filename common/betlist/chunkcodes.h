@@ -76,20 +76,18 @@ public:
         std::uint64_t* w = nullptr;
         auto c = start(count, w);
         if (!w) return c;
-        const unsigned bits = c->bits;
-        std::uint64_t acc = 0;
-        unsigned filled = 0;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint64_t v = entryOfBet(i);
-            acc |= v << filled;
-            filled += bits;
-            if (filled >= 64) {
-                *w++ = acc;
-                filled -= 64;
-                acc = filled ? v >> (bits - filled) : 0;
-            }
+        // The width fixed at compile time: whole words of indexes at a time.
+        switch (c->bits) {
+        case 1: packAs<1>(w, count, entryOfBet); break;
+        case 2: packAs<2>(w, count, entryOfBet); break;
+        case 3: packAs<3>(w, count, entryOfBet); break;
+        case 4: packAs<4>(w, count, entryOfBet); break;
+        case 5: packAs<5>(w, count, entryOfBet); break;
+        case 6: packAs<6>(w, count, entryOfBet); break;
+        case 7: packAs<7>(w, count, entryOfBet); break;
+        case 8: packAs<8>(w, count, entryOfBet); break;
+        default: packAs<0>(w, count, entryOfBet, c->bits); break;
         }
-        if (filled) *w = acc;
         return c;
     }
     // The same when every bet but those of `which` has entry 0: only those
@@ -111,6 +109,36 @@ public:
     }
 
 private:
+    // Indexes of `Bits` bits (0: `bits`, known only now) into zeroed words.
+    template <unsigned Bits, typename F>
+    static void packAs(std::uint64_t* w, std::uint32_t count, F& entryOfBet, unsigned bits = Bits) {
+        if constexpr (Bits != 0 && 64 % Bits == 0) {
+            constexpr std::uint32_t per = 64 / Bits;
+            std::uint32_t i = 0;
+            for (; i + per <= count; i += per) {
+                std::uint64_t acc = 0;
+                for (std::uint32_t k = 0; k < per; ++k) acc |= std::uint64_t(entryOfBet(i + k)) << (k * Bits);
+                *w++ = acc;
+            }
+            std::uint64_t acc = 0;
+            for (std::uint32_t k = 0; i + k < count; ++k) acc |= std::uint64_t(entryOfBet(i + k)) << (k * Bits);
+            if (i < count) *w = acc;
+            return;
+        }
+        std::uint64_t acc = 0;
+        unsigned filled = 0;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint64_t v = entryOfBet(i);
+            acc |= v << filled;
+            filled += bits;
+            if (filled >= 64) {
+                *w++ = acc;
+                filled -= 64;
+                acc = filled ? v >> (bits - filled) : 0;
+            }
+        }
+        if (filled) *w = acc;
+    }
     // The dictionary and zeroed indexes of its width (`words`, null when
     // it needs none); null when every code is 0.
     std::shared_ptr<Codes> start(std::uint32_t count, std::uint64_t*& words) const {

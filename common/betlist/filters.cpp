@@ -324,13 +324,25 @@ std::uint64_t zoneMask(const Shape& s, Packed b, Zone zone) {
 
 // ------------------------------------------------------------------ numbers
 
-NumberTest::NumberTest(const Shape& shape, const std::vector<int>& numbers) : shape_(shape) {
+NumberTest::NumberTest(const Shape& shape, const std::vector<int>& numbers) {
+    std::uint64_t once = 0, twice = 0;
     for (int n : numbers) {
         const std::uint64_t b = bitOf(n);
-        if (!b || (twice_ & b)) impossible_ = true;
-        if (once_ & b) twice_ |= b;
-        once_ |= b;
+        if (!b || (twice & b)) impossible_ = true;
+        if (once & b) twice |= b;
+        once |= b;
     }
+    for (std::uint64_t x = once & ~twice; x; x &= x - 1) numbers_[size_t(count_++)] = std::uint8_t(std::countr_zero(x));
+    once_ = count_;
+    for (std::uint64_t x = twice; x; x &= x - 1) numbers_[size_t(count_++)] = std::uint8_t(std::countr_zero(x));
+    auto bytes = [](int from, int to) {
+        Packed m = 0;
+        for (int i = from; i < to; ++i) m |= Packed{0xFF} << (8 * i);
+        return m;
+    };
+    front_ = bytes(0, shape.frontPlaces);
+    back_ = bytes(shape.frontPlaces, shape.places);
+    zones_ = front_ | back_;
 }
 
 bool NumberTest::removes(NumberKind kind, Packed bet) const {
@@ -342,17 +354,63 @@ bool NumberTest::removes(NumberKind kind, Packed bet) const {
     return false;
 }
 
+namespace {
+
+// The kernel of N numbers each entered once (the usual few), their tests
+// unrolled with the numbers fixed: what NumberTest::removes gives.
+template <int N>
+Kernel fewNumbers(NumberKind kind, const std::vector<std::uint8_t>& numbers, Packed zones) {
+    std::array<std::uint8_t, N> v{};
+    std::copy_n(numbers.begin(), N, v.begin());
+    auto held = [v, zones](Packed b, bool& all, bool& any) {
+        all = true, any = false;
+        for (int k = 0; k < N; ++k) {
+            const bool h = holdsByte(b & zones, v[size_t(k)]);
+            all &= h, any |= h;
+        }
+    };
+    switch (kind) {
+    case NumberKind::Conflict:
+        return perBet([held](Packed b) {
+            bool all, any;
+            held(b, all, any);
+            return all;
+        });
+    case NumberKind::Companion:
+        return perBet([held](Packed b) {
+            bool all, any;
+            held(b, all, any);
+            return any && !all;
+        });
+    case NumberKind::Keep: break;
+    }
+    return perBet([held](Packed b) {
+        bool all, any;
+        held(b, all, any);
+        return !all;
+    });
+}
+
+}  // namespace
+
 CommandResult runNumberFilter(BetList& list, NumberKind kind, const std::vector<int>& numbers, const QString& reason,
                               const Progress& progress) {
     if (numbers.empty() || numbers.size() > 10) return refused(list, QStringLiteral("no numbers to filter by"));
     const NumberTest test(list.shape(), numbers);
     Rule rule;
-    switch (kind) {
-    case NumberKind::Conflict: rule.decide = perBet([test](Packed b) { return test.holdsAll(b); }); break;
-    case NumberKind::Companion:
-        rule.decide = perBet([test](Packed b) { return test.holdsAny(b) && !test.holdsAll(b); });
-        break;
-    case NumberKind::Keep: rule.decide = perBet([test](Packed b) { return !test.holdsAll(b); }); break;
+    const std::vector<std::uint8_t> once = test.onceOnly();
+    switch (once.size()) {
+    case 1: rule.decide = fewNumbers<1>(kind, once, test.zones()); break;
+    case 2: rule.decide = fewNumbers<2>(kind, once, test.zones()); break;
+    case 3: rule.decide = fewNumbers<3>(kind, once, test.zones()); break;
+    default:
+        switch (kind) {
+        case NumberKind::Conflict: rule.decide = perBet([test](Packed b) { return test.holdsAll(b); }); break;
+        case NumberKind::Companion:
+            rule.decide = perBet([test](Packed b) { return test.holdsAny(b) && !test.holdsAll(b); });
+            break;
+        case NumberKind::Keep: rule.decide = perBet([test](Packed b) { return !test.holdsAll(b); }); break;
+        }
     }
     rule.outcome = [](std::uint32_t) { return Outcome{1, ReasonOp::Set}; };
     rule.text = [reason](std::uint32_t) { return reason; };

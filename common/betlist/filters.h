@@ -32,24 +32,49 @@ std::uint64_t zoneMask(const Shape& s, Packed b, Zone zone);
 // --- entered numbers (conflict, companion, keep)
 enum class NumberKind { Conflict = 0, Companion = 1, Keep = 2 };
 
+// Whether a byte of x equals v (1..255), for all eight bytes at once: a
+// byte is v exactly when its xor with v is zero.
+inline bool holdsByte(Packed x, std::uint8_t v) {
+    const std::uint64_t y = x ^ (0x0101010101010101ULL * v);
+    return ((y - 0x0101010101010101ULL) & ~y & 0x8080808080808080ULL) != 0;
+}
+
 // A bet holds the entered numbers when each stands among its numbers, a
-// number entered twice standing in both zones; three times, never.
+// number entered twice standing in both zones; three times, never. Each
+// number is looked for in all the zone's bytes at once.
 class NumberTest {
 public:
     NumberTest(const Shape& shape, const std::vector<int>& numbers);
     bool holdsAll(Packed bet) const {
         if (impossible_) return false;
-        const std::uint64_t f = frontMask(shape_, bet), h = backMask(shape_, bet);
-        return (once_ & ~(f | h)) == 0 && (twice_ & ~(f & h)) == 0;
+        bool all = true;
+        for (int k = 0; k < once_; ++k) all &= holdsByte(bet & zones_, numbers_[k]);
+        for (int k = once_; k < count_; ++k)
+            all &= holdsByte(bet & front_, numbers_[k]) && holdsByte(bet & back_, numbers_[k]);
+        return all;
     }
-    bool holdsAny(Packed bet) const { return (once_ & (frontMask(shape_, bet) | backMask(shape_, bet))) != 0; }
+    bool holdsAny(Packed bet) const {
+        bool any = false;
+        for (int k = 0; k < count_; ++k) any |= holdsByte(bet & zones_, numbers_[k]);
+        return any;
+    }
     // Conflict removes bets holding all; companion those holding some but
     // not all; keep those not holding all.
     bool removes(NumberKind kind, Packed bet) const;
+    // The numbers when each was entered once (a bet then holds all when
+    // each stands in its zones' bytes), else empty.
+    std::vector<std::uint8_t> onceOnly() const {
+        if (impossible_ || once_ != count_) return {};
+        return {numbers_.begin(), numbers_.begin() + count_};
+    }
+    Packed zones() const { return zones_; }
 
 private:
-    Shape shape_;
-    std::uint64_t once_ = 0, twice_ = 0;
+    // The bytes of the front zone, the back zone and both.
+    Packed front_ = 0, back_ = 0, zones_ = 0;
+    // The numbers entered once, then those entered twice (each once here).
+    std::array<std::uint8_t, 10> numbers_{};
+    int once_ = 0, count_ = 0;
     bool impossible_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "common/betlist/reasons.h"
 
+#include "common/betlist/betlist.h"
+
 #include <QDataStream>
 #include <QIODevice>
 
@@ -10,12 +12,19 @@ namespace common::betlist {
 
 namespace {
 
-// The most slots a source may give.
-constexpr int MaxSlots = 16;
+constexpr int MaxSlots = MaxReasonSlots;
+
+const QString kValueSlots = QStringLiteral("values");
+const QString kJoinedSlots = QStringLiteral("joined");
 
 struct SourceRegistry {
     std::mutex lock;
     QHash<QString, ReasonSourceFactory> factories;
+    // The sources of this file need no program to register them.
+    SourceRegistry() {
+        factories.insert(kValueSlots, &ValueSlots::load);
+        factories.insert(kJoinedSlots, &JoinedSlots::load);
+    }
 };
 SourceRegistry& sourceRegistry() {
     static SourceRegistry r;
@@ -76,6 +85,117 @@ ReasonPattern ReasonPattern::affixed(const QString& prefix, const QString& suffi
     p.texts.front().prepend(prefix);
     p.texts.back() += suffix;
     return p;
+}
+
+ReasonPattern ReasonPattern::then(const ReasonPattern& more, int offset) const {
+    ReasonPattern p = *this;
+    p.texts.back() += more.texts.front();
+    for (std::size_t k = 0; k < more.slotIds.size(); ++k) {
+        p.slotIds.push_back(std::uint8_t(offset + more.slotIds[k]));
+        p.texts.push_back(more.texts[k + 1]);
+    }
+    return p;
+}
+
+// ---------------------------------------------------------------- ValueSlots
+
+namespace {
+
+// A list of sources as (kind, saved state) pairs.
+template <typename Source>
+QByteArray saveParts(const std::vector<std::shared_ptr<const Source>>& parts) {
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << quint32(1) << quint32(parts.size());
+    for (const auto& p : parts) s << p->kind() << p->save();
+    return out;
+}
+
+template <typename Source, typename Load>
+std::optional<std::vector<std::shared_ptr<const Source>>> loadParts(const QByteArray& data, Load load) {
+    QDataStream s(data);
+    s.setVersion(QDataStream::Qt_6_0);
+    quint32 version = 0, n = 0;
+    s >> version >> n;
+    if (s.status() != QDataStream::Ok || version != 1 || n < 1 || n > quint32(MaxSlots)) return std::nullopt;
+    std::vector<std::shared_ptr<const Source>> parts;
+    for (quint32 i = 0; i < n; ++i) {
+        QString kind;
+        QByteArray saved;
+        s >> kind >> saved;
+        if (s.status() != QDataStream::Ok) return std::nullopt;
+        auto p = load(kind, saved);
+        if (!p) return std::nullopt;
+        parts.push_back(std::move(p));
+    }
+    if (!s.atEnd()) return std::nullopt;
+    return parts;
+}
+
+}  // namespace
+
+ValueSlots::ValueSlots(std::vector<std::shared_ptr<const ValueSource>> values)
+    : values_(std::move(values)), saved_(saveParts(values_)) {}
+
+void ValueSlots::slotValues(Packed bet, std::int64_t* out) const {
+    for (std::size_t k = 0; k < values_.size(); ++k) out[k] = values_[k]->value(bet);
+}
+
+QString ValueSlots::kind() const { return kValueSlots; }
+
+std::shared_ptr<const ReasonSource> ValueSlots::load(const QByteArray& data) {
+    auto parts = loadParts<ValueSource>(data, &loadValueSource);
+    if (!parts) return nullptr;
+    return std::make_shared<ValueSlots>(std::move(*parts));
+}
+
+// --------------------------------------------------------------- JoinedSlots
+
+JoinedSlots::JoinedSlots(std::vector<std::shared_ptr<const ReasonSource>> parts) : parts_(std::move(parts)) {
+    for (const auto& p : parts_) slots_ += p->slotCount();
+    saved_ = saveParts(parts_);
+}
+
+std::shared_ptr<const ReasonSource> JoinedSlots::join(const std::shared_ptr<const ReasonSource>& a,
+                                                      const std::shared_ptr<const ReasonSource>& b) {
+    if (a->slotCount() + b->slotCount() > MaxSlots) return nullptr;
+    std::vector<std::shared_ptr<const ReasonSource>> parts;
+    for (const auto* s : {&a, &b}) {
+        if (const auto* j = dynamic_cast<const JoinedSlots*>(s->get()))
+            parts.insert(parts.end(), j->parts_.begin(), j->parts_.end());
+        else
+            parts.push_back(*s);
+    }
+    return std::shared_ptr<const ReasonSource>(new JoinedSlots(std::move(parts)));
+}
+
+void JoinedSlots::slotValues(Packed bet, std::int64_t* out) const {
+    for (const auto& p : parts_) {
+        p->slotValues(bet, out);
+        out += p->slotCount();
+    }
+}
+
+QString JoinedSlots::kind() const { return kJoinedSlots; }
+
+std::size_t JoinedSlots::bytes() const {
+    std::size_t b = sizeof(*this) + std::size_t(saved_.size());
+    for (const auto& p : parts_) b += p->bytes();
+    return b;
+}
+
+std::shared_ptr<const ReasonSource> JoinedSlots::load(const QByteArray& data) {
+    auto parts = loadParts<ReasonSource>(data, &loadReasonSource);
+    // A join of one part, or of a join, is never written.
+    if (!parts || parts->size() < 2) return nullptr;
+    int total = 0;
+    for (const auto& p : *parts) {
+        if (p->kind() == kJoinedSlots) return nullptr;
+        total += p->slotCount();
+    }
+    if (total > MaxSlots) return nullptr;
+    return std::shared_ptr<const ReasonSource>(new JoinedSlots(std::move(*parts)));
 }
 
 // --------------------------------------------------------------- ReasonTable
@@ -307,21 +427,35 @@ std::uint32_t PendingReasons::intern(const ReasonPattern& pattern, const std::sh
     return base_->size() + added_.append(d) - 1;
 }
 
-std::uint32_t PendingReasons::affixed(std::uint32_t code, const QString& prefix, const QString& suffix) {
-    const DerivedReason* d = nullptr;
-    QString text;
+const DerivedReason* PendingReasons::entry(std::uint32_t code, QString& text) {
     if (code < base_->size()) {
-        d = base_->derived(code);
+        const DerivedReason* d = base_->derived(code);
         if (!d) text = base_->fixedText(code);
-    } else {
-        std::lock_guard<std::mutex> g(lock_);
-        const std::uint32_t k = code - base_->size() + 1;
-        d = added_.derived(k);
-        if (!d) text = added_.fixedText(k);
+        return d;
     }
+    std::lock_guard<std::mutex> g(lock_);
+    const std::uint32_t k = code - base_->size() + 1;
+    const DerivedReason* d = added_.derived(k);
+    if (!d) text = added_.fixedText(k);
     // A derived entry stays alive while its table does: neither drops entries here.
-    if (d) return intern(d->pattern.affixed(prefix, suffix), d->source);
+    return d;
+}
+
+std::uint32_t PendingReasons::affixed(std::uint32_t code, const QString& prefix, const QString& suffix) {
+    QString text;
+    if (const DerivedReason* d = entry(code, text)) return intern(d->pattern.affixed(prefix, suffix), d->source);
     return intern(prefix + text + suffix);
+}
+
+std::optional<std::uint32_t> PendingReasons::appended(std::uint32_t code, const ReasonPattern& suffix,
+                                                      const std::shared_ptr<const ReasonSource>& source) {
+    if (suffix.slotIds.empty()) return affixed(code, QString(), suffix.texts.front());
+    QString text;
+    const DerivedReason* d = entry(code, text);
+    if (!d) return intern(ReasonPattern().text(text).then(suffix, 0), source);
+    auto joined = JoinedSlots::join(d->source, source);
+    if (!joined) return std::nullopt;
+    return intern(d->pattern.then(suffix, d->source->slotCount()), joined);
 }
 
 void PendingReasons::mergeInto(ReasonTable& table) {

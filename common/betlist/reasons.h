@@ -50,6 +50,51 @@ using ReasonSourceFactory = std::function<std::shared_ptr<const ReasonSource>(co
 void registerReasonSource(const QString& kind, ReasonSourceFactory factory);
 std::shared_ptr<const ReasonSource> loadReasonSource(const QString& kind, const QByteArray& data);
 
+// The most slots a source may give.
+constexpr int MaxReasonSlots = 64;
+
+class ValueSource;
+
+// Slots that are values of a bet from value sources (slot k: source k's),
+// what a filter whose reason names each bet's value derives its texts
+// from. Its kind is known to every build from this one on.
+class ValueSlots : public ReasonSource {
+public:
+    explicit ValueSlots(std::vector<std::shared_ptr<const ValueSource>> values);
+    int slotCount() const override { return int(values_.size()); }
+    void slotValues(Packed bet, std::int64_t* out) const override;
+    QString kind() const override;
+    QByteArray save() const override { return saved_; }
+    std::size_t bytes() const override { return sizeof(*this) + std::size_t(saved_.size()); }
+    static std::shared_ptr<const ReasonSource> load(const QByteArray& data);
+
+private:
+    std::vector<std::shared_ptr<const ValueSource>> values_;
+    QByteArray saved_;
+};
+
+// The slots of several sources one after the other: an entry derived from
+// one source with the slots of another's appended.
+class JoinedSlots : public ReasonSource {
+public:
+    // a's slots, then b's; a joined source's parts are taken apart, so a
+    // join never holds another. Null when they are more than MaxReasonSlots.
+    static std::shared_ptr<const ReasonSource> join(const std::shared_ptr<const ReasonSource>& a,
+                                                    const std::shared_ptr<const ReasonSource>& b);
+    int slotCount() const override { return slots_; }
+    void slotValues(Packed bet, std::int64_t* out) const override;
+    QString kind() const override;
+    QByteArray save() const override { return saved_; }
+    std::size_t bytes() const override;
+    static std::shared_ptr<const ReasonSource> load(const QByteArray& data);
+
+private:
+    explicit JoinedSlots(std::vector<std::shared_ptr<const ReasonSource>> parts);
+    std::vector<std::shared_ptr<const ReasonSource>> parts_;
+    int slots_ = 0;
+    QByteArray saved_;
+};
+
 // texts[0] slot[0] texts[1] ... slot[n-1] texts[n]; a slot is written as
 // its decimal value.
 struct ReasonPattern {
@@ -67,6 +112,8 @@ struct ReasonPattern {
     }
     QString render(const std::int64_t* values) const;
     ReasonPattern affixed(const QString& prefix, const QString& suffix) const;
+    // This pattern followed by `more`, whose slot s becomes slot offset + s.
+    ReasonPattern then(const ReasonPattern& more, int offset) const;
     bool operator==(const ReasonPattern& o) const { return texts == o.texts && slotIds == o.slotIds; }
 };
 
@@ -133,12 +180,20 @@ public:
     // Thread-safe: the code of prefix + the entry of `code` + suffix; for a
     // derived entry the pieces go around its text for every bet.
     std::uint32_t affixed(std::uint32_t code, const QString& prefix, const QString& suffix);
+    // Thread-safe: the code of the entry of `code` followed by `suffix`,
+    // whose slots are those of `source`; when the entry is derived itself,
+    // from its source joined with `source`. nullopt when the two sources
+    // hold more slots than an entry may name.
+    std::optional<std::uint32_t> appended(std::uint32_t code, const ReasonPattern& suffix,
+                                          const std::shared_ptr<const ReasonSource>& source);
     bool empty() const { return added_.size() <= 1; }
     // Moves the added entries into the base table (the base must not have
     // changed since this set was made).
     void mergeInto(ReasonTable& table);
 
 private:
+    // The entry of `code`: its derived reason, or null with its text in `text`.
+    const DerivedReason* entry(std::uint32_t code, QString& text);
     const ReasonTable* base_;
     mutable std::mutex lock_;
     ReasonTable added_;  // code k here is base size + k - 1

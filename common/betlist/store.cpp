@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 namespace common::betlist {
 
@@ -299,7 +300,7 @@ bool decodeNumbers(const std::uint8_t* p, std::size_t size, std::uint32_t count,
     for (std::uint32_t i = 0; i < count; ++i) {
         if (p >= end) return false;
         const std::uint8_t mask = *p++;
-        if (end - p < std::popcount(mask)) return false;
+        if (end - p < bitCount(mask)) return false;
         for (std::uint8_t m = mask; m; m &= std::uint8_t(m - 1)) {
             const int k = std::countr_zero(m);
             prev = (prev & ~(Packed{0xFF} << (8 * k))) | (Packed(*p++) << (8 * k));
@@ -334,11 +335,252 @@ bool repeats(const std::uint8_t* p, std::size_t n) {
     return false;
 }
 
-// Flag blocks and code indexes are stored deflated behind a tag byte when
-// that is smaller: a filter's marks over a generated list follow its order,
-// so a command writes a fraction of its blocks.
+// Code indexes as runs of one byte and plain stretches between them,
+// behind their own tag byte: the indexes of a reason per run of one front
+// stay the same over dozens of bets. Each piece is a count, c << 1 | 1 for
+// c copies of the byte after it, c << 1 for the c bytes after it, written
+// seven bits a byte, low bits first, the top bit set on all but the last.
+constexpr std::uint8_t kRunBytes = 3;
+// A run shorter than this stays within a plain stretch.
+constexpr std::size_t kShortestRun = 4;
+// Flag blocks as the lengths of their runs of clear and set bits, one after
+// the other from bit 0 (a clear run first, of length 0 when bit 0 is set;
+// no other of length 0), counts as above: a filter's marks over a generated
+// list change once every few dozen bets.
+constexpr std::uint8_t kRunBits = 4;
+
+void putCount(QByteArray& out, std::size_t c) {
+    while (c >= 0x80) {
+        out.append(char(0x80 | (c & 0x7F)));
+        c >>= 7;
+    }
+    out.append(char(c));
+}
+
+// The runs of `n` bytes, tag byte first; stopped (empty) once longer than `most`.
+QByteArray runBytes(const std::uint8_t* p, std::size_t n, std::size_t most) {
+    QByteArray out;
+    out.reserve(qsizetype(std::min(n, most) + 16));
+    out.append(char(kRunBytes));
+    std::size_t plain = 0;  // where the plain stretch being gathered starts
+    std::size_t i = 0;
+    auto flush = [&](std::size_t to) {
+        if (to == plain) return;
+        putCount(out, (to - plain) << 1);
+        out.append(reinterpret_cast<const char*>(p + plain), qsizetype(to - plain));
+    };
+    while (i < n) {
+        const std::uint8_t b = p[i];
+        std::size_t j = i + 1;
+        const std::uint64_t all = 0x0101010101010101ULL * b;
+        for (std::uint64_t v; j + 8 <= n && (std::memcpy(&v, p + j, 8), v == all);) j += 8;
+        while (j < n && p[j] == b) ++j;
+        if (j - i >= kShortestRun) {
+            flush(i);
+            putCount(out, (j - i) << 1 | 1);
+            out.append(char(b));
+            plain = j;
+        }
+        i = j;
+        if (std::size_t(out.size()) > most) return {};
+    }
+    flush(n);
+    if (std::size_t(out.size()) > most) return {};
+    return out;
+}
+
+// The runs of bits of `n` bytes (whole words), tag byte first; empty once
+// longer than `most`.
+QByteArray runBits(const std::uint8_t* p, std::size_t n, std::size_t most) {
+    QByteArray out;
+    out.reserve(qsizetype(most + 16));
+    out.append(char(kRunBits));
+    std::uint64_t from = 0;  // where the run being measured starts
+    std::uint64_t last = 0;  // the bit before word w (the state of that run)
+    for (std::size_t w = 0; w * 8 < n; ++w) {
+        std::uint64_t x;
+        std::memcpy(&x, p + w * 8, 8);
+        // Bit i where bit i differs from the one before it.
+        for (std::uint64_t t = x ^ (x << 1 | last); t; t &= t - 1) {
+            const std::uint64_t at = w * 64 + unsigned(std::countr_zero(t));
+            putCount(out, at - from);
+            from = at;
+        }
+        last = x >> 63;
+        if (std::size_t(out.size()) > most) return {};
+    }
+    putCount(out, n * 8 - from);
+    if (std::size_t(out.size()) > most) return {};
+    return out;
+}
+
+// Reads one count at p[i]; false past the end or for one too long.
+bool getCount(const std::uint8_t* p, std::size_t n, std::size_t& i, std::size_t& c) {
+    c = 0;
+    for (int shift = 0;; shift += 7) {
+        if (i >= n || shift > 28) return false;
+        const std::uint8_t x = p[i++];
+        c |= std::size_t(x & 0x7F) << shift;
+        if (!(x & 0x80)) return true;
+    }
+}
+
+// The `size` bytes of runs of bits (p, n after the tag); empty when they are
+// not well-formed runs of exactly that many bits.
+QByteArray fromRunBits(const std::uint8_t* p, std::size_t n, std::size_t size) {
+    if (size % 8) return {};
+    std::vector<std::uint64_t> words(size / 8, 0);
+    const std::size_t bits = size * 8;
+    std::size_t at = 0, i = 0;
+    bool set = false;
+    for (bool first = true; i < n; first = false, set = !set) {
+        std::size_t len = 0;
+        if (!getCount(p, n, i, len) || len > bits - at || (len == 0 && !first)) return {};
+        if (set)
+            for (std::size_t b = at; b < at + len;) {
+                const std::size_t k = std::min<std::size_t>(64 - b % 64, at + len - b);
+                words[b / 64] |= (k == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << k) - 1)) << (b % 64);
+                b += k;
+            }
+        at += len;
+    }
+    if (at != bits) return {};
+    return QByteArray(reinterpret_cast<const char*>(words.data()), qsizetype(size));
+}
+
+// The `size` bytes of runs (p, n after the tag); empty when they are not
+// well-formed runs of exactly that many bytes.
+QByteArray fromRuns(const std::uint8_t* p, std::size_t n, std::size_t size) {
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    auto* o = reinterpret_cast<std::uint8_t*>(out.data());
+    std::size_t at = 0, i = 0;
+    while (i < n) {
+        std::size_t c = 0;
+        if (!getCount(p, n, i, c)) return {};
+        const std::size_t len = c >> 1;
+        if (len == 0 || len > size - at) return {};
+        if (c & 1) {
+            if (i >= n) return {};
+            std::memset(o + at, p[i++], len);
+        } else {
+            if (len > n - i) return {};
+            std::memcpy(o + at, p + i, len);
+            i += len;
+        }
+        at += len;
+    }
+    return at == size ? out : QByteArray();
+}
+
+// Flag blocks and code indexes whose bits repeat with a short period, up to
+// where the rest is clear: the marks of a filter on the back numbers over a
+// generated list, which runs through every back pair once a front. Behind
+// their tag: the period in bits and the bits that repeat (counts as above),
+// then the first period's bits, bit 0 the lowest of the first byte.
+constexpr std::uint8_t kRepeatBits = 5;
+constexpr std::size_t kLongestPeriod = 2048;
+
+// Bits [at, at + 64) of n words, clear past their end.
+inline std::uint64_t bitsAt(const std::uint64_t* w, std::size_t n, std::size_t at) {
+    const std::size_t i = at / 64, s = at % 64;
+    const std::uint64_t lo = i < n ? w[i] : 0, hi = i + 1 < n ? w[i + 1] : 0;
+    return s ? lo >> s | hi << (64 - s) : lo;
+}
+
+// The repeating form of `n` bytes (whole words); empty when no period of
+// at most kLongestPeriod bits holds.
+QByteArray repeatBits(const std::uint8_t* p, std::size_t n) {
+    if (n % 8) return {};
+    std::vector<std::uint64_t> w(n / 8);
+    std::memcpy(w.data(), p, n);
+    const std::size_t nw = w.size(), total = n * 8;
+    // A period repeats the 64 bits from the first set one: candidates are
+    // the few places that hold them again.
+    std::size_t first = 0;
+    while (first < nw && !w[first]) ++first;
+    if (first == nw) return {};
+    first = first * 64 + unsigned(std::countr_zero(w[first]));
+    const std::uint64_t head = bitsAt(w.data(), nw, first);
+    for (std::size_t period = 1; period <= kLongestPeriod && first + period + 64 <= total; ++period) {
+        if (bitsAt(w.data(), nw, first + period) != head) continue;
+        // The first bit that differs from the one a period before, and
+        // whether everything from there on is clear.
+        std::size_t until = total;
+        for (std::size_t at = period; at < total; at += 64) {
+            const std::uint64_t d = bitsAt(w.data(), nw, at) ^ bitsAt(w.data(), nw, at - period);
+            const std::uint64_t valid = total - at >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (total - at)) - 1;
+            if (d & valid) {
+                until = at + unsigned(std::countr_zero(d & valid));
+                break;
+            }
+        }
+        if (until < total) {
+            bool clear = true;
+            for (std::size_t at = until; at < total && clear; at += 64) {
+                const std::uint64_t valid = total - at >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (total - at)) - 1;
+                clear = (bitsAt(w.data(), nw, at) & valid) == 0;
+            }
+            if (!clear) continue;
+        }
+        if ((period + 7) / 8 + 8 >= n / 2) return {};
+        QByteArray out;
+        out.append(char(kRepeatBits));
+        putCount(out, period);
+        putCount(out, until);
+        for (std::size_t b = 0; b < (period + 7) / 8; ++b) {
+            const std::uint64_t v = bitsAt(w.data(), nw, b * 8);
+            const std::size_t left = period - b * 8;
+            out.append(char(left >= 8 ? v & 0xFF : v & ((1u << left) - 1)));
+        }
+        return out;
+    }
+    return {};
+}
+
+// The `size` bytes of repeating bits (p, n after the tag); empty when they
+// are not a well-formed repeat within that many bits.
+QByteArray fromRepeatBits(const std::uint8_t* p, std::size_t n, std::size_t size) {
+    std::size_t i = 0, period = 0, until = 0;
+    if (size % 8 || !getCount(p, n, i, period) || !getCount(p, n, i, until)) return {};
+    const std::size_t bits = size * 8;
+    if (period < 1 || period > kLongestPeriod || until > bits || n - i != (period + 7) / 8) return {};
+    const std::uint8_t* first = p + i;
+    // Bits of the first period past its length must be clear, as written.
+    if (period % 8 && first[period / 8] >> (period % 8)) return {};
+    std::vector<std::uint64_t> words(size / 8 + 1, 0);
+    // Bit by bit for the first whole periods of 64 bits or more, then a
+    // word at a time from as far back.
+    const std::size_t span = period * ((64 + period - 1) / period);
+    for (std::size_t b = 0; b < std::min(until, span); ++b) {
+        const std::size_t k = b % period;
+        if (first[k / 8] >> (k % 8) & 1) words[b / 64] |= std::uint64_t{1} << (b % 64);
+    }
+    for (std::size_t at = span; at < until; at += 64) {
+        std::uint64_t v = bitsAt(words.data(), words.size(), at - span);
+        if (until - at < 64) v &= (std::uint64_t{1} << (until - at)) - 1;
+        const std::size_t i = at / 64, sh = at % 64;
+        words[i] |= v << sh;
+        if (sh) words[i + 1] |= v >> (64 - sh);
+    }
+    return QByteArray(reinterpret_cast<const char*>(words.data()), qsizetype(size));
+}
+
+// Flag blocks and code indexes are stored as runs or deflated, each behind
+// a tag byte, when that is smaller: a filter's marks over a generated list
+// follow its order, so a command writes a fraction of its blocks. Runs are
+// taken when they shrink a part four- (flags) or eightfold (indexes), at a
+// tenth of a deflate's time; the room a deflate would save is then small.
 void deflatePart(PartBytes& b, int part) {
     if (part < 1 || part == kDictPart || b.size < 64) return;
+    const auto* bytes = static_cast<const std::uint8_t*>(b.data);
+    QByteArray runs = part <= FlagCount ? runBits(bytes, b.size, b.size / 4) : runBytes(bytes, b.size, b.size / 8);
+    if (runs.isEmpty()) runs = repeatBits(bytes, b.size);
+    if (!runs.isEmpty()) {
+        b.owned = std::move(runs);
+        b.data = b.owned.constData();
+        b.size = std::size_t(b.owned.size());
+        return;
+    }
     if (part <= FlagCount && !repeats(static_cast<const std::uint8_t*>(b.data), b.size)) return;
     QByteArray out = qCompress(static_cast<const uchar*>(b.data), qsizetype(b.size), 1);
     if (out.isEmpty() || std::size_t(out.size()) + 1 >= b.size) return;
@@ -349,10 +591,13 @@ void deflatePart(PartBytes& b, int part) {
 }
 
 // The plain bytes of a flag block or of code indexes of `size` bytes, as
-// stored plain or deflated; empty when they are neither.
+// stored plain, as runs, repeating or deflated; empty when they are none.
 QByteArray inflatePart(const QByteArray& d, std::size_t size) {
     if (std::size_t(d.size()) == size) return d;
     const auto* p = reinterpret_cast<const std::uint8_t*>(d.constData());
+    if (!d.isEmpty() && p[0] == kRunBytes) return fromRuns(p + 1, std::size_t(d.size() - 1), size);
+    if (!d.isEmpty() && p[0] == kRunBits) return fromRunBits(p + 1, std::size_t(d.size() - 1), size);
+    if (!d.isEmpty() && p[0] == kRepeatBits) return fromRepeatBits(p + 1, std::size_t(d.size() - 1), size);
     if (d.size() < 5 || p[0] != kDeflatedNumbers) return {};
     if (deflatedLength(p + 1) != size) return {};
     QByteArray plain = qUncompress(p + 1, qsizetype(d.size() - 1));
@@ -361,6 +606,11 @@ QByteArray inflatePart(const QByteArray& d, std::size_t size) {
 
 // Whether part p differs between two states of one chunk.
 bool partChanged(const ChunkState& was, const ChunkState& now, int part, const Derived& dw, const Derived& dn) {
+    // A part stored empty in both states is the same, whatever kept it empty.
+    auto noIndexes = [](const ChunkState& s, const Derived& d) { return !s.codes || !s.codes->bits || d.indexes; };
+    auto noExcluded = [](const ChunkState& s, const Derived& d) { return !s.flags[size_t(Flag::Excluded)] || d.excluded; };
+    if (part == kIndexPart && noIndexes(was, dw) && noIndexes(now, dn)) return false;
+    if (part == kExcludedPart && noExcluded(was, dw) && noExcluded(now, dn)) return false;
     if (part == kExcludedPart && (dw.excluded || dn.excluded)) return dw.excluded != dn.excluded;
     if (part >= 1 && part <= FlagCount) return was.flags[size_t(part - 1)] != now.flags[size_t(part - 1)];
     if (part == kDictPart && dw.excluded != dn.excluded) return true;
@@ -665,17 +915,27 @@ Store::Written Store::writeWhole(plat::Database& db, const BetList& list, const 
     ins.text(1, list.name());
     int rows = 0;
     long long written = 0;
-    for (std::size_t c = 0; c < n; ++c) {
+    auto insert = [&](std::size_t c, int p) {
         ins.i64(2, c);
-        for (int p = 0; p < kParts; ++p) {
-            ins.i64(3, std::uint64_t(p));
-            ins.blob(4, parts[c][size_t(p)].data, parts[c][size_t(p)].size);
-            ins.i64(5, out.sums[kParts * c + size_t(p)]);
-            ins.run("write list");
-            if (hook()) hook()(++rows);
-        }
+        ins.i64(3, std::uint64_t(p));
+        ins.blob(4, parts[c][size_t(p)].data, parts[c][size_t(p)].size);
+        ins.i64(5, out.sums[kParts * c + size_t(p)]);
+        ins.run("write list");
+        if (hook()) hook()(++rows);
+    };
+    // The numbers of every chunk first, then the rest of each: the rows a
+    // command rewrites (flags, codes) are small and now lie side by side in
+    // the file, a few dozen chunks' to a page, instead of each beside its
+    // chunk's numbers on a page of its own, so a command writes a few pages
+    // where it wrote one a chunk. Rows are found by their key either way.
+    for (std::size_t c = 0; c < n; ++c) {
+        insert(c, 0);
         written += list.chunkSize(c);
         if (progress && !progress(written, list.size())) throw Cancelled{};
+    }
+    for (std::size_t c = 0; c < n; ++c) {
+        for (int p = 1; p < kParts; ++p) insert(c, p);
+        if (progress && c % 64 == 63 && !progress(list.size(), list.size())) throw Cancelled{};
     }
     MetaFields m = metaOf(list, list.reasonTable(), list.values());
     m.stamp = stamp + 1;

@@ -28,6 +28,8 @@ struct Scratch {
     std::uint64_t removed[betlist::ChunkWords];
     std::vector<int> values;
     std::vector<std::uint16_t> entries = std::vector<std::uint16_t>(betlist::ChunkBets);
+    // A press of steps of one code each: the bets each step removes.
+    std::vector<betlist::Block> byStep;
 };
 thread_local std::unique_ptr<Scratch> t_scratch;
 
@@ -63,6 +65,7 @@ struct Prepared {
     std::unique_ptr<ValueReasons> texts;
     int shift = 0, width = 0;
     bool failsZero = false;  // the test fails the value 0
+    int slot = -1;           // derived reasons: the slot of its value
 
     bool inRange(int v) const { return unsigned(v - step->min) < fails.size(); }
     std::uint32_t verdict(int v) const { return step->oneReason ? 0 : std::uint32_t(v - step->min); }
@@ -73,13 +76,15 @@ struct Prepared {
         const std::uint8_t* f = fails.data();
         const unsigned size = unsigned(fails.size());
         const int min = step->min;
-        std::uint64_t out = 0, odd = 0;
+        std::uint8_t fail[64], outside[64];
         for (std::uint32_t i = 0; i < n; ++i) {
             const unsigned k = unsigned(v[i] - min);
             const bool in = k < size;
-            out |= std::uint64_t(f[in ? k : 0] & in) << i;
-            odd |= std::uint64_t(!in) << i;
+            fail[i] = f[in ? k : 0] & in;
+            outside[i] = !in;
         }
+        for (std::uint32_t i = n; i < 64; ++i) fail[i] = outside[i] = 0;
+        std::uint64_t out = betlist::packBytes(fail), odd = betlist::packBytes(outside);
         for (; odd; odd &= odd - 1) {
             const int i = __builtin_ctzll(odd);
             if (step->test->fails(v[i])) out |= std::uint64_t{1} << i;
@@ -92,7 +97,36 @@ struct Prepared {
 // the failed steps appended in step order.
 class Appended {
 public:
-    Appended(betlist::PendingReasons& reasons, const std::vector<Prepared>& steps) : reasons_(reasons), steps_(steps) {}
+    // `values`: the slots the steps' derived reasons name (null: none does).
+    Appended(betlist::PendingReasons& reasons, const std::vector<Prepared>& steps,
+             std::shared_ptr<const betlist::ReasonSource> values)
+        : reasons_(reasons), steps_(steps), values_(std::move(values)) {}
+
+    // Derived reasons, by the steps failed (bit k: step k) and, bit 62, for a
+    // bet excluded before the run (its steps that take the excluded at 0
+    // name 0). NoCode when the entry would name more slots than it may.
+    static constexpr int ExcludedBit = 62;
+    std::uint32_t derived(std::uint32_t old, std::uint64_t key) {
+        Front::Entry& f = t_front.slot(old, key);
+        if (f.key == key && f.old == old) return f.code;
+        const std::uint32_t code = made(old, key, [&] {
+            const bool excluded = key >> ExcludedBit & 1;
+            betlist::ReasonPattern suffix;
+            for (std::uint64_t z = key & ((std::uint64_t{1} << ExcludedBit) - 1); z; z &= z - 1) {
+                const Prepared& p = steps_[unsigned(__builtin_ctzll(z))];
+                if (p.step->oneReason)
+                    suffix.text(p.text(p.step->min));
+                else if (excluded && p.step->scope == StepScope::ExcludedAsZero)
+                    suffix.text(p.text(0));
+                else
+                    suffix.text(p.step->around->before).slot(p.slot).text(p.step->around->after);
+            }
+            const auto c = reasons_.appended(old, suffix, values_);
+            return c ? *c : NoCode;
+        });
+        f = Front::Entry{key, old, code};
+        return code;
+    }
 
     // The verdicts of every step packed in one word (0: passed, else
     // verdict + 1).
@@ -105,7 +139,7 @@ public:
                 const std::uint64_t field = packed >> p.shift & ((std::uint64_t{1} << p.width) - 1);
                 if (field) text += p.text(p.step->min + int(field) - 1);
             }
-            return text;
+            return reasons_.affixed(old, QString(), text);
         });
         f = Front::Entry{packed, old, code};
         return code;
@@ -120,7 +154,7 @@ public:
         const std::uint64_t key = std::uint64_t{1} << 63 | std::uint64_t(k) << 24 | p.verdict(v);
         Front::Entry& f = t_front.slot(old, key);
         if (f.key == key && f.old == old) return f.code;
-        const std::uint32_t code = made(old, key, [&] { return p.text(v); });
+        const std::uint32_t code = made(old, key, [&] { return reasons_.affixed(old, QString(), p.text(v)); });
         f = Front::Entry{key, old, code};
         return code;
     }
@@ -134,8 +168,8 @@ private:
     struct Hash {
         std::size_t operator()(const Key& k) const { return std::size_t((k.verdicts ^ (std::uint64_t(k.old) << 29)) * 0x9E3779B97F4A7C15ULL); }
     };
-    template <typename Suffix>
-    std::uint32_t made(std::uint32_t old, std::uint64_t verdicts, Suffix suffix) {
+    template <typename Make>
+    std::uint32_t made(std::uint32_t old, std::uint64_t verdicts, Make make) {
         const Key key{old, verdicts};
         // Every thread of the run asks here when its own table misses: one
         // lock a shard.
@@ -144,7 +178,7 @@ private:
             std::lock_guard<std::mutex> g(shard.lock);
             if (auto it = shard.made.find(key); it != shard.made.end()) return it->second;
         }
-        const std::uint32_t code = reasons_.affixed(old, QString(), suffix());
+        const std::uint32_t code = make();
         std::lock_guard<std::mutex> g(shard.lock);
         shard.made.emplace(key, code);
         return code;
@@ -156,6 +190,7 @@ private:
     };
     betlist::PendingReasons& reasons_;
     const std::vector<Prepared>& steps_;
+    std::shared_ptr<const betlist::ReasonSource> values_;
     Shard shards_[64];
 };
 
@@ -216,7 +251,11 @@ std::uint64_t valueWord(const std::vector<Prepared>& steps, const betlist::Packe
         const ValueStep& st = *steps[k].step;
         if (!(st.scope == StepScope::Remaining ? rem : valid)) continue;
         active |= std::uint64_t{1} << k;
-        st.values(at, m, s.values.data() + std::size_t(k) * 64);
+        int* out = s.values.data() + std::size_t(k) * 64;
+        if (st.sameValues && k > 0 && (active >> (k - 1) & 1))
+            std::memcpy(out, out - 64, sizeof(int) * m);
+        else
+            st.values(at, m, out);
     }
     return seg;
 }
@@ -330,15 +369,43 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
     }
     // The verdicts of a bet fit one word (the top bit kept clear).
     const bool packed = packedBits <= 63;
+    // Derived reasons when every step's reason names its value or none.
+    bool named = reasons;
+    for (const Prepared& p : steps) named &= p.step->oneReason || (p.step->around && p.step->around->values);
+    const bool derive = named && run.counting && steps.size() < std::size_t(Appended::ExcludedBit);
+    std::vector<std::shared_ptr<const betlist::ValueSource>> slotValues;
+    for (Prepared& p : steps) {
+        if (!derive || p.step->oneReason) continue;
+        p.slot = int(slotValues.size());
+        slotValues.push_back(p.step->around->values);
+    }
+    // A press of such steps gives every bet a step removes one code, the
+    // step's (its value a slot): a chunk's codes are set a word at a time.
+    const bool press = named && !run.counting;
+    std::vector<std::uint32_t> stepCode(steps.size(), 0);
+    for (std::size_t k = 0; k < steps.size() && press; ++k) {
+        const ValueStep& st = *steps[k].step;
+        if (st.oneReason) {
+            stepCode[k] = e.reasons().intern(steps[k].text(st.min));
+            continue;
+        }
+        const auto one = std::make_shared<const betlist::ValueSlots>(
+            std::vector<std::shared_ptr<const betlist::ValueSource>>{st.around->values});
+        stepCode[k] = e.reasons().intern(betlist::ReasonPattern().text(st.around->before).slot(0).text(st.around->after), one);
+    }
+    std::shared_ptr<const betlist::ReasonSource> valueSlots;
+    if (derive && !slotValues.empty()) valueSlots = std::make_shared<const betlist::ValueSlots>(std::move(slotValues));
     std::vector<std::uint8_t>* misses = run.counting && !run.decide ? &e.misses() : nullptr;
     const std::uint64_t runId = ++g_runs;
-    Appended appended(e.reasons(), steps);
+    Appended appended(e.reasons(), steps, std::move(valueSlots));
     const int t = run.tolerance;
     const bool complement = run.complement;
     const std::uint32_t nSteps = std::uint32_t(steps.size());
 
-    return e.pass(
-        [&](ChunkCursor& cur) {
+    // One chunk; with `direct`, the entries of the codes are made as the
+    // segments are decided (see below). False when they overflow: the chunk
+    // is then done again without, nothing of it written yet but the copies.
+    auto chunk = [&](ChunkCursor& cur, bool direct) {
             if (!t_scratch) t_scratch = std::make_unique<Scratch>();
             Scratch& s = *t_scratch;
             if (run.counting && reasons) t_front.startRun(runId);
@@ -360,6 +427,40 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
             const betlist::Codes* listCodes = e.list().chunkState(cur.chunk).codes.get();
             const bool oneOld = run.onlyPass && (!listCodes || !listCodes->bits);
             const std::uint32_t sharedOld = listCodes ? listCodes->dict[0] : 0;
+            // A decided run with derived reasons over such a chunk makes few
+            // codes, each for runs of bets: each segment writes the entry of
+            // its code straight into the chunk's indexes, no code a bet.
+            direct = direct && oneOld;
+            thread_local betlist::ChunkCodes entries;
+            std::uint16_t* entry = s.entries.data();
+            struct Recent {
+                std::uint32_t code = NoCode;
+                std::uint16_t entry = 0;
+            } recent[2];
+            int changedBets = 0;
+            bool overflow = false;
+            // The entry of code c, the last two kept at hand.
+            auto entryOf = [&](std::uint32_t c) -> std::uint16_t {
+                if (recent[0].code == c) return recent[0].entry;
+                if (recent[1].code != c) {
+                    if (entries.size() >= 0xFFFF) {
+                        overflow = true;
+                        return 0;
+                    }
+                    recent[1] = Recent{c, entries.entryOf(c)};
+                }
+                std::swap(recent[0], recent[1]);
+                return recent[0].entry;
+            };
+            if (direct) {
+                entries.begin();
+                entries.entryOf(sharedOld);
+                std::memset(entry, 0, sizeof(std::uint16_t) * cur.count);
+            }
+            if (press) {
+                s.byStep.resize(nSteps);
+                for (betlist::Block& b : s.byStep) std::memset(b.w, 0, sizeof(std::uint64_t) * std::size_t(cur.words));
+            }
             bool anyRemoved = false, anyChanged = false;
             for (int w = 0; w < cur.words; ++w) {
                 const std::uint64_t valid = cur.valid(w);
@@ -382,7 +483,9 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                         const Prepared& p = steps[k];
                         const int* v = s.values.data() + std::size_t(k) * 64;
                         const std::uint64_t f = p.failBits(v, n) & live;
-                        if (reasons)
+                        if (press)
+                            s.byStep[k].w[w] = f;
+                        else if (reasons)
                             for (std::uint64_t y = f; y; y &= y - 1) {
                                 const unsigned i = unsigned(__builtin_ctzll(y));
                                 s.codes[first + i] = setCode(p, e.reasons(), v[i]);
@@ -412,7 +515,9 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                             const int v = at[k * 64];
                             if (!p.failsAt(v)) continue;
                             removed |= remS;
-                            if (reasons) {
+                            if (press) {
+                                s.byStep[k].w[w] |= remS;
+                            } else if (reasons) {
                                 const std::uint32_t c = setCode(p, e.reasons(), v);
                                 for (std::uint64_t y = remS; y; y &= y - 1) s.codes[first + unsigned(__builtin_ctzll(y))] = c;
                             }
@@ -459,41 +564,66 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                         const std::uint64_t bits = f == &r ? remS : exS;
                         changed |= bits;
                         std::uint32_t* codes = s.codes.data() + first;
-                        if (packed && !f->odd) {
-                            // A bet that failed at the same verdicts as the bet
-                            // before it, with the same old code, takes its code.
-                            const std::uint64_t key = f->key;
-                            if (key != lastKey) lastOld = NoCode, lastKey = key;
-                            if (oneOld) {
-                                if (lastOld != sharedOld) {
-                                    lastOld = sharedOld;
-                                    lastCode = appended.byVerdicts(sharedOld, key);
-                                }
-                                for (std::uint64_t y = bits; y; y &= y - 1) codes[unsigned(__builtin_ctzll(y))] = lastCode;
-                                continue;
-                            }
-                            for (std::uint64_t y = bits; y; y &= y - 1) {
-                                const unsigned i = unsigned(__builtin_ctzll(y));
-                                const std::uint32_t old = cur.code(first + i);
-                                if (old != lastOld) {
-                                    lastOld = old;
-                                    lastCode = appended.byVerdicts(old, key);
-                                }
-                                codes[i] = lastCode;
-                            }
-                            continue;
-                        }
-                        for (std::uint64_t y = bits; y; y &= y - 1) {
-                            const unsigned i = unsigned(__builtin_ctzll(y));
+                        // Bet i's code step by step, each failed step's text appended.
+                        auto stepByStep = [&](unsigned i) {
                             std::uint32_t code = cur.code(first + i);
                             for (std::uint64_t z = f->steps; z; z &= z - 1) {
                                 const std::uint32_t k = unsigned(__builtin_ctzll(z));
                                 const bool zero = f == &x2 && steps[k].step->scope == StepScope::ExcludedAsZero;
                                 code = appended.step(k, code, zero ? 0 : at[k * 64]);
                             }
-                            codes[i] = code;
+                            return code;
+                        };
+                        if (derive || (packed && !f->odd)) {
+                            // A bet that failed like the bet before it (the
+                            // same steps, or at the same verdicts), with the
+                            // same old code, takes its code.
+                            const std::uint64_t key =
+                                derive ? f->steps | std::uint64_t(f == &x2) << Appended::ExcludedBit : f->key;
+                            auto codeOf = [&](std::uint32_t old) {
+                                return derive ? appended.derived(old, key) : appended.byVerdicts(old, key);
+                            };
+                            if (key != lastKey) lastOld = NoCode, lastKey = key;
+                            if (oneOld) {
+                                if (lastOld != sharedOld) {
+                                    lastOld = sharedOld;
+                                    lastCode = codeOf(sharedOld);
+                                }
+                                if (lastCode != NoCode && direct) {
+                                    const std::uint16_t k = entryOf(lastCode);
+                                    changedBets += betlist::bitCount(bits);
+                                    std::uint16_t* dst = entry + first;
+                                    if (bits == span)
+                                        std::fill(dst + from, dst + to, k);
+                                    else
+                                        for (std::uint64_t y = bits; y; y &= y - 1) dst[__builtin_ctzll(y)] = k;
+                                    continue;
+                                }
+                                if (lastCode != NoCode) {
+                                    for (std::uint64_t y = bits; y; y &= y - 1)
+                                        codes[unsigned(__builtin_ctzll(y))] = lastCode;
+                                    continue;
+                                }
+                            } else {
+                                for (std::uint64_t y = bits; y; y &= y - 1) {
+                                    const unsigned i = unsigned(__builtin_ctzll(y));
+                                    const std::uint32_t old = cur.code(first + i);
+                                    if (old != lastOld) {
+                                        lastOld = old;
+                                        lastCode = codeOf(old);
+                                    }
+                                    codes[i] = lastCode != NoCode ? lastCode : stepByStep(i);
+                                }
+                                continue;
+                            }
+                        }
+                        for (std::uint64_t y = bits; y; y &= y - 1) {
+                            const unsigned i = unsigned(__builtin_ctzll(y));
+                            codes[i] = stepByStep(i);
+                            if (direct) entry[first + i] = entryOf(codes[i]), ++changedBets;
                         }
                     }
+                    if (overflow) return false;
                 }
                 if (!run.counting) changed = removed;
                 s.removed[w] = removed;
@@ -505,7 +635,33 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                 std::uint64_t* out = cur.put(Flag::Excluded);
                 for (int w = 0; w < cur.words; ++w) out[w] |= s.removed[w];
             }
-            if (anyChanged && !(run.onlyPass && packCodes(cur, e.list(), s))) cur.setCodes(s.changed, s.codes.data());
+            if (anyChanged && press) {
+                for (std::uint32_t k = 0; k < nSteps; ++k) {
+                    std::uint64_t any = 0;
+                    for (int w = 0; w < cur.words; ++w) any |= s.byStep[k].w[w];
+                    if (any) cur.setCodes(s.byStep[k].w, stepCode[k]);
+                }
+            } else if (anyChanged && direct) {
+                if (std::uint32_t(changedBets) == cur.count) {
+                    // The old code has no bet left: it leaves the dictionary
+                    // (every other entry was made for the bets it names).
+                    thread_local std::vector<std::uint8_t> used;
+                    thread_local std::vector<std::uint16_t> to;
+                    used.assign(entries.size(), 1);
+                    used[0] = 0;
+                    entries.keepOnly(used, to);
+                    for (std::uint32_t i = 0; i < cur.count; ++i) --entry[i];
+                }
+                cur.setAllCodes(entries.pack(cur.count, [&](std::uint32_t i) { return entry[i]; }));
+            } else if (anyChanged && !(run.onlyPass && packCodes(cur, e.list(), s))) {
+                cur.setCodes(s.changed, s.codes.data());
+            }
+            return true;
+    };
+    const bool direct = run.counting && run.decide && run.onlyPass && derive;
+    return e.pass(
+        [&](ChunkCursor& cur) {
+            if (!chunk(cur, direct)) chunk(cur, false);
         },
         progress);
 }

@@ -13,7 +13,8 @@
 //   step is excluded with that step's reason in place of its old one; a later
 //   step tests only the bets still remaining (a step's scope is not read).
 // - Count (the integrated filter): every step tests its scope, and each bet
-//   that fails gets a miss and the step's reason appended, in step order.
+//   that fails gets a miss and the step's reason appended, in step order
+//   (derived from the bet where the steps allow: ValueStep::around).
 //   The counts either decide at once (among the bets remaining before the
 //   run, a bet goes when (count > tolerance) != complement) or are added to
 //   the edit's misses (Edit::misses).
@@ -30,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace common::inline filters {
@@ -47,7 +49,18 @@ struct ValueStep {
     int min = 0, max = 0;
     std::function<QString(int)> reason;
     bool oneReason = false;  // the reason is the same for every value
+    bool sameValues = false; // its values are the step before's (of the same scope)
     StepScope scope = StepScope::Remaining;  // Exclude runs test the remaining bets only
+    // When given, reason(v) is before + v + after for every v, and `values`
+    // (persisted with the list) gives back the value of a bet. A counting
+    // run whose every step names its value so gives a bet one derived
+    // reason per combination of the steps it failed, the values worked out
+    // when it is shown, in place of a text per combination of values.
+    struct AroundValue {
+        QString before, after;
+        std::shared_ptr<const betlist::ValueSource> values;
+    };
+    std::optional<AroundValue> around;
 };
 
 // Valued afterwards: left as it is, every bet, or the bets remaining before the run.

@@ -123,7 +123,7 @@ ImportOutcome runImportCommand(const HistoryGame& game, HistoryStore& store, boo
                                  kImportTitle) != plat::mb::OK)
         return {};
     const QString path =
-        plat::prompter().openFile(kImportTitle, game.importFolder(), QStringLiteral("Text(*.txt)|*.txt"));
+        plat::prompter().openFile(kImportTitle, game.importFolder(), QStringLiteral("文本文件(*.txt)|*.txt"));
     if (path.isEmpty() || !hasTxtSuffix(path)) return {};
     return importText(game, store, path, append, afterStore);
 }

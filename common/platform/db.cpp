@@ -140,6 +140,7 @@ Statement& Statement::bindInt(int index, long long value) {
 bool Statement::step() {
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
+    db_->copyLogAfterWrite();
     if (rc == SQLITE_DONE) return false;
     QString sql = QString::fromUtf8(sqlite3_sql(stmt_));
     sqlite3_reset(stmt_);
@@ -154,6 +155,8 @@ void Statement::exec() {
 
 void Statement::reset() {
     sqlite3_reset(stmt_);
+    // A write stopped before its end commits here.
+    db_->copyLogAfterWrite();
 }
 
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
@@ -181,6 +184,15 @@ Database::Database(sqlite3* db, QString path, bool readOnly)
     : db_(db), path_(std::move(path)), readOnly_(readOnly) {
     sqlite3_busy_timeout(db_, kBusyMs);
     sqlite3_extended_result_codes(db_, 1);
+    // Notes each commit of a write, for copyLogAfterWrite.
+    if (!readOnly_)
+        sqlite3_commit_hook(
+            db_,
+            [](void* self) {
+                static_cast<Database*>(self)->committed_ = true;
+                return 0;
+            },
+            this);
 }
 
 Database::~Database() {
@@ -188,7 +200,9 @@ Database::~Database() {
     // copies it only for the last one), and after a failed write whose
     // pages it still holds.
     if (!readOnly_) checkpoint();
-    // Statements still open elsewhere keep the connection alive until finalized.
+    // Statements still open elsewhere keep the connection alive until
+    // finalized; what they commit then is no more this object's.
+    sqlite3_commit_hook(db_, nullptr, nullptr);
     sqlite3_close_v2(db_);
 }
 
@@ -237,6 +251,18 @@ bool Database::checkpoint() {
     }
     sqlite3_busy_timeout(db_, kBusyMs);
     return rc == SQLITE_OK && logFrames <= 0;
+}
+
+void Database::copyLogAfterWrite() {
+    if (!committed_ || inTransaction()) return;
+    committed_ = false;
+    // An owner that turned the automatic copy off copies when it chooses.
+    sqlite3_stmt* st = nullptr;
+    int pages = 0;
+    if (sqlite3_prepare_v2(db_, "PRAGMA wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        pages = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (pages > 0) checkpoint();
 }
 
 void Database::cutUncommittedLog() {
@@ -322,7 +348,10 @@ std::unique_ptr<Database> Database::memory() {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) throw DbError(dberr::Engine, QStringLiteral("cannot open memory database"), rc);
-    return std::unique_ptr<Database>(new Database(raw, QStringLiteral(":memory:"), false));
+    std::unique_ptr<Database> db(new Database(raw, QStringLiteral(":memory:"), false));
+    // No log to copy.
+    sqlite3_commit_hook(raw, nullptr, nullptr);
+    return db;
 }
 
 void Database::fail(int rc, const QString& context) const {
@@ -341,6 +370,7 @@ long long Database::execute(const QString& sql, const QVariantList& params) {
 void Database::executeScript(const QString& sql) {
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    copyLogAfterWrite();
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(err ? err : "error");
         sqlite3_free(err);

@@ -140,6 +140,16 @@ public:
     // connection does it too.
     bool checkpoint();
 
+    // A read-write connection copies the log into the file (as checkpoint()
+    // does) once a write has committed and no transaction is open: after a
+    // statement run on its own, a COMMIT or a RELEASE that wrote. So
+    // whatever a command changed is whole in the file alone when it
+    // returns, and a copy of the file is a backup. A connection whose
+    // automatic checkpoint is turned off (sqlite3_wal_autocheckpoint(db, 0))
+    // is copied when its owner says, as the list store does after each of
+    // its commands. Statements and scripts call it when they end.
+    void copyLogAfterWrite();
+
     // Raises the DbError for the connection's last failure.
     [[noreturn]] void fail(int rc, const QString& context) const;
 
@@ -149,6 +159,7 @@ private:
     sqlite3* db_;
     QString path_;
     bool readOnly_;
+    bool committed_ = false;  // a write committed since the last copy
 };
 
 // Rolls back unless committed: a half-done import never lands.

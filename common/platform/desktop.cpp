@@ -1,10 +1,12 @@
 #include "common/platform/desktop.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
@@ -12,6 +14,7 @@
 #include <QtDebug>
 
 #include <cerrno>
+#include <memory>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -115,11 +118,43 @@ bool openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
-bool openFile(const QString& path) {
+bool openFile(const QString& path, OpenFailed failed) {
     if (path.isEmpty()) return false;
     const QFileInfo info(path);
     if (!info.exists()) return false;
-    return openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    if (opener()) return openUrl(url);
+    // The desktop's own service starts the opener and forgets it; run here,
+    // its end is seen.
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty() || !QCoreApplication::instance()) return openUrl(url);
+    auto* run = new QProcess(QCoreApplication::instance());
+    run->setProgram(xdgOpen);
+    run->setArguments({info.absoluteFilePath()});
+    run->setStandardInputFile(QProcess::nullDevice());
+    run->setStandardOutputFile(QProcess::nullDevice());
+    auto told = std::make_shared<bool>(false);
+    auto fail = [run, failed, told](const QString& why) {
+        if (*told) return;
+        *told = true;
+        if (failed) failed(why);
+    };
+    QObject::connect(run, &QProcess::errorOccurred, run, [run, fail](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) {
+            fail(run->errorString());
+            run->deleteLater();
+        }
+    });
+    QObject::connect(run, &QProcess::finished, run, [run, fail](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0) {
+            QString why = QString::fromLocal8Bit(run->readAllStandardError()).trimmed();
+            if (why.isEmpty()) why = QStringLiteral("xdg-open exit %1").arg(code);
+            fail(why);
+        }
+        run->deleteLater();
+    });
+    run->start();
+    return true;
 }
 
 bool openMail(const QString& address) {

@@ -17,13 +17,21 @@ namespace common::platform {
 
 // Only http, https, mailto and file addresses are handed on.
 bool openUrl(const QUrl& url);
-// Opens an existing file with the desktop's default application.
-bool openFile(const QString& path);
+
+// What the desktop's opener said when it did not open a file.
+using OpenFailed = std::function<void(const QString& why)>;
+
+// Opens an existing file with the desktop's default application. False
+// when nothing could be started. The desktop's opener (xdg-open) may start
+// and still fail, with no application for the file's type: it is watched
+// while it runs, and `failed` is called from the event loop when it ends in
+// failure (the call has returned true by then).
+bool openFile(const QString& path, OpenFailed failed = {});
 // "mailto:" + address; a leading "mailto:" in address is accepted.
 bool openMail(const QString& address);
 
-// Replaces QDesktopServices::openUrl for every call above (tests record the
-// addresses instead of starting programs); nullptr restores the desktop.
+// Replaces the desktop for every call above (tests record the addresses
+// instead of starting programs); nullptr restores the desktop.
 void setDesktopOpener(std::function<bool(const QUrl&)> opener);
 
 // One running copy per key and user. The first copy holds a lock file and

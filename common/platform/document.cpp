@@ -266,9 +266,9 @@ bool Document::saveOdt(const QString& path, QString* error) {
     return true;
 }
 
-bool Document::saveAndOpen(const QString& path, QString* error) {
+bool Document::saveAndOpen(const QString& path, QString* error, OpenFailed failed) {
     if (!saveOdt(path, error)) return false;
-    if (!openWithDefaultApp(QFileInfo(path).absoluteFilePath())) {
+    if (!openWithDefaultApp(QFileInfo(path).absoluteFilePath(), std::move(failed))) {
         if (error)
             *error = QStringLiteral("no application opened %1")
                          .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));

@@ -4,6 +4,8 @@
 // desktop's default application. Every failure is reported, so that the
 // caller can fall back to a plain text file.
 
+#include "common/platform/desktop.h"
+
 #include <QString>
 
 #include <memory>
@@ -34,8 +36,9 @@ public:
     // one is complete).
     bool saveOdt(const QString& path, QString* error = nullptr);
     // saveOdt(), then openWithDefaultApp() (workbook.h). False with the
-    // reason if either step fails.
-    bool saveAndOpen(const QString& path, QString* error = nullptr);
+    // reason if either step fails; `failed` hears of an opener that started
+    // but failed.
+    bool saveAndOpen(const QString& path, QString* error = nullptr, OpenFailed failed = {});
 
 private:
     std::unique_ptr<QTextDocument> doc_;

@@ -1,6 +1,7 @@
 #include "common/platform/printing.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QFont>
 #include <QPainter>
 #include <QPrinter>
@@ -17,44 +18,73 @@
 
 namespace common::platform {
 
-bool printLines(QPrinter& printer, const QStringList& lines, const QFont& font) {
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    // Metrics must come from the printer: its resolution is not the screen's.
-    const QFont printFont(font, &printer);
-    painter.setFont(printFont);
-    painter.setPen(Qt::black);
-    const qreal width = printer.width();
-    const qreal height = printer.height();
+LinePrinter::LinePrinter(QPrinter& printer, const QFont& font) : printer_(printer), font_(font) {}
 
+LinePrinter::~LinePrinter() {
+    if (painter_.isActive()) painter_.end();
+}
+
+bool LinePrinter::begin() {
+    if (!painter_.begin(&printer_)) return false;
+    // Metrics must come from the printer: its resolution is not the screen's.
+    font_ = QFont(font_, &printer_);
+    painter_.setFont(font_);
+    painter_.setPen(Qt::black);
+    y_ = 0;
+    return true;
+}
+
+bool LinePrinter::add(const QString& text) {
+    if (failed_ || !painter_.isActive()) return false;
+    const qreal width = printer_.width();
+    const qreal height = printer_.height();
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    qreal y = 0;
-    for (const QString& text : lines) {
-        QTextLayout layout(text, printFont, &printer);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLeadingIncluded(true);
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, 0));
-        }
-        layout.endLayout();
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
-            // A line taller than a page still goes on a page of its own.
-            if (y > 0 && y + line.height() > height) {
-                if (!printer.newPage()) {
-                    painter.end();
-                    return false;
-                }
-                y = 0;
-            }
-            line.draw(&painter, QPointF(0, y));
-            y += line.height();
-        }
+    QTextLayout layout(text, font_, &printer_);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, 0));
     }
-    return painter.end() && printer.printerState() != QPrinter::Error;
+    layout.endLayout();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        // A line taller than a page still goes on a page of its own.
+        if (y_ > 0 && y_ + line.height() > height) {
+            if (!printer_.newPage()) {
+                failed_ = true;
+                return false;
+            }
+            y_ = 0;
+        }
+        line.draw(&painter_, QPointF(0, y_));
+        y_ += line.height();
+    }
+    return true;
+}
+
+bool LinePrinter::end() {
+    if (!painter_.isActive()) return false;
+    return painter_.end() && !failed_ && printer_.printerState() != QPrinter::Error;
+}
+
+void LinePrinter::abort() {
+    printer_.abort();
+    if (painter_.isActive()) painter_.end();
+    if (!printer_.outputFileName().isEmpty()) QFile::remove(printer_.outputFileName());
+}
+
+bool printLines(QPrinter& printer, const QStringList& lines, const QFont& font) {
+    LinePrinter out(printer, font);
+    if (!out.begin()) return false;
+    for (const QString& text : lines)
+        if (!out.add(text)) {
+            out.end();
+            return false;
+        }
+    return out.end();
 }
 
 bool printDocument(QPrinter& printer, const QTextDocument& document) {

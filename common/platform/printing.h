@@ -4,16 +4,41 @@
 // job on the given printer (a PDF file in tests) and reports whether the job
 // could be started and finished.
 
+#include <QFont>
+#include <QPainter>
 #include <QStringList>
 
 #include "common/platform/alias.h"
 
-class QFont;
 class QPrinter;
 class QTextDocument;
 class QWidget;
 
 namespace common::platform {
+
+// Lines printed one at a time, for a text too long to hold at once: lines
+// are laid out as printLines lays them out. begin() starts the job; end()
+// finishes it (false when it failed); abort() drops it, and a file printed
+// to goes with it.
+class LinePrinter {
+public:
+    LinePrinter(QPrinter& printer, const QFont& font);
+    ~LinePrinter();
+    LinePrinter(const LinePrinter&) = delete;
+    LinePrinter& operator=(const LinePrinter&) = delete;
+
+    bool begin();
+    bool add(const QString& line);
+    bool end();
+    void abort();
+
+private:
+    QPrinter& printer_;
+    QFont font_;
+    QPainter painter_;
+    qreal y_ = 0;
+    bool failed_ = false;
+};
 
 // Lines in order, each starting on a new line; a line wider than the page
 // wraps at word boundaries (anywhere when a word alone is too wide). A new

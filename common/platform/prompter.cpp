@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -162,12 +164,39 @@ std::optional<QString> QtPrompter::password(const QString& prompt, const QString
     return askText(parent(), prompt, titleOr(title), {}, QLineEdit::Password);
 }
 
+namespace {
+
+// Qt's own file dialog names the types in its list in English whatever its
+// translation ("Folder", "txt File"): named here.
+class ChineseFileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        if (info.isRoot()) return QStringLiteral("驱动器");
+        if (info.isDir()) return QStringLiteral("文件夹");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("文件") : QStringLiteral("%1 文件").arg(suffix.toUpper());
+    }
+};
+
+QString runFileDialog(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
+                      QFileDialog::AcceptMode mode) {
+    ChineseFileTypes types;
+    QFileDialog dlg(parent, title, dir, toQtFileFilter(filter));
+    dlg.setIconProvider(&types);
+    dlg.setAcceptMode(mode);
+    dlg.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (dlg.exec() != QDialog::Accepted) return {};
+    return dlg.selectedFiles().value(0);
+}
+
+}  // namespace
+
 QString QtPrompter::openFile(const QString& title, const QString& dir, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent(), titleOr(title), dir, toQtFileFilter(filter));
+    return runFileDialog(parent(), titleOr(title), dir, filter, QFileDialog::AcceptOpen);
 }
 
 QString QtPrompter::saveFile(const QString& title, const QString& dir, const QString& filter) {
-    return QFileDialog::getSaveFileName(parent(), titleOr(title), dir, toQtFileFilter(filter));
+    return runFileDialog(parent(), titleOr(title), dir, filter, QFileDialog::AcceptSave);
 }
 
 std::optional<QFont> QtPrompter::font(const QFont& initial, QColor* colourInOut) {

@@ -375,6 +375,6 @@ bool Workbook::saveAs(const QString& path, QString* error) {
     return true;
 }
 
-bool openWithDefaultApp(const QString& path) { return openFile(path); }
+bool openWithDefaultApp(const QString& path, OpenFailed failed) { return openFile(path, std::move(failed)); }
 
 }  // namespace common::platform

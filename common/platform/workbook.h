@@ -7,6 +7,8 @@
 // held here (compactly: long lists make millions of cells) until saveAs()
 // streams them out in row order.
 
+#include "common/platform/desktop.h"
+
 #include <QColor>
 #include <QHash>
 #include <QString>
@@ -84,7 +86,8 @@ private:
 };
 
 // Opens a file in the desktop's default application for its type, through
-// plat::openFile (desktop.h): plat::setDesktopOpener() replaces what runs.
-bool openWithDefaultApp(const QString& path);
+// plat::openFile (desktop.h): plat::setDesktopOpener() replaces what runs,
+// and `failed` hears of an opener that started but failed.
+bool openWithDefaultApp(const QString& path, OpenFailed failed = {});
 
 }  // namespace common::platform

@@ -1,9 +1,10 @@
 #include "common/prize/frmYk.h"
 
+#include "common/base/waitcursor.h"
+#include "common/lists/runprogress.h"
 #include "common/platform/printing.h"
 #include "common/platform/prompter.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,12 +12,10 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace common::inline prize {
@@ -64,17 +63,28 @@ void frmYk::build() {
     Command5 = button("Command5", QStringLiteral("全部删除(&R)"), {});
     Command4 = button("Command4", QStringLiteral("打印(&P)"), QStringLiteral("通过打印机将该报告打印"));
     Command3 = button("Command3", QStringLiteral("关闭(&C)"), QStringLiteral("关闭该窗口"));
-    Command7 = button("Command7", QStringLiteral("显示后面部分(&M)"), QStringLiteral("报告很长，显示它的下一部分"));
-    Command7->setVisible(false);
+    Command7 = button("Command7", QStringLiteral("后一部分(&M)"), QStringLiteral("报告很长，显示它的后一部分"));
+    Command8 = button("Command8", QStringLiteral("前一部分(&B)"), QStringLiteral("显示报告的前一部分"));
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    for (QWidget* w : {static_cast<QWidget*>(Command7), static_cast<QWidget*>(Command8), static_cast<QWidget*>(Label2)})
+        w->setVisible(false);
 
     auto* left = new QVBoxLayout;
     left->addWidget(Label1);
     left->addWidget(List1, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(RichTextBox1, 1);
+    auto* paging = new QHBoxLayout;
+    paging->addWidget(Command8);
+    paging->addWidget(Command7);
+    paging->addWidget(Label2, 1);
+    right->addLayout(paging);
     auto* panes = new QHBoxLayout;
     panes->addLayout(left, 2);
-    panes->addWidget(RichTextBox1, 3);
+    panes->addLayout(right, 3);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {Command1, Command2, Command7, Command6, Command5, Command4}) buttons->addWidget(b);
+    for (QPushButton* b : {Command1, Command2, Command6, Command5, Command4}) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(Command3);
     auto* top = new QVBoxLayout(this);
@@ -93,11 +103,7 @@ void frmYk::build() {
     connect(Command5, &QPushButton::clicked, this, &frmYk::DeleteAllPrizeRecords);
     connect(Command3, &QPushButton::clicked, this, &frmYk::Command3_Click);
     connect(Command7, &QPushButton::clicked, this, &frmYk::ShowMoreOfRecord);
-    // Scrolled to the end of what is shown: the next part follows.
-    connect(RichTextBox1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value > 0 && value == RichTextBox1->verticalScrollBar()->maximum() && !shownText_.atEnd())
-            QTimer::singleShot(0, this, [this] { ShowMoreOfRecord(); });
-    });
+    connect(Command8, &QPushButton::clicked, this, &frmYk::ShowEarlierOfRecord);
 }
 
 void frmYk::fillList() {
@@ -114,8 +120,7 @@ void frmYk::fillList() {
 void frmYk::showRecord(int index) {
     if (!records_.show(index)) return;
     shownText_ = RecordText(records_.paths()[index]);
-    RichTextBox1->setPlainText(shownText_.next());
-    Command7->setVisible(!shownText_.atEnd());
+    showPage();
     filling_ = true;
     List1->setCurrentRow(index);
     filling_ = false;
@@ -143,40 +148,47 @@ void frmYk::Command2_Click() {
     if (records_.next()) showRecord(records_.shown());
 }
 
+void frmYk::showPage() {
+    RichTextBox1->setPlainText(shownText_.shownText());
+    const bool paged = !(shownText_.atStart() && shownText_.atEnd());
+    Command7->setVisible(paged);
+    Command8->setVisible(paged);
+    Label2->setVisible(paged);
+    Command7->setEnabled(!shownText_.atEnd());
+    Command8->setEnabled(!shownText_.atStart());
+    if (paged) {
+        const int percent = shownText_.size() > 0 ? int(shownText_.shownTo() * 100 / shownText_.size()) : 100;
+        Label2->setText(QStringLiteral("第%1部分，显示到全文的%2%").arg(shownText_.pageNumber() + 1).arg(percent));
+    }
+}
+
 bool frmYk::ShowMoreOfRecord() {
-    if (shownText_.atEnd()) return false;
-    const int at = RichTextBox1->verticalScrollBar()->value();
-    QTextCursor end(RichTextBox1->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(shownText_.next());
-    RichTextBox1->verticalScrollBar()->setValue(at);
-    Command7->setVisible(!shownText_.atEnd());
+    if (!shownText_.nextPage()) return false;
+    showPage();
     return true;
 }
 
-void frmYk::showRest() {
-    if (shownText_.atEnd()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QTextCursor end(RichTextBox1->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(shownText_.rest());
-    Command7->setVisible(false);
-    QApplication::restoreOverrideCursor();
+bool frmYk::ShowEarlierOfRecord() {
+    if (!shownText_.previousPage()) return false;
+    showPage();
+    return true;
 }
 
 bool frmYk::printWith(QPrinter& printer) {
     const QTextCursor cursor = RichTextBox1->textCursor();
     if (cursor.hasSelection()) printer.setPrintRange(QPrinter::Selection);
     if (!plat::prompter().printer(printer)) return false;
-    if (!cursor.hasSelection() || printer.printRange() != QPrinter::Selection) {
-        // The whole record, not only the part shown so far.
-        showRest();
-        return plat::printDocument(printer, *RichTextBox1->document());
+    if (cursor.hasSelection() && printer.printRange() == QPrinter::Selection) {
+        QTextDocument part;
+        part.setDefaultFont(RichTextBox1->font());
+        QTextCursor(&part).insertFragment(cursor.selection());
+        return plat::printDocument(printer, part);
     }
-    QTextDocument part;
-    part.setDefaultFont(RichTextBox1->font());
-    QTextCursor(&part).insertFragment(cursor.selection());
-    return plat::printDocument(printer, part);
+    // The whole record, not only the page shown: read and printed a page
+    // at a time, so a record of any length prints in bounded memory.
+    WaitCursor wait;
+    RunProgress progress(windowTitle(), QStringLiteral("正在打印盈亏记录…"), this);
+    return printRecord(printer, RichTextBox1->font(), shownText_, progress.hook()) == RecordPrint::Printed;
 }
 
 void frmYk::Command4_Click() {

@@ -1,8 +1,9 @@
 #pragma once
 // The profit report: the prize records of the signed-in user listed by date
-// and time, one shown (a long one a part at a time), with previous/next, printing of the shown
-// record (its selection when text is selected) and deletion of the ticked
-// records or of all of them. Both programs show it on their own user folder.
+// and time, one shown (a long one a page at a time below its figures), with
+// previous/next, printing of the shown record (its selection when text is
+// selected) and deletion of the ticked records or of all of them. Both
+// programs show it on their own user folder.
 
 #include "common/prize/prizerecords.h"
 
@@ -34,7 +35,9 @@ public:
     QPushButton* Command5 = nullptr;  // delete all
     QPushButton* Command4 = nullptr;  // print
     QPushButton* Command3 = nullptr;  // close
-    QPushButton* Command7 = nullptr;  // the next part of a long record
+    QPushButton* Command7 = nullptr;  // the next page of a long record
+    QPushButton* Command8 = nullptr;  // its page before
+    QLabel* Label2 = nullptr;         // which page is shown
 
     const PrizeRecordList& records() const { return records_; }
 
@@ -44,22 +47,25 @@ public:
     void Command2_Click();
     void Command4_Click();
     // The print of Command4 on a given printer: the dialog (the selection
-    // offered when text is selected), then the text. False when cancelled
-    // or failed.
+    // offered when text is selected), then the text: the selection, or the
+    // whole record read a page at a time under the wait cursor and, past a
+    // second, a progress dialog with Cancel. False when cancelled or failed.
     bool printWith(QPrinter& printer);
     void DeleteCheckedPrizeRecords();  // Command6
     void DeleteAllPrizeRecords();      // Command5
     void Command3_Click();
-    // Adds the next part of the shown record (also when the view is
-    // scrolled to its end); false when it is all shown.
+    // Shows the next page of the shown record (Command7), or the page before
+    // (Command8); false when there is none.
     bool ShowMoreOfRecord();
+    bool ShowEarlierOfRecord();
+    const RecordText& shownRecord() const { return shownText_; }
 
 private:
     void build();
     void showRecord(int index);
     void fillList();
 
-    void showRest();
+    void showPage();
     // What load() found of saves that failed, each in a message.
     void tellSaveFailures();
 

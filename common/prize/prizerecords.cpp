@@ -1,6 +1,7 @@
 #include "common/prize/prizerecords.h"
 
 #include "common/platform/failuretext.h"
+#include "common/platform/printing.h"
 #include "common/platform/prompter.h"
 #include "common/platform/textio.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -499,32 +501,160 @@ QString recordCaption(const QString& path) {
     return lines[0] + QStringLiteral("     ") + lines[1];
 }
 
-RecordText::RecordText(const QString& path) {
+namespace {
+
+const QString kBetsFollow = QStringLiteral("个人购买情况如下:");
+// A line longer than a page still ends a page of its own up to this.
+constexpr qsizetype kLongestLine = 1024 * 1024;
+
+QString unreadableText(const QString& path) {
+    return QStringLiteral("这份盈亏记录已经无法读取(文件可能已被删除或移走):%1\n").arg(QDir::toNativeSeparators(path));
+}
+
+// The bytes of the record from `from`: a page's worth ending after a line
+// end, or up to the end of the file. Empty at the end or when unreadable
+// (*ok false).
+QByteArray readPiece(const QString& path, qint64 from, bool* ok) {
+    *ok = false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(from)) return {};
+    QByteArray bytes = f.read(kRecordPageBytes);
+    if (f.error() != QFileDevice::NoError) return {};
+    *ok = true;
+    if (f.atEnd()) return bytes;
+    qsizetype cut = bytes.lastIndexOf('\n');
+    while (cut < 0 && bytes.size() < kLongestLine && !f.atEnd()) {
+        const qsizetype before = bytes.size();
+        bytes += f.read(kRecordPageBytes);
+        cut = bytes.indexOf('\n', before);
+    }
+    if (cut >= 0) {
+        bytes.truncate(cut + 1);
+    } else if (!f.atEnd()) {
+        // No line end at all: cut before a character's UTF-8 lead byte.
+        qsizetype end = bytes.size();
+        for (int back = 0; back < 3 && end > 1 && (uchar(bytes[end - 1]) & 0xC0) == 0x80; ++back) --end;
+        if (end > 1 && uchar(bytes[end - 1]) >= 0xC0) --end;
+        bytes.truncate(end);
+    }
+    return bytes;
+}
+
+QString viewText(const QByteArray& bytes) {
+    QString text = plat::decodeText(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+// Where the bets start in the record's first bytes: after the line
+// "个人购买情况如下:" (UTF-8 or GB18030); 0 when there is no such line.
+qsizetype betsStart(const QByteArray& bytes) {
+    QList<QByteArray> markers{kBetsFollow.toUtf8()};
+    QStringEncoder gb("GB18030");
+    if (gb.isValid()) markers << QByteArray(gb.encode(kBetsFollow));
+    for (const QByteArray& marker : markers) {
+        for (qsizetype at = bytes.indexOf(marker); at >= 0; at = bytes.indexOf(marker, at + 1)) {
+            const bool lineStart = at == 0 || bytes[at - 1] == '\n' || (at == 3 && bytes.startsWith("\xEF\xBB\xBF"));
+            qsizetype end = at + marker.size();
+            if (end < bytes.size() && bytes[end] == '\r') ++end;
+            const bool lineEnd = end == bytes.size() || bytes[end] == '\n';
+            if (lineStart && lineEnd) return end < bytes.size() ? end + 1 : end;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+RecordText::RecordText(const QString& path) : path_(path) {
     if (path.isEmpty()) return;
     waitForPendingRecords(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        text_ = QStringLiteral("这份盈亏记录已经无法读取(文件可能已被删除或移走):%1\n").arg(QDir::toNativeSeparators(path));
+    size_ = QFileInfo(path).size();
+    bool ok = false;
+    const QByteArray first = readPiece(path, 0, &ok);
+    if (!ok) {
+        head_ = unreadableText(path);
+        size_ = 0;
         return;
     }
-    text_ = plat::decodeText(f.readAll());
-    text_.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    bodyStart_ = betsStart(first);
+    head_ = viewText(first.left(bodyStart_));
+    readPage(bodyStart_);
 }
 
-QString RecordText::next(qsizetype chars) {
-    if (atEnd()) return {};
-    qsizetype end = std::min(text_.size(), shown_ + std::max<qsizetype>(chars, 1));
-    if (end < text_.size()) {
-        // After a line end, so the view never shows half a line.
-        const qsizetype nl = text_.lastIndexOf(u'\n', end - 1);
-        if (nl >= shown_) end = nl + 1;
+bool RecordText::readPage(qint64 from) {
+    bool ok = false;
+    const QByteArray bytes = readPiece(path_, from, &ok);
+    if (!ok) {
+        page_ = unreadableText(path_);
+        return false;
     }
-    const QString piece = text_.mid(shown_, end - shown_);
-    shown_ = end;
-    return piece;
+    starts_.push_back(from);
+    pageEnd_ = from + bytes.size();
+    page_ = viewText(bytes);
+    return true;
 }
 
-QString RecordText::rest() { return next(text_.size()); }
+bool RecordText::nextPage() {
+    if (atEnd() || starts_.empty()) return false;
+    return readPage(pageEnd_);
+}
+
+bool RecordText::previousPage() {
+    if (atStart()) return false;
+    const std::vector<qint64> seen = starts_;
+    const qint64 from = starts_[starts_.size() - 2];
+    starts_.resize(starts_.size() - 2);
+    if (readPage(from)) return true;
+    starts_ = seen;
+    return false;
+}
+
+bool RecordText::forEachPiece(const std::function<bool(const QString&, qint64, qint64)>& piece) const {
+    if (path_.isEmpty()) return true;
+    const qint64 total = QFileInfo(path_).size();
+    for (qint64 at = 0; at < total;) {
+        bool ok = false;
+        const QByteArray bytes = readPiece(path_, at, &ok);
+        if (!ok || bytes.isEmpty()) return false;
+        at += bytes.size();
+        if (!piece(viewText(bytes), at, total)) return false;
+    }
+    return true;
+}
+
+RecordPrint printRecord(QPrinter& printer, const QFont& font, const RecordText& record,
+                        const betlist::Progress& progress) {
+    plat::LinePrinter out(printer, font);
+    if (!out.begin()) return RecordPrint::Failed;
+    bool stopped = false, failed = false;
+    const bool whole = record.forEachPiece([&](const QString& piece, qint64 done, qint64 total) {
+        QStringView rest(piece);
+        while (!rest.isEmpty()) {
+            const qsizetype nl = rest.indexOf(u'\n');
+            const QStringView line = nl < 0 ? rest : rest.first(nl);
+            if (!out.add(line.toString())) {
+                failed = true;
+                return false;
+            }
+            rest = nl < 0 ? QStringView() : rest.sliced(nl + 1);
+        }
+        if (progress && !progress(done, total)) {
+            stopped = true;
+            return false;
+        }
+        return true;
+    });
+    if (stopped) {
+        out.abort();
+        return RecordPrint::Cancelled;
+    }
+    if (failed || !whole) {
+        out.abort();
+        return RecordPrint::Failed;
+    }
+    return out.end() ? RecordPrint::Printed : RecordPrint::Failed;
+}
 
 PrizeRecordList::PrizeRecordList(QString folder) : folder_(std::move(folder)) {}
 

@@ -12,6 +12,7 @@
 #include "common/betlist/parallel.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+class QPrinter;
 
 namespace common::inline prize {
 
@@ -103,29 +106,62 @@ QStringList listPrizeRecordFiles(const QString& folder);
 // (what there is of them); empty when the file cannot be read.
 QString recordCaption(const QString& path);
 
-// Characters the view is given at a time.
-constexpr qsizetype kRecordPiece = 64 * 1024;
+// The bytes of a record the view is given at a time, at most: a page.
+constexpr qsizetype kRecordPageBytes = 64 * 1024;
 
-// A record as the view shows it: read and decoded whole at once, handed out
-// a piece at a time, each ending after a line end. A record of a big list
-// runs to megabytes, which a text view takes seconds to lay out; its head
-// shows at once and the rest comes when asked for. A record that cannot be
+// A record as the view shows it, a page at a time. A record of a big list
+// runs to hundreds of megabytes, which neither memory nor a text view
+// holds: only the page shown is read (from where the one before ended, each
+// ending after a line end) and decoded, and what is kept of the file is
+// where the pages seen so far start. The head (the lines up to
+// "个人购买情况如下:", the record's figures) is read once and stands above
+// every page; a file without that line near its start has no head and its
+// pages are the whole file. Line ends come as "\n". A record that cannot be
 // read is one line saying so.
 class RecordText {
 public:
     explicit RecordText(const QString& path = {});
-    // The next piece of about `chars` characters; empty at the end.
-    QString next(qsizetype chars = kRecordPiece);
-    // All that is not handed out yet.
-    QString rest();
-    bool atEnd() const { return shown_ >= text_.size(); }
-    qsizetype shown() const { return shown_; }
-    qsizetype total() const { return text_.size(); }
+
+    const QString& head() const { return head_; }
+    // The bets of the page shown: from the first page on, one after another,
+    // they are the record after its head.
+    const QString& page() const { return page_; }
+    // The head and the page, as the view shows them.
+    QString shownText() const { return head_ + page_; }
+    // Page numbers from 0; no page is passed at either end.
+    int pageNumber() const { return int(starts_.size()) - 1; }
+    bool nextPage();
+    bool previousPage();
+    bool atStart() const { return starts_.size() <= 1; }
+    bool atEnd() const { return pageEnd_ >= size_; }
+    // The file's bytes, and how far the page shown reaches into them.
+    qint64 size() const { return size_; }
+    qint64 shownTo() const { return pageEnd_; }
+
+    // The whole record in order, from its first byte, a page at a time:
+    // each piece (line ends "\n") goes to `piece` with the bytes read so
+    // far; false from it stops the walk. False when the record could not be
+    // read to its end or the walk was stopped.
+    bool forEachPiece(const std::function<bool(const QString& piece, qint64 done, qint64 total)>& piece) const;
 
 private:
-    QString text_;
-    qsizetype shown_ = 0;
+    bool readPage(qint64 from);
+
+    QString path_;
+    QString head_;
+    QString page_;
+    qint64 size_ = 0;
+    qint64 bodyStart_ = 0;
+    qint64 pageEnd_ = 0;
+    std::vector<qint64> starts_;  // of the pages shown so far, the last the one shown
 };
+
+// Prints the whole record, its lines as printLines lays them out, reading
+// it a page at a time; `progress` (bytes read, bytes in all) is asked after
+// each page, and false from it drops the job (and a file printed to).
+enum class RecordPrint { Printed, Cancelled, Failed };
+RecordPrint printRecord(QPrinter& printer, const QFont& font, const RecordText& record,
+                        const betlist::Progress& progress = {});
 
 // The list and the shown record of the profit report (RecordPaths,
 // RecordCount, ShownRecord).

@@ -1,6 +1,8 @@
 #include "common/shell/mdiframe.h"
 
 #include <QAction>
+#include <QChildEvent>
+#include <QEvent>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -9,12 +11,61 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace common::inline shell {
 
 namespace {
 const char* const kMainChildProperty = "mainChild";
+
+// Keeps every child the area shows inside the area: the area places a new
+// child where it overlaps the others least, and a child of its own size
+// (the size its design gives it) then reaches past the area's right and
+// bottom edges, its controls out of sight. A child larger than the area is
+// made as large as the area.
+class ChildFitter : public QObject {
+public:
+    explicit ChildFitter(QMdiArea* area) : QObject(area), area_(area) { area->viewport()->installEventFilter(this); }
+
+    void fit(QMdiSubWindow* sub) const {
+        if (!area_->isVisible() || sub->isMaximized() || sub->isMinimized()) return;
+        const QSize room = area_->viewport()->size();
+        if (room.isEmpty()) return;
+        QRect g = sub->geometry();
+        g.setSize(g.size().boundedTo(room).expandedTo(sub->minimumSize()));
+        g.moveLeft(std::clamp(g.left(), 0, std::max(0, room.width() - g.width())));
+        g.moveTop(std::clamp(g.top(), 0, std::max(0, room.height() - g.height())));
+        if (g != sub->geometry()) sub->setGeometry(g);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == area_->viewport()) {
+            if (event->type() == QEvent::ChildPolished)
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
+                    sub->installEventFilter(this);
+            return false;
+        }
+        if (event->type() == QEvent::Show) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
+                fit(sub);
+                // The area may place the child once more as it shows.
+                QTimer::singleShot(0, sub, [self = QPointer<ChildFitter>(this), sub] {
+                    if (self) self->fit(sub);
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    QMdiArea* area_;
+};
+
 }  // namespace
 
 void addToolButtons(QToolBar* bar, QWidget* owner, const std::vector<ToolButtonDef>& defs,
@@ -56,6 +107,7 @@ QMdiArea* addFrameArea(QMainWindow* frame) {
     // maximised and normal with every list opened or closed.
     area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     frame->setCentralWidget(area);
+    new ChildFitter(area);
     // Ctrl+F4 closes the active child wherever the focus is inside the frame:
     // a child's own system menu sees the key only while its frame has the
     // focus, and not at all once it is maximised (its controls then sit in

@@ -7,6 +7,7 @@
 #include "common/history/searchyears.h"
 #include "common/platform/db.h"
 #include "common/platform/desktop.h"
+#include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
 #include "digitpick/history/download.h"
 #include "digitpick/history/historytext.h"
@@ -72,10 +73,14 @@ void Frmmain::mnuEdit_Click() {
         if (answer == plat::mb::OK) mnuRed_Click();
         return;
     }
-    if (!plat::openFile(path))
-        plat::prompter().message(QStringLiteral("无法用文本编辑器打开%1。请在文件管理器中找到它，用文本编辑器打开。")
-                                     .arg(QDir::toNativeSeparators(path)),
+    // Told when nothing starts, and when the desktop's opener starts but fails.
+    const auto tellWhere = [path](const QString& why) {
+        plat::prompter().message(plat::withDetails(QStringLiteral("无法用文本编辑器打开%1。请在文件管理器中找到它，用文本编辑器打开。")
+                                                       .arg(QDir::toNativeSeparators(path)),
+                                                   why),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("编辑历史"));
+    };
+    if (!plat::openFile(path, tellWhere)) tellWhere({});
 }
 
 void Frmmain::mnuNew_Click() {

@@ -319,7 +319,7 @@ void Frmmain::mnusltmoban_Click() {
 void Frmmain::ReadCombinationText() {
     const QString title = QStringLiteral("读取设置");
     const QString file = plat::prompter().openFile(QStringLiteral("打开"), plat::appFolder(),
-                                                   QStringLiteral("Text(*.txt)|*.txt|所有文件(*.*)|*.*"));
+                                                   QStringLiteral("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*"));
     if (file.isEmpty()) return;
     int start = 0;
     for (;;) {

@@ -4,6 +4,7 @@
 #include "common/history/fetchprogress.h"
 #include "common/history/frmLstUrl.h"
 #include "common/platform/desktop.h"
+#include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
 #include "zonepick/history/download.h"
 #include "zonepick/history/historytext.h"
@@ -54,7 +55,14 @@ void Form1::mnuEdit_Click() {
             plat::mb::OKOnly, QStringLiteral("编辑出错！"));
         return;
     }
-    plat::openFile(path);
+    // Told when nothing starts, and when the desktop's opener starts but fails.
+    const auto tellWhere = [path](const QString& why) {
+        plat::prompter().message(plat::withDetails(QStringLiteral("无法用文本编辑器打开%1。请在文件管理器中找到它，用文本编辑器打开。")
+                                                       .arg(QDir::toNativeSeparators(path)),
+                                                   why),
+                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("编辑历史"));
+    };
+    if (!plat::openFile(path, tellWhere)) tellWhere({});
 }
 
 void Form1::mnuNew_Click() {

@@ -360,7 +360,7 @@ void Form1::mnuTxInq_Click() { prizeCheck(this, QStringLiteral("zuheRead")); }
 // ---- bets read from a text file ----
 
 void Form1::mnuRdtxt_Click() {
-    const QString file = plat::prompter().openFile(QStringLiteral("打开"), plat::appFolder(), QStringLiteral("Text(*.txt)|*.txt"));
+    const QString file = plat::prompter().openFile(QStringLiteral("打开"), plat::appFolder(), QStringLiteral("文本文件(*.txt)|*.txt"));
     if (file.isEmpty()) return;
     const auto col = plat::prompter().inputEx(
         QStringLiteral("该功能每行读取一注，该文本文件每行从第几个字符开始读取。（如果每注前面有序号，应该避免将序号作为号码读入，如果没有序号可以从第一个字符也就是顶格读取）"),

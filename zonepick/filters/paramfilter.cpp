@@ -26,21 +26,20 @@ ValueTest testOf(const ParamFilterSpec& filter, bool byList, int min, int max) {
                   : common::filters::boundsTest(filter.keep, lists::boxNumber(filter.low), lists::boxNumber(filter.high));
 }
 
-// The reason of a value v under this filter.
-QString reasonOf(const ParamFilterSpec& filter, bool byList, bool counting, int v) {
+// The reason of a value under this filter: the texts before and after it.
+ValueStep::AroundValue reasonAround(const ParamFilterSpec& filter, bool byList, bool counting) {
     const M m = filter.value.member;
     const double lo = lists::boxNumber(filter.low), hi = lists::boxNumber(filter.high);
+    const QString value = QStringLiteral("大小:");
     if (m == M::CustomInterval) {
         // The listed numbers head the reason of a run in the most-probable
         // mode; counting always names the interval.
         const QString what = filter.value.mostProbable && !counting
                                  ? QLatin1Char(' ') + filter.value.ctx.customList
                                  : rangeText(lists::boxNumber(filter.intervalLow), lists::boxNumber(filter.intervalHigh));
-        return filter.caption + what + QStringLiteral("大小:") + QString::number(v) + keepWord(filter.keep) +
-               rangeText(lo, hi);
+        return {filter.caption + what + value, keepWord(filter.keep) + rangeText(lo, hi), nullptr};
     }
-    return byList ? listReasonText(filter.caption, v, filter.keep, filter.list)
-                  : reasonText(filter.caption, v, filter.keep, lo, hi);
+    return {filter.caption + value, keepWord(filter.keep) + (byList ? filter.list : rangeText(lo, hi)), nullptr};
 }
 
 // The steps of a member's run: for a position in the range modes its parity
@@ -61,7 +60,10 @@ MemberSteps stepsOf(const ParamFilterSpec& filter, bool counting) {
     step.test = std::make_shared<const ValueTest>(testOf(filter, byList, min, max));
     step.min = min;
     step.max = max;
-    step.reason = [filter, byList, counting](int v) { return reasonOf(filter, byList, counting, v); };
+    ValueStep::AroundValue around = reasonAround(filter, byList, counting);
+    step.reason = [around](int v) { return around.before + QString::number(v) + around.after; };
+    around.values = std::make_shared<lists::ParamValues>(filter.value, false);
+    step.around = std::move(around);
     step.scope = scope;
 
     if (lists::isPosition(m)) {
@@ -78,6 +80,7 @@ MemberSteps stepsOf(const ParamFilterSpec& filter, bool counting) {
             out.steps.push_back(std::move(parity));
             out.valued = ValuedMark::All;
             out.values = std::make_shared<lists::ParamValues>(filter.value, true);
+            step.sameValues = true;
         }
         out.steps.push_back(std::move(step));
         return out;

@@ -622,13 +622,17 @@ void GAgan::Option42_Click() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return;
     }
-    if (!plat::openWithDefaultApp(r.path)) {
-        QApplication::restoreOverrideCursor();
-        plat::prompter().message(QStringLiteral("多参数列表已保存到%1，但没有找到能打开电子表格文件的程序。请用电子表格程序打开这个文件。")
-                                     .arg(QDir::toNativeSeparators(r.path)),
-                                 plat::mb::OKOnly | plat::mb::Information, QStringLiteral("多选参数导出"));
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
+    // Told when nothing starts, and when the desktop's opener starts but
+    // finds no application for the file.
+    const auto tellWhere = [path = r.path](const QString& why) {
+        common::NormalCursorWhile normal;
+        plat::prompter().message(
+            plat::withDetails(QStringLiteral("多参数列表已保存到%1，但没有找到能打开电子表格文件的程序。请用电子表格程序打开这个文件。")
+                                  .arg(QDir::toNativeSeparators(path)),
+                              why),
+            plat::mb::OKOnly | plat::mb::Information, QStringLiteral("多选参数导出"));
+    };
+    if (!plat::openWithDefaultApp(r.path, tellWhere)) tellWhere({});
 }
 
 }  // namespace zonepick::listwindows

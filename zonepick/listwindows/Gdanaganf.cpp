@@ -134,9 +134,7 @@ Gdanaganf::~Gdanaganf() {
 }
 
 void Gdanaganf::buildUi() {
-    setWindowTitle(source_ == SixSource::BankerDrag
-                       ? QStringLiteral("胆拖组合情况排列总表（每页至多显示10000注）：")
-                       : QStringLiteral("复选组合情况排列总表（每页至多显示10000注）："));
+    setWindowTitle(captionHead() + QStringLiteral("："));
     auto* top = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     Label5 = new QLabel(QStringLiteral("所需金额:"), this);
@@ -422,8 +420,15 @@ void Gdanaganf::OpenRecalledSixNumberList() {
 
 // ---------------------------------------------------------------- views
 
+QString Gdanaganf::captionHead() const {
+    return source_ == SixSource::BankerDrag ? QStringLiteral("胆拖组合情况排列总表（每页至多显示10000注）")
+                                            : QStringLiteral("复选组合情况排列总表（每页至多显示10000注）");
+}
+
 void Gdanaganf::showRows(long long firstRank, long long count, const QString& header) {
     const std::shared_ptr<betlist::BetList> l = list_ ? list_->get() : nullptr;
+    // The sets that remain, as every list window's caption counts them.
+    if (l) setWindowTitle(captionHead() + QStringLiteral("   合计：%1注").arg(l->remaining()));
     // The grid keeps the rows as they were bound; a copy shares the list's
     // blocks, so it costs nothing.
     if (l)

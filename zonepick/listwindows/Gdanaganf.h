@@ -138,6 +138,7 @@ private:
     // first page and the cost.
     void buildFrom(const betlist::Source& source);
     void showRows(long long firstRank, long long count, const QString& header);
+    QString captionHead() const;
     lists::six::SixContext context() const;
     // Runs a command on the list with the wait cursor and the progress of a
     // long run; a failure is told and leaves the list as it was.

@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -89,21 +88,8 @@ void openAnalysis(int zone, const DrawControls& c) {
 void meuRepot_Click() { openWindow(ChildWindow::frmYk, OpenMode::Show); }
 void meuPlc_Click() { openWindow(ChildWindow::frmPrize, OpenMode::Show); }
 
-void meuHelp_Click() {
-    // The key goes to the active window as designed; no help file ships, so
-    // when no window takes the key the user is told rather than left waiting.
-    QWidget* target = QApplication::focusWidget();
-    if (!target) target = QApplication::activeWindow();
-    bool taken = false;
-    if (target) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &press);
-        taken = press.isAccepted();
-        QCoreApplication::sendEvent(target, &release);
-    }
-    if (!taken) tellNotAvailable();
-}
+// No help file ships: the usage notes are this version's help.
+void meuHelp_Click() { meuDtl_Click(); }
 
 void meuDtl_Click() {
     frmTips& tips = frmTips::instance();

@@ -61,6 +61,7 @@ void openAnalysis(int zone, const DrawControls& c);
 
 void meuRepot_Click();
 void meuPlc_Click();
+// The usage notes, as meuDtl_Click shows them.
 void meuHelp_Click();
 void meuDtl_Click();
 void meuAbt_Click();

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShortcut>
 #include <QStyle>
 
 namespace zonepick::shell {
@@ -56,6 +57,9 @@ MDIForm1::MDIForm1(QWidget* parent) : common::MdiFrame(QStringLiteral("鸿运星
         {"btnBcxl", "系列软件", QStyle::SP_DirHomeIcon, {}},
         {"btnTcrj", "退出软件", QStyle::SP_DialogCloseButton, {}},
     });
+    // F1 anywhere in the frame shows the help, the usage notes.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [] { meuHelp_Click(); });
     currentFrame() = this;
     session::setWindowOpener(session::ChildWindow::Form1, [this](common::OpenMode) { showMain(); });
     // The toolbar and the main window's menus reach the lists through here.

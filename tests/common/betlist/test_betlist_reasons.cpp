@@ -1,13 +1,19 @@
-// Reasons derived from the bets (the history filters' reasons) against the
-// fixed texts each match was given before: two lists of the same bets, one
-// run each way, read the same after every command, reopened or not. Then
-// the table itself: equal derived entries share a code, an unused one goes,
-// the table reads back what it saved, and damaged bytes are refused.
+// Reasons derived from the bets (the history filters' reasons, the
+// parameter filters' and the integrated filter's) against the fixed texts
+// each match or value was given before: two lists of the same bets, one run
+// each way, read the same after every command, reopened or not. Then the
+// table itself: equal derived entries share a code, an unused one goes, the
+// table reads back what it saved, and damaged bytes are refused.
 #include "betlist_support.h"
 
 #include "common/betlist/filters.h"
 #include "common/betlist/store.h"
+#include "common/filters/valuerun.h"
 #include "zonepick/filters/filters_history.h"
+#include "zonepick/filters/integrated.h"
+#include "zonepick/filters/paramfilter.h"
+#include "zonepick/lists/paramvalues.h"
+#include "zonepick/lists/storedkinds.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -331,6 +337,224 @@ TEST(DerivedReasons, StoredListKeepsTheTableVersion) {
     const auto after = t.db->rows(QStringLiteral("SELECT texts FROM zuheMeta WHERE name = ?1"), {kT});
     const QByteArray none = after[0].at(0).toByteArray();
     EXPECT_TRUE(none.isEmpty() || versionOf(none) == 1u);
+}
+
+// --- the parameter filters and the integrated filter
+
+using zf::ParamFilterSpec;
+using zf::ParamMember;
+
+ParamFilterSpec paramSpec(ParamMember m, int zone, bool keep, const char* low, const char* high) {
+    ParamFilterSpec s;
+    s.value.member = m;
+    s.value.zone = zone;
+    s.value.ctx.lastDraw = {3, 9, 12, 16, 17, 2, 5};
+    s.value.ctx.omission.assign(37, 0);
+    s.value.ctx.omissionHou.assign(25, 0);
+    s.value.ctx.omissionQuan.assign(37, 0);
+    for (int n = 1; n <= 36; ++n) s.value.ctx.omission[size_t(n)] = n % 9, s.value.ctx.omissionQuan[size_t(n)] = n % 11;
+    for (int n = 1; n <= 24; ++n) s.value.ctx.omissionHou[size_t(n)] = n % 4;
+    s.value.ctx.customLow = 4;
+    s.value.ctx.customHigh = 12;
+    s.value.ctx.customList = QStringLiteral("3 8 12 15");
+    s.keep = keep;
+    s.caption = QString::fromUtf8(zf::paramInfo(m).caption);
+    s.low = QString::fromUtf8(low);
+    s.high = QString::fromUtf8(high);
+    s.intervalLow = QStringLiteral("4");
+    s.intervalHigh = QStringLiteral("12");
+    return s;
+}
+
+// A member's steps as the filters run them, with the texts of before: a
+// fixed text per value.
+common::filters::ValueRun fixedRun(const zf::MemberSteps& m, bool counting) {
+    common::filters::ValueRun run;
+    run.steps = m.steps;
+    for (auto& st : run.steps) st.around.reset();
+    run.counting = counting;
+    run.undoCopy = !counting;
+    run.valued = m.valued;
+    return run;
+}
+
+// A press on `fixed` with the texts of before, as the press on `derived`.
+void pressBoth(Twins& w, const ParamFilterSpec& f) {
+    const zf::MemberSteps m = zf::memberSteps(f, false);
+    common::filters::ValueRun run = fixedRun(m, false);
+    run.onlyPass = true;
+    const CommandResult a = common::filters::runAsCommand(*w.fixed, [&](Edit& e) {
+        if (!common::filters::runValues(e, run)) return false;
+        if (m.values) e.setValues(m.values);
+        return true;
+    });
+    const CommandResult b = zf::runParamFilter(*w.derived, f);
+    ASSERT_TRUE(a.ok() && b.ok()) << a.error.toStdString() << b.error.toStdString();
+    ASSERT_EQ(a.removed, b.removed);
+}
+
+// The integrated filter in one pass, likewise; with `byMember` the derived
+// list counts member by member on one edit instead.
+void integratedBoth(Twins& w, bool keep, bool andLogic, int tolerance, std::vector<ParamFilterSpec> members,
+                    bool byMember = false) {
+    zf::IntegratedSpec asked;
+    asked.keep = keep;
+    asked.andLogic = andLogic;
+    asked.tolerance = tolerance;
+    for (ParamFilterSpec& f : members) {
+        f.keep = zf::integratedKeepMode(keep, andLogic);
+        asked.members.push_back(f.value.member);
+    }
+    auto specOf = [&](ParamMember m) {
+        for (const ParamFilterSpec& f : members)
+            if (f.value.member == m) return f;
+        return ParamFilterSpec{};
+    };
+    common::filters::ValueRun run;
+    std::shared_ptr<const ValueSource> values;
+    for (const ParamFilterSpec& f : members) {
+        const zf::MemberSteps m = zf::memberSteps(f, true);
+        const common::filters::ValueRun one = fixedRun(m, true);
+        run.steps.insert(run.steps.end(), one.steps.begin(), one.steps.end());
+        if (m.values) run.valued = m.valued, values = m.values;
+    }
+    run.counting = run.decide = run.onlyPass = true;
+    run.tolerance = tolerance;
+    run.complement = zf::integratedComplements(keep, andLogic);
+    const CommandResult a = common::filters::runAsCommand(*w.fixed, [&](Edit& e) {
+        if (!common::filters::runValues(e, run)) return false;
+        if (values) e.setValues(values);
+        return true;
+    });
+    const CommandResult b =
+        byMember ? zf::runIntegratedFilter(*w.derived, asked,
+                                           [&](Edit& e, ParamMember m, const zf::Progress& p) {
+                                               return zf::countParamMisses(e, specOf(m), p);
+                                           })
+                 : zf::runIntegratedFilter(*w.derived, asked, zf::FilterOf(specOf));
+    ASSERT_TRUE(a.ok() && b.ok()) << a.error.toStdString() << b.error.toStdString();
+    ASSERT_EQ(a.removed, b.removed);
+}
+
+// Members of every sort: each zone, a position with its parity step, a value
+// list, the custom interval counting the excluded at 0, members counting
+// every bet.
+std::vector<ParamFilterSpec> everySort() {
+    std::vector<ParamFilterSpec> out{
+        paramSpec(ParamMember::Sum, 1, true, "35", "55"),      paramSpec(ParamMember::Position2, 1, true, "3", "9"),
+        paramSpec(ParamMember::AcValue, 3, true, "5", "8"),    paramSpec(ParamMember::BigCount, 2, true, "1", "1"),
+        paramSpec(ParamMember::OmissionSum, 3, true, "20", "40"), paramSpec(ParamMember::RepeatCount, 1, true, "0", "1")};
+    out[1].even = false;
+    ParamFilterSpec listed = paramSpec(ParamMember::EvenCount, 1, true, "", "");
+    listed.value.mostProbable = true;
+    listed.list = QStringLiteral("1 3");
+    out.push_back(listed);
+    ParamFilterSpec custom = paramSpec(ParamMember::CustomInterval, 1, true, "1", "2");
+    custom.value.mostProbable = true;
+    out.push_back(custom);
+    return out;
+}
+
+TEST(DerivedReasons, ParameterReasonsReadAsTheFixedTextsThroughEveryCommand) {
+    zonepick::list::registerStoredKinds();
+    Twins w;
+    ASSERT_GT(w.fixed->chunkCount(), 1u);
+    // Each sort pressed alone on a fresh list, in keep and exclude.
+    for (const ParamFilterSpec& f : everySort())
+        for (bool keep : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "member " << int(f.value.member) << " zone " << f.value.zone << " keep " << keep);
+            ParamFilterSpec g = f;
+            g.keep = keep;
+            w.both([](BetList& l) { l.resetAll(); });
+            pressBoth(w, g);
+            ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+            // An entry a step (a position's parity has one of its own).
+            EXPECT_LE(w.derived->reasonTable().size(), 3u);
+        }
+    // The integrated filter in each of its four modes over bets removed
+    // before, with reasons of their own.
+    for (bool keep : {true, false})
+        for (bool andLogic : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "keep " << keep << " and " << andLogic);
+            w.both([](BetList& l) {
+                l.resetAll();
+                for (long long idx : {5LL, 65536LL, 65537LL}) l.toggleManual(idx, QStringLiteral("手工"));
+                runNumberFilter(l, NumberKind::Conflict, {2, 9}, QStringLiteral("相克"));
+            });
+            integratedBoth(w, keep, andLogic, 2, everySort());
+            ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+        }
+    // What changes reasons afterwards, and runs over codes of the runs before.
+    w.both([](BetList& l) { l.invertLast(QStringLiteral("上次反选-")); });
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    integratedBoth(w, true, false, 1, {everySort()[0], everySort()[3], everySort()[7]});
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    pressBoth(w, everySort()[2]);
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    w.both([](BetList& l) { ASSERT_TRUE(appendTo7(l).ok()); });
+    w.history(3, Zone::Front, realDraws(40));
+    integratedBoth(w, false, true, 0, {everySort()[4], everySort()[5]}, true);
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    w.both([](BetList& l) { l.invertAll(QStringLiteral("全部反选-")); });
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    // The table holds an entry per combination of steps failed over an old
+    // code, the fixed one one per combination of values.
+    const std::uint32_t entries = w.derived->reasonTable().size();
+    EXPECT_LT(entries, 1024u);
+    EXPECT_GT(w.fixed->reasonTable().size(), 40 * entries);
+
+    w.reopen();
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    EXPECT_EQ(w.derived->reasonTable().size(), entries);
+    EXPECT_GE(w.derived->reasonTable().derivedCount(), 4u);
+
+    // After reopening: a press, the integrated filter, invert last, undo and reset go on the same way.
+    pressBoth(w, everySort()[1]);
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    integratedBoth(w, true, true, 1, everySort());
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    w.both([](BetList& l) { l.invertLast(QStringLiteral("上次反选-")); });
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    w.both([](BetList& l) { l.undoLastFilter(); });
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    w.reopen();
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    w.both([](BetList& l) { l.resetAll(); });
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+    EXPECT_EQ(w.derived->reasonTable().derivedCount(), 0u);
+    w.reopen();
+    ASSERT_TRUE(sameBets(*w.fixed, *w.derived));
+}
+
+// A reason whose source names a value source this build cannot read back
+// (as a list written by a newer build is to an older one) makes the table
+// refused, never read with texts missing.
+TEST(DerivedReasons, SlotsOfAnUnknownValueSourceAreRefused) {
+    zonepick::list::registerStoredKinds();
+    const ParamFilterSpec f = paramSpec(ParamMember::Sum, 1, true, "35", "55");
+    auto known = std::make_shared<const zf::ParamValues>(f.value, false);
+    struct Unknown : ValueSource {
+        int value(Packed) const override { return 1; }
+        QString kind() const override { return QStringLiteral("no such kind"); }
+        QByteArray save() const override { return "x"; }
+    };
+    const ReasonPattern p = ReasonPattern().text(QStringLiteral("和值大小:")).slot(0).text(QStringLiteral(" 保留35~55"));
+    for (bool readable : {true, false}) {
+        ReasonTable t;
+        std::vector<std::shared_ptr<const ValueSource>> values{known};
+        if (!readable) values.push_back(std::make_shared<const Unknown>());
+        const auto named = std::make_shared<const ValueSlots>(values);
+        t.append(DerivedReason{p, named});
+        // Joined after a history source of two slots, as a run over a derived reason leaves it.
+        t.append(DerivedReason{p.then(p, 2), JoinedSlots::join(someSource(Zone::Front, 3, 20), named)});
+        const auto back = ReasonTable::load(t.save());
+        ASSERT_EQ(bool(back), readable);
+        if (!back) continue;
+        const Packed bet = pack(std::vector<int>{3, 9, 12, 16, 17, 2, 5});
+        EXPECT_EQ(back->text(1, bet), QStringLiteral("和值大小:57 保留35~55"));
+        EXPECT_EQ(back->text(2, bet), t.text(2, bet));
+        EXPECT_EQ(back->save(), t.save());
+    }
 }
 
 }  // namespace

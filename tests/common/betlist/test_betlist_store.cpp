@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <set>
 #include <csignal>
 #include <limits>
 #include <memory>
@@ -75,8 +76,9 @@ void step(BetList& l, int k) {
 
 std::vector<int> front18() { return seq(1, 18); }
 
-std::shared_ptr<BetList> buildStored(plat::Database& db, const std::vector<int>& front = front18()) {
-    auto r = build(kT, Shape::twoZone(35, 12), combinations(front, int(front.size()), 5, seq(1, 8), 8, 2), &db);
+std::shared_ptr<BetList> buildStored(plat::Database& db, const std::vector<int>& front = front18(), int backPicks = 8) {
+    auto r = build(kT, Shape::twoZone(35, 12),
+                   combinations(front, int(front.size()), 5, seq(1, backPicks), backPicks, 2), &db);
     EXPECT_TRUE(r.ok()) << r.error.toStdString();
     return r.list;
 }
@@ -136,6 +138,19 @@ TEST(BetListStore, LayoutsReadBackExactly) {
                             {name, part})
             .toLongLong();
     };
+    // The tag bytes of a part's rows stored in a form of their own (not plain).
+    auto tagsOf = [&](const QString& name, int part) {
+        std::set<int> tags;
+        const auto rows = t.db->rows(
+            QStringLiteral("SELECT data, chunk FROM zuheChunk WHERE name = ?1 AND part = ?2"), {name, part});
+        const long long size = Store::load(*t.db, name).list->size();
+        for (const auto& r : rows) {
+            const QByteArray d = r.at(0).toByteArray();
+            const long long bets = std::min<long long>(ChunkBets, size - r.at(1).toLongLong() * ChunkBets);
+            if (!d.isEmpty() && d.size() < (bets + 63) / 64 * 8) tags.insert(int(quint8(d.at(0))));
+        }
+        return tags;
+    };
     auto l = buildStored(*t.db);
     EXPECT_LT(sizes(kT, 0), l->size() * 3);
 
@@ -159,6 +174,52 @@ TEST(BetListStore, LayoutsReadBackExactly) {
         ASSERT_EQ(back.status, Store::LoadResult::Loaded) << back.error.toStdString();
         EXPECT_EQ(fingerprint(*back.list), fingerprint(*l));
         step(*l, k);
+    }
+    // Flags and indexes in each form of their own, each read back exactly
+    // across later commands, on a list of 21 bets a front (7 back picks, so
+    // that runs end at odd bets too): marks by the back numbers, which come
+    // round every 21 bets, as their period (tag 5); the same turned over
+    // with the front sum's parity, deflated (tag 2, the form of files
+    // written before); marks by the front sum, the same for dozens of bets,
+    // as the runs of their bits (tag 4); the indexes of two reasons by the
+    // first number, the same for thousands, as runs of bytes (tag 3).
+    l = buildStored(*t.db, front18(), 7);
+    auto rule = [](auto test, const char* text) {
+        Rule r;
+        r.decide = perBet(test);
+        r.outcome = [](std::uint32_t) { return Outcome{}; };
+        r.text = [text](std::uint32_t) { return QString::fromUtf8(text); };
+        return r;
+    };
+    auto frontSum = [](Packed b) { return place(b, 0) + place(b, 1) + place(b, 2) + place(b, 3) + place(b, 4); };
+    struct Form {
+        const char* what;
+        std::vector<Rule> rules;
+        int part;
+        int tag;
+    };
+    const Form forms[] = {
+        {"by the back numbers", {rule([](Packed b) { return (place(b, 5) + place(b, 6)) % 3 == 0; }, "后区")}, 1, 5},
+        {"by the back numbers and the front sum",
+         {rule([=](Packed b) { return ((place(b, 5) + place(b, 6)) % 3 == 0) != (frontSum(b) % 2 == 0); }, "后区")}, 1, 2},
+        {"by the front sum", {rule([=](Packed b) { return frontSum(b) % 7 < 3; }, "和值")}, 1, 4},
+        {"two reasons by the first number",
+         {rule([](Packed b) { return place(b, 0) % 3 == 0; }, "甲"), rule([](Packed b) { return place(b, 0) % 3 == 1; }, "乙")},
+         7, 3},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.what);
+        ASSERT_TRUE(l->resetAll().ok());
+        for (const Rule& r : f.rules) ASSERT_TRUE(l->run(r, RunOptions{}).ok());
+        EXPECT_EQ(tagsOf(kT, f.part), (std::set<int>{f.tag}));
+        EXPECT_LT(sizes(kT, f.part) * 4, l->size() / 8);
+        for (int k = 0; k < 8; ++k) {
+            SCOPED_TRACE(k);
+            auto back = Store::load(*t.db, kT);
+            ASSERT_EQ(back.status, Store::LoadResult::Loaded) << back.error.toStdString();
+            EXPECT_EQ(fingerprint(*back.list), fingerprint(*l));
+            step(*l, k);
+        }
     }
     auto jb = Store::load(*t.db, jumpName);
     ASSERT_EQ(jb.status, Store::LoadResult::Loaded) << jb.error.toStdString();

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -101,6 +102,8 @@ TEST_F(SharedHistoryTest, TheCopiesKeptBeforeAClearHoldTheHistoryAsItWas) {
     ASSERT_TRUE(writeAll(text, "2026001 12345\r\n"));
     const QString dbPath = appPath(QStringLiteral("u.mdb"));
     auto db = plat::Database::create(dbPath);
+    // A connection that copies its log itself, and has not yet.
+    sqlite3_wal_autocheckpoint(db->handle(), 0);
     db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; CREATE TABLE fig (idx INTEGER); INSERT INTO fig VALUES (1), (2);"));
     ASSERT_GT(QFileInfo(dbPath + QStringLiteral("-wal")).size(), 0);  // the rows wait in the journal
 

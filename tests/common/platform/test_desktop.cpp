@@ -1,4 +1,5 @@
 #include "common/platform/desktop.h"
+#include "tests/support/fake_opener.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,31 @@ TEST_F(Opener, HandsValidAddressesToTheDesktop) {
     // The desktop's own failure is passed back.
     answer = false;
     EXPECT_FALSE(plat::openUrl(QUrl(QStringLiteral("https://example.test/"))));
+}
+
+// The desktop's opener is watched to its end: one that starts and then
+// finds no application for the file is heard, with its words; one that
+// opens the file is not.
+TEST(DesktopOpener, AnOpenerThatStartsButFailsIsHeard) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Print-20260304-050607.odt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    for (const int exitCode : {3, 0}) {
+        SCOPED_TRACE(exitCode);
+        testing_support::FakeDesktopOpener opener(exitCode);
+        std::optional<QString> failure;
+        ASSERT_TRUE(plat::openFile(file, [&](const QString& why) { failure = why; }));
+        if (exitCode != 0) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return failure.has_value(); }, 20000));
+            EXPECT_EQ(*failure, QStringLiteral("xdg-open: no method available"));
+        } else {
+            ASSERT_TRUE(opener.waitForRuns(1));
+            EXPECT_FALSE(failure);
+        }
+        EXPECT_EQ(opener.opened(), QStringList{file});
+    }
 }
 
 TEST_F(Opener, RefusesWhatIsNoWebAddressMailOrFile) {

@@ -3,7 +3,11 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QAbstractFileIconProvider>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QInputDialog>
@@ -353,7 +357,7 @@ TEST(QtPrompter, InputBoxOffersTheDefaultAndTellsCancelFromEmpty) {
             EXPECT_EQ(d->labelText(), "请输入期数");
             EXPECT_EQ(d->textValue(), "10");
             d->setTextValue("25");
-            d->accept();
+            QMetaObject::invokeMethod(d, "accept");
         });
         EXPECT_EQ(p.inputEx("请输入期数", "输入", "10"), QString("25"));
     }
@@ -366,7 +370,7 @@ TEST(QtPrompter, InputBoxOffersTheDefaultAndTellsCancelFromEmpty) {
         DialogDriver driver;
         driver.then<QInputDialog>([](QInputDialog* d) {
             d->setTextValue("");
-            d->accept();
+            QMetaObject::invokeMethod(d, "accept");
         });
         const auto r = p.inputEx("p", "t", "10");
         ASSERT_TRUE(r.has_value());
@@ -377,7 +381,7 @@ TEST(QtPrompter, InputBoxOffersTheDefaultAndTellsCancelFromEmpty) {
         driver.then<QInputDialog>([](QInputDialog* d) {
             EXPECT_EQ(d->textEchoMode(), QLineEdit::Password);
             d->setTextValue("密码123");
-            d->accept();
+            QMetaObject::invokeMethod(d, "accept");
         });
         EXPECT_EQ(p.password("密码", "登录"), QString("密码123"));
     }
@@ -405,6 +409,39 @@ TEST(QtPrompter, TheInputBoxShowsItsWholeDefault) {
     EXPECT_TRUE(looked);
 }
 
+// The file dialogs speak Chinese in their filter list and type column (Qt's
+// own dialog names a folder "Folder" and a text "txt File" otherwise); the
+// file chosen comes back.
+TEST(QtPrompter, FileDialogsNameFiltersAndTypesInChinese) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("历史")));
+    const QString text = QDir(dir.path()).filePath(QStringLiteral("号码.txt"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    // A new name to save under: an existing one would be asked about first.
+    const QString fresh = QDir(dir.path()).filePath(QStringLiteral("新号码.txt"));
+    QtPrompter p;
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "open" : "save");
+        DialogDriver driver;
+        driver.then<QFileDialog>([&](QFileDialog* d) {
+            EXPECT_EQ(d->nameFilters(), (QStringList{QStringLiteral("文本文件 (*.txt)"), QStringLiteral("所有文件 (*)")}));
+            ASSERT_TRUE(d->iconProvider());
+            EXPECT_EQ(d->iconProvider()->type(QFileInfo(QDir(dir.path()).filePath(QStringLiteral("历史")))),
+                      QStringLiteral("文件夹"));
+            EXPECT_EQ(d->iconProvider()->type(QFileInfo(text)), QStringLiteral("TXT 文件"));
+            d->selectFile(open ? text : fresh);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        const QString filter = QStringLiteral("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
+        const QString chosen = open ? p.openFile(QStringLiteral("打开"), dir.path(), filter)
+                                    : p.saveFile(QStringLiteral("保存"), dir.path(), filter);
+        EXPECT_EQ(QFileInfo(chosen).absoluteFilePath(), QFileInfo(open ? text : fresh).absoluteFilePath());
+        EXPECT_TRUE(driver.done());
+    }
+}
+
 TEST(QtPrompter, FontThenColour) {
     QtPrompter p;
     QFont chosen("WenQuanYi Micro Hei", 16);
@@ -413,11 +450,11 @@ TEST(QtPrompter, FontThenColour) {
         driver
             .then<QFontDialog>([&](QFontDialog* d) {
                 d->setCurrentFont(chosen);
-                d->accept();
+                QMetaObject::invokeMethod(d, "accept");
             })
             .then<QColorDialog>([](QColorDialog* d) {
                 d->setCurrentColor(QColor(10, 20, 30));
-                d->accept();
+                QMetaObject::invokeMethod(d, "accept");
             });
         QColor colour(Qt::black);
         const auto f = p.font(QFont("Sans", 9), &colour);

@@ -17,7 +17,18 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <fstream>
 
 using namespace common::prize;
 
@@ -208,55 +219,182 @@ TEST_F(ProfitReport, ReadsOlderRecordsInTheirEncoding) {
     EXPECT_TRUE(shown(w).contains(QStringLiteral("收入15圆\n盈亏9圆\n个人购买情况如下:")));
 }
 
-// A record of a big list runs to megabytes: its head is shown, the rest
-// comes part by part (the button, or scrolling to the end), and printing
-// prints the whole record.
-TEST_F(ProfitReport, ALongRecordShowsItsHeadAndTheRestOnDemand) {
-    QString lines;
-    for (int i = 1; i <= 120000; ++i) lines += QStringLiteral("<%1>01 02 03 04 05 + 06 07 未中奖\r\n").arg(i, 6, 10, QChar(u'0'));
-    const QString path = write(QStringLiteral("16-8-10日14.5.33秒兑奖.txt"), "2016-8-10", "14:05:33", lines);
-    ASSERT_GT(QFileInfo(path).size(), 4 * 1024 * 1024);
+// The bets of a record of a big list as the prize check writes them, after
+// its figures: two bets a line.
+QString betLines(int lines) {
+    QString out;
+    for (int i = 1; i <= lines; ++i)
+        out += QStringLiteral("    %1 02 03 04 05 06 07         08 09 10 11 12 13 14     \r\n").arg(i % 100, 2, 10, QChar(u'0'));
+    return out;
+}
+const QString kFigures = QStringLiteral("购买240000注\r\n支出480000圆\r\n收入15圆\r\n盈亏-479985圆\r\n个人购买情况如下:\r\n");
+
+// A record of a big list runs to hundreds of megabytes: the view shows its
+// figures above one page of its bets, read from the file as far as shown;
+// paging on shows every bet once and stops exactly at the end, paging back
+// shows the same pages again.
+TEST_F(ProfitReport, ALongRecordShowsItsFiguresAboveOnePageAtATime) {
+    const QString path =
+        write(QStringLiteral("16-8-10日14.5.33秒兑奖.txt"), "2016-8-10", "14:05:33", kFigures + betLines(120000));
+    ASSERT_GT(QFileInfo(path).size(), 64 * kRecordPageBytes);
     QString whole = plat::readText(path);
     whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const qsizetype betsAt = whole.indexOf(QStringLiteral("个人购买情况如下:\n")) + 10;
+    const QString figures = whole.left(betsAt);
+    const QString bets = whole.mid(betsAt);
 
     frmYk w(user());
-    const QString head = shown(w);
-    EXPECT_TRUE(head.startsWith(QStringLiteral("兑奖日期:2016-8-10\n兑奖时间:14:05:33\n")));
-    EXPECT_LE(head.size(), kRecordPiece);
-    EXPECT_TRUE(head.endsWith(u'\n'));  // whole lines only
-    EXPECT_TRUE(whole.startsWith(head));
-    EXPECT_FALSE(w.Command7->isHidden());
+    const RecordText& r = w.shownRecord();
+    EXPECT_EQ(r.head(), figures);
+    EXPECT_TRUE(r.head().endsWith(QStringLiteral("盈亏-479985圆\n个人购买情况如下:\n")));
+    const QString first = r.page();
+    EXPECT_TRUE(bets.startsWith(first));
+    EXPECT_TRUE(first.endsWith(u'\n'));  // whole lines only
+    EXPECT_GT(first.size(), kRecordPageBytes / 2);
+    EXPECT_LE(first.toUtf8().size() + first.count(u'\n'), kRecordPageBytes);
+    EXPECT_EQ(shown(w), figures + first);
+    EXPECT_EQ(r.pageNumber(), 0);
+    EXPECT_TRUE(w.Command8->isVisibleTo(&w) && !w.Command8->isEnabled());
+    ASSERT_TRUE(w.Command7->isVisibleTo(&w) && w.Command7->isEnabled());
+    EXPECT_TRUE(w.Label2->text().startsWith(QStringLiteral("第1部分，显示到全文的")));
 
     w.Command7->click();
-    EXPECT_GT(shown(w).size(), head.size());
-    EXPECT_TRUE(whole.startsWith(shown(w)));
-    int presses = 0;
-    while (w.ShowMoreOfRecord()) ++presses;
-    EXPECT_GT(presses, 10);
-    EXPECT_EQ(shown(w), whole);
-    EXPECT_TRUE(w.Command7->isHidden());
+    EXPECT_EQ(r.pageNumber(), 1);
+    EXPECT_TRUE(shown(w).startsWith(figures));
+    QString paged = first + r.page();
+    EXPECT_TRUE(w.Command8->isEnabled());
+    w.Command8->click();
+    EXPECT_EQ(r.page(), first);
+    EXPECT_FALSE(w.ShowEarlierOfRecord());  // before the first page: nothing
+    EXPECT_TRUE(w.ShowMoreOfRecord());
+    int pages = 2;
+    while (w.ShowMoreOfRecord()) {
+        paged += r.page();
+        ++pages;
+    }
+    EXPECT_EQ(paged, bets);  // every bet once, in order, to the last byte
+    EXPECT_EQ(pages, r.pageNumber() + 1);
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_EQ(r.shownTo(), QFileInfo(path).size());
+    EXPECT_FALSE(w.Command7->isEnabled());
+    EXPECT_EQ(w.Label2->text(), QStringLiteral("第%1部分，显示到全文的100%").arg(pages));
+    const QString last = r.page();
+    EXPECT_TRUE(w.ShowEarlierOfRecord());
+    EXPECT_TRUE(bets.endsWith(r.page() + last));
 
-    // A record shows from its head again when chosen again.
+    // A record shows from its first page again when chosen again.
     w.List1_ItemCheck(0);
-    EXPECT_EQ(shown(w), head);
+    EXPECT_EQ(r.pageNumber(), 0);
+    EXPECT_EQ(shown(w), figures + first);
 }
 
-TEST_F(ProfitReport, PrintingALongRecordPrintsItWhole) {
-    QString lines;
-    for (int i = 1; i <= 3000; ++i) lines += QStringLiteral("<%1>01 02 03 04 05 + 06 07\r\n").arg(i, 6, 10, QChar(u'0'));
-    write(QStringLiteral("16-8-10日14.5.33秒兑奖.txt"), "2016-8-10", "14:05:33", lines);
+// The child of the test below: the report opened in a process that may
+// take only a little more memory than it has, on the user folder named by
+// the environment.
+TEST(ProfitReportChild, OpensTheRecordOfTheFolderGiven) {
+    const QString userFolder = qEnvironmentVariable("PROFIT_REPORT_CHILD_USER");
+    if (userFolder.isEmpty()) GTEST_SKIP() << "run by the bounded-memory test only";
+    long long pages = 0;
+    {
+        std::ifstream statm("/proc/self/statm");
+        statm >> pages;
+    }
+    const rlim_t limit = rlim_t(pages) * 4096 + (rlim_t(512) << 20);
+    const rlimit bound{limit, limit};
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &bound), 0);
+    frmYk w(userFolder);
+    std::printf("head %d page %d\n", int(w.shownRecord().head().size()), int(w.shownRecord().page().size()));
+    std::fflush(stdout);
+}
+
+// A record far larger than the memory the program may take opens: only
+// what is shown is read.
+TEST_F(ProfitReport, AHugeRecordOpensInBoundedMemory) {
+    const QString path =
+        write(QStringLiteral("16-8-10日14.5.33秒兑奖.txt"), "2016-8-10", "14:05:33", kFigures + betLines(2000));
+    QFile f(path);
+    ASSERT_TRUE(f.resize(qint64(6) << 30));  // sparse: no room taken on the disk
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PROFIT_REPORT_CHILD_USER"), user());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ProfitReportChild.*")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("head %1 page ").arg(QStringLiteral("兑奖日期:2016-8-10\n兑奖时间:14:05:33\n开奖期数:2016093\n").size() +
+                                                                 QString(kFigures).remove(u'\r').size())))
+        << out.toStdString();
+}
+
+// What has no figures (an older or foreign file) and what is short are
+// shown as they are, without paging.
+TEST_F(ProfitReport, ARecordWithoutFiguresOrShortIsShownWhole) {
+    struct Case {
+        const char* name;
+        QString tail;
+        bool paged;
+    };
+    const std::vector<Case> cases{
+        {"short", kFigures + betLines(3), false},
+        {"no figures", betLines(4000), true},
+        {"figures only", kFigures, false},
+        {"one line longer than a page", QString(3 * kRecordPageBytes, u'8') + QStringLiteral("\r\n末行\r\n"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(records()).removeRecursively() && QDir().mkpath(records()));
+        const QString path = write(QStringLiteral("16-8-10日14.5.33秒兑奖.txt"), "2016-8-10", "14:05:33", c.tail);
+        QString whole = plat::readText(path);
+        whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        frmYk w(user());
+        EXPECT_EQ(w.Command7->isVisibleTo(&w), c.paged);
+        QString all = shown(w);
+        while (w.ShowMoreOfRecord()) all += w.shownRecord().page();
+        EXPECT_EQ(all, whole);
+    }
+}
+
+// Printing a long record prints it whole, read a page at a time under the
+// wait cursor; the view keeps its page. A cancel leaves no file printed to.
+TEST_F(ProfitReport, PrintingALongRecordPrintsItWholeAndACancelLeavesNothing) {
+    write(QStringLiteral("16-8-10日14.5.33秒兑奖.txt"), "2016-8-10", "14:05:33", kFigures + betLines(3000));
     frmYk w(user());
-    ASSERT_FALSE(w.Command7->isHidden());
+    ASSERT_TRUE(w.Command7->isEnabled());
+    const QString pageShown = shown(w);
     const QString pdf = QDir(home.path()).filePath("long.pdf");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     prompts.expectPrinter(true);
+    int cursor = -1;
+    QTimer::singleShot(0, &w, [&] { cursor = QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : -2; });
     ASSERT_TRUE(w.printWith(printer));
-    EXPECT_TRUE(w.Command7->isHidden());
+    EXPECT_EQ(cursor, Qt::WaitCursor);
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+    EXPECT_EQ(shown(w), pageShown);
     const QStringList printed = testing_support::pdfTextLines(pdf);
-    ASSERT_FALSE(printed.isEmpty());
-    EXPECT_EQ(printed.last(), QStringLiteral("<003000>01 02 03 04 05 + 06 07"));
+    ASSERT_EQ(printed.size(), 3 + 5 + 3000);
+    EXPECT_EQ(printed.mid(0, 5), (QStringList{"兑奖日期:2016-8-10", "兑奖时间:14:05:33", "开奖期数:2016093",
+                                              "购买240000注", "支出480000圆"}));
+    EXPECT_EQ(printed.last().simplified(), QStringLiteral("00 02 03 04 05 06 07 08 09 10 11 12 13 14"));
+
+    const QString cancelled = QDir(home.path()).filePath("cancelled.pdf");
+    QPrinter other(QPrinter::HighResolution);
+    other.setOutputFormat(QPrinter::PdfFormat);
+    other.setOutputFileName(cancelled);
+    int asked = 0;
+    EXPECT_EQ(printRecord(other, w.RichTextBox1->font(), w.shownRecord(),
+                          [&](long long done, long long total) {
+                              EXPECT_LT(done, total);
+                              return ++asked < 2;
+                          }),
+              RecordPrint::Cancelled);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(QFileInfo::exists(cancelled));
 }
 
 // A record whose last character was cut keeps the rest readable.

@@ -5,6 +5,7 @@
 #include "digitpick/history/parabatch.h"
 #include "digitpick/state/loaders.h"
 #include "tests/digitpick/history/history_fixture.h"
+#include "tests/support/file_alone.h"
 #include "tests/support/http_server.h"
 
 #include <QFile>
@@ -122,6 +123,8 @@ TEST_F(DownloadTest, TheTextDownloadReplacesTheEarlierTextAndOffersItsImport) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入2期历史号码(第2026020期至第2026021期)"));
     EXPECT_TRUE(runTextDownload(*s, history(), working(), chooser(), site, 5000).changed);
     EXPECT_EQ(differenceFromReckoning(history(), drawsOf({"2026020 99999", "2026021 88888"}), s->shape), QString());
+    testing_support::expectWholeWithoutLog(history().path());
+    testing_support::expectWholeWithoutLog(working()->path());
 }
 
 TEST_F(DownloadTest, TheFirstDatabaseDownloadRemembersTheGameEvenWhenItFails) {
@@ -161,6 +164,7 @@ TEST_F(DownloadTest, AConfirmedDownloadReplacesTheHistoryKeepingABackup) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码，"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您下载的是：体育全国联网排列5 %1 至 2026246期").arg(draws.front().issue));
     ASSERT_TRUE(download());
+    testing_support::expectWholeWithoutLog(s->user.UserDbPath);
     reopen();
     EXPECT_EQ(differenceFromReckoning(history(), draws, s->shape), QString());
     EXPECT_EQ(s->history.DrawCount, 500);

@@ -3,6 +3,7 @@
 #include "digitpick/history/import.h"
 #include "digitpick/history/parabatch.h"
 #include "tests/digitpick/history/history_fixture.h"
+#include "tests/support/file_alone.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,8 @@ TEST_F(GridEditTest, AnEditedDigitRecomputesItsDrawAndEverythingAfterIt) {
     // Draw 5 takes draw 6's third digit: draw 6 then repeats it there.
     const int digit = draws[5].digits[3];
     ASSERT_TRUE(commitCellEdit(*s, history(), working(), 5, 4, QString::number(digit)));
+    testing_support::expectWholeWithoutLog(history().path());
+    testing_support::expectWholeWithoutLog(working()->path());
     draws[4].digits[3] = digit;
     EXPECT_EQ(differenceFromReckoning(history(), draws, s->shape), QString());
     EXPECT_EQ(s->history.HistoryDraws(5, 3), digit);
@@ -105,6 +108,8 @@ TEST_F(GridEditTest, AnIssueEditMovesOnlyTheRunThatFollowedIt) {
 TEST_F(GridEditTest, DeletingTheLastDrawLeavesWhatTheOthersGive) {
     ASSERT_TRUE(deleteLastDraw(*s, history(), working()));
     draws.pop_back();
+    testing_support::expectWholeWithoutLog(history().path());
+    testing_support::expectWholeWithoutLog(working()->path());
     EXPECT_EQ(s->history.DrawCount, 11);
     // Probabilities in memory and in Gailv, and the omission, as eleven draws give them.
     EXPECT_EQ(differenceFromReckoning(history(), draws, s->shape), QString());
@@ -139,6 +144,8 @@ TEST_F(GridEditTest, FiveDrawsLessOneGiveFiftyPercentForADigitStandingTwice) {
 TEST_F(GridEditTest, ClearingResetsEveryFigureSoTheNextHistoryCountsAfresh) {
     ASSERT_TRUE(clearHistory(*s, history(), working()));
     EXPECT_EQ(s->history.DrawCount, 0);
+    testing_support::expectWholeWithoutLog(history().path());
+    testing_support::expectWholeWithoutLog(working()->path());
     EXPECT_EQ(history().rowCount(QStringLiteral("fig")), 0);
     EXPECT_EQ(history().rowCount(QStringLiteral("Ylqs")), 0);
     EXPECT_EQ(tableRows(*working(), QStringLiteral("fig")).size(), 0u);

@@ -2,6 +2,7 @@
 #include "digitpick/history/import.h"
 #include "digitpick/history/parabatch.h"
 #include "tests/digitpick/history/history_fixture.h"
+#include "tests/support/file_alone.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -122,6 +123,8 @@ TEST_F(ImportTest, TheRealHistoryKeepsItsNewest4096DrawsEveryColumnAsReckoned) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入4096期历史号码(第2015003期至第2026246期)"));
     const ImportOutcome out = importHistoryFile(*s, history(), working(), path);
     ASSERT_TRUE(out.changed);
+    testing_support::expectWholeWithoutLog(history().path());
+    testing_support::expectWholeWithoutLog(working()->path());
     EXPECT_TRUE(prompts.shown()[0].text.contains(QStringLiteral("第2015003期至第2026246期")));
     EXPECT_TRUE(out.report.contains(QStringLiteral("较早的3625期没有读入")));
     const auto newest = realDraws(5, cap::MaxDraws);
@@ -205,6 +208,8 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加10期历史号码"));
     const ImportOutcome out = appendHistoryFile(*s, history(), working(), path);
     ASSERT_TRUE(out.changed);
+    testing_support::expectWholeWithoutLog(history().path());
+    testing_support::expectWholeWithoutLog(working()->path());
     EXPECT_TRUE(out.report.contains(QStringLiteral("有20行的期号不晚于已有的最后一期")));
     EXPECT_EQ(differenceFromReckoning(history(), all, s->shape), QString());
     EXPECT_EQ(tableRows(*working(), QStringLiteral("fig")).size(), 10u);  // appended after the copy the whole import did not make
@@ -252,6 +257,7 @@ TEST_F(ImportTest, CommandsAskThenReadTheChosenFileWhereItLies) {
     EXPECT_TRUE(refreshed);  // the window shows the new history before the report
     const auto& shownDialog = prompts.shown()[4];
     EXPECT_EQ(shownDialog.def, historyTextFolder());
+    EXPECT_EQ(shownDialog.filter, QStringLiteral("文本文件(*.txt)|*.txt"));
     // Read in place: neither renamed nor copied beside itself.
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(QDir(historyTextFolder()).entryList(QDir::Files).size(), 2);  // chosen.txt and the user's text

@@ -2,6 +2,7 @@
 #include "digitpick/history/parabatch.h"
 #include "digitpick/state/gameshape.h"
 #include "tests/digitpick/history/history_fixture.h"
+#include "tests/support/file_alone.h"
 
 #include <QDate>
 
@@ -188,6 +189,8 @@ TEST_F(ParaBatchTest, TypedDrawsFollowTheLastIssueIntoANewYear) {
     // An empty history: the first typed draw is issue 1.
     TypedEntry e = storeTypedDraw(*s, history(), working(), boxes("12345"), today);
     ASSERT_EQ(e.result, TypedEntry::Result::Stored) << e.message.toStdString();
+    testing_support::expectWholeWithoutLog(history().path());
+    testing_support::expectWholeWithoutLog(working()->path());
     EXPECT_EQ(e.row, 1);
     EXPECT_EQ(e.issue, 1);
 

@@ -4,6 +4,7 @@
 #include "digitpick/history/parabatch.h"
 #include "digitpick/history/update.h"
 #include "tests/digitpick/history/history_fixture.h"
+#include "tests/support/file_alone.h"
 #include "tests/support/fake_monitor.h"
 #include "tests/support/http_server.h"
 
@@ -129,6 +130,8 @@ TEST_F(UpdateTest, AddsTheDrawsMissingFromTheRealHistory) {
     EXPECT_EQ(server.totalHits(), 1);
     EXPECT_EQ(differenceFromReckoning(history(), all, s->shape), QString());
     EXPECT_EQ(testing_support::tableRows(*working(), QStringLiteral("fig")).size(), all.size());
+    testing_support::expectWholeWithoutLog(history().path());
+    testing_support::expectWholeWithoutLog(working()->path());
 
     // Nothing new: said so, nothing changes.
     prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码已经是最新的(最后一期为第2026246期)"));

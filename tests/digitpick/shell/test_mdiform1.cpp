@@ -251,3 +251,37 @@ TEST_F(FrameTest, APrintedListComesUpInThePreviewWhenNothingElseOpensIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a small frame a child opens where it fits: inside the frame's area,
+// made as large as the area where its own size is larger.
+TEST_F(FrameTest, ChildWindowsOpenInsideASmallFrame) {
+    frame = std::make_unique<MDIForm1>();
+    frame->resize(640, 460);
+    frame->show();
+    ASSERT_TRUE(frame->Form_Load());
+    list = plat::Database::memory();
+    list->executeScript(QStringLiteral("CREATE TABLE zuhe (idx INTEGER, fig1, fig2, fig3, fig4, fig5);"
+                                       "INSERT INTO zuhe VALUES (1, 0, 4, 4, 9, 1);"));
+    state().db.ListRecordset = plat::Recordset::openSnapshot(*list, QStringLiteral("SELECT * FROM zuhe ORDER BY idx"));
+    plat::setDesktopOpener([](const QUrl&) { return false; });
+    ASSERT_EQ(PrintZuhe(2), PrintOutcome::Preview);  // the preview, a child of the frame
+    auto* big = new QWidget;
+    big->resize(1600, 1200);
+    frame->showChild(big);
+    QTest::qWait(50);
+    const QRect area(QPoint(0, 0), frame->mdiArea->viewport()->size());
+    QStringList normal;
+    for (QMdiSubWindow* sub : frame->mdiArea->subWindowList()) {
+        if (sub->isMaximized()) continue;
+        normal << QString::fromLatin1(sub->widget()->metaObject()->className());
+        EXPECT_TRUE(area.contains(sub->geometry()))
+            << normal.last().toStdString() << " at " << sub->geometry().x() << "," << sub->geometry().y() << " "
+            << sub->geometry().width() << "x" << sub->geometry().height() << " in " << area.width() << "x" << area.height();
+    }
+    EXPECT_EQ(normal, (QStringList{"common::frmPrint", "QWidget"}));
+    plat::setDesktopOpener(nullptr);
+}
+
+}  // namespace

@@ -1,10 +1,15 @@
+#include "common/base/frmPrint.h"
 #include "common/base/printsheet.h"
 #include "common/platform/db.h"
 #include "common/platform/textio.h"
 #include "digitpick/state/printzuhe.h"
 #include "tests/digitpick/digit_fixture.h"
+#include "tests/support/fake_opener.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
+#include <QTextEdit>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -121,6 +126,31 @@ TEST_F(DigitPrintRoads, AnEmptyListPrintsTheHeadersAndNoListIsTold) {
     CloseCombinationSets();  // closing twice is harmless
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有打开的组号列表"));
     EXPECT_EQ(PrintZuhe(6), PrintOutcome::NoList);
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's opener starts but finds no application for the document
+// (xdg-open exits 3): the sheet shows in the program's own preview.
+TEST_F(DigitPrintRoads, AnOpenerThatStartsButFailsLeavesTheSheetInThePreview) {
+    openList(3, QStringLiteral("INSERT INTO zuhe VALUES (1, 1, 2, 3, 9, 9, 9, 9, 0), (2, 7, 8, 9, NULL, NULL, NULL, NULL, 0);"));
+    testing_support::FakeDesktopOpener opener(3);
+    EXPECT_EQ(PrintZuhe(6), PrintOutcome::Document);
+    common::frmPrint* preview = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* p = qobject_cast<common::frmPrint*>(w); p && p->isVisible()) preview = p;
+            return preview != nullptr;
+        },
+        20000));
+    EXPECT_TRUE(preview->RichTextBox1->toPlainText().contains(QStringLiteral("<1>1 2 3   <2>7 8 9   ")))
+        << preview->RichTextBox1->toPlainText().toStdString();
+    EXPECT_EQ(opener.opened(), QStringList{common::printDocumentPath(folder)});
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
+#include "tests/support/file_alone.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
 #include "tests/support/fake_monitor.h"
@@ -143,6 +144,7 @@ TEST_F(DownloadTest, TextDownloadCommandImportsTheDownloadedText) {
     EXPECT_TRUE(out.changed);
     EXPECT_EQ(s->history.DrawCount, 2);
     EXPECT_EQ(s->history.lastIssue(), 2026002);
+    testing_support::expectWholeWithoutLog(s->db.HistoryDb->path());
 
     server.removeRoute(kTextRoute);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
@@ -233,6 +235,8 @@ TEST_F(DownloadTest, DatabaseDownloadReplacesTheHistoryAndKeepsABackup) {
     // The working copy of the draws follows the new history.
     EXPECT_EQ(s->db.CombinationDb->rowCount(QStringLiteral("fig")), 5);
     EXPECT_EQ(s->db.CombinationDb->scalar(QStringLiteral("SELECT fig7 FROM fig WHERE idx = 5")).toInt(), 11);
+    testing_support::expectWholeWithoutLog(s->user.UserDbPath);
+    testing_support::expectWholeWithoutLog(s->db.CombinationDb->path());
 
     // The window opens it again and loads the new draws.
     s->db.HistoryDb = plat::Database::open(s->user.UserDbPath);

@@ -1,5 +1,6 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
+#include "tests/support/file_alone.h"
 #include "tests/support/fixtures.h"
 #include "zonepick/history/historygrid.h"
 #include "zonepick/history/parabatch.h"
@@ -205,6 +206,8 @@ TEST_F(HistoryDbTest, FrontEditLandsInEveryTableAndCount) {
     const long long before = glnum("Gailv", old), beforeNew = glnum("Gailv", old + 1);
     const QString text = QString::number(old + 1);
     ASSERT_TRUE(commitCellEdit(s, *db, copy.get(), r, 2, text));
+    testing_support::expectWholeWithoutLog(db->path());
+    testing_support::expectWholeWithoutLog(copyPath);
 
     EXPECT_EQ(s.history.HistoryDraws(r, 1), old + 1);
     EXPECT_EQ(cell("fig", "fig1", r), old + 1);
@@ -275,6 +278,8 @@ TEST_F(HistoryDbTest, DeleteLastRecountsAllThreeZones) {
     State& s = state();
     ASSERT_TRUE(deleteLastDraw(s, *db, copy.get()));
     EXPECT_EQ(s.history.DrawCount, 10);
+    testing_support::expectWholeWithoutLog(db->path());
+    testing_support::expectWholeWithoutLog(copyPath);
     for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan"}) EXPECT_EQ(count(t), 10) << t;
     EXPECT_EQ(copy->rowCount(QStringLiteral("fig")), 10);
     EXPECT_EQ(glnumSum("Gailv"), 50);
@@ -336,6 +341,8 @@ TEST_F(HistoryDbTest, ClearEmptiesSixTablesAndNewDrawsAlign) {
     State& s = state();
     ASSERT_TRUE(clearHistory(s, *db, copy.get()));
     EXPECT_EQ(s.history.DrawCount, 0);
+    testing_support::expectWholeWithoutLog(db->path());
+    testing_support::expectWholeWithoutLog(copyPath);
     for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan"}) EXPECT_EQ(count(t), 0) << t;
     EXPECT_EQ(count("Gailv"), 36);
     EXPECT_EQ(glnumSum("Gailv") + glnumSum("GailvHou") + glnumSum("GailvQuan"), 0);

@@ -1,3 +1,4 @@
+#include "tests/support/file_alone.h"
 #include "tests/support/real_history.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
@@ -314,6 +315,8 @@ TEST_F(ImportTest, RealHistoryImportsWhole) {
     EXPECT_EQ(out.badLines, 0);
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("读入历史"));
     expectTablesHold(2796);
+    // The import is in the file alone when the command returns.
+    testing_support::expectWholeWithoutLog(s->user.UserDbPath);
     EXPECT_EQ(s->history.HistoryDraws(1, 0), 2007001);
     EXPECT_EQ(s->history.lastIssue(), 2025128);
     const std::array<int, 8> first{2007001, 22, 24, 29, 31, 35, 4, 11};
@@ -480,6 +483,7 @@ TEST_F(ImportTest, AppendAddsNewerDrawsOnlyAndSaysWhat) {
     EXPECT_EQ(s->history.HistoryDraws(4, 0), 2025004);
     EXPECT_EQ(s->history.HistoryDraws(5, 0), 2025005);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT fig0 FROM fig WHERE Idx = 5")).toInt(), 2025005);
+    testing_support::expectWholeWithoutLog(s->user.UserDbPath);
 
     // Nothing newer: nothing stored, and the user is told why.
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有比已有的最后一期(第2025005期)更新的历史号码"));
@@ -572,6 +576,7 @@ TEST_F(ImportTest, CommandsAskThenReadTheChosenFileInPlace) {
     EXPECT_EQ(ImportHistoryText(*s, *db).added, 3);
     expectTablesHold(3);
     EXPECT_EQ(prompts.shown()[prompts.shown().size() - 2].def, importFolder());
+    EXPECT_EQ(prompts.shown()[prompts.shown().size() - 2].filter, QStringLiteral("文本文件(*.txt)|*.txt"));
     EXPECT_TRUE(importFolder().endsWith(QStringLiteral("大乐透历史号码")));
     EXPECT_TRUE(QFile::exists(chosen));  // never renamed
 

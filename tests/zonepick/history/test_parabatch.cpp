@@ -1,3 +1,4 @@
+#include "tests/support/file_alone.h"
 #include "tests/support/real_history.h"
 #include "common/platform/db.h"
 #include "zonepick/history/parabatch.h"
@@ -577,6 +578,8 @@ TEST_F(HistoryDbTest, TypedDrawLandsEverywhereWithTheNextIssue) {
 
     const TypedEntry e = storeTypedDraw(*s, *db, work.get(), {"30", "03", "11", "12", "13", "10", "05"}, 2026);
     ASSERT_EQ(e.result, TypedEntry::Result::Stored) << e.message.toStdString();
+    testing_support::expectWholeWithoutLog(db->path());
+    testing_support::expectWholeWithoutLog(work->path());
     EXPECT_TRUE(e.message.isEmpty());
     EXPECT_EQ(e.row, 6);
     EXPECT_EQ(e.issue, 2026001);  // a new year starts at draw 1

@@ -4,6 +4,7 @@
 #include "common/platform/db.h"
 #include "common/platform/settings.h"
 #include "common/platform/textio.h"
+#include "tests/support/file_alone.h"
 #include "tests/support/fake_monitor.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
@@ -288,6 +289,7 @@ TEST_F(UpdateTest, OnlyDrawsAfterTheLastStoredOneAreAdded) {
     const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
     EXPECT_EQ(out.added, 3);
     expectStored(5);
+    testing_support::expectWholeWithoutLog(db->path());
     EXPECT_EQ(issues(), (std::vector<std::int32_t>{2025001, 2026002, 2026003, 2026004, 2026005}));
     EXPECT_EQ(s->history.HistoryDraws(5, 5), 9);  // draw 5: 01 02 03 04 09
 }

@@ -101,6 +101,8 @@ TEST_F(SixWindows, BuildsPagesFiltersUndoesAndPrints) {
     EXPECT_EQ(m->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("第六位"));
     EXPECT_EQ(rowBet(w, 0), (SixBet{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(w->Label6->text(), QStringLiteral("222768圆"));
+    // The caption counts the remaining sets, as every list window's does.
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("复选组合情况排列总表（每页至多显示10000注）   合计：18564注"));
 
     // Pages: 2 holds the rest, 3 and 0 nothing; the cost stays.
     w->Text1->setText(QStringLiteral("2"));
@@ -129,6 +131,7 @@ TEST_F(SixWindows, BuildsPagesFiltersUndoesAndPrints) {
     }
     ASSERT_EQ(w->storedList()->remaining(), want);
     EXPECT_EQ(m->rowCount(), want);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("复选组合情况排列总表（每页至多显示10000注）   合计：%1注").arg(want));
     EXPECT_EQ(m->headerData(7, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("各位数和"));
     for (int r : {0, int(want / 2), int(want - 1)}) {
         const SixBet b = rowBet(w, r);
@@ -289,6 +292,7 @@ TEST_F(SixWindows, BankerDragFromTheMenuAndTheToolbar) {
     ASSERT_EQ(w->gridModel()->rowCount(), 5);
     EXPECT_EQ(rowBet(w, 2), (SixBet{1, 3, 5, 9, 11, 12}));
     EXPECT_EQ(w->Label6->text(), QStringLiteral("60圆"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("胆拖组合情况排列总表（每页至多显示10000注）   合计：5注"));
     // The menu only brings an open form forward: the list stays.
     pick({1, 5, 7, 11, 12, 14}, {9, 3});
     main()->mnuDt8lst->trigger();

@@ -5,6 +5,7 @@
 #include "common/shell/userlist.h"
 #include "tests/support/fixtures.h"
 #include "zonepick/Form1/Form1.h"
+#include "zonepick/analysis/analysiswindows.h"
 #include "zonepick/session/childwindows.h"
 #include "zonepick/session/frmAbout.h"
 #include "zonepick/session/frmTips.h"
@@ -16,6 +17,8 @@
 #include "zonepick/state/state.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -202,11 +205,14 @@ TEST_F(ShellTest, CommandsThatCannotRunSaySo) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("无法打开网页浏览器"));
     mnuDmodn_Click();
 
-    // No help file and no window that takes the help key; no main window for
-    // the update and search-year commands.
-    const QString notAvailable = QString::fromUtf8(kNotAvailableText);
-    prompts.expectMessage(plat::mb::OK, notAvailable);
+    // No help file ships: the help command shows the usage notes.
+    frmTips::instance().hide();
     meuHelp_Click();
+    EXPECT_TRUE(frmTips::instance().isVisible());
+    EXPECT_EQ(frmTips::instance().windowTitle(), QStringLiteral("使用说明"));
+    frmTips::instance().hide();
+    // No main window for the update and search-year commands.
+    const QString notAvailable = QString::fromUtf8(kNotAvailableText);
     prompts.expectMessage(plat::mb::OK, notAvailable);
     Toolbar2_ButtonClick("btnZxgx");
     prompts.expectMessage(plat::mb::OK, notAvailable);
@@ -273,6 +279,30 @@ TEST_F(ShellTest, UsageNotesWindowReadsTheNotesFile) {
         tips.show();
         EXPECT_EQ(tips.Label3->text(), c.afterLoadNextPrev[0]) << c.name;
     }
+}
+
+// Every window a command of the frame, the toolbar or the main window's
+// menus opens is there once the frame stands, so none of them answers that
+// this version lacks it.
+TEST_F(ShellTest, EveryWindowACommandOpensIsThere) {
+    ASSERT_TRUE(common::makeUserFolder(appDir.path(), "Ann", userProgram().createSet));
+    enterUser("Ann");
+    MDIForm1 frame;
+    for (int w = int(ChildWindow::Form1); w <= int(ChildWindow::GAganfMb); ++w)
+        EXPECT_TRUE(hasWindowOpener(ChildWindow(w))) << windowName(ChildWindow(w)).toStdString();
+    for (int w = int(zonepick::analysis::AnalysisWindow::FrmJcsarr);
+         w <= int(zonepick::analysis::AnalysisWindow::frmPic10Apper); ++w)
+        EXPECT_TRUE(zonepick::analysis::hasAnalysisWindowOpener(zonepick::analysis::AnalysisWindow(w)))
+            << zonepick::analysis::analysisWindowName(zonepick::analysis::AnalysisWindow(w)).toStdString();
+    // The help key, wherever the focus is in the frame, shows the usage notes.
+    frame.show();
+    ASSERT_TRUE(frame.Form_Load());
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frmTips::instance().hide();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &frame, Qt::Key_F1);
+    EXPECT_TRUE(frmTips::instance().isVisible());
+    frmTips::instance().hide();
 }
 
 TEST_F(ShellTest, FrameShowsTheMainWindowTheToolbarAndItsOwnMenuRule) {

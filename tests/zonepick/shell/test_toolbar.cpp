@@ -1,6 +1,7 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/desktop.h"
+#include "common/shell/mdiframe.h"
 #include "tests/support/fixtures.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/listwindows/GAgan.h"
@@ -260,6 +261,41 @@ TEST_F(ToolbarFrameTest, ListButtonOpensTheGeneratedListInTheFrame) {
     ASSERT_EQ(lists().size(), 1u);
     EXPECT_EQ(lists().front(), list);
     EXPECT_EQ(list->windowTitle(), zonepick::listwindows::GAgan::listCaption(6));
+}
+
+// In a small frame a child opens where it fits: inside the frame's area,
+// made as large as the area where its own size is larger, so its filter
+// panel and page box are in sight; the windows shown maximised stay so.
+TEST_F(ToolbarFrameTest, ChildWindowsOpenInsideASmallFrame) {
+    auto frame = std::make_unique<MDIForm1>();
+    frame->resize(760, 540);
+    frame->show();
+    ASSERT_TRUE(frame->Form_Load());
+    auto& p = zonepick::state().picks;
+    for (int n : {30, 7, 21, 3, 12, 9}) ASSERT_TRUE(p.front.choose(n).ok);
+    for (int n : {2, 1}) ASSERT_TRUE(p.back.choose(n).ok);
+    Toolbar2_ButtonClick("btnZhss");                       // the generated list, 1100 x 700 of its own
+    openWindow(ChildWindow::aganFRote, OpenMode::Show);    // the wheel bets view
+    openWindow(ChildWindow::frmpic, OpenMode::Rebuild);    // an analysis window, maximised
+    auto* big = new QWidget;                               // any other child of the frame
+    big->resize(1600, 1200);
+    common::showChild(frame->mdiArea, big);
+    QTest::qWait(50);
+    const QRect area(QPoint(0, 0), frame->mdiArea->viewport()->size());
+    QStringList normal, maximized;
+    for (QMdiSubWindow* sub : frame->mdiArea->subWindowList()) {
+        const QString name = QString::fromLatin1(sub->widget()->metaObject()->className());
+        if (sub->isMaximized()) {
+            maximized << name;
+            continue;
+        }
+        normal << name;
+        EXPECT_TRUE(area.contains(sub->geometry()))
+            << name.toStdString() << " at " << sub->geometry().x() << "," << sub->geometry().y() << " "
+            << sub->geometry().width() << "x" << sub->geometry().height() << " in " << area.width() << "x" << area.height();
+    }
+    EXPECT_EQ(normal, (QStringList{"zonepick::GAgan", "zonepick::prize::aganFRote", "QWidget"}));
+    EXPECT_EQ(maximized, (QStringList{"zonepick::Form1", "zonepick::analysis::frmpic"}));
 }
 
 TEST_F(ToolbarFrameTest, AListRunningKeepsItsWindowUntilItEnds) {

@@ -5,11 +5,13 @@
 #include "common/base/outputfiles.h"
 #include "common/base/printexport.h"
 #include "common/platform/workbook.h"
+#include "tests/support/fake_opener.h"
 #include "tests/support/zip_entry.h"
 #include "zonepick/state/printsheet.h"
 #include "zonepick/state/state.h"
 
 #include <QDir>
+#include <QTest>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -226,4 +228,47 @@ TEST_F(PrintRoads, EverySpreadsheetCopyIsANewFile) {
     EXPECT_TRUE(QFile::exists(a.path) && QFile::exists(b.path));
     EXPECT_TRUE(QFileInfo(b.path).fileName().startsWith(QStringLiteral("Print-")));
     EXPECT_EQ(common::printExportPath(folder()), b.path);
+}
+
+// On a desktop whose opener starts but finds no application for the file
+// (xdg-open exits 3, "no method available"), a print falls back to the
+// in-program preview and a spreadsheet copy says where it is; an opener
+// that succeeds leaves both at that.
+TEST_F(PrintRoads, AnOpenerThatStartsButFailsLeavesThePreviewOrSaysWhereTheCopyIs) {
+    for (const int exitCode : {3, 0}) {
+        SCOPED_TRACE(exitCode);
+        previews = 0;
+        testing_support::FakeDesktopOpener opener(exitCode);
+        openList(false);
+        ASSERT_EQ(PrintZuhe(4, false), PrintRoad::Document);
+        if (exitCode != 0) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return previews == 1; }, 20000));
+            const QString text = QString::fromUtf8(printTxt());
+            EXPECT_TRUE(text.contains(QStringLiteral("<1>03 11 19 27 35 + 04 12    <2>01 02 03 04 05 + 01 02    \r\n")))
+                << text.toStdString();
+        } else {
+            ASSERT_TRUE(opener.waitForRuns(1));
+            EXPECT_EQ(previews, 0);
+        }
+        EXPECT_EQ(opener.opened(), QStringList{common::printDocumentPath(folder())});
+
+        plat::ScriptedPrompter prompts;
+        prompts.onUnexpected = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
+        plat::ScopedPrompter scoped(prompts);
+        plat::Workbook book;
+        book.setCell(book.addSheet(), 1, 1, QStringLiteral("a"));
+        const common::PrintExport r = common::savePrintExport(book, folder());
+        ASSERT_TRUE(r.ok);
+        if (exitCode != 0) prompts.expectMessage(plat::mb::OK, QDir::toNativeSeparators(r.path));
+        common::tellPrintExport(r);
+        if (exitCode != 0) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.allConsumed(); }, 20000));
+            EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("no method available")));
+        } else {
+            ASSERT_TRUE(opener.waitForRuns(2));
+        }
+        EXPECT_EQ(opener.opened().value(1), r.path);
+        state().db.ListRecordset.reset();
+        state().db.CombinationDb.reset();
+    }
 }
