@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
         check = PrizeCheck::run(game, draw, defaultRules());
         QTemporaryDir user;
         const QDateTime when = QDateTime::currentDateTime();
-        const RecordWrite r = writePrizeRecord(user.path(), when, QStringLiteral("zuhe"), *check, Order::ByHits);
+        const RecordWrite r = writePrizeRecord(user.path(), when, QStringLiteral("zuhe"), *check, zonepick::prize::Order::ByHits);
         common::waitForPendingRecords();
         if (r.ok() && common::takeRecordSaveFailures().isEmpty()) {
             std::printf("the record of the whole game, every bet kept: %lld bets, %lld MB\n", check->summary().keptBets,

@@ -59,7 +59,7 @@ MDIForm1::MDIForm1(QWidget* parent) : common::MdiFrame(QStringLiteral("鸿运星
     });
     // F1 anywhere in the frame shows the help, the usage notes.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [] { meuHelp_Click(); });
+    connect(f1, &QShortcut::activated, this, [] { session::meuHelp_Click(); });
     currentFrame() = this;
     session::setWindowOpener(session::ChildWindow::Form1, [this](common::OpenMode) { showMain(); });
     // The toolbar and the main window's menus reach the lists through here.

@@ -271,7 +271,7 @@ TEST_F(ToolbarFrameTest, ChildWindowsOpenInsideASmallFrame) {
     frame->resize(760, 540);
     frame->show();
     ASSERT_TRUE(frame->Form_Load());
-    auto& p = zonepick::state().picks;
+    auto& p = zonepick::state::state().picks;
     for (int n : {30, 7, 21, 3, 12, 9}) ASSERT_TRUE(p.front.choose(n).ok);
     for (int n : {2, 1}) ASSERT_TRUE(p.back.choose(n).ok);
     Toolbar2_ButtonClick("btnZhss");                       // the generated list, 1100 x 700 of its own
