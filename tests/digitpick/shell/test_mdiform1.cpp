@@ -280,7 +280,7 @@ TEST_F(FrameTest, ChildWindowsOpenInsideASmallFrame) {
             << normal.last().toStdString() << " at " << sub->geometry().x() << "," << sub->geometry().y() << " "
             << sub->geometry().width() << "x" << sub->geometry().height() << " in " << area.width() << "x" << area.height();
     }
-    EXPECT_EQ(normal, (QStringList{"common::frmPrint", "QWidget"}));
+    EXPECT_EQ(normal, (QStringList{"common::base::frmPrint", "QWidget"}));
     plat::setDesktopOpener(nullptr);
 }
 

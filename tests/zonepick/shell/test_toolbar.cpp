@@ -294,8 +294,8 @@ TEST_F(ToolbarFrameTest, ChildWindowsOpenInsideASmallFrame) {
             << name.toStdString() << " at " << sub->geometry().x() << "," << sub->geometry().y() << " "
             << sub->geometry().width() << "x" << sub->geometry().height() << " in " << area.width() << "x" << area.height();
     }
-    EXPECT_EQ(normal, (QStringList{"zonepick::GAgan", "zonepick::prize::aganFRote", "QWidget"}));
-    EXPECT_EQ(maximized, (QStringList{"zonepick::Form1", "zonepick::analysis::frmpic"}));
+    EXPECT_EQ(normal, (QStringList{"zonepick::listwindows::GAgan", "zonepick::prize::aganFRote", "QWidget"}));
+    EXPECT_EQ(maximized, (QStringList{"zonepick::Form1::Form1", "zonepick::analysis::frmpic"}));
 }
 
 TEST_F(ToolbarFrameTest, AListRunningKeepsItsWindowUntilItEnds) {
