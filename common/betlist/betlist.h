@@ -470,7 +470,6 @@ private:
     std::vector<std::uint32_t> prefixMap(Edit& edit, const QString& prefix);
     // Drops reason texts no bet uses once the table has doubled since the last time.
     void compactReasons(Edit& edit, ReasonTable& table);
-    long long chunkRemainingBefore(std::size_t c) const { return prefix_[c]; }
     void refreshPrefix();
 
     QString name_;

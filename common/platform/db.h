@@ -199,7 +199,6 @@ public:
     // An empty set is at both ends at once.
     bool eof() const { return pos_ >= static_cast<long long>(rowCountInternal()); }
     bool bof() const { return pos_ < 0 || rowCountInternal() == 0; }
-    long long absolutePosition() const { return pos_; }
     void moveFirst();
     void moveLast();
     void moveNext();

@@ -58,7 +58,6 @@ public:
     bool isPrimary() const { return primary_; }
 
     QString lockFilePath() const { return lockPath_; }
-    QString serverName() const { return serverName_; }
 
 signals:
     // In the first copy, when a later copy starts.

@@ -77,7 +77,6 @@ public:
     std::function<void()> onEntered;
 
     const UserRegistry& users() const { return users_; }
-    const StartupProgram& startupProgram() const { return program_; }
 
     QListWidget* LstName = nullptr;
     QGroupBox* Frame1 = nullptr;

@@ -126,28 +126,11 @@ public:
     filters::FilterSettings filterSettings() const;
     void setFilterSettings(const filters::FilterSettings& s);
 
-    // The history and keep/conflict filters of 超级过滤 (GAgan_superfilters.cpp):
-    // the presses ask, then record a step (Button 2) or run the executor.
-    void Option2_MouseDown(int Button);               // AskHistoryParity
-    void Option27_MouseDown(int Button);              // AskHistorySameLevel1
-    void Option28_MouseDown(int Button);              // AskHistorySameLevel2
-    void Option26_MouseDown(int Button);              // AskHistorySameLevel3
-    void Option5_MouseDown(int Button);               // AskHistorySameLevel4
-    void Option6_MouseDown(int Button);               // AskHistorySameLevel5
-    void Option7_MouseDown(int Button);               // AskHistorySameLevel6
+    // The number filters of 超级过滤 (GAgan_superfilters.cpp): a press asks,
+    // then records a step (Button 2) or runs the executor. The history and
+    // group options are pressed through the window's event filter.
     void Option25_MouseDown(int Index, int Button);   // AskNumberFilter
-    void Option3_MouseDown(int Button);               // AskConflictGroups
-    void Option4_MouseDown(int Button);               // AskKeepGroups
-    void Option2up();
-    void Option27up();
-    void Option28up();
-    void Option26up();
-    void Option5up();
-    void Option6up();
-    void Option7up();
     void Option25up(int Index);
-    void Option3up();
-    void Option4up();
     // Where the last position filter's window of draws began.
     std::int32_t HistoryStartIssue = 0;
 

@@ -235,21 +235,6 @@ void GAgan::runHistory(int which) {
     xianshijb();
 }
 
-void GAgan::Option2_MouseDown(int Button) { askHistory(0, Button); }
-void GAgan::Option27_MouseDown(int Button) { askHistory(1, Button); }
-void GAgan::Option28_MouseDown(int Button) { askHistory(2, Button); }
-void GAgan::Option26_MouseDown(int Button) { askHistory(3, Button); }
-void GAgan::Option5_MouseDown(int Button) { askHistory(4, Button); }
-void GAgan::Option6_MouseDown(int Button) { askHistory(5, Button); }
-void GAgan::Option7_MouseDown(int Button) { askHistory(6, Button); }
-void GAgan::Option2up() { runHistory(0); }
-void GAgan::Option27up() { runHistory(1); }
-void GAgan::Option28up() { runHistory(2); }
-void GAgan::Option26up() { runHistory(3); }
-void GAgan::Option5up() { runHistory(4); }
-void GAgan::Option6up() { runHistory(5); }
-void GAgan::Option7up() { runHistory(6); }
-
 // ------------------------------------------- conflict, companion, keep numbers
 
 void GAgan::Option25_MouseDown(int Index, int Button) {
@@ -353,10 +338,5 @@ void GAgan::runGroups(bool keep) {
     if (!commandLanded(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"))) return;
     xianshijb();
 }
-
-void GAgan::Option3_MouseDown(int Button) { askGroups(false, Button); }
-void GAgan::Option4_MouseDown(int Button) { askGroups(true, Button); }
-void GAgan::Option3up() { runGroups(false); }
-void GAgan::Option4up() { runGroups(true); }
 
 }  // namespace digitpick::listwindows

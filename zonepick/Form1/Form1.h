@@ -283,7 +283,6 @@ protected:
 private:
     void buildLayout();
     void buildMenus();
-    void failLoad();
     // Picking: menus and connections, panel display, shared steps.
     void buildPicking();
     void showZone(bool front);

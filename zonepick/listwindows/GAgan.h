@@ -317,7 +317,6 @@ public:
         betlist::BetList::View view;
         int extra = 0;     // betlist::ListModel::Extra
     };
-    const Listed& listedRows() const { return listed_; }
     lists::BoundsMode boundsMode() const { return st_->Bounds; }
 
 protected:

@@ -77,7 +77,6 @@ public:
 
     // Shows every remaining bet and the cost; with a header, `canshu` too.
     void RefreshSixNumberList(const QString& header = {});
-    static QStringList SetSixNumberHeader() { return lists::six::gridHeaders(); }
 
     // Handlers.
     void Command111_Click();  // ShowPage

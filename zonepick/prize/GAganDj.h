@@ -40,12 +40,9 @@ public:
 
     // Results of the check, read by the prize record.
     const std::shared_ptr<const PrizeCheck>& check() const { return check_; }
-    const QString& checkedTable() const { return table_; }
     std::vector<long long> LevelWinCounts;
     long long CheckCost = 0;
     long long CheckIncome = 0;
-    // The order the record lists the remaining bets in.
-    Order recordOrder() const { return recordOrder_; }
 
     QTableView* MSFlexGrid1 = nullptr;
     QTableView* MSFlexGrid2 = nullptr;

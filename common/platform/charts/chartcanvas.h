@@ -46,7 +46,6 @@ public:
     QSize drawingSize() const;
 
     void setLabelFont(const QFont& font);
-    const QFont& labelFont() const { return labelFont_; }
 
     // The picture's own cursor image, shown by ShowChartCursor.
     void setChartCursor(const QCursor& cursor) { chartCursor_ = cursor; }
