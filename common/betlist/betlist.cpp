@@ -192,11 +192,6 @@ void BetList::refreshPrefix() {
     remaining_ = prefix_.back();
 }
 
-void BetList::reindex() {
-    for (std::size_t c = 0; c < chunks_.size(); ++c) indexChunk(chunks_[c], chunkSize(c));
-    refreshPrefix();
-}
-
 void BetList::adopt(std::vector<ChunkState> chunks, ReasonTable reasons, std::shared_ptr<const ValueSource> values) {
     chunks_ = std::move(chunks);
     reasons_ = std::move(reasons);

@@ -448,9 +448,6 @@ public:
     // Bytes held for this list (numbers, flags, codes, indexes, reasons).
     std::size_t memoryBytes() const;
 
-    // Rebuilds counts and rank indexes from the flags (after a load).
-    void reindex();
-
     struct Numbers {
         std::vector<PageArray<Packed>> chunks;
     };

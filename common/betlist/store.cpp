@@ -853,7 +853,6 @@ std::uint64_t checksum(const void* data, std::size_t size, std::uint64_t seed) {
 }
 
 const QString& Store::metaTable() { return kMeta; }
-const QString& Store::chunkTable() { return kChunk; }
 
 void Store::setWriteHook(std::function<void(int)> h) { hook() = std::move(h); }
 

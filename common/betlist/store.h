@@ -46,7 +46,6 @@ bool decodeNumbers(const std::uint8_t* p, std::size_t size, std::uint32_t count,
 class Store {
 public:
     static const QString& metaTable();   // zuheMeta
-    static const QString& chunkTable();  // zuheChunk
 
     struct LoadResult {
         enum Status { Loaded, Absent, Damaged, Failed } status = Absent;

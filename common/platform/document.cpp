@@ -51,8 +51,6 @@ int Document::paragraphCount() const { return empty_ ? 0 : doc_->blockCount(); }
 
 QString Document::toPlainText() const { return doc_->toPlainText(); }
 
-const QTextDocument& Document::textDocument() const { return *doc_; }
-
 namespace {
 
 // CRC-32 of the zip format.

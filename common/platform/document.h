@@ -30,7 +30,6 @@ public:
                       const QString& family = {});
     int paragraphCount() const;
     QString toPlainText() const;
-    const QTextDocument& textDocument() const;
 
     // Writes an .odt file (replacing any file of that name only once the new
     // one is complete).

@@ -40,7 +40,6 @@ public:
     bool Form_Load();
 
     const std::shared_ptr<const DigitPrizeCheck>& check() const { return check_; }
-    Order shownOrder() const { return order_; }
 
     QTableView* MSFlexGrid1 = nullptr;
     QTableView* MSFlexGrid2 = nullptr;

@@ -154,7 +154,6 @@ public:
     void cmdClkHou(int Index);
     void Dantuomnu();
     void DantuomnuHou();
-    static void Selection_Sort(int* SortArray, int count);
     // A box released with `button`: left toggles, right pops up the banker menu.
     void Command1_MouseUp(int Index, Qt::MouseButton button);
     void Command2_MouseUp(int Index, Qt::MouseButton button);

@@ -27,7 +27,6 @@ namespace zonepick::Form1 {
 
 using picking::Zone;
 
-void Form1::Selection_Sort(int* SortArray, int count) { picking::selectionSortKeepZeros(SortArray, count); }
 
 bool Form1::drawRunning() const { return Timer1->isActive() || Timer2->isActive(); }
 

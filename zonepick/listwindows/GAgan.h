@@ -348,9 +348,6 @@ private:
     // What an integrated step puts back into the panel (browsing, replay).
     void restoreStepPanel(const filters::FilterStep& step);
     filters::StepCaptions stepCaptions() const;
-    // The bar's maximum from the template as it stands, in every window on
-    // this window's working database.
-    void syncTemplateWindows();
     // The label for step `idx`, nothing taken into the window.
     void describeStep(long long idx);
     void connectParamControls();

@@ -125,10 +125,6 @@ filters::StepCaptions GAgan::stepCaptions() const {
     return c;
 }
 
-void GAgan::syncTemplateWindows() {
-    if (db_) common::filters::TemplateBrowser::syncAll(db_->path());
-}
-
 void GAgan::describeStep(long long idx) {
     if (!db_) return;
     const std::optional<FilterStep> step = readStepOrNone(*db_, idx);

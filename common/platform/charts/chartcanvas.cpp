@@ -60,11 +60,6 @@ void ChartCanvas::hideLabels() { setLabels({}); }
 
 QSize ChartCanvas::drawingSize() const { return contentsRect().size(); }
 
-void ChartCanvas::setLabelFont(const QFont& font) {
-    labelFont_ = font;
-    update();
-}
-
 void ChartCanvas::ShowChartCursor() {
     if (chartCursor_) setCursor(*chartCursor_);
 }

@@ -45,7 +45,6 @@ public:
     // The drawing area (inside the border) in pixels.
     QSize drawingSize() const;
 
-    void setLabelFont(const QFont& font);
 
     // The picture's own cursor image, shown by ShowChartCursor.
     void setChartCursor(const QCursor& cursor) { chartCursor_ = cursor; }
