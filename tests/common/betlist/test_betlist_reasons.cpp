@@ -542,8 +542,8 @@ TEST(DerivedReasons, SlotsOfAnUnknownValueSourceAreRefused) {
     const ReasonPattern p = ReasonPattern().text(QStringLiteral("和值大小:")).slot(0).text(QStringLiteral(" 保留35~55"));
     for (bool readable : {true, false}) {
         ReasonTable t;
-        std::vector<std::shared_ptr<const ValueSource>> values{known};
-        if (!readable) values.push_back(std::make_shared<const Unknown>());
+        using Sources = std::vector<std::shared_ptr<const ValueSource>>;
+        const Sources values = readable ? Sources{known} : Sources{known, std::make_shared<const Unknown>()};
         const auto named = std::make_shared<const ValueSlots>(values);
         t.append(DerivedReason{p, named});
         // Joined after a history source of two slots, as a run over a derived reason leaves it.

@@ -95,7 +95,7 @@ TEST(DigitHistoryDraws, ThePositionWindowGoesByIssue) {
         const DrawWindow w = positionWindow(*h, c.n);
         EXPECT_EQ(w.every, c.every) << c.n;
         EXPECT_EQ(w.none, c.none) << c.n;
-        if (!c.every && !c.none) EXPECT_EQ(w.startIssue, c.start) << c.n;
+        if (!c.every && !c.none) { EXPECT_EQ(w.startIssue, c.start) << c.n; }
         EXPECT_EQ(windowDraws(*h, w, 3).size(), c.draws) << c.n;
     }
 }
@@ -162,7 +162,7 @@ TEST_F(DigitFilterRuns, EveryHistoryFilterMatchesEachDrawOnTheRealHistory) {
                 ASSERT_EQ(got[i], hit) << "filter " << int(f) << " n " << n << " bet " << i;
                 gone += hit;
             }
-            if (f == HistoryFilter::Exact && n == 0) EXPECT_GE(gone, 10);
+            if (f == HistoryFilter::Exact && n == 0) { EXPECT_GE(gone, 10); }
         }
     }
 }

@@ -195,8 +195,9 @@ TEST(RealHistoryPicks, FrequencyAndOmissionEqualCountsFromTheFile) {
         const auto picked = walk(order(all, true), s, shape(), p, 3);
         ASSERT_EQ(picked.size(), 3u);
         for (int d = 0; d <= 9; ++d)
-            if (std::find(picked.begin(), picked.end(), d) == picked.end())
+            if (std::find(picked.begin(), picked.end(), d) == picked.end()) {
                 EXPECT_LE(all[static_cast<std::size_t>(d)], all[static_cast<std::size_t>(picked.back())]) << p << "," << d;
+            }
     }
 }
 

@@ -338,7 +338,7 @@ TEST_F(PrizeWindows, EditorsStoreWhatTheyShow) {
         ASSERT_TRUE(ed);
         const int level = kind == RuleKind::Special ? 2 : 3;
         for (int run = 0; run <= 7; ++run)
-            if (QRadioButton* b = ed->Option(run, level - 1)) EXPECT_FALSE(b->isChecked()) << run;
+            if (QRadioButton* b = ed->Option(run, level - 1)) { EXPECT_FALSE(b->isChecked()) << run; }
         EXPECT_TRUE(ed->Option(defaultRules(kind).levels[0].MatchRun, 0)->isChecked());
         EXPECT_EQ(ed->Combo1[0]->currentText(), defaultRules(kind).levels[0].LevelName);
         EXPECT_EQ(ed->Combo1[0]->itemText(ed->Combo1[0]->count() - 1), QStringLiteral("无奖"));

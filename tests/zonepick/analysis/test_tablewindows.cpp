@@ -229,7 +229,7 @@ TEST_F(TableWindowsTest, ParameterListsOfEachHistoryWindowSortByADoubleClick) {
         common::ParameterListWindow* l = parameterList(c.window);
         ASSERT_NE(l, nullptr);
         if (c.window == AnalysisWindow::FrmJcsarr) {
-            if (frontList) EXPECT_EQ(l, frontList.data()) << "an open list comes forward as it is";
+            if (frontList) { EXPECT_EQ(l, frontList.data()) << "an open list comes forward as it is"; }
             frontList = l;
         }
         EXPECT_TRUE(l->isVisible());

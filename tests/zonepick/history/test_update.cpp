@@ -544,7 +544,7 @@ TEST_F(UpdateTest, AHostilePageEndsWithAMessageAndStoresNothing) {
         EXPECT_FALSE(out.changed);
         EXPECT_EQ(out.pagesRead, 0);
         EXPECT_TRUE(prompts.messages().last().contains(QStringLiteral("历史号码没有改变")));
-        if (c.page == noise) EXPECT_FALSE(prompts.messages().last().contains(QStringLiteral("嵌套")));
+        if (c.page == noise) { EXPECT_FALSE(prompts.messages().last().contains(QStringLiteral("嵌套"))); }
         expectStored(1);
         EXPECT_EQ(plat::readLines(historyTextPath(QStringLiteral("u"))), text);
     }

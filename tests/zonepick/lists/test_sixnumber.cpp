@@ -498,7 +498,7 @@ TEST(SixHistoryFilters, MatchesAComparisonWithEveryDraw) {
             for (long long i = 1; i <= l->size(); i += 1) {
                 const bool hit = historyHit(k, draws, bets[size_t(i - 1)]);
                 want += hit;
-                if (i % 7 == 0) ASSERT_EQ(l->excluded(i), hit) << k << " " << D << " " << i;
+                if (i % 7 == 0) { ASSERT_EQ(l->excluded(i), hit) << k << " " << D << " " << i; }
             }
             EXPECT_EQ(l->size() - l->remaining(), want) << k << " " << D;
         }

@@ -822,7 +822,7 @@ TEST_P(GAganPrompts, ListFlagsAfterTheScript) {
     EXPECT_TRUE(prompts.allConsumed()) << prompts.remainingDescription().join("; ").toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // every way out restores the cursor
     for (const plat::PromptRecord& r : prompts.shown())
-        if (r.kind == plat::PromptKind::Input) EXPECT_EQ(r.def, expectedDefault(r)) << r.text.toStdString();
+        if (r.kind == plat::PromptKind::Input) { EXPECT_EQ(r.def, expectedDefault(r)) << r.text.toStdString(); }
     if (c.remaining < 0) {
         EXPECT_EQ(snapshot(), before);
         return;

@@ -192,7 +192,7 @@ TEST_P(HitCheckViews, AgreeWithPlainLoops) {
                 if (idx >= (page - 1) * 10000 + 1 && idx <= page * 10000) expected.push_back(idx);
             ASSERT_EQ(rows, (long long)expected.size()) << page;
             for (long long r = 0; r < rows; r += 37) ASSERT_EQ(check->rowIdx(view, r), expected[size_t(r)]);
-            if (rows) EXPECT_EQ(check->rowIdx(view, rows - 1), expected.back());
+            if (rows) { EXPECT_EQ(check->rowIdx(view, rows - 1), expected.back()); }
             seen += rows;
         }
         EXPECT_EQ(seen, (long long)sides[size_t(s)].size());
