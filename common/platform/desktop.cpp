@@ -134,7 +134,7 @@ bool openFile(const QString& path, OpenFailed failed) {
     run->setStandardInputFile(QProcess::nullDevice());
     run->setStandardOutputFile(QProcess::nullDevice());
     auto told = std::make_shared<bool>(false);
-    auto fail = [run, failed, told](const QString& why) {
+    auto fail = [failed = std::move(failed), told](const QString& why) {
         if (*told) return;
         *told = true;
         if (failed) failed(why);
