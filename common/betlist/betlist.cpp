@@ -92,7 +92,7 @@ std::shared_ptr<Block> newBlock() {
 
 void registerValueSource(const QString& kind, ValueFactory factory) {
     std::lock_guard<std::mutex> g(registry().lock);
-    registry().factories.insert(kind, std::move(factory));
+    registry().factories.emplace(kind, std::move(factory));
 }
 
 std::shared_ptr<const ValueSource> loadValueSource(const QString& kind, const QByteArray& data) {

@@ -402,7 +402,7 @@ private:
 Source distinctOf(std::shared_ptr<const BetList> first, std::shared_ptr<const BetList> second) {
     Source s;
     s.total = (first ? first->size() : 0) + (second ? second->remaining() : 0);
-    s.run = [first, second, total = s.total](const BetSink& sink) {
+    s.run = [first = std::move(first), second = std::move(second), total = s.total](const BetSink& sink) {
         SeenSet seen{std::size_t(total)};
         Out out(sink);
         bool go = true;

@@ -55,7 +55,7 @@ bool sameContent(const ReasonSource& a, const QByteArray& aSaved, const ReasonSo
 
 void registerReasonSource(const QString& kind, ReasonSourceFactory factory) {
     std::lock_guard<std::mutex> g(sourceRegistry().lock);
-    sourceRegistry().factories.insert(kind, std::move(factory));
+    sourceRegistry().factories.emplace(kind, std::move(factory));
 }
 
 std::shared_ptr<const ReasonSource> loadReasonSource(const QString& kind, const QByteArray& data) {

@@ -68,7 +68,7 @@ bool countDigitParamMisses(betlist::Edit& edit, const DigitParamRun& run, const 
 // The values a member leaves beside the bets.
 class DigitParamValues : public betlist::ValueSource {
 public:
-    DigitParamValues(DigitParam member, DigitParamContext ctx) : member_(member), ctx_(std::move(ctx)) {}
+    DigitParamValues(DigitParam member, DigitParamContext ctx) : member_(member), ctx_(ctx) {}
     int value(betlist::Packed bet) const override { return digitParamValue(member_, bet, ctx_); }
     QString kind() const override;
     QByteArray save() const override;
