@@ -29,7 +29,9 @@ const char* const kMainChildProperty = "mainChild";
 // made as large as the area.
 class ChildFitter : public QObject {
 public:
-    explicit ChildFitter(QMdiArea* area) : QObject(area), area_(area) { area->viewport()->installEventFilter(this); }
+    explicit ChildFitter(QMdiArea* area) : QObject(area), area_(area), viewport_(area->viewport()) {
+        viewport_->installEventFilter(this);
+    }
 
     void fit(QMdiSubWindow* sub) const {
         if (!area_->isVisible() || sub->isMaximized() || sub->isMinimized()) return;
@@ -44,7 +46,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == area_->viewport()) {
+        // Compared by address only: the area's children are still sending
+        // events while the area itself is being destroyed, when asking it
+        // for its viewport would call into a half-gone object.
+        if (watched == viewport_) {
             if (event->type() == QEvent::ChildPolished)
                 if (auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
                     sub->installEventFilter(this);
@@ -64,6 +69,7 @@ protected:
 
 private:
     QMdiArea* area_;
+    QObject* viewport_;
 };
 
 }  // namespace
