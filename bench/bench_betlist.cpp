@@ -33,6 +33,7 @@
 #include "zonepick/filters/paramfilter.h"
 #include "zonepick/lists/listtable.h"
 #include "zonepick/lists/paramvalues.h"
+#include "zonepick/lists/storedkinds.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -516,6 +517,9 @@ void sqlReference(const char* label, const std::vector<int>& front, const std::v
 }  // namespace
 
 int main() {
+    // As the program does at start: a list stored with parameter values
+    // reads back only once their kind is known.
+    zonepick::list::registerStoredKinds();
     if (const char* t = std::getenv("BETLIST_THREADS")) setThreadCount(std::atoi(t));
     const std::vector<Draw> draws = realDraws();
     watchWrites();

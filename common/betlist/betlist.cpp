@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -899,18 +900,30 @@ CommandResult BetList::commit(Edit& edit, const Progress& progress) {
     r.remaining = remaining_;
     long long removed = 0, restored = 0;
     bool anyDirty = false;
+    // Counted per chunk on the threads: over the whole game this is as
+    // many words as a scan reads.
+    std::vector<std::array<long long, 2>> moved(chunks_.size(), {0, 0});
+    parallelFor(
+        chunks_.size(),
+        [&](std::size_t c) {
+            if (!edit.dirty_[c]) return;
+            const Block* was = chunks_[c].flags[size_t(Flag::Excluded)].get();
+            const Block* now = edit.chunks_[c].flags[size_t(Flag::Excluded)].get();
+            if (was == now) return;
+            const std::uint64_t* a = was ? was->w : zeroBlock().w;
+            const std::uint64_t* b = now ? now->w : zeroBlock().w;
+            long long out = 0, in = 0;
+            for (int w = 0; w < ChunkWords; ++w) {
+                out += bitCount(b[w] & ~a[w]);
+                in += bitCount(a[w] & ~b[w]);
+            }
+            moved[c] = {out, in};
+        },
+        {}, {}, 0);
     for (std::size_t c = 0; c < chunks_.size(); ++c) {
-        if (!edit.dirty_[c]) continue;
-        anyDirty = true;
-        const Block* was = chunks_[c].flags[size_t(Flag::Excluded)].get();
-        const Block* now = edit.chunks_[c].flags[size_t(Flag::Excluded)].get();
-        if (was == now) continue;
-        const std::uint64_t* a = was ? was->w : zeroBlock().w;
-        const std::uint64_t* b = now ? now->w : zeroBlock().w;
-        for (int w = 0; w < ChunkWords; ++w) {
-            removed += bitCount(b[w] & ~a[w]);
-            restored += bitCount(a[w] & ~b[w]);
-        }
+        anyDirty |= edit.dirty_[c] != 0;
+        removed += moved[c][0];
+        restored += moved[c][1];
     }
     ReasonTable nextReasons = reasons_;
     edit.reasons_.mergeInto(nextReasons);

@@ -129,8 +129,19 @@ struct PartBytes {
 // (dictionary layout 3) and is read back from the indexes: the block of a
 // filter removing bets scattered over the list hardly deflates, and the
 // indexes already say which bets they are.
-constexpr std::uint32_t kDictLayout = 1, kDictOfExcluded = 2, kExcludedOfDict = 3;
+//
+// Invert all leaves the undo copy as the old Excluded bits, the Excluded
+// bits as their complement and the indexes as they were, three blocks that
+// say one thing: a chunk whose Excluded bits are the complement of its undo
+// copy stores its Excluded block as the one tag byte below, and one whose
+// one-bit indexes are its undo copy stores none (dictionary layout 4). The
+// undo copy itself is then the bytes its Excluded block had, copied row to
+// row. Without that the command deflated thrice the blocks a scan of the
+// list reads.
+constexpr std::uint32_t kDictLayout = 1, kDictOfExcluded = 2, kExcludedOfDict = 3, kDictOfUndo = 4;
 constexpr int kExcludedPart = 1 + int(Flag::Excluded);
+constexpr int kUndoPart = 1 + int(Flag::UndoCopy);
+constexpr std::uint8_t kComplementOfUndo = 6;
 
 bool indexesAreExcluded(const ChunkState& s, std::uint32_t count) {
     const Codes* c = s.codes.get();
@@ -182,39 +193,63 @@ bool excludedAreIndexes(const ChunkState& s, std::uint32_t count) {
     return true;
 }
 
-// Which of the two a chunk state is, worked out once for all its parts.
+bool excludedAreNotUndo(const ChunkState& s, std::uint32_t count) {
+    const Block* ex = s.flags[size_t(Flag::Excluded)].get();
+    const Block* undo = s.flags[size_t(Flag::UndoCopy)].get();
+    if (!ex || !undo) return false;
+    std::uint64_t differ = 0;
+    for (int w = 0; w * 64 < int(count); ++w) differ |= ex->w[w] ^ (~undo->w[w] & validBits(count, w));
+    return differ == 0;
+}
+
+bool indexesAreUndo(const ChunkState& s, std::uint32_t count) {
+    const Codes* c = s.codes.get();
+    const Block* undo = s.flags[size_t(Flag::UndoCopy)].get();
+    if (!c || !undo || c->bits != 1 || c->dict.size() != 2) return false;
+    return std::memcmp(c->words->data(), undo->w, (std::size_t(count) + 63) / 64 * 8) == 0;
+}
+
+// Which of those a chunk state is, worked out once for all its parts.
 struct Derived {
-    bool indexes = false;   // layout 2
-    bool excluded = false;  // layout 3
+    bool indexes = false;      // layout 2
+    bool excluded = false;     // layout 3
+    bool undoIndexes = false;  // layout 4
+    bool complement = false;   // the Excluded block as kComplementOfUndo
 };
 
 Derived derivedOf(const ChunkState& s, std::uint32_t count) {
     Derived d;
     d.indexes = indexesAreExcluded(s, count);
     d.excluded = !d.indexes && excludedAreIndexes(s, count);
+    d.undoIndexes = !d.indexes && !d.excluded && indexesAreUndo(s, count);
+    d.complement = !d.excluded && excludedAreNotUndo(s, count);
     return d;
+}
+
+std::uint32_t layoutOf(const Derived& d) {
+    return d.indexes ? kDictOfExcluded : d.excluded ? kExcludedOfDict : d.undoIndexes ? kDictOfUndo : kDictLayout;
 }
 
 PartBytes partOf(const ChunkState& s, std::uint32_t count, int part, const Derived& derived) {
     PartBytes b;
     const std::size_t words = (count + 63) / 64;
     if (part == kExcludedPart && derived.excluded) return b;
-    if (part >= 1 && part <= FlagCount) {
+    if (part == kExcludedPart && derived.complement) {
+        b.owned.append(char(kComplementOfUndo));
+    } else if (part >= 1 && part <= FlagCount) {
         if (const Block* f = s.flags[size_t(part - 1)].get()) {
             b.data = f->w;
             b.size = words * 8;
         }
     } else if (part == kDictPart) {
         if (const Codes* c = s.codes.get()) {
-            const std::uint32_t layout = derived.indexes    ? kDictOfExcluded
-                                         : derived.excluded ? kExcludedOfDict
-                                                            : kDictLayout;
-            const std::uint32_t head[2] = {std::uint32_t(c->bits) | layout << 8, std::uint32_t(c->dict.size())};
+            const std::uint32_t head[2] = {std::uint32_t(c->bits) | layoutOf(derived) << 8,
+                                           std::uint32_t(c->dict.size())};
             b.owned.append(reinterpret_cast<const char*>(head), 8);
             b.owned.append(reinterpret_cast<const char*>(c->dict.data()), int(c->dict.size() * 4));
         }
     } else if (part == kIndexPart) {
-        if (const Codes* c = s.codes.get(); c && c->bits && !derived.indexes) {
+        if (const Codes* c = s.codes.get(); c && c->bits && !derived.indexes && !derived.undoIndexes) {
             b.data = c->words->data();
             b.size = (std::size_t(count) * c->bits + 63) / 64 * 8;
         }
@@ -606,23 +641,30 @@ QByteArray inflatePart(const QByteArray& d, std::size_t size) {
 
 // Whether part p differs between two states of one chunk.
 bool partChanged(const ChunkState& was, const ChunkState& now, int part, const Derived& dw, const Derived& dn) {
-    // A part stored empty in both states is the same, whatever kept it empty.
-    auto noIndexes = [](const ChunkState& s, const Derived& d) { return !s.codes || !s.codes->bits || d.indexes; };
-    auto noExcluded = [](const ChunkState& s, const Derived& d) { return !s.flags[size_t(Flag::Excluded)] || d.excluded; };
-    if (part == kIndexPart && noIndexes(was, dw) && noIndexes(now, dn)) return false;
-    if (part == kExcludedPart && noExcluded(was, dw) && noExcluded(now, dn)) return false;
-    if (part == kExcludedPart && (dw.excluded || dn.excluded)) return dw.excluded != dn.excluded;
+    auto flag = [](const ChunkState& s, Flag f) { return s.flags[size_t(f)].get(); };
+    if (part == kExcludedPart) {
+        // A part stored empty in both states is the same, whatever kept it empty.
+        const bool emptyW = !flag(was, Flag::Excluded) || dw.excluded,
+                   emptyN = !flag(now, Flag::Excluded) || dn.excluded;
+        if (emptyW && emptyN) return false;
+        if (emptyW != emptyN) return true;
+        // The stored tag stands for other bits once the undo copy changes
+        // alone. While both states are the complement, the bits change with
+        // the undo copy and the rule below sees them change.
+        if (dw.complement != dn.complement) return true;
+    }
     if (part >= 1 && part <= FlagCount) return was.flags[size_t(part - 1)] != now.flags[size_t(part - 1)];
-    if (part == kDictPart && dw.excluded != dn.excluded) return true;
-    const bool derivedWas = dw.indexes, derivedNow = dn.indexes;
-    if (derivedWas != derivedNow) return true;
-    if (derivedNow) return part == kDictPart && was.codes->dict != now.codes->dict;
     const Codes* a = was.codes.get();
     const Codes* b = now.codes.get();
-    if (a == b) return false;
-    if (!a || !b) return part == kDictPart || (a ? a->bits : b->bits) != 0;
-    if (part == kDictPart) return a->bits != b->bits || a->dict != b->dict;
-    return a->words != b->words;
+    if (part == kIndexPart) {
+        auto stored = [](const Codes* c, const Derived& d) { return c && c->bits && !d.indexes && !d.undoIndexes; };
+        const bool sw = stored(a, dw), sn = stored(b, dn);
+        if (!sw && !sn) return false;
+        return sw != sn || a->words != b->words;
+    }
+    if (!a || !b) return a != b;
+    if (layoutOf(dw) != layoutOf(dn)) return true;
+    return a != b && (a->bits != b->bits || a->dict != b->dict);
 }
 
 // Reads the parts 1..7 of a chunk into `s`; false when they are not a
@@ -630,8 +672,10 @@ bool partChanged(const ChunkState& was, const ChunkState& now, int part, const D
 bool decodeParts(const std::array<QByteArray, kParts>& parts, std::uint32_t count, std::uint32_t codeLimit,
                  ChunkState& s) {
     const std::size_t words = (count + 63) / 64;
+    const QByteArray& storedExcluded = parts[size_t(kExcludedPart)];
+    const bool complement = storedExcluded.size() == 1 && std::uint8_t(storedExcluded[0]) == kComplementOfUndo;
     for (int f = 0; f < FlagCount; ++f) {
-        if (parts[size_t(1 + f)].isEmpty()) continue;
+        if (parts[size_t(1 + f)].isEmpty() || (complement && 1 + f == kExcludedPart)) continue;
         const QByteArray d = inflatePart(parts[size_t(1 + f)], words * 8);
         if (size_t(d.size()) != words * 8) return false;
         auto b = newBlock();
@@ -642,6 +686,15 @@ bool decodeParts(const std::array<QByteArray, kParts>& parts, std::uint32_t coun
         if (!any) return false;
         s.flags[size_t(f)] = std::move(b);
     }
+    if (complement) {
+        const Block* undo = s.flags[size_t(Flag::UndoCopy)].get();
+        if (!undo) return false;
+        auto b = newBlock();
+        std::uint64_t any = 0;
+        for (std::size_t w = 0; w < words; ++w) any |= b->w[w] = ~undo->w[w] & validBits(count, int(w));
+        if (!any) return false;
+        s.flags[size_t(Flag::Excluded)] = std::move(b);
+    }
     const QByteArray& dict = parts[kDictPart];
     const QByteArray& storedIndex = parts[kIndexPart];
     if (dict.isEmpty()) return storedIndex.isEmpty();
@@ -650,7 +703,7 @@ bool decodeParts(const std::array<QByteArray, kParts>& parts, std::uint32_t coun
     const std::uint32_t head = rd32(p), n = rd32(p + 4);
     const std::uint8_t bits = std::uint8_t(head & 0xFF);
     const std::uint32_t layout = head >> 8;
-    if (layout < kDictLayout || layout > kExcludedOfDict || n == 0 || n > count || bits != Codes::bitsFor(n) ||
+    if (layout < kDictLayout || layout > kDictOfUndo || n == 0 || n > count || bits != Codes::bitsFor(n) ||
         size_t(dict.size()) != 8 + size_t(n) * 4)
         return false;
     auto c = std::make_shared<Codes>();
@@ -666,11 +719,11 @@ bool decodeParts(const std::array<QByteArray, kParts>& parts, std::uint32_t coun
     const std::size_t packed = (std::size_t(count) * bits + 63) / 64;
     const QByteArray index = storedIndex.isEmpty() ? storedIndex : inflatePart(storedIndex, packed * 8);
     if (!storedIndex.isEmpty() && index.isEmpty()) return false;
-    if (layout == kDictOfExcluded) {
-        const Block* ex = s.flags[size_t(Flag::Excluded)].get();
-        if (n != 2 || c->dict[0] != 0 || !index.isEmpty() || !ex) return false;
+    if (layout == kDictOfExcluded || layout == kDictOfUndo) {
+        const Block* from = s.flags[size_t(layout == kDictOfUndo ? Flag::UndoCopy : Flag::Excluded)].get();
+        if (n != 2 || (layout == kDictOfExcluded && c->dict[0] != 0) || !index.isEmpty() || !from) return false;
         auto w = std::make_shared<PageArray<std::uint64_t>>(packed + 1);
-        std::memcpy(w->data(), ex->w, packed * 8);
+        std::memcpy(w->data(), from->w, packed * 8);
         c->words = std::move(w);
         s.codes = std::move(c);
         return true;
@@ -748,11 +801,11 @@ public:
             db_.rollback();
         } catch (...) {
         }
-        db_.checkpoint();
+        db_.emptyLog();
     }
     void commit() {
         if (hook()) hook()(-1);
-        // The commit itself does not copy: the copy below empties the log.
+        // The commit itself does not copy: the copy below does.
         const int pages = db_.scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toInt();
         sqlite3_wal_autocheckpoint(db_.handle(), 0);
         try {
@@ -952,6 +1005,7 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
         std::size_t chunk;
         int part;
         PartBytes bytes;
+        bool copied = false;  // the bytes the chunk's Excluded block has stored
     };
     std::vector<Change> changes;
     std::vector<std::array<Derived, 2>> derived(chunks.size());  // was, now
@@ -974,6 +1028,16 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
         changes.size(),
         [&](std::size_t k) {
             Change& ch = changes[k];
+            const ChunkState& was = list.chunkState(ch.chunk);
+            const Block* undo = chunks[ch.chunk].flags[size_t(Flag::UndoCopy)].get();
+            const Block* ex = was.flags[size_t(Flag::Excluded)].get();
+            if (ch.part == kUndoPart && undo && ex && !derived[ch.chunk][0].excluded &&
+                !derived[ch.chunk][0].complement &&
+                (undo == ex || std::memcmp(undo->w, ex->w, (list.chunkSize(ch.chunk) + 63) / 64 * 8) == 0)) {
+                ch.copied = true;
+                out.sums[kParts * ch.chunk + size_t(ch.part)] = list.sums_[kParts * ch.chunk + size_t(kExcludedPart)];
+                return;
+            }
             ch.bytes = partOf(chunks[ch.chunk], list.chunkSize(ch.chunk), ch.part, derived[ch.chunk][1]);
             deflatePart(ch.bytes, ch.part);
             out.sums[kParts * ch.chunk + size_t(ch.part)] = checksum(ch.bytes.data, ch.bytes.size);
@@ -988,18 +1052,96 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
     Raw up(db, QStringLiteral("UPDATE zuheChunk SET data = ?4, sum = ?5 WHERE name = ?1 AND chunk = ?2 AND part = ?3"));
     up.text(1, list.name());
     int rows = 0;
-    for (std::size_t k = 0; k < changes.size(); ++k) {
-        const Change& ch = changes[k];
-        up.i64(2, ch.chunk);
-        up.i64(3, std::uint64_t(ch.part));
-        up.blob(4, ch.bytes.data, ch.bytes.size);
-        up.i64(5, out.sums[kParts * ch.chunk + size_t(ch.part)]);
-        up.run("write list state");
-        if (sqlite3_changes(db.handle()) != 1)
-            throw plat::DbError(plat::dberr::Engine,
-                                QStringLiteral("stored list %1 lacks chunk %2").arg(list.name()).arg(ch.chunk));
-        if (hook()) hook()(++rows);
-        if (progress && (k % 64) == 63 && !progress(list.size(), list.size())) throw Cancelled{};
+    auto lacks = [&](std::size_t chunk) {
+        return plat::DbError(plat::dberr::Engine,
+                             QStringLiteral("stored list %1 lacks chunk %2").arg(list.name()).arg(chunk));
+    };
+    // A statement a run of chunks whose rows of one part take the same
+    // bytes: an inversion or a reset writes a few statements, not a row each.
+    auto wrote = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (hook()) hook()(++rows);
+            if (progress && (rows % 64) == 0 && !progress(list.size(), list.size())) throw Cancelled{};
+        }
+    };
+    // Copied before the Excluded blocks they come from are written over;
+    // the sums they carry tell that the bytes are the ones meant.
+    Raw copy(db, QStringLiteral("UPDATE zuheChunk SET (data, sum) = (SELECT s.data, s.sum FROM zuheChunk AS s WHERE"
+                                " s.name = zuheChunk.name AND s.chunk = zuheChunk.chunk AND s.part = ?4)"
+                                " WHERE name = ?1 AND part = ?3 AND chunk BETWEEN ?2 AND ?5"));
+    Raw sums(db, QStringLiteral(
+                     "SELECT chunk, sum FROM zuheChunk WHERE name = ?1 AND part = ?3 AND chunk BETWEEN ?2 AND ?4"));
+    copy.text(1, list.name());
+    copy.i64(4, std::uint64_t(kExcludedPart));
+    sums.text(1, list.name());
+    for (std::size_t k = 0; k < changes.size();) {
+        if (!changes[k].copied) {
+            ++k;
+            continue;
+        }
+        std::size_t last = k;
+        for (std::size_t j = k + 1; j < changes.size() && changes[j].chunk <= changes[last].chunk + 1; ++j)
+            if (changes[j].copied) {
+                if (changes[j].chunk != changes[last].chunk + 1) break;
+                last = j;
+            }
+        const std::size_t from = changes[k].chunk, to = changes[last].chunk;
+        copy.i64(2, from);
+        copy.i64(3, std::uint64_t(kUndoPart));
+        copy.i64(5, to);
+        copy.run("write list state");
+        if (std::size_t(sqlite3_changes(db.handle())) != to - from + 1) throw lacks(from);
+        sums.i64(2, from);
+        sums.i64(3, std::uint64_t(kUndoPart));
+        sums.i64(4, to);
+        std::size_t seen = 0;
+        for (int rc; (rc = sqlite3_step(*sums)) == SQLITE_ROW; ++seen) {
+            const auto c = std::size_t(sqlite3_column_int64(*sums, 0));
+            if (std::uint64_t(sqlite3_column_int64(*sums, 1)) != out.sums[kParts * c + size_t(kUndoPart)]) {
+                sqlite3_reset(*sums);
+                throw lacks(c);
+            }
+        }
+        sqlite3_reset(*sums);
+        if (seen != to - from + 1) throw lacks(from);
+        wrote(to - from + 1);
+        k = last + 1;
+    }
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < changes.size(); ++k)
+        if (!changes[k].copied) order.push_back(k);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return changes[a].part < changes[b].part; });
+    Raw many(
+        db, QStringLiteral("UPDATE zuheChunk SET data = ?4, sum = ?5 WHERE name = ?1 AND part = ?3 AND chunk BETWEEN ?2"
+                           " AND ?6"));
+    many.text(1, list.name());
+    auto same = [](const Change& a, const Change& b) {
+        return a.part == b.part && a.chunk + 1 == b.chunk && a.bytes.size == b.bytes.size &&
+               (a.bytes.size == 0 || std::memcmp(a.bytes.data, b.bytes.data, a.bytes.size) == 0);
+    };
+    for (std::size_t g = 0; g < order.size();) {
+        std::size_t end = g + 1;
+        while (end < order.size() && same(changes[order[end - 1]], changes[order[end]])) ++end;
+        const Change& ch = changes[order[g]];
+        const std::uint64_t sum = out.sums[kParts * ch.chunk + size_t(ch.part)];
+        if (end - g == 1) {
+            up.i64(2, ch.chunk);
+            up.i64(3, std::uint64_t(ch.part));
+            up.blob(4, ch.bytes.data, ch.bytes.size);
+            up.i64(5, sum);
+            up.run("write list state");
+        } else {
+            many.i64(2, ch.chunk);
+            many.i64(3, std::uint64_t(ch.part));
+            many.blob(4, ch.bytes.data, ch.bytes.size);
+            many.i64(5, sum);
+            many.i64(6, changes[order[end - 1]].chunk);
+            many.run("write list state");
+        }
+        if (std::size_t(sqlite3_changes(db.handle())) != end - g) throw lacks(ch.chunk);
+        wrote(end - g);
+        g = end;
     }
     MetaFields m = metaOf(list, reasons, values);
     m.stamp = list.stamp_ + 1;

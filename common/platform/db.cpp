@@ -199,7 +199,7 @@ Database::~Database() {
     // The log is emptied even when other connections stay open (closing
     // copies it only for the last one), and after a failed write whose
     // pages it still holds.
-    if (!readOnly_) checkpoint();
+    if (!readOnly_) emptyLog();
     // Statements still open elsewhere keep the connection alive until
     // finalized; what they commit then is no more this object's.
     sqlite3_commit_hook(db_, nullptr, nullptr);
@@ -238,19 +238,27 @@ sqlite3_int64 committedLogLength(sqlite3_file* wal) {
 
 }  // namespace
 
-bool Database::checkpoint() {
+bool Database::checkpoint() { return copyLog(false); }
+
+bool Database::emptyLog() { return copyLog(true); }
+
+bool Database::copyLog(bool empty) {
     if (inTransaction()) return false;
+    const int mode = empty ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_RESTART;
     sqlite3_busy_timeout(db_, 0);
-    int logFrames = -1;
-    int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
+    int logFrames = -1, copied = -1;
+    int rc = sqlite3_wal_checkpoint_v2(db_, "main", mode, &logFrames, &copied);
     if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR) {
         // The disk is full, perhaps of the frames of the write that failed:
         // they are cut away, and the copy tried again in the room they leave.
         cutUncommittedLog();
-        rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
+        rc = sqlite3_wal_checkpoint_v2(db_, "main", mode, &logFrames, &copied);
     }
     sqlite3_busy_timeout(db_, kBusyMs);
-    return rc == SQLITE_OK && logFrames <= 0;
+    if (empty || logFrames < 0) return rc == SQLITE_OK && logFrames <= 0;
+    // A reader still in the log keeps the next write from starting it
+    // again, which the copy leaves to a later one: the file is whole.
+    return (rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY) && copied == logFrames;
 }
 
 void Database::copyLogAfterWrite() {
@@ -289,8 +297,9 @@ void Database::useWorkingSettings(sqlite3* handle) {
     // write's log.
     sqlite3_exec(handle, QByteArray("PRAGMA synchronous=" + QByteArray::number(WorkingSynchronous)).constData(), nullptr,
                  nullptr, nullptr);
-    // A log that could not be emptied (another connection was reading it)
-    // is cut back to this once it has been copied.
+    // The log keeps its length from write to write (see checkpoint()); one
+    // grown past this (by a large write, or while another connection was
+    // reading it) is cut back to it when the next write starts it again.
     sqlite3_exec(handle, QByteArray("PRAGMA journal_size_limit=" + QByteArray::number(LogSizeLimit)).constData(),
                  nullptr, nullptr, nullptr);
 }

@@ -131,14 +131,23 @@ public:
     void rollback();
     bool inTransaction() const;
 
-    // Copies the write-ahead log into the file and empties it without
-    // waiting for other connections: while one still reads from the log,
-    // what can be copied is, and the log is cut back at a later write.
-    // On a full disk the copy may not fit: the log's frames after its last
-    // commit (those of a write that failed) are then cut away first, which
-    // frees their room. True when the log is empty. Closing a read-write
-    // connection does it too.
+    // Copies the write-ahead log into the file (synced) without waiting for
+    // other connections: while one still reads from the log, what can be
+    // copied is, and the rest at a later copy. The log file keeps its
+    // length: the next write starts it again from its start, over blocks
+    // the disk already holds, where cutting it to nothing and growing it
+    // again would cost the disk a release and an allocation every command.
+    // So the log never holds more than one write beyond what the file
+    // holds, and one longer than LogSizeLimit is cut back to that when the
+    // next write starts it again. On a full disk the copy may not fit: the
+    // log's frames after its last commit (those of a write that failed) are
+    // then cut away first, which frees their room. True when every
+    // committed frame is in the file.
     bool checkpoint();
+    // The same, and the log cut to nothing: after a write that failed (a
+    // full disk gets the room back) and when the connection closes.
+    // True when the log is empty.
+    bool emptyLog();
 
     // A read-write connection copies the log into the file (as checkpoint()
     // does) once a write has committed and no transaction is open: after a
@@ -156,6 +165,7 @@ public:
 private:
     explicit Database(sqlite3* db, QString path, bool readOnly);
     void cutUncommittedLog();
+    bool copyLog(bool empty);
     sqlite3* db_;
     QString path_;
     bool readOnly_;

@@ -654,7 +654,13 @@ struct DigitRun {
     }
     static bool fails(const df::DigitParamRun& r, int v) {
         if (r.mostProbable) {
-            const std::vector<int> listed = common::filters::listedNumbers(r.list);
+            // A position holds one digit, so its list's "10" names 1 and 0.
+            std::vector<int> listed;
+            for (const QString& e : r.list.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (!df::isPosition(r.member)) listed.push_back(e.toInt());
+                else
+                    for (QChar c : e) listed.push_back(c.digitValue());
+            }
             const bool in = std::find(listed.begin(), listed.end(), v) != listed.end();
             return r.keep ? !in : in;
         }

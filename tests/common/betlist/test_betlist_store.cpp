@@ -21,11 +21,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
-#include <set>
 #include <csignal>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <random>
+#include <set>
 #include <thread>
 
 using namespace betlist;
@@ -75,6 +76,17 @@ void step(BetList& l, int k) {
 }
 
 std::vector<int> front18() { return seq(1, 18); }
+
+// The list a copy of the file alone (without its log) holds: what a fresh
+// start reads when the log is lost.
+std::uint64_t fingerprintOfFileAlone(const QString& path) {
+    const QString copy = path + QStringLiteral(".alone");
+    for (const char* side : {"", "-wal", "-shm"}) QFile::remove(copy + QLatin1String(side));
+    if (!QFile::copy(path, copy)) return 0;
+    auto db = plat::Database::open(copy);
+    auto back = Store::load(*db, kT);
+    return back.status == Store::LoadResult::Loaded ? fingerprint(*back.list) : 0;
+}
 
 std::shared_ptr<BetList> buildStored(plat::Database& db, const std::vector<int>& front = front18(), int backPicks = 8) {
     auto r = build(kT, Shape::twoZone(35, 12),
@@ -555,45 +567,135 @@ TEST(BetListStore, SqlListTableImported) {
     EXPECT_TRUE(t.db->tableExists(kT));  // the old table stays
 }
 
+// Invert all after a filter writes no block anew: the undo copy takes the
+// bytes the exclusions had, the exclusions become the tag of the undo
+// copy's complement and the indexes (the old exclusions) are not stored.
+// What is stored so reads back in a fresh start, and so after each command
+// that then changes the undo copy alone, the exclusions alone, or both, on
+// a list whose last chunk ends inside a word.
+TEST(BetListStore, InvertAllKeepsWhatIsStored) {
+    TempDb t;
+    auto l = buildStored(*t.db, front18(), 7);
+    ASSERT_GT(l->size(), 2LL * ChunkBets);
+    ASSERT_NE(l->size() % 64, 0);
+    auto rowsOf = [&](int part) {
+        return t.db->rows(
+            QStringLiteral("SELECT chunk, data, sum FROM zuheChunk WHERE name = ?1 AND part = ?2 ORDER BY chunk"),
+            {kT, part});
+    };
+    ASSERT_TRUE(runNumberFilter(*l, NumberKind::Conflict, {3, 4}, QStringLiteral("相克")).ok());
+    const auto excluded = rowsOf(1);
+    ASSERT_EQ(excluded.size(), 3u);
+    ASSERT_TRUE(l->invertAll(QStringLiteral("全部反选-")).ok());
+    EXPECT_EQ(rowsOf(2), excluded) << "the undo copy is the bytes the exclusions had";
+    for (const auto& r : rowsOf(1))
+        EXPECT_EQ(r.at(1).toByteArray(), QByteArray(1, char(6))) << "chunk " << r.at(0).toInt();
+    for (const auto& r : rowsOf(7)) EXPECT_TRUE(r.at(1).toByteArray().isEmpty()) << "chunk " << r.at(0).toInt();
+    EXPECT_EQ(fingerprintOfFileAlone(t.path), fingerprint(*l));
+
+    struct Command {
+        const char* what;
+        std::function<CommandResult()> run;
+    };
+    const std::vector<Command> commands = {
+        {"take the undo copy", [&] { return l->takeUndoCopy(); }},
+        {"invert all", [&] { return l->invertAll(QStringLiteral("全部反选-")); }},
+        {"invert all again", [&] { return l->invertAll(QStringLiteral("全部反选-")); }},
+        {"restore the undo copy", [&] { return l->restoreUndoCopy(); }},
+        {"invert all", [&] { return l->invertAll(QStringLiteral("全部反选-")); }},
+        {"undo last filter", [&] { return l->undoLastFilter(); }},
+        {"invert all", [&] { return l->invertAll(QStringLiteral("全部反选-")); }},
+        {"invert last", [&] { return l->invertLast(QStringLiteral("上次反选-")); }},
+        {"invert all", [&] { return l->invertAll(QStringLiteral("全部反选-")); }},
+        {"a filter",
+         [&] {
+             return runNumberFilter(*l, NumberKind::Keep, {5, 9}, QStringLiteral("保留"));
+         }},
+        {"invert all", [&] { return l->invertAll(QStringLiteral("全部反选-")); }},
+        {"a manual exclusion",
+         [&] {
+             l->toggleManual(7, QStringLiteral("手工删除"));
+             return l->lastResult();
+         }},
+        {"reset", [&] { return l->resetAll(); }},
+        {"invert all of a reset list", [&] { return l->invertAll(QStringLiteral("全部反选-")); }},
+        {"invert all", [&] { return l->invertAll(QStringLiteral("全部反选-")); }},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.run().ok());
+        EXPECT_EQ(fingerprintOfFileAlone(t.path), fingerprint(*l));
+    }
+}
+
+// The undo copy taken row to row comes only from the bytes the list has in
+// memory: a stored Excluded block other than those (its sum changed
+// underneath) fails the command and leaves the stored rows as they were.
+TEST(BetListStore, InvertAllCopiesOnlyTheBytesItKnows) {
+    TempDb t;
+    auto l = buildStored(*t.db, front18(), 7);
+    ASSERT_TRUE(runNumberFilter(*l, NumberKind::Conflict, {3, 4}, QStringLiteral("相克")).ok());
+    t.db->execute(QStringLiteral("UPDATE zuheChunk SET sum = sum + 1 WHERE name = ?1 AND part = 1 AND chunk = 1"),
+                  {kT});
+    const auto before = dump(*t.db, QStringLiteral("zuheChunk"));
+    const CommandResult r = l->invertAll(QStringLiteral("全部反选-"));
+    EXPECT_EQ(r.outcome, CommandResult::Failed);
+    EXPECT_EQ(dump(*t.db, QStringLiteral("zuheChunk")), before);
+}
+
 // ------------------------------------------------------- the log
 
 long long logSize(const QString& path) { return QFileInfo(path + QStringLiteral("-wal")).size(); }
 
-// Many filter and reset pairs leave no log behind (each pair writes about
-// 1 MB here, so a log that is not emptied passes the bound within the first
-// twenty); another window's idle connection to the file does not hold it
-// back, one in the middle of a read holds it only until the read is done.
+// Every command leaves its list in the file itself when it returns, and
+// many filter and reset pairs keep the log bounded (each pair writes about
+// 1 MB here, so a log that is not started again passes the bound within
+// the first twenty); another window's idle connection to the file does not
+// hold it back, one in the middle of a read holds it only until the read
+// is done. Closing the last connection leaves no log.
 TEST(BetListStore, LogStaysBounded) {
     TempDb t;
     auto l = buildStored(*t.db, seq(1, 20));
     ASSERT_EQ(l->size(), 434112);
-    EXPECT_EQ(logSize(t.path), 0) << "after the build";
+    EXPECT_EQ(fingerprintOfFileAlone(t.path), fingerprint(*l)) << "after the build";
     auto other = plat::Database::open(t.path);
     constexpr long long bound = 4 << 20;
     long long worst = 0;
     for (int k = 0; k < 80; ++k) {
         ASSERT_TRUE(runNumberFilter(*l, NumberKind(k % 3), {1 + k % 20, 1 + (k * 7) % 20}, QStringLiteral("号码")).ok());
         worst = std::max(worst, logSize(t.path));
+        if (k % 10 == 0) {
+            EXPECT_EQ(fingerprintOfFileAlone(t.path), fingerprint(*l)) << "filter " << k;
+        }
         ASSERT_TRUE(l->resetAll().ok());
         worst = std::max(worst, logSize(t.path));
+        if (k % 10 == 9) {
+            EXPECT_EQ(fingerprintOfFileAlone(t.path), fingerprint(*l)) << "reset " << k;
+        }
     }
     EXPECT_LE(worst, bound);
-    EXPECT_EQ(logSize(t.path), 0);
 
     {
+        const long long before = logSize(t.path);
         plat::Statement reading(*other, QStringLiteral("SELECT chunk FROM zuheChunk"));
         ASSERT_TRUE(reading.step());
         for (int k = 0; k < 3; ++k) {
             ASSERT_TRUE(runNumberFilter(*l, NumberKind::Conflict, {2 + k, 9}, QStringLiteral("号码")).ok());
             ASSERT_TRUE(l->resetAll().ok());
         }
-        EXPECT_GT(logSize(t.path), 0) << "a reader of the file keeps the log it reads from";
+        EXPECT_GT(logSize(t.path), before) << "a reader of the file keeps the log it reads from";
     }
     ASSERT_TRUE(l->invertAll(QStringLiteral("全部反选-")).ok());
-    EXPECT_EQ(logSize(t.path), 0);
+    EXPECT_EQ(fingerprintOfFileAlone(t.path), fingerprint(*l));
+    EXPECT_LE(logSize(t.path), bound);
     auto back = Store::load(*other, kT);
     ASSERT_EQ(back.status, Store::LoadResult::Loaded);
     EXPECT_EQ(fingerprint(*back.list), fingerprint(*l));
+    back.list.reset();
+    l.reset();
+    t.db.reset();
+    other.reset();
+    EXPECT_FALSE(QFileInfo::exists(t.path + QStringLiteral("-wal")));
 }
 
 // A write that fails on a full disk leaves no log behind; and closing the

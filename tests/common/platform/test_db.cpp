@@ -90,10 +90,22 @@ TEST_F(DbTest, CreatedAndOpenedFilesShareTheirSettings) {
     }
 }
 
-// Closing a connection empties the log though another stays open; a
-// checkpoint does it at once unless another connection still reads.
-TEST_F(DbTest, CheckpointAndCloseEmptyTheLog) {
+// What a copy of the file alone (without its log) holds: what a fresh
+// start reads after the log is lost.
+long long rowsInFileAlone(const QString& path, const QString& copy) {
+    for (const char* side : {"", "-wal", "-shm"}) QFile::remove(copy + QLatin1String(side));
+    if (!QFile::copy(path, copy)) return -1;
+    return Database::open(copy)->rowCount("fig");
+}
+
+// A copy puts every committed write into the file, and keeps the log's
+// length, so the next write starts it again from its start instead of
+// growing it; a connection still reading holds back only what it reads.
+// Closing a connection empties the log though another stays open, and the
+// last one leaves no log behind.
+TEST_F(DbTest, CheckpointFillsTheFileAndCloseEmptiesTheLog) {
     const auto log = [&] { return QFileInfo(path + "-wal").size(); };
+    const QString copy = dir.filePath("copy.mdb");
     auto stays = Database::open(path);
     auto fill = [](Database& db, int from) {
         Transaction t(db);
@@ -104,7 +116,19 @@ TEST_F(DbTest, CheckpointAndCloseEmptyTheLog) {
         auto db = Database::open(path);
         sqlite3_wal_autocheckpoint(db->handle(), 0);
         fill(*db, 100);
-        EXPECT_GT(log(), 100000);
+        EXPECT_EQ(rowsInFileAlone(path, copy), 4) << "the write waits in the log";
+        EXPECT_TRUE(db->checkpoint());
+        EXPECT_EQ(rowsInFileAlone(path, copy), 2004);
+        const long long first = log();
+        EXPECT_GT(first, 100000);
+        for (int k = 1; k <= 5; ++k) {
+            Transaction t(*db);
+            db->execute("UPDATE fig SET Name = ?1 WHERE Idx >= 100", {QString(200, QChar('a' + k))});
+            t.commit();
+            EXPECT_TRUE(db->checkpoint());
+            EXPECT_LE(log(), first) << "write " << k;
+        }
+        EXPECT_EQ(rowsInFileAlone(path, copy), 2004);
     }
     EXPECT_EQ(log(), 0);
     EXPECT_EQ(stays->rowCount("fig"), 2004);
@@ -116,11 +140,15 @@ TEST_F(DbTest, CheckpointAndCloseEmptyTheLog) {
         ASSERT_TRUE(reading.step());
         fill(*db, 3000);
         EXPECT_FALSE(db->checkpoint());
-        EXPECT_GT(log(), 100000);
+        EXPECT_EQ(rowsInFileAlone(path, copy), 2004);
     }
     EXPECT_TRUE(db->checkpoint());
+    EXPECT_EQ(rowsInFileAlone(path, copy), 4004);
+    EXPECT_EQ(stays->scalar("SELECT count(*) FROM fig WHERE Name = ?1", {QString(200, 'f')}).toInt(), 2000);
+    db.reset();
     EXPECT_EQ(log(), 0);
-    EXPECT_EQ(stays->rowCount("fig"), 4004);
+    stays.reset();
+    EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
 }
 
 TEST_F(DbTest, BoundValuesNeverBecomeSql) {
