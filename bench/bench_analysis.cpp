@@ -48,7 +48,7 @@
 #include <tuple>
 #include <vector>
 
-using namespace zonepick;
+using namespace zonepick::state;
 using namespace zonepick::analysis;
 
 using namespace benchsupport;

@@ -321,7 +321,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
     }
     // The sum filter: the front sum outside the middle band.
     zonepick::filters::ParamFilterSpec sum;
-    sum.value.member = zonepick::filters::ParamMember::Sum;
+    sum.value.member = zonepick::lists::ParamMember::Sum;
     sum.value.zone = 1;
     sum.caption = QStringLiteral("和值");
     sum.low = QStringLiteral("80");
@@ -519,7 +519,7 @@ void sqlReference(const char* label, const std::vector<int>& front, const std::v
 int main() {
     // As the program does at start: a list stored with parameter values
     // reads back only once their kind is known.
-    zonepick::list::registerStoredKinds();
+    zonepick::lists::registerStoredKinds();
     if (const char* t = std::getenv("BETLIST_THREADS")) setThreadCount(std::atoi(t));
     const std::vector<Draw> draws = realDraws();
     watchWrites();

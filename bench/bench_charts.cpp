@@ -26,7 +26,7 @@
 #include <memory>
 #include <string>
 
-using namespace zonepick;
+using namespace zonepick::state;
 using namespace zonepick::analysis;
 
 using namespace benchsupport;

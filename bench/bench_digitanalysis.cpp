@@ -41,6 +41,8 @@
 #include <vector>
 
 using namespace digitpick;
+using namespace digitpick::history;
+using namespace digitpick::state;
 using namespace digitpick::analysis;
 
 namespace {
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
     plat::setAppFolder(dir.path());
     plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
     plat::setSettingsRoot(settings.path());
-    if (!common::makeUserFolder(dir.path(), QStringLiteral("u"), shell::userProgram().createSet)) return 2;
+    if (!common::makeUserFolder(dir.path(), QStringLiteral("u"), session::userProgram().createSet)) return 2;
     const auto& all = testing_support::realDigitHistory();
     std::vector<TextDraw> draws;
     for (std::size_t i = all.size() - cap::MaxDraws; i < all.size(); ++i) {
@@ -108,10 +110,10 @@ int main(int argc, char** argv) {
         if (!replaceHistory(*tmp, *db, draws)) return 2;
     }
     resetState();
-    shell::enterUser(QStringLiteral("u"));
-    auto form = std::make_unique<shell::Frmmain>();
+    session::enterUser(QStringLiteral("u"));
+    auto form = std::make_unique<Frmmain::Frmmain>();
     if (!form->initialise()) return 2;
-    shell::setMainWindow(form.get());
+    session::setMainWindow(form.get());
     registerAnalysisWindows(nullptr);
     const int last = draws.back().digits[3];
 
@@ -132,7 +134,7 @@ int main(int argc, char** argv) {
                return x && x->table().counts.total() == 4096LL * 10;
            }));
     for (int step : {0, 1}) {
-        state().analysis.FollowStep = step;
+        state::state().analysis.FollowStep = step;
         report(step ? "FrmGs (jump table)" : "FrmGs (follow table)", openWindow(AnalysisWindow::FrmGs, [step](QWidget* w) {
                    auto* g = qobject_cast<FrmGs*>(w);
                    return g && g->table().table.counts.total() == (4096LL - 1 - step) * 25;
@@ -145,12 +147,12 @@ int main(int argc, char** argv) {
                    auto* c = qobject_cast<PulseChart*>(win);
                    return c && c->stripsShown() == strips;
                }));
-    state().analysis.AnalysisColumn = QStringLiteral("fig3");
+    state::state().analysis.AnalysisColumn = QStringLiteral("fig3");
     report("frm3Dtec (trend of fig3)", openWindow(AnalysisWindow::frm3Dtec, [last](QWidget* w) {
                auto* t = qobject_cast<common::frm3Dtec*>(w);
                return t && t->shown().base == 3856 && t->shown().values.size() == 241 && t->shown().values.back() == last;
            }));
-    state().analysis.AnalysisColumn = QStringLiteral("Sumnum");
+    state::state().analysis.AnalysisColumn = QStringLiteral("Sumnum");
     report("frm3Dtj (distribution of Sumnum)", openWindow(AnalysisWindow::frm3Dtj, [](QWidget* w) {
                auto* t = qobject_cast<common::frm3Dtj*>(w);
                if (!t) return false;
@@ -207,9 +209,9 @@ int main(int argc, char** argv) {
                    AnalysisWindow::frm3Dtec})
         closeAnalysisWindow(w);
     unregisterAnalysisWindows();
-    shell::setMainWindow(nullptr);
+    session::setMainWindow(nullptr);
     form.reset();
-    state().db.closeAll();
+    state::state().db.closeAll();
     resetState();
     plat::setAppFolder({});
     plat::setShippedFolder({});

@@ -27,7 +27,9 @@
 #include <memory>
 #include <string>
 
-using namespace digitpick;
+using namespace common::history;
+using namespace digitpick::history;
+using namespace digitpick::state;
 
 using namespace benchsupport;
 

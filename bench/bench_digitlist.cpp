@@ -29,14 +29,15 @@
 #include <string>
 #include <vector>
 
-using namespace digitpick::combos;
+using namespace common::lists;
+using namespace digitpick::lists;
 
 using namespace benchsupport;
 
 namespace {
 
 long long hookCalls = 0;
-const common::list::Progress hook = [](long long, long long) {
+const common::Progress hook = [](long long, long long) {
     ++hookCalls;
     return true;
 };
@@ -177,7 +178,7 @@ void buildFigures(int positions, bool operations) {
     sumFilter(*list);
     Spread worst;
     long long worstPage = 0;
-    const long long pages = common::list::lastPage(n);
+    const long long pages = common::lastPage(n);
     for (long long pg : {1LL, 2LL, pages / 4, pages / 2, pages - 1, pages, pages + 1})
         for (bool last : {false, true}) {
             const Spread ps = screen(*list, betlist::BetList::View::ofPage(pg), last);

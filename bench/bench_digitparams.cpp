@@ -39,7 +39,10 @@
 #include <vector>
 
 using namespace digitpick;
+using namespace digitpick::history;
+using namespace digitpick::state;
 using namespace digitpick::filters;
+using namespace digitpick::state;
 using namespace benchsupport;
 
 namespace {
@@ -115,7 +118,7 @@ bool boundsFromHistory() {
     plat::setAppFolder(dir.path());
     plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
     plat::setSettingsRoot(settings.path());
-    if (!common::makeUserFolder(dir.path(), QStringLiteral("u"), shell::userProgram().createSet)) return false;
+    if (!common::makeUserFolder(dir.path(), QStringLiteral("u"), session::userProgram().createSet)) return false;
     const auto& all = testing_support::realDigitHistory();
     std::vector<TextDraw> draws;
     for (std::size_t i = all.size() - cap::MaxDraws; i < all.size(); ++i) {
@@ -184,9 +187,9 @@ int main() {
     std::printf("digit parameter filters of the list window; figures beside their goals\n");
     std::printf("\n7 positions x 10 digits (%d threads)\n", betlist::threadCount());
     const TempDb db;
-    auto stored = combos::openDigitList(db.path, combos::ListSource::Generated, kPositions);
+    auto stored = lists::openDigitList(db.path, lists::ListSource::Generated, kPositions);
     const std::vector<std::vector<int>> chosen(kPositions, std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-    const auto built = combos::buildFromDigits(*stored, chosen);
+    const auto built = lists::buildFromDigits(*stored, chosen);
     if (!built.ok()) {
         std::printf("  build failed: %s\n", qPrintable(built.error));
         return 1;

@@ -21,6 +21,7 @@
 #include <map>
 #include <vector>
 
+using namespace common::prize;
 using namespace digitpick::prize;
 using namespace benchsupport;
 
@@ -82,7 +83,7 @@ int main() {
     std::printf("digit prize check; figures beside their goals (%d threads, draw %d)\n", betlist::threadCount(),
                 draw.issue);
     const std::vector<std::vector<int>> all(7, std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-    const auto built = betlist::build("zuhe", digitpick::combos::digitKind(7).shape, betlist::digitChoices(all),
+    const auto built = betlist::build("zuhe", digitpick::lists::digitKind(7).shape, betlist::digitChoices(all),
                                       nullptr);
     if (!built.ok()) {
         std::printf("the list could not be built: %s\n", qPrintable(built.error));

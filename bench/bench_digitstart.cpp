@@ -28,6 +28,7 @@
 #include <string>
 
 using namespace digitpick;
+using namespace digitpick::state;
 
 using namespace benchsupport;
 
@@ -41,7 +42,7 @@ public:
         plat::setAppFolder(dir.path());
         plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
         plat::setSettingsRoot(settings.path());
-        if (!common::makeUserFolder(dir.path(), QStringLiteral("u"), shell::userProgram().createSet)) std::abort();
+        if (!common::makeUserFolder(dir.path(), QStringLiteral("u"), session::userProgram().createSet)) std::abort();
         const QString history = dir.filePath(QStringLiteral("u/u.mdb"));
         testing_support::storeDigitDraws(history, testing_support::newestDigitDraws(cap::MaxDraws));
         auto db = plat::Database::open(history);
@@ -76,10 +77,10 @@ void BM_OpenMainWindow(benchmark::State& st) {
     folder();
     for (auto _ : st) {
         resetState();
-        shell::enterUser(QStringLiteral("u"));
+        session::enterUser(QStringLiteral("u"));
         QElapsedTimer t;
         t.start();
-        auto w = std::make_unique<shell::Frmmain>();
+        auto w = std::make_unique<Frmmain::Frmmain>();
         w->resize(1024, 700);
         if (!w->initialise()) std::abort();
         w->show();
@@ -87,9 +88,9 @@ void BM_OpenMainWindow(benchmark::State& st) {
         QApplication::processEvents();
         st.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
         st.PauseTiming();
-        if (state().history.DrawCount != cap::MaxDraws) std::abort();
+        if (state::state().history.DrawCount != cap::MaxDraws) std::abort();
         w.reset();
-        state().db.closeAll();
+        state::state().db.closeAll();
         QApplication::processEvents();
         st.ResumeTiming();
     }

@@ -35,8 +35,10 @@
 
 using namespace benchsupport;
 using namespace digitpick;
+using namespace digitpick::state;
 using namespace digitpick::filters;
-using digitpick::combos::StoredList;
+using namespace digitpick::state;
+using digitpick::lists::StoredList;
 
 namespace {
 
@@ -46,7 +48,7 @@ constexpr int kRuns = 5;
 void loadHistory() {
     const auto& real = testing_support::realDigitHistory();
     const size_t n = std::min<size_t>(4096, real.size() - 1);
-    DrawHistory& h = state().history;
+    DrawHistory& h = state::state().history;
     // Oldest first: row DrawCount is the newest draw.
     for (size_t k = 0; k < n; ++k) {
         const auto& d = real[real.size() - n + k];
@@ -58,7 +60,7 @@ void loadHistory() {
         h.HistoryDraws(row, 7) = before.digits[1];
     }
     h.DrawCount = int(n);
-    state().shape.PositionCount = kPositions;
+    state::state().shape.PositionCount = kPositions;
 }
 
 FilterSettings panel(bool mostProbable) {
@@ -125,11 +127,11 @@ std::vector<StepDef> twentySteps() {
 // The plain filters, as the window's executors run them; each run timed.
 struct PlainRun : StepExecutors {
     StoredList& list;
-    combos::DigitListWindowState& st;
+    lists::DigitListWindowState& st;
     bool inOrder = false;
     std::vector<double> times;
     bool ok = true;
-    PlainRun(StoredList& l, combos::DigitListWindowState& s) : list(l), st(s) {}
+    PlainRun(StoredList& l, lists::DigitListWindowState& s) : list(l), st(s) {}
 
     void timed(const std::function<betlist::CommandResult()>& run) {
         betlist::CommandResult r;
@@ -143,14 +145,14 @@ struct PlainRun : StepExecutors {
     }
     void replayIntegrated(const FilterStep& step) override {
         const FilterSettings s = settingsFromRow(step.row);
-        timed([&] { return runDigitIntegratedFilter(list, s, contextOf(state(), kPositions)); });
+        timed([&] { return runDigitIntegratedFilter(list, s, contextOf(state::state(), kPositions)); });
     }
-    void replayInvertLast() override { timed([&] { return combos::applyFlagOp(list, combos::FlagOp::InvertLast); }); }
-    void replayInvertAll() override { timed([&] { return combos::applyFlagOp(list, combos::FlagOp::InvertAll); }); }
+    void replayInvertLast() override { timed([&] { return lists::applyFlagOp(list, lists::FlagOp::InvertLast); }); }
+    void replayInvertAll() override { timed([&] { return lists::applyFlagOp(list, lists::FlagOp::InvertAll); }); }
     void replayHistory(int which) override {
         const double n = st.StepAnswer.toDouble();
         timed([&] {
-            return runHistoryFilter(list, static_cast<HistoryFilter>(which), n, state().history, kPositions);
+            return runHistoryFilter(list, static_cast<HistoryFilter>(which), n, state::state().history, kPositions);
         });
     }
     void replayOrder(bool bound) override { inOrder = bound; }
@@ -203,9 +205,9 @@ int main() {
     const std::vector<FilterStep> steps = readSteps(*db);
     check("every step stored and read back", steps.size() == defs.size());
 
-    auto list = combos::openDigitList(t.path, combos::ListSource::Generated, kPositions);
+    auto list = lists::openDigitList(t.path, lists::ListSource::Generated, kPositions);
     const auto chosen = std::vector<std::vector<int>>(kPositions, std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-    const auto built = combos::buildFromDigits(*list, chosen, {});
+    const auto built = lists::buildFromDigits(*list, chosen, {});
     check("the 10^7 list built", built.ok() && list->size() == 10000000);
     if (!built.ok()) return printVerdict();
 
@@ -214,8 +216,8 @@ int main() {
     std::vector<double> handSums;
     std::vector<bool> handFlags;
     for (int run = 0; run < kRuns; ++run) {
-        combos::applyFlagOp(*list, combos::FlagOp::Reset);
-        combos::DigitListWindowState st;
+        lists::applyFlagOp(*list, lists::FlagOp::Reset);
+        lists::DigitListWindowState st;
         PlainRun plain(*list, st);
         for (const FilterStep& s : steps) replayStep(s, st, plain);  // one call per filter
         check("every filter by hand landed", plain.ok);
@@ -234,8 +236,8 @@ int main() {
     long long remaining = 0;
     bool same = true;
     for (int run = 0; run < kRuns; ++run) {
-        combos::applyFlagOp(*list, combos::FlagOp::Reset);
-        combos::DigitListWindowState st;
+        lists::applyFlagOp(*list, lists::FlagOp::Reset);
+        lists::DigitListWindowState st;
         PlainRun plain(*list, st);
         replays.push_back(seconds([&] {
             const auto stored = readSteps(*db);

@@ -36,6 +36,8 @@
 
 using namespace zonepick;
 using namespace zonepick::filters;
+using namespace zonepick::lists;
+using namespace zonepick::filters;
 
 using namespace benchsupport;
 
@@ -53,19 +55,19 @@ std::vector<HistoryDraw> realHistory() {
 // The progress hook as the window's progress dialog uses it (without the
 // dialog: it only counts).
 long long hookCalls = 0;
-const Progress hook = [](long long, long long) {
+const filters::Progress hook = [](long long, long long) {
     ++hookCalls;
     return true;
 };
 
 // What the window does after a command: the grid takes a copy of the list
 // and shows its first rows (a page of the remaining bets, each with its numbers).
-Spread firstPage(const list::StoredList& stored) {
+Spread firstPage(const lists::StoredList& stored) {
     long long sum = 0;
     const Spread s = measure(Runs, {}, [&] {
         const auto shown = stored.get()->copy();
         const auto v = betlist::BetList::View::ofRemaining();
-        const long long rows = std::min<long long>(shown->rowCount(v), list::PageSize);
+        const long long rows = std::min<long long>(shown->rowCount(v), lists::PageSize);
         for (long long r = 0; r < rows; ++r) {
             const long long idx = shown->rowIdx(v, r);
             sum += (long long)shown->bet(idx) + shown->reason(idx).size();
@@ -81,14 +83,14 @@ std::string kindName(NumberFilterKind kind) {
 
 struct Command {
     std::string name;
-    std::function<RunResult(list::StoredList&)> run;
+    std::function<RunResult(lists::StoredList&)> run;
 };
 
 std::vector<Command> commands(const std::vector<HistoryDraw>& draws, bool history) {
     std::vector<Command> out;
     for (auto kind : {NumberFilterKind::Conflict, NumberFilterKind::Companion, NumberFilterKind::Keep})
         out.push_back({"number filter, " + kindName(kind) + " 12 5",
-                       [kind](list::StoredList& l) { return runNumberFilter(l, kind, {12, 5}, hook); }});
+                       [kind](lists::StoredList& l) { return runNumberFilter(l, kind, {12, 5}, hook); }});
     for (bool keep : {false, true})
         for (Zone zone : {Zone::Front, Zone::Back, Zone::Whole}) {
             GroupFilterSpec g;
@@ -98,15 +100,15 @@ std::vector<Command> commands(const std::vector<HistoryDraw>& draws, bool histor
             g.groupSize = 2;
             g.bankers = zone == Zone::Back ? std::vector<int>{} : std::vector<int>{9};
             out.push_back({std::string(keep ? "keep" : "conflict") + " groups, zone " + std::to_string(int(zone)),
-                           [g](list::StoredList& l) { return runGroupFilter(l, g, hook); }});
+                           [g](lists::StoredList& l) { return runGroupFilter(l, g, hook); }});
         }
-    out.push_back({"group template same numbers", [](list::StoredList& l) { return runTemplateSameNumbers(l, hook); }});
+    out.push_back({"group template same numbers", [](lists::StoredList& l) { return runTemplateSameNumbers(l, hook); }});
     if (history)
         for (int level = 1; level <= 3; ++level)
             for (Zone zone : {Zone::Front, Zone::Back, Zone::Whole})
                 out.push_back({"history level " + std::to_string(level) + " zone " + std::to_string(int(zone)) + ", " +
                                    std::to_string(draws.size()) + " draws",
-                               [&draws, level, zone](list::StoredList& l) {
+                               [&draws, level, zone](lists::StoredList& l) {
                                    return runHistoryFilter(l, HistoryLevel(level), zone, draws, (long long)draws.size(),
                                                            hook);
                                }});
@@ -119,8 +121,8 @@ void engine(const char* label, const std::vector<int>& front, const std::vector<
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("filnum.mdb"));
     plat::Database::create(path);
-    auto stored = list::openList(path, QStringLiteral("zuhe"));
-    const auto built = stored->build(list::generatedSource(front, int(front.size()), back, int(back.size())), hook);
+    auto stored = lists::openList(path, QStringLiteral("zuhe"));
+    const auto built = stored->build(lists::generatedSource(front, int(front.size()), back, int(back.size())), hook);
     if (!built.ok()) {
         std::printf("  build failed: %s\n", qPrintable(built.error));
         ++failures;
@@ -131,12 +133,12 @@ void engine(const char* label, const std::vector<int>& front, const std::vector<
     // The group template: every 23rd bet of the list and as many it does not hold.
     std::vector<Bet> templ;
     for (long long i = 23; i <= n; i += 23) {
-        templ.push_back(list::unpack(stored->get()->bet(i)));
-        Bet other = list::unpack(stored->get()->bet(i - 22));
+        templ.push_back(lists::unpack(stored->get()->bet(i)));
+        Bet other = lists::unpack(stored->get()->bet(i - 22));
         other[0] += 1;
         templ.push_back(other);
     }
-    groupTemplateOf(*stored)->build(list::betsSource(templ));
+    groupTemplateOf(*stored)->build(lists::betsSource(templ));
     // The slowest by median.
     const auto worse = [](Spread& worst, const Spread& s) {
         if (worst.runs == 0 || s.median > worst.median) worst = s;
@@ -202,7 +204,7 @@ void engine(const char* label, const std::vector<int>& front, const std::vector<
     const Spread ta = measure(
         Runs,
         [&] {
-            groupTemplateOf(*stored)->build(list::betsSource(templ));
+            groupTemplateOf(*stored)->build(lists::betsSource(templ));
             filtered();
         },
         [&] { addedEvery = addToGroupTemplate(*stored, hook).ok() && addedEvery; });

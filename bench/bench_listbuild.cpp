@@ -33,6 +33,7 @@
 #include <vector>
 
 using namespace zonepick;
+using namespace zonepick::lists;
 
 using namespace benchsupport;
 
@@ -41,12 +42,12 @@ namespace {
 constexpr int Runs = 5;
 
 long long hookCalls = 0;
-const list::Progress hook = [](long long, long long) {
+const lists::Progress hook = [](long long, long long) {
     ++hookCalls;
     return true;
 };
 
-Spread firstPage(const list::StoredList& stored) {
+Spread firstPage(const lists::StoredList& stored) {
     long long sum = 0;
     const Spread s = measure(Runs, {}, [&] {
         const auto shown = stored.get()->copy();
@@ -60,10 +61,10 @@ Spread firstPage(const list::StoredList& stored) {
 
 void engine(const char* label, int P, int H, bool whole) {
     std::printf("\n%s: the window's build on the engine (%d threads)\n", label, betlist::threadCount());
-    const long long n = list::betCount(P, H);
+    const long long n = lists::betCount(P, H);
     {
         // Each build into a fresh working database; the last one is kept.
-        FreshBuilds f = freshBuilds(Runs, QStringLiteral("zuhe"), list::generatedSource(pool(P), P, pool(H), H), n, hook);
+        FreshBuilds f = freshBuilds(Runs, QStringLiteral("zuhe"), lists::generatedSource(pool(P), P, pool(H), H), n, hook);
         if (!f.whole) {
             std::printf("  build failed: %s\n", qPrintable(f.error));
             ++failures;
@@ -73,15 +74,15 @@ void engine(const char* label, int P, int H, bool whole) {
         within("first page after the build", firstPage(*f.list), 0.05);
         // The next session reads it back.
         f.list.reset();
-        std::shared_ptr<list::StoredList> again;
+        std::shared_ptr<lists::StoredList> again;
         bool openedEvery = true;
         const auto reopen = [&] {
             again.reset();
-            again = list::openList(f.db->path, QStringLiteral("zuhe"));
+            again = lists::openList(f.db->path, QStringLiteral("zuhe"));
         };
         const Spread o = measure(Runs, reopen, [&] {
-            const list::StoredList::State state = again->open(hook);
-            openedEvery = openedEvery && state == list::StoredList::State::Present && again->size() == n;
+            const lists::StoredList::State state = again->open(hook);
+            openedEvery = openedEvery && state == lists::StoredList::State::Present && again->size() == n;
         });
         check("the stored list reopened, every bet", openedEvery);
         within("reopen the stored list", o, whole ? 1.5 : 0);
@@ -94,7 +95,7 @@ void engine(const char* label, int P, int H, bool whole) {
                 again->open(hook);
             },
             [&] {
-                const betlist::BuildResult r = again->build(list::generatedSource(pool(P), P, pool(H), H), hook);
+                const betlist::BuildResult r = again->build(lists::generatedSource(pool(P), P, pool(H), H), hook);
                 rebuiltEvery = rebuiltEvery && r.ok() && r.count == n;
             });
         check("the list built again, every bet", rebuiltEvery);
@@ -104,11 +105,11 @@ void engine(const char* label, int P, int H, bool whole) {
         // Bets of a text file: given bets, in their order.
         std::vector<Bet> bets;
         bets.reserve(size_t(n));
-        list::forEachBet(pool(P), P, pool(H), H, [&](long long, const Bet& b) {
+        lists::forEachBet(pool(P), P, pool(H), H, [&](long long, const Bet& b) {
             bets.push_back(b);
             return true;
         });
-        const FreshBuilds f = freshBuilds(Runs, QStringLiteral("zuheRead"), list::betsSource(bets), n, hook);
+        const FreshBuilds f = freshBuilds(Runs, QStringLiteral("zuheRead"), lists::betsSource(bets), n, hook);
         check("given bets built, every bet", f.whole, f.error.toStdString());
         rate("given bets (a text file's), build including storing", n, f.spread, 10);
     }
@@ -124,7 +125,7 @@ long long bareInsert(plat::Database& db, int P, int H) {
                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
                        -1, &st, nullptr);
     long long n = 0;
-    list::forEachBet(pool(P), P, pool(H), H, [&](long long, const Bet& b) {
+    lists::forEachBet(pool(P), P, pool(H), H, [&](long long, const Bet& b) {
         sqlite3_bind_int64(st, 1, ++n);
         for (int i = 0; i < 7; ++i) sqlite3_bind_int(st, i + 2, b[size_t(i)]);
         sqlite3_step(st);
@@ -138,7 +139,7 @@ long long bareInsert(plat::Database& db, int P, int H) {
 
 void sqlReference(const char* label, int P, int H) {
     std::printf("\nreference, today's SQLite list table, %s\n", label);
-    const long long n = list::betCount(P, H);
+    const long long n = lists::betCount(P, H);
     // Each run into a fresh working database.
     std::unique_ptr<TempDb> t;
     std::unique_ptr<plat::Database> db;
@@ -156,7 +157,7 @@ void sqlReference(const char* label, int P, int H) {
              sqlref::list::buildList(
                  *db, QStringLiteral("zuhe"),
                  [&](const std::function<bool(const Bet&)>& put) {
-                     list::forEachBet(pool(P), P, pool(H), H, [&](long long, const Bet& b) { return put(b); });
+                     lists::forEachBet(pool(P), P, pool(H), H, [&](long long, const Bet& b) { return put(b); });
                  },
                  n, hook);
          }), 0);

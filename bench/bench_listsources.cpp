@@ -16,7 +16,8 @@
 #include <cstdlib>
 #include <string>
 
-using namespace zonepick;
+using namespace zonepick::lists;
+using namespace zonepick::state;
 using namespace benchsupport;
 
 namespace {

@@ -29,7 +29,10 @@
 #include <vector>
 
 using namespace zonepick;
+using namespace zonepick::history;
+using namespace common::filters;
 using namespace zonepick::filters;
+using namespace zonepick::lists;
 using namespace benchsupport;
 
 namespace {
@@ -143,8 +146,8 @@ bool wanted(const std::string& name) {
 void run(const char* label, const std::vector<int>& front, const std::vector<int>& back, bool whole) {
     std::printf("\n%s (%d threads)\n", label, betlist::threadCount());
     const TempDb db;
-    auto stored = list::openList(db.path, QStringLiteral("zuhe"));
-    const auto built = stored->build(list::generatedSource(front, int(front.size()), back, int(back.size())));
+    auto stored = lists::openList(db.path, QStringLiteral("zuhe"));
+    const auto built = stored->build(lists::generatedSource(front, int(front.size()), back, int(back.size())));
     if (!built.ok()) {
         std::printf("  build failed: %s\n", qPrintable(built.error));
         ++failures;

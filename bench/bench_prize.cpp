@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+using namespace common::prize;
 using namespace zonepick::prize;
 
 using namespace benchsupport;
@@ -82,7 +83,7 @@ QByteArray plainRecordHash(const PrizeCheck& check, const QDateTime& when) {
     const int places = hc.list().shape().places;
     std::string buf;
     long long n = 0;
-    hc.forEach(Side::Remaining, Order::ByHits, [&](long long, betlist::Packed bet) {
+    hc.forEach(Side::Remaining, zonepick::prize::Order::ByHits, [&](long long, betlist::Packed bet) {
         buf += "    ";
         for (int i = 0; i < places; ++i) {
             const int v = betlist::place(bet, i);
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
                 draw.issue);
 
     // --- the whole 35 + 12 game
-    const auto built = betlist::build("zuhe", zonepick::list::shape(), betlist::combinations(pool(35), 35, 5, pool(12), 12, 2),
+    const auto built = betlist::build("zuhe", zonepick::lists::shape(), betlist::combinations(pool(35), 35, 5, pool(12), 12, 2),
                                       nullptr);
     if (!built.ok()) {
         std::printf("the list could not be built: %s\n", qPrintable(built.error));
@@ -192,12 +193,12 @@ int main(int argc, char** argv) {
     const HitCheck& hits = check->hits();
     within("first rows, remaining bets in list order", firstRows(hits, HitCheck::View::all(Side::Remaining)), 0.05);
     within("first rows, filtered bets in list order", firstRows(hits, HitCheck::View::all(Side::Filtered)), 0.05);
-    within("first rows, remaining bets by hits", firstRows(hits, HitCheck::View::all(Side::Remaining, Order::ByHits)), 0.05);
-    within("first rows, filtered bets by hits", firstRows(hits, HitCheck::View::all(Side::Filtered, Order::ByHits)), 0.05);
+    within("first rows, remaining bets by hits", firstRows(hits, HitCheck::View::all(Side::Remaining, zonepick::prize::Order::ByHits)), 0.05);
+    within("first rows, filtered bets by hits", firstRows(hits, HitCheck::View::all(Side::Filtered, zonepick::prize::Order::ByHits)), 0.05);
     within("rows of page 1000 of the remaining bets", firstRows(hits, HitCheck::View::ofPage(Side::Remaining, 1000)), 0.05);
     // The last rows by hits lie in the least-hit class, at the end of the list.
     {
-        const auto v = HitCheck::View::all(Side::Remaining, Order::ByHits);
+        const auto v = HitCheck::View::all(Side::Remaining, zonepick::prize::Order::ByHits);
         const long long rows = hits.rowCount(v);
         long long sum = 0;
         const Spread t = measure(Runs, {}, [&] {
@@ -222,7 +223,7 @@ int main(int argc, char** argv) {
         for (int run = 0; run < Runs && (run == 0 || r.ok()); ++run) {
             if (!r.path.isEmpty()) QFile::remove(r.path);
             const auto t0 = Clock::now();
-            r = writePrizeRecord(dir.path(), when, QStringLiteral("zuhe"), *check, Order::ByHits,
+            r = writePrizeRecord(dir.path(), when, QStringLiteral("zuhe"), *check, zonepick::prize::Order::ByHits,
                                  [&](long long, long long) {
                                      ++calls;
                                      return true;
@@ -263,7 +264,7 @@ int main(int argc, char** argv) {
         check = PrizeCheck::run(game, draw, defaultRules());
         QTemporaryDir user;
         const QDateTime when = QDateTime::currentDateTime();
-        const RecordWrite r = writePrizeRecord(user.path(), when, QStringLiteral("zuhe"), *check, Order::ByHits);
+        const RecordWrite r = writePrizeRecord(user.path(), when, QStringLiteral("zuhe"), *check, zonepick::prize::Order::ByHits);
         common::waitForPendingRecords();
         if (r.ok() && common::takeRecordSaveFailures().isEmpty()) {
             std::printf("the record of the whole game, every bet kept: %lld bets, %lld MB\n", check->summary().keptBets,
@@ -284,7 +285,7 @@ int main(int argc, char** argv) {
     const Spread sixTime = measure(Runs, {}, [&] { sixCheck = HitCheck::run(*six.list, draw); });
     rate("six-number check, every six of 35", six.list->size(), sixTime, 20);
     within("first rows of the six-number check by hits",
-           firstRows(*sixCheck, HitCheck::View::all(Side::Remaining, Order::ByHits)), 0.05);
+           firstRows(*sixCheck, HitCheck::View::all(Side::Remaining, zonepick::prize::Order::ByHits)), 0.05);
 
     return printVerdict();
 }

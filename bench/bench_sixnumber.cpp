@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-using namespace zonepick::six;
+using namespace zonepick::lists::six;
 using namespace benchsupport;
 
 namespace {

@@ -24,7 +24,8 @@ namespace benchsupport {
 // fails. False when a loader failed.
 template <class Draws>
 bool storeZoneHistory(const QString& folder, const Draws& draws) {
-    using namespace zonepick;
+    using namespace zonepick::history;
+    using namespace zonepick::state;
     plat::setAppFolder(folder);
     plat::setShippedFolder(QStringLiteral(ZONEPICK_BUILD_DIR));
     resetState();
@@ -57,9 +58,9 @@ class RealZoneHistory {
 public:
     RealZoneHistory() {
         if (!storeZoneHistory(dir.path(), testing_support::realTwoZoneHistory())) std::abort();
-        zonepick::state().analysis.AnalysisZone = zonepick::WholeZone;
+        zonepick::state::state().analysis.AnalysisZone = zonepick::state::WholeZone;
     }
-    ~RealZoneHistory() { zonepick::resetState(); }
+    ~RealZoneHistory() { zonepick::state::resetState(); }
     QTemporaryDir dir;
 };
 

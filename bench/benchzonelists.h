@@ -18,20 +18,20 @@ struct FreshBuilds {
     QString error;       // of the last run that failed
     // The database and list of the last run, for what the bench does next.
     std::unique_ptr<TempDb> db;
-    std::shared_ptr<zonepick::list::StoredList> list;
+    std::shared_ptr<zonepick::lists::StoredList> list;
 };
 
 // Builds `source` into table `table` of a fresh working database, `runs`
 // times; only the build is timed.
 inline FreshBuilds freshBuilds(int runs, const QString& table, const betlist::Source& source, long long expected,
-                               const zonepick::list::Progress& progress) {
+                               const zonepick::lists::Progress& progress) {
     FreshBuilds f;
     f.spread = measure(
         runs,
         [&] {
             f.list.reset();
             f.db = std::make_unique<TempDb>();
-            f.list = zonepick::list::openList(f.db->path, table);
+            f.list = zonepick::lists::openList(f.db->path, table);
         },
         [&] {
             const betlist::BuildResult r = f.list->build(source, progress);

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     plat::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("digitpick"));
-    QApplication::setApplicationDisplayName(digitpick::shell::programTitle());
+    QApplication::setApplicationDisplayName(digitpick::session::programTitle());
     plat::initAppFolder(QStringLiteral("DIGITPICK_HOME"), QStringLiteral("digitpick"));
     // Before any list is read: whatever kind of values a stored list holds reads back.
     digitpick::filters::registerStoredKinds();

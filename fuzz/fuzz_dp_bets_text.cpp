@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::Input in(data, size);
-    digitpick::GameShape shape;
+    digitpick::state::GameShape shape;
     shape.PositionCount = 3 + in.choose(5);
     shape.LowestDigit = in.choose(2);
     shape.FirstPositionMax = in.choose(2) ? 6 : 9;
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(qsizetype(read.bets.size()) + read.skipped + read.outOfShape <= common::splitBetLines(text).size());
     for (const betlist::Packed b : read.bets) {
         for (int p = 1; p <= shape.PositionCount; ++p)
-            FUZZ_CHECK(digitpick::digitAllowed(shape, p, betlist::place(b, p - 1)));
+            FUZZ_CHECK(digitpick::state::digitAllowed(shape, p, betlist::place(b, p - 1)));
         FUZZ_CHECK((b >> (8 * shape.PositionCount)) == 0);
     }
     return 0;

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
     }
     for (const int positions : {5, 3 + int(size % 5)}) {
-        const digitpick::HistoryDbCheck c = digitpick::readDownloadedHistory(path, positions);
+        const digitpick::history::HistoryDbCheck c = digitpick::history::readDownloadedHistory(path, positions);
         QFile f(path);
         FUZZ_CHECK(f.open(QIODevice::ReadOnly) && f.readAll() == bytes);
         if (!c.ok) {
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         FUZZ_CHECK(!c.draws.empty());
-        for (const digitpick::TextDraw& d : c.draws)
+        for (const digitpick::history::TextDraw& d : c.draws)
             for (int p = 0; p < int(d.digits.size()); ++p) {
                 const int v = d.digits[std::size_t(p)];
                 FUZZ_CHECK(p >= 1 && p <= positions ? (v >= 0 && v <= 9) : v == 0);

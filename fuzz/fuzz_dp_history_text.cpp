@@ -7,10 +7,10 @@
 
 namespace {
 
-void checkDraws(const digitpick::TextReadResult& r, int lines, int positions, std::int32_t after) {
+void checkDraws(const digitpick::history::TextReadResult& r, int lines, int positions, std::int32_t after) {
     if (!r.ok()) return;
     std::int32_t last = after;
-    for (const digitpick::TextDraw& d : r.draws) {
+    for (const digitpick::history::TextDraw& d : r.draws) {
         for (int p = 0; p < int(d.digits.size()); ++p) {
             const int v = d.digits[std::size_t(p)];
             FUZZ_CHECK(p >= 1 && p <= positions ? (v >= 0 && v <= 9) : v == 0);
@@ -30,12 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QStringList lines = plat::splitLines(plat::decodeText(in.rest()));
     const int n = int(lines.size());
     if (!append) {
-        checkDraws(digitpick::readWholeText(lines, positions), n, positions, INT32_MIN);
+        checkDraws(digitpick::history::readWholeText(lines, positions), n, positions, INT32_MIN);
     } else {
         const std::int32_t lastIssue = 2004000 + in.choose(64);
-        std::vector<digitpick::Digits> stored(2);
+        std::vector<digitpick::history::Digits> stored(2);
         stored[1][1] = 5;
-        checkDraws(digitpick::readAppendText(lines, lastIssue, positions, stored), n, positions, lastIssue);
+        checkDraws(digitpick::history::readAppendText(lines, lastIssue, positions, stored), n, positions, lastIssue);
     }
     return 0;
 }

@@ -7,9 +7,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::Input in(data, size);
     const QByteArray contentType = in.choose(2) ? QByteArray("text/html; charset=gb2312") : QByteArray();
     const int positions = 3 + in.choose(5);
-    const digitpick::PageRows page = digitpick::readResultsPage(in.rest(), contentType, positions);
+    const digitpick::history::PageRows page = digitpick::history::readResultsPage(in.rest(), contentType, positions);
     if (page.unreadable || page.notAPage) FUZZ_CHECK(page.draws.empty());
-    for (const digitpick::TextDraw& d : page.draws) {
+    for (const digitpick::history::TextDraw& d : page.draws) {
         for (int p = 0; p < int(d.digits.size()); ++p) {
             const int v = d.digits[std::size_t(p)];
             FUZZ_CHECK(p >= 1 && p <= positions ? (v >= 0 && v <= 9) : v == 0);

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
     }
     for (const auto& [bitnum, bitnumHou] : {std::pair{35, 12}, std::pair{28 + int(size % 9), 12 + int(size % 13)}}) {
-        const zonepick::HistoryDbCheck c = zonepick::checkHistoryDatabase(path, bitnum, bitnumHou);
+        const zonepick::history::HistoryDbCheck c = zonepick::history::checkHistoryDatabase(path, bitnum, bitnumHou);
         QFile f(path);
         FUZZ_CHECK(f.open(QIODevice::ReadOnly) && f.readAll() == bytes);
         if (c.ok) FUZZ_CHECK(c.draws > 0 && c.badRows == 0);

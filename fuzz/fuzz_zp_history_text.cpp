@@ -7,11 +7,11 @@
 
 namespace {
 
-void checkDraws(const zonepick::TextReadResult& r, int lines, int bitnum, int bitnumHou, std::int32_t after) {
+void checkDraws(const zonepick::history::TextReadResult& r, int lines, int bitnum, int bitnumHou, std::int32_t after) {
     if (!r.ok()) return;
     std::int32_t last = after;
-    for (const zonepick::TextDraw& d : r.draws) {
-        FUZZ_CHECK(zonepick::isValidDraw(d.numbers, bitnum, bitnumHou));
+    for (const zonepick::history::TextDraw& d : r.draws) {
+        FUZZ_CHECK(zonepick::history::isValidDraw(d.numbers, bitnum, bitnumHou));
         FUZZ_CHECK(d.line >= 1 && d.line <= lines);
         FUZZ_CHECK(d.issue > last);
         last = d.issue;
@@ -28,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QStringList lines = plat::splitLines(plat::decodeText(in.rest()));
     const int n = int(lines.size());
     if (!append) {
-        checkDraws(zonepick::readWholeText(lines, bitnum, bitnumHou), n, bitnum, bitnumHou, INT32_MIN);
+        checkDraws(zonepick::history::readWholeText(lines, bitnum, bitnumHou), n, bitnum, bitnumHou, INT32_MIN);
     } else {
         const std::int32_t lastIssue = 2004000 + in.choose(64);
         const std::vector<std::array<int, 7>> stored = {{1, 2, 3, 4, 5, 1, 2}, {3, 11, 19, 27, 28, 4, 10}};
-        checkDraws(zonepick::readAppendText(lines, lastIssue, bitnum, bitnumHou, 2, stored), n, bitnum, bitnumHou,
+        checkDraws(zonepick::history::readAppendText(lines, lastIssue, bitnum, bitnumHou, 2, stored), n, bitnum, bitnumHou,
                    lastIssue);
     }
     return 0;

@@ -9,14 +9,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray contentType = in.choose(2) ? QByteArray("text/html; charset=gb2312") : QByteArray();
     const int bitnum = 28 + in.choose(9);
     const int bitnumHou = 12 + in.choose(13);
-    const zonepick::PageRows page = zonepick::readResultsPage(in.rest(), contentType);
+    const zonepick::history::PageRows page = zonepick::history::readResultsPage(in.rest(), contentType);
     if (page.unreadable || page.notAPage) FUZZ_CHECK(page.rows.empty());
     for (const auto& row : page.rows)
         if (row)
             for (int v : *row) FUZZ_CHECK(v >= 0 && v <= 99);
     int bad = 0;
-    for (const zonepick::TextDraw& d : zonepick::assignIssues(2016, page, 1, bitnum, bitnumHou, &bad)) {
-        FUZZ_CHECK(zonepick::isValidDraw(d.numbers, bitnum, bitnumHou));
+    for (const zonepick::history::TextDraw& d : zonepick::history::assignIssues(2016, page, 1, bitnum, bitnumHou, &bad)) {
+        FUZZ_CHECK(zonepick::history::isValidDraw(d.numbers, bitnum, bitnumHou));
         FUZZ_CHECK(d.issue > 2016000 && d.issue <= 2016999);
     }
     return 0;

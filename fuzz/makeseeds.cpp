@@ -48,28 +48,28 @@ int main(int argc, char** argv) {
     QFile::setPermissions(zp, QFile::ReadOwner | QFile::WriteOwner);
     if (ok) {
         auto db = plat::Database::open(zp);
-        zonepick::State s;
+        zonepick::state::State s;
         s.shape.Bitnum = 35;
         s.shape.BitnumHou = 12;
-        std::vector<zonepick::TextDraw> draws;
+        std::vector<zonepick::history::TextDraw> draws;
         for (int k = 0; k < 4; ++k)
             draws.push_back({2002001 + k, {1 + k, 7 + k, 12 + k, 20 + k, 30 + k, 1 + k, 9 + k}, k + 1});
-        ok = bool(zonepick::replaceHistory(s, *db, draws));
+        ok = bool(zonepick::history::replaceHistory(s, *db, draws));
         db->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         db->execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
     }
 
     // digitpick: the program's own build of a downloaded history.
     plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
-    std::vector<digitpick::TextDraw> digits;
+    std::vector<digitpick::history::TextDraw> digits;
     for (int k = 0; k < 4; ++k) {
-        digitpick::TextDraw d;
+        digitpick::history::TextDraw d;
         d.issue = 2004001 + k;
         for (int p = 1; p <= 5; ++p) d.digits[std::size_t(p)] = (k * 3 + p) % 10;
         digits.push_back(d);
     }
     const QString dp = out.filePath(QStringLiteral("dp_history_db/good.mdb"));
-    ok = ok && bool(digitpick::buildHistoryDatabase(dp, digitpick::GameShape{}, digits));
+    ok = ok && bool(digitpick::history::buildHistoryDatabase(dp, digitpick::state::GameShape{}, digits));
 
     // Stored chunks.
     std::vector<betlist::Packed> generated;

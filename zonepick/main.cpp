@@ -15,10 +15,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     plat::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("zonepick"));
-    QApplication::setApplicationDisplayName(zonepick::shell::programTitle());
+    QApplication::setApplicationDisplayName(zonepick::session::programTitle());
     plat::initAppFolder(QStringLiteral("ZONEPICK_HOME"), QStringLiteral("zonepick"));
     // Before any list is read: whatever kind of values a stored list holds reads back.
-    zonepick::list::registerStoredKinds();
+    zonepick::lists::registerStoredKinds();
 
     plat::SingleInstance guard(QStringLiteral("zonepick"));
     if (!zonepick::shell::startProgram(guard)) return 0;

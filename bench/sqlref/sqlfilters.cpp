@@ -22,7 +22,7 @@ using zonepick::filters::historyCaption;
 using zonepick::filters::historyThreshold;
 using zonepick::filters::numberFilterReason;
 
-bool isFilterableTable(const QString& table) { return zonepick::list::isListTable(table); }
+bool isFilterableTable(const QString& table) { return zonepick::lists::isListTable(table); }
 
 std::uint64_t zoneMask(const Numbers7& b, Zone zone) {
     switch (zone) {

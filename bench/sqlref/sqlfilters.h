@@ -9,13 +9,14 @@
 #include "zonepick/filters/filters_history.h"
 #include "zonepick/filters/filters_numbers.h"
 #include "zonepick/filters/grouptemplate.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 

@@ -9,11 +9,11 @@
 
 namespace sqlref::list {
 
-using zonepick::list::betCount;
-using zonepick::list::forEachBet;
-using zonepick::list::InvertAllPrefix;
-using zonepick::list::InvertLastPrefix;
-using zonepick::list::ManualReason;
+using zonepick::lists::betCount;
+using zonepick::lists::forEachBet;
+using zonepick::lists::InvertAllPrefix;
+using zonepick::lists::InvertLastPrefix;
+using zonepick::lists::ManualReason;
 
 using plat::Database;
 using plat::DbError;

@@ -8,6 +8,7 @@
 // last filter (the undo copy), `tmpunslt` = scratch of the last-filter inversion.
 
 #include "zonepick/lists/listtable.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,13 +18,13 @@
 #include <optional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
 namespace sqlref::list {
 
-using zonepick::Bet;
+using zonepick::lists::Bet;
 using Progress = std::function<bool(long long done, long long total)>;
 
 // The list tables a statement may name; any other name is refused.

@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-namespace common {
+namespace common::inline analysis {
 
 namespace {
 
@@ -184,4 +184,4 @@ bool CooccurrenceWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace common
+}  // namespace common::analysis

@@ -9,6 +9,7 @@
 
 #include "common/analysis/drawcounts.h"
 #include "common/platform/cellgrid.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QWidget>
@@ -21,11 +22,11 @@ class QAction;
 class QMenu;
 class QTableView;
 
-namespace plat {
+namespace common::platform {
 class Prompter;
 }
 
-namespace common {
+namespace common::inline analysis {
 
 inline constexpr const char* kChosenValuePrompt = "请输入其中的1个相关数,然后与剩余2个组成相关列表";
 inline constexpr const char* kChosenValueTitle = "相关数输入";
@@ -109,4 +110,4 @@ private:
     int chosen_ = 0;
 };
 
-}  // namespace common
+}  // namespace common::analysis

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace common {
+namespace common::inline analysis {
 
 DrawValues::DrawValues(int draws, int positions)
     : draws_(std::max(draws, 0)),
@@ -109,4 +109,4 @@ FollowTable followCounts(const DrawValues& draws, ValueRange range, int step) {
     return t;
 }
 
-}  // namespace common
+}  // namespace common::analysis

@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-namespace common {
+namespace common::inline analysis {
 
 struct ValueRange {
     int lo = 0;
@@ -93,4 +93,4 @@ struct FollowTable {
 // negative step counts nothing.
 FollowTable followCounts(const DrawValues& draws, ValueRange range, int step);
 
-}  // namespace common
+}  // namespace common::analysis

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace common {
+namespace common::inline analysis {
 
 namespace {
 
@@ -230,4 +230,4 @@ void frm3Dtec::Canshutj(const QString& column) {
     if (any) Picture1->addMarks(trendLine(data_, intAxisTop).marks);
 }
 
-}  // namespace common
+}  // namespace common::analysis

@@ -9,6 +9,7 @@
 #include "common/platform/charts/chartcanvas.h"
 #include "common/platform/charts/chartpicture.h"
 #include "common/platform/charts/chartwindow.h"
+#include "common/platform/alias.h"
 
 #include <QPoint>
 #include <QRect>
@@ -24,11 +25,11 @@
 
 class QLabel;
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace common {
+namespace common::inline analysis {
 
 inline constexpr int kTrendSpan = 240;  // draws shown, at x = 1..240
 inline constexpr int kTrendIssueLabels = 13;
@@ -151,4 +152,4 @@ private:
     QString loadedColumn_;
 };
 
-}  // namespace common
+}  // namespace common::analysis

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace common {
+namespace common::inline analysis {
 
 namespace {
 
@@ -203,4 +203,4 @@ void frm3Dtj::showDistribution(const ValueDistribution& d, const QString& title)
     else c->legend()->hide();
 }
 
-}  // namespace common
+}  // namespace common::analysis

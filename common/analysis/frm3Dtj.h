@@ -9,6 +9,7 @@
 // every activation with one grouped query.
 
 #include "common/platform/charts/chartwindow.h"
+#include "common/platform/alias.h"
 
 #include <QSize>
 #include <QRect>
@@ -23,11 +24,11 @@
 class QChart;
 class QChartView;
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace common {
+namespace common::inline analysis {
 
 // ---- the distribution as plain data ----
 
@@ -110,4 +111,4 @@ private:
     QString column_;
 };
 
-}  // namespace common
+}  // namespace common::analysis

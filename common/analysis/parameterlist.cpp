@@ -27,7 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace common {
+namespace common::inline analysis {
 
 namespace {
 
@@ -373,4 +373,4 @@ bool ParameterListWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace common
+}  // namespace common::analysis

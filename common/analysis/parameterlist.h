@@ -9,6 +9,7 @@
 // leaves the rows shown as they were and says why.
 
 #include "common/base/printexport.h"
+#include "common/platform/alias.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -25,12 +26,12 @@ class QAction;
 class QMenu;
 class QTableView;
 
-namespace plat {
+namespace common::platform {
 class Database;
 class Workbook;
-}  // namespace plat
+}  // namespace common::platform
 
-namespace common {
+namespace common::inline analysis {
 
 // How a column's values read: whole numbers, single-precision values (shown
 // with the digits a single holds) or double-precision ones.
@@ -161,4 +162,4 @@ private:
     bool scrollPending_ = false;
 };
 
-}  // namespace common
+}  // namespace common::analysis

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace common {
+namespace common::inline analysis {
 
 double BarScale::length(double figure) const {
     if (!(width > 0) || std::isnan(figure)) return 0;
@@ -93,4 +93,4 @@ void BarLabel::paintEvent(QPaintEvent*) {
     write(QRegion(filled), onBar_);
 }
 
-}  // namespace common
+}  // namespace common::analysis

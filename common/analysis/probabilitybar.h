@@ -10,7 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 
-namespace common {
+namespace common::inline analysis {
 
 struct BarScale {
     double slope = 2;
@@ -77,4 +77,4 @@ private:
     QColor onBar_{255, 255, 255};
 };
 
-}  // namespace common
+}  // namespace common::analysis

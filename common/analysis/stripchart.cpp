@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace common {
+namespace common::inline analysis {
 
 StripSpan stripSpan(int drawCount, int window) {
     StripSpan s;
@@ -39,4 +39,4 @@ void gridRun(plat::ChartPicture& picture, double start, double step, double limi
     }
 }
 
-}  // namespace common
+}  // namespace common::analysis

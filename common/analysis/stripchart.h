@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-namespace common {
+namespace common::inline analysis {
 
 inline const QColor kStripBlue{0, 0, 255};
 inline const QColor kStripGreen{0, 255, 0};
@@ -51,4 +51,4 @@ plat::ChartPicture stripChart(const std::vector<StripSeries>& series, int drawCo
 void gridRun(plat::ChartPicture& picture, double start, double step, double limit, const QColor& colour,
              double width = 100);
 
-}  // namespace common
+}  // namespace common::analysis

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPalette>
 
-namespace common {
+namespace common::inline analysis {
 
 StripChartWindow::StripChartWindow(QWidget* parent) : plat::ChartWindow(parent) {}
 
@@ -49,4 +49,4 @@ QString verticalText(const QString& text) {
     return out;
 }
 
-}  // namespace common
+}  // namespace common::analysis

@@ -12,7 +12,7 @@
 
 class QLabel;
 
-namespace common {
+namespace common::inline analysis {
 
 class StripChartWindow : public plat::ChartWindow {
     Q_OBJECT
@@ -39,4 +39,4 @@ protected:
 // The text of a label whose characters run down a narrow strip.
 QString verticalText(const QString& text);
 
-}  // namespace common
+}  // namespace common::analysis

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-namespace common {
+namespace common::inline analysis {
 
 QColor screenColour(CellColour c) {
     switch (c) {
@@ -155,4 +155,4 @@ void TableSheet::fillWorkbook(plat::Workbook& book) const {
         if (widths_[std::size_t(c)] > 0) book.setColumnWidth(sheet, c + 1, std::max(1.0, widths_[std::size_t(c)] / 120.0));
 }
 
-}  // namespace common
+}  // namespace common::analysis

@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <vector>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 class Workbook;
 }
 
-namespace common {
+namespace common::inline analysis {
 
 enum class CellColour : std::uint8_t { None, Green, Blue, Red };
 
@@ -88,4 +90,4 @@ private:
 // "0" to "99" without making a new string each time.
 QString smallNumberText(int n);
 
-}  // namespace common
+}  // namespace common::analysis

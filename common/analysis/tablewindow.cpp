@@ -21,7 +21,7 @@
 
 #include <algorithm>
 
-namespace common {
+namespace common::inline analysis {
 
 namespace {
 
@@ -191,4 +191,4 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace common
+}  // namespace common::analysis

@@ -14,6 +14,7 @@
 
 #include "common/analysis/tablesheet.h"
 #include "common/base/printexport.h"
+#include "common/platform/alias.h"
 
 #include <QWidget>
 
@@ -23,11 +24,11 @@ class QAction;
 class QMenu;
 class QTableView;
 
-namespace plat {
+namespace common::platform {
 class CellGridModel;
 }
 
-namespace common {
+namespace common::inline analysis {
 
 class TableWindow : public QWidget {
     Q_OBJECT
@@ -74,4 +75,4 @@ private:
     bool scrollPending_ = false;
 };
 
-}  // namespace common
+}  // namespace common::analysis

@@ -20,7 +20,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace common {
+namespace common::inline base {
 
 // Result of an operation that can be refused: ok, or the message to show.
 struct [[nodiscard]] Status {
@@ -87,4 +87,4 @@ private:
     std::vector<std::array<T, Cols>> rows_;
 };
 
-}  // namespace common
+}  // namespace common::base

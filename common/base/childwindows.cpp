@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace common {
+namespace common::inline base {
 
 namespace {
 std::map<QString, WindowOpener>& openers() {
@@ -63,4 +63,4 @@ bool openWindow(const QString& window, OpenMode mode) {
     return true;
 }
 
-}  // namespace common
+}  // namespace common::base

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace common {
+namespace common::inline base {
 
 // Show: bring an open window to the front (load it when closed).
 // Rebuild: close it when open, then load and show it anew.
@@ -33,4 +33,4 @@ bool closeWindow(const QString& window);
 extern const char* const kNotAvailableText;
 void tellNotAvailable();
 
-}  // namespace common
+}  // namespace common::base

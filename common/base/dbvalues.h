@@ -10,7 +10,7 @@
 #include <limits>
 #include <optional>
 
-namespace common {
+namespace common::inline base {
 
 inline std::optional<double> toReal(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return std::nullopt;
@@ -44,4 +44,4 @@ inline std::optional<bool> toFlag(const QVariant& v) {
     return *d != 0;
 }
 
-}  // namespace common
+}  // namespace common::base

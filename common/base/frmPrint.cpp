@@ -19,7 +19,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace common {
+namespace common::inline base {
 
 frmPrint::frmPrint(const QString& path, QWidget* parent) : QWidget(parent) {
     build();
@@ -141,4 +141,4 @@ void frmPrint::RichTextBox1_MouseUp(const QPoint& pos) {
     mnuContl->popup(RichTextBox1->mapToGlobal(pos));
 }
 
-}  // namespace common
+}  // namespace common::base

@@ -12,7 +12,7 @@ class QPrinter;
 class QPushButton;
 class QTextEdit;
 
-namespace common {
+namespace common::inline base {
 
 class frmPrint : public QWidget {
     Q_OBJECT
@@ -49,4 +49,4 @@ private:
     void RichTextBox1_MouseUp(const QPoint& pos);
 };
 
-}  // namespace common
+}  // namespace common::base

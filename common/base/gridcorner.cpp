@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QTableView>
 
-namespace common {
+namespace common::inline base {
 
 namespace {
 
@@ -75,4 +75,4 @@ QString gridCornerText(const QTableView* view) {
     return label ? label->text() : QString();
 }
 
-}  // namespace common
+}  // namespace common::base

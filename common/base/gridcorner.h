@@ -9,11 +9,11 @@
 class QLabel;
 class QTableView;
 
-namespace common {
+namespace common::inline base {
 
 // The corner label of `view`, made on first use; setting it again changes its text.
 QLabel* showGridCorner(QTableView* view, const QString& text, const QColor& colour = {});
 // The corner's caption; empty when none was set.
 QString gridCornerText(const QTableView* view);
 
-}  // namespace common
+}  // namespace common::base

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace common {
+namespace common::inline base {
 
 namespace {
 
@@ -74,4 +74,4 @@ QString freshOutputPath(const QString& folder, const QString& base, const QStrin
     return path;
 }
 
-}  // namespace common
+}  // namespace common::base

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace common {
+namespace common::inline base {
 
 // Copies of one kind kept in the folder (the new one included).
 constexpr int kOutputCopiesKept = 10;
@@ -30,4 +30,4 @@ QString latestOutput(const QString& folder, const QString& base, const QString& 
 // user's folder holds.
 QString outputPrefix(const QString& base);
 
-}  // namespace common
+}  // namespace common::base

@@ -7,7 +7,7 @@
 
 #include <QDir>
 
-namespace common {
+namespace common::inline base {
 
 QString printExportPath(const QString& folder) {
     if (folder.isEmpty()) return {};
@@ -52,4 +52,4 @@ void tellPrintExport(const PrintExport& r) {
     if (!plat::openWithDefaultApp(r.path, tellWhere)) tellWhere({});
 }
 
-}  // namespace common
+}  // namespace common::base

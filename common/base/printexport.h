@@ -7,11 +7,13 @@
 
 #include <QString>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 class Workbook;
 }
 
-namespace common {
+namespace common::inline base {
 
 inline constexpr const char* kPrintFileBase = "Print";
 // The title of the boxes that tell why there is no copy, and of the one that
@@ -36,4 +38,4 @@ PrintExport savePrintExport(plat::Workbook& book, const QString& folder);
 // writer's words as details. Everything through plat::prompter().
 void tellPrintExport(const PrintExport& r);
 
-}  // namespace common
+}  // namespace common::base

@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace common {
+namespace common::inline base {
 
 namespace {
 
@@ -200,4 +200,4 @@ PrintRoad printSheet(const QStringList& lines, const QString& userFolder) {
 
 void setPrintPreviewShower(std::function<void()> shower) { previewShower() = std::move(shower); }
 
-}  // namespace common
+}  // namespace common::base

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace common {
+namespace common::inline base {
 
 enum class PrintRoad { Document, TextFile, Preview, Failed };
 
@@ -65,4 +65,4 @@ PrintRoad printSheet(const QStringList& lines, const QString& userFolder);
 // (top-level otherwise), brought forward when already open.
 void setPrintPreviewShower(std::function<void()> shower);
 
-}  // namespace common
+}  // namespace common::base

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QWidget>
 
-namespace common {
+namespace common::inline base {
 
 void dropEventFilters(QObject* window) {
     if (!window) return;
@@ -19,4 +19,4 @@ void dropEventFilters(QObject* window) {
     for (QObject* o : below) drop(o);
 }
 
-}  // namespace common
+}  // namespace common::base

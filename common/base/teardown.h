@@ -6,7 +6,7 @@
 
 class QObject;
 
-namespace common {
+namespace common::inline base {
 
 // Removes, from `window` and every object below it, the event filters that
 // are `window` itself or an object below it that is not a widget (the hooks
@@ -15,4 +15,4 @@ namespace common {
 // installed.
 void dropEventFilters(QObject* window);
 
-}  // namespace common
+}  // namespace common::base

@@ -6,7 +6,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-namespace common {
+namespace common::inline base {
 
 // Sets an override cursor for its life; nothing without a GUI application.
 class ScopedOverrideCursor {
@@ -35,4 +35,4 @@ public:
     NormalCursorWhile() : ScopedOverrideCursor(Qt::ArrowCursor) {}
 };
 
-}  // namespace common
+}  // namespace common::base

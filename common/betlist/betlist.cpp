@@ -13,7 +13,7 @@
 #include <mutex>
 #include <unordered_map>
 
-namespace betlist {
+namespace common::betlist {
 
 namespace {
 
@@ -93,7 +93,7 @@ std::shared_ptr<Block> newBlock() {
 
 void registerValueSource(const QString& kind, ValueFactory factory) {
     std::lock_guard<std::mutex> g(registry().lock);
-    registry().factories.insert(kind, std::move(factory));
+    registry().factories.emplace(kind, std::move(factory));
 }
 
 std::shared_ptr<const ValueSource> loadValueSource(const QString& kind, const QByteArray& data) {
@@ -191,11 +191,6 @@ void BetList::refreshPrefix() {
     prefix_.assign(chunks_.size() + 1, 0);
     for (std::size_t c = 0; c < chunks_.size(); ++c) prefix_[c + 1] = prefix_[c] + chunks_[c].remaining;
     remaining_ = prefix_.back();
-}
-
-void BetList::reindex() {
-    for (std::size_t c = 0; c < chunks_.size(); ++c) indexChunk(chunks_[c], chunkSize(c));
-    refreshPrefix();
 }
 
 void BetList::adopt(std::vector<ChunkState> chunks, ReasonTable reasons, std::shared_ptr<const ValueSource> values) {
@@ -1288,4 +1283,4 @@ CommandResult BetList::attach(plat::Database& db, const Progress& progress) {
     return r;
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

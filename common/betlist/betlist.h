@@ -30,6 +30,8 @@
 #include "common/betlist/parallel.h"
 #include "common/betlist/reasons.h"
 #include "common/betlist/shape.h"
+#include "common/betlist/alias.h"
+#include "common/platform/alias.h"
 
 #include <QByteArray>
 #include <QString>
@@ -44,11 +46,11 @@
 #include <type_traits>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace betlist {
+namespace common::betlist {
 
 constexpr int ChunkShift = 16;
 constexpr std::uint32_t ChunkBets = 1u << ChunkShift;
@@ -446,9 +448,6 @@ public:
     // Bytes held for this list (numbers, flags, codes, indexes, reasons).
     std::size_t memoryBytes() const;
 
-    // Rebuilds counts and rank indexes from the flags (after a load).
-    void reindex();
-
     struct Numbers {
         std::vector<PageArray<Packed>> chunks;
     };
@@ -468,7 +467,6 @@ private:
     std::vector<std::uint32_t> prefixMap(Edit& edit, const QString& prefix);
     // Drops reason texts no bet uses once the table has doubled since the last time.
     void compactReasons(Edit& edit, ReasonTable& table);
-    long long chunkRemainingBefore(std::size_t c) const { return prefix_[c]; }
     void refreshPrefix();
 
     QString name_;
@@ -492,4 +490,4 @@ private:
 // Derived state of one chunk: remaining count and rank index from Excluded.
 void indexChunk(ChunkState& s, std::uint32_t count);
 
-}  // namespace betlist
+}  // namespace common::betlist

@@ -3,13 +3,14 @@
 // handed to ChunkCursor::setAllCodes, instead of being set bet by bet.
 
 #include "common/betlist/betlist.h"
+#include "common/betlist/alias.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-namespace betlist {
+namespace common::betlist {
 
 // The reason codes of one chunk, packed as they are worked out: the
 // dictionary grows by what the chunk uses, each bet's index is written
@@ -174,4 +175,4 @@ private:
     std::uint32_t generation_ = 0;
 };
 
-}  // namespace betlist
+}  // namespace common::betlist

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-namespace betlist {
+namespace common::betlist {
 
 namespace {
 
@@ -433,4 +433,4 @@ CommandResult runDigitHistoryFilter(BetList& list, DigitHistoryKind kind, int th
     return refusedRun(list, QStringLiteral("no such history filter"));
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

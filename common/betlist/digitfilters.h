@@ -9,13 +9,14 @@
 
 #include "common/betlist/betlist.h"
 #include "common/betlist/filters.h"
+#include "common/betlist/alias.h"
 
 #include <QByteArray>
 
 #include <cstdint>
 #include <vector>
 
-namespace betlist {
+namespace common::betlist {
 
 // How entered numbers must stand in a bet: Bound, at increasing places in
 // the order entered; Free, anywhere (the bet's digits as a multiset).
@@ -177,4 +178,4 @@ enum class DigitHistoryKind { Parity, Exact, Positions };
 CommandResult runDigitHistoryFilter(BetList& list, DigitHistoryKind kind, int threshold,
                                     const std::vector<Packed>& draws, const Progress& progress = {});
 
-}  // namespace betlist
+}  // namespace common::betlist

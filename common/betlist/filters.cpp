@@ -13,7 +13,7 @@
 #include <mutex>
 #include <unordered_map>
 
-namespace betlist {
+namespace common::betlist {
 
 namespace {
 
@@ -506,4 +506,4 @@ void registerBuiltinValueSources() {
     });
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

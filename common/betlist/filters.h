@@ -10,6 +10,7 @@
 // once.
 
 #include "common/betlist/betlist.h"
+#include "common/betlist/alias.h"
 
 #include <QString>
 
@@ -20,7 +21,7 @@
 #include <mutex>
 #include <vector>
 
-namespace betlist {
+namespace common::betlist {
 
 enum class Zone { Front = 1, Back = 2, Whole = 3 };
 
@@ -387,4 +388,4 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
 // Registers the value and reason sources of this file for lists read back.
 void registerBuiltinValueSources();
 
-}  // namespace betlist
+}  // namespace common::betlist

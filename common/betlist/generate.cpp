@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-namespace betlist {
+namespace common::betlist {
 
 // Fills the chunks of a new list; BetList is its friend.
 struct Builder {
@@ -402,7 +402,7 @@ private:
 Source distinctOf(std::shared_ptr<const BetList> first, std::shared_ptr<const BetList> second) {
     Source s;
     s.total = (first ? first->size() : 0) + (second ? second->remaining() : 0);
-    s.run = [first, second, total = s.total](const BetSink& sink) {
+    s.run = [first = std::move(first), second = std::move(second), total = s.total](const BetSink& sink) {
         SeenSet seen{std::size_t(total)};
         Out out(sink);
         bool go = true;
@@ -421,4 +421,4 @@ Source distinctOf(std::shared_ptr<const BetList> first, std::shared_ptr<const Be
     return s;
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

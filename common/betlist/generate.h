@@ -14,13 +14,14 @@
 // - given bets, in the order given.
 
 #include "common/betlist/betlist.h"
+#include "common/betlist/alias.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-namespace betlist {
+namespace common::betlist {
 
 // Receives bets in list order; returns false to stop the source.
 using BetSink = std::function<bool(const Packed* bets, std::size_t n)>;
@@ -90,4 +91,4 @@ BuildResult importTable(plat::Database& db, const QString& table, const Shape& s
 // add. Either may be null.
 Source distinctOf(std::shared_ptr<const BetList> first, std::shared_ptr<const BetList> second);
 
-}  // namespace betlist
+}  // namespace common::betlist

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace betlist {
+namespace common::betlist {
 
 namespace {
 
@@ -1024,4 +1024,4 @@ CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vec
     return runHistory(list, zone, threshold, std::move(latestFirst), nullptr, &reason, progress);
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace betlist {
+namespace common::betlist {
 
 void IdxRowModel::setRows(long long rows) {
     rows_ = int(std::clamp<long long>(rows, 0, INT_MAX));
@@ -34,4 +34,4 @@ QVariant IdxRowModel::headerData(int section, Qt::Orientation orientation, int r
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

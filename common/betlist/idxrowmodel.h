@@ -7,7 +7,9 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
-namespace betlist {
+#include "common/betlist/alias.h"
+
+namespace common::betlist {
 
 class IdxRowModel : public QAbstractTableModel {
 public:
@@ -37,4 +39,4 @@ private:
     mutable long long lastIdx_ = -1;
 };
 
-}  // namespace betlist
+}  // namespace common::betlist

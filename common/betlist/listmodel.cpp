@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace betlist {
+namespace common::betlist {
 
 ListModel::ListModel(QObject* parent) : IdxRowModel(parent) {}
 
@@ -83,4 +83,4 @@ QVariant ListModel::otherData(const QModelIndex& index, int role) const {
     return {};
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

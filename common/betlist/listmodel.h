@@ -7,11 +7,12 @@
 
 #include "common/betlist/betlist.h"
 #include "common/betlist/idxrowmodel.h"
+#include "common/betlist/alias.h"
 
 #include <memory>
 #include <unordered_set>
 
-namespace betlist {
+namespace common::betlist {
 
 class ListModel : public IdxRowModel {
     Q_OBJECT
@@ -52,4 +53,4 @@ private:
     std::unordered_set<long long> greyed_, black_;
 };
 
-}  // namespace betlist
+}  // namespace common::betlist

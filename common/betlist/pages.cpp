@@ -9,7 +9,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace betlist {
+namespace common::betlist {
 
 namespace {
 
@@ -115,4 +115,4 @@ void givePages(void* p, std::size_t bytes) noexcept {
     unmapPages(p, pages);
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

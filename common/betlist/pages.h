@@ -12,7 +12,9 @@
 #include <new>
 #include <utility>
 
-namespace betlist {
+#include "common/betlist/alias.h"
+
+namespace common::betlist {
 
 // Zero-filled memory of at least `bytes`; throws std::bad_alloc.
 void* takePages(std::size_t bytes);
@@ -58,4 +60,4 @@ private:
     std::size_t n_ = 0;
 };
 
-}  // namespace betlist
+}  // namespace common::betlist

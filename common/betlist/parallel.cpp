@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace betlist {
+namespace common::betlist {
 
 namespace {
 std::atomic<int> g_threads{0};
@@ -168,4 +168,4 @@ bool parallelFor(std::size_t count, const std::function<void(std::size_t)>& work
     return !cancelled && job.next.load() >= count;
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <functional>
 
-namespace betlist {
+#include "common/betlist/alias.h"
+
+namespace common::betlist {
 
 // Called every few ten thousand bets with the bets done so far and the
 // whole; returning false cancels the work.
@@ -25,4 +27,4 @@ bool parallelFor(std::size_t count, const std::function<void(std::size_t)>& work
                  const std::function<long long(std::size_t)>& weight, const Progress& progress,
                  long long total, long long doneBefore = 0);
 
-}  // namespace betlist
+}  // namespace common::betlist

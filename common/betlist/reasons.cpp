@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace betlist {
+namespace common::betlist {
 
 namespace {
 
@@ -55,7 +55,7 @@ bool sameContent(const ReasonSource& a, const QByteArray& aSaved, const ReasonSo
 
 void registerReasonSource(const QString& kind, ReasonSourceFactory factory) {
     std::lock_guard<std::mutex> g(sourceRegistry().lock);
-    sourceRegistry().factories.insert(kind, std::move(factory));
+    sourceRegistry().factories.emplace(kind, std::move(factory));
 }
 
 std::shared_ptr<const ReasonSource> loadReasonSource(const QString& kind, const QByteArray& data) {
@@ -468,4 +468,4 @@ void PendingReasons::mergeInto(ReasonTable& table) {
     added_ = ReasonTable();
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

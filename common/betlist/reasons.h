@@ -17,6 +17,7 @@
 // list never see a half-made entry.
 
 #include "common/betlist/shape.h"
+#include "common/betlist/alias.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -29,7 +30,7 @@
 #include <optional>
 #include <vector>
 
-namespace betlist {
+namespace common::betlist {
 
 // What a derived reason's slots are filled from. Its values for a bet must
 // depend on the bet's numbers and the source's saved state alone, so a
@@ -198,4 +199,4 @@ private:
     ReasonTable added_;  // code k here is base size + k - 1
 };
 
-}  // namespace betlist
+}  // namespace common::betlist

@@ -1,6 +1,6 @@
 #include "common/betlist/shape.h"
 
-namespace betlist {
+namespace common::betlist {
 
 Packed pack(const int* values, int count) {
     Packed p = 0;
@@ -107,4 +107,4 @@ std::optional<Shape> Shape::load(const QByteArray& b) {
     return s;
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

@@ -13,7 +13,9 @@
 #include <optional>
 #include <vector>
 
-namespace betlist {
+#include "common/betlist/alias.h"
+
+namespace common::betlist {
 
 using Packed = std::uint64_t;
 constexpr int MaxPlaces = 8;
@@ -88,4 +90,4 @@ struct Shape {
     static std::optional<Shape> load(const QByteArray& data);
 };
 
-}  // namespace betlist
+}  // namespace common::betlist

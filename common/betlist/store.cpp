@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-namespace betlist {
+namespace common::betlist {
 
 static_assert(std::endian::native == std::endian::little,
               "stored chunks are the in-memory words of a little-endian machine");
@@ -906,7 +906,6 @@ std::uint64_t checksum(const void* data, std::size_t size, std::uint64_t seed) {
 }
 
 const QString& Store::metaTable() { return kMeta; }
-const QString& Store::chunkTable() { return kChunk; }
 
 void Store::setWriteHook(std::function<void(int)> h) { hook() = std::move(h); }
 
@@ -1313,4 +1312,4 @@ Store::LoadResult Store::load(plat::Database& db, const QString& name, const Pro
     }
 }
 
-}  // namespace betlist
+}  // namespace common::betlist

@@ -15,6 +15,8 @@
 // touched.
 
 #include "common/betlist/betlist.h"
+#include "common/betlist/alias.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,11 +26,11 @@
 #include <memory>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace betlist {
+namespace common::betlist {
 
 std::uint64_t checksum(const void* data, std::size_t size, std::uint64_t seed = 0);
 
@@ -44,7 +46,6 @@ bool decodeNumbers(const std::uint8_t* p, std::size_t size, std::uint32_t count,
 class Store {
 public:
     static const QString& metaTable();   // zuheMeta
-    static const QString& chunkTable();  // zuheChunk
 
     struct LoadResult {
         enum Status { Loaded, Absent, Damaged, Failed } status = Absent;
@@ -81,4 +82,4 @@ public:
     static void setWriteHook(std::function<void(int)> hook);
 };
 
-}  // namespace betlist
+}  // namespace common::betlist

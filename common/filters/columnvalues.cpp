@@ -3,7 +3,7 @@
 #include "common/platform/db.h"
 #include "common/platform/numbers.h"
 
-namespace common::filters {
+namespace common::inline filters {
 
 std::optional<QString> textOf(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return std::nullopt;

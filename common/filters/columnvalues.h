@@ -11,11 +11,13 @@
 
 #include <optional>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 class Statement;
 }
 
-namespace common::filters {
+namespace common::inline filters {
 
 // A column as a box text: nullopt for NULL.
 std::optional<QString> textOf(const QVariant& v);

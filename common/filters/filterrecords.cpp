@@ -2,7 +2,7 @@
 
 #include "common/platform/db.h"
 
-namespace common::filters {
+namespace common::inline filters {
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include "common/filters/columnvalues.h"
 #include "common/lists/runprogress.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,11 +25,11 @@
 #include <utility>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace common::filters {
+namespace common::inline filters {
 
 // Column name and value, in the order they are written. Names come from the
 // programs' fixed tables, never from user text.

@@ -5,7 +5,7 @@
 #include <exception>
 #include <vector>
 
-namespace common::filters {
+namespace common::inline filters {
 
 namespace {
 

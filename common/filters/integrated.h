@@ -23,7 +23,7 @@
 #include <functional>
 #include <memory>
 
-namespace common::filters {
+namespace common::inline filters {
 
 // The keep mode the counting members run with: keep when the two switches
 // agree, the opposite of keep otherwise.

@@ -7,7 +7,7 @@
 
 #include <exception>
 
-namespace common::filters {
+namespace common::inline filters {
 
 bool keepFails(double v, double lo, double hi, bool keep) { return keep ? (v < lo || v > hi) : (v >= lo && v <= hi); }
 

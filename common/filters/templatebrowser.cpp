@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace common::filters {
+namespace common::inline filters {
 
 namespace {
 

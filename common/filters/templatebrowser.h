@@ -21,7 +21,7 @@
 class QScrollBar;
 
 
-namespace common::filters {
+namespace common::inline filters {
 
 struct TemplateBrowserHooks {
     // How many steps the template holds now; nullopt when it cannot be read

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-namespace common {
+namespace common::inline filters {
 
 QString plainNumber(double v) {
     if (v == 0) return QStringLiteral("0");
@@ -38,4 +38,4 @@ QString valueListText(const std::vector<double>& top) {
     return text;
 }
 
-}  // namespace common
+}  // namespace common::filters

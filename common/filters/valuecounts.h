@@ -1,6 +1,8 @@
 #pragma once
-// common/filters/: what the filter families of both programs share; so far the
-// value counts the filter boxes list. It uses lists/ and what lies below.
+// common/filters/: what the filter families of both programs share: the
+// parameter filter's run and its value passes, the integrated filter, the
+// stored filter settings and template steps with the template's browser, and
+// the value counts the filter boxes list. It uses lists/ and what lies below.
 //
 // Value counts of one parameter over a window of draws, as the filter boxes
 // list them: the most frequent values first, every value from the smallest
@@ -10,7 +12,7 @@
 
 #include <vector>
 
-namespace common {
+namespace common::inline filters {
 
 // The `count` values from min to max (step 1) that occur most often, by count
 // descending; equal counts in ascending value order, so values that never
@@ -23,4 +25,4 @@ QString valueListText(const std::vector<double>& top);
 // A number as plain decimal text (61.5, 141, -3).
 QString plainNumber(double v);
 
-}  // namespace common
+}  // namespace common::filters

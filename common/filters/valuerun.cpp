@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-namespace common::filters {
+namespace common::inline filters {
 
 namespace {
 

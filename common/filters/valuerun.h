@@ -34,7 +34,7 @@
 #include <optional>
 #include <vector>
 
-namespace common::filters {
+namespace common::inline filters {
 
 // The bets a step of a counting run tests: the remaining ones, every bet, or
 // every bet with the excluded ones taken at the value 0.

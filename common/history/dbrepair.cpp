@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace common {
+namespace common::inline history {
 
 DbCondition conditionFor(int number) {
     switch (number) {
@@ -78,9 +78,9 @@ bool isEmptyDatabaseFile(const QString& path, FileOps& ops) {
     return true;
 }
 
-}  // namespace common
+}  // namespace common::history
 
-namespace common {
+namespace common::inline history {
 
 namespace {
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
@@ -171,4 +171,4 @@ bool isOutsideTheFile(DbCondition condition) {
     return condition == DbCondition::Locked || condition == DbCondition::Permission || condition == DbCondition::DiskFull;
 }
 
-}  // namespace common
+}  // namespace common::history

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace common {
+namespace common::inline history {
 
 enum class OpenStage { History, SavedPicks, Working };
 
@@ -115,4 +115,4 @@ QString openFailureText(DbCondition condition, const QString& path, const QStrin
 // a full disk): restoring or renaming the file would not help.
 bool isOutsideTheFile(DbCondition condition);
 
-}  // namespace common
+}  // namespace common::history

@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace common {
+namespace common::inline history {
 
 namespace {
 
@@ -174,4 +174,4 @@ bool runDatabaseDownload(const HistoryGame& game, HistoryStore& store, const Lis
     return installed.closed;
 }
 
-}  // namespace common
+}  // namespace common::history

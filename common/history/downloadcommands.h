@@ -26,7 +26,7 @@
 #include <functional>
 #include <optional>
 
-namespace common {
+namespace common::inline history {
 
 class FetchMonitor;
 
@@ -45,4 +45,4 @@ ImportOutcome runTextDownload(const HistoryGame& game, HistoryStore& store,
 bool runDatabaseDownload(const HistoryGame& game, HistoryStore& store, const ListChooser& choose, const QUrl& site,
                          int timeoutMs, FetchMonitor* monitor = nullptr);
 
-}  // namespace common
+}  // namespace common::history

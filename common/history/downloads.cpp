@@ -12,7 +12,7 @@
 
 #include <exception>
 
-namespace common {
+namespace common::inline history {
 
 bool isEntryName(const QString& entry) {
     return !entry.isEmpty() && !entry.contains(QLatin1Char('/')) && !entry.contains(QLatin1Char('\\')) &&
@@ -182,4 +182,4 @@ Status swapInDatabase(const QString& downloaded, const QString& target, const QS
     return Status::success();
 }
 
-}  // namespace common
+}  // namespace common::history

@@ -16,6 +16,7 @@
 #include "common/history/fetchmonitor.h"
 #include "common/history/historygame.h"
 #include "common/platform/web.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,11 +28,11 @@
 #include <utility>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace common {
+namespace common::inline history {
 
 inline const char* const kDownloadFailedText =
     "操作失败，可能您的计算机未能连上internet或者服务站点下载繁忙，或者计算机读写出错。";
@@ -96,4 +97,4 @@ plat::FetchResult fetchHistoryText(const QUrl& site, const QString& entry, const
 // with everything as it was when a rename fails.
 Status swapInDatabase(const QString& downloaded, const QString& target, const QString& backup);
 
-}  // namespace common
+}  // namespace common::history

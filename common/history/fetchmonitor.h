@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace common {
+namespace common::inline history {
 
 class FetchMonitor {
 public:
@@ -22,4 +22,4 @@ public:
     virtual void finish() = 0;
 };
 
-}  // namespace common
+}  // namespace common::history

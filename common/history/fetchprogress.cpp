@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace common {
+namespace common::inline history {
 
 FetchProgressDialog::FetchProgressDialog(const QString& title, QWidget* parent)
     : title_(title), parent_(parent) {}
@@ -59,4 +59,4 @@ void FetchProgressDialog::finish() {
     }
 }
 
-}  // namespace common
+}  // namespace common::history

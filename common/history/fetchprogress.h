@@ -13,7 +13,7 @@
 class QProgressDialog;
 class QWidget;
 
-namespace common {
+namespace common::inline history {
 
 class FetchProgressDialog : public FetchMonitor {
 public:
@@ -35,4 +35,4 @@ private:
     bool waitCursor_ = false;
 };
 
-}  // namespace common
+}  // namespace common::history

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace common {
+namespace common::inline history {
 
 LineFit fitLineWithOrigin(const std::array<double, 5>& v) {
     constexpr int n = 6;
@@ -32,4 +32,4 @@ LineFit fitLineWithOrigin(const std::array<double, 5>& v) {
     return fit;
 }
 
-}  // namespace common
+}  // namespace common::history

@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+namespace common::inline history {
+
 namespace {
 constexpr int twips(int t) { return t / 15; }
 }  // namespace
@@ -39,3 +41,5 @@ std::optional<QString> frmLstUrl::choose(const QStringList& entries, QWidget* pa
     if (!w.clicked_) return std::nullopt;
     return strPubLst;
 }
+
+}  // namespace common::history

@@ -13,6 +13,8 @@
 class QListWidget;
 class QListWidgetItem;
 
+namespace common::inline history {
+
 class frmLstUrl : public QDialog {
     Q_OBJECT
 public:
@@ -35,3 +37,5 @@ public:
 private:
     bool clicked_ = false;
 };
+
+}  // namespace common::history

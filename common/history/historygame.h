@@ -15,6 +15,7 @@
 //   tables, the in-memory history and its figures are as they were.
 
 #include "common/base/checked.h"
+#include "common/platform/alias.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,11 +28,11 @@
 #include <optional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace common {
+namespace common::inline history {
 
 struct UpdatePlan;
 
@@ -253,4 +254,4 @@ inline const char* const kNotBuiltText = "下载的历史号码未能存入新�
 // What a command tells when the store refused: the store's own words after.
 QString storeFailureText(const Status& st);
 
-}  // namespace common
+}  // namespace common::history

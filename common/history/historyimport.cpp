@@ -2,7 +2,7 @@
 
 #include "common/history/updateplan.h"
 
-namespace common {
+namespace common::inline history {
 
 QString quotedLine(const QString& text) {
     constexpr int kLongest = 60;
@@ -55,4 +55,4 @@ QString repeatedIssueText(std::int32_t issue, int firstLine, const QString& firs
            QStringLiteral("原有历史号码保持不变。");
 }
 
-}  // namespace common
+}  // namespace common::history

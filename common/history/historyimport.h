@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-namespace common {
+namespace common::inline history {
 
 // A line of the text in quotes, cut at 60 characters.
 QString quotedLine(const QString& text);
@@ -152,4 +152,4 @@ QString repeatedIssueText(const TextReadOf<D>& r) {
     return repeatedIssueText(r.repeatedIssue, r.otherLine, r.otherText, r.failedLine, r.failedText);
 }
 
-}  // namespace common
+}  // namespace common::history

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace common {
+namespace common::inline history {
 
 const char* const kRecountPrompt =
     "检索指定历史阶段各位上的各个号码出现的次数。请输入过滤检索历史号码的期数，所填数字表示最近前若干期，"
@@ -87,4 +87,4 @@ QString issueNotFoundText(std::int64_t issue, std::int64_t newestIssue) {
     return text;
 }
 
-}  // namespace common
+}  // namespace common::history

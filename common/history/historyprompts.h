@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <optional>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 class Prompter;
 }
 
-namespace common {
+namespace common::inline history {
 
 // The first sequence number not counted when counting over the last `n` of
 // `drawCount` draws numbered 1..drawCount: the draws counted are those above
@@ -59,4 +61,4 @@ extern const char* const kRecountPrompt;
 extern const char* const kIssuePrompt;
 extern const char* const kHistoryLookupTitle;
 
-}  // namespace common
+}  // namespace common::history

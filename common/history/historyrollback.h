@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace common {
+namespace common::inline history {
 
 // Copies `s.history` and `s.figures` when made; restore() puts the copies
 // back, once.
@@ -24,4 +24,4 @@ private:
     decltype(State::figures) figures_;
 };
 
-}  // namespace common
+}  // namespace common::history

@@ -11,7 +11,7 @@
 
 #include <QDir>
 
-namespace common {
+namespace common::inline history {
 
 namespace {
 
@@ -130,4 +130,4 @@ ImportOutcome runImportCommand(const HistoryGame& game, HistoryStore& store, boo
 
 bool hasTxtSuffix(const QString& path) { return path.right(3).toLower() == QLatin1String("txt"); }
 
-}  // namespace common
+}  // namespace common::history

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace common {
+namespace common::inline history {
 
 // Outcome of an import command, for the window to refresh itself.
 struct ImportOutcome {
@@ -52,4 +52,4 @@ ImportOutcome runImportCommand(const HistoryGame& game, HistoryStore& store, boo
 // True for a path whose last three characters are "txt" in any case.
 bool hasTxtSuffix(const QString& path);
 
-}  // namespace common
+}  // namespace common::history

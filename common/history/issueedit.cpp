@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace common {
+namespace common::inline history {
 
 namespace {
 
@@ -54,4 +54,4 @@ bool tellRefusedEntry(const QString& message, const char* rangeText, const char*
     return true;
 }
 
-}  // namespace common
+}  // namespace common::history

@@ -14,7 +14,7 @@
 
 class QWidget;
 
-namespace common {
+namespace common::inline history {
 
 inline const char* const kIssueEditText = "期号必须是七位数字，并且大于上一期的期号、小于其后各期的期号。";
 
@@ -39,4 +39,4 @@ std::optional<std::vector<IssueChange>> renumberIssues(const std::vector<std::in
 // true; any other message is left to the caller (false).
 bool tellRefusedEntry(const QString& message, const char* rangeText, const char* title, QWidget* box);
 
-}  // namespace common
+}  // namespace common::history

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace common {
+namespace common::inline history {
 
 int overflowingDraws(int stored, long long adding, int limit) {
     return static_cast<int>(std::max<long long>(0, std::max(0, stored) + adding - limit));
@@ -70,4 +70,4 @@ Status storeWithin(HistoryStore& store, const HistoryPolicy& policy, const std::
     return store.store(fresh, replace);
 }
 
-}  // namespace common
+}  // namespace common::history

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <exception>
 
-namespace common {
+namespace common::inline history {
 
 namespace {
 
@@ -225,4 +225,4 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
 
 bool onlineUpdateRunning() { return running; }
 
-}  // namespace common
+}  // namespace common::history

@@ -30,7 +30,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace common {
+namespace common::inline history {
 
 class FetchMonitor;
 
@@ -68,4 +68,4 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
 // history refuse to run meanwhile.
 bool onlineUpdateRunning();
 
-}  // namespace common
+}  // namespace common::history

@@ -8,7 +8,7 @@
 #include <exception>
 #include <thread>
 
-namespace common {
+namespace common::inline history {
 
 bool runAside(FetchMonitor& monitor, const QString& label, const std::function<void()>& work) {
     std::atomic<bool> done{false};
@@ -37,4 +37,4 @@ bool runAside(FetchMonitor& monitor, const QString& label, const std::function<v
     return go;
 }
 
-}  // namespace common
+}  // namespace common::history

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace common {
+namespace common::inline history {
 
 // Runs `work` aside, showing `label` in the monitor's dialog, and returns
 // once it has ended, the dialog closed and the cursor back. `work` must touch
@@ -19,4 +19,4 @@ namespace common {
 // exception of the work comes out of here.
 bool runAside(FetchMonitor& monitor, const QString& label, const std::function<void()>& work);
 
-}  // namespace common
+}  // namespace common::history

@@ -3,7 +3,7 @@
 #include "common/platform/prompter.h"
 #include "common/platform/settings.h"
 
-namespace common {
+namespace common::inline history {
 
 std::optional<int> parseSearchYears(const QString& answer) {
     const QString t = answer.trimmed();
@@ -33,4 +33,4 @@ int askSearchYears(const QString& userApp, int current) {
     }
 }
 
-}  // namespace common
+}  // namespace common::history

@@ -12,7 +12,7 @@
 #include <exception>
 #include <functional>
 
-namespace common {
+namespace common::inline history {
 
 // Runs `body` in one transaction on `db`. When it refuses or throws, nothing
 // is committed, `s.history` and `s.figures` are as they were, and `reread`
@@ -40,4 +40,4 @@ Status storeInOneTransaction(State& s, plat::Database& db, const std::function<S
     return st;
 }
 
-}  // namespace common
+}  // namespace common::history

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace common {
+namespace common::inline history {
 
 namespace {
 
@@ -156,4 +156,4 @@ plat::FetchProgress monitorProgress(FetchMonitor* monitor) {
     return [monitor](qint64 received, qint64 total) { return monitor->transfer(received, total); };
 }
 
-}  // namespace common
+}  // namespace common::history

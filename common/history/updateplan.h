@@ -9,6 +9,7 @@
 
 #include "common/platform/htmldom.h"
 #include "common/platform/web.h"
+#include "common/platform/alias.h"
 
 #include <QDateTime>
 #include <QString>
@@ -17,11 +18,11 @@
 #include <functional>
 #include <optional>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace common {
+namespace common::inline history {
 
 struct UpdatePlan {
     bool clear = false;         // the stored draws give way to those read from firstYear on
@@ -104,4 +105,4 @@ private:
     bool& flag_;
 };
 
-}  // namespace common
+}  // namespace common::history

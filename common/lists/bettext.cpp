@@ -2,7 +2,7 @@
 
 #include <QStringDecoder>
 
-namespace common {
+namespace common::inline lists {
 
 QString decodeBetText(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -27,4 +27,4 @@ QStringList splitBetLines(const QString& text) {
     return out;
 }
 
-}  // namespace common
+}  // namespace common::lists

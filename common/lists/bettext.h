@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace common {
+namespace common::inline lists {
 
 // UTF-8 when the bytes are valid UTF-8, GB18030 otherwise.
 QString decodeBetText(const QByteArray& bytes);
@@ -13,4 +13,4 @@ QString decodeBetText(const QByteArray& bytes);
 // end counts too.
 QStringList splitBetLines(const QString& text);
 
-}  // namespace common
+}  // namespace common::lists

@@ -2,7 +2,7 @@
 
 #include "common/platform/failuretext.h"
 
-namespace common::list {
+namespace common::inline lists {
 
 QString addToTemplateTitle() { return QStringLiteral("添加组号模板"); }
 
@@ -84,4 +84,4 @@ QString replaceUnreadableTemplateQuestion(const TemplateAddResult& r) {
         r.error);
 }
 
-}  // namespace common::list
+}  // namespace common::lists

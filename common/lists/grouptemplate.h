@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-namespace common::list {
+namespace common::inline lists {
 
 inline const QString GroupTemplateTable = QStringLiteral("zuheMoban");
 
@@ -68,4 +68,4 @@ TemplateAddResult addBetsToTemplate(StoredList& list, const Progress& progress =
 // No (the default) keeps the template.
 QString replaceUnreadableTemplateQuestion(const TemplateAddResult& r);
 
-}  // namespace common::list
+}  // namespace common::lists

@@ -13,7 +13,7 @@
 #include <limits>
 #include <map>
 
-namespace common::list {
+namespace common::inline lists {
 
 namespace {
 
@@ -97,7 +97,7 @@ StoredList::StoredList(QString path, QString name, ListKind kind, std::shared_pt
                        QString connectError)
     : path_(std::move(path)),
       name_(std::move(name)),
-      kind_(std::move(kind)),
+      kind_(kind),
       db_(std::move(db)),
       connectError_(std::move(connectError)) {
     last_.outcome = betlist::CommandResult::Done;
@@ -315,4 +315,4 @@ std::shared_ptr<StoredList> openList(const QString& databasePath, const QString&
     return l;
 }
 
-}  // namespace common::list
+}  // namespace common::lists

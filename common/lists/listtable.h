@@ -16,6 +16,7 @@
 
 #include "common/betlist/betlist.h"
 #include "common/betlist/generate.h"
+#include "common/platform/alias.h"
 
 #include <QObject>
 #include <QString>
@@ -25,11 +26,11 @@
 #include <memory>
 #include <optional>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace common::list {
+namespace common::inline lists {
 
 constexpr long long PageSize = betlist::PageSize;
 // Lists above this many bets are built only after the user confirms.
@@ -179,4 +180,4 @@ private:
 // for a name that is no list.
 std::shared_ptr<StoredList> openList(const QString& databasePath, const QString& name, const ListKind& kind);
 
-}  // namespace common::list
+}  // namespace common::lists

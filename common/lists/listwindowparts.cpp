@@ -10,7 +10,7 @@
 #include <QScrollArea>
 #include <QTableView>
 
-namespace common {
+namespace common::inline lists {
 
 QTableView* makeListGrid(QWidget* parent, QAbstractItemModel* model, QAbstractItemView::SelectionMode selection) {
     auto* grid = new QTableView(parent);
@@ -42,9 +42,9 @@ bool confirmBigList(long long total) {
                QStringLiteral("组合注数")) == plat::mb::Yes;
 }
 
-void readStoredList(list::StoredList& l, int& ownCommands, const QString& title, const QString& label,
+void readStoredList(lists::StoredList& l, int& ownCommands, const QString& title, const QString& label,
                     QWidget* parent) {
-    if (l.state() == list::StoredList::State::NotRead)
+    if (l.state() == lists::StoredList::State::NotRead)
         runOwnCommand(ownCommands, title, label, parent, [&](const auto& hook) { return l.open(hook); });
     tellListNotice(l);
 }
@@ -52,16 +52,16 @@ void readStoredList(list::StoredList& l, int& ownCommands, const QString& title,
 bool commandLanded(const betlist::CommandResult& r, const QString& what) {
     if (r.ok() || r.outcome == betlist::CommandResult::Cancelled) return r.ok();
     NormalCursorWhile normal;
-    plat::prompter().message(list::failureMessage(what, r.error, r.dbError, r.sqliteCode),
+    plat::prompter().message(lists::failureMessage(what, r.error, r.dbError, r.sqliteCode),
                              plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
     return false;
 }
 
-void tellListNotice(list::StoredList& l) {
+void tellListNotice(lists::StoredList& l) {
     const auto notice = l.takeNotice();
     if (!notice) return;
     NormalCursorWhile normal;
     plat::prompter().message(*notice, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("列表显示错误"));
 }
 
-}  // namespace common
+}  // namespace common::lists

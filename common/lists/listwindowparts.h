@@ -7,21 +7,21 @@
 
 #include <QString>
 
+#include "common/betlist/alias.h"
+
 class QAbstractItemModel;
 class QBoxLayout;
 class QTableView;
 class QVBoxLayout;
 class QWidget;
 
-namespace betlist {
+namespace common::betlist {
 struct CommandResult;
-}  // namespace betlist
+}  // namespace common::betlist
 
-namespace common {
+namespace common::inline lists {
 
-namespace list {
 class StoredList;
-}  // namespace list
 
 // Grid MSFlexGrid1 on `model`: read-only, no row numbers, selecting as
 // `selection` says.
@@ -41,16 +41,16 @@ ControlPanel addScrollingPanel(QWidget* window, QBoxLayout* row, int stretch);
 bool confirmBigList(long long total);
 
 // Tells the list's notice (damaged, unreadable), if it has one, once.
-void tellListNotice(list::StoredList& l);
+void tellListNotice(lists::StoredList& l);
 
 // Reads the stored list when it is not in memory yet, as the window's own
 // command (counted in `ownCommands`) under a progress dialog, then tells
 // its notice.
-void readStoredList(list::StoredList& l, int& ownCommands, const QString& title, const QString& label,
+void readStoredList(lists::StoredList& l, int& ownCommands, const QString& title, const QString& label,
                     QWidget* parent);
 
 // True when the command landed; a failed one is told, `what` first, and a
 // cancelled one tells nothing.
 bool commandLanded(const betlist::CommandResult& r, const QString& what);
 
-}  // namespace common
+}  // namespace common::lists

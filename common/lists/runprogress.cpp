@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace common {
+namespace common::inline lists {
 
 namespace {
 int activeRuns = 0;
@@ -41,4 +41,4 @@ std::function<bool(long long, long long)> RunProgress::hook() {
     };
 }
 
-}  // namespace common
+}  // namespace common::lists

@@ -11,7 +11,7 @@
 #include <functional>
 #include <utility>
 
-namespace common {
+namespace common::inline lists {
 
 class RunProgress {
 public:
@@ -66,4 +66,4 @@ auto runOwnCommand(int& ownCommands, const QString& title, const QString& label,
     return std::forward<Run>(run)(progress.hook());
 }
 
-}  // namespace common
+}  // namespace common::lists

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-namespace plat {
+namespace common::platform {
 
 namespace {
 QString g_app;
@@ -132,4 +132,4 @@ bool copyTemplate(const QString& name, const QString& dest) {
     return true;
 }
 
-}  // namespace plat
+}  // namespace common::platform

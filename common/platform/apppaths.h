@@ -2,7 +2,9 @@
 // The program folder `App`: where user folders and working files live.
 #include <QString>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 
 // Decides `App` once per process: the folder named by the environment variable
 // (ZONEPICK_HOME / DIGITPICK_HOME) when set, else the executable's folder when
@@ -38,4 +40,4 @@ void setShippedFolder(const QString& folder);
 // template is missing or the copy fails. The copy is made writable.
 bool copyTemplate(const QString& name, const QString& dest);
 
-}  // namespace plat
+}  // namespace common::platform

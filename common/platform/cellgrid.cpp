@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace plat {
+namespace common::platform {
 
 CellGridModel::CellGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -161,4 +161,4 @@ std::optional<QString> cellEntryText(int key, const QString& typed, const QStrin
     return std::nullopt;
 }
 
-}  // namespace plat
+}  // namespace common::platform

@@ -13,10 +13,12 @@
 #include <functional>
 #include <optional>
 
+#include "common/platform/alias.h"
+
 class QLineEdit;
 class QTableView;
 
-namespace plat {
+namespace common::platform {
 
 struct GridCell {
     QString text;
@@ -90,4 +92,4 @@ std::optional<QString> cellEntryText(int key, const QString& typed, const QStrin
 // selected.
 void reselectCurrentCell(QTableView* view);
 
-}  // namespace plat
+}  // namespace common::platform

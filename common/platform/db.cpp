@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace plat {
+namespace common::platform {
 
 DbError::DbError(int number, const QString& message, int sqliteCode)
     : std::runtime_error(message.toStdString()), number_(number), sqliteCode_(sqliteCode) {}
@@ -707,4 +707,4 @@ void Recordset::seek(const QString& comparison, const QVariantList& key) {
     pos_ = it - rowids_.begin();
 }
 
-}  // namespace plat
+}  // namespace common::platform

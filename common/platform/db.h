@@ -14,10 +14,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/platform/alias.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace plat {
+namespace common::platform {
 
 namespace dberr {
 constexpr int FileMissing = 3024;
@@ -207,7 +209,6 @@ public:
     // An empty set is at both ends at once.
     bool eof() const { return pos_ >= static_cast<long long>(rowCountInternal()); }
     bool bof() const { return pos_ < 0 || rowCountInternal() == 0; }
-    long long absolutePosition() const { return pos_; }
     void moveFirst();
     void moveLast();
     void moveNext();
@@ -262,4 +263,4 @@ private:
     bool noMatch_ = false;
 };
 
-}  // namespace plat
+}  // namespace common::platform

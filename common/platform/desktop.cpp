@@ -22,7 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace plat {
+namespace common::platform {
 
 namespace {
 
@@ -134,7 +134,7 @@ bool openFile(const QString& path, OpenFailed failed) {
     run->setStandardInputFile(QProcess::nullDevice());
     run->setStandardOutputFile(QProcess::nullDevice());
     auto told = std::make_shared<bool>(false);
-    auto fail = [run, failed, told](const QString& why) {
+    auto fail = [failed = std::move(failed), told](const QString& why) {
         if (*told) return;
         *told = true;
         if (failed) failed(why);
@@ -274,4 +274,4 @@ bool SingleInstance::notifyRunningCopy() {
     return false;
 }
 
-}  // namespace plat
+}  // namespace common::platform

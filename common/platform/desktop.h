@@ -9,9 +9,11 @@
 #include <functional>
 #include <memory>
 
+#include "common/platform/alias.h"
+
 class QLocalServer;
 
-namespace plat {
+namespace common::platform {
 
 // Only http, https, mailto and file addresses are handed on.
 bool openUrl(const QUrl& url);
@@ -56,7 +58,6 @@ public:
     bool isPrimary() const { return primary_; }
 
     QString lockFilePath() const { return lockPath_; }
-    QString serverName() const { return serverName_; }
 
 signals:
     // In the first copy, when a later copy starts.
@@ -73,4 +74,4 @@ private:
     bool primary_ = false;
 };
 
-}  // namespace plat
+}  // namespace common::platform

@@ -14,7 +14,7 @@
 
 #include <array>
 
-namespace plat {
+namespace common::platform {
 
 Document::Document() : doc_(std::make_unique<QTextDocument>()) {}
 
@@ -50,8 +50,6 @@ void Document::addParagraph(const QString& text, double pointSize, bool bold, co
 int Document::paragraphCount() const { return empty_ ? 0 : doc_->blockCount(); }
 
 QString Document::toPlainText() const { return doc_->toPlainText(); }
-
-const QTextDocument& Document::textDocument() const { return *doc_; }
 
 namespace {
 
@@ -277,4 +275,4 @@ bool Document::saveAndOpen(const QString& path, QString* error, OpenFailed faile
     return true;
 }
 
-}  // namespace plat
+}  // namespace common::platform

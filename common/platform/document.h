@@ -10,9 +10,11 @@
 
 #include <memory>
 
+#include "common/platform/alias.h"
+
 class QTextDocument;
 
-namespace plat {
+namespace common::platform {
 
 class Document {
 public:
@@ -28,7 +30,6 @@ public:
                       const QString& family = {});
     int paragraphCount() const;
     QString toPlainText() const;
-    const QTextDocument& textDocument() const;
 
     // Writes an .odt file (replacing any file of that name only once the new
     // one is complete).
@@ -43,4 +44,4 @@ private:
     bool empty_ = true;
 };
 
-}  // namespace plat
+}  // namespace common::platform

@@ -7,7 +7,7 @@
 
 #include <sqlite3.h>
 
-namespace plat {
+namespace common::platform {
 
 QString withDetails(const QString& text, const QString& detail) {
     if (detail.trimmed().isEmpty()) return text;
@@ -99,4 +99,4 @@ QString describeFetchFailure(const FetchResult& r) {
     return withDetails(text, r.error);
 }
 
-}  // namespace plat
+}  // namespace common::platform

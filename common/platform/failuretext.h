@@ -5,7 +5,9 @@
 
 #include <QString>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 
 class DbError;
 struct FetchResult;
@@ -24,4 +26,4 @@ QString describeDbFailure(int number, int sqliteCode, const QString& detail);
 // in time, refused the page, sent too much, or the file could not be stored.
 QString describeFetchFailure(const FetchResult& r);
 
-}  // namespace plat
+}  // namespace common::platform

@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
-namespace plat {
+namespace common::platform {
 
 namespace {
 QString keyExpr(const QString& key) { return key == QLatin1String("rowid") ? key : quoteId(key); }
@@ -185,4 +185,4 @@ void setTopRow(QTableView* view, int row) {
 
 int topRow(const QTableView* view) { return view->rowAt(0); }
 
-}  // namespace plat
+}  // namespace common::platform

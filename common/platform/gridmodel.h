@@ -12,9 +12,11 @@
 #include <memory>
 #include <vector>
 
+#include "common/platform/alias.h"
+
 class QTableView;
 
-namespace plat {
+namespace common::platform {
 
 class Database;
 class Statement;
@@ -88,4 +90,4 @@ void setColumnWidthTwips(QTableView* view, int column, int twips);
 void setTopRow(QTableView* view, int row);
 int topRow(const QTableView* view);
 
-}  // namespace plat
+}  // namespace common::platform

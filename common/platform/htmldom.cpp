@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 
 namespace htmldom_detail {
 
@@ -1560,4 +1560,4 @@ bool looksLikeMarkup(const QByteArray& bytes) {
     return tag && controls * 100 <= head.size();
 }
 
-}  // namespace plat
+}  // namespace common::platform

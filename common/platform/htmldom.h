@@ -11,9 +11,11 @@
 #include <memory>
 #include <optional>
 
+#include "common/platform/alias.h"
+
 struct GumboInternalNode;
 
-namespace plat {
+namespace common::platform {
 
 // Bounds on what a page may cost to parse; 0 is no bound. The parser's work
 // grows with the nesting of open elements, so a page of deeply nested junk
@@ -126,4 +128,4 @@ private:
     std::shared_ptr<const htmldom_detail::Tree> tree_;
 };
 
-}  // namespace plat
+}  // namespace common::platform

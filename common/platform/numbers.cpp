@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace plat {
+namespace common::platform {
 
 namespace {
 
@@ -221,4 +221,4 @@ std::optional<long long> plainDecimal(const QString& s, long long low, long long
     return v;
 }
 
-}  // namespace plat
+}  // namespace common::platform

@@ -7,7 +7,9 @@
 
 #include <optional>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 
 class Prompter;
 
@@ -58,4 +60,4 @@ QString signedNumberText(double v);
 std::optional<double> askNumber(Prompter& p, const QString& prompt, const QString& title,
                                 const QString& def = {});
 
-}  // namespace plat
+}  // namespace common::platform

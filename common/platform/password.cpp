@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace plat {
+namespace common::platform {
 
 namespace {
 
@@ -64,4 +64,4 @@ bool passwordNeedsRehash(const QString& stored) {
                                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
 }
 
-}  // namespace plat
+}  // namespace common::platform

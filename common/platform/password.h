@@ -4,7 +4,9 @@
 
 #include <QString>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 
 // A new digest of `plain`; two calls never give the same value. Throws
 // std::runtime_error when the digest cannot be made (out of memory): an empty
@@ -22,4 +24,4 @@ bool isPasswordDigest(const QString& stored);
 // True when a digest was made with weaker limits than hashPassword uses now.
 bool passwordNeedsRehash(const QString& stored);
 
-}  // namespace plat
+}  // namespace common::platform

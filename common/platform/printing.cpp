@@ -16,7 +16,7 @@
 #include <cmath>
 #include <memory>
 
-namespace plat {
+namespace common::platform {
 
 LinePrinter::LinePrinter(QPrinter& printer, const QFont& font) : printer_(printer), font_(font) {}
 
@@ -134,4 +134,4 @@ bool printWidget(QPrinter& printer, QWidget* widget) {
     return painter.end() && printer.printerState() != QPrinter::Error;
 }
 
-}  // namespace plat
+}  // namespace common::platform

@@ -8,11 +8,13 @@
 #include <QPainter>
 #include <QStringList>
 
+#include "common/platform/alias.h"
+
 class QPrinter;
 class QTextDocument;
 class QWidget;
 
-namespace plat {
+namespace common::platform {
 
 // Lines printed one at a time, for a text too long to hold at once: lines
 // are laid out as printLines lays them out. begin() starts the job; end()
@@ -50,4 +52,4 @@ bool printDocument(QPrinter& printer, const QTextDocument& document);
 // aspect ratio kept. False for a null or empty widget.
 bool printWidget(QPrinter& printer, QWidget* widget);
 
-}  // namespace plat
+}  // namespace common::platform

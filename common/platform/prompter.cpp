@@ -21,7 +21,7 @@
 #include <atomic>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 
 namespace mb {
 
@@ -264,4 +264,4 @@ QString toQtFileFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
-}  // namespace plat
+}  // namespace common::platform

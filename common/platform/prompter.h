@@ -8,10 +8,12 @@
 
 #include <optional>
 
+#include "common/platform/alias.h"
+
 class QPrinter;
 class QWidget;
 
-namespace plat {
+namespace common::platform {
 
 // Message box flags and answers, with the classic values so that code and
 // stored constants read as designed.
@@ -123,4 +125,4 @@ private:
 // returned unchanged. "*.*" becomes "*" so files without a dot show.
 QString toQtFileFilter(const QString& filter);
 
-}  // namespace plat
+}  // namespace common::platform

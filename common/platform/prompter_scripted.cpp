@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-namespace plat {
+namespace common::platform {
 
 QString promptKindName(PromptKind kind) {
     switch (kind) {
@@ -78,14 +78,14 @@ ScriptedPrompter& ScriptedPrompter::expectFont(std::optional<QFont> font,
                                                std::optional<QColor> colour) {
     Answer a{PromptKind::Font, {}};
     a.font = std::move(font);
-    a.colour = std::move(colour);
+    a.colour = colour;
     queue_.push_back(std::move(a));
     return *this;
 }
 
 ScriptedPrompter& ScriptedPrompter::expectColour(std::optional<QColor> colour) {
     Answer a{PromptKind::Colour, {}};
-    a.colour = std::move(colour);
+    a.colour = colour;
     queue_.push_back(std::move(a));
     return *this;
 }
@@ -203,4 +203,4 @@ bool ScriptedPrompter::printer(QPrinter&) {
     return a && a->accept;
 }
 
-}  // namespace plat
+}  // namespace common::platform

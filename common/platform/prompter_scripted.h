@@ -12,6 +12,7 @@
 // a row the process ends with qFatal, so a test fails instead of hanging.
 
 #include "common/platform/prompter.h"
+#include "common/platform/alias.h"
 
 #include <QStringList>
 
@@ -20,7 +21,7 @@
 #include <functional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 
 enum class PromptKind { Message, Input, Password, OpenFile, SaveFile, Font, Colour, Printer };
 
@@ -104,4 +105,4 @@ private:
     std::vector<PromptRecord> shown_;
 };
 
-}  // namespace plat
+}  // namespace common::platform

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace plat {
+namespace common::platform {
 
 namespace {
 
@@ -267,4 +267,4 @@ std::vector<std::pair<QString, QString>> GetAllSettings(const QString& app,
     return out;
 }
 
-}  // namespace plat
+}  // namespace common::platform

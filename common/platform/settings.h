@@ -20,7 +20,9 @@
 #include <utility>
 #include <vector>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 
 QString GetSetting(const QString& app, const QString& section, const QString& key,
                    const QString& def = {});
@@ -61,4 +63,4 @@ bool isValidSettingsApp(const QString& app);
 // The file that holds an application's settings (empty for a refused name).
 QString settingsFile(const QString& app);
 
-}  // namespace plat
+}  // namespace common::platform

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace plat {
+namespace common::platform {
 
 bool isValidUtf8(const QByteArray& bytes) {
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -152,4 +152,4 @@ bool appendText(const QString& path, const QString& text) {
     return f.write(bytes) == bytes.size() && f.flush();
 }
 
-}  // namespace plat
+}  // namespace common::platform

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 
 // The whole file decoded: UTF-8 when the bytes are UTF-8 (a BOM is dropped;
 // a character cut at the end or a stray byte becomes U+FFFD), UTF-16 when it
@@ -37,4 +39,4 @@ bool isValidUtf8(const QByteArray& bytes);
 // Bytes decoded as readText decodes a file's contents.
 QString decodeText(const QByteArray& bytes);
 
-}  // namespace plat
+}  // namespace common::platform

@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace plat {
+namespace common::platform {
 
 int loadQtTranslations(const QString& folder) {
     const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
@@ -22,4 +22,4 @@ int loadQtTranslations(const QString& folder) {
     return loaded;
 }
 
-}  // namespace plat
+}  // namespace common::platform

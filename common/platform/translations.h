@@ -4,11 +4,13 @@
 
 #include <QString>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 
 // Installs Qt's Chinese catalogues found in `folder` (Qt's translations
 // folder when empty) into the application; the number installed, 0 when
 // none is there (Qt then keeps its English texts).
 int loadQtTranslations(const QString& folder = {});
 
-}  // namespace plat
+}  // namespace common::platform

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace plat {
+namespace common::platform {
 
 namespace {
 
@@ -216,4 +216,4 @@ bool fetchToFile(const QUrl& url, const QString& path, int timeoutMs, QString* e
 
 bool fetchInProgress() { return fetchDepth > 0; }
 
-}  // namespace plat
+}  // namespace common::platform

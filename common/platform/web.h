@@ -9,7 +9,9 @@
 
 #include <functional>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 
 constexpr int kDefaultFetchTimeoutMs = 15000;
 constexpr qint64 kDefaultMaxBodyBytes = 64LL * 1024 * 1024;
@@ -52,4 +54,4 @@ FetchResult fetchFile(const QUrl& url, const QString& path, int timeoutMs = kDef
 // True while any fetch of this thread is waiting.
 bool fetchInProgress();
 
-}  // namespace plat
+}  // namespace common::platform

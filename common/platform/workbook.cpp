@@ -16,7 +16,7 @@
 #include <map>
 #include <utility>
 
-namespace plat {
+namespace common::platform {
 
 namespace {
 
@@ -377,4 +377,4 @@ bool Workbook::saveAs(const QString& path, QString* error) {
 
 bool openWithDefaultApp(const QString& path, OpenFailed failed) { return openFile(path, std::move(failed)); }
 
-}  // namespace plat
+}  // namespace common::platform

@@ -16,7 +16,9 @@
 
 #include <vector>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 
 class Workbook {
 public:
@@ -88,4 +90,4 @@ private:
 // and `failed` hears of an opener that started but failed.
 bool openWithDefaultApp(const QString& path, OpenFailed failed = {});
 
-}  // namespace plat
+}  // namespace common::platform

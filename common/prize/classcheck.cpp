@@ -4,7 +4,7 @@
 
 #include <bit>
 
-namespace common::prize {
+namespace common::inline prize {
 
 namespace {
 

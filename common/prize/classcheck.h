@@ -21,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-namespace common::prize {
+namespace common::inline prize {
 
 enum class Side { Remaining = 0, Filtered = 1 };
 enum class Order { List, BestFirst };

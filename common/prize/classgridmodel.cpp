@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace common::prize {
+namespace common::inline prize {
 
 ClassGridModel::ClassGridModel(QObject* parent) : IdxRowModel(parent) {}
 

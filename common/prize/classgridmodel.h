@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-namespace common::prize {
+namespace common::inline prize {
 
 class ClassGridModel : public betlist::IdxRowModel {
     Q_OBJECT

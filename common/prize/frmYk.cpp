@@ -18,7 +18,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace common {
+namespace common::inline prize {
 
 namespace {
 const QString kDeleteTitle = QStringLiteral("删除清空");
@@ -237,4 +237,4 @@ frmYk* showProfitReport(const QString& userFolder, bool modal) {
     return w;
 }
 
-}  // namespace common
+}  // namespace common::prize

@@ -18,7 +18,7 @@ class QPrinter;
 class QPushButton;
 class QTextEdit;
 
-namespace common {
+namespace common::inline prize {
 
 class frmYk : public QDialog {
     Q_OBJECT
@@ -78,4 +78,4 @@ private:
 // (digitpick); an open report is brought to the front.
 frmYk* showProfitReport(const QString& userFolder, bool modal);
 
-}  // namespace common
+}  // namespace common::prize

@@ -15,7 +15,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-namespace common {
+namespace common::inline prize {
 
 namespace {
 
@@ -244,4 +244,4 @@ void PrizeEditor::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-}  // namespace common
+}  // namespace common::prize

@@ -31,7 +31,7 @@ class QPushButton;
 class QStackedWidget;
 class QTabBar;
 
-namespace common {
+namespace common::inline prize {
 
 constexpr int PrizeAmountPlaces = 7;
 
@@ -123,4 +123,4 @@ private:
     std::vector<Tab> tabs_;
 };
 
-}  // namespace common
+}  // namespace common::prize

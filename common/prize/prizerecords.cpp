@@ -27,7 +27,7 @@
 #include <thread>
 #include <utility>
 
-namespace common {
+namespace common::inline prize {
 
 namespace {
 
@@ -698,4 +698,4 @@ int PrizeRecordList::deleteAll() {
     return kept;
 }
 
-}  // namespace common
+}  // namespace common::prize

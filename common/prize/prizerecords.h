@@ -1,6 +1,7 @@
 #pragma once
-// common/prize/: the prize check's shared parts: the amount boxes of the rule
-// editors, the prize records and the profit report that lists them. It uses
+// common/prize/: the prize check's shared parts: the pass that sorts a list's
+// bets into prize classes and its grid, the prize-rule editor, the prize
+// records with their bodies, and the profit report that lists them. It uses
 // analysis/ and what lies below.
 //
 // The prize records of one user folder as the profit report lists them: the
@@ -25,7 +26,7 @@
 
 class QPrinter;
 
-namespace common {
+namespace common::inline prize {
 
 // The moment in a record's name and its copy number (1 without a suffix).
 struct RecordStamp {
@@ -168,7 +169,6 @@ RecordPrint printRecord(QPrinter& printer, const QFont& font, const RecordText& 
 class PrizeRecordList {
 public:
     explicit PrizeRecordList(QString folder = {});
-    void setFolder(const QString& folder) { folder_ = folder; }
     const QString& folder() const { return folder_; }
 
     // Reads the folder anew; the last record becomes the shown one.
@@ -202,4 +202,4 @@ private:
     int shown_ = -1;
 };
 
-}  // namespace common
+}  // namespace common::prize

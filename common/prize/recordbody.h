@@ -27,7 +27,7 @@
 #include <memory>
 #include <vector>
 
-namespace common::prize {
+namespace common::inline prize {
 
 namespace recordbody {
 

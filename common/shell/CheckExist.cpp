@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QWidget>
 
-namespace common {
+namespace common::inline shell {
 
 QString alreadyRunningMessage() {
     return QStringLiteral("此程序已经执行,无法重复执行本程序,否则严重影响本程序执行速度!");
@@ -52,4 +52,4 @@ bool showStartupWindow(plat::SingleInstance& guard, QWidget* startup, const QStr
     return true;
 }
 
-}  // namespace common
+}  // namespace common::shell

@@ -3,13 +3,15 @@
 
 #include <QString>
 
+#include "common/platform/alias.h"
+
 class QWidget;
 
-namespace plat {
+namespace common::platform {
 class SingleInstance;
 }
 
-namespace common {
+namespace common::inline shell {
 
 QString alreadyRunningMessage();
 
@@ -31,4 +33,4 @@ bool showStartupWindow(plat::SingleInstance& guard, QWidget* startup, const QStr
 // Raises, restores and activates the program's main visible window.
 void bringProgramForward();
 
-}  // namespace common
+}  // namespace common::shell

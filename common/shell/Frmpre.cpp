@@ -15,7 +15,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace common {
+namespace common::inline shell {
 
 int Frmpre::intIdx = 0;
 int Frmpre::intUsernum = 0;
@@ -216,4 +216,4 @@ void Frmpre::Label4_Click() {
     syncNames();
 }
 
-}  // namespace common
+}  // namespace common::shell

@@ -22,7 +22,7 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 
-namespace common {
+namespace common::inline shell {
 
 class HoverLabels;
 
@@ -77,7 +77,6 @@ public:
     std::function<void()> onEntered;
 
     const UserRegistry& users() const { return users_; }
-    const StartupProgram& startupProgram() const { return program_; }
 
     QListWidget* LstName = nullptr;
     QGroupBox* Frame1 = nullptr;
@@ -100,4 +99,4 @@ private:
     HoverLabels* hover_ = nullptr;
 };
 
-}  // namespace common
+}  // namespace common::shell

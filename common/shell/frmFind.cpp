@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace common {
+namespace common::inline shell {
 
 frmFind::frmFind(const QString& path, QWidget* parent) : QDialog(parent), path_(path) {
     setObjectName(QStringLiteral("frmFind"));
@@ -19,9 +19,9 @@ frmFind::frmFind(const QString& path, QWidget* parent) : QDialog(parent), path_(
     resize(400, 300);
     model_ = new plat::SqlGridModel(this);
     model_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    MSFlexGrid1 = picker::makeGrid(this, model_, QAbstractItemView::SelectRows);
+    MSFlexGrid1 = shell::makeGrid(this, model_, QAbstractItemView::SelectRows);
 
-    const picker::Menu menu = picker::makeMenu(QStringLiteral("mnu"), this);
+    const shell::Menu menu = shell::makeMenu(QStringLiteral("mnu"), this);
     mnu = menu.menu;
     mnuDel = menu.del;
     mnuName = menu.rename;
@@ -68,7 +68,7 @@ void frmFind::tellUnreadable(const plat::DbError& e) {
     // An unreadable file lists nothing; the user hears why once.
     if (told_) return;
     told_ = true;
-    picker::tellFailure(QStringLiteral("无法读取保存的过滤设置。"), e, QStringLiteral("数据库错误"));
+    shell::tellFailure(QStringLiteral("无法读取保存的过滤设置。"), e, QStringLiteral("数据库错误"));
 }
 
 void frmFind::loadList() {
@@ -136,7 +136,7 @@ void frmFind::mnuDel_Click() {
     try {
         db_->execute(QStringLiteral("DELETE FROM Canshu WHERE Name = ?1"), {name});
     } catch (const plat::DbError& e) {
-        picker::tellFailure(QStringLiteral("过滤设置没有删除。"), e, QStringLiteral("删除失败"));
+        shell::tellFailure(QStringLiteral("过滤设置没有删除。"), e, QStringLiteral("删除失败"));
     }
     model_->reload();
     layoutGrid();
@@ -145,15 +145,15 @@ void frmFind::mnuDel_Click() {
 void frmFind::mnuName_Click() {
     if (!db_ || !hasCurrent()) return;
     const QString name = currentName();
-    const auto answer = picker::askNewName();
+    const auto answer = shell::askNewName();
     if (!answer) return;
     try {
         db_->execute(QStringLiteral("UPDATE Canshu SET Name = ?1 WHERE Name = ?2"), {*answer, name});
     } catch (const plat::DbError& e) {
-        picker::tellFailure(QStringLiteral("过滤设置没有改名。"), e, QStringLiteral("改名失败"));
+        shell::tellFailure(QStringLiteral("过滤设置没有改名。"), e, QStringLiteral("改名失败"));
     }
     model_->reload();
     layoutGrid();
 }
 
-}  // namespace common
+}  // namespace common::shell

@@ -12,17 +12,19 @@
 
 #include <memory>
 
+#include "common/platform/alias.h"
+
 class QAction;
 class QMenu;
 class QTableView;
 
-namespace plat {
+namespace common::platform {
 class Database;
 class DbError;
 class SqlGridModel;
-}  // namespace plat
+}  // namespace common::platform
 
-namespace common {
+namespace common::inline shell {
 
 class frmFind : public QDialog {
     Q_OBJECT
@@ -73,4 +75,4 @@ private:
     bool told_ = false;
 };
 
-}  // namespace common
+}  // namespace common::shell

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace common {
+namespace common::inline shell {
 
 frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("登录"));
@@ -74,4 +74,4 @@ void frmLogin::cmdCancel_Click() {
 
 void frmLogin::reject() { cmdCancel_Click(); }
 
-}  // namespace common
+}  // namespace common::shell

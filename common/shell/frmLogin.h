@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace common {
+namespace common::inline shell {
 
 class frmLogin : public QDialog {
     Q_OBJECT
@@ -43,4 +43,4 @@ private:
     QString accepted_;
 };
 
-}  // namespace common
+}  // namespace common::shell

@@ -12,7 +12,7 @@
 
 #include <limits>
 
-namespace common {
+namespace common::inline shell {
 
 frmXhfw::~frmXhfw() { common::dropEventFilters(this); }
 
@@ -128,4 +128,4 @@ bool frmXhfw::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-}  // namespace common
+}  // namespace common::shell

@@ -13,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace common {
+namespace common::inline shell {
 
 class frmXhfw : public QDialog {
     Q_OBJECT
@@ -52,4 +52,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-}  // namespace common
+}  // namespace common::shell

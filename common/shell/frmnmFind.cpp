@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace common {
+namespace common::inline shell {
 
 QString timestampName(const QString& head, const QDateTime& when) {
     const QDate d = when.date();
@@ -29,9 +29,9 @@ frmnmFind::frmnmFind(const QString& path, SavedPicksGrid grid, QWidget* parent)
     setWindowTitle(QStringLiteral("历史选号设置保存（双击指定调用该期）"));
     resize(525, 373);  // 7875 x 5595 twips
     model_ = new plat::SqlGridModel(this);
-    MSFlexGrid1 = picker::makeGrid(this, model_, QAbstractItemView::SelectItems);
+    MSFlexGrid1 = shell::makeGrid(this, model_, QAbstractItemView::SelectItems);
 
-    const picker::Menu menu = picker::makeMenu(QStringLiteral("Mnu"), this);
+    const shell::Menu menu = shell::makeMenu(QStringLiteral("Mnu"), this);
     Mnu = menu.menu;
     mnuDel = menu.del;
     mnuName = menu.rename;
@@ -119,7 +119,7 @@ void frmnmFind::mnuDel_Click() {
     try {
         grid_.deleteByName(*db_, name);
     } catch (const plat::DbError& e) {
-        picker::tellFailure(QStringLiteral("选号没有删除。"), e, QStringLiteral("删除失败"));
+        shell::tellFailure(QStringLiteral("选号没有删除。"), e, QStringLiteral("删除失败"));
     }
     model_->reload();
     layoutColumns();
@@ -128,15 +128,15 @@ void frmnmFind::mnuDel_Click() {
 void frmnmFind::mnuName_Click() {
     const QString name = currentName();
     if (!db_ || name.isEmpty() || !grid_.renameByName) return;
-    const auto answer = picker::askNewName();
+    const auto answer = shell::askNewName();
     if (!answer) return;
     try {
         grid_.renameByName(*db_, name, *answer);
     } catch (const plat::DbError& e) {
-        picker::tellFailure(QStringLiteral("选号没有改名。"), e, QStringLiteral("改名失败"));
+        shell::tellFailure(QStringLiteral("选号没有改名。"), e, QStringLiteral("改名失败"));
     }
     model_->reload();
     layoutColumns();
 }
 
-}  // namespace common
+}  // namespace common::shell

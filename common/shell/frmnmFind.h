@@ -19,16 +19,18 @@
 #include <set>
 #include <vector>
 
+#include "common/platform/alias.h"
+
 class QAction;
 class QMenu;
 class QTableView;
 
-namespace plat {
+namespace common::platform {
 class Database;
 class SqlGridModel;
-}  // namespace plat
+}  // namespace common::platform
 
-namespace common {
+namespace common::inline shell {
 
 // head + "yy-m-d日h.m.s秒": the two-digit year, then month, day, hour, minute
 // and second without leading zeros ("选号保存于16-8-10日21.5.3秒").
@@ -84,4 +86,4 @@ private:
     plat::SqlGridModel* model_ = nullptr;
 };
 
-}  // namespace common
+}  // namespace common::shell

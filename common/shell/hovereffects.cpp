@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-namespace common {
+namespace common::inline shell {
 
 HoverLabels::HoverLabels(QWidget* frame, std::vector<QLabel*> labels, QObject* parent)
     : QObject(parent), frame_(frame), labels_(std::move(labels)) {
@@ -54,4 +54,4 @@ bool HoverLabels::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-}  // namespace common
+}  // namespace common::shell

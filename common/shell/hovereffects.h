@@ -11,7 +11,7 @@
 class QLabel;
 class QWidget;
 
-namespace common {
+namespace common::inline shell {
 
 class HoverLabels : public QObject {
     Q_OBJECT
@@ -31,4 +31,4 @@ private:
     std::vector<QLabel*> labels_;
 };
 
-}  // namespace common
+}  // namespace common::shell

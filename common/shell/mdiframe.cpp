@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-namespace common {
+namespace common::inline shell {
 
 namespace {
 const char* const kMainChildProperty = "mainChild";
@@ -214,4 +214,4 @@ void MdiFrame::showMain() {
 
 void MdiFrame::updateMenuBar(QMdiSubWindow* active) { showFrameBarUnlessChildHasOne(menuBar(), active); }
 
-}  // namespace common
+}  // namespace common::shell

@@ -20,7 +20,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
-namespace common {
+namespace common::inline shell {
 
 struct ToolButtonDef {
     const char* key;
@@ -102,4 +102,4 @@ private:
     QMdiSubWindow* mainChild_ = nullptr;
 };
 
-}  // namespace common
+}  // namespace common::shell

@@ -7,7 +7,7 @@
 #include "common/shell/frmFind.h"
 #include "common/shell/frmnmFind.h"
 
-namespace common {
+namespace common::inline shell {
 
 QString defaultSettingsName(const QDateTime& when) { return timestampName(QStringLiteral("过滤设置保存于"), when); }
 
@@ -50,4 +50,4 @@ void tellSettingsNotLoaded(const plat::DbError& e) {
                              plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("调用过滤设置"));
 }
 
-}  // namespace common
+}  // namespace common::shell

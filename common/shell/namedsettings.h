@@ -10,14 +10,16 @@
 #include <functional>
 #include <optional>
 
+#include "common/platform/alias.h"
+
 class QWidget;
 
-namespace plat {
+namespace common::platform {
 class Database;
 class DbError;
-}  // namespace plat
+}  // namespace common::platform
 
-namespace common {
+namespace common::inline shell {
 
 // "过滤设置保存于" + "yy-m-d日h.m.s秒".
 QString defaultSettingsName(const QDateTime& when);
@@ -43,4 +45,4 @@ std::optional<PickedSettings> pickSettings(const QString& path, QWidget* parent)
 void tellSettingsNotSaved(const plat::DbError& e);
 void tellSettingsNotLoaded(const plat::DbError& e);
 
-}  // namespace common
+}  // namespace common::shell

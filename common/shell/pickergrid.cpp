@@ -10,7 +10,7 @@
 #include <QMenu>
 #include <QTableView>
 
-namespace common::picker {
+namespace common::inline shell {
 
 QTableView* makeGrid(QWidget* parent, QAbstractItemModel* model, QAbstractItemView::SelectionBehavior selecting) {
     auto* grid = new QTableView(parent);
@@ -47,4 +47,4 @@ void tellFailure(const QString& what, const plat::DbError& e, const QString& tit
                              title);
 }
 
-}  // namespace common::picker
+}  // namespace common::shell

@@ -8,17 +8,19 @@
 
 #include <optional>
 
+#include "common/platform/alias.h"
+
 class QAbstractItemModel;
 class QAction;
 class QMenu;
 class QTableView;
 class QWidget;
 
-namespace plat {
+namespace common::platform {
 class DbError;
-}  // namespace plat
+}  // namespace common::platform
 
-namespace common::picker {
+namespace common::inline shell {
 
 // Grid MSFlexGrid1 on `model`: read-only, one selection, no row numbers, and
 // a menu of the picker's own on the right button.
@@ -39,4 +41,4 @@ std::optional<QString> askNewName();
 // Tells that `what` did not happen, then why.
 void tellFailure(const QString& what, const plat::DbError& e, const QString& title);
 
-}  // namespace common::picker
+}  // namespace common::shell

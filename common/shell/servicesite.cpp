@@ -5,7 +5,7 @@
 
 #include <QUrl>
 
-namespace common {
+namespace common::inline shell {
 
 QUrl siteBase(const QString& value) {
     QString v = value.trimmed();
@@ -53,4 +53,4 @@ bool openServicePage(const QString& listApp, const QString& path) {
     return plat::openUrl(url);
 }
 
-}  // namespace common
+}  // namespace common::shell

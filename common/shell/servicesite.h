@@ -7,7 +7,7 @@
 #include <QString>
 #include <QUrl>
 
-namespace common {
+namespace common::inline shell {
 
 // A site setting as a base address for fetching: a bare host (with or
 // without a port) gets "http://"; a trailing slash is dropped; an empty value
@@ -29,4 +29,4 @@ bool mailToMaker(const QString& listApp);
 // or the browser could not start.
 bool openServicePage(const QString& listApp, const QString& path = {});
 
-}  // namespace common
+}  // namespace common::shell

@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace common {
+namespace common::inline shell {
 
 namespace {
 std::function<void()>& ender() {
@@ -85,4 +85,4 @@ void finishPendingRenameOrTell(const UserProgram& program) {
         plat::prompter().message(message, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("用户名设置"));
 }
 
-}  // namespace common
+}  // namespace common::shell

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-namespace common {
+namespace common::inline shell {
 
 struct UserProgram;
 
@@ -40,4 +40,4 @@ int parsePerLine(const std::optional<QString>& answer, int previous);
 // result back (also when unchanged) and returns it.
 int askPrintPerLine(const QString& userApp, int def);
 
-}  // namespace common
+}  // namespace common::shell

@@ -5,7 +5,7 @@
 
 #include <QDir>
 
-namespace common {
+namespace common::inline shell {
 
 QString UserContext::userFolder() const {
     if (CurrentUser.isEmpty()) return {};
@@ -25,4 +25,4 @@ void checkpointAndClose(std::initializer_list<std::unique_ptr<plat::Database>*> 
     }
 }
 
-}  // namespace common
+}  // namespace common::shell

@@ -4,17 +4,18 @@
 
 #include "common/base/checked.h"
 #include "common/shell/userlist.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 
 #include <initializer_list>
 #include <memory>
 
-namespace plat {
+namespace common::platform {
 class Database;
-}  // namespace plat
+}  // namespace common::platform
 
-namespace common {
+namespace common::inline shell {
 
 struct UserContext {
     QString CurrentUser;
@@ -31,4 +32,4 @@ struct UserContext {
 // stays beside a file; the recordsets on them must be gone first.
 void checkpointAndClose(std::initializer_list<std::unique_ptr<plat::Database>*> databases);
 
-}  // namespace common
+}  // namespace common::shell

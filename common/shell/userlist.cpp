@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace common {
+namespace common::inline shell {
 
 namespace {
 
@@ -575,4 +575,4 @@ bool finishPendingRename(const UserProgram& program, const QString& appFolder, Q
     return true;
 }
 
-}  // namespace common
+}  // namespace common::shell

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace common {
+namespace common::inline shell {
 
 constexpr int MaxUsers = 1023;
 
@@ -223,4 +223,4 @@ void forgetPendingRename();
 bool finishPendingRename(const UserProgram& program, const QString& appFolder,
                          QString* message = nullptr);
 
-}  // namespace common
+}  // namespace common::shell

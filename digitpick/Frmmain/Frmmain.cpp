@@ -28,7 +28,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace digitpick::shell {
+namespace digitpick::Frmmain {
 
 namespace {
 QPushButton* makeButton(const QString& caption, const char* name, QWidget* parent, const QString& tip = {}) {
@@ -61,8 +61,8 @@ Frmmain::Frmmain(QWidget* parent) : QWidget(parent) {
 Frmmain::~Frmmain() {
     // The history keys and the boxes' hooks read the window's members.
     common::dropEventFilters(this);
-    if (mainWindow() == this) setMainWindow(nullptr);
-    setWindowOpener(ChildWindow::frmSltnum, {});
+    if (session::mainWindow() == this) session::setMainWindow(nullptr);
+    session::setWindowOpener(session::ChildWindow::frmSltnum, {});
     // The grid reads the history in memory; it goes before the databases.
     if (MSFlexGrid1) MSFlexGrid1->setModel(nullptr);
 }
@@ -72,7 +72,7 @@ void Frmmain::buildHistorySide(QWidget* side) {
     Label12[1]->setObjectName(QStringLiteral("Label12_1"));
     auto* entry = new QHBoxLayout;
     entry->addWidget(Label12[1]);
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         auto* box = new QLineEdit(side);
         box->setObjectName(QStringLiteral("MaskEdBox1_%1").arg(p));
         box->setInputMask(QStringLiteral("#"));
@@ -112,23 +112,23 @@ void Frmmain::buildHistorySide(QWidget* side) {
 std::array<QPushButton*, 10>& Frmmain::digitBoxes(int p) {
     std::array<QPushButton*, 10>* rows[] = {&Command1, &Command2, &Command3, &Command4,
                                             &Command5, &Command6, &Command7};
-    return *rows[std::clamp(p, 1, cap::MaxPositions) - 1];
+    return *rows[std::clamp(p, 1, state::cap::MaxPositions) - 1];
 }
 
 std::array<QPushButton*, 13>& Frmmain::bulkButtons(int p) {
     std::array<QPushButton*, 13>* rows[] = {&command11, &command12, &command13, &command14,
                                             &command15, &command16, &command17};
-    return *rows[std::clamp(p, 1, cap::MaxPositions) - 1];
+    return *rows[std::clamp(p, 1, state::cap::MaxPositions) - 1];
 }
 
-bool Frmmain::positionShown(int p) const { return p >= 1 && p <= cap::MaxPositions && !Label1[p - 1]->isHidden(); }
+bool Frmmain::positionShown(int p) const { return p >= 1 && p <= state::cap::MaxPositions && !Label1[p - 1]->isHidden(); }
 
 void Frmmain::buildBoard(QGroupBox* board) {
     auto* grid = new QGridLayout(board);
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(1);
     const int boxPx = plat::twipsToPixels(375);
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         const int row = (p - 1) * 2;
         auto* title = new QLabel(QStringLiteral("第 %1 位").arg(p), board);
         title->setObjectName(QStringLiteral("Label1_%1").arg(p - 1));
@@ -164,7 +164,7 @@ void Frmmain::buildBoard(QGroupBox* board) {
         Label200[static_cast<std::size_t>(p)] = chosen;
         grid->addWidget(chosen, row, 11, 2, 1);
     }
-    grid->setRowStretch(cap::MaxPositions * 2, 1);
+    grid->setRowStretch(state::cap::MaxPositions * 2, 1);
     grid->setColumnStretch(11, 1);
 }
 
@@ -174,16 +174,16 @@ void Frmmain::buildMenus() {
 
     mnuHolmag = menuBar->addMenu(QStringLiteral("历史管理(&H)"));
     mnuHolmag->setObjectName(QStringLiteral("mnuHolmag"));
-    mnuLsApp = addMenuEntry(mnuHolmag, "mnuLsApp", "手工追加最新历史号码(&A)");
-    mnuDelast = addMenuEntry(mnuHolmag, "mnuDelast", "删除上次历史号码(&D)");
-    meuCln = addMenuEntry(mnuHolmag, "meuCln", "清空历史号码列表(&C)");
+    mnuLsApp = session::addMenuEntry(mnuHolmag, "mnuLsApp", "手工追加最新历史号码(&A)");
+    mnuDelast = session::addMenuEntry(mnuHolmag, "mnuDelast", "删除上次历史号码(&D)");
+    meuCln = session::addMenuEntry(mnuHolmag, "meuCln", "清空历史号码列表(&C)");
     mnuHolmag->addSeparator();
-    mnuRed = addMenuEntry(mnuHolmag, "mnuRed", "整体读取历史号码文本(&R)");
-    mnuRead = addMenuEntry(mnuHolmag, "mnuRead", "追加读取历史号码文本(&D)");
-    mnuEdit = addMenuEntry(mnuHolmag, "mnuEdit", "选择修改历史号码文本(&E)");
+    mnuRed = session::addMenuEntry(mnuHolmag, "mnuRed", "整体读取历史号码文本(&R)");
+    mnuRead = session::addMenuEntry(mnuHolmag, "mnuRead", "追加读取历史号码文本(&D)");
+    mnuEdit = session::addMenuEntry(mnuHolmag, "mnuEdit", "选择修改历史号码文本(&E)");
     mnuHolmag->addSeparator();
-    mnuNew = addMenuEntry(mnuHolmag, "mnuNew", "历史号码文本下载更新(&N)");
-    mnuNewol = addMenuEntry(mnuHolmag, "mnuNewol", "历史号码网上在线更新(&L)");
+    mnuNew = session::addMenuEntry(mnuHolmag, "mnuNew", "历史号码文本下载更新(&N)");
+    mnuNewol = session::addMenuEntry(mnuHolmag, "mnuNewol", "历史号码网上在线更新(&L)");
 
     mnuSelect = menuBar->addMenu(QStringLiteral("选号管理(&T)"));
     mnuSelect->setObjectName(QStringLiteral("mnuSelect"));
@@ -192,49 +192,49 @@ void Frmmain::buildMenus() {
     mnuLow = mnuSelect->addMenu(QStringLiteral("选择多个低频号码(&L)"));
     mnuLow->setObjectName(QStringLiteral("mnuLow"));
     const char* keys = "OWTFVXS";
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         const QChar key = QLatin1Char(keys[p - 1]);
         Gao[static_cast<std::size_t>(p)] =
-            addMenuEntry(mnuHihg, QStringLiteral("Gao%1").arg(p).toLatin1().constData(),
+            session::addMenuEntry(mnuHihg, QStringLiteral("Gao%1").arg(p).toLatin1().constData(),
                      QStringLiteral(" %1位高频号码选择(&%2)").arg(p).arg(key));
         Di[static_cast<std::size_t>(p)] =
-            addMenuEntry(mnuLow, QStringLiteral("Di%1").arg(p).toLatin1().constData(),
+            session::addMenuEntry(mnuLow, QStringLiteral("Di%1").arg(p).toLatin1().constData(),
                      QStringLiteral(" %1位低频号码选择(&%2)").arg(p).arg(key));
     }
-    Gao[0] = addMenuEntry(mnuHihg, "Gaoge", "各位高频号码选择(&A)");
-    Di[0] = addMenuEntry(mnuLow, "Dige", "各位低频号码选择(&A)");
-    mnuYHigh = addMenuEntry(mnuSelect, "mnuYHigh", "选择遗漏高次号码(&I)");
-    mnuYLow = addMenuEntry(mnuSelect, "mnuYLow", "选择遗漏低次号码(&W)");
+    Gao[0] = session::addMenuEntry(mnuHihg, "Gaoge", "各位高频号码选择(&A)");
+    Di[0] = session::addMenuEntry(mnuLow, "Dige", "各位低频号码选择(&A)");
+    mnuYHigh = session::addMenuEntry(mnuSelect, "mnuYHigh", "选择遗漏高次号码(&I)");
+    mnuYLow = session::addMenuEntry(mnuSelect, "mnuYLow", "选择遗漏低次号码(&W)");
     mnuSelect->addSeparator();
-    mnuSave = addMenuEntry(mnuSelect, "mnuSave", "保存该次选号号码(&S)");
-    mnuCall = addMenuEntry(mnuSelect, "mnuCall", "调用历史选号号码(&C)");
-    mnuCallAdd = addMenuEntry(mnuSelect, "mnuCallAdd", "添加历史选号号码(&A)");
+    mnuSave = session::addMenuEntry(mnuSelect, "mnuSave", "保存该次选号号码(&S)");
+    mnuCall = session::addMenuEntry(mnuSelect, "mnuCall", "调用历史选号号码(&C)");
+    mnuCallAdd = session::addMenuEntry(mnuSelect, "mnuCallAdd", "添加历史选号号码(&A)");
     mnuSelect->addSeparator();
-    mnusltmoban = addMenuEntry(mnuSelect, "mnusltmoban", "选号模板设置功能(&M)");
+    mnusltmoban = session::addMenuEntry(mnuSelect, "mnusltmoban", "选号模板设置功能(&M)");
 
     mnuWindows = menuBar->addMenu(QStringLiteral("功能窗口(&D)"));
     mnuWindows->setObjectName(QStringLiteral("mnuWindows"));
-    mnuSy = addMenuEntry(mnuWindows, "mnuSy", "历史分析(&S)");
-    meuYk = addMenuEntry(mnuWindows, "meuYk", "盈亏报告(&R)");
+    mnuSy = session::addMenuEntry(mnuWindows, "mnuSy", "历史分析(&S)");
+    meuYk = session::addMenuEntry(mnuWindows, "meuYk", "盈亏报告(&R)");
     mnuWindows->addSeparator();
-    mnuzhInq = addMenuEntry(mnuWindows, "mnuzhInq", "超级中奖查询(&I)");
-    mnuMbInq = addMenuEntry(mnuWindows, "mnuMbInq", "模板中奖查询(&E)");
+    mnuzhInq = session::addMenuEntry(mnuWindows, "mnuzhInq", "超级中奖查询(&I)");
+    mnuMbInq = session::addMenuEntry(mnuWindows, "mnuMbInq", "模板中奖查询(&E)");
     mnuWindows->addSeparator();
-    mnuCallfd = addMenuEntry(mnuWindows, "mnuCallfd", "调用上次组号排列(&C)");
-    mnuCallZhmb = addMenuEntry(mnuWindows, "mnuCallZhmb", "调用组号模板功能(&L)");
-    mnuRdtxt = addMenuEntry(mnuWindows, "mnuRdtxt", "读取组号文本过滤(&E)");
-    mnuCatxt = addMenuEntry(mnuWindows, "mnuCatxt", "调用已读文本过滤(&A)");
+    mnuCallfd = session::addMenuEntry(mnuWindows, "mnuCallfd", "调用上次组号排列(&C)");
+    mnuCallZhmb = session::addMenuEntry(mnuWindows, "mnuCallZhmb", "调用组号模板功能(&L)");
+    mnuRdtxt = session::addMenuEntry(mnuWindows, "mnuRdtxt", "读取组号文本过滤(&E)");
+    mnuCatxt = session::addMenuEntry(mnuWindows, "mnuCatxt", "调用已读文本过滤(&A)");
 
     mnuUser = menuBar->addMenu(QStringLiteral("用户设置(&S)"));
     mnuUser->setObjectName(QStringLiteral("mnuUser"));
-    mnuName = addMenuEntry(mnuUser, "mnuName", "用户名设置(&N)");
-    mnuShape = addMenuEntry(mnuUser, "mnuShape", "彩票类型设置(&T)");
-    meuReg = addMenuEntry(mnuUser, "meuReg", "中奖规则(&P)");
-    mnuSetDay = addMenuEntry(mnuUser, "mnuSetDay", "历史号码更新检索年(&Y)");
-    mnuPtset = addMenuEntry(mnuUser, "mnuPtset", "打印设置(&R)");
+    mnuName = session::addMenuEntry(mnuUser, "mnuName", "用户名设置(&N)");
+    mnuShape = session::addMenuEntry(mnuUser, "mnuShape", "彩票类型设置(&T)");
+    meuReg = session::addMenuEntry(mnuUser, "meuReg", "中奖规则(&P)");
+    mnuSetDay = session::addMenuEntry(mnuUser, "mnuSetDay", "历史号码更新检索年(&Y)");
+    mnuPtset = session::addMenuEntry(mnuUser, "mnuPtset", "打印设置(&R)");
 
     // The main window's message entry leads to the contact page, the frame's to the message page.
-    const HelpMenu help = addHelpMenu(menuBar, QStringLiteral("/contact.html"));
+    const session::HelpMenu help = session::addHelpMenu(menuBar, QStringLiteral("/contact.html"));
     mnuHelpMenu = help.menu;
     meuHelp = help.help;
     mnuCont = help.contact;
@@ -243,16 +243,16 @@ void Frmmain::buildMenus() {
 
     wirePicking();
     connect(mnuSy, &QAction::triggered, this, &Frmmain::CmdHtyals_Click);
-    connect(meuYk, &QAction::triggered, this, [] { openProfitReport(); });
-    connect(mnuzhInq, &QAction::triggered, this, [] { openWindow(ChildWindow::GAganDj, OpenMode::Show); });
-    connect(mnuMbInq, &QAction::triggered, this, [] { openWindow(ChildWindow::GAganDjMb, OpenMode::Show); });
-    connect(mnuCallfd, &QAction::triggered, this, [] { callLastList(true); });
-    connect(mnuCallZhmb, &QAction::triggered, this, [] { callGroupTemplate(false); });
-    connect(mnuCatxt, &QAction::triggered, this, [] { openWindow(ChildWindow::GAganRead, OpenMode::Show); });
-    connect(mnuName, &QAction::triggered, this, [] { mnuName_Click(); });
+    connect(meuYk, &QAction::triggered, this, [] { session::openProfitReport(); });
+    connect(mnuzhInq, &QAction::triggered, this, [] { session::openWindow(session::ChildWindow::GAganDj, common::OpenMode::Show); });
+    connect(mnuMbInq, &QAction::triggered, this, [] { session::openWindow(session::ChildWindow::GAganDjMb, common::OpenMode::Show); });
+    connect(mnuCallfd, &QAction::triggered, this, [] { session::callLastList(true); });
+    connect(mnuCallZhmb, &QAction::triggered, this, [] { session::callGroupTemplate(false); });
+    connect(mnuCatxt, &QAction::triggered, this, [] { session::openWindow(session::ChildWindow::GAganRead, common::OpenMode::Show); });
+    connect(mnuName, &QAction::triggered, this, [] { session::mnuName_Click(); });
     connect(mnuShape, &QAction::triggered, this, &Frmmain::mnuShape_Click);
-    connect(meuReg, &QAction::triggered, this, [] { openPrizeRules(); });
-    connect(mnuPtset, &QAction::triggered, this, [] { mnuPtset_Click(); });
+    connect(meuReg, &QAction::triggered, this, [] { session::openPrizeRules(); });
+    connect(mnuPtset, &QAction::triggered, this, [] { session::mnuPtset_Click(); });
 }
 
 bool Frmmain::initialise() {
@@ -262,38 +262,38 @@ bool Frmmain::initialise() {
 }
 
 bool Frmmain::Form_Initialize() {
-    State& s = state();
-    const OpenOutcome out = openUserDatabases(s, *this, common::realFileOps());
+    state::State& s = state::state();
+    const common::OpenOutcome out = history::openUserDatabases(s, *this, common::realFileOps());
     for (const QString& notice : out.notices)
-        plat::prompter().message(notice, plat::mb::OKOnly | plat::mb::Exclamation, QString::fromUtf8(kFatalDbTitle));
+        plat::prompter().message(notice, plat::mb::OKOnly | plat::mb::Exclamation, QString::fromUtf8(history::kFatalDbTitle));
     if (out.fatal) {
-        plat::prompter().message(out.fatalText, plat::mb::OKOnly | plat::mb::Critical, QString::fromUtf8(kFatalDbTitle));
+        plat::prompter().message(out.fatalText, plat::mb::OKOnly | plat::mb::Critical, QString::fromUtf8(history::kFatalDbTitle));
         return false;
     }
     return true;
 }
 
 void Frmmain::Form_Load() {
-    State& s = state();
+    state::State& s = state::state();
     const QString user = s.user.CurrentUser;
-    s.output.PrintPerLine = readPrintPerLine(user);
-    SearchYears = readSearchYears(user);
-    s.shape = readGameShape(user);
+    s.output.PrintPerLine = state::readPrintPerLine(user);
+    SearchYears = state::readSearchYears(user);
+    s.shape = state::readGameShape(user);
     const int n = s.shape.PositionCount;
 
-    Label12[1]->setText(nextIssueCaption(s.history.lastIssue(), QDate::currentDate()));
+    Label12[1]->setText(state::nextIssueCaption(s.history.lastIssue(), QDate::currentDate()));
     UpdateHistoryCommands();
     // A history counts its omission from 0 before its first draw, as an
     // import and the recomputation of an edited draw do.
     if (s.history.DrawCount < 1)
-        for (int p = 1; p <= cap::MaxPositions; ++p)
+        for (int p = 1; p <= state::cap::MaxPositions; ++p)
             for (int d = 0; d <= 9; ++d) s.figures.Omission(p, d) = 0;
 
-    const auto bad = countDigitFrequencies(s.history, n, s.figures.DigitFrequency);
-    if (GailvRecordset) readDigitProbabilities(*GailvRecordset, n, s.figures.DigitProbability);
+    const auto bad = state::countDigitFrequencies(s.history, n, s.figures.DigitFrequency);
+    if (GailvRecordset) state::readDigitProbabilities(*GailvRecordset, n, s.figures.DigitProbability);
 
     // The board and the entry boxes show exactly the game's positions.
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         const bool shown = p <= n;
         Label1[static_cast<std::size_t>(p - 1)]->setVisible(shown);
         Label200[static_cast<std::size_t>(p)]->setVisible(shown);
@@ -305,20 +305,20 @@ void Frmmain::Form_Load() {
 
     ShowHistoryGrid(bad.has_value());
     FormPL();
-    if (bad) plat::prompter().message(badDigitMessage(*bad), plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("历史号码"));
+    if (bad) plat::prompter().message(state::badDigitMessage(*bad), plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("历史号码"));
 }
 
 void Frmmain::ShowHistoryGrid(bool headerOnly) {
-    const State& s = state();
+    const state::State& s = state::state();
     headerOnly_ = headerOnly;
     const int positions = s.shape.PositionCount;
     const int rows = headerOnly ? 1 : s.history.DrawCount + 1;
-    const DrawHistory* history = &s.history;
+    const state::DrawHistory* history = &s.history;
     gridModel_->setGrid(rows, positions + 2, [history, positions](int r, int c) {
-        return historyGridCell(*history, positions, r, c);
+        return state::historyGridCell(*history, positions, r, c);
     });
     // The view draws no corner cell: its heading is laid over it.
-    common::showGridCorner(MSFlexGrid1, historyGridCell(s.history, positions, 0, 0).text);
+    common::showGridCorner(MSFlexGrid1, state::historyGridCell(s.history, positions, 0, 0).text);
     plat::setCellGridColumnWidthTwips(MSFlexGrid1, 0, 1000);
     plat::setCellGridColumnWidthTwips(MSFlexGrid1, 1, 1200);
     for (int c = 2; c <= positions + 1; ++c) plat::setCellGridColumnWidthTwips(MSFlexGrid1, c, 560);
@@ -329,12 +329,12 @@ void Frmmain::ShowHistoryGrid(bool headerOnly) {
 }
 
 void Frmmain::ShowHistoryRow(int row) {
-    if (headerOnly_ || row < 1 || row > state().history.DrawCount) return;
+    if (headerOnly_ || row < 1 || row > state::state().history.DrawCount) return;
     plat::setCellGridCurrent(MSFlexGrid1, row, 1);
 }
 
 void Frmmain::UpdateHistoryCommands() {
-    const bool any = state().history.DrawCount > 0;
+    const bool any = state::state().history.DrawCount > 0;
     for (QWidget* w : std::initializer_list<QWidget*>{CmdHtyals, CmdDellst}) w->setEnabled(any);
     mnuSy->setEnabled(any);
     mnuDelast->setEnabled(any);
@@ -344,8 +344,8 @@ void Frmmain::UpdateHistoryCommands() {
 
 void Frmmain::FormPL() {
     unsetCursor();
-    DigitSelection& sel = state().selection;
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    state::DigitSelection& sel = state::state().selection;
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         picking::rebuildText(sel, p);
         Label200[static_cast<std::size_t>(p)]->setText(sel.ChosenText[p]);
     }
@@ -353,28 +353,28 @@ void Frmmain::FormPL() {
 
 void Frmmain::CmdHtyals_Click() {
     setCursor(Qt::WaitCursor);
-    openAnalysisBoard();
+    session::openAnalysisBoard();
     unsetCursor();
 }
 
 void Frmmain::mnuShape_Click() {
-    State& s = state();
+    state::State& s = state::state();
     if (s.history.DrawCount > 0) {
         plat::prompter().message(QStringLiteral("已经有历史号码，不能再修改彩票类型：历史号码的各项参数是按现在的彩票类型计算的。\n"
                                                 "如果要改用别的彩票类型，请新建一个用户。"),
                                  plat::mb::OKOnly | plat::mb::Information, QStringLiteral("彩票类型设置"));
         return;
     }
-    const auto shape = askGameShape(s.shape);
+    const auto shape = session::askGameShape(s.shape);
     if (!shape || *shape == s.shape) return;
-    saveGameShape(s.user.CurrentUser, *shape);
+    state::saveGameShape(s.user.CurrentUser, *shape);
     Form_Load();
 }
 
 void Frmmain::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the program at once.
     event->accept();
-    EndProcess();
+    common::EndProcess();
 }
 
-}  // namespace digitpick::shell
+}  // namespace digitpick::Frmmain

@@ -6,6 +6,7 @@
 // The windows its commands open are registered by the frame.
 
 #include "digitpick/history/opendb.h"
+#include "common/platform/alias.h"
 
 #include <QWidget>
 
@@ -21,16 +22,16 @@ class QMenuBar;
 class QPushButton;
 class QTableView;
 
-namespace common {
+namespace common::inline shell {
 class frmXhfw;
 }
-namespace plat {
+namespace common::platform {
 class CellGridModel;
 }
 
-namespace digitpick::shell {
+namespace digitpick::Frmmain {
 
-class Frmmain : public QWidget, public MainDatabases {
+class Frmmain : public QWidget, public history::MainDatabases {
     Q_OBJECT
 public:
     explicit Frmmain(QWidget* parent = nullptr);
@@ -205,4 +206,4 @@ private:
     bool headerOnly_ = false;
 };
 
-}  // namespace digitpick::shell
+}  // namespace digitpick::Frmmain

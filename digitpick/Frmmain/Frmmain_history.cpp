@@ -24,7 +24,7 @@
 #include <QTableView>
 #include <QTimer>
 
-namespace digitpick::shell {
+namespace digitpick::Frmmain {
 
 namespace {
 
@@ -106,7 +106,7 @@ public:
     }
 };
 
-bool historyBusy() { return !state().db.HistoryDb || onlineUpdateRunning(); }
+bool historyBusy() { return !state::state().db.HistoryDb || common::onlineUpdateRunning(); }
 
 }  // namespace
 
@@ -131,7 +131,7 @@ void Frmmain::connectHistoryCommands() {
     connect(mnuNewol, &QAction::triggered, this, &Frmmain::mnuNewol_Click);
     connect(mnuSetDay, &QAction::triggered, this, &Frmmain::mnuSetDay_Click);
     auto* caret = new EntryBoxCaret(this);
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         QLineEdit* box = MaskEdBox1[static_cast<std::size_t>(p)];
         box->installEventFilter(caret);
         connect(box, &QLineEdit::textChanged, this, [this, p] { MaskEdBox1_Change(p); });
@@ -139,9 +139,9 @@ void Frmmain::connectHistoryCommands() {
 }
 
 void Frmmain::RefreshHistoryView() {
-    State& s = state();
+    state::State& s = state::state();
     Text1->hide();
-    Label12[1]->setText(nextIssueCaption(s.history.lastIssue(), QDate::currentDate()));
+    Label12[1]->setText(state::nextIssueCaption(s.history.lastIssue(), QDate::currentDate()));
     ShowHistoryGrid(false);
     UpdateHistoryCommands();
     // The probability table was rewritten under the recordset.
@@ -152,7 +152,7 @@ void Frmmain::RefreshHistoryView() {
     }
 }
 
-bool Frmmain::SaveHistoryText() { return digitpick::SaveHistoryText(state()); }
+bool Frmmain::SaveHistoryText() { return history::SaveHistoryText(state::state()); }
 
 // ---- grid editing ----
 
@@ -183,15 +183,15 @@ void Frmmain::BeginCellEdit(int key, const QString& text) {
 void Frmmain::DropCellEdit() { plat::dropEditor(MSFlexGrid1, Text1); }
 
 bool Frmmain::CommitCellEdit(int key) {
-    State& s = state();
+    state::State& s = state::state();
     if (!Text1->isVisible() || historyBusy()) return false;
-    Status st;
+    common::Status st;
     {
         common::WaitCursor wait;
-        st = commitCellEdit(s, *s.db.HistoryDb, s.db.CombinationDb.get(), editRow_, editColumn_, Text1->text());
+        st = history::commitCellEdit(s, *s.db.HistoryDb, s.db.CombinationDb.get(), editRow_, editColumn_, Text1->text());
     }
     // The box stays open with the entry for the user to correct.
-    if (!st && common::tellRefusedEntry(st.message, kCellRangeText, kCellRangeTitle, Text1)) return false;
+    if (!st && common::tellRefusedEntry(st.message, history::kCellRangeText, history::kCellRangeTitle, Text1)) return false;
     const int row = editRow_, col = editColumn_;
     Text1->hide();
     // The grid reads the stored history: after a failure it shows the stored value.
@@ -212,7 +212,7 @@ bool Frmmain::CommitCellEdit(int key) {
         const int next = key == Qt::Key_Up ? row - 1 : row + 1;
         if (next >= 1 && next <= s.history.DrawCount) plat::setCellGridCurrent(MSFlexGrid1, next, col);
     }
-    Label12[1]->setText(nextIssueCaption(s.history.lastIssue(), QDate::currentDate()));
+    Label12[1]->setText(state::nextIssueCaption(s.history.lastIssue(), QDate::currentDate()));
     try {
         if (GailvRecordset) GailvRecordset->requery();
     } catch (const plat::DbError&) {
@@ -225,12 +225,12 @@ bool Frmmain::CommitCellEdit(int key) {
 // ---- deleting and clearing ----
 
 void Frmmain::CmdDellst_Click() {
-    State& s = state();
+    state::State& s = state::state();
     if (historyBusy() || s.history.DrawCount < 1) return;
-    Status st;
+    common::Status st;
     {
         common::WaitCursor wait;
-        st = deleteLastDraw(s, *s.db.HistoryDb, s.db.CombinationDb.get());
+        st = history::deleteLastDraw(s, *s.db.HistoryDb, s.db.CombinationDb.get());
     }
     RefreshHistoryView();
     if (!st) {
@@ -250,15 +250,15 @@ void Frmmain::meuCln_Click() {
 }
 
 void Frmmain::Clear() {
-    State& s = state();
+    state::State& s = state::state();
     if (historyBusy()) return;
-    Status st;
+    common::Status st;
     {
         common::WaitCursor wait;
-        st = clearHistory(s, *s.db.HistoryDb, s.db.CombinationDb.get());
+        st = history::clearHistory(s, *s.db.HistoryDb, s.db.CombinationDb.get());
     }
     RefreshHistoryView();
     if (!st) plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Exclamation);
 }
 
-}  // namespace digitpick::shell
+}  // namespace digitpick::Frmmain

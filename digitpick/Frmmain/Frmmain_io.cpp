@@ -22,38 +22,38 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-namespace digitpick::shell {
+namespace digitpick::Frmmain {
 
 namespace {
 
 // Commands that change the history wait for a running update to end.
-bool historyBusy() { return !state().db.HistoryDb || onlineUpdateRunning(); }
+bool historyBusy() { return !state::state().db.HistoryDb || common::onlineUpdateRunning(); }
 
-std::optional<GameChoice> chooseGame(QWidget* parent) {
-    const std::optional<QString> name = frmLstUrl::choose(downloadEntries(), parent);
+std::optional<history::GameChoice> chooseGame(QWidget* parent) {
+    const std::optional<QString> name = common::frmLstUrl::choose(history::downloadEntries(), parent);
     if (!name) return std::nullopt;
-    return GameChoice{*name, frmLstUrl::intPublst};
+    return history::GameChoice{*name, common::frmLstUrl::intPublst};
 }
 
 }  // namespace
 
 void Frmmain::mnuRed_Click() {
     if (historyBusy()) return;
-    State& s = state();
-    ImportHistoryText(s, *s.db.HistoryDb, s.db.CombinationDb.get(), [this] { RefreshHistoryView(); });
+    state::State& s = state::state();
+    history::ImportHistoryText(s, *s.db.HistoryDb, s.db.CombinationDb.get(), [this] { RefreshHistoryView(); });
 }
 
 void Frmmain::cmdRead_Click() { mnuRed_Click(); }
 
 void Frmmain::mnuRead_Click() {
     if (historyBusy()) return;
-    State& s = state();
-    AppendHistoryText(s, *s.db.HistoryDb, s.db.CombinationDb.get(), [this] { RefreshHistoryView(); });
+    state::State& s = state::state();
+    history::AppendHistoryText(s, *s.db.HistoryDb, s.db.CombinationDb.get(), [this] { RefreshHistoryView(); });
 }
 
 void Frmmain::mnuEdit_Click() {
-    const State& s = state();
-    const QString path = historyTextPath(s.user.CurrentUser);
+    const state::State& s = state::state();
+    const QString path = history::historyTextPath(s.user.CurrentUser);
     plat::prompter().message(
         QStringLiteral("您将修改该用户原来读取历史号码文件的时候所生成的默认历史号码文本，文件名为：“") +
             QDir::toNativeSeparators(path) + QStringLiteral("”修改之后如果需要加载到软件里面请使用“读取历史”功能！"),
@@ -85,46 +85,46 @@ void Frmmain::mnuEdit_Click() {
 
 void Frmmain::mnuNew_Click() {
     if (historyBusy()) return;
-    State& s = state();
+    state::State& s = state::state();
     common::FetchProgressDialog progress(QStringLiteral("历史更新"), this);
-    runTextDownload(s, *s.db.HistoryDb, s.db.CombinationDb.get(), [this] { return chooseGame(this); }, {},
-                    kTextDownloadTimeoutMs, &progress, [this] { RefreshHistoryView(); });
+    history::runTextDownload(s, *s.db.HistoryDb, s.db.CombinationDb.get(), [this] { return chooseGame(this); }, {},
+                    history::kTextDownloadTimeoutMs, &progress, [this] { RefreshHistoryView(); });
 }
 
 void Frmmain::mnuNewol_Click() {
     if (historyBusy()) return;
-    State& s = state();
+    state::State& s = state::state();
     common::FetchProgressDialog progress(QStringLiteral("历史更新"), this);
-    const bool closed = runDatabaseDownload(s, [this] { return chooseGame(this); }, [this] { GailvRecordset.reset(); }, {},
-                                            kDatabaseDownloadTimeoutMs, &progress);
+    const bool closed = history::runDatabaseDownload(s, [this] { return chooseGame(this); }, [this] { GailvRecordset.reset(); }, {},
+                                            history::kDatabaseDownloadTimeoutMs, &progress);
     if (!closed) return;
     // The history database was closed for the swap: open it again, the new
     // one or, when the swap was refused, the old one.
     if (!Form_Initialize()) {
-        EndProcess();
+        common::EndProcess();
         return;
     }
     Form_Load();
-    rewriteCopyTable(s.db.CombinationDb.get(), s.history);
+    history::rewriteCopyTable(s.db.CombinationDb.get(), s.history);
     SaveHistoryText();
 }
 
 void Frmmain::Command53_Click() {
     if (historyBusy()) return;
-    State& s = state();
+    state::State& s = state::state();
     common::FetchProgressDialog progress(QStringLiteral("历史更新"), this);
-    UpdateOptions options;
+    common::UpdateOptions options;
     options.searchYears = SearchYears;
     options.monitor = &progress;
     options.afterStore = [this] { RefreshHistoryView(); };
-    runOnlineUpdate(s, *s.db.HistoryDb, s.db.CombinationDb.get(), options);
+    history::runOnlineUpdate(s, *s.db.HistoryDb, s.db.CombinationDb.get(), options);
 }
 
 void Frmmain::mnuSetDay_Click() {
-    const QString user = state().user.CurrentUser;
-    SearchYears = common::askSearchYears(userApp(user), readSearchYears(user));
+    const QString user = state::state().user.CurrentUser;
+    SearchYears = common::askSearchYears(state::userApp(user), state::readSearchYears(user));
 }
 
 void Frmmain::mnuLsApp_Click() { MaskEdBox1[1]->setFocus(); }
 
-}  // namespace digitpick::shell
+}  // namespace digitpick::Frmmain

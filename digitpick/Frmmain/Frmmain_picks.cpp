@@ -32,7 +32,7 @@
 
 #include <cmath>
 
-namespace digitpick::shell {
+namespace digitpick::Frmmain {
 
 namespace {
 
@@ -92,7 +92,7 @@ private:
     QElapsedTimer clock_;
 };
 
-bool historyEmpty() { return state().history.DrawCount < 1; }
+bool historyEmpty() { return state::state().history.DrawCount < 1; }
 
 void tellNoHistory(const QString& title) {
     plat::prompter().message(QStringLiteral("还没有历史号码，无法按历史选号。\n请先输入、读取或更新历史号码。"),
@@ -106,7 +106,7 @@ void Frmmain::wirePicking() {
     if (QWidget* board = Command1[0]->parentWidget())
         board->setStyleSheet(QStringLiteral("QPushButton[digitBox=\"true\"]:checked { background-color: #d81e06; color: white;"
                                             " font-weight: bold; border: 1px solid #8a1204; border-radius: 3px; }"));
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         for (QPushButton* b : digitBoxes(p)) b->setProperty("digitBox", true);
         connect(Gao[static_cast<std::size_t>(p)], &QAction::triggered, this, [this, p] { frequencyPick(p, true); });
         connect(Di[static_cast<std::size_t>(p)], &QAction::triggered, this, [this, p] { frequencyPick(p, false); });
@@ -121,17 +121,17 @@ void Frmmain::wirePicking() {
     connect(mnuCall, &QAction::triggered, this, &Frmmain::mnuCall_Click);
     connect(mnuCallAdd, &QAction::triggered, this, &Frmmain::mnuCallAdd_Click);
     connect(mnuRdtxt, &QAction::triggered, this, &Frmmain::ReadCombinationText);
-    connect(mnusltmoban, &QAction::triggered, this, [] { openWindow(ChildWindow::frmSltnum, OpenMode::Show); });
-    setWindowOpener(ChildWindow::frmSltnum, [this](OpenMode) { mnusltmoban_Click(); });
+    connect(mnusltmoban, &QAction::triggered, this, [] { session::openWindow(session::ChildWindow::frmSltnum, common::OpenMode::Show); });
+    session::setWindowOpener(session::ChildWindow::frmSltnum, [this](common::OpenMode) { mnusltmoban_Click(); });
 }
 
 // ---- the board ----
 
 void Frmmain::applyShapeToBoard() {
-    State& s = state();
+    state::State& s = state::state();
     // A shape changed since the digits were chosen: what it no longer takes goes.
     picking::keepToShape(s.selection, s.shape);
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         const bool inGame = p <= s.shape.PositionCount;
         for (int d = 0; d <= 9; ++d)
             digitBoxes(p)[static_cast<std::size_t>(d)]->setEnabled(!inGame || picking::usable(s.shape, p, d));
@@ -142,8 +142,8 @@ void Frmmain::applyShapeToBoard() {
 }
 
 void Frmmain::refreshBoard() {
-    DigitSelection& sel = state().selection;
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    state::DigitSelection& sel = state::state().selection;
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         for (int d = 0; d <= 9; ++d) {
             QPushButton* b = digitBoxes(p)[static_cast<std::size_t>(d)];
             const QSignalBlocker block(b);
@@ -155,8 +155,8 @@ void Frmmain::refreshBoard() {
 }
 
 void Frmmain::Clisksel(int Bt, int Idxnum) {
-    if (Bt < 1 || Bt > cap::MaxPositions || Idxnum < 0 || Idxnum > 9) return;
-    State& s = state();
+    if (Bt < 1 || Bt > state::cap::MaxPositions || Idxnum < 0 || Idxnum > 9) return;
+    state::State& s = state::state();
     if (s.selection.ChosenFlags(Bt, Idxnum) || picking::usable(s.shape, Bt, Idxnum)) picking::toggle(s.selection, Bt, Idxnum);
     QPushButton* b = digitBoxes(Bt)[static_cast<std::size_t>(Idxnum)];
     const QSignalBlocker block(b);
@@ -167,13 +167,13 @@ void Frmmain::Clisksel(int Bt, int Idxnum) {
 void Frmmain::CliskselCmd(int Bt, int Idxnum) { Clisksel(Bt, Idxnum); }
 
 void Frmmain::Selagan(int Bt, int Idxnum) {
-    if (picking::runBulk(state().selection, state().shape, Bt, Idxnum)) refreshBoard();
+    if (picking::runBulk(state::state().selection, state::state().shape, Bt, Idxnum)) refreshBoard();
 }
 
 // ---- frequency picks ----
 
 void Frmmain::frequencyPick(int position, bool high) {
-    State& s = state();
+    state::State& s = state::state();
     const int positions = s.shape.PositionCount;
     if (position > positions) return;  // a position the game does not have
     const QString title = picking::frequencyTitle(high);
@@ -188,7 +188,7 @@ void Frmmain::frequencyPick(int position, bool high) {
 
     if (!xhfw_) {
         xhfw_ = new common::frmXhfw(QStringLiteral("检索设置"), this);
-        const DrawHistory& h = s.history;
+        const state::DrawHistory& h = s.history;
         xhfw_->setIssueRange(h.HistoryDraws(1, 0), h.HistoryDraws(h.DrawCount, 0));
     }
     // The dialog has no Cancel: its close box cancels the pick.
@@ -236,7 +236,7 @@ void Frmmain::Dige_Click() { frequencyPick(0, false); }
 // ---- omission picks ----
 
 void Frmmain::omissionPick(bool high) {
-    State& s = state();
+    state::State& s = state::state();
     const QString title = picking::omissionTitle(high);
     if (historyEmpty()) {
         tellNoHistory(title);
@@ -266,7 +266,7 @@ void Frmmain::mnuSave_Click() {
     if (!name || name->isEmpty()) return;
     try {
         if (!dbSave) throw plat::DbError(plat::dberr::FileMissing, QStringLiteral("numsave.mdb is not open"));
-        (void)picking::saveSelection(*dbSave, *name, state().selection, state().shape.PositionCount);
+        (void)picking::saveSelection(*dbSave, *name, state::state().selection, state::state().shape.PositionCount);
     } catch (const plat::DbError& e) {
         plat::prompter().message(QStringLiteral("选号结果没有保存。\n") + plat::describeDbFailure(e),
                                  plat::mb::OKOnly | plat::mb::Exclamation, title);
@@ -287,7 +287,7 @@ void Frmmain::recallSavedSet(bool add) {
         return;
     }
     if (!set) return;
-    State& s = state();
+    state::State& s = state::state();
     const picking::Dropped dropped =
         add ? picking::applyToggle(s.selection, *set, s.shape) : picking::applyReplace(s.selection, *set, s.shape);
     refreshBoard();
@@ -343,7 +343,7 @@ void Frmmain::ReadCombinationText() {
                                  plat::mb::OKOnly | plat::mb::Exclamation, title);
         return;
     }
-    State& s = state();
+    state::State& s = state::state();
     const int positions = s.shape.PositionCount;
     picking::BetsRead read;
     {
@@ -354,12 +354,12 @@ void Frmmain::ReadCombinationText() {
     if (read.bets.empty()) {
         plat::prompter().message(picking::readMessage(0, read.skipped, read.outOfShape), plat::mb::OKOnly | plat::mb::Information,
                                  title);
-        openWindow(ChildWindow::GAganRead, OpenMode::Show);
+        session::openWindow(session::ChildWindow::GAganRead, common::OpenMode::Show);
         return;
     }
 
     // The open list window holds the old bets: it goes before they are replaced.
-    closeWindow(ChildWindow::GAganRead);
+    session::closeWindow(session::ChildWindow::GAganRead);
     betlist::BuildResult built;
     {
         std::unique_ptr<plat::Database> own;
@@ -393,7 +393,7 @@ void Frmmain::ReadCombinationText() {
     }
     plat::prompter().message(picking::readMessage(built.count, read.skipped, read.outOfShape),
                              plat::mb::OKOnly | plat::mb::Information, title);
-    openWindow(ChildWindow::GAganRead, OpenMode::Rebuild);
+    session::openWindow(session::ChildWindow::GAganRead, common::OpenMode::Rebuild);
 }
 
-}  // namespace digitpick::shell
+}  // namespace digitpick::Frmmain

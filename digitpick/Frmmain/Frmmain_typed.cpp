@@ -11,10 +11,10 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-namespace digitpick::shell {
+namespace digitpick::Frmmain {
 
 void Frmmain::MaskEdBox1_Change(int index) {
-    State& s = state();
+    state::State& s = state::state();
     const int n = s.shape.PositionCount;
     if (emptyingBoxes_ || index < 1 || index > n) return;
     auto box = [this](int p) { return MaskEdBox1[static_cast<std::size_t>(p)]; };
@@ -28,32 +28,32 @@ void Frmmain::MaskEdBox1_Change(int index) {
         box(index + 1)->setFocus();
         return;
     }
-    if (!s.db.HistoryDb || onlineUpdateRunning()) return;
-    EntryTexts texts;
+    if (!s.db.HistoryDb || common::onlineUpdateRunning()) return;
+    history::EntryTexts texts;
     for (int p = 1; p <= n; ++p) texts[static_cast<std::size_t>(p)] = box(p)->text();
-    TypedEntry e;
+    history::TypedEntry e;
     {
         common::WaitCursor wait;
-        e = storeTypedDraw(s, *s.db.HistoryDb, s.db.CombinationDb.get(), texts, QDate::currentDate());
+        e = history::storeTypedDraw(s, *s.db.HistoryDb, s.db.CombinationDb.get(), texts, QDate::currentDate());
     }
     switch (e.result) {
-    case TypedEntry::Result::Incomplete:
+    case history::TypedEntry::Result::Incomplete:
         // A position without its digit: the draw waits for it.
         box(e.focusBox)->setFocus();
         return;
-    case TypedEntry::Result::Declined:
+    case history::TypedEntry::Result::Declined:
         // The boxes keep the draw; the history stays as it was.
         return;
-    case TypedEntry::Result::Refused:
+    case history::TypedEntry::Result::Refused:
         // The boxes keep the draw for the user to correct.
         plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("输入错误"));
         if (e.focusBox > 0) box(e.focusBox)->setFocus();
         return;
-    case TypedEntry::Result::Failed:
+    case history::TypedEntry::Result::Failed:
         // Not the user's entry: the database did not take it. The boxes keep it.
         plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
         return;
-    case TypedEntry::Result::Stored:
+    case history::TypedEntry::Result::Stored:
         break;
     }
     RefreshHistoryView();
@@ -64,7 +64,7 @@ void Frmmain::MaskEdBox1_Change(int index) {
 void Frmmain::ClearEntryBoxes() {
     // Emptying is no typing: it neither moves the focus nor stores a draw.
     emptyingBoxes_ = true;
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         QLineEdit* box = MaskEdBox1[static_cast<std::size_t>(p)];
         const QSignalBlocker quiet(box);
         box->clear();
@@ -73,4 +73,4 @@ void Frmmain::ClearEntryBoxes() {
     MaskEdBox1[1]->setFocus();
 }
 
-}  // namespace digitpick::shell
+}  // namespace digitpick::Frmmain

@@ -42,18 +42,18 @@ const char kPositionKeys[] = {'O', 'W', 'T', 'F', 'V', 'X', 'S'};
 
 }  // namespace
 
-void togglePick(shell::Frmmain* form, int p, int d) {
-    if (p < 1 || p > cap::MaxPositions || d < 0 || d > 9) return;
+void togglePick(Frmmain::Frmmain* form, int p, int d) {
+    if (p < 1 || p > state::cap::MaxPositions || d < 0 || d > 9) return;
     if (form) {
         form->Clisksel(p, d);
         return;
     }
-    State& s = state();
+    state::State& s = state::state();
     if (p > s.shape.PositionCount) return;
     if (s.selection.ChosenFlags(p, d) || picking::usable(s.shape, p, d)) picking::toggle(s.selection, p, d);
 }
 
-Frmpic::Frmpic(shell::Frmmain* form, QWidget* parent) : QWidget(parent), form_(form) {
+Frmpic::Frmpic(Frmmain::Frmmain* form, QWidget* parent) : QWidget(parent), form_(form) {
     setObjectName(QStringLiteral("Frmpic"));
     setWindowTitle(QStringLiteral("历史分析"));
     auto* layout = new QVBoxLayout(this);
@@ -102,7 +102,7 @@ void Frmpic::buildBars(QWidget* panel) {
     QFont captionFont = font();
     captionFont.setFamilies({QStringLiteral("宋体"), captionFont.family()});
     captionFont.setPointSizeF(9.75);
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         auto* l = new QLabel(QStringLiteral("第%1位").arg(p), panel);
         l->setObjectName(QStringLiteral("Label8_%1").arg(p - 1));
         l->setAlignment(Qt::AlignCenter);
@@ -115,7 +115,7 @@ void Frmpic::buildBars(QWidget* panel) {
         caption->setFont(captionFont);
         caption->setFixedSize(px(705), px(240));
         grid->addWidget(caption, d + 1, 0);
-        for (int p = 1; p <= cap::MaxPositions; ++p) {
+        for (int p = 1; p <= state::cap::MaxPositions; ++p) {
             auto* bar = new common::ProbabilityBar(panel);
             bar->setObjectName(QStringLiteral("Picture%1_%2").arg(p).arg(d));
             bar->setFixedSize(px(1575), px(245));
@@ -130,7 +130,7 @@ void Frmpic::buildBars(QWidget* panel) {
             grid->addWidget(bar, d + 1, p);
         }
     }
-    grid->setColumnStretch(cap::MaxPositions + 1, 1);
+    grid->setColumnStretch(state::cap::MaxPositions + 1, 1);
 }
 
 void Frmpic::buildMenus() {
@@ -184,7 +184,7 @@ void Frmpic::buildMenus() {
     QMenu* low = addMenu(select, QStringLiteral("mnuLow"), QStringLiteral("选择多个低频号码(&L)"));
     addItem(high, QStringLiteral("Gaoge"), QStringLiteral("各位高频号码选择(&A)"));
     addItem(low, QStringLiteral("Dige"), QStringLiteral("各位低频号码选择(&A)"));
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         const char key = kPositionKeys[p - 1];
         addItem(high, QStringLiteral("Gao%1").arg(p), QStringLiteral(" %1位高频号码选择(&%2)").arg(p).arg(QLatin1Char(key)));
         addItem(low, QStringLiteral("Di%1").arg(p), QStringLiteral(" %1位低频号码选择(&%2)").arg(p).arg(QLatin1Char(key)));
@@ -192,9 +192,9 @@ void Frmpic::buildMenus() {
 }
 
 void Frmpic::showGameShape() {
-    const int positions = state().shape.PositionCount;
+    const int positions = state::state().shape.PositionCount;
     // Neither the bars nor the items of positions the game lacks are offered.
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         const bool on = p <= positions;
         for (const QString& name : {QStringLiteral("mnuZswei%1").arg(p), QStringLiteral("mnuTjwei%1").arg(p),
                                     QStringLiteral("Gao%1").arg(p), QStringLiteral("Di%1").arg(p)})
@@ -203,7 +203,7 @@ void Frmpic::showGameShape() {
         for (int d = 0; d <= 9; ++d) Picture[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)]->setVisible(on);
         for (int d = 0; d <= 9; ++d) {
             common::BarLabel* l = Label[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
-            l->setEnabled(on && picking::usable(state().shape, p, d));
+            l->setEnabled(on && picking::usable(state::state().shape, p, d));
             l->setCursor(l->isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
         }
     }
@@ -212,8 +212,8 @@ void Frmpic::showGameShape() {
 }
 
 void Frmpic::Form_Load() {
-    State& s = state();
-    if (!s.history.HistoryLoaded && s.db.HistoryDb) (void)LoadFig();
+    state::State& s = state::state();
+    if (!s.history.HistoryLoaded && s.db.HistoryDb) (void)state::LoadFig();
     const int positions = s.shape.PositionCount;
     board_ = buildBoard(s.history, positions);
     board_.selection = &s.selection;
@@ -235,7 +235,7 @@ void Frmpic::Form_Load() {
             board_.omission[k] = s.figures.Omission(p, d);
         }
 
-    for (int p = 1; p <= cap::MaxPositions; ++p)
+    for (int p = 1; p <= state::cap::MaxPositions; ++p)
         for (int d = 0; d <= 9; ++d)
             Label[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)]->setText(
                 probabilityText(p <= positions ? s.figures.DigitProbability(p, d) : 0.0));
@@ -272,7 +272,7 @@ void Frmpic::showEvent(QShowEvent* event) {
 }
 
 void Frmpic::paintBar(int p, int d) {
-    const State& s = state();
+    const state::State& s = state::state();
     common::ProbabilityBar* bar = Picture[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
     if (p > s.shape.PositionCount) {
         bar->clearBar();
@@ -283,7 +283,7 @@ void Frmpic::paintBar(int p, int d) {
 }
 
 void Frmpic::FormPL() {
-    for (int p = 1; p <= cap::MaxPositions; ++p)
+    for (int p = 1; p <= state::cap::MaxPositions; ++p)
         for (int d = 0; d <= 9; ++d) paintBar(p, d);
 }
 
@@ -296,13 +296,13 @@ void Frmpic::CountDigitAtPosition(int N) {
 
 void Frmpic::Clisksel(int Bt, int Idxnum) {
     // A position the game lacks has no pick.
-    if (Bt < 1 || Bt > state().shape.PositionCount || Idxnum < 0 || Idxnum > 9) return;
+    if (Bt < 1 || Bt > state::state().shape.PositionCount || Idxnum < 0 || Idxnum > 9) return;
     togglePick(form_.data(), Bt, Idxnum);
     CliskselPlus(Bt, Idxnum);
 }
 
 void Frmpic::CliskselPlus(int Bt, int Idxnum) {
-    if (Bt < 1 || Bt > cap::MaxPositions || Idxnum < 0 || Idxnum > 9) return;
+    if (Bt < 1 || Bt > state::cap::MaxPositions || Idxnum < 0 || Idxnum > 9) return;
     paintBar(Bt, Idxnum);
 }
 
@@ -354,7 +354,7 @@ void Frmpic::lookUpIssue() {
         if (a.kind == common::IssueAnswer::WrongAnswerOk) continue;
         std::optional<BoardRow> row;
         try {
-            if (state().db.HistoryDb) row = omissionOfIssue(*state().db.HistoryDb, a.issue);
+            if (state::state().db.HistoryDb) row = omissionOfIssue(*state::state().db.HistoryDb, a.issue);
         } catch (const plat::DbError& e) {
             plat::prompter().message(QStringLiteral("无法读出期号%1的遗漏期数。\n").arg(a.issue) + plat::describeDbFailure(e),
                                      plat::mb::OKOnly | plat::mb::Exclamation, QString::fromUtf8(common::kHistoryLookupTitle));
@@ -378,8 +378,8 @@ void Frmpic::lookUpIssue() {
 }
 
 void Frmpic::frequencyPick(int position, bool high) {
-    using Pick = void (shell::Frmmain::*)();
-    using shell::Frmmain;
+    using Pick = void (Frmmain::Frmmain::*)();
+    using digitpick::Frmmain::Frmmain;
     // By position, 0 for every position.
     static constexpr Pick highs[] = {&Frmmain::Gaoge_Click, &Frmmain::Gao1_Click, &Frmmain::Gao2_Click,
                                      &Frmmain::Gao3_Click,  &Frmmain::Gao4_Click, &Frmmain::Gao5_Click,
@@ -388,14 +388,14 @@ void Frmpic::frequencyPick(int position, bool high) {
                                     &Frmmain::Di3_Click,  &Frmmain::Di4_Click, &Frmmain::Di5_Click,
                                     &Frmmain::Di6_Click,  &Frmmain::Di7_Click};
     Frmmain* f = form_.data();
-    if (!f || position < 0 || position > cap::MaxPositions || position > state().shape.PositionCount) return;
+    if (!f || position < 0 || position > state::cap::MaxPositions || position > state::state().shape.PositionCount) return;
     (f->*(high ? highs : lows)[position])();
     Xuanzhe();
     FormPL();
 }
 
 void Frmpic::runMenuItem(const QString& name) {
-    State& s = state();
+    state::State& s = state::state();
     for (const ColumnItem& i : columnItems()) {
         const bool trend = name == i.trendItem;
         if (!trend && name != i.distributionItem) continue;
@@ -433,7 +433,7 @@ bool Frmpic::eventFilter(QObject* watched, QEvent* event) {
         MSFlexGrid1_DblClick();
         return true;
     }
-    for (int p = 1; p <= cap::MaxPositions; ++p)
+    for (int p = 1; p <= state::cap::MaxPositions; ++p)
         for (int d = 0; d <= 9; ++d) {
             if (watched != Label[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)]) continue;
             if (t == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) Label_Click(p, d);

@@ -7,6 +7,7 @@
 
 #include "common/analysis/probabilitybar.h"
 #include "digitpick/analysis/boardfigures.h"
+#include "common/platform/alias.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,10 +21,10 @@ class QMenu;
 class QMenuBar;
 class QTableView;
 
-namespace plat {
+namespace common::platform {
 class CellGridModel;
 }
-namespace digitpick::shell {
+namespace digitpick::Frmmain {
 class Frmmain;
 }
 
@@ -31,12 +32,12 @@ namespace digitpick::analysis {
 
 // The one toggle of every way of picking outside the main window: through the
 // main window's board when there is one, else by the same rule on the state.
-void togglePick(shell::Frmmain* form, int p, int d);
+void togglePick(Frmmain::Frmmain* form, int p, int d);
 
 class Frmpic : public QWidget {
     Q_OBJECT
 public:
-    explicit Frmpic(shell::Frmmain* form, QWidget* parent = nullptr);
+    explicit Frmpic(Frmmain::Frmmain* form, QWidget* parent = nullptr);
     ~Frmpic() override;
 
     // Builds bars, grid and menus from the history, the newest omission row and the pick.
@@ -67,7 +68,7 @@ public:
     void runMenuItem(const QString& name);
 
     const BoardFigures& board() const { return board_; }
-    shell::Frmmain* mainForm() const { return form_.data(); }
+    Frmmain::Frmmain* mainForm() const { return form_.data(); }
 
     // [p][d], p = 1..7.
     std::array<std::array<common::ProbabilityBar*, 10>, 8> Picture{};
@@ -93,7 +94,7 @@ private:
     void lookUpIssue();
     void frequencyPick(int position, bool high);
 
-    QPointer<shell::Frmmain> form_;
+    QPointer<Frmmain::Frmmain> form_;
     BoardFigures board_;
     bool scrolled_ = false;
 };

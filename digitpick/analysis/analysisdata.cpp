@@ -55,7 +55,7 @@ QString withKey(const QString& text, char key) { return QStringLiteral("%1(&%2)"
 const std::vector<ColumnItem>& columnItems() {
     static const std::vector<ColumnItem> items = [] {
         std::vector<ColumnItem> v;
-        for (int p = 1; p <= cap::MaxPositions; ++p) {
+        for (int p = 1; p <= state::cap::MaxPositions; ++p) {
             const QString word = QString::fromUtf8(kPositionWords[p - 1]);
             const char key = kPositionKeys[p - 1];
             v.push_back({QStringLiteral("fig%1").arg(p), QStringLiteral("mnuZswei%1").arg(p),
@@ -111,8 +111,8 @@ common::DistributionTable distributionTable() {
 
 common::DistributionSource distributionSource() {
     common::DistributionSource s;
-    s.database = [] { return state().db.HistoryDb.get(); };
-    s.column = [] { return analysisColumn(state().analysis.AnalysisColumn); };
+    s.database = [] { return state::state().db.HistoryDb.get(); };
+    s.column = [] { return analysisColumn(state::state().analysis.AnalysisColumn); };
     s.table = [] { return std::optional<common::DistributionTable>(distributionTable()); };
     s.caption = [](const QString& column) { return columnCaption(column, false); };
     return s;
@@ -122,11 +122,11 @@ common::DistributionGeometry distributionGeometry() { return {{11880, 7560}, {0,
 
 common::TrendSource trendSource() {
     common::TrendSource s;
-    s.database = [] { return state().db.HistoryDb.get(); };
-    s.column = [] { return analysisColumn(state().analysis.AnalysisColumn); };
+    s.database = [] { return state::state().db.HistoryDb.get(); };
+    s.column = [] { return analysisColumn(state::state().analysis.AnalysisColumn); };
     s.drawCount = [] {
-        State& st = state();
-        if (!st.history.HistoryLoaded && st.db.HistoryDb) (void)LoadFig();
+        state::State& st = state::state();
+        if (!st.history.HistoryLoaded && st.db.HistoryDb) (void)state::LoadFig();
         return st.history.DrawCount;
     };
     s.table = [] { return std::optional<common::TrendTable>(common::TrendTable{QStringLiteral("fig"), chartColumns()}); };
@@ -151,7 +151,7 @@ common::TrendGeometry trendGeometry() {
 // ---- the parameter list ----
 
 common::ParameterListSetup digitParameterList(int positions) {
-    const int n = std::clamp(positions, 3, cap::MaxPositions);
+    const int n = std::clamp(positions, 3, state::cap::MaxPositions);
     common::ParameterListSetup s;
     s.objectName = QStringLiteral("FrmJcsarr");
     s.caption = QStringLiteral("列表排序(双击参数列排序，鼠标右键弹出Excel打印预览)");
@@ -179,16 +179,16 @@ common::ParameterListSetup digitParameterList(int positions) {
 
 // ---- co-occurrence and follow ----
 
-common::DrawValues digitDraws(const DrawHistory& h, int positions) {
-    const int n = std::clamp(positions, 1, cap::MaxPositions);
-    const int draws = std::clamp(h.DrawCount, 0, cap::MaxDraws);
+common::DrawValues digitDraws(const state::DrawHistory& h, int positions) {
+    const int n = std::clamp(positions, 1, state::cap::MaxPositions);
+    const int draws = std::clamp(h.DrawCount, 0, state::cap::MaxDraws);
     common::DrawValues v(draws, n);
     for (int r = 1; r <= draws; ++r)
         for (int p = 1; p <= n; ++p) v.set(r, p, h.HistoryDraws(r, p));
     return v;
 }
 
-common::CooccurrenceSource cooccurrenceSource(const DrawHistory& h, int positions) {
+common::CooccurrenceSource cooccurrenceSource(const state::DrawHistory& h, int positions) {
     common::CooccurrenceSource s;
     s.draws = digitDraws(h, positions);
     s.shown = {0, 9};
@@ -214,22 +214,22 @@ plat::GridCell FollowGrid::cell(int row, int col) const {
     return {col == 0 ? QString::number(g) : QString::number(table.counts.at(g, col - 1)), {}, {}};
 }
 
-FollowGrid buildFollowGrid(const DrawHistory& h, int positions, int step) {
+FollowGrid buildFollowGrid(const state::DrawHistory& h, int positions, int step) {
     FollowGrid g;
-    g.positions = std::clamp(positions, 1, cap::MaxPositions);
+    g.positions = std::clamp(positions, 1, state::cap::MaxPositions);
     g.table = common::followCounts(digitDraws(h, g.positions), {0, 9}, std::max(step, 0));
     return g;
 }
 
 // ---- pulse strips ----
 
-std::vector<bool> pulseLevels(const DrawHistory& h, PulseKind kind, int position) {
-    const int draws = std::clamp(h.DrawCount, 0, cap::MaxDraws);
+std::vector<bool> pulseLevels(const state::DrawHistory& h, PulseKind kind, int position) {
+    const int draws = std::clamp(h.DrawCount, 0, state::cap::MaxDraws);
     const int n = std::min(draws, kPulseSpan);
     std::vector<bool> out;
     out.reserve(static_cast<std::size_t>(n));
-    const FigParamArrays& f = h.FigParams;
-    const int p = std::clamp(position, 1, cap::MaxPositions);
+    const state::FigParamArrays& f = h.FigParams;
+    const int p = std::clamp(position, 1, state::cap::MaxPositions);
     for (int r = draws - n + 1; r <= draws; ++r) {
         switch (kind) {
         case PulseKind::SumParity: out.push_back(!f.Sumjonum[r]); break;
@@ -251,7 +251,7 @@ plat::ChartPicture pulseSegments(const std::vector<bool>& lower) {
 }
 
 int pulseStrips(PulseKind kind, int positions) {
-    return kind == PulseKind::SumParity ? 1 : std::clamp(positions, 1, cap::MaxPositions);
+    return kind == PulseKind::SumParity ? 1 : std::clamp(positions, 1, state::cap::MaxPositions);
 }
 
 }  // namespace digitpick::analysis

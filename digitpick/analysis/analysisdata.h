@@ -57,8 +57,8 @@ common::ParameterListSetup digitParameterList(int positions);
 // ---- co-occurrence and follow ----
 
 // Draws 1..DrawCount at positions 1..positions; a digit outside 0..9 is never counted.
-common::DrawValues digitDraws(const DrawHistory& h, int positions);
-common::CooccurrenceSource cooccurrenceSource(const DrawHistory& h, int positions);
+common::DrawValues digitDraws(const state::DrawHistory& h, int positions);
+common::CooccurrenceSource cooccurrenceSource(const state::DrawHistory& h, int positions);
 
 // The follow table of 21 rows and 11 columns: 0 "前期\下期" and the later
 // digits, 1..10 the counts of the earlier digit r - 1, 12 the follow caption,
@@ -70,7 +70,7 @@ struct FollowGrid {
     int cols() const { return 11; }
     plat::GridCell cell(int row, int col) const;
 };
-FollowGrid buildFollowGrid(const DrawHistory& h, int positions, int step);
+FollowGrid buildFollowGrid(const state::DrawHistory& h, int positions, int step);
 
 // ---- pulse strips ----
 
@@ -79,7 +79,7 @@ inline constexpr int kPulseSpan = 100;
 // Per shown draw (the latest 100 at most, oldest first) whether it lies on
 // the lower level of strip `position` (1..7; ignored for the sum parity):
 // an odd sum, a small digit, an odd digit.
-std::vector<bool> pulseLevels(const DrawHistory& h, PulseKind kind, int position);
+std::vector<bool> pulseLevels(const state::DrawHistory& h, PulseKind kind, int position);
 // The square wave on a picture 100 x 1.2: draw j (1..n) a blue line from
 // (j, level) to (j - 1, level), levels 0.1 upper and 1.1 lower; a vertical
 // at x = j (1..n - 1) from 0.1 to 1.1 where draws j and j + 1 differ.

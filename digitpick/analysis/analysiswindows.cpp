@@ -63,7 +63,7 @@ bool opensMaximised(AnalysisWindow w) {
 QWidget* make(AnalysisWindow w) {
     switch (w) {
     case AnalysisWindow::Frmpic: {
-        auto* form = qobject_cast<shell::Frmmain*>(shell::mainWindow());
+        auto* form = qobject_cast<Frmmain::Frmmain*>(session::mainWindow());
         auto* b = new Frmpic(form);
         b->Form_Load();
         return b;
@@ -133,18 +133,18 @@ QWidget* openAnalysisWindow(AnalysisWindow w, OpenHow how) {
 
 void registerAnalysisWindows(QMdiArea* area) {
     theArea() = area;
-    shell::setWindowOpener(shell::ChildWindow::Frmpic, [](shell::OpenMode) {
+    session::setWindowOpener(session::ChildWindow::Frmpic, [](session::OpenMode) {
         // Every opening builds the board afresh from the shared state.
         openAnalysisWindow(AnalysisWindow::Frmpic, OpenHow::Rebuild);
     });
-    shell::setWindowOpener(shell::ChildWindow::FrmJcsarr, [](shell::OpenMode m) {
-        openAnalysisWindow(AnalysisWindow::FrmJcsarr, m == shell::OpenMode::Rebuild ? OpenHow::Rebuild : OpenHow::Show);
+    session::setWindowOpener(session::ChildWindow::FrmJcsarr, [](session::OpenMode m) {
+        openAnalysisWindow(AnalysisWindow::FrmJcsarr, m == session::OpenMode::Rebuild ? OpenHow::Rebuild : OpenHow::Show);
     });
 }
 
 void unregisterAnalysisWindows() {
-    shell::setWindowOpener(shell::ChildWindow::Frmpic, {});
-    shell::setWindowOpener(shell::ChildWindow::FrmJcsarr, {});
+    session::setWindowOpener(session::ChildWindow::Frmpic, {});
+    session::setWindowOpener(session::ChildWindow::FrmJcsarr, {});
     theArea() = nullptr;
 }
 

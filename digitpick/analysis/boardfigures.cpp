@@ -7,7 +7,7 @@
 namespace digitpick::analysis {
 
 PositionDigit columnDigit(int c) {
-    if (c < 1 || c > 11 * cap::MaxPositions - 1) return {};
+    if (c < 1 || c > 11 * state::cap::MaxPositions - 1) return {};
     const int p = c / 11 + 1;
     const int d = c - (p - 1) * 11 - 1;
     if (d < 0 || d > 9) return {};
@@ -26,8 +26,8 @@ common::BarScale boardBarScale() { return {1.0, 8.0, 4.0}; }
 QString probabilityText(double percent) { return QString::number(percent, 'f', 2); }
 
 int BoardFigures::digitAt(int r, int p) const {
-    if (r < 1 || r > draws || p < 1 || p > cap::MaxPositions) return -1;
-    return digits[static_cast<std::size_t>((r - 1) * cap::MaxPositions + p - 1)];
+    if (r < 1 || r > draws || p < 1 || p > state::cap::MaxPositions) return -1;
+    return digits[static_cast<std::size_t>((r - 1) * state::cap::MaxPositions + p - 1)];
 }
 
 plat::GridCell BoardFigures::cell(int row, int col) const {
@@ -54,18 +54,18 @@ plat::GridCell BoardFigures::cell(int row, int col) const {
     return {picked ? QStringLiteral("√") : QString(), {}, {}};
 }
 
-BoardFigures buildBoard(const DrawHistory& h, int positions) {
+BoardFigures buildBoard(const state::DrawHistory& h, int positions) {
     BoardFigures b;
-    b.positions = std::clamp(positions, 3, cap::MaxPositions);
-    b.draws = std::clamp(h.DrawCount, 0, cap::MaxDraws);
+    b.positions = std::clamp(positions, 3, state::cap::MaxPositions);
+    b.draws = std::clamp(h.DrawCount, 0, state::cap::MaxDraws);
     b.issues.resize(static_cast<std::size_t>(b.draws));
-    b.digits.assign(static_cast<std::size_t>(b.draws) * cap::MaxPositions, -1);
+    b.digits.assign(static_cast<std::size_t>(b.draws) * state::cap::MaxPositions, -1);
     for (int r = 1; r <= b.draws; ++r) {
         b.issues[static_cast<std::size_t>(r - 1)] = h.HistoryDraws(r, 0);
         for (int p = 1; p <= b.positions; ++p) {
             const int d = h.HistoryDraws(r, p);
             if (d >= 0 && d <= 9)
-                b.digits[static_cast<std::size_t>((r - 1) * cap::MaxPositions + p - 1)] = static_cast<std::int8_t>(d);
+                b.digits[static_cast<std::size_t>((r - 1) * state::cap::MaxPositions + p - 1)] = static_cast<std::int8_t>(d);
         }
     }
     b.omission.fill(-1);
@@ -76,7 +76,7 @@ BoardFigures buildBoard(const DrawHistory& h, int positions) {
 BoardRow appearanceCounts(const BoardFigures& b, int start) {
     BoardRow out{};
     for (int r = std::max(start, 0) + 1; r <= b.draws; ++r) {
-        const std::int8_t* row = &b.digits[static_cast<std::size_t>((r - 1) * cap::MaxPositions)];
+        const std::int8_t* row = &b.digits[static_cast<std::size_t>((r - 1) * state::cap::MaxPositions)];
         for (int p = 1; p <= b.positions; ++p)
             if (row[p - 1] >= 0) ++out[static_cast<std::size_t>(boardIndex(p, row[p - 1]))];
     }

@@ -15,6 +15,7 @@
 #include "common/analysis/probabilitybar.h"
 #include "common/platform/cellgrid.h"
 #include "digitpick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QColor>
 #include <QString>
@@ -24,7 +25,7 @@
 #include <optional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
@@ -76,7 +77,7 @@ struct BoardFigures {
     std::vector<std::int8_t> digits;   // (r - 1) * 7 + p - 1; -1 outside 0..9
     BoardRow omission{};
     BoardRow appearance{};
-    const DigitSelection* selection = nullptr;  // the selection row reads it
+    const state::DigitSelection* selection = nullptr;  // the selection row reads it
 
     int omissionRow() const { return draws + 1; }
     int appearanceRow() const { return draws + 2; }
@@ -95,7 +96,7 @@ inline constexpr const char* kSelectionCaption = "选中'√'";
 
 // The draws of `h` at positions 1..positions (3..7), omission unknown, every
 // draw counted in the appearance row.
-BoardFigures buildBoard(const DrawHistory& h, int positions);
+BoardFigures buildBoard(const state::DrawHistory& h, int positions);
 
 // Per board index of the board's positions, the draws among rows
 // start + 1..draws whose digit at the position is the digit; one pass.

@@ -40,7 +40,7 @@ PulseChart::PulseChart(PulseKind kind, QWidget* parent) : StripChartWindow(paren
         Label2[1] = addLabel(QStringLiteral("Label2_1"), QString::fromUtf8(t.lower), {11680, 6720, 255, 255});
         return;
     }
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         const int top = 1080 * (p - 1);
         const int left = p == 1 ? 11680 : 11685;
         const auto i = static_cast<std::size_t>(p);
@@ -55,8 +55,8 @@ PulseChart::PulseChart(PulseKind kind, QWidget* parent) : StripChartWindow(paren
 
 void PulseChart::Form_Activate() {
     StripChartWindow::Form_Activate();
-    State& s = state();
-    if (!s.history.HistoryLoaded && s.db.HistoryDb) (void)LoadFig();
+    state::State& s = state::state();
+    if (!s.history.HistoryLoaded && s.db.HistoryDb) (void)state::LoadFig();
     for (plat::ChartCanvas* c : Picture1)
         if (c) c->Cls();
     if (kind_ == PulseKind::SumParity) {
@@ -66,7 +66,7 @@ void PulseChart::Form_Activate() {
     }
     // Only the positions the game has: the others hold no flags.
     shown_ = pulseStrips(kind_, s.shape.PositionCount);
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         const bool on = p <= shown_;
         const auto i = static_cast<std::size_t>(p);
         Picture1[i]->setVisible(on);

@@ -13,22 +13,22 @@
 namespace digitpick::analysis {
 
 namespace {
-const DrawHistory& loadedHistory() {
-    State& s = state();
-    if (!s.history.HistoryLoaded && s.db.HistoryDb) (void)LoadFig();
+const state::DrawHistory& loadedHistory() {
+    state::State& s = state::state();
+    if (!s.history.HistoryLoaded && s.db.HistoryDb) (void)state::LoadFig();
     return s.history;
 }
 }  // namespace
 
 FrmJcsarr::FrmJcsarr(QWidget* parent)
-    : common::ParameterListWindow(digitParameterList(state().shape.PositionCount),
-                                  [] { return state().db.HistoryDb.get(); }, parent) {
-    exportFolder = [] { return state().user.userFolder(); };
+    : common::ParameterListWindow(digitParameterList(state::state().shape.PositionCount),
+                                  [] { return state::state().db.HistoryDb.get(); }, parent) {
+    exportFolder = [] { return state::state().user.userFolder(); };
 }
 
 FrmXg::FrmXg(QWidget* parent)
     : common::CooccurrenceWindow(
-          [] { return std::optional<common::CooccurrenceSource>(cooccurrenceSource(loadedHistory(), state().shape.PositionCount)); },
+          [] { return std::optional<common::CooccurrenceSource>(cooccurrenceSource(loadedHistory(), state::state().shape.PositionCount)); },
           parent) {}
 
 FrmGs::FrmGs(QWidget* parent) : QWidget(parent) {
@@ -51,7 +51,7 @@ FrmGs::~FrmGs() {
 }
 
 void FrmGs::Form_Load() {
-    const State& s = state();
+    const state::State& s = state::state();
     grid_ = buildFollowGrid(loadedHistory(), s.shape.PositionCount, s.analysis.FollowStep);
     model->setGrid(grid_.rows(), grid_.cols(), [this](int r, int c) { return grid_.cell(r, c); });
     for (int c = 1; c < grid_.cols(); ++c) plat::setCellGridColumnWidthTwips(MSFlexGrid1, c, 800);

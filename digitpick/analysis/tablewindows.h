@@ -6,12 +6,13 @@
 #include "common/analysis/cooccurrencewindow.h"
 #include "common/analysis/parameterlist.h"
 #include "digitpick/analysis/analysisdata.h"
+#include "common/platform/alias.h"
 
 #include <QWidget>
 
 class QTableView;
 
-namespace plat {
+namespace common::platform {
 class CellGridModel;
 }
 

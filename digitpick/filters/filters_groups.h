@@ -13,8 +13,8 @@ namespace digitpick::filters {
 // Numbers a group prompt takes: 1 to 10.
 constexpr int MaxGroupNumbers = 10;
 
-betlist::CommandResult runGroupFilter(common::list::StoredList& list, bool keep, bool orderBound,
+betlist::CommandResult runGroupFilter(common::StoredList& list, bool keep, bool orderBound,
                                       const std::vector<int>& entries, int groupSize,
-                                      const common::list::Progress& progress = {});
+                                      const common::Progress& progress = {});
 
 }  // namespace digitpick::filters

@@ -23,23 +23,23 @@ int examinedDrawCount(double n, int drawCount) {
 }
 
 namespace {
-betlist::Packed drawOf(const DrawHistory& h, int row, int positions) {
-    int d[cap::MaxPositions] = {};
+betlist::Packed drawOf(const state::DrawHistory& h, int row, int positions) {
+    int d[state::cap::MaxPositions] = {};
     for (int p = 0; p < positions; ++p) d[p] = std::clamp<int>(h.HistoryDraws(row, p + 1), 0, 255);
     return betlist::pack(d, positions);
 }
 }  // namespace
 
-std::vector<betlist::Packed> latestDigitDraws(const DrawHistory& history, int count, int positions) {
+std::vector<betlist::Packed> latestDigitDraws(const state::DrawHistory& history, int count, int positions) {
     std::vector<betlist::Packed> out;
-    const int d = std::min(history.DrawCount, cap::MaxDraws);
+    const int d = std::min(history.DrawCount, state::cap::MaxDraws);
     for (int k = 0; k < std::min(count, d); ++k) out.push_back(drawOf(history, d - k, positions));
     return out;
 }
 
-DrawWindow positionWindow(const DrawHistory& history, double n) {
+DrawWindow positionWindow(const state::DrawHistory& history, double n) {
     DrawWindow w;
-    const int d = std::min(history.DrawCount, cap::MaxDraws);
+    const int d = std::min(history.DrawCount, state::cap::MaxDraws);
     if (std::isnan(n) || n == 0 || d <= 0) return w;
     // Halves go to the even neighbour (the default rounding mode).
     const double r = std::nearbyint(double(d) - n + 1);
@@ -54,10 +54,10 @@ DrawWindow positionWindow(const DrawHistory& history, double n) {
     return w;
 }
 
-std::vector<betlist::Packed> windowDraws(const DrawHistory& history, const DrawWindow& window, int positions) {
+std::vector<betlist::Packed> windowDraws(const state::DrawHistory& history, const DrawWindow& window, int positions) {
     std::vector<betlist::Packed> out;
     if (window.none) return out;
-    const int d = std::min(history.DrawCount, cap::MaxDraws);
+    const int d = std::min(history.DrawCount, state::cap::MaxDraws);
     // By issue, not by row: an earlier row with an issue in the window counts.
     for (int row = d; row >= 1; --row)
         if (window.every || history.HistoryDraws(row, 0) >= window.startIssue)
@@ -65,9 +65,9 @@ std::vector<betlist::Packed> windowDraws(const DrawHistory& history, const DrawW
     return out;
 }
 
-betlist::CommandResult runHistoryFilter(common::list::StoredList& list, HistoryFilter f, double n,
-                                        const DrawHistory& history, int positions, DrawWindow* window,
-                                        const common::list::Progress& progress) {
+betlist::CommandResult runHistoryFilter(common::StoredList& list, HistoryFilter f, double n,
+                                        const state::DrawHistory& history, int positions, DrawWindow* window,
+                                        const common::Progress& progress) {
     std::vector<betlist::Packed> draws;
     betlist::DigitHistoryKind kind = betlist::DigitHistoryKind::Positions;
     if (f == HistoryFilter::Parity || f == HistoryFilter::Exact) {

@@ -23,7 +23,7 @@ int historyThreshold(HistoryFilter f);
 // period count n: its whole part when 0 < n < drawCount, else every draw.
 int examinedDrawCount(double n, int drawCount);
 // The latest `count` draws, latest first, packed in `positions` places.
-std::vector<betlist::Packed> latestDigitDraws(const DrawHistory& history, int count, int positions);
+std::vector<betlist::Packed> latestDigitDraws(const state::DrawHistory& history, int count, int positions);
 
 // The window of the position filters for a period count n: the draws whose
 // issue is at least that of row r = D - n + 1 (halves to even). No window
@@ -35,13 +35,13 @@ struct DrawWindow {
     std::int32_t startIssue = 0;  // with neither
     int startRow = 0;             // the history row it was read from
 };
-DrawWindow positionWindow(const DrawHistory& history, double n);
-std::vector<betlist::Packed> windowDraws(const DrawHistory& history, const DrawWindow& window, int positions);
+DrawWindow positionWindow(const state::DrawHistory& history, double n);
+std::vector<betlist::Packed> windowDraws(const state::DrawHistory& history, const DrawWindow& window, int positions);
 
 // Runs the filter over the remaining bets as one command (undo copy first).
 // `window`, when given, receives the window the position filters used.
-betlist::CommandResult runHistoryFilter(common::list::StoredList& list, HistoryFilter f, double n,
-                                        const DrawHistory& history, int positions, DrawWindow* window = nullptr,
-                                        const common::list::Progress& progress = {});
+betlist::CommandResult runHistoryFilter(common::StoredList& list, HistoryFilter f, double n,
+                                        const state::DrawHistory& history, int positions, DrawWindow* window = nullptr,
+                                        const common::Progress& progress = {});
 
 }  // namespace digitpick::filters

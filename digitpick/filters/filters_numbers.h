@@ -26,7 +26,7 @@ constexpr int EntryLow = 0, EntryHigh = 9;
 
 // Runs the filter over the remaining bets as one command (undo copy first);
 // the free order (`orderBound` false) matches the numbers in any places.
-betlist::CommandResult runNumberFilter(common::list::StoredList& list, betlist::NumberKind kind, bool orderBound,
-                                       const std::vector<int>& entries, const common::list::Progress& progress = {});
+betlist::CommandResult runNumberFilter(common::StoredList& list, betlist::NumberKind kind, bool orderBound,
+                                       const std::vector<int>& entries, const common::Progress& progress = {});
 
 }  // namespace digitpick::filters

@@ -6,7 +6,9 @@
 
 #include <QVariantMap>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 class Database;
 }
 

@@ -15,6 +15,7 @@
 // no ticks) never touch them.
 
 #include "digitpick/filters/paramtable.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,7 @@
 #include <array>
 #include <optional>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 

@@ -27,9 +27,9 @@ int sign(int v) { return (v > 0) - (v < 0); }
 // What position p (0-based) with digit d, after digit prev, adds to the
 // value of a member that sums over the positions.
 int contribution(DigitParam m, int p, int prev, int d, const DigitParamContext& c) {
-    const Digits last = c.last.value_or(Digits{});
+    const history::Digits last = c.last.value_or(history::Digits{});
     const int at = p + 1;
-    const bool big = isBigDigit(d);
+    const bool big = history::isBigDigit(d);
     switch (m) {
     case M::Sum: return d;
     case M::BigCount: return big;
@@ -47,7 +47,7 @@ int contribution(DigitParam m, int p, int prev, int d, const DigitParamContext& 
     case M::Mod3Count2: return d % 3 == 2;
     case M::RepeatCount: return d == last[size_t(at)];
     case M::ParityAsLast: return (d & 1) == (last[size_t(at)] & 1);
-    case M::BigSmallAsLast: return big == isBigDigit(last[size_t(at)]);
+    case M::BigSmallAsLast: return big == history::isBigDigit(last[size_t(at)]);
     case M::RiseFallAsLast:
         return p > 0 && sign(d - prev) == sign(last[size_t(at)] - last[size_t(at - 1)]);
     default: break;
@@ -335,7 +335,7 @@ betlist::CommandResult runDigitIntegratedFilter(betlist::BetList& list, const Fi
     return cf::runIntegratedOnePass(list, s.keep, s.andLogic, 0, count, values, progress);
 }
 
-betlist::CommandResult runDigitIntegratedFilter(common::list::StoredList& list, const FilterSettings& s,
+betlist::CommandResult runDigitIntegratedFilter(common::StoredList& list, const FilterSettings& s,
                                                 const DigitParamContext& ctx, const betlist::Progress& progress) {
     return list.run([&](betlist::BetList& l) { return runDigitIntegratedFilter(l, s, ctx, progress); });
 }

@@ -69,7 +69,6 @@ private:
     // The verdicts of the ten bets that end in digits 0..9 at the last
     // position p after `s`, each member's ten at once.
     void leaves(const State& s, int p, std::uint8_t* out) const;
-    int memberValue(const State& s, int i) const;
 
     struct Member {
         enum Kind { Summed, Distinct, Repeated, Span, Ac } kind = Summed;
@@ -93,7 +92,7 @@ private:
 // with the refusal as their error.
 betlist::CommandResult runDigitIntegratedFilter(betlist::BetList& list, const FilterSettings& s,
                                                 const DigitParamContext& ctx, const betlist::Progress& progress = {});
-betlist::CommandResult runDigitIntegratedFilter(common::list::StoredList& list, const FilterSettings& s,
+betlist::CommandResult runDigitIntegratedFilter(common::StoredList& list, const FilterSettings& s,
                                                 const DigitParamContext& ctx, const betlist::Progress& progress = {});
 
 }  // namespace digitpick::filters

@@ -11,16 +11,16 @@ namespace digitpick::filters {
 
 namespace cf = common::filters;
 
-DigitParamContext contextOf(const State& s, int positions) {
+DigitParamContext contextOf(const state::State& s, int positions) {
     DigitParamContext c;
-    c.positions = std::clamp(positions, 1, cap::MaxPositions);
-    const DrawHistory& h = s.history;
+    c.positions = std::clamp(positions, 1, state::cap::MaxPositions);
+    const state::DrawHistory& h = s.history;
     if (h.DrawCount > 0) {
-        Digits d{};
-        for (int p = 1; p <= cap::MaxPositions; ++p) d[size_t(p)] = h.HistoryDraws(h.DrawCount, p);
+        history::Digits d{};
+        for (int p = 1; p <= state::cap::MaxPositions; ++p) d[size_t(p)] = h.HistoryDraws(h.DrawCount, p);
         c.last = d;
     }
-    c.omission = omissionOf(s.figures);
+    c.omission = history::omissionOf(s.figures);
     return c;
 }
 
@@ -89,7 +89,7 @@ betlist::CommandResult runDigitParamFilter(betlist::BetList& list, const DigitPa
                             progress);
 }
 
-betlist::CommandResult runDigitParamFilter(common::list::StoredList& list, const DigitParamRun& run,
+betlist::CommandResult runDigitParamFilter(common::StoredList& list, const DigitParamRun& run,
                                            const betlist::Progress& progress) {
     return list.run([&](betlist::BetList& l) { return runDigitParamFilter(l, run, progress); });
 }
@@ -107,7 +107,7 @@ QByteArray DigitParamValues::save() const {
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
     s << qint32(1) << qint32(member_) << qint32(ctx_.positions) << bool(ctx_.last);
-    const Digits last = ctx_.last.value_or(Digits{});
+    const history::Digits last = ctx_.last.value_or(history::Digits{});
     for (int v : last) s << qint32(v);
     for (const auto& row : ctx_.omission)
         for (int v : row) s << qint32(v);
@@ -119,11 +119,11 @@ std::shared_ptr<const betlist::ValueSource> DigitParamValues::load(const QByteAr
     qint32 version = 0, member = 0, positions = 0;
     bool hasLast = false;
     s >> version >> member >> positions >> hasLast;
-    if (version != 1 || member < 0 || member >= DigitParamCount || positions < 1 || positions > cap::MaxPositions)
+    if (version != 1 || member < 0 || member >= DigitParamCount || positions < 1 || positions > state::cap::MaxPositions)
         return nullptr;
     DigitParamContext c;
     c.positions = positions;
-    Digits last{};
+    history::Digits last{};
     for (int& v : last) {
         qint32 x = 0;
         s >> x;

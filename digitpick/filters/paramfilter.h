@@ -28,7 +28,7 @@
 #include <memory>
 #include <optional>
 
-namespace digitpick {
+namespace digitpick::state {
 struct State;
 }
 
@@ -38,7 +38,7 @@ using common::filters::FilterCallMode;
 
 // The context of the values from the process state: the latest draw and the
 // omission figures before the next one; `positions` the list's.
-DigitParamContext contextOf(const State& s, int positions);
+DigitParamContext contextOf(const state::State& s, int positions);
 
 struct DigitParamRun {
     DigitParam member = DigitParam::Sum;
@@ -59,7 +59,7 @@ common::filters::ValueTest valueTestOf(const DigitParamRun& run);
 // refusal as its error and changes nothing.
 betlist::CommandResult runDigitParamFilter(betlist::BetList& list, const DigitParamRun& run,
                                            const betlist::Progress& progress = {});
-betlist::CommandResult runDigitParamFilter(common::list::StoredList& list, const DigitParamRun& run,
+betlist::CommandResult runDigitParamFilter(common::StoredList& list, const DigitParamRun& run,
                                            const betlist::Progress& progress = {});
 // CountMisses on the integrated filter's pending edit; false when cancelled
 // or refused (drop the edit).
@@ -68,7 +68,7 @@ bool countDigitParamMisses(betlist::Edit& edit, const DigitParamRun& run, const 
 // The values a member leaves beside the bets.
 class DigitParamValues : public betlist::ValueSource {
 public:
-    DigitParamValues(DigitParam member, DigitParamContext ctx) : member_(member), ctx_(std::move(ctx)) {}
+    DigitParamValues(DigitParam member, DigitParamContext ctx) : member_(member), ctx_(ctx) {}
     int value(betlist::Packed bet) const override { return digitParamValue(member_, bet, ctx_); }
     QString kind() const override;
     QByteArray save() const override;

@@ -19,29 +19,29 @@
 
 namespace digitpick::filters {
 
-using digitpick::AllRowsChooser;
-using digitpick::DigitParam;
-using digitpick::DigitParamCount;
-using digitpick::DigitParamInfo;
-using digitpick::digitParam;
-using digitpick::digitParams;
-using digitpick::isPosition;
-using digitpick::positionOf;
-using digitpick::rowsOfChooser;
-using digitpick::usesLastDraw;
+using digitpick::state::AllRowsChooser;
+using digitpick::state::DigitParam;
+using digitpick::state::DigitParamCount;
+using digitpick::state::DigitParamInfo;
+using digitpick::state::digitParam;
+using digitpick::state::digitParams;
+using digitpick::state::isPosition;
+using digitpick::state::positionOf;
+using digitpick::state::rowsOfChooser;
+using digitpick::state::usesLastDraw;
 
 // What the values are computed against when a filter runs.
 struct DigitParamContext {
     int positions = 5;            // digits of a bet (the list's places)
-    std::optional<Digits> last;   // the latest draw; none without history
-    OmissionTable omission{};     // the figures before the next draw
+    std::optional<history::Digits> last;   // the latest draw; none without history
+    history::OmissionTable omission{};     // the figures before the next draw
 };
 
 // The digits of a packed bet at [1..positions]; a list read from elsewhere
 // may hold a larger number, taken as 9 so every value stays in its range.
 inline int digitAt(betlist::Packed bet, int place) { return std::min(betlist::place(bet, place), 9); }
-inline Digits digitsOf(betlist::Packed bet, int positions) {
-    Digits d{};
+inline history::Digits digitsOf(betlist::Packed bet, int positions) {
+    history::Digits d{};
     for (int p = 1; p <= positions; ++p) d[size_t(p)] = digitAt(bet, p - 1);
     return d;
 }
@@ -52,11 +52,11 @@ inline Digits digitsOf(betlist::Packed bet, int positions) {
 // draw compares with all zeros (callers refuse that first).
 template <int N, typename F>
 decltype(auto) withValueFunctionOf(DigitParam m, const DigitParamContext& c, F&& f) {
-    namespace v = drawvalue;
+    namespace v = history::drawvalue;
     using betlist::Packed;
     constexpr int n = N;
-    const Digits last = c.last.value_or(Digits{});
-    const OmissionTable om = c.omission;
+    const history::Digits last = c.last.value_or(history::Digits{});
+    const history::OmissionTable om = c.omission;
     auto at = [](Packed b) { return digitsOf(b, n); };
     switch (m) {
     case DigitParam::Sum: return f([=](Packed b) { return v::sum(at(b), n); });
@@ -102,7 +102,7 @@ decltype(auto) withValueFunction(DigitParam m, const DigitParamContext& c, F&& f
 
 // The value of one bet.
 int digitParamValue(DigitParam m, betlist::Packed bet, const DigitParamContext& c);
-int digitParamValue(DigitParam m, const Digits& d, const DigitParamContext& c);
+int digitParamValue(DigitParam m, const history::Digits& d, const DigitParamContext& c);
 // Every value of the member lies in [first, second] for bets of digits 0..9.
 std::pair<int, int> valueRange(DigitParam m, const DigitParamContext& c);
 

@@ -75,7 +75,7 @@ std::optional<FilterStep> readStep(plat::Database& db, long long idx) {
     return stepFromRow(*row);
 }
 
-void takeStep(const FilterStep& step, combos::DigitListWindowState& st, bool replay) {
+void takeStep(const FilterStep& step, lists::DigitListWindowState& st, bool replay) {
     if (!step.kind) return;
     const int kind = *step.kind;
     st.PendingStepKind = kind;
@@ -96,7 +96,7 @@ void takeStep(const FilterStep& step, combos::DigitListWindowState& st, bool rep
     }
 }
 
-void replayStep(const FilterStep& step, combos::DigitListWindowState& st, StepExecutors& run) {
+void replayStep(const FilterStep& step, lists::DigitListWindowState& st, StepExecutors& run) {
     if (!step.kind) return;
     takeStep(step, st, true);
     const int kind = *step.kind;
@@ -117,7 +117,7 @@ void replayStep(const FilterStep& step, combos::DigitListWindowState& st, StepEx
     }
 }
 
-QString describeStep(const FilterStep& step, const combos::DigitListWindowState& st, const StepCaptions& c) {
+QString describeStep(const FilterStep& step, const lists::DigitListWindowState& st, const StepCaptions& c) {
     const int kind = step.kind.value_or(-1);
     const QString head = QStringLiteral("模板过滤第") + QString::number(step.idx) + QStringLiteral("步，");
     auto used = [&head](const QString& caption, const QString& what) {

@@ -10,6 +10,7 @@
 
 #include "common/filters/filterrecords.h"
 #include "digitpick/lists/listwindowstate.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QVariant>
@@ -19,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
@@ -85,7 +86,7 @@ std::optional<FilterStep> readStep(plat::Database& db, long long idx);
 // step's periods and empties NumberPattern; browsing names a history step
 // only. A column without a value leaves its field as it was. The order
 // option and the integrated panel are controls: the window takes them.
-void takeStep(const FilterStep& step, combos::DigitListWindowState& st, bool replay);
+void takeStep(const FilterStep& step, lists::DigitListWindowState& st, bool replay);
 
 // The filters a replay runs, as the window's buttons run them with the left
 // button: the window runs its own handlers, a benchmark the plain filters.
@@ -106,7 +107,7 @@ public:
 };
 // One step of a replay: its answers into `st` (takeStep), its order option,
 // then its filter. A step without a kind runs nothing.
-void replayStep(const FilterStep& step, combos::DigitListWindowState& st, StepExecutors& run);
+void replayStep(const FilterStep& step, lists::DigitListWindowState& st, StepExecutors& run);
 
 // The captions the sentences name, as the window's controls read now.
 struct StepCaptions {
@@ -119,6 +120,6 @@ struct StepCaptions {
 // idx and the kind's text. A number or group step lists its first
 // StepAnswer digits (at most those it holds), "，" between two and "。"
 // after the last; with none the text ends at "，分别为：".
-QString describeStep(const FilterStep& step, const combos::DigitListWindowState& st, const StepCaptions& captions);
+QString describeStep(const FilterStep& step, const lists::DigitListWindowState& st, const StepCaptions& captions);
 
 }  // namespace digitpick::filters

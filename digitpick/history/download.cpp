@@ -17,7 +17,7 @@
 #include <exception>
 #include <memory>
 
-namespace digitpick {
+namespace digitpick::history {
 
 namespace {
 
@@ -100,7 +100,7 @@ common::HistoryLayout historyLayout(int positions) {
     layout.badRecords = [positions](int count) {
         return QStringLiteral("有%1期的号码不是0~9的%2位数字").arg(count).arg(positions);
     };
-    layout.maxDraws = cap::MaxDraws;
+    layout.maxDraws = state::cap::MaxDraws;
     return layout;
 }
 
@@ -116,16 +116,16 @@ HistoryDbCheck readDownloadedHistory(const QString& path, int positions) {
     return c;
 }
 
-Status buildHistoryDatabase(const QString& path, const GameShape& shape, std::vector<TextDraw> draws) {
+common::Status buildHistoryDatabase(const QString& path, const state::GameShape& shape, std::vector<TextDraw> draws) {
     std::stable_sort(draws.begin(), draws.end(), [](const TextDraw& a, const TextDraw& b) { return a.issue < b.issue; });
     common::removeDatabaseFiles(path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), path))
-        return Status::refused(QStringLiteral("无法由程序文件夹中的模板Lishihaoma.mdb建立新的历史号码数据库"));
+        return common::Status::refused(QStringLiteral("无法由程序文件夹中的模板Lishihaoma.mdb建立新的历史号码数据库"));
     try {
         auto db = plat::Database::open(path);
-        auto scratch = std::make_unique<State>();
+        auto scratch = std::make_unique<state::State>();
         scratch->shape = shape;
-        if (Status st = replaceHistory(*scratch, *db, draws); !st) {
+        if (common::Status st = replaceHistory(*scratch, *db, draws); !st) {
             db.reset();
             common::removeDatabaseFiles(path);
             return st;
@@ -134,21 +134,21 @@ Status buildHistoryDatabase(const QString& path, const GameShape& shape, std::ve
         db->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     } catch (const plat::DbError& e) {
         common::removeDatabaseFiles(path);
-        return Status::refused(plat::describeDbFailure(e));
+        return common::Status::refused(plat::describeDbFailure(e));
     }
-    return Status::success();
+    return common::Status::success();
 }
 
-Status installHistoryDatabase(State& s, const QString& builtPath, const std::function<void()>& releaseHistory) {
+common::Status installHistoryDatabase(state::State& s, const QString& builtPath, const std::function<void()>& releaseHistory) {
     const QString target = s.user.UserDbPath;
-    if (target.isEmpty()) return Status::refused(QStringLiteral("没有用户"));
+    if (target.isEmpty()) return common::Status::refused(QStringLiteral("没有用户"));
     if (releaseHistory) releaseHistory();
     s.db.closeHistory();
     s.history.HistoryLoaded = false;
     return common::swapInDatabase(builtPath, target, predownloadBackupPath(target));
 }
 
-ImportOutcome runTextDownload(State& s, plat::Database& historyDb, plat::Database* working, const GameChooser& choose,
+ImportOutcome runTextDownload(state::State& s, plat::Database& historyDb, plat::Database* working, const GameChooser& choose,
                               const QUrl& site, int timeoutMs, common::FetchMonitor* monitor,
                               const AfterStore& afterStore) {
     const HistoryGame game(s);
@@ -161,11 +161,11 @@ ImportOutcome runTextDownload(State& s, plat::Database& historyDb, plat::Databas
     return common::runTextDownload(game, store, entry, site, timeoutMs, monitor, afterStore);
 }
 
-bool runDatabaseDownload(State& s, const GameChooser& choose, const std::function<void()>& releaseHistory,
+bool runDatabaseDownload(state::State& s, const GameChooser& choose, const std::function<void()>& releaseHistory,
                          const QUrl& site, int timeoutMs, common::FetchMonitor* monitor) {
     const HistoryGame game(s);
     HistoryStore store(s, s.db.HistoryDb.get(), s.db.CombinationDb.get(), releaseHistory);
     return common::runDatabaseDownload(game, store, choose, site, timeoutMs, monitor);
 }
 
-}  // namespace digitpick
+}  // namespace digitpick::history

@@ -30,6 +30,7 @@
 #include "common/platform/web.h"
 #include "digitpick/history/import.h"
 #include "digitpick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,11 +41,11 @@
 #include <optional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace digitpick {
+namespace digitpick::history {
 
 inline const char* const kServiceSiteKey = "Site";
 constexpr int kTextDownloadTimeoutMs = 30000;
@@ -81,7 +82,7 @@ HistoryDbCheck readDownloadedHistory(const QString& path, int positions);
 
 // A history database at `path` (replaced if there) made from the template
 // and holding `draws`, ascending issue, with every parameter.
-Status buildHistoryDatabase(const QString& path, const GameShape& shape, std::vector<TextDraw> draws);
+common::Status buildHistoryDatabase(const QString& path, const state::GameShape& shape, std::vector<TextDraw> draws);
 
 // Puts the built database at `builtPath` in the place of the user's history
 // database. `releaseHistory` must drop every handle the caller holds on it;
@@ -89,7 +90,7 @@ Status buildHistoryDatabase(const QString& path, const GameShape& shape, std::ve
 // turned off. Whatever the outcome the caller then runs the window's
 // initialisation and load again (which opens the old database when the swap
 // was refused).
-Status installHistoryDatabase(State& s, const QString& builtPath, const std::function<void()>& releaseHistory);
+common::Status installHistoryDatabase(state::State& s, const QString& builtPath, const std::function<void()>& releaseHistory);
 
 // A game of the download list and its position in it, from 0.
 using GameChoice = common::ListChoice;
@@ -98,7 +99,7 @@ using GameChooser = common::ListChooser;
 
 // "历史号码文本下载更新": confirmation, the game, the fetch, then the offer to
 // read the downloaded text in (importHistoryFile).
-ImportOutcome runTextDownload(State& s, plat::Database& historyDb, plat::Database* working,
+ImportOutcome runTextDownload(state::State& s, plat::Database& historyDb, plat::Database* working,
                               const GameChooser& choose, const QUrl& site = {},
                               int timeoutMs = kTextDownloadTimeoutMs, common::FetchMonitor* monitor = nullptr,
                               const AfterStore& afterStore = {});
@@ -109,8 +110,8 @@ ImportOutcome runTextDownload(State& s, plat::Database& historyDb, plat::Databas
 // when the history database was replaced or closed for the swap: the caller
 // then initialises the window again. Declined at the range question, the
 // download stays in the user's folder "download".
-bool runDatabaseDownload(State& s, const GameChooser& choose, const std::function<void()>& releaseHistory,
+bool runDatabaseDownload(state::State& s, const GameChooser& choose, const std::function<void()>& releaseHistory,
                          const QUrl& site = {}, int timeoutMs = kDatabaseDownloadTimeoutMs,
                          common::FetchMonitor* monitor = nullptr);
 
-}  // namespace digitpick
+}  // namespace digitpick::history

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace digitpick {
+namespace digitpick::history {
 
 namespace {
 
@@ -26,7 +26,7 @@ common::HistoryPolicy policy() {
     p.searchYears = 3;
     p.pageAttempts = kPageAttempts;
     p.capacity = common::Capacity::KeepNewest;
-    p.maxDraws = cap::MaxDraws;
+    p.maxDraws = state::cap::MaxDraws;
     p.databaseQuestion = QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码，可能需要花费一段时间！");
     return p;
 }
@@ -65,16 +65,16 @@ std::vector<TextDraw> textDraws(const std::vector<common::Draw>& draws) {
     return out;
 }
 
-HistoryGame::HistoryGame(const State& s) : s_(s) {
-    policy = digitpick::policy();
-    words = digitpick::words();
+HistoryGame::HistoryGame(const state::State& s) : s_(s) {
+    policy = history::policy();
+    words = history::words();
     maxPageRows = kMaxPageRows;
     maxPageBytes = kMaxResultsPageBytes;
 }
 
-QUrl HistoryGame::resultsSite() const { return digitpick::resultsSite(); }
+QUrl HistoryGame::resultsSite() const { return history::resultsSite(); }
 
-QUrl HistoryGame::resultsPageUrl(const QUrl& site, int year) const { return digitpick::resultsPageUrl(site, year); }
+QUrl HistoryGame::resultsPageUrl(const QUrl& site, int year) const { return history::resultsPageUrl(site, year); }
 
 // Rows carry their own issues: every row read is offered, the plan's last
 // issue decides which are new.
@@ -125,9 +125,9 @@ QString HistoryGame::importFolder() const {
     return historyTextFolder();
 }
 
-QUrl HistoryGame::serviceSite() const { return digitpick::serviceSite(); }
+QUrl HistoryGame::serviceSite() const { return history::serviceSite(); }
 
-QString HistoryGame::downloadedTextPath(const QString& entry) const { return digitpick::downloadedTextPath(entry); }
+QString HistoryGame::downloadedTextPath(const QString& entry) const { return history::downloadedTextPath(entry); }
 
 QString HistoryGame::userFolder() const { return s_.user.userFolder(); }
 
@@ -135,7 +135,7 @@ QString HistoryGame::userFolder() const { return s_.user.userFolder(); }
 // list, remembered at once; the file named after it first, then the one
 // numbered by its place in the list.
 std::optional<common::DatabaseFile> HistoryGame::chooseDatabase(const QUrl& site, const common::ListChooser& choose) const {
-    const QString app = userApp(s_.user.CurrentUser);
+    const QString app = state::userApp(s_.user.CurrentUser);
     const QString remembered = plat::GetSetting(app, QStringLiteral("Initial"), QStringLiteral("SelectHst"));
     std::optional<common::ListChoice> game;
     if (!remembered.isEmpty() &&
@@ -181,7 +181,7 @@ common::ReadText toldRead(const TextReadResult& r, int positions) {
     return t;
 }
 
-HistoryStore::HistoryStore(State& s, plat::Database* historyDb, plat::Database* working,
+HistoryStore::HistoryStore(state::State& s, plat::Database* historyDb, plat::Database* working,
                            std::function<void()> releaseHistory)
     : s_(s), db_(historyDb), working_(working), release_(std::move(releaseHistory)) {}
 
@@ -189,10 +189,10 @@ int HistoryStore::drawCount() const { return s_.history.DrawCount; }
 
 std::int32_t HistoryStore::lastIssue() const { return s_.history.lastIssue(); }
 
-std::vector<common::Draw> HistoryStore::storedDraws() const { return sharedDraws(digitpick::storedDraws(s_)); }
+std::vector<common::Draw> HistoryStore::storedDraws() const { return sharedDraws(history::storedDraws(s_)); }
 
-Status HistoryStore::store(const std::vector<common::Draw>& draws, bool replace) {
-    const Status st = replace ? replaceHistory(s_, *db_, textDraws(draws)) : appendHistory(s_, *db_, textDraws(draws));
+common::Status HistoryStore::store(const std::vector<common::Draw>& draws, bool replace) {
+    const common::Status st = replace ? replaceHistory(s_, *db_, textDraws(draws)) : appendHistory(s_, *db_, textDraws(draws));
     if (!st) return st;
     // The working database keeps a copy for the typed entry and the history filters.
     if (replace)
@@ -214,13 +214,13 @@ plat::Database& HistoryStore::database() { return *db_; }
 common::Installed HistoryStore::installDownload(const QString& path, const std::vector<common::Draw>& draws) {
     common::Installed out;
     const QString builtPath = QDir(QFileInfo(path).absolutePath()).filePath(s_.user.CurrentUser + QStringLiteral(".mdb.new"));
-    const Status built = buildHistoryDatabase(builtPath, s_.shape, textDraws(draws));
+    const common::Status built = buildHistoryDatabase(builtPath, s_.shape, textDraws(draws));
     common::removeDatabaseFiles(path);
     if (!built) {
         out.failure = QString::fromUtf8(common::kNotBuiltText) + built.message;
         return out;
     }
-    const Status installed = installHistoryDatabase(s_, builtPath, release_);
+    const common::Status installed = installHistoryDatabase(s_, builtPath, release_);
     // From the swap on the history database is closed, replaced or not.
     out.closed = !s_.db.HistoryDb;
     if (!installed) {
@@ -230,4 +230,4 @@ common::Installed HistoryStore::installDownload(const QString& path, const std::
     return out;
 }
 
-}  // namespace digitpick
+}  // namespace digitpick::history

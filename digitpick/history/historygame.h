@@ -7,15 +7,16 @@
 #include "common/history/historygame.h"
 #include "digitpick/history/import.h"
 #include "digitpick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <functional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace digitpick {
+namespace digitpick::history {
 
 common::Draw sharedDraw(const TextDraw& d);
 TextDraw textDraw(const common::Draw& d);
@@ -24,7 +25,7 @@ std::vector<TextDraw> textDraws(const std::vector<common::Draw>& draws);
 
 class HistoryGame : public common::HistoryGame {
 public:
-    explicit HistoryGame(const State& s);
+    explicit HistoryGame(const state::State& s);
 
     QUrl resultsSite() const override;
     QUrl resultsPageUrl(const QUrl& site, int year) const override;
@@ -43,7 +44,7 @@ public:
     common::DownloadedHistory readDownloaded(const QString& path) const override;
 
 private:
-    const State& s_;
+    const state::State& s_;
 };
 
 // What an import tells of `r`: the sentence on its lines passed over and,
@@ -58,23 +59,23 @@ public:
     // `releaseHistory` drops the caller's handles on the history database
     // before a download takes its place; `historyDb` may be null only for a
     // database download, which never reads it.
-    HistoryStore(State& s, plat::Database* historyDb, plat::Database* working,
+    HistoryStore(state::State& s, plat::Database* historyDb, plat::Database* working,
                  std::function<void()> releaseHistory = {});
 
     int drawCount() const override;
     std::int32_t lastIssue() const override;
     std::vector<common::Draw> storedDraws() const override;
-    Status store(const std::vector<common::Draw>& draws, bool replace) override;
+    common::Status store(const std::vector<common::Draw>& draws, bool replace) override;
     bool saveText() override;
     QString textPath() const override;
     plat::Database& database() override;
     common::Installed installDownload(const QString& path, const std::vector<common::Draw>& draws) override;
 
 private:
-    State& s_;
+    state::State& s_;
     plat::Database* db_;
     plat::Database* working_;
     std::function<void()> release_;
 };
 
-}  // namespace digitpick
+}  // namespace digitpick::history

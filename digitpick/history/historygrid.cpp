@@ -10,7 +10,7 @@
 #include <exception>
 #include <vector>
 
-namespace digitpick {
+namespace digitpick::history {
 
 namespace {
 
@@ -22,11 +22,11 @@ QString failureText(const QString& lead, const std::exception& e) {
 
 // Runs `change` in one transaction; memory goes back as it was on failure.
 template <typename Change>
-Status transacted(State& s, plat::Database& history, const QString& failure, Change&& change) {
+common::Status transacted(state::State& s, plat::Database& history, const QString& failure, Change&& change) {
     common::HistoryRollback saved(s);
     try {
         plat::Transaction t(history);
-        if (Status st = change(); !st) {
+        if (common::Status st = change(); !st) {
             saved.restore();
             return st;
         }
@@ -34,37 +34,37 @@ Status transacted(State& s, plat::Database& history, const QString& failure, Cha
     } catch (const std::exception& e) {
         saved.restore();
         requeryHistoryRecordsets(s);
-        return Status::refused(failureText(failure, e));
+        return common::Status::refused(failureText(failure, e));
     }
     requeryHistoryRecordsets(s);
-    return Status::success();
+    return common::Status::success();
 }
 
 }  // namespace
 
-CellEditCheck validateDigitCell(const GameShape& shape, int column, const QString& text) {
+CellEditCheck validateDigitCell(const state::GameShape& shape, int column, const QString& text) {
     const QString t = text.trimmed();
     const int p = column - 1;
     const bool digit = t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9');
     if (p < 1 || p > shape.PositionCount || !digit) return {false, 0, QString::fromUtf8(kCellRangeText)};
     const int v = t[0].unicode() - '0';
-    if (!digitAllowed(shape, p, v))
-        return {false, v, QString::fromUtf8(kCellRangeText) + QLatin1Char('\n') + breachText(shape, p, v)};
+    if (!state::digitAllowed(shape, p, v))
+        return {false, v, QString::fromUtf8(kCellRangeText) + QLatin1Char('\n') + state::breachText(shape, p, v)};
     return {true, v, {}};
 }
 
-Status commitCellEdit(State& s, plat::Database& history, plat::Database* working, int row, int column,
+common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Database* working, int row, int column,
                       const QString& text) {
-    DrawHistory& h = s.history;
+    state::DrawHistory& h = s.history;
     if (row < 1 || row > h.DrawCount || column < 1 || column > s.shape.PositionCount + 1)
-        return Status::refused(QStringLiteral("没有这一期的历史号码。"));
+        return common::Status::refused(QStringLiteral("没有这一期的历史号码。"));
 
     if (column == 1) {
         std::vector<std::int32_t> issues(static_cast<std::size_t>(h.DrawCount));
         for (int r = 1; r <= h.DrawCount; ++r) issues[static_cast<std::size_t>(r - 1)] = h.HistoryDraws(r, 0);
         const auto changes = common::renumberIssues(issues, row, text);
-        if (!changes) return Status::refused(QString::fromUtf8(common::kIssueEditText));
-        const Status st = transacted(s, history, QStringLiteral("期号没有保存，原有历史号码保持不变。"), [&] {
+        if (!changes) return common::Status::refused(QString::fromUtf8(common::kIssueEditText));
+        const common::Status st = transacted(s, history, QStringLiteral("期号没有保存，原有历史号码保持不变。"), [&] {
             const auto rowids = history.rows(QStringLiteral("SELECT rowid FROM [fig] ORDER BY [idx], rowid"));
             const auto ylqs = history.rows(QStringLiteral("SELECT rowid FROM [Ylqs] ORDER BY rowid"));
             if (static_cast<int>(rowids.size()) < h.DrawCount)
@@ -77,7 +77,7 @@ Status commitCellEdit(State& s, plat::Database& history, plat::Database* working
                 if (i < ylqs.size()) om.bindAll({c.issue, ylqs[i].value(0)}).exec();
                 h.HistoryDraws(c.row, 0) = c.issue;
             }
-            return Status::success();
+            return common::Status::success();
         });
         if (st)
             for (const common::IssueChange& c : *changes) updateCopyRow(working, h, c.row);
@@ -90,11 +90,11 @@ Status commitCellEdit(State& s, plat::Database& history, plat::Database* working
         QString told = check.message;
         const qsizetype cut = told.indexOf(QLatin1Char('\n'));
         if (cut >= 0) told.insert(cut + 1, QStringLiteral("第%1行(第%2期)").arg(row).arg(h.HistoryDraws(row, 0)));
-        return Status::refused(told);
+        return common::Status::refused(told);
     }
     const int p = column - 1;
-    if (check.value == h.HistoryDraws(row, p)) return Status::success();
-    const Status st = transacted(s, history, QStringLiteral("历史号码没有保存，原有历史号码保持不变。"), [&] {
+    if (check.value == h.HistoryDraws(row, p)) return common::Status::success();
+    const common::Status st = transacted(s, history, QStringLiteral("历史号码没有保存，原有历史号码保持不变。"), [&] {
         h.HistoryDraws(row, p) = check.value;
         // The draw's parameters, the next draw's comparisons, the later
         // omission figures and the probabilities follow the stored digits.
@@ -104,11 +104,11 @@ Status commitCellEdit(State& s, plat::Database& history, plat::Database* working
     return st;
 }
 
-Status deleteLastDraw(State& s, plat::Database& history, plat::Database* working) {
-    DrawHistory& h = s.history;
+common::Status deleteLastDraw(state::State& s, plat::Database& history, plat::Database* working) {
+    state::DrawHistory& h = s.history;
     const int r = h.DrawCount;
-    if (r <= 0) return Status::success();
-    const Status st = transacted(s, history, QStringLiteral("删除最后一期历史号码失败，历史号码没有改动。"), [&] {
+    if (r <= 0) return common::Status::success();
+    const common::Status st = transacted(s, history, QStringLiteral("删除最后一期历史号码失败，历史号码没有改动。"), [&] {
         // The last draw is the row the loader reads last.
         if (history.execute(QStringLiteral("DELETE FROM [fig] WHERE rowid = "
                                            "(SELECT rowid FROM [fig] ORDER BY [idx] DESC, rowid DESC LIMIT 1)")) != 1)
@@ -119,14 +119,14 @@ Status deleteLastDraw(State& s, plat::Database& history, plat::Database* working
         setOmission(s.figures, replayOmission(h, h.DrawCount, s.shape.PositionCount));
         recountFigures(s);
         writeProbabilities(history, s);
-        return Status::success();
+        return common::Status::success();
     });
     if (st) keepCopyRows(working, h.DrawCount);
     return st;
 }
 
-Status clearHistory(State& s, plat::Database& history, plat::Database* working) {
-    const Status st = transacted(s, history, QStringLiteral("清空历史号码失败，历史号码没有改动。"), [&] {
+common::Status clearHistory(state::State& s, plat::Database& history, plat::Database* working) {
+    const common::Status st = transacted(s, history, QStringLiteral("清空历史号码失败，历史号码没有改动。"), [&] {
         history.execute(QStringLiteral("DELETE FROM [fig]"));
         history.execute(QStringLiteral("DELETE FROM [Ylqs]"));
         history.execute(QStringLiteral("UPDATE [Gailv] SET [Gailv1]=0,[Gailv2]=0,[Gailv3]=0,[Gailv4]=0,[Gailv5]=0,"
@@ -134,10 +134,10 @@ Status clearHistory(State& s, plat::Database& history, plat::Database* working) 
         s.history.DrawCount = 0;
         setOmission(s.figures, OmissionTable{});
         recountFigures(s);
-        return Status::success();
+        return common::Status::success();
     });
     if (st) keepCopyRows(working, 0);
     return st;
 }
 
-}  // namespace digitpick
+}  // namespace digitpick::history

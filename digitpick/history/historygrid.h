@@ -16,14 +16,15 @@
 //   DigitProbability and Gailv as the remaining draws give them (0 with none).
 
 #include "digitpick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace digitpick {
+namespace digitpick::history {
 
 inline const char* const kCellRangeText = "输入历史号的大小务必在当地的选号范围之内,并且按照由小到大的顺序排列.";
 inline const char* const kCellRangeTitle = "输入错误!!!";
@@ -38,17 +39,17 @@ struct CellEditCheck {
 // that position (digitAllowed). Blanks around it are allowed. A digit the
 // game does not take there is refused with the range text followed, on a
 // line of its own, by which digit and why.
-CellEditCheck validateDigitCell(const GameShape& shape, int column, const QString& text);
+CellEditCheck validateDigitCell(const state::GameShape& shape, int column, const QString& text);
 
 // Stores the entry of grid cell (row, column); column 1 is the issue.
-Status commitCellEdit(State& s, plat::Database& history, plat::Database* working, int row, int column,
+common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Database* working, int row, int column,
                       const QString& text);
 
 // Takes the last draw out of fig and Ylqs. With no draw nothing happens.
-Status deleteLastDraw(State& s, plat::Database& history, plat::Database* working);
+common::Status deleteLastDraw(state::State& s, plat::Database& history, plat::Database* working);
 
 // Empties fig and Ylqs, zeroes the Gailv columns, Omission, DigitFrequency
 // and DigitProbability; the working database's copy is emptied too.
-Status clearHistory(State& s, plat::Database& history, plat::Database* working);
+common::Status clearHistory(state::State& s, plat::Database& history, plat::Database* working);
 
-}  // namespace digitpick
+}  // namespace digitpick::history

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace digitpick {
+namespace digitpick::history {
 
 namespace {
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
@@ -21,7 +21,7 @@ QString historyTextPath(const QString& user) {
 }
 
 QString formatHistoryLine(std::int32_t issue, const Digits& digits, int positions) {
-    const int n = std::clamp(positions, 0, cap::MaxPositions);
+    const int n = std::clamp(positions, 0, state::cap::MaxPositions);
     QString line;
     line.reserve(8 + n);
     if (issue > 0) line += QStringLiteral("%1 ").arg(issue, 7, 10, QLatin1Char('0'));
@@ -29,9 +29,9 @@ QString formatHistoryLine(std::int32_t issue, const Digits& digits, int position
     return line;
 }
 
-QString formatHistoryText(const DrawHistory& history, int positions) {
+QString formatHistoryText(const state::DrawHistory& history, int positions) {
     QString text;
-    const int rows = std::clamp(history.DrawCount, 0, cap::MaxDraws);
+    const int rows = std::clamp(history.DrawCount, 0, state::cap::MaxDraws);
     text.reserve(rows * (10 + positions));
     for (int r = 1; r <= rows; ++r) {
         const auto& row = history.HistoryDraws.row(r);
@@ -43,19 +43,19 @@ QString formatHistoryText(const DrawHistory& history, int positions) {
     return text;
 }
 
-bool writeHistoryText(const QString& path, const DrawHistory& history, int positions) {
+bool writeHistoryText(const QString& path, const state::DrawHistory& history, int positions) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
     return plat::writeText(path, formatHistoryText(history, positions));
 }
 
-bool SaveHistoryText(const State& s) {
+bool SaveHistoryText(const state::State& s) {
     if (s.user.CurrentUser.isEmpty()) return false;
     return writeHistoryText(historyTextPath(s.user.CurrentUser), s.history, s.shape.PositionCount);
 }
 
 ParsedLine parseHistoryLine(const QString& line, std::int32_t previousIssue, int positions) {
     ParsedLine out;
-    const int n = std::clamp(positions, 1, cap::MaxPositions);
+    const int n = std::clamp(positions, 1, state::cap::MaxPositions);
     bool issue = line.size() >= 11;
     for (int k = 0; k < 7 && issue; ++k) issue = isAsciiDigit(line[k]);
     QString part;
@@ -96,4 +96,4 @@ QString lineFaultText(LineFault fault, int positions) {
     return {};
 }
 
-}  // namespace digitpick
+}  // namespace digitpick::history

@@ -26,7 +26,7 @@
 
 #include <cstdint>
 
-namespace digitpick {
+namespace digitpick::history {
 
 // App/数字历史号码: the users' history texts and the downloaded texts.
 QString historyTextFolder();
@@ -36,15 +36,15 @@ QString historyTextPath(const QString& user);
 // One line without its line end.
 QString formatHistoryLine(std::int32_t issue, const Digits& digits, int positions);
 // Rows 1..DrawCount, each line followed by CR LF.
-QString formatHistoryText(const DrawHistory& history, int positions);
+QString formatHistoryText(const state::DrawHistory& history, int positions);
 
 // Rewrites `path` at once (a reader sees the old or the new text), making its
 // folder when missing. False when it cannot be written; the stored history
 // is never touched.
-bool writeHistoryText(const QString& path, const DrawHistory& history, int positions);
+bool writeHistoryText(const QString& path, const state::DrawHistory& history, int positions);
 // The signed-in user's history text from the history in memory. False (and
 // nothing written) without a user or when writing fails.
-bool SaveHistoryText(const State& s);
+bool SaveHistoryText(const state::State& s);
 
 enum class LineFault {
     None,
@@ -66,4 +66,4 @@ ParsedLine parseHistoryLine(const QString& line, std::int32_t previousIssue, int
 // What the user is told about a line that was passed over.
 QString lineFaultText(LineFault fault, int positions);
 
-}  // namespace digitpick
+}  // namespace digitpick::history

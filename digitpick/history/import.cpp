@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace digitpick {
+namespace digitpick::history {
 
 namespace {
 
@@ -61,11 +61,11 @@ bool sameDigits(const TextDraw& a, const TextDraw& b) { return a.digits == b.dig
 
 // Replaces the stored draws, or appends after them, and runs the batch, all
 // in one transaction; on failure memory is put back as it was.
-Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& draws, bool replace) {
+common::Status storeDraws(state::State& s, plat::Database& db, const std::vector<TextDraw>& draws, bool replace) {
     const int n = static_cast<int>(draws.size());
-    if (n == 0) return replace ? Status::refused(QStringLiteral("没有可以读入的历史号码。")) : Status::success();
+    if (n == 0) return replace ? common::Status::refused(QStringLiteral("没有可以读入的历史号码。")) : common::Status::success();
     const int base = replace ? 0 : s.history.DrawCount;
-    if (base + n > cap::MaxDraws) return Status::refused(fullHistoryText(static_cast<long long>(base) + n));
+    if (base + n > state::cap::MaxDraws) return common::Status::refused(fullHistoryText(static_cast<long long>(base) + n));
 
     // The recordsets read the tables inside the transaction: they read them again after a rollback.
     return common::storeInOneTransaction(
@@ -113,15 +113,15 @@ TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, 
     return r;
 }
 
-QString shapeBreach(const GameShape& shape, const std::vector<TextDraw>& draws, const QString& place) {
+QString shapeBreach(const state::GameShape& shape, const std::vector<TextDraw>& draws, const QString& place) {
     for (const TextDraw& d : draws)
-        if (const int p = firstBreach(shape, d.digits))
+        if (const int p = state::firstBreach(shape, d.digits))
             return place.arg(d.line) + QStringLiteral("(第%1期)").arg(d.issue) +
-                   breachText(shape, p, d.digits[static_cast<std::size_t>(p)]);
+                   state::breachText(shape, p, d.digits[static_cast<std::size_t>(p)]);
     return {};
 }
 
-std::vector<TextDraw> storedDraws(const State& s) {
+std::vector<TextDraw> storedDraws(const state::State& s) {
     std::vector<TextDraw> out;
     out.reserve(static_cast<std::size_t>(std::max(0, s.history.DrawCount)));
     for (int row = 1; row <= s.history.DrawCount; ++row) {
@@ -134,48 +134,48 @@ std::vector<TextDraw> storedDraws(const State& s) {
     return out;
 }
 
-bool agreeToDropOldest(const State& s, const std::vector<TextDraw>& fresh, bool replace, const QString& title,
+bool agreeToDropOldest(const state::State& s, const std::vector<TextDraw>& fresh, bool replace, const QString& title,
                        common::FetchMonitor* monitor) {
-    return common::agreeToDropOldest(sharedDraws(storedDraws(s)), sharedDraws(fresh), replace, cap::MaxDraws, title,
+    return common::agreeToDropOldest(sharedDraws(storedDraws(s)), sharedDraws(fresh), replace, state::cap::MaxDraws, title,
                                      monitor);
 }
 
-Status storeKeepingNewest(State& s, plat::Database& historyDb, plat::Database* working,
+common::Status storeKeepingNewest(state::State& s, plat::Database& historyDb, plat::Database* working,
                           const std::vector<TextDraw>& fresh, bool replace, int* dropped) {
     HistoryStore store(s, &historyDb, working);
-    return common::storeKeepingNewest(store, sharedDraws(fresh), replace, cap::MaxDraws, dropped);
+    return common::storeKeepingNewest(store, sharedDraws(fresh), replace, state::cap::MaxDraws, dropped);
 }
 
-Status replaceHistory(State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws) {
+common::Status replaceHistory(state::State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws) {
     return storeDraws(s, historyDb, draws, true);
 }
 
-Status appendHistory(State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws) {
+common::Status appendHistory(state::State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws) {
     return storeDraws(s, historyDb, draws, false);
 }
 
-ImportOutcome importHistoryFile(State& s, plat::Database& historyDb, plat::Database* working, const QString& path,
+ImportOutcome importHistoryFile(state::State& s, plat::Database& historyDb, plat::Database* working, const QString& path,
                                 const AfterStore& afterStore) {
     const HistoryGame game(s);
     HistoryStore store(s, &historyDb, working);
     return common::importText(game, store, path, false, afterStore);
 }
 
-ImportOutcome appendHistoryFile(State& s, plat::Database& historyDb, plat::Database* working, const QString& path,
+ImportOutcome appendHistoryFile(state::State& s, plat::Database& historyDb, plat::Database* working, const QString& path,
                                 const AfterStore& afterStore) {
     const HistoryGame game(s);
     HistoryStore store(s, &historyDb, working);
     return common::importText(game, store, path, true, afterStore);
 }
 
-ImportOutcome ImportHistoryText(State& s, plat::Database& historyDb, plat::Database* working,
+ImportOutcome ImportHistoryText(state::State& s, plat::Database& historyDb, plat::Database* working,
                                 const AfterStore& afterStore) {
     const HistoryGame game(s);
     HistoryStore store(s, &historyDb, working);
     return common::runImportCommand(game, store, false, afterStore);
 }
 
-ImportOutcome AppendHistoryText(State& s, plat::Database& historyDb, plat::Database* working,
+ImportOutcome AppendHistoryText(state::State& s, plat::Database& historyDb, plat::Database* working,
                                 const AfterStore& afterStore) {
     const HistoryGame game(s);
     HistoryStore store(s, &historyDb, working);
@@ -198,4 +198,4 @@ QString readFailureText(const TextReadResult& r) {
     }
 }
 
-}  // namespace digitpick
+}  // namespace digitpick::history

@@ -30,6 +30,7 @@
 #include "common/history/importcommand.h"
 #include "digitpick/history/historytext.h"
 #include "digitpick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,11 +39,11 @@
 #include <functional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace digitpick {
+namespace digitpick::history {
 
 struct TextDraw {
     std::int32_t issue = 0;
@@ -74,30 +75,30 @@ TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, 
 // (digitAllowed), told as `place` with the draw's line for %1 ("文本第%1行"),
 // its issue and the position; empty when every draw fits. Every reader of
 // draws asks it before anything is stored.
-QString shapeBreach(const GameShape& shape, const std::vector<TextDraw>& draws, const QString& place);
+QString shapeBreach(const state::GameShape& shape, const std::vector<TextDraw>& draws, const QString& place);
 
 // Replaces the stored history (fig, Ylqs, Gailv, the in-memory history and
 // figures) by `draws`; refused when there are none or more than 4096.
-Status replaceHistory(State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws);
+common::Status replaceHistory(state::State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws);
 // Appends `draws` after the last stored draw; refused past 4096 draws. An
 // empty list changes nothing.
-Status appendHistory(State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws);
+common::Status appendHistory(state::State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws);
 
 // The stored draws, rows 1..DrawCount, as draws of a text.
-std::vector<TextDraw> storedDraws(const State& s);
+std::vector<TextDraw> storedDraws(const state::State& s);
 
 // Asks, when `fresh` would take the history past 4096 draws, whether the
 // oldest may go: one question naming them and the draws kept. True when
 // they may, or when nothing has to go. `replace`: `fresh` takes the place of
 // the stored draws. The monitor's dialog, if any, closes before the question.
-bool agreeToDropOldest(const State& s, const std::vector<TextDraw>& fresh, bool replace, const QString& title,
+bool agreeToDropOldest(const state::State& s, const std::vector<TextDraw>& fresh, bool replace, const QString& title,
                        common::FetchMonitor* monitor = nullptr);
 
 // Stores `fresh` after the stored draws (in their place with `replace`) and
 // brings the working database's copy along. Past 4096 draws only the newest
 // 4096 of them all are kept (the count that went in *dropped) and the
 // history is stored anew from them.
-Status storeKeepingNewest(State& s, plat::Database& historyDb, plat::Database* working,
+common::Status storeKeepingNewest(state::State& s, plat::Database& historyDb, plat::Database* working,
                           const std::vector<TextDraw>& fresh, bool replace, int* dropped = nullptr);
 
 // Outcome of an import command, for the window to refresh itself.
@@ -111,17 +112,17 @@ using common::AfterStore;
 // replace, rewrite the working database's copy and the user's history text,
 // then tell what was stored (how many draws, from which issue to which, which
 // lines were passed over and why) or why nothing was.
-ImportOutcome importHistoryFile(State& s, plat::Database& historyDb, plat::Database* working, const QString& path,
+ImportOutcome importHistoryFile(state::State& s, plat::Database& historyDb, plat::Database* working, const QString& path,
                                 const AfterStore& afterStore = {});
-ImportOutcome appendHistoryFile(State& s, plat::Database& historyDb, plat::Database* working, const QString& path,
+ImportOutcome appendHistoryFile(state::State& s, plat::Database& historyDb, plat::Database* working, const QString& path,
                                 const AfterStore& afterStore = {});
 
 // The commands behind "整体读取历史号码文本" and "追加读取历史号码文本": the
 // confirmation, the open dialog (starting in App/数字历史号码), then the file
 // step above. Cancel, no file or a name not ending in "txt" ends quietly.
-ImportOutcome ImportHistoryText(State& s, plat::Database& historyDb, plat::Database* working,
+ImportOutcome ImportHistoryText(state::State& s, plat::Database& historyDb, plat::Database* working,
                                 const AfterStore& afterStore = {});
-ImportOutcome AppendHistoryText(State& s, plat::Database& historyDb, plat::Database* working,
+ImportOutcome AppendHistoryText(state::State& s, plat::Database& historyDb, plat::Database* working,
                                 const AfterStore& afterStore = {});
 
 // True for a path whose last three characters are "txt" in any case.
@@ -133,4 +134,4 @@ QString readFailureText(const TextReadResult& r);
 // Where a history text is looked for and what it holds, for a file that could not be read.
 QString importErrorText(int positions);
 
-}  // namespace digitpick
+}  // namespace digitpick::history

@@ -9,7 +9,7 @@
 
 #include <QDir>
 
-namespace digitpick {
+namespace digitpick::history {
 
 RepairAction recoveryAction(OpenStage stage, DbCondition c) {
     switch (c) {
@@ -29,8 +29,8 @@ RepairAction recoveryAction(OpenStage stage, DbCondition c) {
 }
 
 void restoreOmission(const std::function<QVariant(const QString& column)>& lastRow,
-                     PositionDigits<int>& omission) {
-    for (int p = 1; p <= cap::MaxPositions; ++p)
+                     state::PositionDigits<int>& omission) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p)
         for (int d = 0; d <= 9; ++d)
             if (const auto v = common::toInteger<std::int16_t>(lastRow(QStringLiteral("ylqs%1").arg(10 * p + d))))
                 omission(p, d) = *v;
@@ -60,12 +60,12 @@ struct Failure {
     QString detail;
 };
 
-void closeHistory(State& s, MainDatabases& own) {
+void closeHistory(state::State& s, MainDatabases& own) {
     own.GailvRecordset.reset();
     s.db.closeHistory();
 }
 
-Failure openHistory(State& s, MainDatabases& own, common::FileOps& ops) {
+Failure openHistory(state::State& s, MainDatabases& own, common::FileOps& ops) {
     closeHistory(s, own);
     s.user.UserDbPath = plat::appFolder() + s.user.UserDbRelPath;
     if (common::isEmptyDatabaseFile(s.user.UserDbPath, ops)) return {DbCondition::Empty, {}};
@@ -117,7 +117,7 @@ Failure openSaved(MainDatabases& own, const QString& path, common::FileOps& ops)
     return {};
 }
 
-Failure openWorking(State& s, const QString& path, common::FileOps& ops) {
+Failure openWorking(state::State& s, const QString& path, common::FileOps& ops) {
     s.db.CombinationDb.reset();
     if (common::isEmptyDatabaseFile(path, ops)) return {DbCondition::Empty, {}};
     try {
@@ -132,7 +132,7 @@ Failure openWorking(State& s, const QString& path, common::FileOps& ops) {
 }
 
 struct Opener {
-    State& s;
+    state::State& s;
     MainDatabases& own;
     common::FileOps& ops;
     OpenOutcome& out;
@@ -238,14 +238,14 @@ struct Opener {
             rows = db.rowCount(QStringLiteral("fig"));
         } catch (const plat::DbError&) {
         }
-        const Status st = loadFigInto(s, db);
+        const common::Status st = state::loadFigInto(s, db);
         if (st) return true;
         QString text = st.message + QStringLiteral("\n程序即将退出。历史数据库 %1 保留在原处，其中的历史号码没有改动。")
                                         .arg(native(s.user.UserDbPath));
-        if (rows > cap::MaxDraws)
+        if (rows > state::cap::MaxDraws)
             text += QStringLiteral("\n要使用这些历史号码，请新建一个用户，再用“整体读取历史号码文本”读入历史号码文本，"
                                    "程序会保留最新的%1期。")
-                        .arg(cap::MaxDraws);
+                        .arg(state::cap::MaxDraws);
         stop(text);
         return false;
     }
@@ -253,7 +253,7 @@ struct Opener {
 
 }  // namespace
 
-OpenOutcome openUserDatabases(State& s, MainDatabases& own, common::FileOps& ops) {
+OpenOutcome openUserDatabases(state::State& s, MainDatabases& own, common::FileOps& ops) {
     OpenOutcome out;
     Opener o{s, own, ops, out};
     own.dropSaved();
@@ -271,4 +271,4 @@ OpenOutcome openUserDatabases(State& s, MainDatabases& own, common::FileOps& ops
     return out;
 }
 
-}  // namespace digitpick
+}  // namespace digitpick::history

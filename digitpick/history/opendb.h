@@ -14,6 +14,7 @@
 
 #include "common/history/dbrepair.h"
 #include "digitpick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,12 +23,12 @@
 #include <functional>
 #include <memory>
 
-namespace plat {
+namespace common::platform {
 class Database;
 class Recordset;
-}  // namespace plat
+}  // namespace common::platform
 
-namespace digitpick {
+namespace digitpick::history {
 
 using common::DbCondition;
 using common::OpenStage;
@@ -40,7 +41,7 @@ RepairAction recoveryAction(OpenStage stage, DbCondition condition);
 // "ylqs<10p+d>" of position p and digit d. A missing column, a NULL or a
 // value that is not a 16-bit number leaves its entry as it was.
 void restoreOmission(const std::function<QVariant(const QString& column)>& lastRow,
-                     PositionDigits<int>& omission);
+                     state::PositionDigits<int>& omission);
 
 // Template file names in the program folder.
 inline const char* const kHistoryTemplate = "Lishihaoma.mdb";
@@ -73,6 +74,6 @@ inline const char* const kFatalDbTitle = "数据库错误";
 // recoveryAction says, restores Omission and loads the history when
 // HistoryLoaded is off. Anything open before is closed first (a download
 // runs it again).
-OpenOutcome openUserDatabases(State& s, MainDatabases& own, common::FileOps& ops);
+OpenOutcome openUserDatabases(state::State& s, MainDatabases& own, common::FileOps& ops);
 
-}  // namespace digitpick
+}  // namespace digitpick::history

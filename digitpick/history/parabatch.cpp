@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace digitpick {
+namespace digitpick::history {
 
 namespace {
 
@@ -43,13 +43,13 @@ private:
 };
 
 template <typename Body>
-Status guarded(Body&& body) {
+common::Status guarded(Body&& body) {
     try {
         return body();
     } catch (const plat::DbError& e) {
-        return Status::refused(QStringLiteral("历史号码没有保存，原有历史号码保持不变。\n") + plat::describeDbFailure(e));
+        return common::Status::refused(QStringLiteral("历史号码没有保存，原有历史号码保持不变。\n") + plat::describeDbFailure(e));
     } catch (const std::out_of_range&) {
-        return Status::refused(QStringLiteral("历史号码超出范围，没有保存。"));
+        return common::Status::refused(QStringLiteral("历史号码超出范围，没有保存。"));
     }
 }
 
@@ -127,17 +127,17 @@ QVariantList ylqsValues(std::int32_t issue, const OmissionTable& om) {
     return v;
 }
 
-std::int32_t fig0Of(const DrawHistory& h, int r) {
+std::int32_t fig0Of(const state::DrawHistory& h, int r) {
     const std::int32_t issue = h.HistoryDraws(r, 0);
     return issue != 0 ? issue : r;
 }
 
-void storeRow(DrawHistory& h, int r, const DrawParams& x) {
-    FigParamArrays& F = h.FigParams;
+void storeRow(state::DrawHistory& h, int r, const DrawParams& x) {
+    state::FigParamArrays& F = h.FigParams;
     // The arrays named like the columns, looked up once.
     static const auto arrays = [] {
-        std::array<Col16 FigParamArrays::*, std::size(kCountColumns)> a{};
-        for (std::size_t k = 0; k < a.size(); ++k) a[k] = FigParamArrays::memberOf(QLatin1String(kCountColumns[k]));
+        std::array<state::Col16 state::FigParamArrays::*, std::size(kCountColumns)> a{};
+        for (std::size_t k = 0; k < a.size(); ++k) a[k] = state::FigParamArrays::memberOf(QLatin1String(kCountColumns[k]));
         return a;
     }();
     for (std::size_t k = 0; k < arrays.size(); ++k) (F.*arrays[k])[r] = x.*kCountMembers[k];
@@ -149,12 +149,12 @@ void storeRow(DrawHistory& h, int r, const DrawParams& x) {
         F.Bitsml(r, p) = x.Bitsml[static_cast<std::size_t>(p)];
         F.Bitj(r, p) = x.Bitj[static_cast<std::size_t>(p)];
     }
-    for (int k = 0; k <= cap::MaxPairs; ++k) h.PairDifferences(r, k) = x.PairDifferences[static_cast<std::size_t>(k)];
+    for (int k = 0; k <= state::cap::MaxPairs; ++k) h.PairDifferences(r, k) = x.PairDifferences[static_cast<std::size_t>(k)];
 }
 
-Frequency frequencyOf(const FrequencyFigures& f) {
+Frequency frequencyOf(const state::FrequencyFigures& f) {
     Frequency out{};
-    for (int p = 1; p <= cap::MaxPositions; ++p)
+    for (int p = 1; p <= state::cap::MaxPositions; ++p)
         for (int d = 0; d <= 9; ++d) out[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)] = f.DigitFrequency(p, d);
     return out;
 }
@@ -169,9 +169,9 @@ struct Figures {
     Frequency frequency{};
 };
 
-void setFigures(State& s, const Figures& f, int drawCount) {
+void setFigures(state::State& s, const Figures& f, int drawCount) {
     setOmission(s.figures, f.omission);
-    for (int p = 1; p <= cap::MaxPositions; ++p)
+    for (int p = 1; p <= state::cap::MaxPositions; ++p)
         for (int d = 0; d <= 9; ++d) {
             const int n = f.frequency[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
             s.figures.DigitFrequency(p, d) = n;
@@ -180,7 +180,7 @@ void setFigures(State& s, const Figures& f, int drawCount) {
 }
 
 void writeProbabilitiesOf(plat::Database& db, const Frequency& freq, int drawCount, int positions) {
-    const int n = std::clamp(positions, 1, cap::MaxPositions);
+    const int n = std::clamp(positions, 1, state::cap::MaxPositions);
     const auto ids = db.rows(QStringLiteral("SELECT rowid FROM [Gailv] ORDER BY rowid"));
     QStringList sets, cols, marks;
     for (int p = 1; p <= n; ++p) {
@@ -220,8 +220,8 @@ struct RowsWritten {
     Figures figures;
 };
 
-RowsWritten writeRows(State& s, plat::Database& db, Figures f, int from, int to, bool update) {
-    const DrawHistory& h = s.history;
+RowsWritten writeRows(state::State& s, plat::Database& db, Figures f, int from, int to, bool update) {
+    const state::DrawHistory& h = s.history;
     const int n = s.shape.PositionCount;
     RowsWritten out;
     out.params.reserve(static_cast<std::size_t>(std::max(0, to - from + 1)));
@@ -253,7 +253,7 @@ RowsWritten writeRows(State& s, plat::Database& db, Figures f, int from, int to,
     return out;
 }
 
-void storeRows(State& s, const RowsWritten& w, int from, int to) {
+void storeRows(state::State& s, const RowsWritten& w, int from, int to) {
     for (int r = from; r <= to; ++r) {
         s.history.HistoryDraws(r, 0) = fig0Of(s.history, r);
         storeRow(s.history, r, w.params[static_cast<std::size_t>(r - from)]);
@@ -277,7 +277,7 @@ bool onCopy(plat::Database* working, Body&& body) {
     }
 }
 
-void insertCopyRows(plat::Database& w, const DrawHistory& h, int from, int to) {
+void insertCopyRows(plat::Database& w, const state::DrawHistory& h, int from, int to) {
     // A copy made by the list window's history filters may lack idx.
     const bool idx = w.columnExists(QStringLiteral("fig"), QStringLiteral("idx"));
     plat::Statement ins(w, idx ? QStringLiteral("INSERT INTO [fig] ([idx],[fig0],[fig1],[fig2],[fig3],[fig4],[fig5],[fig6],[fig7]) "
@@ -294,25 +294,25 @@ void insertCopyRows(plat::Database& w, const DrawHistory& h, int from, int to) {
 
 }  // namespace
 
-OmissionTable omissionOf(const FrequencyFigures& f) {
+OmissionTable omissionOf(const state::FrequencyFigures& f) {
     OmissionTable out{};
-    for (int p = 1; p <= cap::MaxPositions; ++p)
+    for (int p = 1; p <= state::cap::MaxPositions; ++p)
         for (int d = 0; d <= 9; ++d) out[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)] = f.Omission(p, d);
     return out;
 }
 
-void setOmission(FrequencyFigures& f, const OmissionTable& omission) {
-    for (int p = 1; p <= cap::MaxPositions; ++p)
+void setOmission(state::FrequencyFigures& f, const OmissionTable& omission) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p)
         for (int d = 0; d <= 9; ++d) f.Omission(p, d) = omission[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
 }
 
-OmissionTable replayOmission(const DrawHistory& h, int lastRow, int positions) {
+OmissionTable replayOmission(const state::DrawHistory& h, int lastRow, int positions) {
     OmissionTable om{};
     for (int r = 1; r <= lastRow; ++r) advanceOmission(om, digitsAt(h, r), positions);
     return om;
 }
 
-Digits digitsAt(const DrawHistory& h, int r) {
+Digits digitsAt(const state::DrawHistory& h, int r) {
     const auto& row = h.HistoryDraws.row(r);
     Digits d{};
     std::copy(row.begin() + 1, row.end(), d.begin() + 1);
@@ -322,62 +322,62 @@ Digits digitsAt(const DrawHistory& h, int r) {
 QString fullHistoryText(long long wanted) {
     return QStringLiteral("历史号码最多只能有%1期，这样将有%2期，没有添加。\n"
                           "如果要换用更新的历史号码，请用“整体读取历史号码文本”读入完整的历史号码文本，程序会保留其中最新的%1期。")
-        .arg(cap::MaxDraws)
+        .arg(state::cap::MaxDraws)
         .arg(wanted);
 }
 
-Status checkRows(const State& s, int from, int to) {
-    const DrawHistory& h = s.history;
+common::Status checkRows(const state::State& s, int from, int to) {
+    const state::DrawHistory& h = s.history;
     for (int r = from; r <= to; ++r) {
         const Digits d = digitsAt(h, r);
-        if (const int p = firstBreach(s.shape, d))
-            return Status::refused(QStringLiteral("第%1行(第%2期)").arg(r).arg(h.HistoryDraws(r, 0)) +
-                                   breachText(s.shape, p, d[static_cast<std::size_t>(p)]) +
+        if (const int p = state::firstBreach(s.shape, d))
+            return common::Status::refused(QStringLiteral("第%1行(第%2期)").arg(r).arg(h.HistoryDraws(r, 0)) +
+                                   state::breachText(s.shape, p, d[static_cast<std::size_t>(p)]) +
                                    QStringLiteral("，没有存入历史号码。"));
     }
-    return Status::success();
+    return common::Status::success();
 }
 
-Status ParaBatch(State& s, plat::Database& historyDb, int fromRow, int toRow) {
-    DrawHistory& h = s.history;
+common::Status ParaBatch(state::State& s, plat::Database& historyDb, int fromRow, int toRow) {
+    state::DrawHistory& h = s.history;
     if (toRow < fromRow) {
         return guarded([&] {
             writeProbabilities(historyDb, s);
-            return Status::success();
+            return common::Status::success();
         });
     }
-    if (fromRow != h.DrawCount + 1) return Status::refused(QStringLiteral("新历史号码应接在第%1期之后。").arg(h.DrawCount));
-    if (toRow > cap::MaxDraws) return Status::refused(fullHistoryText(toRow));
-    if (Status st = checkRows(s, fromRow, toRow); !st) return st;
+    if (fromRow != h.DrawCount + 1) return common::Status::refused(QStringLiteral("新历史号码应接在第%1期之后。").arg(h.DrawCount));
+    if (toRow > state::cap::MaxDraws) return common::Status::refused(fullHistoryText(toRow));
+    if (common::Status st = checkRows(s, fromRow, toRow); !st) return st;
 
     const Figures before{omissionOf(s.figures), frequencyOf(s.figures)};
     RowsWritten written;
-    Status st = guarded([&] {
+    common::Status st = guarded([&] {
         Savepoint sp(historyDb);
         written = writeRows(s, historyDb, before, fromRow, toRow, false);
         writeProbabilitiesOf(historyDb, written.figures.frequency, toRow, s.shape.PositionCount);
         sp.release();
-        return Status::success();
+        return common::Status::success();
     });
     if (!st) return st;
     storeRows(s, written, fromRow, toRow);
     setFigures(s, written.figures, toRow);
     h.DrawCount = toRow;
     requeryHistoryRecordsets(s);
-    return Status::success();
+    return common::Status::success();
 }
 
-Status Paracount(State& s, plat::Database& historyDb, int row) {
-    DrawHistory& h = s.history;
+common::Status Paracount(state::State& s, plat::Database& historyDb, int row) {
+    state::DrawHistory& h = s.history;
     const int last = h.DrawCount;
-    if (row < 1 || row > last) return Status::refused(QStringLiteral("没有第%1期历史号码。").arg(row));
+    if (row < 1 || row > last) return common::Status::refused(QStringLiteral("没有第%1期历史号码。").arg(row));
     // Digits index the figures: 0..9 is a must. The shape is not asked of
     // the other stored draws, so that a draw stored before the rule held can
     // still be mended here one cell at a time.
     for (int r = 1; r <= last; ++r)
         for (int p = 1; p <= s.shape.PositionCount; ++p)
             if (const std::int32_t d = h.HistoryDraws(r, p); d < 0 || d > 9)
-                return Status::refused(QStringLiteral("第%1行(第%2期)第%3位的号码是%4，不在0~9之间。")
+                return common::Status::refused(QStringLiteral("第%1行(第%2期)第%3位的号码是%4，不在0~9之间。")
                                            .arg(r)
                                            .arg(h.HistoryDraws(r, 0))
                                            .arg(p)
@@ -387,25 +387,25 @@ Status Paracount(State& s, plat::Database& historyDb, int row) {
     before.omission = replayOmission(h, row - 1, s.shape.PositionCount);
     for (int r = 1; r < row; ++r) countInto(before.frequency, digitsAt(h, r), s.shape.PositionCount);
     RowsWritten written;
-    Status st = guarded([&] {
+    common::Status st = guarded([&] {
         Savepoint sp(historyDb);
         written = writeRows(s, historyDb, before, row, last, true);
         writeProbabilitiesOf(historyDb, written.figures.frequency, last, s.shape.PositionCount);
         sp.release();
-        return Status::success();
+        return common::Status::success();
     });
     if (!st) return st;
     storeRows(s, written, row, last);
     setFigures(s, written.figures, last);
     requeryHistoryRecordsets(s);
-    return Status::success();
+    return common::Status::success();
 }
 
-void recountFigures(State& s) {
+void recountFigures(state::State& s) {
     Frequency f{};
     const int n = s.shape.PositionCount;
     for (int r = 1; r <= s.history.DrawCount; ++r) countInto(f, digitsAt(s.history, r), n);
-    for (int p = 1; p <= cap::MaxPositions; ++p)
+    for (int p = 1; p <= state::cap::MaxPositions; ++p)
         for (int d = 0; d <= 9; ++d) {
             const int c = f[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
             s.figures.DigitFrequency(p, d) = c;
@@ -413,11 +413,11 @@ void recountFigures(State& s) {
         }
 }
 
-void writeProbabilities(plat::Database& db, const State& s) {
+void writeProbabilities(plat::Database& db, const state::State& s) {
     writeProbabilitiesOf(db, frequencyOf(s.figures), s.history.DrawCount, s.shape.PositionCount);
 }
 
-bool appendCopyRows(plat::Database* working, const DrawHistory& h, int from, int to) {
+bool appendCopyRows(plat::Database* working, const state::DrawHistory& h, int from, int to) {
     return onCopy(working, [&](plat::Database& w) {
         if (w.columnExists(QStringLiteral("fig"), QStringLiteral("idx")))
             w.execute(QStringLiteral("DELETE FROM [fig] WHERE [idx]>=?"), {from});
@@ -435,7 +435,7 @@ bool keepCopyRows(plat::Database* working, int keep) {
     });
 }
 
-bool updateCopyRow(plat::Database* working, const DrawHistory& h, int row) {
+bool updateCopyRow(plat::Database* working, const state::DrawHistory& h, int row) {
     return onCopy(working, [&](plat::Database& w) {
         if (!w.columnExists(QStringLiteral("fig"), QStringLiteral("idx"))) return;
         QVariantList v;
@@ -447,7 +447,7 @@ bool updateCopyRow(plat::Database* working, const DrawHistory& h, int row) {
     });
 }
 
-bool rewriteCopyTable(plat::Database* working, const DrawHistory& h) {
+bool rewriteCopyTable(plat::Database* working, const state::DrawHistory& h) {
     if (!working) return false;
     try {
         plat::Transaction t(*working);
@@ -462,7 +462,7 @@ bool rewriteCopyTable(plat::Database* working, const DrawHistory& h) {
     }
 }
 
-void requeryHistoryRecordsets(State& s) {
+void requeryHistoryRecordsets(state::State& s) {
     for (auto* rs : {&s.db.FigRecordset, &s.db.YlqsRecordset}) {
         try {
             if (*rs) (*rs)->requery();
@@ -472,7 +472,7 @@ void requeryHistoryRecordsets(State& s) {
     }
 }
 
-TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* working, const EntryTexts& boxes,
+TypedEntry storeTypedDraw(state::State& s, plat::Database& historyDb, plat::Database* working, const EntryTexts& boxes,
                           const QDate& today) {
     TypedEntry out;
     const int n = s.shape.PositionCount;
@@ -485,24 +485,24 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* w
         }
         d[static_cast<std::size_t>(p)] = t[0].unicode() - '0';
     }
-    if (const int p = firstBreach(s.shape, d)) {
+    if (const int p = state::firstBreach(s.shape, d)) {
         out.result = TypedEntry::Result::Refused;
         out.focusBox = p;
-        out.message = QStringLiteral("第%1期").arg(nextEntryIssue(s.history.lastIssue(), today)) +
-                      breachText(s.shape, p, d[static_cast<std::size_t>(p)]) + QStringLiteral("，没有添加。");
+        out.message = QStringLiteral("第%1期").arg(state::nextEntryIssue(s.history.lastIssue(), today)) +
+                      state::breachText(s.shape, p, d[static_cast<std::size_t>(p)]) + QStringLiteral("，没有添加。");
         return out;
     }
-    DrawHistory& h = s.history;
+    state::DrawHistory& h = s.history;
     const int r = h.DrawCount + 1;
-    const std::int32_t issue = nextEntryIssue(h.lastIssue(), today);
-    if (r > cap::MaxDraws) {
+    const std::int32_t issue = state::nextEntryIssue(h.lastIssue(), today);
+    if (r > state::cap::MaxDraws) {
         // A full history keeps its newest draws, once the user agreed.
         const std::vector<TextDraw> typed{TextDraw{issue, d, 0}};
         if (!agreeToDropOldest(s, typed, false, QStringLiteral("录入历史号码"))) {
             out.result = TypedEntry::Result::Declined;
             return out;
         }
-        if (Status st = storeKeepingNewest(s, historyDb, working, typed, false); !st) {
+        if (common::Status st = storeKeepingNewest(s, historyDb, working, typed, false); !st) {
             out.result = TypedEntry::Result::Failed;
             out.message = common::storeFailureText(st);
             return out;
@@ -517,7 +517,7 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* w
     row.fill(0);
     row[0] = issue;
     for (int p = 1; p <= n; ++p) row[static_cast<std::size_t>(p)] = d[static_cast<std::size_t>(p)];
-    if (Status st = ParaBatch(s, historyDb, r, r); !st) {
+    if (common::Status st = ParaBatch(s, historyDb, r, r); !st) {
         h.HistoryDraws.row(r) = saved;
         out.result = TypedEntry::Result::Failed;
         out.message = st.message;
@@ -530,4 +530,4 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* w
     return out;
 }
 
-}  // namespace digitpick
+}  // namespace digitpick::history

@@ -22,6 +22,7 @@
 
 #include "digitpick/history/params.h"
 #include "digitpick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QDate>
 #include <QString>
@@ -29,19 +30,19 @@
 #include <array>
 #include <cstdint>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace digitpick {
+namespace digitpick::history {
 
 // The omission figures in memory as a table, and back (positions 1..7).
-OmissionTable omissionOf(const FrequencyFigures& f);
-void setOmission(FrequencyFigures& f, const OmissionTable& omission);
+OmissionTable omissionOf(const state::FrequencyFigures& f);
+void setOmission(state::FrequencyFigures& f, const OmissionTable& omission);
 // The omission figures after draws 1..lastRow of the history, from 0.
-OmissionTable replayOmission(const DrawHistory& h, int lastRow, int positions);
+OmissionTable replayOmission(const state::DrawHistory& h, int lastRow, int positions);
 // The digits of row r (positions 1..7).
-Digits digitsAt(const DrawHistory& h, int r);
+Digits digitsAt(const state::DrawHistory& h, int r);
 
 // Why a draw cannot be added to a full history: the limit, and that a whole
 // import keeps the newest draws.
@@ -49,40 +50,40 @@ QString fullHistoryText(long long wanted);
 
 // Checks rows from..to against the game's rule (digitAllowed); the refusal
 // names the first draw that breaks it, its row, issue and position.
-Status checkRows(const State& s, int from, int to);
+common::Status checkRows(const state::State& s, int from, int to);
 
 // Commits HistoryDraws rows fromRow..toRow (fromRow must be DrawCount + 1):
 // fig and Ylqs rows, Gailv rewritten, and in memory the parameter arrays,
 // Omission, DigitFrequency, DigitProbability and DrawCount. A row whose issue
 // is 0 is stored with its row number as the issue, in the table and in memory
 // alike. toRow below fromRow commits nothing and only rewrites Gailv.
-Status ParaBatch(State& s, plat::Database& historyDb, int fromRow, int toRow);
+common::Status ParaBatch(state::State& s, plat::Database& historyDb, int fromRow, int toRow);
 
 // Recomputes stored draw `row` after its digits changed in HistoryDraws, and
 // what depends on it: the next draw's comparisons, the omission sums of the
 // later draws, their Ylqs rows and Gailv, all as a fresh import of the same
 // draws computes them.
-Status Paracount(State& s, plat::Database& historyDb, int row);
+common::Status Paracount(state::State& s, plat::Database& historyDb, int row);
 
 // DigitFrequency of positions 1..7 recounted from draws 1..DrawCount, and
 // DigitProbability from it (0 with no draw).
-void recountFigures(State& s);
+void recountFigures(state::State& s);
 
 // Rewrites the Number and Gailv columns of positions 1..n in the ten rows of
 // Gailv from DigitProbability (rows taken in stored order, the k-th for digit
 // k - 1; missing rows are added). Raises DbError.
-void writeProbabilities(plat::Database& db, const State& s);
+void writeProbabilities(plat::Database& db, const state::State& s);
 
 // The working database's copy of the draws. Each returns false when the copy
 // could not be written (then it is left as it was).
-bool appendCopyRows(plat::Database* working, const DrawHistory& h, int from, int to);
+bool appendCopyRows(plat::Database* working, const state::DrawHistory& h, int from, int to);
 bool keepCopyRows(plat::Database* working, int keep);
-bool updateCopyRow(plat::Database* working, const DrawHistory& h, int row);
+bool updateCopyRow(plat::Database* working, const state::DrawHistory& h, int row);
 // Drops and recreates it ("idx" and "fig0" to "fig7") with draws 1..DrawCount.
-bool rewriteCopyTable(plat::Database* working, const DrawHistory& h);
+bool rewriteCopyTable(plat::Database* working, const state::DrawHistory& h);
 
 // The open recordsets on fig and Ylqs re-read their rows after a change.
-void requeryHistoryRecordsets(State& s);
+void requeryHistoryRecordsets(state::State& s);
 
 // ---- typed entry ----
 
@@ -109,7 +110,7 @@ struct TypedEntry {
 // appended to the working database's copy. In a full history the oldest draw
 // goes once the user agreed, and the newest 4096 are stored anew. Memory and
 // tables are unchanged unless Stored.
-TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* working, const EntryTexts& boxes,
+TypedEntry storeTypedDraw(state::State& s, plat::Database& historyDb, plat::Database* working, const EntryTexts& boxes,
                           const QDate& today);
 
-}  // namespace digitpick
+}  // namespace digitpick::history

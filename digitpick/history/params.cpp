@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace digitpick {
+namespace digitpick::history {
 
 namespace {
 
@@ -21,11 +21,11 @@ std::int16_t longestRun(const Digits& d, int n, int step) {
 }  // namespace
 
 DrawParams computeDraw(const Digits& d, const Digits* prev, const OmissionTable& omissionBefore,
-                       const GameShape& shape) {
+                       const state::GameShape& shape) {
     namespace v = drawvalue;
     using I = std::int16_t;
     DrawParams x;
-    const int n = std::clamp(shape.PositionCount, 1, cap::MaxPositions);
+    const int n = std::clamp(shape.PositionCount, 1, state::cap::MaxPositions);
     auto at = [&d](int p) { return d[static_cast<std::size_t>(p)]; };
 
     // First: a digit outside 0..9 indexes no omission figure, and
@@ -86,7 +86,7 @@ DrawParams computeDraw(const Digits& d, const Digits* prev, const OmissionTable&
 }
 
 void advanceOmission(OmissionTable& omission, const Digits& d, int positions) {
-    const int n = std::clamp(positions, 0, cap::MaxPositions);
+    const int n = std::clamp(positions, 0, state::cap::MaxPositions);
     for (int p = 1; p <= n; ++p) {
         auto& row = omission[static_cast<std::size_t>(p)];
         for (int& v : row) ++v;
@@ -94,4 +94,4 @@ void advanceOmission(OmissionTable& omission, const Digits& d, int positions) {
     }
 }
 
-}  // namespace digitpick
+}  // namespace digitpick::history

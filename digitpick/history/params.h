@@ -20,7 +20,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace digitpick {
+namespace digitpick::history {
 
 // Digits of positions 1..7 at [1..7]; [0] unused.
 using Digits = std::array<int, 8>;
@@ -156,10 +156,10 @@ inline int riseFallAsLast(const Digits& d, const Digits& prev, int n) {
 // the previous draw, or nullptr for the first one (the comparisons are then
 // 0); `omissionBefore` the omission figures before this draw (ZnumY).
 DrawParams computeDraw(const Digits& d, const Digits* prev, const OmissionTable& omissionBefore,
-                       const GameShape& shape);
+                       const state::GameShape& shape);
 
 // Counts the draw into the omission figures of positions 1..positions: every
 // figure grows by one, then the drawn digits' figures become 0.
 void advanceOmission(OmissionTable& omission, const Digits& d, int positions);
 
-}  // namespace digitpick
+}  // namespace digitpick::history

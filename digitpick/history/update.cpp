@@ -5,7 +5,7 @@
 #include "common/shell/servicesite.h"
 #include "digitpick/history/historygame.h"
 
-namespace digitpick {
+namespace digitpick::history {
 
 QUrl resultsSite() { return common::siteSetting(QStringLiteral("KXDRPW"), QString::fromLatin1(kResultsSiteKey)); }
 
@@ -76,11 +76,11 @@ PageRows readResultsPage(const QByteArray& html, const QByteArray& contentType, 
     return page;
 }
 
-UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Database* working,
+UpdateOutcome runOnlineUpdate(state::State& s, plat::Database& historyDb, plat::Database* working,
                               const UpdateOptions& options) {
     const HistoryGame game(s);
     HistoryStore store(s, &historyDb, working);
     return common::runOnlineUpdate(game, store, options);
 }
 
-}  // namespace digitpick
+}  // namespace digitpick::history

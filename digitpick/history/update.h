@@ -37,6 +37,7 @@
 #include "common/platform/htmldom.h"
 #include "digitpick/history/import.h"
 #include "digitpick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QByteArray>
 #include <QString>
@@ -47,11 +48,11 @@
 #include <optional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace digitpick {
+namespace digitpick::history {
 
 inline const char* const kResultsSiteKey = "ResultsSite";
 constexpr int kPageAttempts = 3;
@@ -85,9 +86,9 @@ using common::UpdateOutcome;
 // reaching back further than the years searched the choice to keep it (default) or to clear and refill it,
 // the pages, the store, the working database's copy and the user's history
 // text. Messages go through plat::prompter().
-UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, plat::Database* working,
+UpdateOutcome runOnlineUpdate(state::State& s, plat::Database& historyDb, plat::Database* working,
                               const UpdateOptions& options);
 
 using common::onlineUpdateRunning;
 
-}  // namespace digitpick
+}  // namespace digitpick::history

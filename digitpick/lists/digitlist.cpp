@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace digitpick::combos {
+namespace digitpick::lists {
 
 QString formName(ListSource s) {
     switch (s) {
@@ -28,21 +28,21 @@ QString listTable(ListSource s) {
     return {};
 }
 
-common::list::ListKind digitKind(int positions) {
-    return {betlist::Shape::digits(std::clamp(positions, 3, cap::MaxPositions)), false};
+common::ListKind digitKind(int positions) {
+    return {betlist::Shape::digits(std::clamp(positions, 3, state::cap::MaxPositions)), false};
 }
 
 std::shared_ptr<StoredList> openDigitList(const QString& databasePath, ListSource source, int positions) {
-    return common::list::openList(databasePath, listTable(source), digitKind(positions));
+    return common::openList(databasePath, listTable(source), digitKind(positions));
 }
 
 // ---------------------------------------------------------------- building
 
-std::vector<std::vector<int>> chosenDigits(const DigitSelection& s, int positions) {
+std::vector<std::vector<int>> chosenDigits(const state::DigitSelection& s, int positions) {
     std::vector<std::vector<int>> out;
-    for (int p = 1; p <= std::clamp(positions, 0, cap::MaxPositions); ++p) {
+    for (int p = 1; p <= std::clamp(positions, 0, state::cap::MaxPositions); ++p) {
         std::vector<int> digits;
-        const int n = std::clamp(s.ChosenDigitCounts[p], 0, cap::Digits);
+        const int n = std::clamp(s.ChosenDigitCounts[p], 0, state::cap::Digits);
         for (int k = 1; k <= n; ++k) digits.push_back(s.ChosenDigits(p, k));
         out.push_back(std::move(digits));
     }
@@ -78,17 +78,17 @@ long long progressBarLength(long long n, long long done, long long total) {
 }
 
 betlist::BuildResult buildFromDigits(StoredList& list, const std::vector<std::vector<int>>& chosen,
-                                     const common::list::Progress& progress) {
+                                     const common::Progress& progress) {
     list.setKind(digitKind(int(chosen.size())));
     return list.build(betOrder(chosen), progress);
 }
 
 // ------------------------------------------------------------------- pages
 
-common::list::IdxRange pageBounds(long long page) { return common::list::pageRange(page); }
+common::IdxRange pageBounds(long long page) { return common::pageRange(page); }
 
 std::optional<long long> pageFromText(const QString& text) {
-    const auto page = common::list::parsePage(text);
+    const auto page = common::parsePage(text);
     if (!page || *page > (long long)INT_MAX / PageSize) return std::nullopt;
     return page;
 }
@@ -137,7 +137,7 @@ QString manualCaption(long long remaining) {
 
 QStringList positionHeaders(int positions) {
     QStringList h{QStringLiteral("号码索引")};
-    for (int p = 1; p <= std::clamp(positions, 0, cap::MaxPositions); ++p) h << QStringLiteral("%1位").arg(p);
+    for (int p = 1; p <= std::clamp(positions, 0, state::cap::MaxPositions); ++p) h << QStringLiteral("%1位").arg(p);
     return h;
 }
 
@@ -154,8 +154,8 @@ QString bigListQuestion(long long count) {
 
 QStringList listedEntries(const betlist::BetList& list, const betlist::BetList::View& view, int positions) {
     QStringList entries;
-    const int p = std::clamp(positions, 1, cap::MaxPositions);
-    auto add = [&](betlist::Packed bet) { entries << digitEntry(betlist::unpack(bet, p)); };
+    const int p = std::clamp(positions, 1, state::cap::MaxPositions);
+    auto add = [&](betlist::Packed bet) { entries << state::digitEntry(betlist::unpack(bet, p)); };
     if (view.kind == betlist::BetList::View::Remaining) {
         list.forEachRemaining([&](long long, betlist::Packed bet) {
             add(bet);
@@ -168,4 +168,4 @@ QStringList listedEntries(const betlist::BetList& list, const betlist::BetList::
     return entries;
 }
 
-}  // namespace digitpick::combos
+}  // namespace digitpick::lists

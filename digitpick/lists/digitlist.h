@@ -19,9 +19,9 @@
 #include <optional>
 #include <vector>
 
-namespace digitpick::combos {
+namespace digitpick::lists {
 
-using common::list::StoredList;
+using common::StoredList;
 
 enum class ListSource {
     Generated,      // GAgan: built from the chosen digits
@@ -38,14 +38,14 @@ QString listTable(ListSource s);
 
 // The kind of every digit list of a game of `positions` positions (3..7;
 // other values are brought into that range).
-common::list::ListKind digitKind(int positions);
+common::ListKind digitKind(int positions);
 // The list of `source` in the working database at `databasePath`.
 std::shared_ptr<StoredList> openDigitList(const QString& databasePath, ListSource source, int positions);
 
 // ---------------------------------------------------------------- building
 
 // The chosen digits of positions 1..positions, each in the order chosen.
-std::vector<std::vector<int>> chosenDigits(const DigitSelection& s, int positions);
+std::vector<std::vector<int>> chosenDigits(const state::DigitSelection& s, int positions);
 // c(1) * ... * c(p); 0 when a position has no digit or there is none.
 long long betCount(const std::vector<std::vector<int>>& chosen);
 // The bets in list order: one chosen digit per position, position 1 changing
@@ -67,14 +67,14 @@ long long progressBarLength(long long n, long long done, long long total);
 // Replaces `list` by the bets of `chosen` (one transaction; on cancel or
 // failure the list stays as it was).
 betlist::BuildResult buildFromDigits(StoredList& list, const std::vector<std::vector<int>>& chosen,
-                                     const common::list::Progress& progress = {});
+                                     const common::Progress& progress = {});
 
 // ------------------------------------------------------------------- pages
 
-using common::list::PageSize;
+using common::PageSize;
 // Page N covers bet numbers (N - 1) * 10000 + 1 .. N * 10000; page 0 and
 // pages past the last bet cover no bet of the list.
-common::list::IdxRange pageBounds(long long page);
+common::IdxRange pageBounds(long long page);
 // The page typed into the page box: a run of digits whose bounds fit a
 // 32-bit bet number. Empty, other characters or a larger number: nullopt,
 // and the page change does nothing.
@@ -118,4 +118,4 @@ QString bigListQuestion(long long count);
 // 1..positions of each bet, joined by blanks.
 QStringList listedEntries(const betlist::BetList& list, const betlist::BetList::View& view, int positions);
 
-}  // namespace digitpick::combos
+}  // namespace digitpick::lists

@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-namespace digitpick::combos {
+namespace digitpick::lists {
 
 namespace {
 using Key = std::pair<QString, QString>;
@@ -25,4 +25,4 @@ std::shared_ptr<DigitListWindowState> digitListWindowState(const QString& databa
 
 void forgetDigitListWindowStates() { records().clear(); }
 
-}  // namespace digitpick::combos
+}  // namespace digitpick::lists

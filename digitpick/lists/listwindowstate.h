@@ -10,7 +10,7 @@
 #include <array>
 #include <memory>
 
-namespace digitpick::combos {
+namespace digitpick::lists {
 
 struct DigitListWindowState {
     int PendingStepKind = 0;
@@ -29,4 +29,4 @@ struct DigitListWindowState {
 std::shared_ptr<DigitListWindowState> digitListWindowState(const QString& databasePath, const QString& form);
 void forgetDigitListWindowStates();
 
-}  // namespace digitpick::combos
+}  // namespace digitpick::lists

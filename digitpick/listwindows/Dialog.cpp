@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace digitpick::combos {
+namespace digitpick::listwindows {
 
 namespace {
 
@@ -66,7 +66,7 @@ void Dialog::reject() { cancelled_ = true; }
 
 betlist::Progress Dialog::hook() {
     return [this](long long done, long long total) {
-        const long long bar = progressBarLength(n_, done, total);
+        const long long bar = lists::progressBarLength(n_, done, total);
         if (bar != bar_) {
             bar_ = bar;
             Picture1->update();
@@ -77,4 +77,4 @@ betlist::Progress Dialog::hook() {
     };
 }
 
-}  // namespace digitpick::combos
+}  // namespace digitpick::listwindows

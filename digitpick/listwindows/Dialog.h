@@ -13,7 +13,7 @@
 
 class QPushButton;
 
-namespace digitpick::combos {
+namespace digitpick::listwindows {
 
 class Dialog : public QDialog {
     Q_OBJECT
@@ -44,4 +44,4 @@ private:
     QElapsedTimer clock_;
 };
 
-}  // namespace digitpick::combos
+}  // namespace digitpick::listwindows

@@ -43,15 +43,15 @@
 #include <algorithm>
 #include <climits>
 
-namespace digitpick::combos {
+namespace digitpick::listwindows {
 
 namespace {
 
-QString workingDbPath() { return QDir(state().user.userFolder()).filePath(QStringLiteral("filnum.mdb")); }
+QString workingDbPath() { return QDir(state::state().user.userFolder()).filePath(QStringLiteral("filnum.mdb")); }
 
 // The widgets of a parameter row, named as the row table names them
 // (state/paramrows.h): its option button and its box array.
-QRadioButton** optionOf(GAgan& w, const DigitParamInfo& p) {
+QRadioButton** optionOf(GAgan& w, const state::DigitParamInfo& p) {
     using R = QRadioButton* GAgan::*;
     static const std::pair<const char*, R> single[] = {
         {"OptSh", &GAgan::OptSh},     {"OptDs", &GAgan::OptDs},   {"OptJs", &GAgan::OptJs},   {"OptLt", &GAgan::OptLt},
@@ -68,7 +68,7 @@ QRadioButton** optionOf(GAgan& w, const DigitParamInfo& p) {
     Q_UNREACHABLE();
 }
 
-QLineEdit** boxesOf(GAgan& w, const DigitParamInfo& p) {
+QLineEdit** boxesOf(GAgan& w, const state::DigitParamInfo& p) {
     using B = std::array<QLineEdit*, 4> GAgan::*;
     static const std::pair<const char*, B> fours[] = {
         {"txtSh", &GAgan::txtSh},   {"txtDS", &GAgan::txtDS},     {"txtJs", &GAgan::txtJs},   {"txtLt", &GAgan::txtLt},
@@ -106,16 +106,16 @@ QRadioButton* makeOption(const QString& name, const char* caption, QWidget* pare
 
 // ------------------------------------------------------------------ creation
 
-GAgan::GAgan(ListSource source, QWidget* parent)
-    : QWidget(parent), ListTable(listTable(source)), st(digitListWindowState(workingDbPath(), formName(source))),
+GAgan::GAgan(lists::ListSource source, QWidget* parent)
+    : QWidget(parent), ListTable(lists::listTable(source)), st(lists::digitListWindowState(workingDbPath(), lists::formName(source))),
       source_(source) {
-    setObjectName(formName(source));
-    PositionCount = std::clamp(state().shape.PositionCount, 3, cap::MaxPositions);
+    setObjectName(lists::formName(source));
+    PositionCount = std::clamp(state::state().shape.PositionCount, 3, state::cap::MaxPositions);
     buildUi();
     resetControls();
     if (Form_Initialize()) {
-        list_ = openDigitList(workingDbPath(), source_, PositionCount);
-        if (list_) connect(list_.get(), &StoredList::changed, this, [this] { listChanged(); });
+        list_ = lists::openDigitList(workingDbPath(), source_, PositionCount);
+        if (list_) connect(list_.get(), &common::StoredList::changed, this, [this] { listChanged(); });
     }
 }
 
@@ -149,7 +149,7 @@ bool GAgan::Form_Initialize() {
                 continue;
             common::NormalCursorWhile normal;
             plat::prompter().message(
-                common::list::failureMessage(
+                common::failureMessage(
                     QStringLiteral("无法打开工作数据库%1，组号列表不能显示。").arg(QDir::toNativeSeparators(path)),
                     e.message(), e.number(), e.sqliteCode()),
                 plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
@@ -161,7 +161,7 @@ bool GAgan::Form_Initialize() {
 // ------------------------------------------------------------------ layout
 
 void GAgan::buildUi() {
-    setWindowTitle(initialCaption());
+    setWindowTitle(lists::initialCaption());
     auto* body = new QHBoxLayout(this);
 
     // Grid, template browser, page box and the operation buttons.
@@ -315,7 +315,7 @@ void GAgan::buildUi() {
     for (int c = 0; c < int(Combo1.size()); ++c)
         connect(Combo1[size_t(c)], qOverload<int>(&QComboBox::activated), this, [this, c] { ComputeParamBounds(c); });
 
-    if (source_ == ListSource::GroupTemplate) {
+    if (source_ == lists::ListSource::GroupTemplate) {
         cmdAdmb->setText(QStringLiteral("清空组号模板(&A)"));
         cmdAdmb->setToolTip({});
     }
@@ -368,7 +368,7 @@ void GAgan::buildParamRows(QWidget* filters, QWidget* choosers) {
         return std::make_pair(w, l);
     };
     for (int k = 0; k < ParamRows; ++k) {
-        const DigitParamInfo& d = digitParams()[size_t(k)];
+        const state::DigitParamInfo& d = state::digitParams()[size_t(k)];
         ParamRow& r = rows_[size_t(k)];
         r.column = QString::fromLatin1(d.column);
         const QString caption = QString::fromUtf8(d.caption);
@@ -429,7 +429,7 @@ void GAgan::resetControls() {
     Frame2->setCurrentIndex(0);
     FrameBounds->setCurrentIndex(0);
     for (int k = 0; k < ParamRows; ++k) {
-        const DigitParamInfo& d = digitParams()[size_t(k)];
+        const state::DigitParamInfo& d = state::digitParams()[size_t(k)];
         ParamRow& r = rows_[size_t(k)];
         r.lower->setText(QStringLiteral("0"));
         r.upper->setText(QString::fromLatin1(d.upperText));
@@ -452,15 +452,15 @@ void GAgan::fillParamBoxes() {
         c->setCurrentIndex(-1);
         c->setEditText(QStringLiteral("所有期"));
     }
-    for (const ParamRow& r : rows_) FillRange(r.lower, r.upper, r.column, 0);
-    for (const ParamRow& r : rows_) BuildCsGailv(countBoxValue(r.count->text()), r.values, r.column, 0);
+    for (const ParamRow& r : rows_) state::FillRange(r.lower, r.upper, r.column, 0);
+    for (const ParamRow& r : rows_) state::BuildCsGailv(lists::countBoxValue(r.count->text()), r.values, r.column, 0);
 }
 
 
 // ---------------------------------------------------------------- loading
 
 void GAgan::Form_Load() {
-    if (source_ == ListSource::Generated)
+    if (source_ == lists::ListSource::Generated)
         BuildGeneratedList();
     else
         OpenRecalledList();
@@ -475,12 +475,12 @@ void GAgan::BuildGeneratedList() {
     common::WaitCursor wait;
     KeepMode = Option1[0]->isChecked();
     if (!list_) return;
-    const auto chosen = chosenDigits(state().selection, PositionCount);
-    const long long n = betCount(chosen);
+    const auto chosen = lists::chosenDigits(state::state().selection, PositionCount);
+    const long long n = lists::betCount(chosen);
     bool build = true;
-    if (n > common::list::ConfirmAbove) {
+    if (n > common::ConfirmAbove) {
         common::NormalCursorWhile normal;
-        build = plat::prompter().message(bigListQuestion(n), plat::mb::YesNo | plat::mb::Question | plat::mb::DefaultButton2,
+        build = plat::prompter().message(lists::bigListQuestion(n), plat::mb::YesNo | plat::mb::Question | plat::mb::DefaultButton2,
                                          QStringLiteral("组合注数")) == plat::mb::Yes;
     }
     bool built = false;
@@ -490,13 +490,13 @@ void GAgan::BuildGeneratedList() {
         {
             ++ownCommands_;
             Dialog progress(n, this);
-            r = buildFromDigits(*list_, chosen, progress.hook());
+            r = lists::buildFromDigits(*list_, chosen, progress.hook());
             --ownCommands_;
         }
         built = r.ok();
         if (r.outcome == betlist::BuildResult::Failed) {
             common::NormalCursorWhile normal;
-            plat::prompter().message(common::list::failureMessage(QStringLiteral("组号没有生成，列表保持原来的样子。"),
+            plat::prompter().message(common::failureMessage(QStringLiteral("组号没有生成，列表保持原来的样子。"),
                                                                   r.error, r.dbError, r.sqliteCode),
                                      plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
         }
@@ -508,11 +508,11 @@ void GAgan::BuildGeneratedList() {
         return;
     }
     Text1->setText(QStringLiteral("1"));
-    bindView(betlist::BetList::View::ofPage(1), false, positionHeaders(positions()));
+    bindView(betlist::BetList::View::ofPage(1), false, lists::positionHeaders(positions()));
     if (built)
-        setWindowTitle(generatedCaption(list_->size()));
+        setWindowTitle(lists::generatedCaption(list_->size()));
     else
-        setWindowTitle(list_->get() ? generatedCaption(list_->remaining()) : initialCaption());
+        setWindowTitle(list_->get() ? lists::generatedCaption(list_->remaining()) : lists::initialCaption());
     fillParamBoxes();
     loaded_ = true;
 }
@@ -521,20 +521,20 @@ void GAgan::OpenRecalledList() {
     common::WaitCursor wait;
     KeepMode = Option1[0]->isChecked();
     if (!list_) return;
-    if (!readList() && source_ != ListSource::GroupTemplate) {
+    if (!readList() && source_ != lists::ListSource::GroupTemplate) {
         // No list stored yet: say where one comes from.
         common::NormalCursorWhile normal;
-        plat::prompter().message(source_ == ListSource::ReadFromText
+        plat::prompter().message(source_ == lists::ListSource::ReadFromText
                                      ? QStringLiteral("还没有读入过组号文本。请先用“读取组号文本过滤”读入一个文本文件。")
                                      : QStringLiteral("还没有生成过组号排列。请先在选号区每一位选择号码，再用“组号缩水”生成。"),
                                  plat::mb::OKOnly | plat::mb::Information,
-                                 source_ == ListSource::ReadFromText ? QStringLiteral("调用已读文本过滤")
+                                 source_ == lists::ListSource::ReadFromText ? QStringLiteral("调用已读文本过滤")
                                                                      : QStringLiteral("调用上次组号排列"));
     }
     Text1->setText(QStringLiteral("1"));
-    bindView(betlist::BetList::View::ofPage(1), false, positionHeaders(positions()));
+    bindView(betlist::BetList::View::ofPage(1), false, lists::positionHeaders(positions()));
     // Every bet that remains, not only those of the first page.
-    setWindowTitle(recalledCaption(list_->remaining()));
+    setWindowTitle(lists::recalledCaption(list_->remaining()));
     fillParamBoxes();
     loaded_ = true;
 }
@@ -562,7 +562,7 @@ bool GAgan::readList() {
     return list_->get() != nullptr;
 }
 
-void GAgan::tellNotice(StoredList& l) { common::tellListNotice(l); }
+void GAgan::tellNotice(common::StoredList& l) { common::tellListNotice(l); }
 
 void GAgan::listChanged() {
     // A change made through another window (or plain code): the same view
@@ -572,7 +572,7 @@ void GAgan::listChanged() {
     const bool withValue = shownValue_;
     const QStringList headers = shownHeaders_;
     bindView(view, withValue, headers);
-    setWindowTitle(refreshCaption(list_ ? list_->remaining() : 0));
+    setWindowTitle(lists::refreshCaption(list_ ? list_->remaining() : 0));
 }
 
 // ------------------------------------------------------------- grid views
@@ -609,13 +609,13 @@ void GAgan::sizeColumns() {
 }
 
 void GAgan::xianshi(const QString& header) {
-    bindView(betlist::BetList::View::ofRemaining(), true, positionHeaders(positions()) << header);
-    setWindowTitle(refreshCaption(list_ ? list_->remaining() : 0));
+    bindView(betlist::BetList::View::ofRemaining(), true, lists::positionHeaders(positions()) << header);
+    setWindowTitle(lists::refreshCaption(list_ ? list_->remaining() : 0));
 }
 
 void GAgan::xianshijb() {
-    bindView(betlist::BetList::View::ofRemaining(), false, positionHeaders(positions()));
-    setWindowTitle(refreshCaption(list_ ? list_->remaining() : 0));
+    bindView(betlist::BetList::View::ofRemaining(), false, lists::positionHeaders(positions()));
+    setWindowTitle(lists::refreshCaption(list_ ? list_->remaining() : 0));
 }
 
 // ---------------------------------------------------------------- handlers
@@ -677,11 +677,11 @@ void GAgan::Text1_KeyPress(int& KeyAscii) {
 void GAgan::Command111_Click() {
     // An empty box, other characters (pasted) or a page beyond every bet
     // number change nothing; page 0 and pages past the end show no bet.
-    const auto page = pageFromText(Text1->text());
+    const auto page = lists::pageFromText(Text1->text());
     if (!page || !list_) return;
     common::WaitCursor wait;
     // Columns of the game's positions, as every other view has them.
-    bindView(betlist::BetList::View::ofPage(*page), false, positionHeaders(positions()));
+    bindView(betlist::BetList::View::ofPage(*page), false, lists::positionHeaders(positions()));
 }
 
 void GAgan::MSFlexGrid1_DblClick(int row) {
@@ -696,34 +696,34 @@ void GAgan::MSFlexGrid1_DblClick(int row) {
     if (excluded) model_->mark(idx, *excluded);
     // The grid keeps its rows; what the list lists now is every remaining bet.
     listed_ = betlist::BetList::View::ofRemaining();
-    setWindowTitle(manualCaption(list_->remaining()));
+    setWindowTitle(lists::manualCaption(list_->remaining()));
 }
 
 bool GAgan::commandLanded(const betlist::CommandResult& r, const QString& what) {
     return common::commandLanded(r, what);
 }
 
-bool GAgan::runFlagOp(FlagOp op) {
+bool GAgan::runFlagOp(lists::FlagOp op) {
     if (!list_) return false;
     common::WaitCursor wait;
     ++ownCommands_;
-    const betlist::CommandResult r = applyFlagOp(*list_, op);
+    const betlist::CommandResult r = lists::applyFlagOp(*list_, op);
     --ownCommands_;
     if (!commandLanded(r, QStringLiteral("列表操作没有完成，列表保持原来的样子。"))) return false;
     xianshijb();
     return true;
 }
 
-void GAgan::Command1_Click() { runFlagOp(FlagOp::Reset); }
+void GAgan::Command1_Click() { runFlagOp(lists::FlagOp::Reset); }
 
-void GAgan::cmdRetn_Click() { runFlagOp(FlagOp::Undo); }
+void GAgan::cmdRetn_Click() { runFlagOp(lists::FlagOp::Undo); }
 
 void GAgan::Command2_MouseUp(int Button) {
     if (Button == 2) {
         RecordStep(StepInvertAll);
         return;
     }
-    runFlagOp(FlagOp::InvertAll);
+    runFlagOp(lists::FlagOp::InvertAll);
 }
 
 void GAgan::Command3_MouseUp(int Button) {
@@ -731,7 +731,7 @@ void GAgan::Command3_MouseUp(int Button) {
         RecordStep(StepInvertLast);
         return;
     }
-    runFlagOp(FlagOp::InvertLast);
+    runFlagOp(lists::FlagOp::InvertLast);
 }
 
 void GAgan::CmdPrint_Click() {
@@ -739,14 +739,14 @@ void GAgan::CmdPrint_Click() {
     {
         common::WaitCursor wait;
         const auto l = list_ ? list_->get() : nullptr;
-        if (l) entries = listedEntries(*l, listed_, positions());
+        if (l) entries = lists::listedEntries(*l, listed_, positions());
     }
     if (entries.isEmpty()) {
         plat::prompter().message(QStringLiteral("列表中没有组号，没有可以打印的内容。"), plat::mb::OKOnly | plat::mb::Information,
                                  QStringLiteral("打印预览"));
         return;
     }
-    PrintZuhe(entries, state().output.PrintPerLine);
+    state::PrintZuhe(entries, state::state().output.PrintPerLine);
 }
 
 void GAgan::Option1_MouseUp(int Index) {
@@ -761,7 +761,7 @@ void GAgan::BoundsMode_Click() { FrameBounds->setCurrentIndex(Option36->isChecke
 // ------------------------------------------------------------ group template
 
 void GAgan::cmdAdmb_Click() {
-    if (source_ == ListSource::GroupTemplate)
+    if (source_ == lists::ListSource::GroupTemplate)
         ClearGroupTemplate();
     else
         AddToGroupTemplate();
@@ -769,24 +769,24 @@ void GAgan::cmdAdmb_Click() {
 
 void GAgan::AddToGroupTemplate() {
     if (!list_) return;
-    if (plat::prompter().message(common::list::addToTemplateQuestion(), plat::mb::OKCancel,
-                                 common::list::addToTemplateTitle()) != plat::mb::OK)
+    if (plat::prompter().message(common::addToTemplateQuestion(), plat::mb::OKCancel,
+                                 common::addToTemplateTitle()) != plat::mb::OK)
         return;
-    const auto templ = common::list::templateListOf(*list_);
+    const auto templ = common::templateListOf(*list_);
     auto add = [&](bool replaceUnreadable) {
         common::WaitCursor wait;
-        return common::runOwnCommand(ownCommands_, common::list::addToTemplateTitle(), QStringLiteral("正在加入组号模板…"),
+        return common::runOwnCommand(ownCommands_, common::addToTemplateTitle(), QStringLiteral("正在加入组号模板…"),
                                      this, [&](const auto& hook) {
-                                         return common::list::addBetsToTemplate(*list_, hook, replaceUnreadable);
+                                         return common::addBetsToTemplate(*list_, hook, replaceUnreadable);
                                      });
     };
-    common::list::TemplateAddResult r = add(false);
-    if (r.outcome == common::list::TemplateAddResult::Unreadable) {
+    common::TemplateAddResult r = add(false);
+    if (r.outcome == common::TemplateAddResult::Unreadable) {
         // The question says what the read found; the notice would say it again.
         if (templ) templ->takeNotice();
-        if (plat::prompter().message(common::list::replaceUnreadableTemplateQuestion(r),
+        if (plat::prompter().message(common::replaceUnreadableTemplateQuestion(r),
                                      plat::mb::YesNo | plat::mb::Exclamation | plat::mb::DefaultButton2,
-                                     common::list::addToTemplateTitle()) != plat::mb::Yes)
+                                     common::addToTemplateTitle()) != plat::mb::Yes)
             return;
         r = add(true);
     }
@@ -797,9 +797,9 @@ void GAgan::AddToGroupTemplate() {
                                                 "请先用“调用组号模板功能”打开组号模板，清空以后再添加。")
                                      .arg(r.templatePlaces)
                                      .arg(r.listPlaces),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, common::list::addToTemplateTitle());
-    else if (r.outcome == common::list::TemplateAddResult::Failed)
-        plat::prompter().message(common::list::failureMessage(QStringLiteral("没有加入组号模板，模板保持原样。"), r.error,
+                                 plat::mb::OKOnly | plat::mb::Exclamation, common::addToTemplateTitle());
+    else if (r.outcome == common::TemplateAddResult::Failed)
+        plat::prompter().message(common::failureMessage(QStringLiteral("没有加入组号模板，模板保持原样。"), r.error,
                                                               r.errorNumber, r.sqliteCode),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
 }
@@ -815,12 +815,12 @@ void GAgan::ClearGroupTemplate() {
     {
         common::WaitCursor wait;
         ++ownCommands_;
-        list_->setKind(digitKind(PositionCount));
+        list_->setKind(lists::digitKind(PositionCount));
         r = list_->build(betlist::given({}));
         --ownCommands_;
     }
     if (!r.ok()) {
-        plat::prompter().message(common::list::failureMessage(QStringLiteral("组号模板没有清空，模板保持原样。"), r.error,
+        plat::prompter().message(common::failureMessage(QStringLiteral("组号模板没有清空，模板保持原样。"), r.error,
                                                               r.dbError, r.sqliteCode),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
         return;
@@ -829,4 +829,4 @@ void GAgan::ClearGroupTemplate() {
     xianshijb();
 }
 
-}  // namespace digitpick::combos
+}  // namespace digitpick::listwindows

@@ -11,6 +11,8 @@
 #include "digitpick/filters/templatesteps.h"
 #include "digitpick/lists/digitlist.h"
 #include "digitpick/lists/listwindowstate.h"
+#include "common/betlist/alias.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -34,20 +36,20 @@ class QStackedWidget;
 class QTableView;
 class QVBoxLayout;
 
-namespace plat {
+namespace common::platform {
 class Database;
 class Recordset;
-}  // namespace plat
+}  // namespace common::platform
 
-namespace betlist {
+namespace common::betlist {
 class ListModel;
 }
 
-namespace common::filters {
+namespace common::inline filters {
 class TemplateBrowser;
 }
 
-namespace digitpick::combos {
+namespace digitpick::listwindows {
 
 // The template step kinds, by the names the window's handlers use.
 using filters::FilterStepKind;
@@ -56,9 +58,9 @@ using enum filters::FilterStepKind;
 class GAgan : public QWidget, private filters::StepExecutors {
     Q_OBJECT
 public:
-    explicit GAgan(ListSource source = ListSource::Generated, QWidget* parent = nullptr);
+    explicit GAgan(lists::ListSource source = lists::ListSource::Generated, QWidget* parent = nullptr);
     ~GAgan() override;
-    ListSource source() const { return source_; }
+    lists::ListSource source() const { return source_; }
 
     // Creation: the window's own connection to the working database (made
     // from the template when the file is missing), the named filter settings
@@ -124,28 +126,11 @@ public:
     filters::FilterSettings filterSettings() const;
     void setFilterSettings(const filters::FilterSettings& s);
 
-    // The history and keep/conflict filters of 超级过滤 (GAgan_superfilters.cpp):
-    // the presses ask, then record a step (Button 2) or run the executor.
-    void Option2_MouseDown(int Button);               // AskHistoryParity
-    void Option27_MouseDown(int Button);              // AskHistorySameLevel1
-    void Option28_MouseDown(int Button);              // AskHistorySameLevel2
-    void Option26_MouseDown(int Button);              // AskHistorySameLevel3
-    void Option5_MouseDown(int Button);               // AskHistorySameLevel4
-    void Option6_MouseDown(int Button);               // AskHistorySameLevel5
-    void Option7_MouseDown(int Button);               // AskHistorySameLevel6
+    // The number filters of 超级过滤 (GAgan_superfilters.cpp): a press asks,
+    // then records a step (Button 2) or runs the executor. The history and
+    // group options are pressed through the window's event filter.
     void Option25_MouseDown(int Index, int Button);   // AskNumberFilter
-    void Option3_MouseDown(int Button);               // AskConflictGroups
-    void Option4_MouseDown(int Button);               // AskKeepGroups
-    void Option2up();
-    void Option27up();
-    void Option28up();
-    void Option26up();
-    void Option5up();
-    void Option6up();
-    void Option7up();
     void Option25up(int Index);
-    void Option3up();
-    void Option4up();
     // Where the last position filter's window of draws began.
     std::int32_t HistoryStartIssue = 0;
 
@@ -155,12 +140,12 @@ public:
     // Keep (true) or exclude (false) for the parameter filters; 保留 at every opening.
     bool KeepMode = true;
     // The record of this form that outlives the window (listwindowstate.h).
-    std::shared_ptr<DigitListWindowState> st;
+    std::shared_ptr<lists::DigitListWindowState> st;
     std::unique_ptr<plat::Recordset> CanshuRecordset;
     std::unique_ptr<plat::Recordset> TemplateSteps;
 
     plat::Database* database() const { return db_.get(); }
-    StoredList* storedList() const { return list_.get(); }
+    common::StoredList* storedList() const { return list_.get(); }
     betlist::ListModel* gridModel() const { return model_; }
     // What the print command prints: the view last bound, or every remaining
     // bet after a bet was removed or restored by hand.
@@ -260,9 +245,9 @@ private:
     // Reads the stored list when it is not in memory yet, and tells what
     // could not be read; false when there is no list.
     bool readList();
-    void tellNotice(StoredList& l);
+    void tellNotice(common::StoredList& l);
     void listChanged();
-    bool runFlagOp(FlagOp op);
+    bool runFlagOp(lists::FlagOp op);
     // Tells a failed list command; true when it landed.
     bool commandLanded(const betlist::CommandResult& r, const QString& what);
     // The step's own columns go into the row the menu adds, so a menu
@@ -300,9 +285,9 @@ private:
     void confirmFreeOrder();
     int positions() const;
 
-    ListSource source_ = ListSource::Generated;
+    lists::ListSource source_ = lists::ListSource::Generated;
     std::unique_ptr<plat::Database> db_;
-    std::shared_ptr<StoredList> list_;
+    std::shared_ptr<common::StoredList> list_;
     betlist::ListModel* model_ = nullptr;
     std::array<ParamRow, ParamRows> rows_{};
     betlist::BetList::View shown_;
@@ -317,4 +302,4 @@ private:
     common::filters::TemplateBrowser* browser_ = nullptr;
 };
 
-}  // namespace digitpick::combos
+}  // namespace digitpick::listwindows

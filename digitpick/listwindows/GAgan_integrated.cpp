@@ -15,7 +15,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
-namespace digitpick::combos {
+namespace digitpick::listwindows {
 
 filters::FilterSettings GAgan::filterSettings() const {
     filters::FilterSettings s;
@@ -58,7 +58,7 @@ void GAgan::Option29_MouseDown(int Button) {
     }
     if (!list_) return;
     const filters::FilterSettings s = filterSettings();
-    const filters::DigitParamContext ctx = filters::contextOf(state(), positions());
+    const filters::DigitParamContext ctx = filters::contextOf(state::state(), positions());
     const QString title = QStringLiteral("多参数整合过滤");
     if (const auto why = filters::integratedRefusal(s, ctx)) {
         plat::prompter().message(*why, plat::mb::OKOnly | plat::mb::Exclamation, title);
@@ -100,15 +100,15 @@ void GAgan::ComputeParamBounds(int Index) {
     QComboBox* chooser = Combo1[size_t(Index)];
     // Only a picked item counts; text typed into the box does not.
     if (chooser->currentIndex() < 0) return;
-    const int n = periodThreshold(state().history.DrawCount, chooser->currentData().toInt());
+    const int n = state::periodThreshold(state::state().history.DrawCount, chooser->currentData().toInt());
     const bool mostProbable = Option36->isChecked();
     for (filters::DigitParam m : filters::rowsOfChooser(Index)) {
         const ParamRow& r = rows_[size_t(m)];
         if (mostProbable)
-            BuildCsGailv(countBoxValue(r.count->text()), r.values, r.column, n);
+            state::BuildCsGailv(lists::countBoxValue(r.count->text()), r.values, r.column, n);
         else
-            FillRange(r.lower, r.upper, r.column, n);
+            state::FillRange(r.lower, r.upper, r.column, n);
     }
 }
 
-}  // namespace digitpick::combos
+}  // namespace digitpick::listwindows

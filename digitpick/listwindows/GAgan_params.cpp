@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-namespace digitpick::combos {
+namespace digitpick::listwindows {
 
 namespace {
 const char* const kGuarded = "numericKeys";
@@ -77,7 +77,7 @@ void GAgan::ParamOption_MouseDown(int k) {
     run.low = r.lower->text();
     run.high = r.upper->text();
     run.list = r.values->text();
-    run.ctx = filters::contextOf(state(), positions());
+    run.ctx = filters::contextOf(state::state(), positions());
     const filters::DigitParamInfo& info = filters::digitParam(run.member);
     if (const auto why = filters::refusal(run)) {
         plat::prompter().message(*why, plat::mb::OKOnly | plat::mb::Exclamation, QString::fromUtf8(info.caption));
@@ -98,4 +98,4 @@ void GAgan::ParamOption_MouseDown(int k) {
         xianshijb();
 }
 
-}  // namespace digitpick::combos
+}  // namespace digitpick::listwindows

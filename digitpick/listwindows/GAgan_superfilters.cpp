@@ -20,7 +20,7 @@
 
 #include <algorithm>
 
-namespace digitpick::combos {
+namespace digitpick::listwindows {
 
 namespace {
 
@@ -201,7 +201,7 @@ void GAgan::askHistory(int which, int Button) {
         n = common::askDrawCount(
             plat::prompter(),
             QStringLiteral("请输入过滤检索历史号码的期数，所填数字表示最近前若干期，缺省将检索所有期，所检索到的历史开出号码将被滤除。"),
-            QStringLiteral("历史过滤"), state().history.DrawCount,
+            QStringLiteral("历史过滤"), state::state().history.DrawCount,
             common::RecountRules{false, h.filter != HistoryFilter::Parity});
     }
     if (!n) {
@@ -222,7 +222,7 @@ void GAgan::runHistory(int which) {
     const double n = answerNumber(st->StepAnswer);
     const betlist::CommandResult r =
         common::runOwnCommand(ownCommands_, windowTitle(), QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
-            return filters::runHistoryFilter(*list_, kHistory[which].filter, n, state().history, positions(), &window,
+            return filters::runHistoryFilter(*list_, kHistory[which].filter, n, state::state().history, positions(), &window,
                                              hook);
         });
     if (!commandLanded(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"))) return;
@@ -230,25 +230,10 @@ void GAgan::runHistory(int which) {
         HistoryStartIssue = window.startIssue;
         // The main window's grid shows where the window began; the draws
         // themselves came from the history, not from the grid.
-        shell::showMainHistoryRow(window.startRow);
+        session::showMainHistoryRow(window.startRow);
     }
     xianshijb();
 }
-
-void GAgan::Option2_MouseDown(int Button) { askHistory(0, Button); }
-void GAgan::Option27_MouseDown(int Button) { askHistory(1, Button); }
-void GAgan::Option28_MouseDown(int Button) { askHistory(2, Button); }
-void GAgan::Option26_MouseDown(int Button) { askHistory(3, Button); }
-void GAgan::Option5_MouseDown(int Button) { askHistory(4, Button); }
-void GAgan::Option6_MouseDown(int Button) { askHistory(5, Button); }
-void GAgan::Option7_MouseDown(int Button) { askHistory(6, Button); }
-void GAgan::Option2up() { runHistory(0); }
-void GAgan::Option27up() { runHistory(1); }
-void GAgan::Option28up() { runHistory(2); }
-void GAgan::Option26up() { runHistory(3); }
-void GAgan::Option5up() { runHistory(4); }
-void GAgan::Option6up() { runHistory(5); }
-void GAgan::Option7up() { runHistory(6); }
 
 // ------------------------------------------- conflict, companion, keep numbers
 
@@ -354,9 +339,4 @@ void GAgan::runGroups(bool keep) {
     xianshijb();
 }
 
-void GAgan::Option3_MouseDown(int Button) { askGroups(false, Button); }
-void GAgan::Option4_MouseDown(int Button) { askGroups(true, Button); }
-void GAgan::Option3up() { runGroups(false); }
-void GAgan::Option4up() { runGroups(true); }
-
-}  // namespace digitpick::combos
+}  // namespace digitpick::listwindows

@@ -20,7 +20,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-namespace digitpick::combos {
+namespace digitpick::listwindows {
 
 namespace {
 
@@ -85,7 +85,7 @@ void GAgan::describeTemplateStep(long long idx) {
     const std::optional<FilterStep> step = readStepOrNone(*db_, idx);
     if (!step) return;
     // Named from a copy: naming takes nothing into the window.
-    DigitListWindowState shown = *st;
+    lists::DigitListWindowState shown = *st;
     filters::takeStep(*step, shown, false);
     Label3->setText(filters::describeStep(*step, shown, stepCaptions()));
 }
@@ -193,10 +193,10 @@ void GAgan::Command7_Click() {
 
 void GAgan::Command6_Click() {
     if (!db_) return;
-    state().handoff.SelectedFilterName.clear();
+    state::state().handoff.SelectedFilterName.clear();
     const auto picked = common::pickSettings(db_->path(), this);
     if (!picked) return;
-    state().handoff.SelectedFilterName = picked->name;
+    state::state().handoff.SelectedFilterName = picked->name;
     std::optional<QVariantMap> row;
     try {
         // Several rows of one name: the line picked is the one recalled.
@@ -223,4 +223,4 @@ QVariantMap GAgan::panelSettingsColumns() const { return filters::settingsColumn
 
 void GAgan::takeSettingsPanel(const QVariantMap& row) { takeIntegratedPanel(row); }
 
-}  // namespace digitpick::combos
+}  // namespace digitpick::listwindows

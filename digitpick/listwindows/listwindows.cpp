@@ -10,12 +10,12 @@
 
 #include <map>
 
-namespace digitpick::combos {
+namespace digitpick::listwindows {
 
 namespace {
 
-QPointer<GAgan>& theWindow(ListSource source) {
-    static std::map<ListSource, QPointer<GAgan>> windows;
+QPointer<GAgan>& theWindow(lists::ListSource source) {
+    static std::map<lists::ListSource, QPointer<GAgan>> windows;
     return windows[source];
 }
 
@@ -41,9 +41,9 @@ void bringForward(GAgan* window) {
 
 }  // namespace
 
-GAgan* listWindow(ListSource source) { return theWindow(source).data(); }
+GAgan* listWindow(lists::ListSource source) { return theWindow(source).data(); }
 
-void showListWindow(QMdiArea* area, ListSource source, common::OpenMode mode) {
+void showListWindow(QMdiArea* area, lists::ListSource source, common::OpenMode mode) {
     if (common::RunProgress::running()) {
         // A list run is pumping events: the window opens once it has ended.
         QTimer::singleShot(100, [area = QPointer<QMdiArea>(area), source, mode] { showListWindow(area, source, mode); });
@@ -85,7 +85,7 @@ void showListWindow(QMdiArea* area, ListSource source, common::OpenMode mode) {
     }
 }
 
-void closeListWindow(ListSource source) {
+void closeListWindow(lists::ListSource source) {
     QPointer<GAgan>& window = theWindow(source);
     if (!window) return;
     GAgan* w = window;
@@ -95,17 +95,17 @@ void closeListWindow(ListSource source) {
 
 void registerListWindows(QMdiArea* area) {
     QPointer<QMdiArea> where(area);
-    for (ListSource s : kListSources) {
-        common::setWindowOpener(formName(s), [where, s](common::OpenMode m) { showListWindow(where, s, m); });
-        common::setWindowCloser(formName(s), [s] { closeListWindow(s); });
+    for (lists::ListSource s : lists::kListSources) {
+        common::setWindowOpener(lists::formName(s), [where, s](common::OpenMode m) { showListWindow(where, s, m); });
+        common::setWindowCloser(lists::formName(s), [s] { closeListWindow(s); });
     }
 }
 
 void unregisterListWindows() {
-    for (ListSource s : kListSources) {
-        common::setWindowOpener(formName(s), {});
-        common::setWindowCloser(formName(s), {});
+    for (lists::ListSource s : lists::kListSources) {
+        common::setWindowOpener(lists::formName(s), {});
+        common::setWindowCloser(lists::formName(s), {});
     }
 }
 
-}  // namespace digitpick::combos
+}  // namespace digitpick::listwindows

@@ -9,20 +9,20 @@
 
 class QMdiArea;
 
-namespace digitpick::combos {
+namespace digitpick::listwindows {
 
 class GAgan;
 
 // The open window of `source`, or null.
-GAgan* listWindow(ListSource source);
+GAgan* listWindow(lists::ListSource source);
 // Shows the window of `source` in `area` (a top-level window without one).
-void showListWindow(QMdiArea* area, ListSource source, common::OpenMode mode);
+void showListWindow(QMdiArea* area, lists::ListSource source, common::OpenMode mode);
 // Closes the window of `source` when it is open.
-void closeListWindow(ListSource source);
+void closeListWindow(lists::ListSource source);
 
 // Registers the openers and closers of the four windows with the shared
 // registry (common/base/childwindows.h), and removes them again.
 void registerListWindows(QMdiArea* area);
 void unregisterListWindows();
 
-}  // namespace digitpick::combos
+}  // namespace digitpick::listwindows

@@ -28,14 +28,14 @@ std::optional<std::vector<int>> parseBetLine(const QString& line, int startColum
     return digits;
 }
 
-BetsRead readBets(const QString& text, int startColumn, const GameShape& shape) {
+BetsRead readBets(const QString& text, int startColumn, const state::GameShape& shape) {
     BetsRead out;
     const int positions = shape.PositionCount;
     for (const QString& line : common::splitBetLines(text)) {
         if (const auto digits = parseBetLine(line, startColumn, positions)) {
             std::array<int, 8> d{};
             std::copy_n(digits->begin(), std::min<std::size_t>(digits->size(), 7), d.begin() + 1);
-            if (firstBreach(shape, d) != 0)
+            if (state::firstBreach(shape, d) != 0)
                 ++out.outOfShape;
             else
                 out.bets.push_back(betlist::pack(*digits));

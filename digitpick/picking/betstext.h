@@ -9,13 +9,14 @@
 
 #include "common/betlist/generate.h"
 #include "digitpick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 
 #include <optional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
@@ -31,7 +32,7 @@ struct BetsRead {
     long long outOfShape = 0;           // bets the game does not take
 };
 // Every line of `text` (lines end at CR LF, CR or LF), bets of `shape`.
-BetsRead readBets(const QString& text, int startColumn, const GameShape& shape);
+BetsRead readBets(const QString& text, int startColumn, const state::GameShape& shape);
 
 // The name of the list the bets go into.
 QString betsListName();

@@ -5,12 +5,12 @@
 namespace digitpick::picking {
 
 namespace {
-int storedDraws(const DrawHistory& h) { return std::clamp(h.DrawCount, 0, cap::MaxDraws); }
+int storedDraws(const state::DrawHistory& h) { return std::clamp(h.DrawCount, 0, state::cap::MaxDraws); }
 }  // namespace
 
-DigitCounts digitCounts(const DrawHistory& h, int p, const CountRange& range) {
+DigitCounts digitCounts(const state::DrawHistory& h, int p, const CountRange& range) {
     DigitCounts counts{};
-    if (p < 1 || p > cap::MaxPositions) return counts;
+    if (p < 1 || p > state::cap::MaxPositions) return counts;
     const int drawCount = storedDraws(h);
     int first = 1;
     if (range.kind == FreqRange::Last) {
@@ -28,7 +28,7 @@ DigitCounts digitCounts(const DrawHistory& h, int p, const CountRange& range) {
     return counts;
 }
 
-int drawsInRange(const DrawHistory& h, const CountRange& range) {
+int drawsInRange(const state::DrawHistory& h, const CountRange& range) {
     const int drawCount = storedDraws(h);
     switch (range.kind) {
     case FreqRange::All: return drawCount;
@@ -52,7 +52,7 @@ std::vector<int> order(const DigitCounts& counts, bool high) {
     return digits;
 }
 
-std::vector<int> walk(const std::vector<int>& order, const DigitSelection& s, const GameShape& shape, int p,
+std::vector<int> walk(const std::vector<int>& order, const state::DigitSelection& s, const state::GameShape& shape, int p,
                       int count) {
     std::vector<int> out;
     for (int d : order) {
@@ -64,11 +64,11 @@ std::vector<int> walk(const std::vector<int>& order, const DigitSelection& s, co
     return out;
 }
 
-std::optional<Omission> currentOmission(const DrawHistory& h) {
+std::optional<Omission> currentOmission(const state::DrawHistory& h) {
     const int drawCount = storedDraws(h);
     if (drawCount < 1) return std::nullopt;
     Omission om{};
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         auto& row = om[static_cast<std::size_t>(p)];
         row.fill(drawCount);
         std::array<bool, 10> seen{};
@@ -85,10 +85,10 @@ std::optional<Omission> currentOmission(const DrawHistory& h) {
 }
 
 std::vector<std::pair<int, int>> omissionPick(const std::optional<Omission>& omission, int threshold, bool high,
-                                              const DigitSelection& s, const GameShape& shape) {
+                                              const state::DigitSelection& s, const state::GameShape& shape) {
     std::vector<std::pair<int, int>> out;
     if (!omission) return out;
-    for (int p = 1; p <= std::min(shape.PositionCount, cap::MaxPositions); ++p)
+    for (int p = 1; p <= std::min(shape.PositionCount, state::cap::MaxPositions); ++p)
         for (int d = 0; d <= 9; ++d) {
             const int o = (*omission)[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
             if (!(high ? o >= threshold : o <= threshold)) continue;

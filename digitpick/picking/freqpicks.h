@@ -25,10 +25,10 @@ struct CountRange {
 using DigitCounts = std::array<int, 10>;
 
 // How many draws of the range, among rows 1..DrawCount, have digit d at position p.
-DigitCounts digitCounts(const DrawHistory& h, int p, const CountRange& range);
+DigitCounts digitCounts(const state::DrawHistory& h, int p, const CountRange& range);
 
 // How many of the stored draws the range holds.
-int drawsInRange(const DrawHistory& h, const CountRange& range);
+int drawsInRange(const state::DrawHistory& h, const CountRange& range);
 
 // The ten digits by count, descending (high) or ascending; equal counts by
 // ascending digit.
@@ -36,20 +36,20 @@ std::vector<int> order(const DigitCounts& counts, bool high);
 
 // The first `count` digits of `order` that are not chosen at p and that the
 // game takes there; chosen and unusable digits are passed over without counting.
-std::vector<int> walk(const std::vector<int>& order, const DigitSelection& s, const GameShape& shape, int p,
+std::vector<int> walk(const std::vector<int>& order, const state::DigitSelection& s, const state::GameShape& shape, int p,
                       int count);
 
 // Omission of digit d at position p after the newest draw: the draws since d
 // last stood at p (0 for the newest draw's digits, DrawCount for a digit
 // never drawn there). nullopt with no draw stored.
-using Omission = std::array<std::array<int, 10>, cap::MaxPositions + 1>;  // [p][d], p 1..7
-std::optional<Omission> currentOmission(const DrawHistory& h);
+using Omission = std::array<std::array<int, 10>, state::cap::MaxPositions + 1>;  // [p][d], p 1..7
+std::optional<Omission> currentOmission(const state::DrawHistory& h);
 
 // The digits whose omission is at least (high) or at most the threshold, at
 // positions 1..PositionCount, digits ascending within a position; digits
 // already chosen and digits the game does not take are passed over.
 std::vector<std::pair<int, int>> omissionPick(const std::optional<Omission>& omission, int threshold, bool high,
-                                              const DigitSelection& s, const GameShape& shape);
+                                              const state::DigitSelection& s, const state::GameShape& shape);
 
 // Input boxes of the picks (count: default "2"; threshold: "6" high, "3" low).
 QString frequencyPrompt(bool high);

@@ -85,7 +85,7 @@ frmSltnum::frmSltnum(std::function<void()> selectionChanged, QWidget* parent)
 frmSltnum::~frmSltnum() = default;
 
 bool frmSltnum::Form_Load() {
-    const QString path = QDir(state().user.userFolder()).filePath(QStringLiteral("filnum.mdb"));
+    const QString path = QDir(state::state().user.userFolder()).filePath(QStringLiteral("filnum.mdb"));
     // A missing file is made from the template; any other failure is told and
     // the window stays shut: the user's file, with its settings and lists, is
     // never replaced here.
@@ -175,7 +175,7 @@ void frmSltnum::Command3_Click() {
         return;
     }
     if (steps.empty()) return;
-    State& s = state();
+    state::State& s = state::state();
     std::unique_ptr<plat::Database> saved;
     TemplateInputs inputs;
     inputs.history = &s.history;

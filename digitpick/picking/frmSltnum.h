@@ -9,11 +9,13 @@
 #include <functional>
 #include <memory>
 
+#include "common/platform/alias.h"
+
 class QListWidget;
 class QTableWidget;
 class QToolButton;
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 

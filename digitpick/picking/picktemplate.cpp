@@ -12,7 +12,7 @@ QString frequencyStepPrompt(bool high, const QString& where) {
                 : QStringLiteral("请在下面填写%1需要选择的历史号码中低频（出现概率比较小）的号码的个数，软件将从低到高自动检索相应个数的号码并选号").arg(where);
 }
 
-void frequencyStep(const TemplateInputs& in, const GameShape& shape, DigitSelection& s, int p, bool high, int count) {
+void frequencyStep(const TemplateInputs& in, const state::GameShape& shape, state::DigitSelection& s, int p, bool high, int count) {
     if (!in.history || in.history->DrawCount < 1 || count <= 0 || gameRange(shape, p).empty()) return;
     for (int d : walk(order(digitCounts(*in.history, p, {}), high), s, shape, p, count)) add(s, shape, p, d);
 }
@@ -33,7 +33,7 @@ std::optional<KindInfo> kindInfo(int cmd) {
 
 int frequencyKind(bool high, int position) {
     if (position == 0) return high ? AllHighFreq : AllLowFreq;
-    if (position < 1 || position > cap::MaxPositions) return -1;
+    if (position < 1 || position > state::cap::MaxPositions) return -1;
     return (high ? PositionHighFreq : PositionLowFreq) + 2 * (position - 1);
 }
 
@@ -101,9 +101,9 @@ void deleteStep(plat::Database& db, int row) {
     tx.commit();
 }
 
-void runPickTemplate(const std::vector<PickStep>& steps, const TemplateInputs& in, const GameShape& shape,
-                     DigitSelection& s) {
-    const int positions = std::clamp(shape.PositionCount, 0, cap::MaxPositions);
+void runPickTemplate(const std::vector<PickStep>& steps, const TemplateInputs& in, const state::GameShape& shape,
+                     state::DigitSelection& s) {
+    const int positions = std::clamp(shape.PositionCount, 0, state::cap::MaxPositions);
     for (const PickStep& step : steps) {
         const auto k = kindInfo(step.cmd);
         if (!k) continue;

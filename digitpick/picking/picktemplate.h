@@ -6,6 +6,7 @@
 
 #include "digitpick/picking/freqpicks.h"
 #include "digitpick/picking/savedpicks.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 
@@ -13,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
@@ -69,7 +70,7 @@ void deleteStep(plat::Database& db, int row);
 // What a run reads: the history (frequencies over every stored draw, the
 // omission after the newest) and the saved sets by idx.
 struct TemplateInputs {
-    const DrawHistory* history = nullptr;
+    const state::DrawHistory* history = nullptr;
     std::function<std::optional<SavedSet>(int idx)> savedSet;
 };
 
@@ -79,7 +80,7 @@ struct TemplateInputs {
 // under) nmb; a saved-set step toggles the set's digits. Every step keeps to
 // the game shape; a step of a position the game lacks does nothing, and
 // with no draw stored the frequency and omission steps add nothing.
-void runPickTemplate(const std::vector<PickStep>& steps, const TemplateInputs& inputs, const GameShape& shape,
-                     DigitSelection& s);
+void runPickTemplate(const std::vector<PickStep>& steps, const TemplateInputs& inputs, const state::GameShape& shape,
+                     state::DigitSelection& s);
 
 }  // namespace digitpick::picking

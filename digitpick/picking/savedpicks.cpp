@@ -11,13 +11,13 @@
 namespace digitpick::picking {
 
 namespace {
-int positionsIn(int positions) { return std::clamp(positions, 0, cap::MaxPositions); }
+int positionsIn(int positions) { return std::clamp(positions, 0, state::cap::MaxPositions); }
 
-Dropped apply(DigitSelection& s, const SavedSet& set, const GameShape& shape, bool replace) {
+Dropped apply(state::DigitSelection& s, const SavedSet& set, const state::GameShape& shape, bool replace) {
     Dropped dropped;
     if (replace)
-        for (int p = 1; p <= cap::MaxPositions; ++p) clear(s, p);
-    for (int p = 1; p <= cap::MaxPositions; ++p)
+        for (int p = 1; p <= state::cap::MaxPositions; ++p) clear(s, p);
+    for (int p = 1; p <= state::cap::MaxPositions; ++p)
         for (int d : set.digits[static_cast<std::size_t>(p)]) {
             if (!usable(shape, p, d)) {
                 // A position the game lacks is not brought back, and not told either.
@@ -32,7 +32,7 @@ Dropped apply(DigitSelection& s, const SavedSet& set, const GameShape& shape, bo
 
 QString defaultSaveName(const QDateTime& when) { return common::timestampName(QStringLiteral("选号保存于"), when); }
 
-SavedSet toSavedSet(const DigitSelection& s, int positions, int idx, const QString& name) {
+SavedSet toSavedSet(const state::DigitSelection& s, int positions, int idx, const QString& name) {
     SavedSet set;
     set.idx = idx;
     set.name = name;
@@ -57,7 +57,7 @@ int nextSaveIdx(plat::Database& db) {
     return static_cast<int>(db.scalar(QStringLiteral("SELECT COALESCE(MAX(idx), 0) FROM SAVE")).toLongLong() + 1);
 }
 
-int saveSelection(plat::Database& db, const QString& name, const DigitSelection& s, int positions) {
+int saveSelection(plat::Database& db, const QString& name, const state::DigitSelection& s, int positions) {
     plat::Transaction tx(db);
     const SavedSet set = toSavedSet(s, positions, nextSaveIdx(db), name);
     QStringList cols{QStringLiteral("Name")};
@@ -91,7 +91,7 @@ std::optional<SavedSet> loadSet(plat::Database& db, int idx) {
     SavedSet set;
     set.idx = idx;
     set.name = row[QStringLiteral("name")].toString();
-    for (int p = 1; p <= cap::MaxPositions; ++p) {
+    for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         const int count = value(QStringLiteral("bit%1").arg(p)).value_or(0);
         if (count < 1 || count > 10) continue;
         auto& digits = set.digits[static_cast<std::size_t>(p)];
@@ -112,8 +112,8 @@ int renameByName(plat::Database& db, const QString& from, const QString& to) {
     return static_cast<int>(db.execute(QStringLiteral("UPDATE SAVE SET Name = ? WHERE Name = ?"), {to, from}));
 }
 
-Dropped applyReplace(DigitSelection& s, const SavedSet& set, const GameShape& shape) { return apply(s, set, shape, true); }
-Dropped applyToggle(DigitSelection& s, const SavedSet& set, const GameShape& shape) { return apply(s, set, shape, false); }
+Dropped applyReplace(state::DigitSelection& s, const SavedSet& set, const state::GameShape& shape) { return apply(s, set, shape, true); }
+Dropped applyToggle(state::DigitSelection& s, const SavedSet& set, const state::GameShape& shape) { return apply(s, set, shape, false); }
 
 QString droppedText(const Dropped& dropped) {
     std::map<int, QStringList> byPosition;

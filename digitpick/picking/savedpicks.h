@@ -7,6 +7,7 @@
 // nor brought back.
 
 #include "digitpick/picking/selection.h"
+#include "common/platform/alias.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
@@ -24,7 +25,7 @@ namespace digitpick::picking {
 struct SavedSet {
     int idx = 0;
     QString name;
-    std::array<std::vector<int>, cap::MaxPositions + 1> digits;  // [p], p 1..7, in click order
+    std::array<std::vector<int>, state::cap::MaxPositions + 1> digits;  // [p], p 1..7, in click order
 
     bool operator==(const SavedSet&) const = default;
 };
@@ -33,13 +34,13 @@ struct SavedSet {
 QString defaultSaveName(const QDateTime& when);
 
 // The selection of positions 1..positions as a set with serial idx.
-SavedSet toSavedSet(const DigitSelection& s, int positions, int idx, const QString& name = {});
+SavedSet toSavedSet(const state::DigitSelection& s, int positions, int idx, const QString& name = {});
 // Column name -> value of the row that stores `set` (positions 1..positions).
 std::vector<std::pair<QString, int>> savedColumns(const SavedSet& set, int positions);
 
 int nextSaveIdx(plat::Database& db);
 // Appends the selection under `name` in one transaction; the new idx. Throws plat::DbError.
-int saveSelection(plat::Database& db, const QString& name, const DigitSelection& s, int positions);
+int saveSelection(plat::Database& db, const QString& name, const state::DigitSelection& s, int positions);
 // The set with that idx: counts outside 0..10, digits outside 0..9 and a digit
 // given twice are passed over. nullopt when there is no such row.
 std::optional<SavedSet> loadSet(plat::Database& db, int idx);
@@ -54,10 +55,10 @@ struct Dropped {
 };
 // Replace: every position cleared, then each saved digit the game takes
 // chosen in its saved order.
-Dropped applyReplace(DigitSelection& s, const SavedSet& set, const GameShape& shape);
+Dropped applyReplace(state::DigitSelection& s, const SavedSet& set, const state::GameShape& shape);
 // Add: each saved digit the game takes toggled into the selection, so a digit
 // chosen in both goes (the result is the digits in exactly one of the two).
-Dropped applyToggle(DigitSelection& s, const SavedSet& set, const GameShape& shape);
+Dropped applyToggle(state::DigitSelection& s, const SavedSet& set, const state::GameShape& shape);
 // "这组选号中有号码超出了现在的彩票类型，已经略去：第6位 3 ..." for the user.
 QString droppedText(const Dropped& dropped);
 

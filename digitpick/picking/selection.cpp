@@ -5,11 +5,11 @@
 namespace digitpick::picking {
 
 namespace {
-bool validPosition(int p) { return p >= 1 && p <= cap::MaxPositions; }
+bool validPosition(int p) { return p >= 1 && p <= state::cap::MaxPositions; }
 bool validDigit(int d) { return d >= 0 && d <= 9; }
 
 // The toggle without the text: the bulk commands rebuild it once.
-bool flip(DigitSelection& s, int p, int d) {
+bool flip(state::DigitSelection& s, int p, int d) {
     const bool now = !s.ChosenFlags(p, d);
     s.ChosenFlags(p, d) = now;
     int& count = s.ChosenDigitCounts[p];
@@ -30,35 +30,35 @@ bool flip(DigitSelection& s, int p, int d) {
 }
 }  // namespace
 
-bool toggle(DigitSelection& s, int p, int d) {
+bool toggle(state::DigitSelection& s, int p, int d) {
     if (!validPosition(p) || !validDigit(d)) return false;
     const bool now = flip(s, p, d);
     rebuildText(s, p);
     return now;
 }
 
-void invert(DigitSelection& s, int p, DigitRange range) {
+void invert(state::DigitSelection& s, int p, state::DigitRange range) {
     if (!validPosition(p)) return;
     for (int d = std::max(range.low, 0); d <= std::min(range.high, 9); ++d) flip(s, p, d);
     rebuildText(s, p);
 }
 
-void clear(DigitSelection& s, int p) {
+void clear(state::DigitSelection& s, int p) {
     if (!validPosition(p)) return;
     s.ChosenDigitCounts[p] = 0;
     for (int d = 0; d <= 9; ++d) s.ChosenFlags(p, d) = false;
     rebuildText(s, p);
 }
 
-void selectAll(DigitSelection& s, int p, DigitRange range) {
+void selectAll(state::DigitSelection& s, int p, state::DigitRange range) {
     if (!validPosition(p)) return;
     clear(s, p);
     for (int d = std::max(range.low, 0); d <= std::min(range.high, 9); ++d) flip(s, p, d);
     rebuildText(s, p);
 }
 
-bool runBulk(DigitSelection& s, const GameShape& shape, int p, int code) {
-    const DigitRange range = gameRange(shape, p);
+bool runBulk(state::DigitSelection& s, const state::GameShape& shape, int p, int code) {
+    const state::DigitRange range = gameRange(shape, p);
     if (range.empty()) return false;
     switch (code) {
     case Invert: invert(s, p, range); return true;
@@ -68,7 +68,7 @@ bool runBulk(DigitSelection& s, const GameShape& shape, int p, int code) {
     }
 }
 
-QString chosenText(const DigitSelection& s, int p) {
+QString chosenText(const state::DigitSelection& s, int p) {
     QString text;
     if (!validPosition(p)) return text;
     const int count = std::clamp(s.ChosenDigitCounts[p], 0, 10);
@@ -76,11 +76,11 @@ QString chosenText(const DigitSelection& s, int p) {
     return text;
 }
 
-void rebuildText(DigitSelection& s, int p) {
+void rebuildText(state::DigitSelection& s, int p) {
     if (validPosition(p)) s.ChosenText[p] = chosenText(s, p);
 }
 
-std::vector<int> chosenList(const DigitSelection& s, int p) {
+std::vector<int> chosenList(const state::DigitSelection& s, int p) {
     std::vector<int> out;
     if (!validPosition(p)) return out;
     const int count = std::clamp(s.ChosenDigitCounts[p], 0, 10);
@@ -88,14 +88,14 @@ std::vector<int> chosenList(const DigitSelection& s, int p) {
     return out;
 }
 
-bool add(DigitSelection& s, const GameShape& shape, int p, int d) {
+bool add(state::DigitSelection& s, const state::GameShape& shape, int p, int d) {
     if (!usable(shape, p, d) || s.ChosenFlags(p, d)) return false;
     return toggle(s, p, d);
 }
 
-bool keepToShape(DigitSelection& s, const GameShape& shape) {
+bool keepToShape(state::DigitSelection& s, const state::GameShape& shape) {
     bool changed = false;
-    for (int p = 1; p <= cap::MaxPositions; ++p)
+    for (int p = 1; p <= state::cap::MaxPositions; ++p)
         for (int d : chosenList(s, p))
             if (!usable(shape, p, d)) {
                 toggle(s, p, d);

@@ -24,37 +24,37 @@ namespace digitpick::picking {
 
 // The digits the game takes at position p: the game's one rule
 // (state/gameshape.h).
-inline DigitRange gameRange(const GameShape& shape, int p) { return digitRange(shape, p); }
-inline bool usable(const GameShape& shape, int p, int d) { return digitAllowed(shape, p, d); }
+inline state::DigitRange gameRange(const state::GameShape& shape, int p) { return state::digitRange(shape, p); }
+inline bool usable(const state::GameShape& shape, int p, int d) { return state::digitAllowed(shape, p, d); }
 
 // The bulk commands of a position's buttons.
 enum BulkCommand { Invert = 10, Clear = 11, SelectAll = 12 };
 
 // Flips digit d of position p and returns whether it is chosen afterwards.
 // Positions outside 1..7 and digits outside 0..9 change nothing (false).
-bool toggle(DigitSelection& s, int p, int d);
+bool toggle(state::DigitSelection& s, int p, int d);
 // Toggles every digit of `range`, ascending: the chosen digits outside the
 // range keep their order, the formerly unchosen digits of the range follow.
-void invert(DigitSelection& s, int p, DigitRange range);
-void clear(DigitSelection& s, int p);
+void invert(state::DigitSelection& s, int p, state::DigitRange range);
+void clear(state::DigitSelection& s, int p);
 // The list becomes range.low..range.high ascending; nothing else stays chosen.
-void selectAll(DigitSelection& s, int p, DigitRange range);
+void selectAll(state::DigitSelection& s, int p, state::DigitRange range);
 // One bulk command on position p, within the game's range of p. A position
 // the game lacks, or a code other than 10, 11, 12, changes nothing; false then.
-bool runBulk(DigitSelection& s, const GameShape& shape, int p, int code);
+bool runBulk(state::DigitSelection& s, const state::GameShape& shape, int p, int code);
 
 // " 3  5  1 " for the list 3, 5, 1.
-QString chosenText(const DigitSelection& s, int p);
-void rebuildText(DigitSelection& s, int p);
+QString chosenText(const state::DigitSelection& s, int p);
+void rebuildText(state::DigitSelection& s, int p);
 // The chosen digits of p in list order.
-std::vector<int> chosenList(const DigitSelection& s, int p);
+std::vector<int> chosenList(const state::DigitSelection& s, int p);
 
 // Adds digit d at p when the game takes it and it is not chosen yet; true
 // when it was added. Every automatic pick goes through this.
-bool add(DigitSelection& s, const GameShape& shape, int p, int d);
+bool add(state::DigitSelection& s, const state::GameShape& shape, int p, int d);
 
 // Removes every chosen digit the shape does not take (positions the game
 // lacks included), keeping the order of the others. True when one went.
-bool keepToShape(DigitSelection& s, const GameShape& shape);
+bool keepToShape(state::DigitSelection& s, const state::GameShape& shape);
 
 }  // namespace digitpick::picking

@@ -40,7 +40,7 @@ void colour(QLabel* label, const QColor& c) {
     label->setPalette(p);
 }
 
-QString workingDbPath() { return QDir(state().user.userFolder()).filePath(QStringLiteral("filnum.mdb")); }
+QString workingDbPath() { return QDir(state::state().user.userFolder()).filePath(QStringLiteral("filnum.mdb")); }
 
 }  // namespace
 
@@ -55,19 +55,19 @@ QStringList GAganDj::betHeaders(int positions, bool hasSpecialNumber) {
     return h << QStringLiteral("奖项级别") << QStringLiteral("奖金金额");
 }
 
-GAganDj::GAganDj(combos::ListSource source, QWidget* parent)
+GAganDj::GAganDj(lists::ListSource source, QWidget* parent)
     : QWidget(parent),
-      source_(source == combos::ListSource::GroupTemplate ? source : combos::ListSource::Generated) {
+      source_(source == lists::ListSource::GroupTemplate ? source : lists::ListSource::Generated) {
     buildUi();
 }
 
 GAganDj::~GAganDj() = default;
 
 void GAganDj::buildUi() {
-    setObjectName(source_ == combos::ListSource::GroupTemplate ? QStringLiteral("GAganDjMb")
+    setObjectName(source_ == lists::ListSource::GroupTemplate ? QStringLiteral("GAganDjMb")
                                                                 : QStringLiteral("GAganDj"));
     // The template's check says so: its bets are the group template's, not the last list's.
-    setWindowTitle(source_ == combos::ListSource::GroupTemplate
+    setWindowTitle(source_ == lists::ListSource::GroupTemplate
                        ? QStringLiteral("组号模板中奖查询（组号模板中的组合与最后一次历史号码对奖，"
                                         "可以在“用户设置”中对中奖规则进行设置）")
                        : QStringLiteral("排列组合中奖查询（最后一次复选/胆拖组合结果与最后一次历史号码对奖，"
@@ -142,7 +142,7 @@ void GAganDj::buildUi() {
 
 bool GAganDj::Form_Load() {
     common::WaitCursor wait;
-    const GameShape& shape = state().shape;
+    const state::GameShape& shape = state::state().shape;
     const int positions = shape.PositionCount;
     const bool special = shape.HasSpecialNumber;
     if (const auto why = uncheckableReason(positions, special)) {
@@ -155,12 +155,12 @@ bool GAganDj::Form_Load() {
         tell(QStringLiteral("历史号码是空的，没有开奖号码可以对奖。请先读入或输入历史号码，再做中奖查询。"));
         return false;
     }
-    std::shared_ptr<combos::StoredList> stored = combos::openDigitList(workingDbPath(), source_, positions);
+    std::shared_ptr<lists::StoredList> stored = lists::openDigitList(workingDbPath(), source_, positions);
     if (!stored) {
         tell(QStringLiteral("无法打开工作数据库，不能对奖。"));
         return false;
     }
-    if (stored->state() != combos::StoredList::State::Present) {
+    if (stored->state() != lists::StoredList::State::Present) {
         common::RunProgress progress(kTitle, QStringLiteral("正在读取组合…"), this);
         stored->open(progress.hook());
     }
@@ -170,8 +170,8 @@ bool GAganDj::Form_Load() {
         if (!list) return false;
     }
     if (!list) {
-        if (stored->state() == combos::StoredList::State::NotRead) return false;  // reading cancelled
-        tell(source_ == combos::ListSource::GroupTemplate
+        if (stored->state() == lists::StoredList::State::NotRead) return false;  // reading cancelled
+        tell(source_ == lists::ListSource::GroupTemplate
                  ? QStringLiteral("还没有组号模板，无法对奖。请先把组合添加到组号模板，再做模板中奖查询。")
                  : QStringLiteral("还没有组合列表，无法对奖。请先生成或调用组合列表，再做中奖查询。"));
         return false;
@@ -260,7 +260,7 @@ bool GAganDj::WritePrizeRecord() {
     common::RecordWrite r;
     {
         common::RunProgress progress(QStringLiteral("盈亏报告"), QStringLiteral("正在写入盈亏记录…"), this);
-        r = writeDigitPrizeRecord(state().user.userFolder(), QDateTime::currentDateTime(), *check_, order_,
+        r = writeDigitPrizeRecord(state::state().user.userFolder(), QDateTime::currentDateTime(), *check_, order_,
                                   progress.hook());
     }
     if (r.outcome == common::RecordWrite::Cancelled) return false;
@@ -270,7 +270,7 @@ bool GAganDj::WritePrizeRecord() {
         return false;
     }
     closeWindow();
-    shell::openWindow(shell::ChildWindow::Frmmain, shell::OpenMode::Show);
+    session::openWindow(session::ChildWindow::Frmmain, session::OpenMode::Show);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "digitpick/lists/digitlist.h"
 #include "digitpick/prize/prizecheck.h"
+#include "common/platform/alias.h"
 
 #include <QWidget>
 
@@ -18,10 +19,10 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-namespace common::prize {
+namespace common::inline prize {
 class ClassGridModel;
 }
-namespace plat {
+namespace common::platform {
 class CellGridModel;
 }
 
@@ -31,7 +32,7 @@ class GAganDj : public QWidget {
     Q_OBJECT
 public:
     // `source` GroupTemplate makes GAganDjMb; any other source checks `zuhe`.
-    explicit GAganDj(combos::ListSource source = combos::ListSource::Generated, QWidget* parent = nullptr);
+    explicit GAganDj(lists::ListSource source = lists::ListSource::Generated, QWidget* parent = nullptr);
     ~GAganDj() override;
 
     // CheckPrizes. False when there is nothing to check (the user was told
@@ -39,7 +40,6 @@ public:
     bool Form_Load();
 
     const std::shared_ptr<const DigitPrizeCheck>& check() const { return check_; }
-    Order shownOrder() const { return order_; }
 
     QTableView* MSFlexGrid1 = nullptr;
     QTableView* MSFlexGrid2 = nullptr;
@@ -70,7 +70,7 @@ private:
     void showFigures();
     void closeWindow();
 
-    combos::ListSource source_;
+    lists::ListSource source_;
     std::shared_ptr<const DigitPrizeCheck> check_;
     Order order_ = Order::List;
     common::prize::ClassGridModel* bets_ = nullptr;

@@ -63,7 +63,7 @@ Grader graderOf(const DigitDraw& draw, bool special) {
 }  // namespace
 
 std::optional<DigitDraw> lastDigitDraw() {
-    const State& s = state();
+    const state::State& s = state::state();
     const int row = s.history.DrawCount;
     if (row < 1 || !s.history.HistoryDraws.containsRow(row)) return std::nullopt;
     DigitDraw d;
@@ -141,7 +141,7 @@ std::optional<std::int32_t> DigitPrizeCheck::moneyOf(betlist::Packed bet) const 
 }
 
 std::optional<long long> pageOfText(const QString& text) {
-    const auto page = common::list::pageNumber(text, common::list::PageText::LeadingNumber);
+    const auto page = common::pageNumber(text, common::PageText::LeadingNumber);
     // Pages before the first are all empty alike.
     if (page) return std::max(*page, 0LL);
     return page;

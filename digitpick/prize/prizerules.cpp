@@ -50,7 +50,7 @@ const RuleSet& defaultRules(RuleKind kind) {
     return kind == RuleKind::Special ? special : run;
 }
 
-QString rulesApp() { return QStringLiteral("DR") + state().user.CurrentUser; }
+QString rulesApp() { return QStringLiteral("DR") + state::state().user.CurrentUser; }
 
 RuleSet readRules(const QString& app, RuleKind kind) {
     RuleSet rules = defaultRules(kind);

@@ -41,7 +41,7 @@ void openCheck(QMdiArea* area, bool mb, common::OpenMode mode) {
         bringForward(open);
         return;
     }
-    auto* w = new GAganDj(mb ? combos::ListSource::GroupTemplate : combos::ListSource::Generated);
+    auto* w = new GAganDj(mb ? lists::ListSource::GroupTemplate : lists::ListSource::Generated);
     if (!w->Form_Load()) {
         delete w;
         return;
@@ -63,22 +63,22 @@ void openCheck(QMdiArea* area, bool mb, common::OpenMode mode) {
 GAganDj* prizeCheckWindow(bool mb) { return slot(mb).data(); }
 
 void registerPrizeWindows(QMdiArea* area) {
-    using shell::ChildWindow;
+    using digitpick::session::ChildWindow;
     const QPointer<QMdiArea> where(area);
-    shell::setWindowOpener(ChildWindow::GAganDj, [where](common::OpenMode m) { openCheck(where, false, m); });
-    shell::setWindowOpener(ChildWindow::GAganDjMb, [where](common::OpenMode m) { openCheck(where, true, m); });
-    shell::setWindowOpener(ChildWindow::frmYk, [](common::OpenMode) {
-        common::showProfitReport(state().user.userFolder(), false);
+    session::setWindowOpener(ChildWindow::GAganDj, [where](common::OpenMode m) { openCheck(where, false, m); });
+    session::setWindowOpener(ChildWindow::GAganDjMb, [where](common::OpenMode m) { openCheck(where, true, m); });
+    session::setWindowOpener(ChildWindow::frmYk, [](common::OpenMode) {
+        common::showProfitReport(state::state().user.userFolder(), false);
     });
-    shell::setWindowOpener(ChildWindow::frmPrize, [](common::OpenMode) { showPrizeRules(RuleKind::Special); });
-    shell::setWindowOpener(ChildWindow::frmPrize1, [](common::OpenMode) { showPrizeRules(RuleKind::Run); });
+    session::setWindowOpener(ChildWindow::frmPrize, [](common::OpenMode) { showPrizeRules(RuleKind::Special); });
+    session::setWindowOpener(ChildWindow::frmPrize1, [](common::OpenMode) { showPrizeRules(RuleKind::Run); });
 }
 
 void unregisterPrizeWindows() {
-    using shell::ChildWindow;
+    using digitpick::session::ChildWindow;
     for (ChildWindow w : {ChildWindow::GAganDj, ChildWindow::GAganDjMb, ChildWindow::frmYk, ChildWindow::frmPrize,
                           ChildWindow::frmPrize1})
-        shell::setWindowOpener(w, {});
+        session::setWindowOpener(w, {});
 }
 
 }  // namespace digitpick::prize

@@ -1,6 +1,6 @@
 #include "digitpick/session/childwindows.h"
 
-namespace digitpick::shell {
+namespace digitpick::session {
 
 QString windowName(ChildWindow w) {
     switch (w) {
@@ -21,4 +21,4 @@ QString windowName(ChildWindow w) {
     return {};
 }
 
-}  // namespace digitpick::shell
+}  // namespace digitpick::session

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace digitpick::shell {
+namespace digitpick::session {
 
 enum class ChildWindow {
     Frmmain,
@@ -41,4 +41,4 @@ inline void setWindowCloser(ChildWindow w, common::WindowCloser closer) {
 }
 inline bool closeWindow(ChildWindow w) { return common::closeWindow(windowName(w)); }
 
-}  // namespace digitpick::shell
+}  // namespace digitpick::session

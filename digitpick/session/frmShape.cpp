@@ -13,7 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace digitpick::shell {
+namespace digitpick::session {
 
 frmShape::frmShape(QWidget* parent) : QDialog(parent ? parent : QApplication::activeWindow()) {
     setObjectName(QStringLiteral("frmShape"));
@@ -27,7 +27,7 @@ frmShape::frmShape(QWidget* parent) : QDialog(parent ? parent : QApplication::ac
 
     cboRulebit = new QComboBox(this);
     cboRulebit->setObjectName(QStringLiteral("cboRulebit"));
-    for (int n = 3; n <= cap::MaxPositions; ++n) cboRulebit->addItem(QStringLiteral("%1位").arg(n), n);
+    for (int n = 3; n <= state::cap::MaxPositions; ++n) cboRulebit->addItem(QStringLiteral("%1位").arg(n), n);
 
     optFirst[0] = new QRadioButton(QStringLiteral("0~9"), this);
     optFirst[1] = new QRadioButton(QStringLiteral("0~6"), this);
@@ -73,18 +73,18 @@ frmShape::frmShape(QWidget* parent) : QDialog(parent ? parent : QApplication::ac
     connect(chkNoZero, &QCheckBox::toggled, this, &frmShape::refresh);
     connect(chkSpecial, &QCheckBox::toggled, this, &frmShape::refresh);
     connect(spnSpecialMax, &QSpinBox::valueChanged, this, &frmShape::refresh);
-    setShape(GameShape{});
+    setShape(state::GameShape{});
 }
 
-std::optional<GameShape> frmShape::ask(const GameShape& current) {
+std::optional<state::GameShape> frmShape::ask(const state::GameShape& current) {
     frmShape dialog;
     dialog.setShape(current);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.shape();
 }
 
-void frmShape::setShape(const GameShape& s) {
-    cboRulebit->setCurrentIndex(std::clamp(s.PositionCount, 3, cap::MaxPositions) - 3);
+void frmShape::setShape(const state::GameShape& s) {
+    cboRulebit->setCurrentIndex(std::clamp(s.PositionCount, 3, state::cap::MaxPositions) - 3);
     optFirst[s.FirstPositionMax == 9 ? 0 : 1]->setChecked(true);
     chkNoZero->setChecked(s.LowestDigit != 0);
     chkSpecial->setChecked(s.HasSpecialNumber);
@@ -92,8 +92,8 @@ void frmShape::setShape(const GameShape& s) {
     refresh();
 }
 
-GameShape frmShape::shape() const {
-    GameShape s;
+state::GameShape frmShape::shape() const {
+    state::GameShape s;
     s.PositionCount = cboRulebit->currentData().toInt();
     s.FirstPositionMax = optFirst[0]->isChecked() ? 9 : 6;
     s.LowestDigit = chkNoZero->isChecked() ? 1 : 0;
@@ -105,7 +105,7 @@ GameShape frmShape::shape() const {
 
 void frmShape::refresh() {
     spnSpecialMax->setEnabled(chkSpecial->isChecked());
-    lblSummary->setText(describeGameShape(shape()));
+    lblSummary->setText(state::describeGameShape(shape()));
 }
 
-}  // namespace digitpick::shell
+}  // namespace digitpick::session

@@ -18,7 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
-namespace digitpick::shell {
+namespace digitpick::session {
 
 class frmShape : public QDialog {
     Q_OBJECT
@@ -26,10 +26,10 @@ public:
     explicit frmShape(QWidget* parent = nullptr);
 
     // Shows the dialog modal with `current`; the shape chosen, or nullopt on Cancel.
-    static std::optional<GameShape> ask(const GameShape& current);
+    static std::optional<state::GameShape> ask(const state::GameShape& current);
 
-    void setShape(const GameShape& shape);
-    GameShape shape() const;
+    void setShape(const state::GameShape& shape);
+    state::GameShape shape() const;
 
     QComboBox* cboRulebit = nullptr;                // 3..7 positions
     std::array<QRadioButton*, 2> optFirst{};        // position 1: 0~9, 0~6
@@ -44,4 +44,4 @@ private:
     void refresh();
 };
 
-}  // namespace digitpick::shell
+}  // namespace digitpick::session

@@ -2,7 +2,7 @@
 // Renaming the signed-in user (the menus "用户名设置(&N)" of the frame and the
 // main window).
 
-namespace digitpick::shell {
+namespace digitpick::session {
 
 // Asks for the new name and password, carries the user's data and settings
 // (the game shape among them) to the new name and writes the user's list
@@ -11,4 +11,4 @@ namespace digitpick::shell {
 // or refused.
 bool mnuName_Click();
 
-}  // namespace digitpick::shell
+}  // namespace digitpick::session

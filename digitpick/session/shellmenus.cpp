@@ -20,7 +20,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace digitpick::shell {
+namespace digitpick::session {
 
 namespace {
 QPointer<QWidget>& mainPointer() {
@@ -38,14 +38,14 @@ public:
 };
 }  // namespace
 
-int firstEmptyPosition(const Slots<int>& counts, int positions) {
+int firstEmptyPosition(const common::Slots<int>& counts, int positions) {
     for (int p = 1; p <= positions && counts.contains(p); ++p)
         if (counts[p] < 1) return p;
     return 0;
 }
 
 bool listCommand() {
-    const State& s = state();
+    const state::State& s = state::state();
     if (!canBuildList(s.selection.ChosenDigitCounts, s.shape.PositionCount)) {
         plat::prompter().message(QStringLiteral("您必须在每一位选择1个以上的码方能组合。"), plat::mb::OKOnly,
                                  QStringLiteral("错误！"));
@@ -65,22 +65,22 @@ void rerunPrizeCheck() { openWindow(ChildWindow::GAganDj, OpenMode::Rebuild); }
 void openProfitReport() { openWindow(ChildWindow::frmYk, OpenMode::Show); }
 
 void openPrizeRules() {
-    openWindow(state().shape.HasSpecialNumber ? ChildWindow::frmPrize : ChildWindow::frmPrize1, OpenMode::Show);
+    openWindow(state::state().shape.HasSpecialNumber ? ChildWindow::frmPrize : ChildWindow::frmPrize1, OpenMode::Show);
 }
 
 void callLastList(bool closeSets) {
-    if (closeSets) CloseCombinationSets();
+    if (closeSets) state::CloseCombinationSets();
     openWindow(ChildWindow::GAganMb, OpenMode::Show);
 }
 
 void callGroupTemplate(bool closeSets) {
-    if (closeSets) CloseCombinationSets();
+    if (closeSets) state::CloseCombinationSets();
     openWindow(ChildWindow::GAganZhMb, OpenMode::Show);
 }
 
 void mnuPtset_Click() {
-    State& s = state();
-    s.output.PrintPerLine = common::askPrintPerLine(userApp(s.user.CurrentUser),
+    state::State& s = state::state();
+    s.output.PrintPerLine = common::askPrintPerLine(state::userApp(s.user.CurrentUser),
                                                     s.output.PrintPerLine >= 1 ? s.output.PrintPerLine : 6);
 }
 
@@ -169,4 +169,4 @@ void showMainHistoryRow(int row) {
     if (QWidget* w = mainWindow()) QMetaObject::invokeMethod(w, "ShowHistoryRow", Qt::DirectConnection, Q_ARG(int, row));
 }
 
-}  // namespace digitpick::shell
+}  // namespace digitpick::session

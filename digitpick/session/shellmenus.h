@@ -13,15 +13,15 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
-namespace digitpick::shell {
+namespace digitpick::session {
 
 using common::EndProcess;
 using common::setProcessEnder;
 
 // The first position of 1..positions without a chosen digit; 0 when every
 // position has at least one.
-int firstEmptyPosition(const Slots<int>& chosenDigitCounts, int positions);
-inline bool canBuildList(const Slots<int>& chosenDigitCounts, int positions) {
+int firstEmptyPosition(const common::Slots<int>& chosenDigitCounts, int positions);
+inline bool canBuildList(const common::Slots<int>& chosenDigitCounts, int positions) {
     return firstEmptyPosition(chosenDigitCounts, positions) == 0;
 }
 // btnZhss: refuses a position without a chosen digit ("错误！"), else shows
@@ -85,4 +85,4 @@ QWidget* mainWindow();
 // draw row `row`; nothing when there is no main window.
 void showMainHistoryRow(int row);
 
-}  // namespace digitpick::shell
+}  // namespace digitpick::session

@@ -7,7 +7,7 @@
 
 #include <QDir>
 
-namespace digitpick::shell {
+namespace digitpick::session {
 
 QString listApp() { return QStringLiteral("KXDRPW"); }
 QString programTitle() { return QStringLiteral("鸿运星盘数字彩票助理"); }
@@ -80,7 +80,7 @@ const common::UserProgram& userProgram() {
 }
 
 void enterUser(const QString& name) {
-    auto& u = state().user;
+    auto& u = state::state().user;
     u.CurrentUser = name;
     u.UserDbRelPath = QStringLiteral("/") + name + QStringLiteral("/") + name + QStringLiteral(".mdb");
     u.UserDbPath = QDir(plat::appFolder()).filePath(name + QStringLiteral("/") + name + QStringLiteral(".mdb"));
@@ -88,13 +88,13 @@ void enterUser(const QString& name) {
 
 void setGameShapeAsker(GameShapeAsker a) { asker() = std::move(a); }
 
-std::optional<GameShape> askGameShape(const GameShape& current) {
+std::optional<state::GameShape> askGameShape(const state::GameShape& current) {
     if (asker()) return asker()(current);
     return frmShape::ask(current);
 }
 
 void askNewUserShape(const QString& name) {
-    if (const auto shape = askGameShape(readGameShape(name))) saveGameShape(name, *shape);
+    if (const auto shape = askGameShape(state::readGameShape(name))) state::saveGameShape(name, *shape);
 }
 
-}  // namespace digitpick::shell
+}  // namespace digitpick::session

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace digitpick::shell {
+namespace digitpick::session {
 
 // "KXDRPW"
 QString listApp();
@@ -25,12 +25,12 @@ void enterUser(const QString& name);
 
 // Asks for a game shape, `current` offered; nullopt when cancelled. By
 // default the dialog frmShape; tests replace it.
-using GameShapeAsker = std::function<std::optional<GameShape>(const GameShape& current)>;
+using GameShapeAsker = std::function<std::optional<state::GameShape>(const state::GameShape& current)>;
 void setGameShapeAsker(GameShapeAsker asker);  // empty restores the dialog
-std::optional<GameShape> askGameShape(const GameShape& current);
+std::optional<state::GameShape> askGameShape(const state::GameShape& current);
 
 // After a user was created: asks the shape of the user's game and stores it
 // (cancelled: nothing is stored and the defaults hold).
 void askNewUserShape(const QString& name);
 
-}  // namespace digitpick::shell
+}  // namespace digitpick::session

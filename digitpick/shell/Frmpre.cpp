@@ -10,13 +10,13 @@ namespace digitpick::shell {
 namespace {
 common::StartupProgram digitpickStartup() {
     common::StartupProgram p;
-    p.program = &userProgram();
-    p.productName = programTitle();
+    p.program = &session::userProgram();
+    p.productName = session::programTitle();
     p.tagline = QStringLiteral("数字型彩票分析统计预测软件(3~7位数字)");
     p.contactLine = QStringLiteral("联系电话：000-00000000");
-    common::followUserList(p, []() -> auto& { return state().user; });
-    p.enterUser = &enterUser;
-    p.userCreated = &askNewUserShape;
+    common::followUserList(p, []() -> auto& { return state::state().user; });
+    p.enterUser = &session::enterUser;
+    p.userCreated = &session::askNewUserShape;
     p.showFrame = &Frmpre::showFrame;
     return p;
 }
@@ -28,7 +28,7 @@ void Frmpre::showFrame() {
     auto* frame = new MDIForm1;
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->show();
-    if (!frame->Form_Load()) EndProcess();
+    if (!frame->Form_Load()) common::EndProcess();
 }
 
 }  // namespace digitpick::shell

@@ -47,18 +47,18 @@ MDIForm1::MDIForm1(QWidget* parent) : common::MdiFrame(QStringLiteral("鸿运星
     });
     // F1 anywhere in the frame opens the help page.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [] { meuHelp_Click(); });
+    connect(f1, &QShortcut::activated, this, [] { session::meuHelp_Click(); });
     currentFrame() = this;
-    setWindowOpener(ChildWindow::Frmmain, [this](OpenMode) { showMain(); });
-    combos::registerListWindows(mdiArea);
+    session::setWindowOpener(session::ChildWindow::Frmmain, [this](common::OpenMode) { showMain(); });
+    listwindows::registerListWindows(mdiArea);
     analysis::registerAnalysisWindows(mdiArea);
     prize::registerPrizeWindows(mdiArea);
 }
 
 MDIForm1::~MDIForm1() {
     if (currentFrame() == this) {
-        setWindowOpener(ChildWindow::Frmmain, {});
-        combos::unregisterListWindows();
+        session::setWindowOpener(session::ChildWindow::Frmmain, {});
+        listwindows::unregisterListWindows();
         analysis::unregisterAnalysisWindows();
         prize::unregisterPrizeWindows();
     }
@@ -68,44 +68,44 @@ MDIForm1* MDIForm1::current() { return currentFrame().data(); }
 
 void MDIForm1::buildMenus() {
     mnuWindows = menuBar()->addMenu(QStringLiteral("功能窗口(&D)"));
-    mnuSy = addMenuEntry(mnuWindows, "mnuSy", "历史分析(&S)");
-    meuYk = addMenuEntry(mnuWindows, "meuYk", "盈亏报告(&R)");
-    mnuzhInq = addMenuEntry(mnuWindows, "mnuzhInq", "超级中奖查询(&I)");
+    mnuSy = session::addMenuEntry(mnuWindows, "mnuSy", "历史分析(&S)");
+    meuYk = session::addMenuEntry(mnuWindows, "meuYk", "盈亏报告(&R)");
+    mnuzhInq = session::addMenuEntry(mnuWindows, "mnuzhInq", "超级中奖查询(&I)");
     mnuWindows->addSeparator();
-    mnuCallfd = addMenuEntry(mnuWindows, "mnuCallfd", "调用上次超级排列");
-    mnuCallZhmb = addMenuEntry(mnuWindows, "mnuCallZhmb", "调用组号模板功能");
+    mnuCallfd = session::addMenuEntry(mnuWindows, "mnuCallfd", "调用上次超级排列");
+    mnuCallZhmb = session::addMenuEntry(mnuWindows, "mnuCallZhmb", "调用组号模板功能");
 
     mnuUser = menuBar()->addMenu(QStringLiteral("用户设置(&S)"));
-    mnuName = addMenuEntry(mnuUser, "mnuName", "用户名设置(&N)");
-    meuReg = addMenuEntry(mnuUser, "meuReg", "中奖规则(&P)");
-    mnuSetDay = addMenuEntry(mnuUser, "mnuSetDay", "历史号码更新检索年(&Y)");
-    mnuPtset = addMenuEntry(mnuUser, "mnuPtset", "打印设置(&R)");
+    mnuName = session::addMenuEntry(mnuUser, "mnuName", "用户名设置(&N)");
+    meuReg = session::addMenuEntry(mnuUser, "meuReg", "中奖规则(&P)");
+    mnuSetDay = session::addMenuEntry(mnuUser, "mnuSetDay", "历史号码更新检索年(&Y)");
+    mnuPtset = session::addMenuEntry(mnuUser, "mnuPtset", "打印设置(&R)");
 
-    const HelpMenu help = addHelpMenu(menuBar(), QStringLiteral("/index-5.html"));
+    const session::HelpMenu help = session::addHelpMenu(menuBar(), QStringLiteral("/index-5.html"));
     mnuHelpMenu = help.menu;
     meuHelp = help.help;
     mnuCont = help.contact;
     mnuMsg = help.message;
     mnuPage = help.site;
 
-    connect(mnuSy, &QAction::triggered, this, [] { openAnalysisBoard(); });
-    connect(meuYk, &QAction::triggered, this, [] { openProfitReport(); });
-    connect(mnuzhInq, &QAction::triggered, this, [] { rerunPrizeCheck(); });
-    connect(mnuCallfd, &QAction::triggered, this, [] { callLastList(false); });
-    connect(mnuCallZhmb, &QAction::triggered, this, [] { callGroupTemplate(true); });
-    connect(mnuName, &QAction::triggered, this, [] { mnuName_Click(); });
-    connect(meuReg, &QAction::triggered, this, [] { openPrizeRules(); });
+    connect(mnuSy, &QAction::triggered, this, [] { session::openAnalysisBoard(); });
+    connect(meuYk, &QAction::triggered, this, [] { session::openProfitReport(); });
+    connect(mnuzhInq, &QAction::triggered, this, [] { session::rerunPrizeCheck(); });
+    connect(mnuCallfd, &QAction::triggered, this, [] { session::callLastList(false); });
+    connect(mnuCallZhmb, &QAction::triggered, this, [] { session::callGroupTemplate(true); });
+    connect(mnuName, &QAction::triggered, this, [] { session::mnuName_Click(); });
+    connect(meuReg, &QAction::triggered, this, [] { session::openPrizeRules(); });
     connect(mnuSetDay, &QAction::triggered, this, [this] {
         if (frmmain_) frmmain_->mnuSetDay_Click();
     });
-    connect(mnuPtset, &QAction::triggered, this, [] { mnuPtset_Click(); });
+    connect(mnuPtset, &QAction::triggered, this, [] { session::mnuPtset_Click(); });
 }
 
 bool MDIForm1::Form_Load() {
     return loadMain(
         [this] {
-            frmmain_ = new Frmmain;
-            setMainWindow(frmmain_);
+            frmmain_ = new Frmmain::Frmmain;
+            session::setMainWindow(frmmain_);
             return frmmain_;
         },
         [this] { return frmmain_->initialise(); });
@@ -117,22 +117,22 @@ void MDIForm1::Toolbar2_ButtonClick(const QString& key) {
         if (frmmain_) frmmain_->Command53_Click();
         return;
     }
-    shell::Toolbar2_ButtonClick(key);
+    session::Toolbar2_ButtonClick(key);
 }
-void MDIForm1::Toolbar2_ButtonMenuClick(const QString& key) { shell::Toolbar2_ButtonMenuClick(key); }
+void MDIForm1::Toolbar2_ButtonMenuClick(const QString& key) { session::Toolbar2_ButtonMenuClick(key); }
 
 void MDIForm1::closeEvent(QCloseEvent* e) {
     // Closing the frame ends the program, as closing the main window does.
     e->accept();
-    EndProcess();
+    common::EndProcess();
 }
 
 void closeSession() {
     // Windows first: their recordsets and grids read the connections below.
     if (MDIForm1* frame = MDIForm1::current()) delete frame;
     common::deleteClosableTopLevels();
-    state().db.closeAll();
-    common::finishPendingRenameOrTell(userProgram());
+    state::state().db.closeAll();
+    common::finishPendingRenameOrTell(session::userProgram());
 }
 
 }  // namespace digitpick::shell

@@ -8,9 +8,11 @@
 class QAction;
 class QMenu;
 
-namespace digitpick::shell {
-
+namespace digitpick::Frmmain {
 class Frmmain;
+}  // namespace digitpick::Frmmain
+
+namespace digitpick::shell {
 
 class MDIForm1 : public common::MdiFrame {
     Q_OBJECT
@@ -24,7 +26,7 @@ public:
     // Shows the main window as a maximised child and brings it to the front;
     // false when it could not open the user's databases (already told).
     bool Form_Load();
-    Frmmain* frmmain() const { return frmmain_; }
+    Frmmain::Frmmain* frmmain() const { return frmmain_; }
 
     void Toolbar2_ButtonClick(const QString& key) override;
     void Toolbar2_ButtonMenuClick(const QString& key) override;
@@ -53,7 +55,7 @@ protected:
 private:
     void buildMenus();
 
-    Frmmain* frmmain_ = nullptr;
+    Frmmain::Frmmain* frmmain_ = nullptr;
 };
 
 // What main() runs once the event loop has ended: the windows go, then every

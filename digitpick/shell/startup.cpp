@@ -8,7 +8,7 @@ namespace digitpick::shell {
 
 bool startProgram(plat::SingleInstance& guard) {
     auto* startup = new Frmpre;
-    return common::showStartupWindow(guard, startup, programTitle());
+    return common::showStartupWindow(guard, startup, session::programTitle());
 }
 
 }  // namespace digitpick::shell

@@ -1,7 +1,9 @@
 #pragma once
+
+#include "common/platform/alias.h"
 // The start of digitpick: one running copy per user, then the start-up window.
 
-namespace plat {
+namespace common::platform {
 class SingleInstance;
 }
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace digitpick {
+namespace digitpick::state {
 
 namespace {
 const QString kBase = QStringLiteral("Base");
@@ -112,4 +112,4 @@ QString breachText(const GameShape& shape, int p, int d) {
     return QStringLiteral("第%1位的号码%2不在本彩票这一位的%3之内").arg(p).arg(d).arg(range);
 }
 
-}  // namespace digitpick
+}  // namespace digitpick::state

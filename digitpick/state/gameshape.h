@@ -15,7 +15,7 @@
 
 #include <array>
 
-namespace digitpick {
+namespace digitpick::state {
 
 // "DR" followed by the user's name.
 QString userApp(const QString& user);
@@ -63,4 +63,4 @@ int firstBreach(const GameShape& shape, const std::array<int, 8>& digits);
 // "第5位的号码9不在本彩票这一位的号码范围(0~5)之内".
 QString breachText(const GameShape& shape, int p, int d);
 
-}  // namespace digitpick
+}  // namespace digitpick::state

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace digitpick {
+namespace digitpick::state {
 
 namespace {
 
@@ -101,4 +101,4 @@ Status LoadFig() {
     return loadFigInto(s, *s.db.HistoryDb);
 }
 
-}  // namespace digitpick
+}  // namespace digitpick::state

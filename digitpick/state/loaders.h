@@ -9,12 +9,13 @@
 // that is NULL, missing or too wide for its array leaves that element 0.
 
 #include "digitpick/state/state.h"
+#include "common/platform/alias.h"
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace digitpick {
+namespace digitpick::state {
 
 // Loads `db`'s fig into `s`, keeps a dynaset on fig in s.db.FigRecordset
 // (same order) and turns HistoryLoaded on.
@@ -23,4 +24,4 @@ Status loadFigInto(State& s, plat::Database& db);
 // The same on state() and its HistoryDb; refused when HistoryDb is not open.
 Status LoadFig();
 
-}  // namespace digitpick
+}  // namespace digitpick::state

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace digitpick {
+namespace digitpick::state {
 
 namespace {
 int readNumber(const QString& user, const char* section, const char* key, int def, int lo, int hi) {
@@ -93,4 +93,4 @@ plat::GridCell historyGridCell(const DrawHistory& history, int positions, int ro
     return {QString::number(history.HistoryDraws(row, col - 1)), {}, {}};
 }
 
-}  // namespace digitpick
+}  // namespace digitpick::state

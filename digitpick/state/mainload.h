@@ -5,17 +5,18 @@
 
 #include "common/platform/cellgrid.h"
 #include "digitpick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QDate>
 #include <QString>
 
 #include <optional>
 
-namespace plat {
+namespace common::platform {
 class Recordset;
 }
 
-namespace digitpick {
+namespace digitpick::state {
 
 // Options of the user's settings application, kept in range: bets printed
 // per line (setup/dayin, default 6, at least 1) and years the online update
@@ -53,4 +54,4 @@ bool readDigitProbabilities(plat::Recordset& gailv, int positions, PositionDigit
 // 1..positions. Columns: positions + 2.
 plat::GridCell historyGridCell(const DrawHistory& history, int positions, int row, int col);
 
-}  // namespace digitpick
+}  // namespace digitpick::state

@@ -1,6 +1,6 @@
 #include "digitpick/state/paramrows.h"
 
-namespace digitpick {
+namespace digitpick::state {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::vector<DigitParam> rowsOfChooser(int chooser) {
     return out;
 }
 
-}  // namespace digitpick
+}  // namespace digitpick::state

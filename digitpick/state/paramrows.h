@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace digitpick {
+namespace digitpick::state {
 
 // Numbered as the member's tick box (Check1 index).
 enum class DigitParam : int {
@@ -76,4 +76,4 @@ const DigitParamInfo& digitParam(DigitParam m);
 constexpr int AllRowsChooser = 20;
 std::vector<DigitParam> rowsOfChooser(int chooser);
 
-}  // namespace digitpick
+}  // namespace digitpick::state

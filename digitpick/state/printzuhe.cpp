@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace digitpick {
+namespace digitpick::state {
 
 QString digitEntry(const std::vector<int>& digits) {
     QStringList parts;
@@ -76,4 +76,4 @@ void CloseCombinationSets() {
     s.db.ListRecordset.reset();
 }
 
-}  // namespace digitpick
+}  // namespace digitpick::state

@@ -8,11 +8,13 @@
 
 #include <vector>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 class Recordset;
 }
 
-namespace digitpick {
+namespace digitpick::state {
 
 // A bet's entry: its digits joined by one blank, then three blanks.
 QString digitEntry(const std::vector<int>& digits);
@@ -34,4 +36,4 @@ PrintOutcome PrintZuhe(const QStringList& entries, int perLine);
 // Closes the generated list's table and the shown rows; safe when neither is open.
 void CloseCombinationSets();
 
-}  // namespace digitpick
+}  // namespace digitpick::state

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <map>
 
-namespace digitpick {
+namespace digitpick::state {
 
 const QStringList& filterParameters() {
     static const QStringList names = [] {
@@ -84,4 +84,4 @@ void BuildCsGailv(int count, QLineEdit* listBox, const QString& column, int n) {
     listBox->setText(values ? valueCountsText(*values, count) : QStringLiteral(" "));
 }
 
-}  // namespace digitpick
+}  // namespace digitpick::state

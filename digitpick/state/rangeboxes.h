@@ -16,7 +16,7 @@
 
 class QLineEdit;
 
-namespace digitpick {
+namespace digitpick::state {
 
 // The history columns of the 29 parameter rows (paramrows.h), in their order.
 const QStringList& filterParameters();
@@ -50,4 +50,4 @@ void FillRange(QLineEdit* lowerBox, QLineEdit* upperBox, const QString& column, 
 // Writes valueCountsText into the list box (" " for an unknown column).
 void BuildCsGailv(int count, QLineEdit* listBox, const QString& column, int n);
 
-}  // namespace digitpick
+}  // namespace digitpick::state

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace digitpick {
+namespace digitpick::state {
 
 namespace {
 constexpr int Rows = cap::MaxDraws + 1;
@@ -84,4 +84,4 @@ State& state() { return *slot(); }
 
 void resetState() { slot() = std::make_unique<State>(); }
 
-}  // namespace digitpick
+}  // namespace digitpick::state

@@ -8,6 +8,7 @@
 
 #include "common/base/checked.h"
 #include "common/shell/usercontext.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 
@@ -15,12 +16,12 @@
 #include <cstdint>
 #include <memory>
 
-namespace plat {
+namespace common::platform {
 class Database;
 class Recordset;
-}  // namespace plat
+}  // namespace common::platform
 
-namespace digitpick {
+namespace digitpick::state {
 
 namespace cap {
 constexpr int MaxDraws = 4096;     // rows 1..4096 of the history arrays
@@ -164,4 +165,4 @@ State& state();
 // Replaces the record with a fresh one (tests, a new sign-in).
 void resetState();
 
-}  // namespace digitpick
+}  // namespace digitpick::state

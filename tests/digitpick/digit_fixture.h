@@ -22,24 +22,24 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         digitpick::filters::registerStoredKinds();
-        digitpick::resetState();
-        digitpick::shell::setGameShapeAsker({});
+        digitpick::state::resetState();
+        digitpick::session::setGameShapeAsker({});
         folder = appPath(QStringLiteral("u"));
         history = appPath(QStringLiteral("u/u.mdb"));
         saved = appPath(QStringLiteral("u/numsave.mdb"));
         working = appPath(QStringLiteral("u/filnum.mdb"));
-        digitpick::shell::enterUser(QStringLiteral("u"));
+        digitpick::session::enterUser(QStringLiteral("u"));
     }
 
     void TearDown() override {
-        digitpick::resetState();
-        digitpick::shell::setGameShapeAsker({});
+        digitpick::state::resetState();
+        digitpick::session::setGameShapeAsker({});
         AppFixture::TearDown();
     }
 
     void makeUser() {
         ASSERT_TRUE(common::makeUserFolder(appDir.path(), QStringLiteral("u"),
-                                           digitpick::shell::userProgram().createSet));
+                                           digitpick::session::userProgram().createSet));
     }
 
     QString folder, history, saved, working;

@@ -26,10 +26,10 @@ struct StoredRead {
     explicit operator bool() const { return result.list != nullptr; }
     long long size() const { return result.list ? result.list->size() : 0; }
     long long remaining() const { return result.list ? result.list->remaining() : 0; }
-    std::vector<zonepick::Bet> bets() const {
-        std::vector<zonepick::Bet> out;
+    std::vector<zonepick::lists::Bet> bets() const {
+        std::vector<zonepick::lists::Bet> out;
         if (result.list)
-            for (long long i = 1; i <= result.list->size(); ++i) out.push_back(zonepick::list::unpack(result.list->bet(i)));
+            for (long long i = 1; i <= result.list->size(); ++i) out.push_back(zonepick::lists::unpack(result.list->bet(i)));
         return out;
     }
     // The idx of the excluded bets, ascending.
@@ -65,7 +65,7 @@ struct BetMark {
 
 // Sets the marks as one command of the list (stored, and told to the
 // windows that show it).
-inline void markBets(zonepick::list::StoredList& list, const std::vector<BetMark>& marks) {
+inline void markBets(zonepick::lists::StoredList& list, const std::vector<BetMark>& marks) {
     const betlist::CommandResult r = list.run([&](betlist::BetList& l) {
         betlist::Edit e(l);
         e.pass([&](betlist::ChunkCursor& cur) {

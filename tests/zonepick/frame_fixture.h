@@ -24,7 +24,7 @@ protected:
         frame.reset();
         MainWindowFixture::TearDown();
     }
-    zonepick::Form1* main() const { return frame->form1(); }
+    zonepick::Form1::Form1* main() const { return frame->form1(); }
 
     // The real history through the main window's import, as it stands.
     void importRealHistory() {
@@ -32,7 +32,7 @@ protected:
         prompts.expectOpenFile(realTwoZoneHistoryPath());
         prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入"));
         main()->mnuRed_Click();
-        ASSERT_GT(zonepick::state().history.DrawCount, 2000);
+        ASSERT_GT(zonepick::state::state().history.DrawCount, 2000);
     }
 
     std::unique_ptr<zonepick::shell::MDIForm1> frame;

@@ -22,8 +22,8 @@ class MainWindowFixture : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        zonepick::resetState();
-        zonepick::State& s = zonepick::state();
+        zonepick::state::resetState();
+        zonepick::state::State& s = zonepick::state::state();
         s.user.CurrentUser = QStringLiteral("u");
         s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
         s.user.UserDbPath = appPath(QStringLiteral("u/u.mdb"));
@@ -39,14 +39,14 @@ protected:
 
     void TearDown() override {
         form.reset();
-        zonepick::resetState();
+        zonepick::state::resetState();
         AppFixture::TearDown();
     }
 
     // Stores `draws` as the user's history through the batch, then forgets
     // the loaded state, so that the window loads them as at start.
     void storeHistory(const std::vector<RealDraw>& draws) {
-        zonepick::State& s = zonepick::state();
+        zonepick::state::State& s = zonepick::state::state();
         s.shape.computeIdealMean();
         auto db = plat::Database::open(history);
         for (std::size_t i = 0; i < draws.size(); ++i) {
@@ -54,24 +54,24 @@ protected:
             s.history.HistoryDraws(r, 0) = draws[i].issue;
             for (int k = 0; k < 7; ++k) s.history.HistoryDraws(r, k + 1) = draws[i].numbers[static_cast<std::size_t>(k)];
         }
-        const zonepick::Status st = zonepick::ParaBatchAll(s, *db, 1, static_cast<int>(draws.size()));
+        const zonepick::state::Status st = zonepick::history::ParaBatchAll(s, *db, 1, static_cast<int>(draws.size()));
         ASSERT_TRUE(st) << st.message.toStdString();
         db.reset();
-        const zonepick::UserContext user = s.user;
-        const zonepick::GameShape shape = s.shape;
-        zonepick::resetState();
-        zonepick::state().user = user;
-        zonepick::state().shape = shape;
+        const zonepick::state::UserContext user = s.user;
+        const zonepick::state::GameShape shape = s.shape;
+        zonepick::state::resetState();
+        zonepick::state::state().user = user;
+        zonepick::state::state().shape = shape;
     }
 
     void open() {
-        form = std::make_unique<zonepick::Form1>();
+        form = std::make_unique<zonepick::Form1::Form1>();
         ASSERT_TRUE(form->initialise());
         form->show();
     }
 
     QString folder, history;
-    std::unique_ptr<zonepick::Form1> form;
+    std::unique_ptr<zonepick::Form1::Form1> form;
 };
 
 }  // namespace testing_support

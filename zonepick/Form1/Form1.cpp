@@ -18,7 +18,7 @@
 #include <QTableView>
 #include <QTimer>
 
-namespace zonepick {
+namespace zonepick::Form1 {
 
 namespace {
 
@@ -368,4 +368,4 @@ void Form1::buildMenus() {
     mnuDanHou = item(mnuDtHou, QStringLiteral("mnuDanHou"), QStringLiteral("胆-选择/取消"));
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::Form1

@@ -26,19 +26,21 @@ class QStatusBar;
 class QTableView;
 class QTimer;
 
-namespace common {
+namespace common::inline shell {
 class frmXhfw;
 }
 
-namespace zonepick {
-
-namespace shell {
+namespace zonepick::session {
 enum class ChildWindow;
-}
+}  // namespace zonepick::session
 
+namespace zonepick::history {
 class HistoryGridModel;
+}  // namespace zonepick::history
 
-class Form1 : public QWidget, public Form1Databases {
+namespace zonepick::Form1 {
+
+class Form1 : public QWidget, public history::Form1Databases {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
@@ -152,7 +154,6 @@ public:
     void cmdClkHou(int Index);
     void Dantuomnu();
     void DantuomnuHou();
-    static void Selection_Sort(int* SortArray, int count);
     // A box released with `button`: left toggles, right pops up the banker menu.
     void Command1_MouseUp(int Index, Qt::MouseButton button);
     void Command2_MouseUp(int Index, Qt::MouseButton button);
@@ -186,7 +187,7 @@ public:
     QAction *mnuzhInq = nullptr, *mnuRtInq = nullptr, *mnuTxInq = nullptr;
     QFrame* RedLine = nullptr;
 
-    HistoryGridModel* gridModel() const { return gridModel_; }
+    history::HistoryGridModel* gridModel() const { return gridModel_; }
 
 public slots:
     void Command44_Click();
@@ -281,7 +282,6 @@ protected:
 private:
     void buildLayout();
     void buildMenus();
-    void failLoad();
     // Picking: menus and connections, panel display, shared steps.
     void buildPicking();
     void showZone(bool front);
@@ -295,8 +295,8 @@ private:
     void applyPredictionSize(bool front, int k);
     void setSizeControls(bool ready);
     void loadBankerStability();
-    void openPickList(shell::ChildWindow window, bool bothZones);
-    void openPredictionList(shell::ChildWindow window);
+    void openPickList(session::ChildWindow window, bool bothZones);
+    void openPredictionList(session::ChildWindow window);
     void predictionFromPicks(bool front, int k);
     void dropSeriesResult();
     void stopSimByPanel();
@@ -312,11 +312,11 @@ private:
     int currentColumn() const;
     void setCurrentCell(int drawRow, int column);
 
-    HistoryGridModel* gridModel_ = nullptr;
+    history::HistoryGridModel* gridModel_ = nullptr;
     int editRow_ = 0;
     int editColumn_ = 0;
     picking::SimRandom simRandom_{std::random_device{}()};
     common::frmXhfw* xhfw_ = nullptr;
 };
 
-}  // namespace zonepick
+}  // namespace zonepick::Form1

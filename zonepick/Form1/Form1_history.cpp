@@ -27,7 +27,7 @@
 
 #include <cmath>
 
-namespace zonepick {
+namespace zonepick::Form1 {
 
 namespace {
 
@@ -40,7 +40,7 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-QString userApp() { return QStringLiteral("ZR") + state().user.CurrentUser; }
+QString userApp() { return QStringLiteral("ZR") + state::state().user.CurrentUser; }
 
 int settingNumber(const char* section, const char* key, int def) {
     bool ok = false;
@@ -53,12 +53,12 @@ int settingNumber(const char* section, const char* key, int def) {
 }  // namespace
 
 bool Form1::initialise() {
-    State& s = state();
-    OpenOutcome out = openUserDatabases(s, *this, common::realFileOps());
+    state::State& s = state::state();
+    common::OpenOutcome out = history::openUserDatabases(s, *this, common::realFileOps());
     for (const QString& notice : out.notices)
-        plat::prompter().message(notice, plat::mb::OKOnly | plat::mb::Exclamation, QString::fromUtf8(kFatalDbTitle));
+        plat::prompter().message(notice, plat::mb::OKOnly | plat::mb::Exclamation, QString::fromUtf8(history::kFatalDbTitle));
     if (out.fatal) {
-        plat::prompter().message(out.fatalText, plat::mb::OKOnly, QString::fromUtf8(kFatalDbTitle));
+        plat::prompter().message(out.fatalText, plat::mb::OKOnly, QString::fromUtf8(history::kFatalDbTitle));
         return false;
     }
     Form_Load();
@@ -66,14 +66,14 @@ bool Form1::initialise() {
 }
 
 void Form1::Form_Load() {
-    State& s = state();
+    state::State& s = state::state();
     UpdateNextIssuePrompt();
     s.output.PrintPerLine = settingNumber("setup", "dayin", 4);
     SearchYears = settingNumber("IniSetting", "IniSerchDay", 6);
 
     StabilityCoefficient = settingNumber("Initial", "Wd", 30000);
     StabilityThreshold = static_cast<long>(std::floor(StabilityCoefficient * 0.05 * 20));
-    if (const int k = speedItemFor(StabilityCoefficient); k != 0)
+    if (const int k = history::speedItemFor(StabilityCoefficient); k != 0)
         for (int i = 1; i <= 12; ++i) meuSpdItems[static_cast<std::size_t>(i)]->setChecked(i == k);
 
     // A size without its rule item (never stored by the program) checks nothing.
@@ -93,7 +93,7 @@ void Form1::Form_Load() {
     meuDanxuan[5]->setChecked(true);
     s.shape.computeIdealMean();
     UpdateHistoryCommands();
-    if (s.db.HistoryDb) readFrequencyFigures(s, *s.db.HistoryDb);
+    if (s.db.HistoryDb) history::readFrequencyFigures(s, *s.db.HistoryDb);
     ShowHistoryGrid();
 }
 
@@ -104,18 +104,18 @@ void Form1::changeEvent(QEvent* event) {
 }
 
 void Form1::UpdateNextIssuePrompt() {
-    Label12[1]->setText(nextIssuePrompt(state().history, QDate::currentDate().year()));
+    Label12[1]->setText(history::nextIssuePrompt(state::state().history, QDate::currentDate().year()));
 }
 
 void Form1::UpdateHistoryCommands() {
-    const bool any = state().history.DrawCount > 0;
+    const bool any = state::state().history.DrawCount > 0;
     Command44->setEnabled(any);
     mnuDelast->setEnabled(any);
     Command48->setEnabled(any);
     mnuSy->setEnabled(any);
 }
 
-bool Form1::SaveHistoryText() { return zonepick::SaveHistoryText(state()); }
+bool Form1::SaveHistoryText() { return history::SaveHistoryText(state::state()); }
 
 void Form1::RefreshHistoryView() {
     UpdateNextIssuePrompt();
@@ -128,7 +128,7 @@ void Form1::RefreshHistoryView() {
 void Form1::ShowHistoryGrid() {
     Text1->hide();
     if (!gridModel_) {
-        gridModel_ = new HistoryGridModel(state().history, this);
+        gridModel_ = new history::HistoryGridModel(state::state().history, this);
         MSFlexGrid1->setModel(gridModel_);
     } else {
         gridModel_->refresh();
@@ -148,7 +148,7 @@ void Form1::SizeHistoryGridColumns() {
     const int padding = 2 * (st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, MSFlexGrid1) +
                              st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, MSFlexGrid1) + 1) +
                         2;
-    const auto widths = historyGridColumnWidths(state().history, QFontMetrics(MSFlexGrid1->font()),
+    const auto widths = history::historyGridColumnWidths(state::state().history, QFontMetrics(MSFlexGrid1->font()),
                                                 QFontMetrics(MSFlexGrid1->horizontalHeader()->font()), padding);
     for (int c = 0; c < 9; ++c) MSFlexGrid1->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
 }
@@ -195,14 +195,14 @@ void Form1::BeginCellEdit(int key, const QString& text) {
 void Form1::DropCellEdit() { plat::dropEditor(MSFlexGrid1, Text1); }
 
 bool Form1::CommitCellEdit(int key) {
-    State& s = state();
-    if (!Text1->isVisible() || !s.db.HistoryDb || onlineUpdateRunning()) return false;
-    Status st;
+    state::State& s = state::state();
+    if (!Text1->isVisible() || !s.db.HistoryDb || common::onlineUpdateRunning()) return false;
+    common::Status st;
     {
         WaitCursor wait;
-        st = commitCellEdit(s, *s.db.HistoryDb, s.db.CombinationDb.get(), editRow_, editColumn_, Text1->text());
+        st = history::commitCellEdit(s, *s.db.HistoryDb, s.db.CombinationDb.get(), editRow_, editColumn_, Text1->text());
     }
-    if (!st && common::tellRefusedEntry(st.message, kCellRangeText, kCellRangeTitle, Text1)) return false;
+    if (!st && common::tellRefusedEntry(st.message, history::kCellRangeText, history::kCellRangeTitle, Text1)) return false;
     // The grid reads the stored history: after a failure it shows the stored value.
     const int row = editRow_, col = editColumn_;
     Text1->hide();
@@ -285,12 +285,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 // ---- deleting and clearing ----
 
 void Form1::Command44_Click() {
-    State& s = state();
-    if (!s.db.HistoryDb || onlineUpdateRunning()) return;
-    Status st;
+    state::State& s = state::state();
+    if (!s.db.HistoryDb || common::onlineUpdateRunning()) return;
+    common::Status st;
     {
         WaitCursor wait;
-        st = deleteLastDraw(s, *s.db.HistoryDb, s.db.CombinationDb.get());
+        st = history::deleteLastDraw(s, *s.db.HistoryDb, s.db.CombinationDb.get());
     }
     if (!st) plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Exclamation);
     UpdateNextIssuePrompt();
@@ -308,12 +308,12 @@ void Form1::meuCln_Click() {
 }
 
 void Form1::Clear() {
-    State& s = state();
-    if (!s.db.HistoryDb || onlineUpdateRunning()) return;
-    Status st;
+    state::State& s = state::state();
+    if (!s.db.HistoryDb || common::onlineUpdateRunning()) return;
+    common::Status st;
     {
         WaitCursor wait;
-        st = clearHistory(s, *s.db.HistoryDb, s.db.CombinationDb.get());
+        st = history::clearHistory(s, *s.db.HistoryDb, s.db.CombinationDb.get());
     }
     if (!st) plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Exclamation);
     UpdateNextIssuePrompt();
@@ -321,4 +321,4 @@ void Form1::Clear() {
     UpdateHistoryCommands();
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::Form1

@@ -16,25 +16,25 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-namespace zonepick {
+namespace zonepick::Form1 {
 
 namespace {
 
 // Commands that change the history wait for a running update to end.
-bool historyBusy() { return !state().db.HistoryDb || onlineUpdateRunning(); }
+bool historyBusy() { return !state::state().db.HistoryDb || common::onlineUpdateRunning(); }
 
 }  // namespace
 
 void Form1::mnuRed_Click() {
     if (historyBusy()) return;
-    if (ImportHistoryText(state(), *state().db.HistoryDb).changed) RefreshHistoryView();
+    if (history::ImportHistoryText(state::state(), *state::state().db.HistoryDb).changed) RefreshHistoryView();
 }
 
 void Form1::cmdRead_Click() { mnuRed_Click(); }
 
 void Form1::mnuRead_Click() {
     if (historyBusy()) return;
-    if (AppendHistoryText(state(), *state().db.HistoryDb).changed) RefreshHistoryView();
+    if (history::AppendHistoryText(state::state(), *state::state().db.HistoryDb).changed) RefreshHistoryView();
 }
 
 void Form1::Command4_Click() { mnuRead_Click(); }
@@ -42,7 +42,7 @@ void Form1::Command4_Click() { mnuRead_Click(); }
 void Form1::mnuLsApp_Click() { MaskEdBox1[1]->setFocus(); }
 
 void Form1::mnuEdit_Click() {
-    const QString path = historyTextPath(state().user.CurrentUser);
+    const QString path = history::historyTextPath(state::state().user.CurrentUser);
     plat::prompter().message(
         QStringLiteral("您将修改该用户原来读取历史号码文件的时候所生成的默认历史号码文本，文件名为：“") +
             QDir::toNativeSeparators(path) + QStringLiteral("”修改之后如果需要加载到软件里面请使用“读取历史”功能！"),
@@ -68,8 +68,8 @@ void Form1::mnuEdit_Click() {
 void Form1::mnuNew_Click() {
     if (historyBusy()) return;
     common::FetchProgressDialog progress(QStringLiteral("历史更新"), this);
-    const ImportOutcome o = runTextDownload(state(), *state().db.HistoryDb, [this] { return frmLstUrl::choose(textDownloadEntries(), this); },
-                                            {}, kTextDownloadTimeoutMs, &progress);
+    const common::ImportOutcome o = history::runTextDownload(state::state(), *state::state().db.HistoryDb, [this] { return common::frmLstUrl::choose(history::textDownloadEntries(), this); },
+                                            {}, history::kTextDownloadTimeoutMs, &progress);
     if (o.changed) RefreshHistoryView();
 }
 
@@ -79,10 +79,10 @@ void Form1::mnuNewol_Click() {
     if (historyBusy()) return;
     common::FetchProgressDialog progress(QStringLiteral("历史更新"), this);
     const bool replaced =
-        runDatabaseDownload(state(), [this] { dropFrequencyRecordsets(); }, {}, kDatabaseDownloadTimeoutMs, &progress);
+        history::runDatabaseDownload(state::state(), [this] { dropFrequencyRecordsets(); }, {}, history::kDatabaseDownloadTimeoutMs, &progress);
     // Once the swap began the history database is closed: open it again,
     // the new one or, when the swap was refused, the old one.
-    if (!replaced && state().db.HistoryDb) return;
+    if (!replaced && state::state().db.HistoryDb) return;
     if (!initialise()) {
         QCoreApplication::exit(1);
         return;
@@ -93,12 +93,12 @@ void Form1::mnuNewol_Click() {
 void Form1::Command5_Click() {
     if (historyBusy()) return;
     common::FetchProgressDialog progress(QStringLiteral("在线更新"), this);
-    UpdateOptions options;
+    common::UpdateOptions options;
     options.searchYears = SearchYears;
     options.monitor = &progress;
-    if (runOnlineUpdate(state(), *state().db.HistoryDb, options).changed) RefreshHistoryView();
+    if (history::runOnlineUpdate(state::state(), *state::state().db.HistoryDb, options).changed) RefreshHistoryView();
 }
 
-void Form1::mnuSetDay_Click() { SearchYears = askSearchYears(state().user.CurrentUser); }
+void Form1::mnuSetDay_Click() { SearchYears = history::askSearchYears(state::state().user.CurrentUser); }
 
-}  // namespace zonepick
+}  // namespace zonepick::Form1

@@ -23,28 +23,24 @@
 
 #include <algorithm>
 
-namespace zonepick {
+namespace zonepick::Form1 {
 
 using picking::Zone;
 
-namespace picking {
+QString userSettingsApp() { return QStringLiteral("ZR") + state::state().user.CurrentUser; }
 
-QString userSettingsApp() { return QStringLiteral("ZR") + state().user.CurrentUser; }
-
-void openListWindow(QWidget* from, shell::ChildWindow w, shell::OpenMode mode) {
-    const auto source = shell::listSourceOf(w);
-    if (!source || shell::hasWindowOpener(w)) {
-        shell::openWindow(w, mode);
+void openListWindow(QWidget* from, session::ChildWindow w, session::OpenMode mode) {
+    const auto source = listwindows::listSourceOf(w);
+    if (!source || session::hasWindowOpener(w)) {
+        session::openWindow(w, mode);
         return;
     }
     // Without a frame that registers it, a list window is a child of the
     // area that holds the main window (a window of its own without one).
     QMdiArea* area = nullptr;
     for (QWidget* p = from; p && !area; p = p->parentWidget()) area = qobject_cast<QMdiArea*>(p);
-    shell::showListWindow(area, *source, mode);
+    listwindows::showListWindow(area, *source, mode);
 }
-
-}  // namespace picking
 
 namespace {
 
@@ -169,7 +165,7 @@ void Form1::buildPicking() {
     mnuRt = mnuSl->addMenu(QStringLiteral("基本旋转矩阵(&R)"));
     mnuRt->setObjectName(QStringLiteral("mnuRt"));
     for (int k = 9; k <= 22; ++k) {
-        QAction* a = addItem(mnuRt, QStringLiteral("meuRt%1").arg(k), basicRotationCaption(k));
+        QAction* a = addItem(mnuRt, QStringLiteral("meuRt%1").arg(k), state::basicRotationCaption(k));
         a->setEnabled(false);
         meuRt[static_cast<std::size_t>(k)] = a;
         connect(a, &QAction::triggered, this, [this, k] { meuRt_Click(k); });
@@ -177,8 +173,8 @@ void Form1::buildPicking() {
     mnuQnjz = mnuSl->addMenu(QStringLiteral("超级旋转矩阵(&A)"));
     mnuQnjz->setObjectName(QStringLiteral("mnuQnjz"));
     const char* const superKeys = "WTRUVF";
-    for (std::size_t i = 0; i < kSuperRotationCodes.size(); ++i) {
-        const int code = kSuperRotationCodes[i];
+    for (std::size_t i = 0; i < state::kSuperRotationCodes.size(); ++i) {
+        const int code = state::kSuperRotationCodes[i];
         QAction* a = addItem(mnuQnjz, QStringLiteral("mnuRt%1").arg(code), wheelItemCaption(code, QLatin1Char(superKeys[i])));
         connect(a, &QAction::triggered, this, [this, code] { mnuRtSuper_Click(code); });
         (code == 22 ? mnuRt22 : code == 33 ? mnuRt33 : code == 43 ? mnuRt43 : code == 44 ? mnuRt44 : code == 53 ? mnuRt53 : mnuRt54) = a;
@@ -194,8 +190,8 @@ void Form1::buildPicking() {
     mnuFuxj = mnuSl->addMenu(QStringLiteral("复式旋转矩阵(&F)"));
     mnuFuxj->setObjectName(QStringLiteral("mnuFuxj"));
     const char* const sixKeys = "UOVRIS";
-    for (std::size_t i = 0; i < kSixRotationCodes.size(); ++i) {
-        const int code = kSixRotationCodes[i];
+    for (std::size_t i = 0; i < state::kSixRotationCodes.size(); ++i) {
+        const int code = state::kSixRotationCodes[i];
         QAction* a = addItem(mnuFuxj, QStringLiteral("F6RT%1").arg(code), wheelItemCaption(code, QLatin1Char(sixKeys[i])));
         connect(a, &QAction::triggered, this, [this, code] { F6RT_Click(code); });
         (code == 44 ? F6RT44 : code == 54 ? F6RT54 : code == 55 ? F6RT55 : code == 64 ? F6RT64 : code == 65 ? F6RT65 : F6RT76) = a;
@@ -289,7 +285,7 @@ void Form1::buildPicking() {
 // ---- panels ----
 
 void Form1::showZone(bool front) {
-    const PickSet& p = front ? state().picks.front : state().picks.back;
+    const state::PickSet& p = front ? state::state().picks.front : state::state().picks.back;
     const int boxes = front ? 36 : 24;
     for (int n = 1; n <= boxes; ++n) {
         QCheckBox* b = front ? Command1[static_cast<std::size_t>(n)] : Command2[static_cast<std::size_t>(n)];
@@ -301,14 +297,14 @@ void Form1::showZone(bool front) {
 }
 
 void Form1::setStartControls() {
-    const auto& r = state().picks.StartReady;
+    const auto& r = state::state().picks.StartReady;
     const bool on = r[0] && r[1];
     ComSta->setEnabled(on);
     meuSta->setEnabled(on);
 }
 
 void Form1::afterPickChange(bool front) {
-    PickState& s = state().picks;
+    state::PickState& s = state::state().picks;
     picking::refreshFlags(s);
     showZone(front);
     setStartControls();
@@ -316,25 +312,25 @@ void Form1::afterPickChange(bool front) {
 }
 
 void Form1::Zhushu(int intA, int intB, int intC, int intD) {
-    const PickState& s = state().picks;
+    const state::PickState& s = state::state().picks;
     StatusPanels[3]->setText(
         picking::betCountText(intA, intB, intC, intD, s.front.BankerCount != 0, s.back.BankerCount != 0));
 }
 
 void Form1::cmdClk(int Index) {
-    picking::toggleNumber(state().picks.front, Zone::Front, Index);
-    if (state().picks.front.ChosenFlags[std::clamp(Index, 0, 36)]) Command42->setEnabled(true);
+    picking::toggleNumber(state::state().picks.front, Zone::Front, Index);
+    if (state::state().picks.front.ChosenFlags[std::clamp(Index, 0, 36)]) Command42->setEnabled(true);
     afterPickChange(true);
 }
 
 void Form1::cmdClkHou(int Index) {
-    picking::toggleNumber(state().picks.back, Zone::Back, Index);
-    if (state().picks.back.ChosenFlags[std::clamp(Index, 0, 36)]) Command6->setEnabled(true);
+    picking::toggleNumber(state::state().picks.back, Zone::Back, Index);
+    if (state::state().picks.back.ChosenFlags[std::clamp(Index, 0, 36)]) Command6->setEnabled(true);
     afterPickChange(false);
 }
 
 void Form1::Command1_MouseUp(int Index, Qt::MouseButton button) {
-    PickSet& p = state().picks.front;
+    state::PickSet& p = state::state().picks.front;
     if (button == Qt::RightButton) {
         p.LastClickedNumber = Index;
         if (popupMenu) popupMenu(mnuDt);
@@ -345,7 +341,7 @@ void Form1::Command1_MouseUp(int Index, Qt::MouseButton button) {
 }
 
 void Form1::Command2_MouseUp(int Index, Qt::MouseButton button) {
-    PickSet& p = state().picks.back;
+    state::PickSet& p = state::state().picks.back;
     if (button == Qt::RightButton) {
         p.LastClickedNumber = Index;
         if (popupMenu) popupMenu(mnuDtHou);
@@ -356,43 +352,43 @@ void Form1::Command2_MouseUp(int Index, Qt::MouseButton button) {
 }
 
 void Form1::mnuDan_Click() {
-    PickSet& p = state().picks.front;
+    state::PickSet& p = state::state().picks.front;
     picking::toggleBanker(p, Zone::Front, p.LastClickedNumber);
     afterPickChange(true);
 }
 
 void Form1::mnuDanHou_Click() {
-    PickSet& p = state().picks.back;
+    state::PickSet& p = state::state().picks.back;
     picking::toggleBanker(p, Zone::Back, p.LastClickedNumber);
     afterPickChange(false);
 }
 
 void Form1::Command41_Click() {
-    picking::selectAll(state().picks.front, Zone::Front, state().shape.Bitnum);
+    picking::selectAll(state::state().picks.front, Zone::Front, state::state().shape.Bitnum);
     Command42->setEnabled(true);
     afterPickChange(true);
 }
 
 void Form1::Command7_Click() {
-    picking::selectAll(state().picks.back, Zone::Back, state().shape.BitnumHou);
+    picking::selectAll(state::state().picks.back, Zone::Back, state::state().shape.BitnumHou);
     Command6->setEnabled(true);
     afterPickChange(false);
 }
 
 void Form1::Command42_Click() {
     stopSimByPanel();
-    picking::invert(state().picks.front, Zone::Front, state().shape.Bitnum);
+    picking::invert(state::state().picks.front, Zone::Front, state::state().shape.Bitnum);
     afterPickChange(true);
 }
 
 void Form1::Command6_Click() {
     stopSimByPanel();
-    picking::invert(state().picks.back, Zone::Back, state().shape.BitnumHou);
+    picking::invert(state::state().picks.back, Zone::Back, state::state().shape.BitnumHou);
     afterPickChange(false);
 }
 
 void Form1::Command45_Click() {
-    State& s = state();
+    state::State& s = state::state();
     stopSimByPanel();
     picking::resetZone(s.picks.front);
     picking::refreshFlags(s.picks);
@@ -410,7 +406,7 @@ void Form1::Command45_Click() {
 }
 
 void Form1::Command8_Click() {
-    State& s = state();
+    state::State& s = state::state();
     stopSimByPanel();
     picking::resetZone(s.picks.back);
     picking::refreshFlags(s.picks);
@@ -424,8 +420,8 @@ void Form1::Command8_Click() {
 }
 
 void Form1::meuAgn_Click() {
-    SortSelQian();
-    SortSelHou();
+    state::SortSelQian();
+    state::SortSelHou();
 }
 
 // ---- menus that follow the picks ----
@@ -433,7 +429,7 @@ void Form1::meuAgn_Click() {
 // With bankers the draw's stability comes from the user's `Wd` setting.
 void Form1::loadBankerStability() {
     bool ok = false;
-    const int wd = plat::GetSetting(picking::userSettingsApp(), QStringLiteral("Initial"), QStringLiteral("Wd"),
+    const int wd = plat::GetSetting(zonepick::Form1::userSettingsApp(), QStringLiteral("Initial"), QStringLiteral("Wd"),
                                     QStringLiteral("30000"))
                        .trimmed()
                        .toInt(&ok);
@@ -444,7 +440,7 @@ void Form1::loadBankerStability() {
 }
 
 void Form1::Dantuomnu() {
-    State& s = state();
+    state::State& s = state::state();
     const picking::SizeMenuPlan plan = picking::sizeMenuPlan(Zone::Front, s.picks.front, s.sim.PredictionSize);
     for (int k = 5; k <= 16; ++k) meuDanxuan[static_cast<std::size_t>(k)]->setEnabled(k <= plan.sizeItemsTo);
     if (plan.stop) return;
@@ -463,7 +459,7 @@ void Form1::Dantuomnu() {
 }
 
 void Form1::DantuomnuHou() {
-    State& s = state();
+    state::State& s = state::state();
     const picking::SizeMenuPlan plan = picking::sizeMenuPlan(Zone::Back, s.picks.back, s.sim.PredictionSizeHou);
     for (int k = 2; k <= 8; ++k) meuDanxuanHou[static_cast<std::size_t>(k)]->setEnabled(k <= plan.sizeItemsTo);
     if (plan.stop) return;
@@ -480,8 +476,8 @@ void Form1::DantuomnuHou() {
 }
 
 void Form1::mnuSl_Click() {
-    State& s = state();
-    PickState& p = s.picks;
+    state::State& s = state::state();
+    state::PickState& p = s.picks;
     DantuoMenuOpened = false;
     DantuoHouMenuOpened = false;
     picking::refreshFlags(p);
@@ -506,4 +502,4 @@ void Form1::mnuSl_Click() {
 void Form1::mnuDantuo_Click() { DantuoMenuOpened = true; }
 void Form1::mnuDantuoHou_Click() { DantuoHouMenuOpened = true; }
 
-}  // namespace zonepick
+}  // namespace zonepick::Form1

@@ -25,11 +25,11 @@
 #include <QMenu>
 #include <QPointer>
 
-namespace zonepick {
+namespace zonepick::Form1 {
 
 using picking::Zone;
-using shell::ChildWindow;
-using shell::OpenMode;
+using zonepick::session::ChildWindow;
+using zonepick::session::OpenMode;
 
 namespace {
 // The order in which the parents test their items.
@@ -41,7 +41,7 @@ int bankerItemIndex(int code) { return code == 44 ? 3 : code == 54 ? 4 : code ==
 // ---- frequency and omission picks ----
 
 void Form1::frequencyPick(bool front, bool high) {
-    State& s = state();
+    state::State& s = state::state();
     const auto v = plat::askNumber(plat::prompter(), picking::frequencyPrompt(high), picking::frequencyTitle(high),
                                    QStringLiteral("10"));
     if (!v) return;
@@ -50,7 +50,7 @@ void Form1::frequencyPick(bool front, bool high) {
 
     if (!xhfw_) {
         xhfw_ = new common::frmXhfw(QStringLiteral("frmXhfw"), this);
-        const DrawHistory& h = s.history;
+        const state::DrawHistory& h = s.history;
         if (h.DrawCount > 0) xhfw_->setIssueRange(h.HistoryDraws(1, 0), h.HistoryDraws(h.DrawCount, 0));
     }
     // No cancel: the close box gives the all-draws range and a fresh dialog next time.
@@ -74,7 +74,7 @@ void Form1::frequencyPick(bool front, bool high) {
     } else {
         values = picking::fromCounts(picking::countFrequencies(s.history, z, range, picking::boxCount(z)));
     }
-    const PickSet& p = front ? s.picks.front : s.picks.back;
+    const state::PickSet& p = front ? s.picks.front : s.picks.back;
     const int size = front ? s.shape.Bitnum : s.shape.BitnumHou;
     for (int n : picking::selectUnchosen(picking::pickOrder(values, high), *count, p, size)) {
         if (front) cmdClk(n);
@@ -88,7 +88,7 @@ void Form1::mnuHihgHou_Click() { frequencyPick(false, true); }
 void Form1::mnuLowHou_Click() { frequencyPick(false, false); }
 
 void Form1::omissionPick(bool front, bool high) {
-    State& s = state();
+    state::State& s = state::state();
     const auto v = plat::askNumber(plat::prompter(), picking::omissionPrompt(high), picking::omissionTitle(high),
                                    high ? QStringLiteral("6") : QStringLiteral("3"));
     if (!v) return;
@@ -97,7 +97,7 @@ void Form1::omissionPick(bool front, bool high) {
     const Zone z = front ? Zone::Front : Zone::Back;
     const std::vector<int> omission = picking::readLastOmission(*s.db.HistoryDb, z);
     if (omission.empty()) return;  // no draw stored: nothing to go by
-    const PickSet& p = front ? s.picks.front : s.picks.back;
+    const state::PickSet& p = front ? s.picks.front : s.picks.back;
     const int size = front ? s.shape.Bitnum : s.shape.BitnumHou;
     for (int n : picking::omissionPicks(omission, *bound, high, p, size)) {
         if (front) cmdClk(n);
@@ -119,7 +119,7 @@ void Form1::mnuSave_Click() {
                                  picking::timestampName(QStringLiteral("选号保存于"), QDateTime::currentDateTime()));
     if (!name || name->isEmpty()) return;
     try {
-        (void)picking::saveSet(*dbSave, *name, state().picks);
+        (void)picking::saveSet(*dbSave, *name, state::state().picks);
     } catch (const plat::DbError& e) {
         plat::prompter().message(QStringLiteral("选号结果没有保存。\n") + plat::describeDbFailure(e),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("选号结果保存"));
@@ -130,14 +130,14 @@ void Form1::applySavedSet(int idx, bool add) {
     if (!dbSave) return;
     const auto set = picking::loadSet(*dbSave, idx);
     if (!set) return;
-    State& s = state();
+    state::State& s = state::state();
     // Numbers above a zone's present size have no box to tick: they are left
     // out, and the user is told which.
     QStringList dropped[2];
     auto fits = [&](bool front, int n) {
         const int size = front ? s.shape.Bitnum : s.shape.BitnumHou;
         if (n >= 1 && n <= size) return true;
-        if (n > size && n <= (front ? cap::MaxNumber : cap::MaxNumberHou))
+        if (n > size && n <= (front ? state::cap::MaxNumber : state::cap::MaxNumberHou))
             dropped[front ? 0 : 1] << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
         return false;
     };
@@ -168,10 +168,10 @@ void Form1::applySavedSet(int idx, bool add) {
 
 namespace {
 int pickSavedSet(QWidget* parent) {
-    state().handoff.SelectedSaveRow = 0;
-    frmnmFind picker(QDir(state().user.userFolder()).filePath(QStringLiteral("numsave.mdb")), parent);
+    state::state().handoff.SelectedSaveRow = 0;
+    picking::frmnmFind picker(QDir(state::state().user.userFolder()).filePath(QStringLiteral("numsave.mdb")), parent);
     picker.exec();
-    return state().handoff.SelectedSaveRow;
+    return state::state().handoff.SelectedSaveRow;
 }
 }  // namespace
 
@@ -200,95 +200,95 @@ void Form1::mnusltmoban_Click() {
 // ---- rotation matrices ----
 
 void Form1::mnuRt_Click() {
-    State& s = state();
+    state::State& s = state::state();
     s.sim.PredictionSizeHou = s.picks.back.ChosenCount;
-    SortSelQian();
-    SortSelHou();
+    state::SortSelQian();
+    state::SortSelHou();
     s.rotation.RotationWithBankers = false;
     s.rotation.RotationMode = false;
     const int cc = s.picks.front.ChosenCount;
     for (int k = 9; k <= 22; ++k) meuRt[static_cast<std::size_t>(k)]->setEnabled(k == cc);
 }
 
-void Form1::meuRt_Click(int) { picking::openListWindow(this, ChildWindow::GAganRote, OpenMode::Rebuild); }
+void Form1::meuRt_Click(int) { zonepick::Form1::openListWindow(this, ChildWindow::GAganRote, OpenMode::Rebuild); }
 
 void Form1::mnuQnjz_Click() {
-    State& s = state();
+    state::State& s = state::state();
     const int cc = s.picks.front.ChosenCount;
     s.sim.PredictionSizeHou = s.picks.back.ChosenCount;
     const int backCount = s.picks.back.ChosenCount;
-    SortSelQian();
-    SortSelHou();
+    state::SortSelQian();
+    state::SortSelHou();
     s.rotation.RotationWithBankers = false;
-    RotationMatrixDb.open(QLatin1String(kSuperRotationDb));
+    RotationMatrixDb.open(QLatin1String(state::kSuperRotationDb));
     s.rotation.RotationMode = true;
     RotationTablePrefix = QStringLiteral("%1").arg(cc, 2, 10, QLatin1Char('0'));
     for (int code : kSuperTestOrder) {
         QAction* a = code == 22 ? mnuRt22 : code == 33 ? mnuRt33 : code == 43 ? mnuRt43 : code == 44 ? mnuRt44 : code == 53 ? mnuRt53 : mnuRt54;
-        const long long rows = RotationMatrixDb.rowCount(superRotationTable(cc, code));
+        const long long rows = RotationMatrixDb.rowCount(state::superRotationTable(cc, code));
         a->setEnabled(rows >= 0);
-        if (rows >= 0) a->setText(superRotationCaption(cc, code, rows, backCount));
+        if (rows >= 0) a->setText(state::superRotationCaption(cc, code, rows, backCount));
     }
 }
 
 void Form1::mnuDtxj_Click() {
-    State& s = state();
+    state::State& s = state::state();
     const int cc = s.picks.front.ChosenCount, bc = s.picks.front.BankerCount;
     s.sim.PredictionSizeHou = s.picks.back.ChosenCount;
     const int backCount = s.picks.back.ChosenCount;
-    SortSelQian();
-    SortSelHou();
-    RotationMatrixDb.open(QLatin1String(kBankerRotationDb));
+    state::SortSelQian();
+    state::SortSelHou();
+    RotationMatrixDb.open(QLatin1String(state::kBankerRotationDb));
     s.rotation.RotationMode = true;
     RotationTablePrefix = QStringLiteral("%1D%2").arg(bc).arg(cc + bc);
     for (int code : kBankerTestOrder) {
         QAction* a = mnuZb[static_cast<std::size_t>(bankerItemIndex(code))];
-        const long long rows = RotationMatrixDb.rowCount(bankerRotationTable(bc, cc, code));
+        const long long rows = RotationMatrixDb.rowCount(state::bankerRotationTable(bc, cc, code));
         a->setEnabled(rows >= 0);
-        if (rows >= 0) a->setText(bankerRotationCaption(bc, cc, code, rows, backCount));
+        if (rows >= 0) a->setText(state::bankerRotationCaption(bc, cc, code, rows, backCount));
     }
 }
 
 void Form1::mnuFuxj_Click() {
-    State& s = state();
+    state::State& s = state::state();
     const int cc = s.picks.front.ChosenCount;
-    SortSelQian();
-    SortSelHou();
-    RotationMatrixDb.open(QLatin1String(kSixRotationDb));
+    state::SortSelQian();
+    state::SortSelHou();
+    RotationMatrixDb.open(QLatin1String(state::kSixRotationDb));
     const std::array<QAction*, 6> items{F6RT44, F6RT54, F6RT55, F6RT64, F6RT65, F6RT76};
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const int code = kSixRotationCodes[i];
-        const long long rows = RotationMatrixDb.rowCount(sixRotationTable(cc, code));
+        const int code = state::kSixRotationCodes[i];
+        const long long rows = RotationMatrixDb.rowCount(state::sixRotationTable(cc, code));
         items[i]->setEnabled(rows >= 0);
-        if (rows >= 0) items[i]->setText(sixRotationCaption(cc, code, rows));
+        if (rows >= 0) items[i]->setText(state::sixRotationCaption(cc, code, rows));
     }
 }
 
 void Form1::mnuRtSuper_Click(int code) {
     // An item is only enabled when its parent has just found the table.
     if (RotationMatrixDb.openRecordset(RotationTablePrefix + QString::number(code)) < 0) return;
-    picking::openListWindow(this, ChildWindow::GAganRote, OpenMode::Rebuild);
+    zonepick::Form1::openListWindow(this, ChildWindow::GAganRote, OpenMode::Rebuild);
 }
 
 void Form1::mnuZb_Click(int Index) {
-    State& s = state();
+    state::State& s = state::state();
     const int code = Index == 3 ? 44 : Index == 4 ? 54 : Index == 5 ? 55 : 0;
     if (code == 0) return;
     s.rotation.RotationWithBankers = true;
     s.rotation.RotationMode = true;
     (void)RotationMatrixDb.openRecordset(RotationTablePrefix + QString::number(code));
-    const PickSet& f = s.picks.front;
+    const state::PickSet& f = s.picks.front;
     s.rotation.RotationPool.fill(0);
     int k = 0;
-    for (int i = 1; i <= f.BankerCount && k < cap::MaxPicks; ++i) s.rotation.RotationPool[++k] = f.BankerNumbers[i];
-    for (int i = 1; i <= f.ChosenCount && k < cap::MaxPicks; ++i) s.rotation.RotationPool[++k] = f.ChosenNumbers[i];
-    picking::openListWindow(this, ChildWindow::GAganRote, OpenMode::Rebuild);
+    for (int i = 1; i <= f.BankerCount && k < state::cap::MaxPicks; ++i) s.rotation.RotationPool[++k] = f.BankerNumbers[i];
+    for (int i = 1; i <= f.ChosenCount && k < state::cap::MaxPicks; ++i) s.rotation.RotationPool[++k] = f.ChosenNumbers[i];
+    zonepick::Form1::openListWindow(this, ChildWindow::GAganRote, OpenMode::Rebuild);
 }
 
 void Form1::F6RT_Click(int code) {
     // An open view keeps the wheel it was loaded with.
-    if (RotationMatrixDb.openRecordset(sixRotationTable(state().picks.front.ChosenCount, code)) < 0) return;
-    picking::openListWindow(this, ChildWindow::aganFRote, OpenMode::Show);
+    if (RotationMatrixDb.openRecordset(state::sixRotationTable(state::state().picks.front.ChosenCount, code)) < 0) return;
+    zonepick::Form1::openListWindow(this, ChildWindow::aganFRote, OpenMode::Show);
 }
 
 // ---- list windows ----
@@ -298,16 +298,16 @@ void Form1::F6RT_Click(int code) {
 // list window is only brought forward: it keeps its list and what the user
 // excluded from it.
 void Form1::openPickList(ChildWindow window, bool bothZones) {
-    State& s = state();
+    state::State& s = state::state();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     s.sim.PredictionSize = s.picks.front.ChosenCount;
-    SortSelQian();
+    state::SortSelQian();
     if (bothZones) {
         s.sim.PredictionSizeHou = s.picks.back.ChosenCount;
-        SortSelHou();
+        state::SortSelHou();
         s.sim.UsePrediction = false;
     }
-    picking::openListWindow(this, window, OpenMode::Show);
+    zonepick::Form1::openListWindow(this, window, OpenMode::Show);
     QApplication::restoreOverrideCursor();
 }
 
@@ -329,25 +329,25 @@ void Form1::mnuDt8lst_Click() {
 
 // The recalled lists: the window on the list as the last window on it left
 // it (an open one only comes forward).
-void Form1::mnuCallfd_Click() { picking::openListWindow(this, ChildWindow::GAganMb, OpenMode::Show); }
-void Form1::mnuCallfd6_Click() { picking::openListWindow(this, ChildWindow::GAganfMb, OpenMode::Show); }
+void Form1::mnuCallfd_Click() { zonepick::Form1::openListWindow(this, ChildWindow::GAganMb, OpenMode::Show); }
+void Form1::mnuCallfd6_Click() { zonepick::Form1::openListWindow(this, ChildWindow::GAganfMb, OpenMode::Show); }
 
 void Form1::mnuCallRote_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    picking::openListWindow(this, ChildWindow::GAganRoteMb, OpenMode::Show);
+    zonepick::Form1::openListWindow(this, ChildWindow::GAganRoteMb, OpenMode::Show);
     QApplication::restoreOverrideCursor();
 }
 
-void Form1::mnuCallZhmb_Click() { picking::openListWindow(this, ChildWindow::GAganZhMb, OpenMode::Show); }
-void Form1::mnuCatxt_Click() { picking::openListWindow(this, ChildWindow::GAganRead, OpenMode::Show); }
+void Form1::mnuCallZhmb_Click() { zonepick::Form1::openListWindow(this, ChildWindow::GAganZhMb, OpenMode::Show); }
+void Form1::mnuCatxt_Click() { zonepick::Form1::openListWindow(this, ChildWindow::GAganRead, OpenMode::Show); }
 
-void Form1::mnufsInq_Click() { picking::openListWindow(this, ChildWindow::GAganfDj, OpenMode::Rebuild); }
+void Form1::mnufsInq_Click() { zonepick::Form1::openListWindow(this, ChildWindow::GAganfDj, OpenMode::Rebuild); }
 
 namespace {
 void prizeCheck(QWidget* from, const QString& table) {
-    state().handoff.PrizeCheckTable = table;
+    state::state().handoff.PrizeCheckTable = table;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    picking::openListWindow(from, ChildWindow::GAganDj, OpenMode::Rebuild);
+    zonepick::Form1::openListWindow(from, ChildWindow::GAganDj, OpenMode::Rebuild);
     QApplication::restoreOverrideCursor();
 }
 }  // namespace
@@ -378,9 +378,9 @@ void Form1::mnuRdtxt_Click() {
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("读取设置"));
         return;
     }
-    const State& s = state();
-    const int frontSize = s.shape.Bitnum > 0 ? s.shape.Bitnum : cap::MaxNumber;
-    const int backSize = s.shape.BitnumHou > 0 ? s.shape.BitnumHou : cap::MaxNumberHou;
+    const state::State& s = state::state();
+    const int frontSize = s.shape.Bitnum > 0 ? s.shape.Bitnum : state::cap::MaxNumber;
+    const int backSize = s.shape.BitnumHou > 0 ? s.shape.BitnumHou : state::cap::MaxNumberHou;
     const picking::BetTextRead read = picking::readBetText(common::decodeBetText(f.readAll()), *start, frontSize, backSize);
     if (!read.bets.empty()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -399,7 +399,7 @@ void Form1::mnuRdtxt_Click() {
     if (const QString report = picking::betTextReport(read, *start, frontSize, backSize); !report.isEmpty())
         plat::prompter().message(report, plat::mb::OKOnly | plat::mb::Information, QStringLiteral("读取设置"));
     // An open window already shows the new list: it shares it.
-    picking::openListWindow(this, ChildWindow::GAganRead, OpenMode::Show);
+    zonepick::Form1::openListWindow(this, ChildWindow::GAganRead, OpenMode::Show);
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::Form1

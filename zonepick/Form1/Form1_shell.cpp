@@ -11,11 +11,11 @@
 #include <QMenu>
 #include <QPushButton>
 
-namespace zonepick {
+namespace zonepick::Form1 {
 
 namespace {
-shell::DrawControls drawControlsOf(Form1* f) {
-    shell::DrawControls c;
+session::DrawControls drawControlsOf(Form1* f) {
+    session::DrawControls c;
     c.Timer1 = f->Timer1;
     c.Timer2 = f->Timer2;
     c.ComSta = f->ComSta;
@@ -33,18 +33,18 @@ void Form1::connectShellMenus() {
     mnuName = new QAction(QStringLiteral("用户名设置(&N)"), this);
     mnuName->setObjectName(QStringLiteral("mnuName"));
     mnuUser->insertAction(mnuUser->actions().value(0), mnuName);
-    connect(mnuName, &QAction::triggered, this, [] { shell::mnuName_Click(); });
+    connect(mnuName, &QAction::triggered, this, [] { session::mnuName_Click(); });
 
-    connect(meuExt, &QAction::triggered, this, [this] { shell::meuExt_Click(drawControlsOf(this)); });
+    connect(meuExt, &QAction::triggered, this, [this] { session::meuExt_Click(drawControlsOf(this)); });
 
     const struct {
         QAction* menu;
         QPushButton* button;
         int zone;
-    } openers[] = {{mnuSy, Command48, WholeZone}, {mnuSyQian, Command9, FrontZone}, {mnuSyHou, Command10, BackZone}};
+    } openers[] = {{mnuSy, Command48, state::WholeZone}, {mnuSyQian, Command9, state::FrontZone}, {mnuSyHou, Command10, state::BackZone}};
     for (const auto& o : openers) {
         const int zone = o.zone;
-        auto open = [this, zone] { shell::openAnalysis(zone, drawControlsOf(this)); };
+        auto open = [this, zone] { session::openAnalysis(zone, drawControlsOf(this)); };
         connect(o.menu, &QAction::triggered, this, open);
         connect(o.button, &QPushButton::clicked, this, open);
     }
@@ -52,14 +52,14 @@ void Form1::connectShellMenus() {
     const struct {
         QAction* menu;
         void (*run)();
-    } plain[] = {{meuRepot, shell::meuRepot_Click}, {meuPlc, shell::meuPlc_Click},   {meuHelp, shell::meuHelp_Click},
-                 {meuDtl, shell::meuDtl_Click},     {meuAbt, shell::meuAbt_Click},   {mnuCont, shell::mnuCont_Click},
-                 {mnuMsg, shell::mnuMsg_Click},     {mnuPage, shell::mnuPage_Click}, {mnuDmodn, shell::mnuDmodn_Click},
-                 {mnuPtset, shell::mnuPtset_Click}};
+    } plain[] = {{meuRepot, session::meuRepot_Click}, {meuPlc, session::meuPlc_Click},   {meuHelp, session::meuHelp_Click},
+                 {meuDtl, session::meuDtl_Click},     {meuAbt, session::meuAbt_Click},   {mnuCont, session::mnuCont_Click},
+                 {mnuMsg, session::mnuMsg_Click},     {mnuPage, session::mnuPage_Click}, {mnuDmodn, session::mnuDmodn_Click},
+                 {mnuPtset, session::mnuPtset_Click}};
     for (const auto& p : plain) connect(p.menu, &QAction::triggered, this, p.run);
 }
 
-void Form1::Form_Unload() { shell::meuExt_Click(drawControlsOf(this)); }
+void Form1::Form_Unload() { session::meuExt_Click(drawControlsOf(this)); }
 
 void Form1::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the program, as its exit command does.
@@ -67,4 +67,4 @@ void Form1::closeEvent(QCloseEvent* event) {
     Form_Unload();
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::Form1

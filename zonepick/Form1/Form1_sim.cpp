@@ -23,11 +23,10 @@
 
 #include <algorithm>
 
-namespace zonepick {
+namespace zonepick::Form1 {
 
 using picking::Zone;
 
-void Form1::Selection_Sort(int* SortArray, int count) { picking::selectionSortKeepZeros(SortArray, count); }
 
 bool Form1::drawRunning() const { return Timer1->isActive() || Timer2->isActive(); }
 
@@ -49,13 +48,13 @@ void Form1::stopSimByPanel() {
 // The list shows the bets of a series only while that series is the draw's
 // latest result: anything that starts the draw again, stops it from the
 // panels, or changes its sizes or its series count ends that.
-void Form1::dropSeriesResult() { state().sim.SimMultiMode = false; }
+void Form1::dropSeriesResult() { state::state().sim.SimMultiMode = false; }
 
 // The zone's picks are its prediction: the first k of them, ascending.
 void Form1::predictionFromPicks(bool front, int k) {
-    SimState& sim = state().sim;
-    const std::vector<int> picks = picking::picksAscending(front ? state().picks.front : state().picks.back);
-    Slots<int>& prediction = front ? sim.Prediction : sim.PredictionHou;
+    state::SimState& sim = state::state().sim;
+    const std::vector<int> picks = picking::picksAscending(front ? state::state().picks.front : state::state().picks.back);
+    common::Slots<int>& prediction = front ? sim.Prediction : sim.PredictionHou;
     prediction.fill(0);
     for (int i = 0; i < k && i < static_cast<int>(picks.size()) && i < prediction.size(); ++i)
         prediction[i] = picks[static_cast<std::size_t>(i)];
@@ -65,18 +64,18 @@ void Form1::predictionFromPicks(bool front, int k) {
 // ended; otherwise each zone's prediction, and for a zone without one its
 // picks, ascending. That zone's prediction and size stand again once the
 // list is built, so the draw keeps its settings.
-void Form1::openPredictionList(shell::ChildWindow window) {
-    State& s = state();
-    SimState& sim = s.sim;
+void Form1::openPredictionList(session::ChildWindow window) {
+    state::State& s = state::state();
+    state::SimState& sim = s.sim;
     sim.UsePrediction = true;
-    if (window == shell::ChildWindow::GAgan && shell::generatedList()) {
+    if (window == session::ChildWindow::GAgan && listwindows::generatedList()) {
         // An open list only comes forward, with its list as it is.
-        picking::openListWindow(this, window, shell::OpenMode::Show);
+        zonepick::Form1::openListWindow(this, window, session::OpenMode::Show);
         return;
     }
     const picking::ListZone zones[2] = {
-        picking::listZone(sim.Prediction, sim.PredictionSize, cap::MaxNumber, 16, s.picks.front),
-        picking::listZone(sim.PredictionHou, sim.PredictionSizeHou, cap::MaxNumberHou, 8, s.picks.back)};
+        picking::listZone(sim.Prediction, sim.PredictionSize, state::cap::MaxNumber, 16, s.picks.front),
+        picking::listZone(sim.PredictionHou, sim.PredictionSizeHou, state::cap::MaxNumberHou, 8, s.picks.back)};
     if (!sim.SimMultiMode)
         for (int z = 0; z < 2; ++z)
             if (zones[z].tooMany) {
@@ -89,12 +88,12 @@ void Form1::openPredictionList(shell::ChildWindow window) {
                     plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("排列组合"));
                 return;
             }
-    const Slots<int> heldFront = sim.Prediction, heldBack = sim.PredictionHou;
+    const common::Slots<int> heldFront = sim.Prediction, heldBack = sim.PredictionHou;
     const int heldSize = sim.PredictionSize, heldSizeHou = sim.PredictionSizeHou;
     const bool fill = !sim.SimMultiMode;
     for (int z = 0; z < 2 && fill; ++z) {
         if (!zones[z].fromPicks) continue;
-        Slots<int>& prediction = z == 0 ? sim.Prediction : sim.PredictionHou;
+        common::Slots<int>& prediction = z == 0 ? sim.Prediction : sim.PredictionHou;
         prediction.fill(0);
         const auto& numbers = zones[z].numbers;
         for (std::size_t i = 0; i < numbers.size(); ++i) prediction[static_cast<int>(i)] = numbers[i];
@@ -102,9 +101,9 @@ void Form1::openPredictionList(shell::ChildWindow window) {
     }
     // While a list run pumps events the window opens after it ends, and
     // then reads what is handed over here: it must stay.
-    const bool deferred = RunProgress::running();
+    const bool deferred = common::RunProgress::running();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    picking::openListWindow(this, window, shell::OpenMode::Show);
+    zonepick::Form1::openListWindow(this, window, session::OpenMode::Show);
     QApplication::restoreOverrideCursor();
     if (deferred) return;
     if (fill && zones[0].fromPicks) {
@@ -118,7 +117,7 @@ void Form1::openPredictionList(shell::ChildWindow window) {
 }
 
 void Form1::clearSimZone(bool front) {
-    SimState& sim = state().sim;
+    state::SimState& sim = state::state().sim;
     if (front) {
         Sim.clear(sim.Prediction);
     } else {
@@ -127,12 +126,12 @@ void Form1::clearSimZone(bool front) {
 }
 
 void Form1::showSimZone(bool front) {
-    const State& s = state();
+    const state::State& s = state::state();
     const picking::SimZone& z = front ? Sim : SimHou;
     const int K = front ? s.sim.PredictionSize : s.sim.PredictionSizeHou;
     const int N = front ? s.shape.Bitnum : s.shape.BitnumHou;
     const int C = front ? s.picks.front.ChosenCount : s.picks.back.ChosenCount;
-    const Slots<int>& pred = front ? s.sim.Prediction : s.sim.PredictionHou;
+    const common::Slots<int>& pred = front ? s.sim.Prediction : s.sim.PredictionHou;
     const int labels = front ? 16 : 8;
     for (int i = 0; i < K && i < labels; ++i) {
         const auto si = static_cast<std::size_t>(i);
@@ -161,7 +160,7 @@ void Form1::showSimZone(bool front) {
 }
 
 void Form1::refreshSizeBetCount() {
-    const State& s = state();
+    const state::State& s = state::state();
     if (!picking::sizeRefreshDue(FrontMultipleSize, BackMultipleSize, s.sim.PredictionSize, s.sim.PredictionSizeHou))
         return;
     Zhushu(FrontMultipleSize, 5 - s.picks.front.BankerCount, BackMultipleSize, 2 - s.picks.back.BankerCount);
@@ -178,18 +177,18 @@ void Form1::meuSHou_Click(int Index) { applyZoneSize(false, Index); }
 void Form1::applyZoneSize(bool front, int n) {
     const int lo = front ? 28 : 12, hi = front ? 36 : 24;
     if (n < lo || n > hi) return;
-    State& s = state();
+    state::State& s = state::state();
     for (int k = lo; k <= hi; ++k)
         (front ? meuS[static_cast<std::size_t>(k)] : meuSHou[static_cast<std::size_t>(k)])->setChecked(k == n);
     (front ? s.shape.Bitnum : s.shape.BitnumHou) = n;
     s.shape.computeIdealMean();
-    plat::SaveSetting(picking::userSettingsApp(), QStringLiteral("Initial"),
+    plat::SaveSetting(zonepick::Form1::userSettingsApp(), QStringLiteral("Initial"),
                       front ? QStringLiteral("Bitnum") : QStringLiteral("BitnumHou"), QString::number(n));
     RedLine->hide();
     clearSimZone(front);
     dropSeriesResult();
     // Numbers above the new size cannot stay picked: they would flow into bets.
-    PickSet& p = front ? s.picks.front : s.picks.back;
+    state::PickSet& p = front ? s.picks.front : s.picks.back;
     for (int k = n + 1; k <= hi; ++k) {
         p.unchoose(k);
         p.unmarkBanker(k);
@@ -209,7 +208,7 @@ void Form1::meuSpd_Click(int item) {
     if (v == 0) return;
     StabilityCoefficient = v;
     StabilityThreshold = v;
-    plat::SaveSetting(picking::userSettingsApp(), QStringLiteral("Initial"), QStringLiteral("Wd"), QString::number(v));
+    plat::SaveSetting(zonepick::Form1::userSettingsApp(), QStringLiteral("Initial"), QStringLiteral("Wd"), QString::number(v));
     for (int k = 1; k <= 12; ++k) meuSpdItems[static_cast<std::size_t>(k)]->setChecked(k == item);
 }
 
@@ -234,7 +233,7 @@ void Form1::meuDanxuanHou_Click(int k) { applyPredictionSize(false, k); }
 void Form1::applyPredictionSize(bool front, int k) {
     const int lo = front ? 5 : 2, hi = front ? 16 : 8;
     if (k < lo || k > hi) return;
-    State& s = state();
+    state::State& s = state::state();
     (front ? FrontMultipleSize : BackMultipleSize) = k;
     meuAgarr->setEnabled(false);
     clearSimZone(front);
@@ -248,12 +247,12 @@ void Form1::applyPredictionSize(bool front, int k) {
         }
     stopSim();
     dropSeriesResult();
-    const PickSet& p = front ? s.picks.front : s.picks.back;
+    const state::PickSet& p = front ? s.picks.front : s.picks.back;
     const bool ready = k < p.ChosenCount;
     setSizeControls(ready);
     if (!ready) {
         predictionFromPicks(front, k);
-        openPredictionList(shell::ChildWindow::GAgan);
+        openPredictionList(session::ChildWindow::GAgan);
     }
     refreshSizeBetCount();
 }
@@ -267,7 +266,7 @@ void Form1::mnuDtuoHou_Click(int k) { applyDragSize(false, k); }
 void Form1::applyDragSize(bool front, int k) {
     const int items = front ? 16 : 8;
     if (k < 1 || k > items) return;
-    State& s = state();
+    state::State& s = state::state();
     meuAgarr->setEnabled(false);
     clearSimZone(front);
     (front ? Sim : SimHou).StableTicks = 0;
@@ -276,7 +275,7 @@ void Form1::applyDragSize(bool front, int k) {
     (front ? s.sim.PredictionSize : s.sim.PredictionSizeHou) = k;
     stopSim();
     dropSeriesResult();
-    const PickSet& p = front ? s.picks.front : s.picks.back;
+    const state::PickSet& p = front ? s.picks.front : s.picks.back;
     const bool ready = k < p.ChosenCount;
     setSizeControls(ready);
     if (!ready) predictionFromPicks(front, k);
@@ -292,8 +291,8 @@ void Form1::mnuMilt_Click() {
         plat::prompter().message(QStringLiteral("请输入整数数字"), plat::mb::OKOnly, QStringLiteral("输入错误"));
         return;
     }
-    SimState& sim = state().sim;
-    if (Status st = sim.setSimBetCount(std::max(*runs, 0)); !st) {
+    state::SimState& sim = state::state().sim;
+    if (common::Status st = sim.setSimBetCount(std::max(*runs, 0)); !st) {
         plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("输入错误"));
         return;
     }
@@ -305,7 +304,7 @@ void Form1::mnuMilt_Click() {
 // ---- start, pause, reset, arrange ----
 
 void Form1::ComSta_Click() {
-    State& s = state();
+    state::State& s = state::state();
     SimRunCount = 0;
     meuAgarr->setEnabled(true);
     if (s.sim.PredictionSize < s.picks.front.ChosenCount) {
@@ -336,7 +335,7 @@ void Form1::ComSta_Click() {
 }
 
 void Form1::meuSta_Click() {
-    const State& s = state();
+    const state::State& s = state::state();
     if (auto why = picking::simBlocker(s.picks.front.ChosenCount, s.picks.back.ChosenCount, s.sim.PredictionSize,
                                        s.sim.PredictionSizeHou, StabilityThreshold)) {
         plat::prompter().message(*why, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("摇奖"));
@@ -392,7 +391,7 @@ void Form1::meuRst_Click() {
 }
 
 void Form1::meuAgarr_Click() {
-    openPredictionList(state().picks.front.HasBankers ? shell::ChildWindow::Gdanagan : shell::ChildWindow::GAgan);
+    openPredictionList(state::state().picks.front.HasBankers ? session::ChildWindow::Gdanagan : session::ChildWindow::GAgan);
 }
 
 // ---- the ticks ----
@@ -401,7 +400,7 @@ void Form1::meuAgarr_Click() {
 // a pause) and gives the reason when one is known. Start and reset stay off
 // until the picks let a draw run again.
 void Form1::haltSim() {
-    const State& s = state();
+    const state::State& s = state::state();
     ComSpd_Click();
     const auto why = picking::simBlocker(s.picks.front.ChosenCount, s.picks.back.ChosenCount, s.sim.PredictionSize,
                                          s.sim.PredictionSizeHou, StabilityThreshold);
@@ -414,7 +413,7 @@ void Form1::haltSim() {
 }
 
 void Form1::Timer1_Timer() {
-    State& s = state();
+    state::State& s = state::state();
     if (!Sim.tick(simRandom_, s.picks.front.ChosenNumbers, s.picks.front.ChosenCount, s.shape.Bitnum,
                   s.sim.PredictionSize, s.sim.Prediction)) {
         haltSim();
@@ -424,7 +423,7 @@ void Form1::Timer1_Timer() {
 }
 
 void Form1::Timer2_Timer() {
-    State& s = state();
+    state::State& s = state::state();
     // A run that can never end stops here with the reason, instead of ticking forever.
     if (picking::simBlocker(s.picks.front.ChosenCount, s.picks.back.ChosenCount, s.sim.PredictionSize,
                             s.sim.PredictionSizeHou, StabilityThreshold)) {
@@ -443,7 +442,7 @@ void Form1::Timer2_Timer() {
 }
 
 void Form1::finishRun() {
-    State& s = state();
+    state::State& s = state::state();
     stopSim();
     meuAgarr->setEnabled(true);
     ComSta->setText(QStringLiteral("继续(&G)"));
@@ -455,7 +454,7 @@ void Form1::finishRun() {
     ComRst->setEnabled(true);
     meuRst->setEnabled(true);
     // SimBets is full: the run is not stored and nothing follows.
-    if (SimRunCount >= cap::MaxSimRuns) return;
+    if (SimRunCount >= state::cap::MaxSimRuns) return;
     ++SimRunCount;
     (void)s.sim.setSimBet(SimRunCount, picking::runBet(s.sim.Prediction, s.sim.PredictionHou));
     if (SimRunCount < s.sim.SimBetCount) {
@@ -471,4 +470,4 @@ void Form1::finishRun() {
     if (answer == plat::mb::OK) meuAgarr_Click();
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::Form1

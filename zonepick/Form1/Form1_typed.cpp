@@ -14,7 +14,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-namespace zonepick {
+namespace zonepick::Form1 {
 
 namespace {
 
@@ -76,9 +76,9 @@ void Form1::MaskEdBox1_KeyPress(int index, int key) {
 
 void Form1::MaskEdBox1_LostFocus(int index) {
     if (index < 1 || index > 7) return;
-    if (!halfTypedBox(boxText(MaskEdBox1[static_cast<std::size_t>(index)]))) return;
-    plat::prompter().message(typedAdviceMessage(), plat::mb::OKOnly | plat::mb::Critical,
-                             QString::fromUtf8(kTypedEntryTitle));
+    if (!history::halfTypedBox(boxText(MaskEdBox1[static_cast<std::size_t>(index)]))) return;
+    plat::prompter().message(history::typedAdviceMessage(), plat::mb::OKOnly | plat::mb::Critical,
+                             QString::fromUtf8(history::kTypedEntryTitle));
 }
 
 void Form1::MaskEdBox1_Change(int index) {
@@ -99,25 +99,25 @@ void Form1::MaskEdBox1_Change(int index) {
 }
 
 void Form1::TypedDrawEntry() {
-    State& s = state();
+    state::State& s = state::state();
     if (!s.db.HistoryDb) return;
     std::array<QString, 7> texts;
     for (std::size_t k = 0; k < 7; ++k) texts[k] = boxText(MaskEdBox1[k + 1]);
-    const TypedEntry e = storeTypedDraw(s, *s.db.HistoryDb, s.db.CombinationDb.get(), texts,
+    const history::TypedEntry e = history::storeTypedDraw(s, *s.db.HistoryDb, s.db.CombinationDb.get(), texts,
                                         QDate::currentDate().year());
     switch (e.result) {
-    case TypedEntry::Result::Incomplete:
+    case history::TypedEntry::Result::Incomplete:
         return;
-    case TypedEntry::Result::Refused:
+    case history::TypedEntry::Result::Refused:
         // The boxes keep the draw for the user to correct.
         plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Critical,
-                                 QString::fromUtf8(kTypedEntryTitle));
+                                 QString::fromUtf8(history::kTypedEntryTitle));
         return;
-    case TypedEntry::Result::Failed:
+    case history::TypedEntry::Result::Failed:
         // Not the user's entry: the database did not take it. The boxes keep it.
         plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
         return;
-    case TypedEntry::Result::Stored:
+    case history::TypedEntry::Result::Stored:
         break;
     }
     RefreshHistoryView();
@@ -141,4 +141,4 @@ void Form1::ClearTypedBoxes() {
     MaskEdBox1[1]->setFocus();
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::Form1

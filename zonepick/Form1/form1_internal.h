@@ -7,14 +7,14 @@
 
 class QWidget;
 
-namespace zonepick::picking {
+namespace zonepick::Form1 {
 
 // Opens a list / prize window through the shell's registry; a list window
 // with no opener registered falls back to its own window as a child of the
 // frame holding `from`.
-void openListWindow(QWidget* from, shell::ChildWindow w, shell::OpenMode mode);
+void openListWindow(QWidget* from, session::ChildWindow w, session::OpenMode mode);
 
 // "ZR" + the user: the settings application of the signed-in user.
 QString userSettingsApp();
 
-}  // namespace zonepick::picking
+}  // namespace zonepick::Form1

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-namespace zonepick {
+namespace zonepick::Form1 {
 
 int frmSltnum::intSelect = 0;
 
@@ -59,7 +59,7 @@ frmSltnum::frmSltnum(Form1& main, QWidget* parent) : QWidget(parent), main_(main
 frmSltnum::~frmSltnum() = default;
 
 bool frmSltnum::Form_Load() {
-    const QString path = QDir(state().user.userFolder()).filePath(QStringLiteral("filnum.mdb"));
+    const QString path = QDir(state::state().user.userFolder()).filePath(QStringLiteral("filnum.mdb"));
     // The window keeps a connection of its own: the shared one stays as it is,
     // and a failure never replaces the user's file.
     for (int attempt = 0; attempt < 2 && !db_; ++attempt) {
@@ -106,11 +106,11 @@ void frmSltnum::Command1_Click() {
     if (k < 0 || k > 8) return;
     int number = 0;
     if (k == picking::SavedSelection) {
-        state().handoff.SelectedSaveRow = 0;
-        frmnmFind picker(QDir(state().user.userFolder()).filePath(QStringLiteral("numsave.mdb")), this);
+        state::state().handoff.SelectedSaveRow = 0;
+        picking::frmnmFind picker(QDir(state::state().user.userFolder()).filePath(QStringLiteral("numsave.mdb")), this);
         picker.exec();
-        if (state().handoff.SelectedSaveRow == 0) return;  // closed without a choice: no step
-        number = state().handoff.SelectedSaveRow;
+        if (state::state().handoff.SelectedSaveRow == 0) return;  // closed without a choice: no step
+        number = state::state().handoff.SelectedSaveRow;
     } else {
         const auto v = plat::askNumber(plat::prompter(), picking::stepPrompt(k), picking::stepTitle(k),
                                        picking::stepDefault(k));
@@ -148,7 +148,7 @@ void frmSltnum::Command2_Click() {
 
 void frmSltnum::Command3_Click() {
     if (!db_) return;
-    State& s = state();
+    state::State& s = state::state();
     picking::TemplateStats stats;
     stats.Bitnum = s.shape.Bitnum;
     stats.BitnumHou = s.shape.BitnumHou;
@@ -178,4 +178,4 @@ void frmSltnum::Command3_Click() {
     });
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::Form1

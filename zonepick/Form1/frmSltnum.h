@@ -6,15 +6,17 @@
 
 #include <memory>
 
+#include "common/platform/alias.h"
+
 class QListWidget;
 class QPushButton;
 class QTableWidget;
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace zonepick {
+namespace zonepick::Form1 {
 
 class Form1;
 
@@ -47,4 +49,4 @@ private:
     std::unique_ptr<plat::Database> db_;
 };
 
-}  // namespace zonepick
+}  // namespace zonepick::Form1

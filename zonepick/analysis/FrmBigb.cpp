@@ -61,7 +61,7 @@ void FrmBigb::laidOut() {
 }
 
 void FrmBigb::Form_Load() {
-    const State& s = state();
+    const state::State& s = state::state();
     SampleMean = sampleMeans(s.history);
     for (int p = 1; p <= 7; ++p)
         IdealMean[static_cast<std::size_t>(p)] = idealMean(p, s.shape.Bitnum, s.shape.BitnumHou);
@@ -71,13 +71,13 @@ void FrmBigb::Form_Activate() { Redraw(); }
 
 void FrmBigb::Command1_Click(int Index) {
     if (Index < 1 || Index > 7) return;
-    state().analysis.TrendPosition = Index;
+    state::state().analysis.TrendPosition = Index;
     Redraw();
 }
 
 void FrmBigb::Redraw() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const State& s = state();
+    const state::State& s = state::state();
     Picture1->Cls();
     Picture1->addMarks(positionGrid().marks);
     const int p = s.analysis.TrendPosition;

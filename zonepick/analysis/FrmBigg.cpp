@@ -53,10 +53,10 @@ FrmBigg::FrmBigg(QWidget* parent) : plat::ChartWindow(parent) {
 
 void FrmBigg::Form_Load() {
     Picture1->hideLabels();
-    DrawHistory& h = state().history;
-    if (!h.HistoryLoaded) (void)LoadFig();
+    state::DrawHistory& h = state::state().history;
+    if (!h.HistoryLoaded) (void)state::LoadFig();
     // The back positions read figHou's deviations.
-    if (!h.HistoryLoadedHou) (void)LoadFigHou();
+    if (!h.HistoryLoadedHou) (void)state::LoadFigHou();
 }
 
 void FrmBigg::Form_Activate() {
@@ -69,7 +69,7 @@ void FrmBigg::cmdbzc_Click(int Index) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Picture1->Cls();
     Picture1->hideLabels();
-    Picture1->draw(deviationView(state().history, Index));
+    Picture1->draw(deviationView(state::state().history, Index));
     QApplication::restoreOverrideCursor();
 }
 

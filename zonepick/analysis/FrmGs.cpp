@@ -25,7 +25,7 @@ namespace {
 constexpr int px(int twips) { return (twips + 7) / 15; }
 }  // namespace
 
-FrmGs::FrmGs(Form1* form, QWidget* parent) : QWidget(parent), form_(form) {
+FrmGs::FrmGs(Form1::Form1* form, QWidget* parent) : QWidget(parent), form_(form) {
     setObjectName(QStringLiteral("FrmGs"));
     setWindowTitle(QStringLiteral("历史变换统计"));
     popupMenu = [](QMenu* m) { m->exec(QCursor::pos()); };
@@ -55,11 +55,11 @@ FrmGs::~FrmGs() {
 }
 
 void FrmGs::Form_Load() {
-    State& s = state();
+    state::State& s = state::state();
     grid_ = buildFollowGrid(s.history, s.shape, followShowsBack(s.analysis.AnalysisZone), s.analysis.FollowStep);
     grid_.picks = &s.picks.front;
     model->setGrid(grid_.rows(), grid_.cols(), [this](int r, int c) {
-        grid_.picks = &state().picks.front;  // the marks read the picks as they stand
+        grid_.picks = &state::state().picks.front;  // the marks read the picks as they stand
         return grid_.cell(r, c);
     });
     MSFlexGrid1->setToolTip(grid_.hasMarks() ? QStringLiteral("可以用鼠标选号，鼠标反键选胆") : QString());
@@ -108,7 +108,7 @@ void FrmGs::changeEvent(QEvent* event) {
 
 void FrmGs::Form_Activate() {
     if (!grid_.hasMarks()) return;
-    rebuildAscending(state().picks.front);
+    rebuildAscending(state::state().picks.front);
     refreshMarks();
     showPicksInHistoryWindows(GridZone::Front);
 }
@@ -118,7 +118,7 @@ void FrmGs::refreshMarks() {
 }
 
 bool FrmGs::pickable(int n) const {
-    return grid_.hasMarks() && n >= 1 && n <= grid_.numbers && n <= state().shape.Bitnum && n <= cap::MaxNumber;
+    return grid_.hasMarks() && n >= 1 && n <= grid_.numbers && n <= state::state().shape.Bitnum && n <= state::cap::MaxNumber;
 }
 
 void FrmGs::MSFlexGrid1_MouseUp(Qt::MouseButton Button) {
@@ -131,7 +131,7 @@ void FrmGs::MSFlexGrid1_MouseUp(Qt::MouseButton Button) {
 }
 
 void FrmGs::munDan_Click() {
-    if (!pickable(state().picks.front.LastClickedNumber)) return;
+    if (!pickable(state::state().picks.front.LastClickedNumber)) return;
     toggleLastClickedBanker(form_.data(), GridZone::Front);
     refreshMarks();
     showPicksInHistoryWindows(GridZone::Front);

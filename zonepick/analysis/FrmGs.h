@@ -17,7 +17,7 @@ class QAction;
 class QMenu;
 class QTableView;
 
-namespace zonepick {
+namespace zonepick::Form1 {
 class Form1;
 }
 
@@ -27,7 +27,7 @@ class FrmGs : public QWidget {
     Q_OBJECT
 public:
     // `form`: the main window the picks go through; nullptr leaves them to the process state.
-    explicit FrmGs(Form1* form, QWidget* parent = nullptr);
+    explicit FrmGs(Form1::Form1* form, QWidget* parent = nullptr);
     ~FrmGs() override;
 
     // Builds the table for AnalysisZone and FollowStep.
@@ -59,7 +59,7 @@ private:
     void scrollToLastRows();
     bool pickable(int n) const;
 
-    QPointer<Form1> form_;
+    QPointer<Form1::Form1> form_;
     FollowGrid grid_;
     bool scrolled_ = false;
     bool watchingFrame_ = false;

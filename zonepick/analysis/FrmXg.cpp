@@ -8,12 +8,12 @@ namespace zonepick::analysis {
 std::optional<common::CooccurrenceSource> cooccurrenceSource(int zone) {
     CountZone z;
     switch (zone) {
-    case FrontZone: z = CountZone::Front; break;
-    case BackZone: z = CountZone::Back; break;
-    case WholeZone: z = CountZone::Whole; break;
+    case state::FrontZone: z = CountZone::Front; break;
+    case state::BackZone: z = CountZone::Back; break;
+    case state::WholeZone: z = CountZone::Whole; break;
     default: return std::nullopt;
     }
-    const State& s = state();
+    const state::State& s = state::state();
     ZoneDraws d = zoneDraws(s.history, s.shape, z);
     common::CooccurrenceSource src;
     src.shown = d.range;
@@ -36,7 +36,7 @@ FrmXg::FrmXg(int zone, QWidget* parent)
     : CooccurrenceWindow([zone] { return cooccurrenceSource(zone); }, parent), zone_(zone) {}
 
 void FrmXg::Form_Load() {
-    setTriplesOffered(zone_ != BackZone);
+    setTriplesOffered(zone_ != state::BackZone);
     XG2();
 }
 

@@ -196,7 +196,7 @@ const MenuTable& menuTable(HistoryKind kind) {
     return combined;
 }
 
-void applySelector(AnalysisSelectors& s, const MenuItem& item) {
+void applySelector(state::AnalysisSelectors& s, const MenuItem& item) {
     switch (item.selector) {
     case Selector::None: break;
     case Selector::Column: s.AnalysisColumn = item.column; break;

@@ -63,7 +63,7 @@ struct MenuTable {
 const MenuTable& menuTable(HistoryKind kind);
 
 // Writes the item's selector, if any.
-void applySelector(AnalysisSelectors& s, const MenuItem& item);
+void applySelector(state::AnalysisSelectors& s, const MenuItem& item);
 
 // True for a column name that some menu item sets as AnalysisColumn: the only
 // names a window may put into SQL from that selector.

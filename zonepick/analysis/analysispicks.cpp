@@ -10,11 +10,11 @@
 namespace zonepick::analysis {
 
 namespace {
-PickSet& pickSet(GridZone z) { return z == GridZone::Front ? state().picks.front : state().picks.back; }
+state::PickSet& pickSet(GridZone z) { return z == GridZone::Front ? state::state().picks.front : state::state().picks.back; }
 }  // namespace
 
-void clickNumber(Form1* f, GridZone z, int n, Qt::MouseButton button) {
-    PickSet& p = pickSet(z);
+void clickNumber(Form1::Form1* f, GridZone z, int n, Qt::MouseButton button) {
+    state::PickSet& p = pickSet(z);
     const bool front = z == GridZone::Front;
     if (button == Qt::LeftButton) {
         if (f) {
@@ -26,14 +26,14 @@ void clickNumber(Form1* f, GridZone z, int n, Qt::MouseButton button) {
             else if (p.ChosenCount == 0) invert->setEnabled(false);
         } else {
             picking::toggleNumber(p, front ? picking::Zone::Front : picking::Zone::Back, n);
-            picking::refreshFlags(state().picks);
+            picking::refreshFlags(state::state().picks);
         }
     }
     p.LastClickedNumber = n;
 }
 
-void toggleLastClickedBanker(Form1* f, GridZone z) {
-    PickSet& p = pickSet(z);
+void toggleLastClickedBanker(Form1::Form1* f, GridZone z) {
+    state::PickSet& p = pickSet(z);
     const int n = p.LastClickedNumber;
     const bool front = z == GridZone::Front;
     if (f) {
@@ -48,7 +48,7 @@ void toggleLastClickedBanker(Form1* f, GridZone z) {
         if (p.BankerFlags[n]) invert->setEnabled(true);
     } else {
         picking::toggleBanker(p, front ? picking::Zone::Front : picking::Zone::Back, n);
-        picking::refreshFlags(state().picks);
+        picking::refreshFlags(state::state().picks);
     }
 }
 

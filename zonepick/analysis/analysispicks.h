@@ -9,7 +9,7 @@
 
 #include <Qt>
 
-namespace zonepick {
+namespace zonepick::Form1 {
 class Form1;
 }
 
@@ -17,9 +17,9 @@ namespace zonepick::analysis {
 
 // Number n (1..zone size) of zone z clicked with `button`: the left button
 // toggles it as chosen; every button makes it the last clicked number.
-void clickNumber(Form1* form, GridZone z, int n, Qt::MouseButton button);
+void clickNumber(Form1::Form1* form, GridZone z, int n, Qt::MouseButton button);
 // The banker toggle of the zone's last clicked number.
-void toggleLastClickedBanker(Form1* form, GridZone z);
+void toggleLastClickedBanker(Form1::Form1* form, GridZone z);
 
 // The marks and caption colours of zone z in the open history windows that
 // show it, redrawn from the picks (their order untouched).

@@ -23,7 +23,7 @@ bool hasAnalysisWindowOpener(AnalysisWindow w) { return openers().count(w) != 0;
 bool openAnalysisWindow(AnalysisWindow w, ShowHow how) {
     const auto it = openers().find(w);
     if (it == openers().end()) {
-        shell::tellNotAvailable();
+        session::tellNotAvailable();
         return false;
     }
     const AnalysisOpener opener = it->second;  // a copy: the opener may replace itself

@@ -92,7 +92,7 @@ TableSheet bucketSheet(const BucketLayout& l, int rows, const char* corner) {
 
 }  // namespace
 
-std::vector<TableDraw> tableDraws(const DrawHistory& h) {
+std::vector<TableDraw> tableDraws(const state::DrawHistory& h) {
     const int n = std::clamp(h.DrawCount, 0, h.HistoryDraws.rows() - 1);
     std::vector<TableDraw> out(static_cast<std::size_t>(n));
     for (int r = 1; r <= n; ++r) {
@@ -106,19 +106,19 @@ std::vector<TableDraw> tableDraws(const DrawHistory& h) {
 
 int zoneNumberCount(int zone) {
     switch (zone) {
-    case FrontZone: return 5;
-    case BackZone: return 2;
-    case WholeZone: return 7;
+    case state::FrontZone: return 5;
+    case state::BackZone: return 2;
+    case state::WholeZone: return 7;
     default: return 0;
     }
 }
 
 TakenNumbers takenNumbers(const TableDraw& d, int zone, int Bitnum, int BitnumHou) {
     TakenNumbers t;
-    if (zone == FrontZone || zone == WholeZone)
+    if (zone == state::FrontZone || zone == state::WholeZone)
         for (int k = 0; k < 5; ++k)
             if (const int n = d.numbers[std::size_t(k)]; inRange(n, Bitnum)) t.front[std::size_t(t.frontCount++)] = n;
-    if (zone == BackZone || zone == WholeZone)
+    if (zone == state::BackZone || zone == state::WholeZone)
         for (int k = 5; k < 7; ++k)
             if (const int n = d.numbers[std::size_t(k)]; inRange(n, BitnumHou)) t.back[std::size_t(t.backCount++)] = n;
     // Stored draws are ascending; one that is not must not miscount.
@@ -166,7 +166,7 @@ int consecutiveCount(std::span<const int> numbers, int step) {
 }
 
 double parityHalf(int zone, int Bitnum, int BitnumHou) {
-    return (zone == BackZone ? BitnumHou : Bitnum) / 2.0;
+    return (zone == state::BackZone ? BitnumHou : Bitnum) / 2.0;
 }
 
 bool ofParityKind(int n, int kind, double half) {
@@ -194,7 +194,7 @@ FiveIntervals fiveIntervals(int size) {
     return iv;
 }
 
-int intervalZoneSize(int zone, int Bitnum, int BitnumHou) { return zone == BackZone ? BitnumHou : Bitnum; }
+int intervalZoneSize(int zone, int Bitnum, int BitnumHou) { return zone == state::BackZone ? BitnumHou : Bitnum; }
 
 TableSheet appearanceTable(const TableInput& in) {
     const int draws = int(in.draws.size());
@@ -265,7 +265,7 @@ TableSheet consecutiveTable(const TableInput& in, int step) {
     spell(s, 0, 2, {"连", "号", "个", "数"});
     for (int i = 0; i < draws; ++i) {
         // The front numbers, whatever the zone.
-        const TakenNumbers t = takenNumbers(in.draws[std::size_t(i)], FrontZone, in.Bitnum, in.BitnumHou);
+        const TakenNumbers t = takenNumbers(in.draws[std::size_t(i)], state::FrontZone, in.Bitnum, in.BitnumHou);
         writeIssue(s, i + 2, in.draws[std::size_t(i)].issue);
         s.markCountCell(i + 2, 1, consecutiveCount(t.frontNumbers(), step), 6);
     }
@@ -354,8 +354,8 @@ int mostOfOneTail(int size, int k) {
 
 int mostOfOneTail(const TableInput& in) {
     int most = 0;
-    if (in.zone == FrontZone || in.zone == WholeZone) most += mostOfOneTail(in.Bitnum, 5);
-    if (in.zone == BackZone || in.zone == WholeZone) most += mostOfOneTail(in.BitnumHou, 2);
+    if (in.zone == state::FrontZone || in.zone == state::WholeZone) most += mostOfOneTail(in.Bitnum, 5);
+    if (in.zone == state::BackZone || in.zone == state::WholeZone) most += mostOfOneTail(in.BitnumHou, 2);
     return most;
 }
 

@@ -38,7 +38,7 @@ struct TableInput {
 };
 
 // Rows 1..DrawCount of the history.
-std::vector<TableDraw> tableDraws(const DrawHistory& h);
+std::vector<TableDraw> tableDraws(const state::DrawHistory& h);
 
 // The numbers a draw gives in a zone, each part ascending.
 struct TakenNumbers {

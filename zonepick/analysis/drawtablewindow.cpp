@@ -11,15 +11,15 @@ DrawTableWindow::DrawTableWindow(const char* name, const char* caption, double f
     setObjectName(QLatin1String(name));
     setWindowTitle(QString::fromUtf8(caption));
     setGridFontPoints(fontPoints);
-    exportFolder = [] { return state().user.userFolder(); };
+    exportFolder = [] { return state::state().user.userFolder(); };
 }
 
 void DrawTableWindow::Form_Load() {
-    State& s = state();
+    state::State& s = state::state();
     if (s.db.HistoryDb) {
         // A loader that fails leaves its flag off; the table covers what there is.
-        if (!s.history.HistoryLoaded) (void)LoadFig();
-        if (!s.history.HistoryLoadedHou) (void)LoadFigHou();
+        if (!s.history.HistoryLoaded) (void)state::LoadFig();
+        if (!s.history.HistoryLoadedHou) (void)state::LoadFigHou();
     }
     TableInput in;
     in.draws = tableDraws(s.history);

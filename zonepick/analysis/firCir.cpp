@@ -32,7 +32,7 @@ firCir::firCir(QWidget* parent) : QDialog(parent) {
 QChart* firCir::chart() const { return MSChart1->chart(); }
 
 void firCir::Form_Load() {
-    const State& s = state();
+    const state::State& s = state::state();
     slices_ = pieSlices(s.analysis.PieMode, s.figures.NumberFrequency, s.shape.Bitnum);
     QChart* previous = chart();
     auto* c = new QChart;

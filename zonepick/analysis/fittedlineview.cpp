@@ -46,14 +46,14 @@ std::optional<FitTexts> fitTexts(const common::LineFit& fit) {
                     QStringLiteral("R=") + plat::signedNumberText(*fit.R)};
 }
 
-std::array<int, 5> frontNumbers(const DrawHistory& h, int r) {
+std::array<int, 5> frontNumbers(const state::DrawHistory& h, int r) {
     std::array<int, 5> v{};
     if (!h.HistoryDraws.containsRow(r)) return v;
     for (int p = 1; p <= 5; ++p) v[static_cast<std::size_t>(p - 1)] = h.HistoryDraws(r, p);
     return v;
 }
 
-std::array<int, 5> roundedMeans(const DrawHistory& h) {
+std::array<int, 5> roundedMeans(const state::DrawHistory& h) {
     std::array<int, 5> m{};
     const int n = std::min(h.DrawCount, h.HistoryDraws.rows() - 1);
     if (n < 1) return m;

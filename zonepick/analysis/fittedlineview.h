@@ -56,10 +56,10 @@ struct FitTexts {
 std::optional<FitTexts> fitTexts(const common::LineFit& fit);
 
 // The five front numbers of draw row r.
-std::array<int, 5> frontNumbers(const DrawHistory& h, int r);
+std::array<int, 5> frontNumbers(const state::DrawHistory& h, int r);
 // The mean of each front position over every draw, rounded half to even; all
 // 0 without draws.
-std::array<int, 5> roundedMeans(const DrawHistory& h);
+std::array<int, 5> roundedMeans(const state::DrawHistory& h);
 // "第" r "期"
 QString drawChartTitle(int row);
 

@@ -11,9 +11,9 @@ const QColor kCellText(0, 0, 255);
 const QColor kFixedText(0, 0, 192);
 }  // namespace
 
-bool followShowsBack(int analysisZone) { return analysisZone == BackZone; }
+bool followShowsBack(int analysisZone) { return analysisZone == state::BackZone; }
 
-FollowGrid buildFollowGrid(const DrawHistory& h, const GameShape& shape, bool back, int followStep) {
+FollowGrid buildFollowGrid(const state::DrawHistory& h, const state::GameShape& shape, bool back, int followStep) {
     const ZoneDraws z = zoneDraws(h, shape, back ? CountZone::Back : CountZone::Front);
     FollowGrid g;
     g.front = !back;

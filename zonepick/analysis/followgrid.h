@@ -23,7 +23,7 @@ struct FollowGrid {
     int numbers = 0;    // N
     int positions = 0;  // m
     common::FollowTable table;
-    const PickSet* picks = nullptr;  // the front picks the marks row reads
+    const state::PickSet* picks = nullptr;  // the front picks the marks row reads
 
     int rows() const { return numbers + 10; }
     int cols() const { return numbers + 1; }
@@ -38,6 +38,6 @@ struct FollowGrid {
 // the front zone for every other value (the whole draw's window shows its
 // front table, whose marks mirror its front selection row).
 bool followShowsBack(int analysisZone);
-FollowGrid buildFollowGrid(const DrawHistory& h, const GameShape& shape, bool back, int followStep);
+FollowGrid buildFollowGrid(const state::DrawHistory& h, const state::GameShape& shape, bool back, int followStep);
 
 }  // namespace zonepick::analysis

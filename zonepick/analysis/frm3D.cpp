@@ -49,7 +49,7 @@ frm3D::frm3D(QWidget* parent) : QDialog(parent) {
 }
 
 void frm3D::Form_Load() {
-    const State& s = state();
+    const state::State& s = state::state();
     plat::ChartData data = trendChartData(s.history, s.analysis.AnalysisZone);
     const bool built = data.seriesCount() > 0;
     MSChart1->setData(std::move(data));

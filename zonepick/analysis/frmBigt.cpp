@@ -29,17 +29,17 @@ void frmBigt::Form_Activate() { Redraw(); }
 
 void frmBigt::Redraw() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    State& s = state();
+    state::State& s = state::state();
     Picture1->Cls();
     Picture1->hideLabels();
     zone_ = sumZone(s.analysis.AnalysisZone);
     const int height = std::max(1, sumHeight(zone_, s.shape.Bitnum, s.shape.BitnumHou));
     Picture1->setScaleHeight(height);
-    DrawHistory& h = s.history;
-    if (!h.HistoryLoaded) (void)LoadFig();
-    if (!h.HistoryLoadedHou) (void)LoadFigHou();
-    if (!h.HistoryLoadedQuan) (void)LoadFigQuan();
-    const double frontHeight = sumHeight(FrontZone, s.shape.Bitnum, s.shape.BitnumHou);
+    state::DrawHistory& h = s.history;
+    if (!h.HistoryLoaded) (void)state::LoadFig();
+    if (!h.HistoryLoadedHou) (void)state::LoadFigHou();
+    if (!h.HistoryLoadedQuan) (void)state::LoadFigQuan();
+    const double frontHeight = sumHeight(state::FrontZone, s.shape.Bitnum, s.shape.BitnumHou);
     Picture1->draw(sumView(zoneSums(h, zone_), height, frontHeight > 0 ? height / frontHeight : 1.0));
     QApplication::restoreOverrideCursor();
 }

@@ -34,12 +34,12 @@ frmGl::~frmGl() {
 }
 
 void frmGl::Form_Load() {
-    State& s = state();
+    state::State& s = state::state();
     if (!s.history.HistoryLoaded && s.db.HistoryDb) {
         // A loader that fails leaves its flag off; the figures cover what there is.
-        (void)LoadFig();
-        (void)LoadFigQuan();
-        (void)LoadFigHou();
+        (void)state::LoadFig();
+        (void)state::LoadFigQuan();
+        (void)state::LoadFigHou();
     }
     moments_ = frontPositionMoments(s.history, s.shape.Bitnum);
     model->setGrid(10, 9, [this](int r, int c) {

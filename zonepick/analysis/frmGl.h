@@ -4,12 +4,13 @@
 // sample mean and around the ideal mean. Computed once, while it loads.
 
 #include "zonepick/analysis/positionmoments.h"
+#include "common/platform/alias.h"
 
 #include <QWidget>
 
 class QTableView;
 
-namespace plat {
+namespace common::platform {
 class CellGridModel;
 }
 

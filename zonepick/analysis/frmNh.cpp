@@ -139,12 +139,12 @@ void frmNh::drawChart(const std::array<int, 5>& values, int chart, const QColor&
 }
 
 void frmNh::Form_Load() {
-    State& s = state();
-    DrawHistory& h = s.history;
+    state::State& s = state::state();
+    state::DrawHistory& h = s.history;
     if (!h.HistoryLoaded) {
-        (void)LoadFig();
-        (void)LoadFigQuan();
-        (void)LoadFigHou();
+        (void)state::LoadFig();
+        (void)state::LoadFigQuan();
+        (void)state::LoadFigHou();
     }
     strokes_.clear();
     const int n = h.DrawCount;
@@ -181,7 +181,7 @@ void frmNh::MaskEdBox1_Change(int k) {
     if (k != 4) return;
     std::array<QString, 4> texts;
     for (int b = 1; b <= 4; ++b) texts[static_cast<std::size_t>(b - 1)] = MaskEdBox1[static_cast<std::size_t>(b)]->text();
-    const DrawHistory& h = state().history;
+    const state::DrawHistory& h = state::state().history;
     const auto row = entryRow(texts, h.DrawCount);
     if (!row) return;
     const std::array<int, 5> v = frontNumbers(h, *row);

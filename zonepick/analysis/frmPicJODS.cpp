@@ -7,6 +7,6 @@ namespace zonepick::analysis {
 frmPicJODS::frmPicJODS(QWidget* parent)
     : DrawTableWindow(
           "frmPicJODS", "参数列表", 9,
-          [](const TableInput& in) { return parityTable(in, state().analysis.ParityKind); }, parent) {}
+          [](const TableInput& in) { return parityTable(in, state::state().analysis.ParityKind); }, parent) {}
 
 }  // namespace zonepick::analysis

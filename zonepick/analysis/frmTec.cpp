@@ -62,7 +62,7 @@ std::map<QString, plat::ChartCanvas*> frmTec::pictures() const {
 
 void frmTec::Form_Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    State& s = state();
+    state::State& s = state::state();
     for (const auto& [name, p] : pictures()) p->Cls();
     SumScaleMax = sumScaleMax(s.shape.Bitnum);
     Label6->setText(QString::number(SumScaleMax));

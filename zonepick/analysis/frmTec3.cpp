@@ -21,7 +21,7 @@ frmTec3::frmTec3(QWidget* parent) : common::StripChartWindow(parent) {
     caption.setFamily(QStringLiteral("宋体"));
     caption.setPointSizeF(12);
     addLabel(QStringLiteral("Label3"), QStringLiteral("最大差值走势"), {240, 1200, 375, 1935}, true)->setFont(caption);
-    Label9 = addLabel(QStringLiteral("Label9"), axisDistanceCaption(FrontZone), {240, 5520, 375, 2655}, true);
+    Label9 = addLabel(QStringLiteral("Label9"), axisDistanceCaption(state::FrontZone), {240, 5520, 375, 2655}, true);
     Label9->setFont(caption);
     Label7_5 = addLabel(QStringLiteral("Label7_5"), QStringLiteral("7"), {11670, 0, 375, 255});
     addLabel(QStringLiteral("Label5"), QStringLiteral("0"), {11670, 4080, 375, 255});
@@ -31,7 +31,7 @@ frmTec3::frmTec3(QWidget* parent) : common::StripChartWindow(parent) {
 
 void frmTec3::Form_Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    State& s = state();
+    state::State& s = state::state();
     Picture1->Cls();
     Picture2->Cls();
     const int bitnum = s.shape.Bitnum;
@@ -40,7 +40,7 @@ void frmTec3::Form_Load() {
     Label7_5->setText(QString::number(bitnum));
     loadFiguresIfNeeded();
     const int zone = s.analysis.AnalysisZone;
-    if (zone == FrontZone || zone == WholeZone) Label9->setText(common::verticalText(axisDistanceCaption(zone)));
+    if (zone == state::FrontZone || zone == state::WholeZone) Label9->setText(common::verticalText(axisDistanceCaption(zone)));
     const StripViews views = axisDistanceViews(s.history, zone, bitnum);
     Picture1->addMarks(views.at(QStringLiteral("Picture1")).marks);
     Picture2->addMarks(views.at(QStringLiteral("Picture2")).marks);

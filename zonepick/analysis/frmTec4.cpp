@@ -98,7 +98,7 @@ std::map<QString, plat::ChartCanvas*> frmTec4::pictures() const {
 
 void frmTec4::Form_Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    State& s = state();
+    state::State& s = state::state();
     for (const auto& [name, p] : pictures()) p->Cls();
     loadFiguresIfNeeded();
     const int zone = s.analysis.AnalysisZone;
@@ -114,7 +114,7 @@ void frmTec4::Form_Load() {
 
 void frmTec4::Picture_Click(int index) {
     if (index < 1 || index > 3) return;
-    state().analysis.PieMode = 0;
+    state::state().analysis.PieMode = 0;
     openAnalysisWindow(AnalysisWindow::firCir, ShowHow::Modal);
 }
 

@@ -48,7 +48,7 @@ std::map<QString, plat::ChartCanvas*> frmTec5::pictures() const {
 }
 
 void frmTec5::Form_Load() {
-    loadStripPictures(pictures(), [](const State& s) { return sumClassViews(s.history, s.analysis.AnalysisZone); });
+    loadStripPictures(pictures(), [](const state::State& s) { return sumClassViews(s.history, s.analysis.AnalysisZone); });
 }
 
 }  // namespace zonepick::analysis

@@ -2,7 +2,7 @@
 
 namespace zonepick::analysis {
 
-frmpic::frmpic(Form1* form, QWidget* parent)
+frmpic::frmpic(Form1::Form1* form, QWidget* parent)
     : HistoryWindowBase(HistoryKind::Combined, form, parent),
       Label4(parts(GridZone::Front).captions),
       Picture2(parts(GridZone::Front).bars),

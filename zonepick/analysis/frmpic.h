@@ -9,19 +9,12 @@ namespace zonepick::analysis {
 class frmpic : public HistoryWindowBase {
     Q_OBJECT
 public:
-    explicit frmpic(Form1* form, QWidget* parent = nullptr);
+    explicit frmpic(Form1::Form1* form, QWidget* parent = nullptr);
 
-    void Label6_MouseUp(int Index, Qt::MouseButton Button) { numberClick(GridZone::Front, Index, Button); }
-    void Label6H_MouseUp(int Index, Qt::MouseButton Button) { numberClick(GridZone::Back, Index, Button); }
     void MSFlexGrid1_MouseUp(Qt::MouseButton Button) { gridMouseUp(GridZone::Front, Button); }
-    void MSFlexGrid2_MouseUp(Qt::MouseButton Button) { gridMouseUp(GridZone::Back, Button); }
     void MSFlexGrid1_DblClick() { gridDoubleClick(GridZone::Front); }
     void munDan_Click() { bankerToggle(GridZone::Front); }
-    void munDanHou_Click() { bankerToggle(GridZone::Back); }
-    void DrawSelectionMarks() { drawSelectionMarks(GridZone::Front); }
-    void DrawSelectionMarksHou() { drawSelectionMarks(GridZone::Back); }
     void RecountAppearances(int k) { recountAppearances(GridZone::Front, k); }
-    void RecountAppearancesHou(int k) { recountAppearances(GridZone::Back, k); }
 
     std::array<QLabel*, 37>& Label4;
     std::array<common::ProbabilityBar*, 37>& Picture2;

@@ -2,7 +2,7 @@
 
 namespace zonepick::analysis {
 
-frmpicHou::frmpicHou(Form1* form, QWidget* parent)
+frmpicHou::frmpicHou(Form1::Form1* form, QWidget* parent)
     : HistoryWindowBase(HistoryKind::Back, form, parent),
       Label4H(parts(GridZone::Back).captions),
       Picture2H(parts(GridZone::Back).bars),

@@ -9,13 +9,8 @@ namespace zonepick::analysis {
 class frmpicHou : public HistoryWindowBase {
     Q_OBJECT
 public:
-    explicit frmpicHou(Form1* form, QWidget* parent = nullptr);
+    explicit frmpicHou(Form1::Form1* form, QWidget* parent = nullptr);
 
-    void Label6H_MouseUp(int Index, Qt::MouseButton Button) { numberClick(GridZone::Back, Index, Button); }
-    void MSFlexGrid2_MouseUp(Qt::MouseButton Button) { gridMouseUp(GridZone::Back, Button); }
-    void munDanHou_Click() { bankerToggle(GridZone::Back); }
-    void DrawSelectionMarksHou() { drawSelectionMarks(GridZone::Back); }
-    void RecountAppearancesHou(int k) { recountAppearances(GridZone::Back, k); }
     void mnuHihg_Click() { runMenuItem(QStringLiteral("mnuHihg")); }
     void mnuLow_Click() { runMenuItem(QStringLiteral("mnuLow")); }
     void mnuYHigh_Click() { runMenuItem(QStringLiteral("mnuYHigh")); }

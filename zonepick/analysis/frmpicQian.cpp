@@ -2,7 +2,7 @@
 
 namespace zonepick::analysis {
 
-frmpicQian::frmpicQian(Form1* form, QWidget* parent)
+frmpicQian::frmpicQian(Form1::Form1* form, QWidget* parent)
     : HistoryWindowBase(HistoryKind::Front, form, parent),
       Label4(parts(GridZone::Front).captions),
       Picture2(parts(GridZone::Front).bars),

@@ -9,13 +9,11 @@ namespace zonepick::analysis {
 class frmpicQian : public HistoryWindowBase {
     Q_OBJECT
 public:
-    explicit frmpicQian(Form1* form, QWidget* parent = nullptr);
+    explicit frmpicQian(Form1::Form1* form, QWidget* parent = nullptr);
 
-    void Label6_MouseUp(int Index, Qt::MouseButton Button) { numberClick(GridZone::Front, Index, Button); }
     void MSFlexGrid1_MouseUp(Qt::MouseButton Button) { gridMouseUp(GridZone::Front, Button); }
     void MSFlexGrid1_DblClick() { gridDoubleClick(GridZone::Front); }
     void munDan_Click() { bankerToggle(GridZone::Front); }
-    void DrawSelectionMarks() { drawSelectionMarks(GridZone::Front); }
     void RecountAppearances(int k) { recountAppearances(GridZone::Front, k); }
     void mnuHihg_Click() { runMenuItem(QStringLiteral("mnuHihg")); }
     void mnuLow_Click() { runMenuItem(QStringLiteral("mnuLow")); }

@@ -8,7 +8,7 @@ namespace zonepick::analysis {
 
 namespace {
 const char* omissionTable(GridZone z) { return z == GridZone::Front ? "Ylqs" : "YlqsHou"; }
-int omissionColumns(GridZone z) { return z == GridZone::Front ? cap::MaxNumber : cap::MaxNumberHou; }
+int omissionColumns(GridZone z) { return z == GridZone::Front ? state::cap::MaxNumber : state::cap::MaxNumberHou; }
 
 // "qihao, ylqs1, ..., ylqsN": names from this fixed pattern only.
 QString omissionSelect(GridZone z) {
@@ -24,9 +24,9 @@ int storedValue(const plat::Statement& st, int col) {
 }
 }  // namespace
 
-ZoneColumns zoneColumns(GridZone z, const GameShape& shape) {
-    if (z == GridZone::Front) return {1, 5, std::clamp(shape.Bitnum, 0, cap::MaxNumber)};
-    return {6, 2, std::clamp(shape.BitnumHou, 0, cap::MaxNumberHou)};
+ZoneColumns zoneColumns(GridZone z, const state::GameShape& shape) {
+    if (z == GridZone::Front) return {1, 5, std::clamp(shape.Bitnum, 0, state::cap::MaxNumber)};
+    return {6, 2, std::clamp(shape.BitnumHou, 0, state::cap::MaxNumberHou)};
 }
 
 int OmissionRows::value(int k, int n) const {
@@ -69,7 +69,7 @@ plat::GridCell HitGrid::drawCell(int i, int n) const {
     return {};
 }
 
-HitGrid buildHitGrid(const DrawHistory& h, const ZoneColumns& zone, OmissionRows omission, bool omissionCells) {
+HitGrid buildHitGrid(const state::DrawHistory& h, const ZoneColumns& zone, OmissionRows omission, bool omissionCells) {
     HitGrid g;
     g.draws = std::clamp(h.DrawCount, 0, h.HistoryDraws.rows() - 1);
     g.numbers = zone.numbers;
@@ -103,10 +103,10 @@ std::vector<int> appearanceCounts(const HitGrid& g, int k) {
     return counts;
 }
 
-void rebuildAscending(PickSet& p) {
+void rebuildAscending(state::PickSet& p) {
     p.ChosenCount = 0;
     p.BankerCount = 0;
-    for (int n = 1; n <= cap::MaxNumber; ++n) {
+    for (int n = 1; n <= state::cap::MaxNumber; ++n) {
         p.ChosenOrder[n] = 0;
         p.BankerOrder[n] = 0;
         if (p.ChosenFlags[n] && p.BankerFlags[n]) p.ChosenFlags[n] = false;  // never both: the banker holds
@@ -124,15 +124,15 @@ void rebuildAscending(PickSet& p) {
     p.HasBankers = p.BankerCount != 0;
 }
 
-QString selectionMark(const PickSet& p, int n) {
-    if (n < 1 || n > cap::MaxNumber) return {};
+QString selectionMark(const state::PickSet& p, int n) {
+    if (n < 1 || n > state::cap::MaxNumber) return {};
     if (p.ChosenFlags[n]) return QStringLiteral("√");
     if (p.BankerFlags[n]) return QStringLiteral("◎");
     return {};
 }
 
-QColor pickColour(const PickSet& p, int n) {
-    if (n >= 1 && n <= cap::MaxNumber) {
+QColor pickColour(const state::PickSet& p, int n) {
+    if (n >= 1 && n <= state::cap::MaxNumber) {
         if (p.ChosenFlags[n]) return {255, 0, 0};
         if (p.BankerFlags[n]) return {0, 255, 0};
     }

@@ -7,6 +7,7 @@
 
 #include "common/platform/cellgrid.h"
 #include "zonepick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QColor>
 #include <QString>
@@ -15,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
@@ -28,7 +29,7 @@ struct ZoneColumns {
     int positions = 5;   // numbers a draw has in the zone
     int numbers = 35;    // zone size: numbers 1..numbers
 };
-ZoneColumns zoneColumns(GridZone z, const GameShape& shape);
+ZoneColumns zoneColumns(GridZone z, const state::GameShape& shape);
 
 // The omission table of a zone (`Ylqs`, `YlqsHou`), one row per stored draw in
 // issue order: row k (1..) holds the issue and, per number 1..36 (24 back),
@@ -65,7 +66,7 @@ struct HitGrid {
     // grey; else empty.
     plat::GridCell drawCell(int i, int n) const;
 };
-HitGrid buildHitGrid(const DrawHistory& h, const ZoneColumns& zone, OmissionRows omission, bool omissionCells);
+HitGrid buildHitGrid(const state::DrawHistory& h, const ZoneColumns& zone, OmissionRows omission, bool omissionCells);
 
 // Per number (index n, 1..g.numbers) the draws among rows k + 1..g.draws in
 // which it came up; k = 0 counts every draw.
@@ -73,12 +74,12 @@ std::vector<int> appearanceCounts(const HitGrid& g, int k);
 
 // Rebuilds both lists of `p` from its flags in ascending order (numbers
 // 1..36), places renumbered; the flags stay.
-void rebuildAscending(PickSet& p);
+void rebuildAscending(state::PickSet& p);
 
 // "√" chosen, "◎" banker, "" neither.
-QString selectionMark(const PickSet& p, int n);
+QString selectionMark(const state::PickSet& p, int n);
 // Red chosen, green banker, black neither.
-QColor pickColour(const PickSet& p, int n);
+QColor pickColour(const state::PickSet& p, int n);
 
 inline const QColor kHitGreen{0, 255, 0};
 inline const QColor kOmissionGrey{196, 196, 196};
@@ -98,7 +99,7 @@ struct HistoryGridFigures {
     GridCaptions captions;
     std::vector<int> omissionRow;    // index n; what the omission row shows
     std::vector<int> appearanceRow;  // index n
-    const PickSet* picks = nullptr;  // the selection row
+    const state::PickSet* picks = nullptr;  // the selection row
 
     int omissionRowIndex() const { return hits.draws + 1; }
     int appearanceRowIndex() const { return hits.draws + 2; }

@@ -66,7 +66,7 @@ void setTextColour(QWidget* w, const QColor& c) {
 
 }  // namespace
 
-HistoryWindowBase::HistoryWindowBase(HistoryKind kind, Form1* form, QWidget* parent)
+HistoryWindowBase::HistoryWindowBase(HistoryKind kind, Form1::Form1* form, QWidget* parent)
     : QWidget(parent), kind_(kind), form_(form) {
     popupMenu = [](QMenu* m) { m->exec(QCursor::pos()); };
     auto* layout = new QVBoxLayout(this);
@@ -110,7 +110,7 @@ HistoryWindowBase::~HistoryWindowBase() {
         if (p->model) p->model->setGrid(1, 1, {});
 }
 
-Form1* HistoryWindowBase::mainForm() const { return form_.data(); }
+Form1::Form1* HistoryWindowBase::mainForm() const { return form_.data(); }
 
 void HistoryWindowBase::buildZone(ZoneParts& p, GridZone z, QWidget* panelParent) {
     const bool front = z == GridZone::Front;
@@ -119,7 +119,7 @@ void HistoryWindowBase::buildZone(ZoneParts& p, GridZone z, QWidget* panelParent
     p.frame->setObjectName(front ? QStringLiteral("Frame1") : QStringLiteral("Frame2"));
     // Every front number has its slot; the back zone as many as it can hold
     // numbers (16 at least, as the panel was laid out for).
-    p.slotCount = front ? cap::MaxNumber : std::clamp(state().shape.BitnumHou, 16, cap::MaxNumberHou);
+    p.slotCount = front ? state::cap::MaxNumber : std::clamp(state::state().shape.BitnumHou, 16, state::cap::MaxNumberHou);
     const int rows = front ? 9 : std::max(4, (p.slotCount + 3) / 4);
     auto* grid = new QGridLayout(p.frame);
     grid->setContentsMargins(4, 2, 4, 2);
@@ -219,22 +219,22 @@ void HistoryWindowBase::refreshMenuEnabling() {
 }
 
 void HistoryWindowBase::Form_Initialize() {
-    DrawHistory& h = state().history;
-    if (!state().db.HistoryDb) return;
+    state::DrawHistory& h = state::state().history;
+    if (!state::state().db.HistoryDb) return;
     // A loader that fails leaves its flag off; the window shows what there is.
-    if (!h.HistoryLoaded) (void)LoadFig();
-    if (!h.HistoryLoadedHou) (void)LoadFigHou();
-    if (!h.HistoryLoadedQuan) (void)LoadFigQuan();
+    if (!h.HistoryLoaded) (void)state::LoadFig();
+    if (!h.HistoryLoadedHou) (void)state::LoadFigHou();
+    if (!h.HistoryLoadedQuan) (void)state::LoadFigQuan();
 }
 
 int HistoryWindowBase::zoneSize(GridZone z) const { return parts(z).figures.hits.numbers; }
 
-PickSet& HistoryWindowBase::pickSet(GridZone z) {
-    return z == GridZone::Front ? state().picks.front : state().picks.back;
+state::PickSet& HistoryWindowBase::pickSet(GridZone z) {
+    return z == GridZone::Front ? state::state().picks.front : state::state().picks.back;
 }
 
 void HistoryWindowBase::loadZone(ZoneParts& p) {
-    State& s = state();
+    state::State& s = state::state();
     const bool front = p.zone == GridZone::Front;
     const ZoneColumns zc = zoneColumns(p.zone, s.shape);
     OmissionRows rows;
@@ -248,7 +248,7 @@ void HistoryWindowBase::loadZone(ZoneParts& p) {
         }
     }
     // The omission row: the newest stored figures, into the shared omission too.
-    Slots<int>& omission = front ? s.figures.Omission : s.figures.OmissionHou;
+    common::Slots<int>& omission = front ? s.figures.Omission : s.figures.OmissionHou;
     if (haveRows && rows.count() > 0)
         for (int n = 1; n <= zc.numbers; ++n)
             if (const int v = rows.value(rows.count(), n); v >= 0) omission[n] = v;
@@ -257,7 +257,7 @@ void HistoryWindowBase::loadZone(ZoneParts& p) {
     f.omissionRow.assign(static_cast<std::size_t>(zc.numbers) + 1, -1);
     for (int n = 1; n <= zc.numbers; ++n) f.omissionRow[static_cast<std::size_t>(n)] = omission[n];
     f.appearanceRow = appearanceCounts(f.hits, 0);
-    PickSet& picks = pickSet(p.zone);
+    state::PickSet& picks = pickSet(p.zone);
     rebuildAscending(picks);
     f.picks = &picks;
     // The selection row reads the process's picks as they are when a cell is drawn.
@@ -289,7 +289,7 @@ void HistoryWindowBase::loadZone(ZoneParts& p) {
     p.grid->horizontalHeader()->setMinimumSectionSize(1);
 
     // The panel: slots above the zone size keep their caption and nothing else.
-    const Slots<double>& prob = front ? s.figures.NumberProbability : s.figures.NumberProbabilityHou;
+    const common::Slots<double>& prob = front ? s.figures.NumberProbability : s.figures.NumberProbabilityHou;
     const common::BarScale scale = common::shareScale(zc.numbers);
     for (int n = 1; n <= p.slotCount; ++n) {
         const bool inZone = n <= zc.numbers;
@@ -328,7 +328,7 @@ void HistoryWindowBase::scrollToNewest() {
 void HistoryWindowBase::showPicks(GridZone z) {
     ZoneParts& p = parts(z);
     if (!p.present) return;
-    const PickSet& picks = pickSet(z);
+    const state::PickSet& picks = pickSet(z);
     for (int n = 1; n <= p.slotCount; ++n)
         setTextColour(p.captions[static_cast<std::size_t>(n)], n <= zoneSize(z) ? pickColour(picks, n) : QColor(0, 0, 0));
     p.model->rowChanged(p.figures.selectionRowIndex());
@@ -402,7 +402,7 @@ void HistoryWindowBase::lookUpIssue(ZoneParts& p) {
         }
         std::optional<std::vector<int>> figures;
         try {
-            if (state().db.HistoryDb) figures = omissionOfIssue(*state().db.HistoryDb, p.zone, a.issue);
+            if (state::state().db.HistoryDb) figures = omissionOfIssue(*state::state().db.HistoryDb, p.zone, a.issue);
         } catch (const plat::DbError& e) {
             plat::prompter().message(QStringLiteral("无法读出期号%1的遗漏期数。\n").arg(a.issue) + plat::describeDbFailure(e),
                                      plat::mb::OKOnly | plat::mb::Exclamation,
@@ -435,15 +435,15 @@ void HistoryWindowBase::runMenuItem(const QString& name) {
         return;
     }
     // The zone is this window's, whichever history window opened last.
-    state().analysis.AnalysisZone = kind_ == HistoryKind::Front  ? FrontZone
-                                    : kind_ == HistoryKind::Back ? BackZone
-                                                                 : WholeZone;
-    applySelector(state().analysis, *item);
+    state::state().analysis.AnalysisZone = kind_ == HistoryKind::Front  ? state::FrontZone
+                                    : kind_ == HistoryKind::Back ? state::BackZone
+                                                                 : state::WholeZone;
+    applySelector(state::state().analysis, *item);
     if (item->window) openAnalysisWindow(*item->window, item->how);
 }
 
 void HistoryWindowBase::runPick(PickCommand c) {
-    Form1* f = form_.data();
+    Form1::Form1* f = form_.data();
     if (!f) return;
     const GridZone z = kind_ == HistoryKind::Back ? GridZone::Back : GridZone::Front;
     const bool front = z == GridZone::Front;

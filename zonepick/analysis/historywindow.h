@@ -26,7 +26,7 @@ class QMenu;
 class QMenuBar;
 class QTableView;
 
-namespace zonepick {
+namespace zonepick::Form1 {
 class Form1;
 }
 
@@ -55,7 +55,7 @@ public:
     HistoryKind kind() const { return kind_; }
     // The main window the picks go through; nullptr leaves the picks to the
     // process state alone.
-    Form1* mainForm() const;
+    Form1::Form1* mainForm() const;
 
     // Loads the history into memory when it is not loaded yet.
     void Form_Initialize();
@@ -92,7 +92,7 @@ public:
     std::function<void(QMenu*)> popupMenu;
 
 protected:
-    HistoryWindowBase(HistoryKind kind, Form1* form, QWidget* parent);
+    HistoryWindowBase(HistoryKind kind, Form1::Form1* form, QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -106,10 +106,10 @@ private:
     void recountByPrompt(ZoneParts& p);
     void lookUpIssue(ZoneParts& p);
     int zoneSize(GridZone z) const;
-    PickSet& pickSet(GridZone z);
+    state::PickSet& pickSet(GridZone z);
 
     HistoryKind kind_;
-    QPointer<Form1> form_;
+    QPointer<Form1::Form1> form_;
     ZoneParts front_, back_;
     bool scrolled_ = false;
 };

@@ -89,8 +89,8 @@ common::ParameterListSetup wholeParameterList() {
 }
 
 ZoneParameterList::ZoneParameterList(common::ParameterListSetup setup, QWidget* parent)
-    : common::ParameterListWindow(std::move(setup), [] { return state().db.HistoryDb.get(); }, parent) {
-    exportFolder = [] { return state().user.userFolder(); };
+    : common::ParameterListWindow(std::move(setup), [] { return state::state().db.HistoryDb.get(); }, parent) {
+    exportFolder = [] { return state::state().user.userFolder(); };
 }
 
 }  // namespace zonepick::analysis

@@ -43,11 +43,11 @@ const QStringList& wholeColumns() {
 }
 
 void loadHistoryIfNeeded() {
-    DrawHistory& h = state().history;
-    if (!h.HistoryLoaded && state().db.HistoryDb) {
-        (void)LoadFig();
-        (void)LoadFigQuan();
-        (void)LoadFigHou();
+    state::DrawHistory& h = state::state().history;
+    if (!h.HistoryLoaded && state::state().db.HistoryDb) {
+        (void)state::LoadFig();
+        (void)state::LoadFigQuan();
+        (void)state::LoadFigHou();
     }
 }
 
@@ -56,17 +56,17 @@ void loadHistoryIfNeeded() {
 std::optional<common::DistributionTable> distributionTable(int zone) {
     common::DistributionTable t;
     switch (zone) {
-    case FrontZone: t.table = QStringLiteral("fig"), t.columns = frontColumns(); break;
-    case BackZone: t.table = QStringLiteral("figHou"), t.columns = backColumns(); break;
-    case WholeZone: t.table = QStringLiteral("figQuan"), t.columns = wholeColumns(); break;
+    case state::FrontZone: t.table = QStringLiteral("fig"), t.columns = frontColumns(); break;
+    case state::BackZone: t.table = QStringLiteral("figHou"), t.columns = backColumns(); break;
+    case state::WholeZone: t.table = QStringLiteral("figQuan"), t.columns = wholeColumns(); break;
     default: return std::nullopt;
     }
-    if (zone != BackZone) {
+    if (zone != state::BackZone) {
         t.groupName = QStringLiteral("Qnum");
         t.groupColumns = {QStringLiteral("Qnum0"), QStringLiteral("Qnum1"), QStringLiteral("Qnum2")};
         for (const char* c : kIntervalCaptions) t.groupCaptions << QString::fromUtf8(c);
         // Five front numbers count 0..5 in an interval; the whole draw's seven up to 7.
-        t.groupRows = zone == WholeZone ? 8 : 6;
+        t.groupRows = zone == state::WholeZone ? 8 : 6;
     }
     return t;
 }
@@ -80,7 +80,7 @@ std::optional<common::TrendTable> trendTable(int zone) {
 namespace {
 
 QString menuCaption(int zone, const QString& column, AnalysisWindow window) {
-    const HistoryKind kind = zone == FrontZone ? HistoryKind::Front : zone == BackZone ? HistoryKind::Back
+    const HistoryKind kind = zone == state::FrontZone ? HistoryKind::Front : zone == state::BackZone ? HistoryKind::Back
                                                                                      : HistoryKind::Combined;
     static const QRegularExpression accelerator(QStringLiteral("\\(&.\\)$"));
     for (const MenuItem& i : menuTable(kind).items)
@@ -99,23 +99,23 @@ QString trendCaption(int zone, const QString& column) { return menuCaption(zone,
 
 common::DistributionSource distributionSource() {
     common::DistributionSource s;
-    s.database = [] { return state().db.HistoryDb.get(); };
-    s.column = [] { return state().analysis.AnalysisColumn; };
-    s.table = [] { return distributionTable(state().analysis.AnalysisZone); };
-    s.caption = [](const QString& column) { return distributionCaption(state().analysis.AnalysisZone, column); };
+    s.database = [] { return state::state().db.HistoryDb.get(); };
+    s.column = [] { return state::state().analysis.AnalysisColumn; };
+    s.table = [] { return distributionTable(state::state().analysis.AnalysisZone); };
+    s.caption = [](const QString& column) { return distributionCaption(state::state().analysis.AnalysisZone, column); };
     return s;
 }
 
 common::TrendSource trendSource() {
     common::TrendSource s;
-    s.database = [] { return state().db.HistoryDb.get(); };
-    s.column = [] { return state().analysis.AnalysisColumn; };
+    s.database = [] { return state::state().db.HistoryDb.get(); };
+    s.column = [] { return state::state().analysis.AnalysisColumn; };
     s.drawCount = [] {
         loadHistoryIfNeeded();
-        return state().history.DrawCount;
+        return state::state().history.DrawCount;
     };
-    s.table = [] { return trendTable(state().analysis.AnalysisZone); };
-    s.caption = [](const QString& column) { return trendCaption(state().analysis.AnalysisZone, column); };
+    s.table = [] { return trendTable(state::state().analysis.AnalysisZone); };
+    s.caption = [](const QString& column) { return trendCaption(state::state().analysis.AnalysisZone, column); };
     return s;
 }
 

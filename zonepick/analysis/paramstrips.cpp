@@ -16,7 +16,7 @@ using common::kStripWhite;
 using common::kStripYellow;
 using common::StripSeries;
 
-StripSeries series(const Col16& c, double top, const QColor& colour = kStripBlue) {
+StripSeries series(const state::Col16& c, double top, const QColor& colour = kStripBlue) {
     return {[&c](int d) { return double(c[d]); }, top, colour};
 }
 
@@ -25,7 +25,7 @@ void addSeries(plat::ChartPicture& pic, const std::vector<StripSeries>& s, int d
     pic.marks.insert(pic.marks.end(), drawn.marks.begin(), drawn.marks.end());
 }
 
-bool knownZone(int zone) { return zone == FrontZone || zone == BackZone || zone == WholeZone; }
+bool knownZone(int zone) { return zone == state::FrontZone || zone == state::BackZone || zone == state::WholeZone; }
 
 }  // namespace
 
@@ -33,7 +33,7 @@ bool knownZone(int zone) { return zone == FrontZone || zone == BackZone || zone 
 
 int sumScaleMax(int Bitnum) { return 5 * (Bitnum - 2); }
 
-StripViews standardParameterViews(const DrawHistory& h, int zone, int Bitnum) {
+StripViews standardParameterViews(const state::DrawHistory& h, int zone, int Bitnum) {
     StripViews v;
     const int top = sumScaleMax(Bitnum);
     auto& p1 = v[QStringLiteral("Picture1")];
@@ -50,14 +50,14 @@ StripViews standardParameterViews(const DrawHistory& h, int zone, int Bitnum) {
     gridRun(p1, top, -20, 0, kStripGreen);
     if (!knownZone(zone)) return v;
 
-    const Col16 *znum, *cnum, *lnum, *lxnum = nullptr, *mode;
+    const state::Col16 *znum, *cnum, *lnum, *lxnum = nullptr, *mode;
     switch (zone) {
-    case FrontZone: {
+    case state::FrontZone: {
         const auto& f = h.FigParams;
         znum = &f.Znum, cnum = &f.Cnum, lnum = &f.Lnum, lxnum = &f.Lxnum, mode = &f.Modenum;
         break;
     }
-    case BackZone: {
+    case state::BackZone: {
         const auto& f = h.FigHouParams;
         znum = &f.Znum, cnum = &f.Cnum, lnum = &f.Lnum, mode = &f.Modenum;
         break;
@@ -79,7 +79,7 @@ StripViews standardParameterViews(const DrawHistory& h, int zone, int Bitnum) {
 
 // ---- advanced parameters ----
 
-StripViews advancedParameterViews(const DrawHistory& h, int zone) {
+StripViews advancedParameterViews(const state::DrawHistory& h, int zone) {
     StripViews v;
     auto& p4 = v[QStringLiteral("Picture4")];
     auto& p2 = v[QStringLiteral("Picture2")];
@@ -91,12 +91,12 @@ StripViews advancedParameterViews(const DrawHistory& h, int zone) {
     gridRun(p4, 1, 2, 15, kStripGreen);
     gridRun(p4, 2, 2, 15, kStripWhite);
     const int n = h.DrawCount;
-    if (zone == FrontZone) {
+    if (zone == state::FrontZone) {
         const auto& f = h.FigParams;
         addSeries(p4, {series(f.Fcodp, 15)}, n);
         addSeries(p2, {{[&f](int d) { return double(f.R[d]); }, 1, kStripBlue}}, n);
         addSeries(p3, {{[&f](int d) { return double(f.A[d]); }, 10, kStripBlue}}, n);
-    } else if (zone == WholeZone) {
+    } else if (zone == state::WholeZone) {
         addSeries(p4, {series(h.FigQuanParams.Fcodp, 15)}, n);
     }
     return v;
@@ -104,33 +104,33 @@ StripViews advancedParameterViews(const DrawHistory& h, int zone) {
 
 // ---- axis distances ----
 
-StripViews axisDistanceViews(const DrawHistory& h, int zone, int Bitnum) {
+StripViews axisDistanceViews(const state::DrawHistory& h, int zone, int Bitnum) {
     StripViews v;
     auto& p1 = v[QStringLiteral("Picture1")];
     auto& p2 = v[QStringLiteral("Picture2")];
     for (plat::ChartPicture* p : {&p1, &p2}) gridRun(*p, 2, 2, Bitnum, kStripGreen);
     for (plat::ChartPicture* p : {&p1, &p2}) gridRun(*p, 1, 2, Bitnum, kStripWhite);
-    if (zone != FrontZone && zone != WholeZone) return v;
+    if (zone != state::FrontZone && zone != state::WholeZone) return v;
     const int n = h.DrawCount;
     addSeries(p1, {series(h.FigParams.Mxzounum, Bitnum)}, n);
-    addSeries(p2, {series(zone == FrontZone ? h.FigParams.Apzounum : h.FigQuanParams.Apzounum, Bitnum)}, n);
+    addSeries(p2, {series(zone == state::FrontZone ? h.FigParams.Apzounum : h.FigQuanParams.Apzounum, Bitnum)}, n);
     return v;
 }
 
 QString axisDistanceCaption(int zone) {
-    return zone == WholeZone ? QStringLiteral("前后去同号个数走势") : QStringLiteral("首尾差值走势");
+    return zone == state::WholeZone ? QStringLiteral("前后去同号个数走势") : QStringLiteral("首尾差值走势");
 }
 
 // ---- interval distribution ----
 
-int intervalCount(const Grid<std::int16_t, 4>& qnum, int r, int k) {
+int intervalCount(const common::Grid<std::int16_t, 4>& qnum, int r, int k) {
     // The third interval runs from 21 to the top of the zone.
     return k < 2 ? qnum(r, k) : qnum(r, 2) + qnum(r, 3);
 }
 
-int intervalScaleHeight(int zone) { return zone == WholeZone ? 7 : 5; }
+int intervalScaleHeight(int zone) { return zone == state::WholeZone ? 7 : 5; }
 
-StripViews intervalViews(const DrawHistory& h, int zone) {
+StripViews intervalViews(const state::DrawHistory& h, int zone) {
     StripViews v;
     const double top = intervalScaleHeight(zone);
     static const char* const names[] = {"Picture1", "Picture2", "Picture3", "Picture4", "Picture5", "Picture6"};
@@ -141,15 +141,15 @@ StripViews intervalViews(const DrawHistory& h, int zone) {
     }
     if (!knownZone(zone)) return v;
     const int n = h.DrawCount;
-    const Grid<std::int16_t, 4>* qnum = nullptr;
-    const Col16 *jn, *on, *ltl, *mor, *sml, *big;
+    const common::Grid<std::int16_t, 4>* qnum = nullptr;
+    const state::Col16 *jn, *on, *ltl, *mor, *sml, *big;
     switch (zone) {
-    case FrontZone: {
+    case state::FrontZone: {
         const auto& f = h.FigParams;
         qnum = &f.Qnum, jn = &f.Jnum, on = &f.Onum, ltl = &f.Ltlnum, mor = &f.Mornum, sml = &f.Smlnum, big = &f.Bignum;
         break;
     }
-    case BackZone: {
+    case state::BackZone: {
         const auto& f = h.FigHouParams;
         jn = &f.Jnum, on = &f.Onum, ltl = &f.Ltlnum, mor = &f.Mornum, sml = &f.Smlnum, big = &f.Bignum;
         break;
@@ -178,7 +178,7 @@ double sumClassScaleHeight(const QString& picture) {
     return 150;
 }
 
-StripViews sumClassViews(const DrawHistory& h, int zone) {
+StripViews sumClassViews(const state::DrawHistory& h, int zone) {
     StripViews v;
     auto& p1 = v[QStringLiteral("Picture1")];
     auto& p2 = v[QStringLiteral("Picture2")];
@@ -196,7 +196,7 @@ StripViews sumClassViews(const DrawHistory& h, int zone) {
     if (!knownZone(zone)) return v;
     const int n = h.DrawCount;
     switch (zone) {
-    case FrontZone: {
+    case state::FrontZone: {
         const auto& f = h.FigParams;
         addSeries(p1, {series(f.Zynum, 80)}, n);
         addSeries(p2, {series(f.Zjnum, 150)}, n);
@@ -204,7 +204,7 @@ StripViews sumClassViews(const DrawHistory& h, int zone) {
         addSeries(p4, {series(f.Zgnum, 50)}, n);
         break;
     }
-    case BackZone: {
+    case state::BackZone: {
         const auto& f = h.FigHouParams;
         addSeries(p1, {series(f.Zynum, 80)}, n);
         addSeries(p4, {series(f.Zgnum, 50)}, n);
@@ -224,13 +224,13 @@ StripViews sumClassViews(const DrawHistory& h, int zone) {
 
 // ---- the appearance pie ----
 
-std::array<long long, 4> rangeTotals(const Slots<int>& frequency) {
+std::array<long long, 4> rangeTotals(const common::Slots<int>& frequency) {
     std::array<long long, 4> t{};
     for (int n = 1; n <= 36 && frequency.contains(n); ++n) t[static_cast<std::size_t>(std::min(3, (n - 1) / 10))] += frequency[n];
     return t;
 }
 
-std::vector<PieSlice> pieSlices(int pieMode, const Slots<int>& frequency, int Bitnum) {
+std::vector<PieSlice> pieSlices(int pieMode, const common::Slots<int>& frequency, int Bitnum) {
     std::vector<PieSlice> out;
     if (pieMode == -1) {
         const int last = std::clamp(Bitnum, 0, 36);

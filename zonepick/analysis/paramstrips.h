@@ -27,7 +27,7 @@ int sumScaleMax(int Bitnum);
 // Picture1 sums (SumScaleMax high), Picture5 repeats (5), Picture4
 // consecutive pairs (4), Picture6 longest run (4; none in the back zone),
 // Picture2 same last digits (4).
-StripViews standardParameterViews(const DrawHistory& h, int zone, int Bitnum);
+StripViews standardParameterViews(const state::DrawHistory& h, int zone, int Bitnum);
 inline double standardScaleHeight(const QString& picture, int Bitnum) {
     return picture == QLatin1String("Picture1") ? sumScaleMax(Bitnum) : picture == QLatin1String("Picture5") ? 5 : 4;
 }
@@ -37,13 +37,13 @@ inline double standardScaleHeight(const QString& picture, int Bitnum) {
 // Picture4 complexity (15 high), Picture2 straightness (1), Picture3
 // intercept (20, 0 in the middle). The front zone has all three, the whole
 // draw the complexity only, the back zone none.
-StripViews advancedParameterViews(const DrawHistory& h, int zone);
+StripViews advancedParameterViews(const state::DrawHistory& h, int zone);
 
 // ---- axis distances (frmTec3) ----
 
 // Both pictures Bitnum high: the largest gap above; below, the span of the
 // front zone or, for the whole draw, the back numbers repeating a front one.
-StripViews axisDistanceViews(const DrawHistory& h, int zone, int Bitnum);
+StripViews axisDistanceViews(const state::DrawHistory& h, int zone, int Bitnum);
 // The caption beside the lower picture.
 QString axisDistanceCaption(int zone);
 
@@ -53,10 +53,10 @@ QString axisDistanceCaption(int zone);
 // Picture1..3 the counts in 1..10, 11..20 and from 21 up (none in the back
 // zone); Picture4 small (yellow) and big (magenta), Picture5 odd and even,
 // Picture6 small and big units digits.
-StripViews intervalViews(const DrawHistory& h, int zone);
+StripViews intervalViews(const state::DrawHistory& h, int zone);
 int intervalScaleHeight(int zone);
 // The count of draw r's numbers in interval k: 0 1..10, 1 11..20, 2 from 21 up.
-int intervalCount(const Grid<std::int16_t, 4>& qnum, int r, int k);
+int intervalCount(const common::Grid<std::int16_t, 4>& qnum, int r, int k);
 // The captions beside the interval pictures.
 inline const char* const kIntervalCaptions[3] = {"01--10", "11--20", "20以上"};
 
@@ -65,19 +65,19 @@ inline const char* const kIntervalCaptions[3] = {"01--10", "11--20", "20以上"}
 // Picture1 omission sums (80 high), Picture2 odd sums (150), Picture3 even
 // sums (150), Picture4 units-digit sums (50); the back zone has the first
 // and the last.
-StripViews sumClassViews(const DrawHistory& h, int zone);
+StripViews sumClassViews(const state::DrawHistory& h, int zone);
 double sumClassScaleHeight(const QString& picture);
 
 // ---- the appearance pie (firCir) ----
 
 // Appearances over 1..10, 11..20, 21..30 and 31..36, whatever Bitnum is.
-std::array<long long, 4> rangeTotals(const Slots<int>& frequency);
+std::array<long long, 4> rangeTotals(const common::Slots<int>& frequency);
 
 struct PieSlice {
     QString label;
     long long value = 0;
 };
 // PieMode -1: one slice per front number 1..Bitnum; any other value: the four ranges.
-std::vector<PieSlice> pieSlices(int pieMode, const Slots<int>& frequency, int Bitnum);
+std::vector<PieSlice> pieSlices(int pieMode, const common::Slots<int>& frequency, int Bitnum);
 
 }  // namespace zonepick::analysis

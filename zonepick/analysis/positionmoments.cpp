@@ -29,7 +29,7 @@ PositionMoments positionMoments(const std::vector<double>& xs, double ideal) {
 
 double idealFrontMean(int bitnum, int p) { return bitnum / 10.0 + (p - 1) * bitnum / 5.0; }
 
-std::array<PositionMoments, 5> frontPositionMoments(const DrawHistory& h, int bitnum) {
+std::array<PositionMoments, 5> frontPositionMoments(const state::DrawHistory& h, int bitnum) {
     const int draws = std::clamp(h.DrawCount, 0, h.HistoryDraws.rows() - 1);
     std::array<PositionMoments, 5> out;
     std::vector<double> xs(static_cast<std::size_t>(draws));

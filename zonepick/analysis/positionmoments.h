@@ -33,7 +33,7 @@ PositionMoments positionMoments(const std::vector<double>& xs, double ideal);
 double idealFrontMean(int bitnum, int p);
 
 // The five front positions over rows 1..DrawCount of the history.
-std::array<PositionMoments, 5> frontPositionMoments(const DrawHistory& h, int bitnum);
+std::array<PositionMoments, 5> frontPositionMoments(const state::DrawHistory& h, int bitnum);
 
 // The grid of the probability parameters window: 10 rows, 9 columns; rows 1
 // to 9 the figures, columns 1 to 5 the positions, 6 to 8 empty.

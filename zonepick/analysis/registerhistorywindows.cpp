@@ -22,7 +22,7 @@ QPointer<HistoryWindowBase>& slot(HistoryKind kind) {
     return windows[static_cast<int>(kind)];
 }
 
-HistoryWindowBase* create(HistoryKind kind, Form1* form) {
+HistoryWindowBase* create(HistoryKind kind, Form1::Form1* form) {
     switch (kind) {
     case HistoryKind::Combined: return new frmpic(form);
     case HistoryKind::Back: return new frmpicHou(form);
@@ -31,13 +31,13 @@ HistoryWindowBase* create(HistoryKind kind, Form1* form) {
     return nullptr;
 }
 
-shell::ChildWindow childWindow(HistoryKind kind) {
+session::ChildWindow childWindow(HistoryKind kind) {
     switch (kind) {
-    case HistoryKind::Combined: return shell::ChildWindow::frmpic;
-    case HistoryKind::Back: return shell::ChildWindow::frmpicHou;
-    case HistoryKind::Front: return shell::ChildWindow::frmpicQian;
+    case HistoryKind::Combined: return session::ChildWindow::frmpic;
+    case HistoryKind::Back: return session::ChildWindow::frmpicHou;
+    case HistoryKind::Front: return session::ChildWindow::frmpicQian;
     }
-    return shell::ChildWindow::frmpic;
+    return session::ChildWindow::frmpic;
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ HistoryWindowBase* openHistoryWindow(HistoryKind kind, QMdiArea* area) {
     QPointer<HistoryWindowBase>& window = slot(kind);
     if (window) delete frameOf(window);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    window = create(kind, qobject_cast<Form1*>(shell::mainWindow()));
+    window = create(kind, qobject_cast<Form1::Form1*>(session::mainWindow()));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->Form_Initialize();
     window->Form_Load();
@@ -60,13 +60,13 @@ HistoryWindowBase* openHistoryWindow(HistoryKind kind, QMdiArea* area) {
 void registerHistoryWindows(QMdiArea* area) {
     const QPointer<QMdiArea> where(area);
     for (HistoryKind kind : {HistoryKind::Combined, HistoryKind::Back, HistoryKind::Front})
-        shell::setWindowOpener(childWindow(kind), [kind, where](shell::OpenMode) { openHistoryWindow(kind, where); });
+        session::setWindowOpener(childWindow(kind), [kind, where](session::OpenMode) { openHistoryWindow(kind, where); });
     registerTrendWindows(area);
 }
 
 void unregisterHistoryWindows() {
     for (HistoryKind kind : {HistoryKind::Combined, HistoryKind::Back, HistoryKind::Front})
-        shell::setWindowOpener(childWindow(kind), {});
+        session::setWindowOpener(childWindow(kind), {});
     unregisterTrendWindows();
 }
 

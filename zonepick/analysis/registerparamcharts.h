@@ -8,10 +8,10 @@
 
 class QMdiArea;
 
-namespace common {
+namespace common::inline analysis {
 class frm3Dtec;
 class frm3Dtj;
-}  // namespace common
+}  // namespace common::analysis
 
 namespace zonepick::analysis {
 

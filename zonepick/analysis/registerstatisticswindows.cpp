@@ -33,7 +33,7 @@ void close(QWidget* w) {
     if (w) delete frameOf(w);
 }
 
-Form1* mainForm() { return qobject_cast<Form1*>(shell::mainWindow()); }
+Form1::Form1* mainForm() { return qobject_cast<Form1::Form1*>(session::mainWindow()); }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ frmGl* openProbabilityWindow(QMdiArea* area) {
 }
 
 FrmXg* openCooccurrenceWindow(QMdiArea* area) {
-    const int zone = state().analysis.AnalysisZone;
+    const int zone = state::state().analysis.AnalysisZone;
     if (FrmXg* open = cooccurrenceSlot()) {
         if (open->zone() == zone) {
             bringToFront(open, area);

@@ -84,7 +84,7 @@ common::ParameterListWindow* parameterList(AnalysisWindow w) {
 DrawTableWindow* openTableWindow(AnalysisWindow w, ShowHow how, QMdiArea* area) {
     if (DrawTableWindow* open = tableWindow(w)) {
         // An open table shows the zone it was built for: another zone builds it anew.
-        if (how == ShowHow::Show && open->zone() == state().analysis.AnalysisZone) {
+        if (how == ShowHow::Show && open->zone() == state::state().analysis.AnalysisZone) {
             bringToFront(open, area);
             return open;
         }
@@ -118,14 +118,14 @@ void registerTableWindows(QMdiArea* area) {
         setAnalysisWindowOpener(w, [w, where](ShowHow how) { openTableWindow(w, how, where); });
     for (W w : parameterListKinds())
         setAnalysisWindowOpener(w, [w, where](ShowHow) { openParameterList(w, where); });
-    shell::setWindowOpener(shell::ChildWindow::FrmJcsarr,
-                           [where](shell::OpenMode) { openParameterList(W::FrmJcsarr, where); });
+    session::setWindowOpener(session::ChildWindow::FrmJcsarr,
+                           [where](session::OpenMode) { openParameterList(W::FrmJcsarr, where); });
 }
 
 void unregisterTableWindows() {
     for (W w : tableWindowKinds()) setAnalysisWindowOpener(w, {});
     for (W w : parameterListKinds()) setAnalysisWindowOpener(w, {});
-    shell::setWindowOpener(shell::ChildWindow::FrmJcsarr, {});
+    session::setWindowOpener(session::ChildWindow::FrmJcsarr, {});
 }
 
 }  // namespace zonepick::analysis

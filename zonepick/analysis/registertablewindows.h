@@ -13,7 +13,7 @@
 
 class QMdiArea;
 
-namespace common {
+namespace common::inline analysis {
 class ParameterListWindow;
 }
 

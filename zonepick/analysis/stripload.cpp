@@ -8,18 +8,18 @@
 namespace zonepick::analysis {
 
 void loadFiguresIfNeeded() {
-    if (state().history.HistoryLoaded) return;
-    (void)LoadFig();
-    (void)LoadFigQuan();
-    (void)LoadFigHou();
+    if (state::state().history.HistoryLoaded) return;
+    (void)state::LoadFig();
+    (void)state::LoadFigQuan();
+    (void)state::LoadFigHou();
 }
 
 void loadStripPictures(const std::map<QString, plat::ChartCanvas*>& pictures,
-                       const std::function<StripViews(const State&)>& views) {
+                       const std::function<StripViews(const state::State&)>& views) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (const auto& [name, p] : pictures) p->Cls();
     loadFiguresIfNeeded();
-    const StripViews drawn = views(state());
+    const StripViews drawn = views(state::state());
     for (const auto& [name, p] : pictures) p->addMarks(drawn.at(name).marks);
     QApplication::restoreOverrideCursor();
 }

@@ -3,13 +3,14 @@
 // they draw from, and their pictures filled from a StripViews.
 
 #include "zonepick/analysis/paramstrips.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 
 #include <functional>
 #include <map>
 
-namespace plat {
+namespace common::platform {
 class ChartCanvas;
 }
 
@@ -22,6 +23,6 @@ void loadFiguresIfNeeded();
 // Under the wait cursor: clears every picture, loads the figures if needed,
 // then adds to each picture the marks `views` gives for its name.
 void loadStripPictures(const std::map<QString, plat::ChartCanvas*>& pictures,
-                       const std::function<StripViews(const State&)>& views);
+                       const std::function<StripViews(const state::State&)>& views);
 
 }  // namespace zonepick::analysis

@@ -16,7 +16,7 @@ const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 const QColor kLabelBlue(0, 0, 192);
 
-double number(const DrawHistory& h, int d, int p) { return h.HistoryDraws(d, p); }
+double number(const state::DrawHistory& h, int d, int p) { return h.HistoryDraws(d, p); }
 
 // A series and its KLine over the shown draws, y = base - value: per step the
 // series segment, the KLine segment, then the two dots at the step's right
@@ -62,14 +62,14 @@ QString wholeText(double v) { return QString::number(static_cast<long long>(std:
 // ---- means ----
 
 float idealMean(int p, int Bitnum, int BitnumHou) {
-    GameShape shape;
+    state::GameShape shape;
     shape.Bitnum = Bitnum;
     shape.BitnumHou = BitnumHou;
     shape.computeIdealMean();
     return static_cast<float>(shape.IdealMean[p]);
 }
 
-std::array<double, 8> sampleMeans(const DrawHistory& h) {
+std::array<double, 8> sampleMeans(const state::DrawHistory& h) {
     std::array<double, 8> m{};
     const int n = h.DrawCount;
     if (n <= 0) return m;
@@ -150,7 +150,7 @@ plat::ChartPicture positionGrid() {
     return pic;
 }
 
-plat::ChartPicture allPositionsView(const DrawHistory& h) {
+plat::ChartPicture allPositionsView(const state::DrawHistory& h) {
     plat::ChartPicture pic;
     const ShownDraws s = shownDraws(h.DrawCount);
     const double base = kPositionScaleHeight;
@@ -173,7 +173,7 @@ plat::ChartPicture allPositionsView(const DrawHistory& h) {
     return pic;
 }
 
-plat::ChartPicture singlePositionView(const DrawHistory& h, int p, double sampleMean, double idealMean) {
+plat::ChartPicture singlePositionView(const state::DrawHistory& h, int p, double sampleMean, double idealMean) {
     plat::ChartPicture pic;
     const double base = kPositionScaleHeight;
     // The means first: the broken lines cover them where they cross.
@@ -196,7 +196,7 @@ plat::ChartPicture singlePositionView(const DrawHistory& h, int p, double sample
 
 QString deviationText(double v) { return plat::numberText(v); }
 
-plat::ChartPicture deviationView(const DrawHistory& h, int p) {
+plat::ChartPicture deviationView(const state::DrawHistory& h, int p) {
     plat::ChartPicture pic;
     std::vector<double> v(static_cast<std::size_t>(std::max(0, h.DrawCount)));
     for (int d = 1; d <= h.DrawCount; ++d) v[static_cast<std::size_t>(d - 1)] = h.IdealDeviation()(d, p);
@@ -213,33 +213,33 @@ plat::ChartPicture deviationView(const DrawHistory& h, int p) {
 // ---- the sum trend window ----
 
 int sumZone(int analysisZone) {
-    return analysisZone == FrontZone || analysisZone == BackZone ? analysisZone : WholeZone;
+    return analysisZone == state::FrontZone || analysisZone == state::BackZone ? analysisZone : state::WholeZone;
 }
 
 int largestSum(int zone, int Bitnum, int BitnumHou) {
     const int front = 5 * Bitnum - 10;   // Bitnum-4 .. Bitnum
     const int back = 2 * BitnumHou - 1;  // BitnumHou-1 and BitnumHou
     switch (sumZone(zone)) {
-    case FrontZone: return front;
-    case BackZone: return back;
+    case state::FrontZone: return front;
+    case state::BackZone: return back;
     default: return front + back;
     }
 }
 
 int sumHeight(int zone, int Bitnum, int BitnumHou) {
     const int frontHeight = 7 * Bitnum - 21;
-    if (sumZone(zone) == FrontZone) return frontHeight;
+    if (sumZone(zone) == state::FrontZone) return frontHeight;
     const int frontLargest = 5 * Bitnum - 10;
     if (frontLargest <= 0) return frontHeight;
     const long long num = static_cast<long long>(largestSum(zone, Bitnum, BitnumHou)) * frontHeight;
     return static_cast<int>((num + frontLargest - 1) / frontLargest);
 }
 
-std::vector<double> zoneSums(const DrawHistory& h, int zone) {
-    const Col16* col = nullptr;
+std::vector<double> zoneSums(const state::DrawHistory& h, int zone) {
+    const state::Col16* col = nullptr;
     switch (sumZone(zone)) {
-    case FrontZone: col = &h.FigParams.Znum; break;
-    case BackZone: col = &h.FigHouParams.Znum; break;
+    case state::FrontZone: col = &h.FigParams.Znum; break;
+    case state::BackZone: col = &h.FigHouParams.Znum; break;
     default: col = &h.FigQuanParams.Znum; break;
     }
     std::vector<double> out(static_cast<std::size_t>(std::max(0, h.DrawCount)));
@@ -278,13 +278,13 @@ std::optional<plat::ChartType> optionIndexToChartType(int index) {
     }
 }
 
-plat::ChartData trendChartData(const DrawHistory& h, int zone) {
+plat::ChartData trendChartData(const state::DrawHistory& h, int zone) {
     plat::ChartData data;
     int first = 0, last = -1;
     switch (zone) {
-    case FrontZone: first = 1, last = 5; break;
-    case BackZone: first = 6, last = 7; break;
-    case WholeZone: first = 1, last = 7; break;
+    case state::FrontZone: first = 1, last = 5; break;
+    case state::BackZone: first = 6, last = 7; break;
+    case state::WholeZone: first = 1, last = 7; break;
     default: return data;
     }
     const int n = std::max(0, h.DrawCount);

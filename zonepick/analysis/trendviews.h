@@ -23,7 +23,7 @@ namespace zonepick::analysis {
 float idealMean(int p, int Bitnum, int BitnumHou);
 // SampleMean(p) for p = 1..7 (element 0 unused): each number divided by the
 // draw count, then added; all 0 without draws.
-std::array<double, 8> sampleMeans(const DrawHistory& h);
+std::array<double, 8> sampleMeans(const state::DrawHistory& h);
 
 // ---- KLine ----
 
@@ -90,16 +90,16 @@ QString singlePositionCaption(int p);
 // The grid of the redraw frame: white lines on odd units, then grey on even.
 plat::ChartPicture positionGrid();
 // The overlay of the seven positions, with a label at every shown point.
-plat::ChartPicture allPositionsView(const DrawHistory& h);
+plat::ChartPicture allPositionsView(const state::DrawHistory& h);
 // One position with its KLine (green), sample mean (red) and ideal mean (yellow).
-plat::ChartPicture singlePositionView(const DrawHistory& h, int p, double sampleMean, double idealMean);
+plat::ChartPicture singlePositionView(const state::DrawHistory& h, int p, double sampleMean, double idealMean);
 
 // ---- the deviation trend window ----
 
 inline constexpr double kDeviationScaleWidth = 41;
 inline constexpr double kDeviationScaleHeight = 40;
 // IdealDeviation of position p (1..7) with its KLine, y = 20 - v.
-plat::ChartPicture deviationView(const DrawHistory& h, int p);
+plat::ChartPicture deviationView(const state::DrawHistory& h, int p);
 // A deviation as its label shows it ("2.5", "-0.5", "12").
 QString deviationText(double v);
 
@@ -115,7 +115,7 @@ int largestSum(int zone, int Bitnum, int BitnumHou);
 // sum, so that every sum stays inside.
 int sumHeight(int zone, int Bitnum, int BitnumHou);
 // Znum of the zone for draws 1..DrawCount.
-std::vector<double> zoneSums(const DrawHistory& h, int zone);
+std::vector<double> zoneSums(const state::DrawHistory& h, int zone);
 // The sums with their KLine on a picture of height `height`; `labelScale`
 // stretches the label offsets with the picture.
 plat::ChartPicture sumView(const std::vector<double>& sums, int height, double labelScale);
@@ -130,6 +130,6 @@ std::optional<plat::ChartType> optionIndexToChartType(int index);
 // One series per position of the zone (1: the five front numbers, 2: the two
 // back numbers, 3: all seven), one row per draw, oldest first, the rows
 // labelled with their issues. No series for any other zone.
-plat::ChartData trendChartData(const DrawHistory& h, int zone);
+plat::ChartData trendChartData(const state::DrawHistory& h, int zone);
 
 }  // namespace zonepick::analysis

@@ -9,7 +9,7 @@ QString ZoneDraws::label(int value) const {
     return QString::number(value);
 }
 
-ZoneDraws zoneDraws(const DrawHistory& h, const GameShape& shape, CountZone zone) {
+ZoneDraws zoneDraws(const state::DrawHistory& h, const state::GameShape& shape, CountZone zone) {
     ZoneDraws z;
     z.zone = zone;
     const int front = std::max(shape.Bitnum, 0);

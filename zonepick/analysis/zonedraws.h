@@ -26,6 +26,6 @@ struct ZoneDraws {
 };
 
 // Rows 1..DrawCount of the history: front positions 1..5, back 6..7, whole 1..7.
-ZoneDraws zoneDraws(const DrawHistory& h, const GameShape& shape, CountZone zone);
+ZoneDraws zoneDraws(const state::DrawHistory& h, const state::GameShape& shape, CountZone zone);
 
 }  // namespace zonepick::analysis

@@ -41,7 +41,7 @@ BoxVerdict countBox(const QString& text, int lo, int hi, const QString& notNumbe
 }  // namespace
 
 QString failureMessage(const QString& what, const QString& error, int errorNumber, int sqliteCode) {
-    return common::list::failureMessage(what, error, errorNumber, sqliteCode);
+    return common::failureMessage(what, error, errorNumber, sqliteCode);
 }
 
 RunResult runResult(const betlist::CommandResult& c) {

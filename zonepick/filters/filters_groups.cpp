@@ -23,7 +23,7 @@ QString bankerReason(const GroupFilterSpec& groupFilter) {
            QString::number(groupFilter.bankers.size()) + QStringLiteral("胆");
 }
 
-RunResult runGroupFilter(list::StoredList& list, const GroupFilterSpec& groupFilter, const Progress& progress) {
+RunResult runGroupFilter(lists::StoredList& list, const GroupFilterSpec& groupFilter, const Progress& progress) {
     betlist::GroupSpec groups;
     groups.keep = groupFilter.kind == GroupFilterKind::Keep;
     groups.zone = engineZone(groupFilter.zone);

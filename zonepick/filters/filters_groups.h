@@ -10,13 +10,9 @@
 
 #include <vector>
 
-namespace common::list {
+namespace common::inline lists {
 class StoredList;
 }
-namespace zonepick::list {
-using common::list::StoredList;
-}
-
 namespace zonepick::filters {
 
 enum class GroupFilterKind {
@@ -48,7 +44,7 @@ QString bankerReason(const GroupFilterSpec& groupFilter);
 // and every banker (a bet holding a group but lacking a banker keeps the
 // reason " "), keep removes those that hold no group (reason groupReason) or
 // lack a banker (reason bankerReason) and clears the reason of the others.
-RunResult runGroupFilter(list::StoredList& list, const GroupFilterSpec& groupFilter,
+RunResult runGroupFilter(common::StoredList& list, const GroupFilterSpec& groupFilter,
                          const Progress& progress = {});
 
 }  // namespace zonepick::filters

@@ -16,7 +16,7 @@ QString historyCaption(HistoryLevel level, Zone zone) {
     return QStringLiteral("历史同") + QString::number(t) + QStringLiteral("号滤");
 }
 
-std::vector<HistoryDraw> latestDraws(const DrawHistory& history, long long n) {
+std::vector<HistoryDraw> latestDraws(const state::DrawHistory& history, long long n) {
     std::vector<HistoryDraw> out;
     const int count = history.DrawCount;
     if (n <= 0 || count <= 0) return out;
@@ -49,12 +49,12 @@ betlist::ReasonPattern historyReasonPattern(HistoryLevel level, Zone zone, long 
     return p;
 }
 
-RunResult runHistoryFilter(list::StoredList& list, HistoryLevel level, Zone zone,
+RunResult runHistoryFilter(lists::StoredList& list, HistoryLevel level, Zone zone,
                            const std::vector<HistoryDraw>& latestFirst, long long searched,
                            const Progress& progress) {
     std::vector<betlist::Draw> draws;
     draws.reserve(latestFirst.size());
-    for (const HistoryDraw& d : latestFirst) draws.push_back({d.issue, list::pack(d.numbers)});
+    for (const HistoryDraw& d : latestFirst) draws.push_back({d.issue, lists::pack(d.numbers)});
     const int threshold = historyThreshold(level, zone);
     const betlist::ReasonPattern reason = historyReasonPattern(level, zone, searched);
     return runResult(list.run([&](betlist::BetList& l) {
@@ -62,7 +62,7 @@ RunResult runHistoryFilter(list::StoredList& list, HistoryLevel level, Zone zone
     }));
 }
 
-RunResult runHistoryFilter(list::StoredList& list, HistoryLevel level, Zone zone, const DrawHistory& history,
+RunResult runHistoryFilter(lists::StoredList& list, HistoryLevel level, Zone zone, const state::DrawHistory& history,
                            long long searched, const Progress& progress) {
     return runHistoryFilter(list, level, zone, latestDraws(history, searched), searched, progress);
 }

@@ -11,16 +11,13 @@
 #include <cstdint>
 #include <vector>
 
-namespace common::list {
+namespace common::inline lists {
 class StoredList;
 }
 
-namespace zonepick {
+namespace zonepick::state {
 struct DrawHistory;
-namespace list {
-using common::list::StoredList;
-}
-}  // namespace zonepick
+}  // namespace zonepick::state
 
 namespace zonepick::filters {
 
@@ -40,7 +37,7 @@ struct HistoryDraw {
 
 // The latest n draws of the history, latest first: rows DrawCount down to
 // DrawCount - n + 1. n above DrawCount gives every draw, n <= 0 none.
-std::vector<HistoryDraw> latestDraws(const DrawHistory& history, long long n);
+std::vector<HistoryDraw> latestDraws(const state::DrawHistory& history, long long n);
 
 // The reason of a removed bet: "历史同4号滤 检索前 100 期2004001期 有4码相同".
 QString historyReason(HistoryLevel level, Zone zone, long long searched, std::int32_t issue,
@@ -54,11 +51,11 @@ betlist::ReasonPattern historyReasonPattern(HistoryLevel level, Zone zone, long 
 // one of `latestFirst` removed with its reason. The bets that were remaining
 // take their shared count as parameter (canshu), the others 0. `searched` is
 // N as the user gave it (for the reason text); pass latestDraws(history, N).
-RunResult runHistoryFilter(list::StoredList& list, HistoryLevel level, Zone zone,
+RunResult runHistoryFilter(common::StoredList& list, HistoryLevel level, Zone zone,
                            const std::vector<HistoryDraw>& latestFirst, long long searched,
                            const Progress& progress = {});
 // The same with the draws taken from `history`.
-RunResult runHistoryFilter(list::StoredList& list, HistoryLevel level, Zone zone, const DrawHistory& history,
+RunResult runHistoryFilter(common::StoredList& list, HistoryLevel level, Zone zone, const state::DrawHistory& history,
                            long long searched, const Progress& progress = {});
 
 }  // namespace zonepick::filters

@@ -23,7 +23,7 @@ QString numberFilterReason(NumberFilterKind kind, const std::vector<int>& number
     return numberFilterCaption(kind) + numberPattern(numbers);
 }
 
-RunResult runNumberFilter(list::StoredList& list, NumberFilterKind kind, const std::vector<int>& numbers,
+RunResult runNumberFilter(lists::StoredList& list, NumberFilterKind kind, const std::vector<int>& numbers,
                           const Progress& progress) {
     if (numbers.empty() || numbers.size() > 10) {
         RunResult r;

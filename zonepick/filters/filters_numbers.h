@@ -12,13 +12,9 @@
 
 #include <vector>
 
-namespace common::list {
+namespace common::inline lists {
 class StoredList;
 }
-namespace zonepick::list {
-using common::list::StoredList;
-}
-
 namespace zonepick::filters {
 
 // The index of the window's option button.
@@ -39,7 +35,7 @@ QString numberFilterReason(NumberFilterKind kind, const std::vector<int>& number
 // Runs the filter on the remaining bets of the list (undo copy first; removed
 // bets get the reason). Refused when `numbers` is empty or holds more than
 // ten numbers. The numbers are expected in 1..Bitnum (the prompt checks).
-RunResult runNumberFilter(list::StoredList& list, NumberFilterKind kind, const std::vector<int>& numbers,
+RunResult runNumberFilter(common::StoredList& list, NumberFilterKind kind, const std::vector<int>& numbers,
                           const Progress& progress = {});
 
 }  // namespace zonepick::filters

@@ -6,9 +6,9 @@ namespace zonepick::filters {
 
 namespace {
 
-using M = ParamMember;
+using M = lists::ParamMember;
 
-const std::array<SettingsColumns, ParamMemberCount> kColumns{{
+const std::array<SettingsColumns, lists::ParamMemberCount> kColumns{{
     {M::Count1To10, "1to10_1", "1to10_2", "qj1"},
     {M::Count11To20, "11to20_1", "11to20_2", "qj2"},
     {M::Count21Up, "21up_1", "21up_2", "qj3"},
@@ -49,9 +49,9 @@ std::optional<QString> column(const QVariantMap& row, const char* name) {
 
 }  // namespace
 
-const std::array<SettingsColumns, ParamMemberCount>& settingsColumns() { return kColumns; }
+const std::array<SettingsColumns, lists::ParamMemberCount>& settingsColumns() { return kColumns; }
 
-const SettingsColumns& settingsColumnsOf(ParamMember m) {
+const SettingsColumns& settingsColumnsOf(lists::ParamMember m) {
     for (const SettingsColumns& c : kColumns)
         if (c.member == m) return c;
     return kColumns.back();

@@ -13,6 +13,7 @@
 #include "common/filters/filterrecords.h"
 #include "common/shell/namedsettings.h"
 #include "zonepick/lists/paramtable.h"
+#include "common/platform/alias.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
@@ -32,21 +33,21 @@ namespace zonepick::filters {
 
 // A parameter's columns: the pair (low, high) and the value list.
 struct SettingsColumns {
-    ParamMember member;
+    lists::ParamMember member;
     const char* low;   // "1to10_1"; for the custom interval Zdqj_1 (its upper end, Text66(2))
     const char* high;  // "1to10_2"; for the custom interval Zdqj_2 (its lower end, Text66(3))
     const char* list;  // "qj1"; for the custom interval Zdqj (TxtZdqj)
 };
 // The 27 parameters in the order the record writes them.
-const std::array<SettingsColumns, ParamMemberCount>& settingsColumns();
-const SettingsColumns& settingsColumnsOf(ParamMember m);
+const std::array<SettingsColumns, lists::ParamMemberCount>& settingsColumns();
+const SettingsColumns& settingsColumnsOf(lists::ParamMember m);
 
 struct FilterSettings {
     // The value lists rather than the bounds (the most-probable lookup).
     std::optional<bool> opt36;
     // By member (Check1 index). For the custom interval `low` is Text66(2)
     // and `high` Text66(3), as their columns are named.
-    std::array<std::optional<QString>, ParamMemberCount> low, high, list;
+    std::array<std::optional<QString>, lists::ParamMemberCount> low, high, list;
     std::optional<QString> countLow, countHigh;  // ZdqjNum_1, ZdqjNum_2: Text66(0), Text66(1)
     std::optional<QString> percent, count;       // RCperct TxtRc(1), RCcount TxtRc(0)
 

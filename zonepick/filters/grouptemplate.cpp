@@ -5,9 +5,9 @@
 
 namespace zonepick::filters {
 
-QString addToTemplateTitle() { return common::list::addToTemplateTitle(); }
+QString addToTemplateTitle() { return common::addToTemplateTitle(); }
 
-QString addToTemplateQuestion() { return common::list::addToTemplateQuestion(); }
+QString addToTemplateQuestion() { return common::addToTemplateQuestion(); }
 
 QString templateFilterCaption(long long remaining) {
     return QStringLiteral("复选组合情况排列总表（每页至多显示10000注）   合计：") +
@@ -16,28 +16,28 @@ QString templateFilterCaption(long long remaining) {
 
 QString templateFilterColumnHeader() { return QStringLiteral("选择"); }
 
-std::shared_ptr<list::StoredList> groupTemplateOf(const list::StoredList& list) {
-    return common::list::templateListOf(list);
+std::shared_ptr<lists::StoredList> groupTemplateOf(const lists::StoredList& list) {
+    return common::templateListOf(list);
 }
 
 namespace {
 
-RunResult::Outcome runOutcome(common::list::TemplateAddResult::Outcome o) {
+RunResult::Outcome runOutcome(common::TemplateAddResult::Outcome o) {
     switch (o) {
-    case common::list::TemplateAddResult::Done: return RunResult::Done;
-    case common::list::TemplateAddResult::Cancelled: return RunResult::Cancelled;
-    case common::list::TemplateAddResult::Failed:
-    case common::list::TemplateAddResult::Unreadable: break;
+    case common::TemplateAddResult::Done: return RunResult::Done;
+    case common::TemplateAddResult::Cancelled: return RunResult::Cancelled;
+    case common::TemplateAddResult::Failed:
+    case common::TemplateAddResult::Unreadable: break;
     }
     return RunResult::Failed;
 }
 
 }  // namespace
 
-TemplateAddResult addToGroupTemplate(list::StoredList& list, const Progress& progress, bool replaceUnreadable) {
-    const common::list::TemplateAddResult c = common::list::addBetsToTemplate(list, progress, replaceUnreadable);
+TemplateAddResult addToGroupTemplate(lists::StoredList& list, const Progress& progress, bool replaceUnreadable) {
+    const common::TemplateAddResult c = common::addBetsToTemplate(list, progress, replaceUnreadable);
     TemplateAddResult r;
-    r.unreadable = c.outcome == common::list::TemplateAddResult::Unreadable;
+    r.unreadable = c.outcome == common::TemplateAddResult::Unreadable;
     r.storedBets = c.storedBets;
     r.adding = c.adding;
     r.outcome = runOutcome(c.outcome);
@@ -50,21 +50,21 @@ TemplateAddResult addToGroupTemplate(list::StoredList& list, const Progress& pro
 }
 
 QString replaceUnreadableTemplateQuestion(const TemplateAddResult& r) {
-    common::list::TemplateAddResult c;
-    c.outcome = common::list::TemplateAddResult::Unreadable;
+    common::TemplateAddResult c;
+    c.outcome = common::TemplateAddResult::Unreadable;
     c.storedBets = r.storedBets;
     c.adding = r.adding;
     c.error = r.error;
-    return common::list::replaceUnreadableTemplateQuestion(c);
+    return common::replaceUnreadableTemplateQuestion(c);
 }
 
-RunResult runTemplateSameNumbers(list::StoredList& list, const Progress& progress) {
+RunResult runTemplateSameNumbers(lists::StoredList& list, const Progress& progress) {
     auto templ = groupTemplateOf(list);
     RunResult failed;
-    common::list::TemplateAddResult::Outcome outcome = common::list::TemplateAddResult::Failed;
+    common::TemplateAddResult::Outcome outcome = common::TemplateAddResult::Failed;
     // A damaged template holds nothing that can be matched: it excludes nothing.
-    if (!templ || (!common::list::readTemplateList(*templ, progress, &outcome, &failed.error) &&
-                   outcome != common::list::TemplateAddResult::Unreadable)) {
+    if (!templ || (!common::readTemplateList(*templ, progress, &outcome, &failed.error) &&
+                   outcome != common::TemplateAddResult::Unreadable)) {
         failed.outcome = runOutcome(outcome);
         return failed;
     }

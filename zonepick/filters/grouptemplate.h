@@ -11,13 +11,9 @@
 #include <memory>
 #include <optional>
 
-namespace common::list {
+namespace common::inline lists {
 class StoredList;
 }
-namespace zonepick::list {
-using common::list::StoredList;
-}
-
 namespace zonepick::filters {
 
 inline const QString GroupTemplateTable = QStringLiteral("zuheMoban");
@@ -46,7 +42,7 @@ struct TemplateAddResult {
 };
 
 // The template of the working database that holds `list`.
-std::shared_ptr<list::StoredList> groupTemplateOf(const list::StoredList& list);
+std::shared_ptr<common::StoredList> groupTemplateOf(const common::StoredList& list);
 
 // Builds the template anew from its bets (excluded ones too) followed by the
 // remaining bets of `list`, each bet once (first come first kept): numbered
@@ -54,7 +50,7 @@ std::shared_ptr<list::StoredList> groupTemplateOf(const list::StoredList& list);
 // cancel the template is as it was. A template that cannot be read is left
 // alone (the add fails, unreadable() for a damaged one); only an add with
 // `replaceUnreadable` (the user agreed to lose it) replaces a damaged one.
-TemplateAddResult addToGroupTemplate(list::StoredList& list, const Progress& progress = {},
+TemplateAddResult addToGroupTemplate(common::StoredList& list, const Progress& progress = {},
                                      bool replaceUnreadable = false);
 // The question before a damaged template is replaced (Yes/No, No keeps it).
 QString replaceUnreadableTemplateQuestion(const TemplateAddResult& r);
@@ -63,6 +59,6 @@ QString replaceUnreadableTemplateQuestion(const TemplateAddResult& r);
 // (excluded template bets count too). No undo copy is taken and no reason is
 // written, so undo still acts on the filter before. A missing, empty or
 // damaged template excludes nothing.
-RunResult runTemplateSameNumbers(list::StoredList& list, const Progress& progress = {});
+RunResult runTemplateSameNumbers(common::StoredList& list, const Progress& progress = {});
 
 }  // namespace zonepick::filters

@@ -12,12 +12,12 @@ namespace zonepick::filters {
 
 namespace {
 
-using M = ParamMember;
+using M = lists::ParamMember;
 
 }  // namespace
 
-const std::array<ParamMember, ParamMemberCount>& integratedOrder() {
-    static const std::array<ParamMember, ParamMemberCount> order{
+const std::array<lists::ParamMember, lists::ParamMemberCount>& integratedOrder() {
+    static const std::array<lists::ParamMember, lists::ParamMemberCount> order{
         M::Sum,           M::SumLastDigit, M::ConsecutiveCount, M::EvenCount,     M::BigCount,
         M::BigLastDigitCount, M::Count1To10, M::Count11To20,     M::Count21Up,     M::Position1,
         M::Position2,     M::Position3,    M::Position4,        M::Position5,     M::MaxGap,
@@ -29,8 +29,8 @@ const std::array<ParamMember, ParamMemberCount>& integratedOrder() {
 
 int toleranceOf(bool on, const QString& countText) {
     if (!on) return 0;
-    const double v = boxNumber(countText);
-    if (const auto t = toInt16(v)) return std::max(0, *t);
+    const double v = lists::boxNumber(countText);
+    if (const auto t = lists::toInt16(v)) return std::max(0, *t);
     // Past 16 bits: larger than any count when positive, none tolerated when negative.
     return v > 0 ? std::numeric_limits<std::int16_t>::max() : 0;
 }
@@ -40,7 +40,7 @@ betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const Integra
     return runIntegratedFilter(
         list, asked.keep, asked.andLogic, asked.tolerance,
         [&](betlist::Edit& e, const Progress& p) {
-            for (ParamMember m : asked.members)
+            for (lists::ParamMember m : asked.members)
                 if (count && !count(e, m, p)) return false;
             return true;
         },
@@ -57,7 +57,7 @@ betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const Integra
     run.complement = integratedComplements(asked.keep, asked.andLogic);
     // What the list shows afterwards is the last member's that leaves values.
     std::shared_ptr<const betlist::ValueSource> values;
-    for (ParamMember m : asked.members) {
+    for (lists::ParamMember m : asked.members) {
         MemberSteps member = memberSteps(filterOf(m), true);
         for (auto& s : member.steps) run.steps.push_back(std::move(s));
         if (member.values) {
@@ -75,7 +75,7 @@ betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const Integra
         progress);
 }
 
-RunResult runIntegratedFilter(list::StoredList& list, const IntegratedSpec& asked, const FilterOf& filterOf,
+RunResult runIntegratedFilter(lists::StoredList& list, const IntegratedSpec& asked, const FilterOf& filterOf,
                               const Progress& progress) {
     return runResult(list.run([&](betlist::BetList& l) { return runIntegratedFilter(l, asked, filterOf, progress); }));
 }
@@ -85,7 +85,7 @@ betlist::CommandResult runIntegratedFilter(betlist::BetList& list, bool keep, bo
     return common::filters::runIntegrated(list, keep, andLogic, t, countAll, progress);
 }
 
-RunResult runIntegratedFilter(list::StoredList& list, const IntegratedSpec& asked, const CountMember& count,
+RunResult runIntegratedFilter(lists::StoredList& list, const IntegratedSpec& asked, const CountMember& count,
                               const Progress& progress) {
     return runResult(list.run([&](betlist::BetList& l) { return runIntegratedFilter(l, asked, count, progress); }));
 }

@@ -12,6 +12,7 @@
 #include "zonepick/filters/paramfilter.h"
 #include "zonepick/lists/listtable.h"
 #include "zonepick/lists/paramtable.h"
+#include "common/betlist/alias.h"
 
 #include <QString>
 
@@ -19,14 +20,14 @@
 #include <functional>
 #include <vector>
 
-namespace betlist {
+namespace common::betlist {
 class Edit;
 }
 
 namespace zonepick::filters {
 
 // The members in the order the run calls them (by their Check1 boxes).
-const std::array<ParamMember, ParamMemberCount>& integratedOrder();
+const std::array<lists::ParamMember, lists::ParamMemberCount>& integratedOrder();
 
 // The counting and the combining of the counts are both programs' own
 // (common/filters/integrated.h); the tolerance is this program's.
@@ -45,12 +46,12 @@ struct IntegratedSpec {
     bool andLogic = true;     // "逻辑和" rather than "逻辑或"
     int tolerance = 0;        // toleranceOf(...)
     // The members taking part, in the order they run.
-    std::vector<ParamMember> members;
+    std::vector<lists::ParamMember> members;
 };
 
 // Counts one member's misses into the edit (the member's counting mode);
 // false when cancelled.
-using CountMember = std::function<bool(betlist::Edit&, ParamMember, const Progress&)>;
+using CountMember = std::function<bool(betlist::Edit&, lists::ParamMember, const Progress&)>;
 
 // The run as one command of the list.
 betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const IntegratedSpec& asked,
@@ -61,10 +62,10 @@ betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const Integra
 // mode integratedKeepMode gives); every member counts its misses as
 // countParamMisses does, and the list comes out the same as by the call
 // above with countParamMisses counting each member.
-using FilterOf = std::function<ParamFilterSpec(ParamMember)>;
+using FilterOf = std::function<ParamFilterSpec(lists::ParamMember)>;
 betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const IntegratedSpec& asked,
                                            const FilterOf& filterOf, const Progress& progress = {});
-RunResult runIntegratedFilter(list::StoredList& list, const IntegratedSpec& asked, const FilterOf& filterOf,
+RunResult runIntegratedFilter(lists::StoredList& list, const IntegratedSpec& asked, const FilterOf& filterOf,
                               const Progress& progress = {});
 
 // The same for a list whose members are not these 27 (the six-number list):
@@ -73,7 +74,7 @@ RunResult runIntegratedFilter(list::StoredList& list, const IntegratedSpec& aske
 using CountAll = std::function<bool(betlist::Edit&, const Progress&)>;
 betlist::CommandResult runIntegratedFilter(betlist::BetList& list, bool keep, bool andLogic, int tolerance,
                                            const CountAll& countAll, const Progress& progress = {});
-RunResult runIntegratedFilter(list::StoredList& list, const IntegratedSpec& asked, const CountMember& count,
+RunResult runIntegratedFilter(lists::StoredList& list, const IntegratedSpec& asked, const CountMember& count,
                               const Progress& progress = {});
 
 }  // namespace zonepick::filters

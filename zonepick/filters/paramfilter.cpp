@@ -11,7 +11,7 @@ namespace zonepick::filters {
 
 namespace {
 
-using M = ParamMember;
+using M = lists::ParamMember;
 
 using common::filters::StepScope;
 using common::filters::ValuedMark;
@@ -22,21 +22,21 @@ using common::filters::keepWord;
 using common::filters::rangeText;
 
 ValueTest testOf(const ParamFilterSpec& filter, bool byList, int min, int max) {
-    return byList ? common::filters::listTest(filter.keep, listedNumbers(filter.list), min, max)
-                  : common::filters::boundsTest(filter.keep, boxNumber(filter.low), boxNumber(filter.high));
+    return byList ? common::filters::listTest(filter.keep, common::listedNumbers(filter.list), min, max)
+                  : common::filters::boundsTest(filter.keep, lists::boxNumber(filter.low), lists::boxNumber(filter.high));
 }
 
 // The reason of a value under this filter: the texts before and after it.
 ValueStep::AroundValue reasonAround(const ParamFilterSpec& filter, bool byList, bool counting) {
     const M m = filter.value.member;
-    const double lo = boxNumber(filter.low), hi = boxNumber(filter.high);
+    const double lo = lists::boxNumber(filter.low), hi = lists::boxNumber(filter.high);
     const QString value = QStringLiteral("大小:");
     if (m == M::CustomInterval) {
         // The listed numbers head the reason of a run in the most-probable
         // mode; counting always names the interval.
         const QString what = filter.value.mostProbable && !counting
                                  ? QLatin1Char(' ') + filter.value.ctx.customList
-                                 : rangeText(boxNumber(filter.intervalLow), boxNumber(filter.intervalHigh));
+                                 : rangeText(lists::boxNumber(filter.intervalLow), lists::boxNumber(filter.intervalHigh));
         return {filter.caption + what + value, keepWord(filter.keep) + rangeText(lo, hi), nullptr};
     }
     return {filter.caption + value, keepWord(filter.keep) + (byList ? filter.list : rangeText(lo, hi)), nullptr};
@@ -48,12 +48,12 @@ ValueStep::AroundValue reasonAround(const ParamFilterSpec& filter, bool byList, 
 MemberSteps stepsOf(const ParamFilterSpec& filter, bool counting) {
     MemberSteps out;
     const M m = filter.value.member;
-    const ParamInfo& info = paramInfo(m);
-    auto ev = std::make_shared<const ParamEvaluator>(filter.value);
+    const lists::ParamInfo& info = lists::paramInfo(m);
+    auto ev = std::make_shared<const lists::ParamEvaluator>(filter.value);
     const int min = ev->minValue(), max = ev->maxValue();
     const bool byList = filter.value.mostProbable && m != M::CustomInterval;
     const MemberKernel values(ev);
-    const StepScope scope = counting && info.misses == MissScope::All ? StepScope::All : StepScope::Remaining;
+    const StepScope scope = counting && info.misses == lists::MissScope::All ? StepScope::All : StepScope::Remaining;
     ValueStep step;
     step.values = values;
     step.reads = values.reads();
@@ -62,11 +62,11 @@ MemberSteps stepsOf(const ParamFilterSpec& filter, bool counting) {
     step.max = max;
     ValueStep::AroundValue around = reasonAround(filter, byList, counting);
     step.reason = [around](int v) { return around.before + QString::number(v) + around.after; };
-    around.values = std::make_shared<ParamValues>(filter.value, false);
+    around.values = std::make_shared<lists::ParamValues>(filter.value, false);
     step.around = std::move(around);
     step.scope = scope;
 
-    if (isPosition(m)) {
+    if (lists::isPosition(m)) {
         if (!byList) {
             const int odd = filter.odd ? 1 : 0, even = filter.even ? 1 : 0;
             std::vector<int> failing;
@@ -79,7 +79,7 @@ MemberSteps stepsOf(const ParamFilterSpec& filter, bool counting) {
             parity.oneReason = true;
             out.steps.push_back(std::move(parity));
             out.valued = ValuedMark::All;
-            out.values = std::make_shared<ParamValues>(filter.value, true);
+            out.values = std::make_shared<lists::ParamValues>(filter.value, true);
             step.sameValues = true;
         }
         out.steps.push_back(std::move(step));
@@ -91,7 +91,7 @@ MemberSteps stepsOf(const ParamFilterSpec& filter, bool counting) {
     if (remainingOnly && scope == StepScope::All) step.scope = StepScope::ExcludedAsZero;
     out.steps.push_back(std::move(step));
     out.valued = remainingOnly ? ValuedMark::Remaining : ValuedMark::All;
-    out.values = std::make_shared<ParamValues>(filter.value, false);
+    out.values = std::make_shared<lists::ParamValues>(filter.value, false);
     return out;
 }
 
@@ -112,14 +112,14 @@ bool applyMember(betlist::Edit& e, const ParamFilterSpec& filter, bool counting,
 
 }  // namespace
 
-ParamContext contextOf(const State& s) {
-    ParamContext c;
+lists::ParamContext contextOf(const state::State& s) {
+    lists::ParamContext c;
     c.Bitnum = s.shape.Bitnum > 0 ? s.shape.Bitnum : 35;
     c.BitnumHou = s.shape.BitnumHou > 0 ? s.shape.BitnumHou : 12;
-    const DrawHistory& h = s.history;
+    const state::DrawHistory& h = s.history;
     if (h.DrawCount > 0)
         for (int k = 1; k <= 7; ++k) c.lastDraw.push_back(h.HistoryDraws(h.DrawCount, k));
-    const FrequencyFigures& f = s.figures;
+    const state::FrequencyFigures& f = s.figures;
     c.omission.assign(f.Omission.begin(), f.Omission.end());
     c.omissionHou.assign(f.OmissionHou.begin(), f.OmissionHou.end());
     c.omissionQuan.assign(f.OmissionQuan.begin(), f.OmissionQuan.end());
@@ -130,13 +130,13 @@ FilterCallMode callModeOf(int, int Shift) {
     return Shift == 32767 ? FilterCallMode::CountMisses : FilterCallMode::RunFilter;
 }
 
-QString parityReason(ParamMember m, int zone) {
-    int k = positionOf(m);
+QString parityReason(lists::ParamMember m, int zone) {
+    int k = lists::positionOf(m);
     if (zone == 2 && k <= 2) k += 5;
     return QString::number(k) + QStringLiteral("位奇偶性");
 }
 
-bool paramFilterRuns(const ParamFilterSpec& filter) { return memberComputes(filter.value.member, filter.value.zone); }
+bool paramFilterRuns(const ParamFilterSpec& filter) { return lists::memberComputes(filter.value.member, filter.value.zone); }
 
 betlist::CommandResult runParamFilter(betlist::BetList& list, const ParamFilterSpec& filter,
                                       const betlist::Progress& progress) {
@@ -158,7 +158,7 @@ std::optional<QString> refusal(const ParamFilterSpec& filter) {
     return common::filters::valueListRefusal(filter.caption, entries.bad);
 }
 
-RunResult runParamFilter(list::StoredList& list, const ParamFilterSpec& filter, const Progress& progress) {
+RunResult runParamFilter(lists::StoredList& list, const ParamFilterSpec& filter, const Progress& progress) {
     return runResult(list.run([&](betlist::BetList& l) { return runParamFilter(l, filter, progress); }));
 }
 

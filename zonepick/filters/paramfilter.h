@@ -25,6 +25,7 @@
 #include "zonepick/lists/listtable.h"
 #include "zonepick/lists/paramtable.h"
 #include "zonepick/lists/paramvalues.h"
+#include "common/betlist/alias.h"
 
 #include <QString>
 
@@ -32,11 +33,11 @@
 #include <optional>
 #include <vector>
 
-namespace betlist {
+namespace common::betlist {
 class Edit;
 }
 
-namespace zonepick {
+namespace zonepick::state {
 struct State;
 }
 
@@ -44,14 +45,14 @@ namespace zonepick::filters {
 
 // The context of the values from the process state: zone sizes (35 and 12
 // until a user has entered), the latest draw, the omission counters.
-ParamContext contextOf(const State& s);
+lists::ParamContext contextOf(const state::State& s);
 
 using common::filters::FilterCallMode;
 // The mode of a press: Shift 32767 is the integrated filter's call.
 FilterCallMode callModeOf(int Button, int Shift);
 
 struct ParamFilterSpec {
-    ParamValueSpec value;          // member, zone, position boxes, context
+    lists::ParamValueSpec value;          // member, zone, position boxes, context
     bool keep = true;              // KeepMode
     QString caption;               // the option button's caption as it reads now
     QString low, high, list;       // boxes 0, 1 and 3 as typed
@@ -69,7 +70,7 @@ using common::filters::listReasonText;
 using common::filters::reasonText;
 // The reason of a position's parity step: "3位奇偶性", "6位奇偶性" for the
 // first back number.
-QString parityReason(ParamMember m, int zone);
+QString parityReason(lists::ParamMember m, int zone);
 
 // Whether a filter tests anything: false for a member without a computation in
 // its zone.
@@ -82,7 +83,7 @@ std::optional<QString> refusal(const ParamFilterSpec& filter);
 
 // RunFilter as one command of the list. Nothing happens (a result Done with
 // nothing removed) where the member has no computation.
-RunResult runParamFilter(list::StoredList& list, const ParamFilterSpec& filter, const Progress& progress = {});
+RunResult runParamFilter(lists::StoredList& list, const ParamFilterSpec& filter, const Progress& progress = {});
 // The same on a list of the engine (benchmarks, tests).
 betlist::CommandResult runParamFilter(betlist::BetList& list, const ParamFilterSpec& filter,
                                       const Progress& progress = {});

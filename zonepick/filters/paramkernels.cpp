@@ -9,7 +9,7 @@ namespace zonepick::filters {
 
 namespace {
 
-using M = ParamMember;
+using M = lists::ParamMember;
 using betlist::bitCount;
 using betlist::Packed;
 
@@ -23,10 +23,10 @@ inline unsigned at(Packed b, int place) { return unsigned(b >> (8 * place)) & 0x
 inline int ones(std::uint64_t x) { return __builtin_popcountll(x); }
 
 // The places (bit k for place k) a member's value reads.
-unsigned placesRead(const ParamEvaluator& e) {
-    const ParamValueSpec& p = e.params();
-    if (isPosition(p.member)) {
-        const int k = positionOf(p.member);
+unsigned placesRead(const lists::ParamEvaluator& e) {
+    const lists::ParamValueSpec& p = e.params();
+    if (lists::isPosition(p.member)) {
+        const int k = lists::positionOf(p.member);
         return 1u << (p.zone == 2 && k <= 2 ? 4 + k : k - 1);
     }
     if (p.member == M::FirstLastDiff && p.zone == 2) return 0x60;
@@ -36,22 +36,22 @@ unsigned placesRead(const ParamEvaluator& e) {
     return mask;
 }
 
-std::shared_ptr<const ParamEvaluator> sumOf(const std::shared_ptr<const ParamEvaluator>& eval) {
-    ParamValueSpec s = eval->params();
+std::shared_ptr<const lists::ParamEvaluator> sumOf(const std::shared_ptr<const lists::ParamEvaluator>& eval) {
+    lists::ParamValueSpec s = eval->params();
     s.member = M::Sum;
-    return std::make_shared<const ParamEvaluator>(std::move(s));
+    return std::make_shared<const lists::ParamEvaluator>(std::move(s));
 }
 
-bool lastDigitOverBoth(const ParamEvaluator& e) {
+bool lastDigitOverBoth(const lists::ParamEvaluator& e) {
     return e.computes() && e.params().member == M::SumLastDigit && (placesRead(e) & 0x1F) && (placesRead(e) & 0x60);
 }
 
 }  // namespace
 
-MemberKernel::MemberKernel(std::shared_ptr<const ParamEvaluator> eval)
+MemberKernel::MemberKernel(std::shared_ptr<const lists::ParamEvaluator> eval)
     : eval_(std::move(eval)), words_(lastDigitOverBoth(*eval_) ? sumOf(eval_) : eval_) {
     if (!eval_->computes()) return;
-    const ParamValueSpec& p = eval_->params();
+    const lists::ParamValueSpec& p = eval_->params();
     const unsigned read = placesRead(*eval_);
     deps_ = !(read & 0x60) ? Deps::Front : !(read & 0x1F) ? Deps::Back : Deps::Both;
     if (p.member == M::SameLastDigitCount) kind_ = Kind::SameTail;
@@ -59,7 +59,7 @@ MemberKernel::MemberKernel(std::shared_ptr<const ParamEvaluator> eval)
     else if (p.member == M::ConsecutiveCount && p.zone == 3) kind_ = Kind::Consecutive;
     else if (p.member == M::FirstLastDiff && p.zone == 3) kind_ = Kind::SharedBack;
     else if (p.member == M::OmissionSpread && deps_ == Deps::Both) kind_ = Kind::OmissionSpread;
-    additive_ = deps_ == Deps::Both && sumOfTerms(p.member, p.zone);
+    additive_ = deps_ == Deps::Both && lists::sumOfTerms(p.member, p.zone);
     lastDigit_ = additive_ && p.member == M::SumLastDigit;
 
     std::array<bool, 7> part{};
@@ -72,7 +72,7 @@ MemberKernel::MemberKernel(std::shared_ptr<const ParamEvaluator> eval)
     // The shared back numbers read every front number, whatever is ticked.
     if (kind_ == Kind::SharedBack)
         for (int k = 0; k < 5; ++k) part[size_t(k)] = true;
-    const ParamContext& c = p.ctx;
+    const lists::ParamContext& c = p.ctx;
     const std::vector<int>& om = p.zone == 1 ? c.omission : p.zone == 2 ? c.omissionHou : c.omissionQuan;
     auto t = std::make_shared<Tables>();
     for (int k = 0; k < 7; ++k)

@@ -44,7 +44,7 @@ namespace zonepick::filters {
 
 class MemberKernel {
 public:
-    explicit MemberKernel(std::shared_ptr<const ParamEvaluator> eval);
+    explicit MemberKernel(std::shared_ptr<const lists::ParamEvaluator> eval);
     void operator()(const betlist::Packed* bets, std::uint32_t n, int* out) const;
     // The bits of a bet its value reads: bets that agree on them have one value.
     betlist::Packed reads() const;
@@ -74,8 +74,8 @@ private:
     ZONEPICK_POPCNT_CLONES void wholeDraw(const betlist::Packed* bets, std::uint32_t n, int* out) const;
     void fallback(const betlist::Packed* bets, std::uint64_t which, int* out) const;
 
-    std::shared_ptr<const ParamEvaluator> eval_;
-    ParamChunkValues words_;
+    std::shared_ptr<const lists::ParamEvaluator> eval_;
+    lists::ParamChunkValues words_;
     Kind kind_ = Kind::Words;
     Deps deps_ = Deps::Both;
     bool additive_ = false;   // the whole draw: front part + back part

@@ -27,7 +27,7 @@ FilterStep stepFromRow(const QVariantMap& row) {
     s.kind = int16Of(value(row, "intCmdnb"));
     s.zone = int16Of(value(row, "intQianHou"));
     s.settings = settingsFromRow(row);
-    for (int k = 0; k < ParamMemberCount; ++k) s.ticks[size_t(k)] = int16Of(row.value(QStringLiteral("chk%1").arg(k)));
+    for (int k = 0; k < lists::ParamMemberCount; ++k) s.ticks[size_t(k)] = int16Of(row.value(QStringLiteral("chk%1").arg(k)));
     s.andLogic = truthOf(value(row, "ljh"));
     s.keep = truthOf(value(row, "baoliu"));
     s.toleranceOn = truthOf(value(row, "rcon"));
@@ -49,7 +49,7 @@ std::vector<FilterStep> stepsOf(const std::vector<QVariantMap>& rows) {
 }
 
 // The listed part of a number or group step: "5，12，20。" for three numbers.
-QString numberList(const ListWindowState& st, int shown) {
+QString numberList(const lists::ListWindowState& st, int shown) {
     QString s;
     for (int i = 0; i < shown; ++i) {
         s += QString::number(st.EnteredNumbers[size_t(i)]);
@@ -63,7 +63,7 @@ QString numberList(const ListWindowState& st, int shown) {
 QString historyCaption(int level, std::optional<int> zone, const StepCaptions& c) {
     const QString& live = level == 1 ? c.option27 : level == 2 ? c.option28 : c.option26;
     if (!zone || *zone < 1 || *zone > 3) return live;
-    const ZoneControls z = zoneControls(*zone);
+    const lists::ZoneControls z = lists::zoneControls(*zone);
     const QString& own = level == 1 ? z.option27Caption : level == 2 ? z.option28Caption : z.option26Caption;
     return own.isEmpty() ? live : own;
 }
@@ -104,7 +104,7 @@ long long appendStep(plat::Database& db, const FilterStep& step) {
     if (step.kind) cols.emplace_back(QStringLiteral("intCmdnb"), *step.kind);
     if (step.zone) cols.emplace_back(QStringLiteral("intQianHou"), *step.zone);
     for (auto& c : settingsColumnValues(step.settings)) cols.push_back(c);
-    for (int k = 0; k < ParamMemberCount; ++k)
+    for (int k = 0; k < lists::ParamMemberCount; ++k)
         if (const auto& t = step.ticks[size_t(k)]) cols.emplace_back(QStringLiteral("chk%1").arg(k), *t);
     if (step.andLogic) cols.emplace_back(QStringLiteral("ljh"), *step.andLogic ? 1 : 0);
     if (step.keep) cols.emplace_back(QStringLiteral("baoliu"), *step.keep ? 1 : 0);
@@ -157,7 +157,7 @@ bool takeBankers(const QString& text, std::array<int, 10>& bankers, QVariant& co
     return true;
 }
 
-bool takeStep(const FilterStep& step, ListWindowState& st, bool replay, bool groupTemplateWindow) {
+bool takeStep(const FilterStep& step, lists::ListWindowState& st, bool replay, bool groupTemplateWindow) {
     if (!step.kind) return false;
     const int kind = *step.kind;
     st.PendingStepKind = kind;
@@ -203,7 +203,7 @@ QString zoneWord(int zone) {
     }
 }
 
-QString describeStep(const FilterStep& step, const ListWindowState& st, const StepCaptions& c,
+QString describeStep(const FilterStep& step, const lists::ListWindowState& st, const StepCaptions& c,
                      bool groupTemplateWindow) {
     const int kind = step.kind.value_or(-1);
     const QString head = (kind == KindTemplateSame ? QString() : zoneWord(step.zone.value_or(0))) +

@@ -14,6 +14,7 @@
 
 #include "zonepick/filters/filtersettings.h"
 #include "zonepick/lists/listwindowstate.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,7 @@
 #include <optional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
@@ -55,7 +56,7 @@ struct FilterStep {
 
     // Kind 0: the panel, its ticks, AND/OR and keep/exclude.
     FilterSettings settings;
-    std::array<std::optional<int>, ParamMemberCount> ticks;  // chk0..chk26, 0 or 1
+    std::array<std::optional<int>, lists::ParamMemberCount> ticks;  // chk0..chk26, 0 or 1
     std::optional<bool> andLogic;                            // ljh
     std::optional<bool> keep;                                // baoliu
     std::optional<bool> toleranceOn;                         // rcon: Check3
@@ -101,7 +102,7 @@ bool takeBankers(const QString& text, std::array<int, 10>& bankers, QVariant& co
 // and, where recorded, the group bankers. A column without a value leaves
 // its field as it was. False when the step's kind is none the window knows
 // (then only PendingStepKind changes).
-bool takeStep(const FilterStep& step, ListWindowState& state, bool replay, bool groupTemplateWindow);
+bool takeStep(const FilterStep& step, lists::ListWindowState& state, bool replay, bool groupTemplateWindow);
 
 // --- descriptions
 // The captions the descriptions name, as the window's buttons read now.
@@ -120,7 +121,7 @@ QString zoneWord(int zone);
 // own zone does. A number or group step lists its first `answer` numbers
 // (at most those a step holds), "，" between them and "。" after the last;
 // with no number the text ends at "，分别为：".
-QString describeStep(const FilterStep& step, const ListWindowState& state, const StepCaptions& captions,
+QString describeStep(const FilterStep& step, const lists::ListWindowState& state, const StepCaptions& captions,
                      bool groupTemplateWindow);
 
 }  // namespace zonepick::filters

@@ -27,7 +27,7 @@ std::optional<QString> truncated(double x) {
 }  // namespace
 
 std::optional<QString> recountTolerance(int ticked, const QString& percentText) {
-    const double n = std::floor(double(ticked) * boxNumber(percentText) / 100.0 + 0.5);
+    const double n = std::floor(double(ticked) * lists::boxNumber(percentText) / 100.0 + 0.5);
     if (!(n > 0) || n > 1e15) return std::nullopt;
     return QString::number(static_cast<long long>(n));
 }

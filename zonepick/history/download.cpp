@@ -16,7 +16,7 @@
 
 #include <exception>
 
-namespace zonepick {
+namespace zonepick::history {
 
 namespace {
 
@@ -133,7 +133,7 @@ common::HistoryLayout historyLayout(int bitnum, int bitnumHou) {
     layout.columns = {{QStringLiteral("fig"), {"Idx", "fig0", "fig1", "fig2", "fig3", "fig4", "fig5"}},
                       {QStringLiteral("figHou"), {"Idx", "fig1", "fig2"}}};
     layout.check = [](plat::Database& db) {
-        const Status st = checkHistoryRows(db);
+        const common::Status st = state::checkHistoryRows(db);
         return st ? QString() : st.message;
     };
     layout.select = QStringLiteral(
@@ -145,7 +145,7 @@ common::HistoryLayout historyLayout(int bitnum, int bitnumHou) {
     layout.badRecords = [](int count) {
         return QStringLiteral("有%1期历史号码超出选号范围或者没有按照由小到大的顺序排列").arg(count);
     };
-    layout.maxDraws = cap::MaxDraws;
+    layout.maxDraws = state::cap::MaxDraws;
     return layout;
 }
 
@@ -162,12 +162,12 @@ HistoryDbCheck checkHistoryDatabase(const QString& path, int bitnum, int bitnumH
     return c;
 }
 
-Status installHistoryDatabase(State& s, const QString& downloadedPath,
+common::Status installHistoryDatabase(state::State& s, const QString& downloadedPath,
                               const std::function<void()>& releaseHistory) {
     const HistoryDbCheck check = checkHistoryDatabase(downloadedPath, s.shape.Bitnum, s.shape.BitnumHou);
-    if (!check.ok) return Status::refused(check.problem);
+    if (!check.ok) return common::Status::refused(check.problem);
     const QString target = s.user.UserDbPath;
-    if (target.isEmpty()) return Status::refused(QStringLiteral("没有用户"));
+    if (target.isEmpty()) return common::Status::refused(QStringLiteral("没有用户"));
 
     if (releaseHistory) releaseHistory();
     s.db.closeHistory();
@@ -175,7 +175,7 @@ Status installHistoryDatabase(State& s, const QString& downloadedPath,
     s.history.HistoryLoadedHou = false;
     s.history.HistoryLoadedQuan = false;
 
-    if (Status st = common::swapInDatabase(downloadedPath, target, predownloadBackupPath(target)); !st) return st;
+    if (common::Status st = common::swapInDatabase(downloadedPath, target, predownloadBackupPath(target)); !st) return st;
     if (s.db.CombinationDb) {
         try {
             copyDrawsToWorkingDb(*s.db.CombinationDb, target);
@@ -183,10 +183,10 @@ Status installHistoryDatabase(State& s, const QString& downloadedPath,
             // The copy serves the typed-draw entry; the history itself is in place.
         }
     }
-    return Status::success();
+    return common::Status::success();
 }
 
-ImportOutcome runTextDownload(State& s, plat::Database& historyDb,
+ImportOutcome runTextDownload(state::State& s, plat::Database& historyDb,
                               const std::function<std::optional<QString>()>& chooseEntry, const QUrl& site,
                               int timeoutMs, FetchMonitor* monitor) {
     const HistoryGame game(s);
@@ -194,11 +194,11 @@ ImportOutcome runTextDownload(State& s, plat::Database& historyDb,
     return common::runTextDownload(game, store, chooseEntry, site, timeoutMs, monitor);
 }
 
-bool runDatabaseDownload(State& s, const std::function<void()>& releaseHistory, const QUrl& site, int timeoutMs,
+bool runDatabaseDownload(state::State& s, const std::function<void()>& releaseHistory, const QUrl& site, int timeoutMs,
                          FetchMonitor* monitor) {
     const HistoryGame game(s);
     HistoryStore store(s, s.db.HistoryDb.get(), releaseHistory);
     return common::runDatabaseDownload(game, store, {}, site, timeoutMs, monitor);
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::history

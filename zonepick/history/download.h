@@ -29,6 +29,7 @@
 #include "common/platform/web.h"
 #include "zonepick/history/import.h"
 #include "zonepick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,11 +39,11 @@
 #include <functional>
 #include <optional>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace zonepick {
+namespace zonepick::history {
 
 inline const char* const kServiceSiteKey = "Site";
 constexpr int kTextDownloadTimeoutMs = 30000;
@@ -96,14 +97,14 @@ HistoryDbCheck checkHistoryDatabase(const QString& path, int bitnum, int bitnumH
 // then on, whatever the outcome, HistoryDb is closed and the history flags
 // are off: the caller runs the window's initialisation and load again (which
 // opens the old database when the swap was refused), then SaveHistoryText.
-Status installHistoryDatabase(State& s, const QString& downloadedPath,
+common::Status installHistoryDatabase(state::State& s, const QString& downloadedPath,
                               const std::function<void()>& releaseHistory);
 
 // The text download behind "历史号码文本下载更新" (common/history/downloadcommands.h):
 // confirmation, the entry chosen by `chooseEntry` (nullopt: closed without a
 // choice, the command ends), the fetch, then the offer to import the
 // downloaded text, which is imported directly (importHistoryFile).
-ImportOutcome runTextDownload(State& s, plat::Database& historyDb,
+ImportOutcome runTextDownload(state::State& s, plat::Database& historyDb,
                               const std::function<std::optional<QString>()>& chooseEntry,
                               const QUrl& site = {}, int timeoutMs = kTextDownloadTimeoutMs,
                               common::FetchMonitor* monitor = nullptr);
@@ -113,7 +114,7 @@ ImportOutcome runTextDownload(State& s, plat::Database& historyDb,
 // closed for the swap (the caller then re-initialises the window); messages
 // go through the prompter. Declined at the confirmation, the download stays
 // in the user folder.
-bool runDatabaseDownload(State& s, const std::function<void()>& releaseHistory, const QUrl& site = {},
+bool runDatabaseDownload(state::State& s, const std::function<void()>& releaseHistory, const QUrl& site = {},
                          int timeoutMs = kDatabaseDownloadTimeoutMs, common::FetchMonitor* monitor = nullptr);
 
-}  // namespace zonepick
+}  // namespace zonepick::history

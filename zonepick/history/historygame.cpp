@@ -9,7 +9,7 @@
 
 #include <QDir>
 
-namespace zonepick {
+namespace zonepick::history {
 
 namespace {
 
@@ -20,7 +20,7 @@ common::HistoryPolicy policy() {
     p.searchYears = 6;
     p.pageAttempts = 2;
     p.capacity = common::Capacity::Refuse;
-    p.maxDraws = cap::MaxDraws;
+    p.maxDraws = state::cap::MaxDraws;
     return p;
 }
 
@@ -64,16 +64,16 @@ std::vector<TextDraw> textDraws(const std::vector<common::Draw>& draws) {
     return out;
 }
 
-HistoryGame::HistoryGame(const State& s) : s_(s) {
-    policy = zonepick::policy();
-    words = zonepick::words();
+HistoryGame::HistoryGame(const state::State& s) : s_(s) {
+    policy = history::policy();
+    words = history::words();
     maxPageRows = kMaxPageRows;
     maxPageBytes = kMaxResultsPageBytes;
 }
 
-QUrl HistoryGame::resultsSite() const { return zonepick::resultsSite(); }
+QUrl HistoryGame::resultsSite() const { return history::resultsSite(); }
 
-QUrl HistoryGame::resultsPageUrl(const QUrl& site, int year) const { return zonepick::resultsPageUrl(site, year); }
+QUrl HistoryGame::resultsPageUrl(const QUrl& site, int year) const { return history::resultsPageUrl(site, year); }
 
 common::PageDraws HistoryGame::readPage(const QByteArray& body, const QByteArray& contentType, int year,
                                         const common::UpdatePlan& plan) const {
@@ -126,11 +126,11 @@ common::ReadText HistoryGame::unreadableText(const QString& path, bool append) c
     return toldRead(r, append, s_.shape.Bitnum, s_.shape.BitnumHou);
 }
 
-QString HistoryGame::importFolder() const { return zonepick::importFolder(); }
+QString HistoryGame::importFolder() const { return history::importFolder(); }
 
-QUrl HistoryGame::serviceSite() const { return zonepick::serviceSite(); }
+QUrl HistoryGame::serviceSite() const { return history::serviceSite(); }
 
-QString HistoryGame::downloadedTextPath(const QString& entry) const { return zonepick::downloadedTextPath(entry); }
+QString HistoryGame::downloadedTextPath(const QString& entry) const { return history::downloadedTextPath(entry); }
 
 QString HistoryGame::userFolder() const { return s_.user.userFolder(); }
 
@@ -167,7 +167,7 @@ common::ReadText toldRead(const TextReadResult& r, bool append, int bitnum, int 
     return t;
 }
 
-HistoryStore::HistoryStore(State& s, plat::Database* historyDb, std::function<void()> releaseHistory)
+HistoryStore::HistoryStore(state::State& s, plat::Database* historyDb, std::function<void()> releaseHistory)
     : s_(s), db_(historyDb), release_(std::move(releaseHistory)) {}
 
 int HistoryStore::drawCount() const { return s_.history.DrawCount; }
@@ -186,7 +186,7 @@ std::vector<common::Draw> HistoryStore::storedDraws() const {
     return out;
 }
 
-Status HistoryStore::store(const std::vector<common::Draw>& draws, bool replace) {
+common::Status HistoryStore::store(const std::vector<common::Draw>& draws, bool replace) {
     return replace ? replaceHistory(s_, *db_, textDraws(draws)) : appendHistory(s_, *db_, textDraws(draws));
 }
 
@@ -198,10 +198,10 @@ plat::Database& HistoryStore::database() { return *db_; }
 
 common::Installed HistoryStore::installDownload(const QString& path, const std::vector<common::Draw>&) {
     common::Installed out;
-    const Status st = installHistoryDatabase(s_, path, release_);
+    const common::Status st = installHistoryDatabase(s_, path, release_);
     out.closed = !s_.db.HistoryDb;
     if (!st) out.failure = QString::fromUtf8(common::kNotReplacedText) + st.message;
     return out;
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::history

@@ -13,7 +13,7 @@
 
 #include <utility>
 
-namespace zonepick {
+namespace zonepick::history {
 
 QStringList historyGridHeaders() {
     QStringList h{QStringLiteral("序数"), QStringLiteral("期号")};
@@ -22,7 +22,7 @@ QStringList historyGridHeaders() {
     return h;
 }
 
-std::array<int, 9> historyGridColumnWidths(const DrawHistory& history, const QFontMetrics& cells,
+std::array<int, 9> historyGridColumnWidths(const state::DrawHistory& history, const QFontMetrics& cells,
                                            const QFontMetrics& headers, int padding) {
     auto digitsOf = [](long long v) {
         int d = v < 0 ? 2 : 1;
@@ -33,7 +33,7 @@ std::array<int, 9> historyGridColumnWidths(const DrawHistory& history, const QFo
     // bounds them in any font, without measuring every row.
     int digit = 0;
     for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, cells.horizontalAdvance(QLatin1Char(c)));
-    const int rows = std::clamp(history.DrawCount, 0, cap::MaxDraws);
+    const int rows = std::clamp(history.DrawCount, 0, state::cap::MaxDraws);
     std::array<int, 9> longest{};
     longest[0] = digitsOf(rows);
     for (int r = 1; r <= rows; ++r)
@@ -78,7 +78,7 @@ CellEditCheck validateCellEdit(const std::array<int, 8>& draw, int column, const
     if (!v) return rejected(kCellRangeText);
     const bool front = column <= 6;
     // Zone sizes past the arrays' bounds are clamped, so a passing value can index them.
-    const int top = front ? std::min(bitnum, cap::MaxNumber) : std::min(bitnumHou, cap::MaxNumberHou);
+    const int top = front ? std::min(bitnum, state::cap::MaxNumber) : std::min(bitnumHou, state::cap::MaxNumberHou);
     if (*v < 1 || *v > top) return rejected(kCellRangeText);
     const int first = front ? 2 : 7, last = front ? 6 : 8;
     // Grid column c shows HistoryDraws column c - 1.
@@ -87,7 +87,7 @@ CellEditCheck validateCellEdit(const std::array<int, 8>& draw, int column, const
     return {true, static_cast<int>(*v), {}};
 }
 
-void applyFrequencyDelta(Slots<int>& frequency, int oldValue, int newValue) {
+void applyFrequencyDelta(common::Slots<int>& frequency, int oldValue, int newValue) {
     if (oldValue == newValue) return;
     if (frequency.contains(oldValue) && oldValue > 0 && frequency[oldValue] > 0) --frequency[oldValue];
     if (frequency.contains(newValue) && newValue > 0) ++frequency[newValue];
@@ -117,11 +117,11 @@ void mirrorCopy(plat::Database* copy, int column, const std::vector<IssueChange>
 
 }  // namespace
 
-Status commitCellEdit(State& s, plat::Database& history, plat::Database* combination, int row,
+common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Database* combination, int row,
                       int column, const QString& text) {
-    DrawHistory& h = s.history;
+    state::DrawHistory& h = s.history;
     if (row < 1 || row > h.DrawCount || column < 1 || column > 8)
-        return Status::refused(QStringLiteral("没有这一期的历史号码。"));
+        return common::Status::refused(QStringLiteral("没有这一期的历史号码。"));
 
     std::array<int, 8> draw{};
     for (int c = 0; c < 8; ++c) draw[static_cast<std::size_t>(c)] = h.HistoryDraws(row, c);
@@ -132,13 +132,13 @@ Status commitCellEdit(State& s, plat::Database& history, plat::Database* combina
         std::vector<std::int32_t> issues(static_cast<std::size_t>(h.DrawCount));
         for (int r = 1; r <= h.DrawCount; ++r) issues[static_cast<std::size_t>(r - 1)] = h.HistoryDraws(r, 0);
         auto changes = renumberIssues(issues, row, text);
-        if (!changes) return Status::refused(QString::fromUtf8(kIssueEditText));
+        if (!changes) return common::Status::refused(QString::fromUtf8(kIssueEditText));
         issueChanges = std::move(*changes);
     } else {
         const CellEditCheck check = validateCellEdit(draw, column, text, s.shape.Bitnum, s.shape.BitnumHou);
-        if (!check.ok) return Status::refused(check.message);
+        if (!check.ok) return common::Status::refused(check.message);
         value = check.value;
-        if (value == draw[static_cast<std::size_t>(column - 1)]) return Status::success();
+        if (value == draw[static_cast<std::size_t>(column - 1)]) return common::Status::success();
     }
 
     // Memory is put back whole when anything fails.
@@ -168,27 +168,27 @@ Status commitCellEdit(State& s, plat::Database& history, plat::Database* combina
         }
         // The draw's parameters, the later draws' omissions and repeats and
         // the frequency figures of all three zones follow the stored draws.
-        if (Status st = Paracount(s, history, row); !st) {
+        if (common::Status st = Paracount(s, history, row); !st) {
             saved.restore();
             return st;
         }
         t.commit();
     } catch (const std::exception& e) {
         saved.restore();
-        return Status::refused(failureText(QStringLiteral("历史号码没有保存，原有历史号码保持不变。"), e));
+        return common::Status::refused(failureText(QStringLiteral("历史号码没有保存，原有历史号码保持不变。"), e));
     }
     mirrorCopy(combination, column, issueChanges, row, value);
-    return Status::success();
+    return common::Status::success();
 }
 
-HistoryGridModel::HistoryGridModel(const DrawHistory& history, QObject* parent)
+HistoryGridModel::HistoryGridModel(const state::DrawHistory& history, QObject* parent)
     : QAbstractTableModel(parent), history_(history), headers_(historyGridHeaders()) {
     rows_ = std::max(0, history_.DrawCount);
 }
 
 void HistoryGridModel::refresh() {
     beginResetModel();
-    rows_ = std::clamp(history_.DrawCount, 0, cap::MaxDraws);
+    rows_ = std::clamp(history_.DrawCount, 0, state::cap::MaxDraws);
     endResetModel();
 }
 
@@ -224,9 +224,9 @@ Qt::ItemFlags HistoryGridModel::flags(const QModelIndex& index) const {
     return f;
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::history
 
-namespace zonepick {
+namespace zonepick::history {
 
 namespace {
 
@@ -250,31 +250,31 @@ namespace {
 // figures are recounted, all in one transaction; on failure the tables and
 // memory are as they were. The working database's copy follows afterwards.
 template <typename Remove>
-Status keepDraws(State& s, plat::Database& history, plat::Database* combination, int keep,
+common::Status keepDraws(state::State& s, plat::Database& history, plat::Database* combination, int keep,
                  const QString& failure, Remove&& remove) {
     common::HistoryRollback saved(s);
     try {
         plat::Transaction t(history);
         remove();
         s.history.DrawCount = keep;
-        if (Status st = RecountAll(s, history); !st) {
+        if (common::Status st = RecountAll(s, history); !st) {
             saved.restore();
             return st;
         }
         t.commit();
     } catch (const std::exception& e) {
         saved.restore();
-        return Status::refused(failureText(failure, e));
+        return common::Status::refused(failureText(failure, e));
     }
     copyKeepsRows(combination, keep);
-    return Status::success();
+    return common::Status::success();
 }
 
 }  // namespace
 
-Status deleteLastDraw(State& s, plat::Database& history, plat::Database* combination) {
+common::Status deleteLastDraw(state::State& s, plat::Database& history, plat::Database* combination) {
     const int r = s.history.DrawCount;
-    if (r <= 0) return Status::success();
+    if (r <= 0) return common::Status::success();
     return keepDraws(s, history, combination, r - 1, QStringLiteral("删除最后一期历史号码失败，历史号码没有改动。"), [&] {
         // The last draw is the row the loaders read last (the largest Idx),
         // whatever Idx numbers it; a table without it is not the history in memory.
@@ -294,7 +294,7 @@ Status deleteLastDraw(State& s, plat::Database& history, plat::Database* combina
     });
 }
 
-Status clearHistory(State& s, plat::Database& history, plat::Database* combination) {
+common::Status clearHistory(state::State& s, plat::Database& history, plat::Database* combination) {
     return keepDraws(s, history, combination, 0, QStringLiteral("清空历史号码失败，历史号码没有改动。"), [&] {
         for (const char* table : kPerDrawTables)
             history.execute(QStringLiteral("DELETE FROM %1").arg(plat::quoteId(QLatin1String(table))));
@@ -303,12 +303,12 @@ Status clearHistory(State& s, plat::Database& history, plat::Database* combinati
     });
 }
 
-QString nextIssuePrompt(const DrawHistory& history) {
-    const int r = std::clamp(history.DrawCount, 0, cap::MaxDraws);
+QString nextIssuePrompt(const state::DrawHistory& history) {
+    const int r = std::clamp(history.DrawCount, 0, state::cap::MaxDraws);
     return QStringLiteral("在右输入%1 期历史号码:").arg(static_cast<long long>(history.HistoryDraws(r, 0)) + 1);
 }
 
-QString nextIssuePrompt(const DrawHistory& history, int currentYear) {
+QString nextIssuePrompt(const state::DrawHistory& history, int currentYear) {
     return typedEntryPrompt(nextTypedIssueOf(history, currentYear));
 }
 
@@ -324,17 +324,17 @@ int speedItemFor(int coefficient) {
 
 int speedValueOf(int item) { return item >= 1 && item <= 12 ? kSpeedValues[item] : 0; }
 
-void readFrequencyFigures(State& s, plat::Database& history) {
+void readFrequencyFigures(state::State& s, plat::Database& history) {
     struct Zone {
         const char* table;
-        Slots<double>& prob;
-        Slots<int>& freq;
+        common::Slots<double>& prob;
+        common::Slots<int>& freq;
         int last;
     };
-    FrequencyFigures& f = s.figures;
-    const Zone zones[] = {{"Gailv", f.NumberProbability, f.NumberFrequency, cap::MaxNumber},
-                          {"GailvHou", f.NumberProbabilityHou, f.NumberFrequencyHou, cap::MaxNumberHou},
-                          {"GailvQuan", f.NumberProbabilityQuan, f.NumberFrequencyQuan, cap::MaxNumber}};
+    state::FrequencyFigures& f = s.figures;
+    const Zone zones[] = {{"Gailv", f.NumberProbability, f.NumberFrequency, state::cap::MaxNumber},
+                          {"GailvHou", f.NumberProbabilityHou, f.NumberFrequencyHou, state::cap::MaxNumberHou},
+                          {"GailvQuan", f.NumberProbabilityQuan, f.NumberFrequencyQuan, state::cap::MaxNumber}};
     for (const Zone& z : zones) {
         try {
             if (!history.tableExists(QLatin1String(z.table))) continue;
@@ -355,4 +355,4 @@ void readFrequencyFigures(State& s, plat::Database& history) {
     }
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::history

@@ -7,6 +7,7 @@
 
 #include "common/history/issueedit.h"
 #include "zonepick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QAbstractTableModel>
 #include <QFontMetrics>
@@ -17,11 +18,11 @@
 #include <optional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace zonepick {
+namespace zonepick::history {
 
 inline const char* const kCellRangeText =
     "输入历史号的大小务必在当地的选号范围之内,并且按照由小到大的顺序排列.";
@@ -34,7 +35,7 @@ QStringList historyGridHeaders();
 // Column widths in pixels that show every header and cell of `history` whole
 // in the given fonts, `padding` pixels added to the widest text of a column;
 // never narrower than the designed widths (450, 720 and 420 twips).
-std::array<int, 9> historyGridColumnWidths(const DrawHistory& history, const QFontMetrics& cells,
+std::array<int, 9> historyGridColumnWidths(const state::DrawHistory& history, const QFontMetrics& cells,
                                            const QFontMetrics& headers, int padding);
 
 struct CellEditCheck {
@@ -56,7 +57,7 @@ using common::IssueChange;
 using common::renumberIssues;
 
 // One count moves from the old number to the new one.
-void applyFrequencyDelta(Slots<int>& frequency, int oldValue, int newValue);
+void applyFrequencyDelta(common::Slots<int>& frequency, int oldValue, int newValue);
 
 // Stores an edited cell (column 1..8 of draw `row`) in one transaction on the
 // history database: the numbers or issues in fig, figHou and figQuan and in
@@ -64,23 +65,23 @@ void applyFrequencyDelta(Slots<int>& frequency, int oldValue, int newValue);
 // figures of all three zones. On failure nothing is stored and memory is as
 // before. The working database's copy (`combination`, may be null) follows
 // after the history has committed.
-Status commitCellEdit(State& s, plat::Database& history, plat::Database* combination, int row,
+common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Database* combination, int row,
                       int column, const QString& text);
 
 // Takes the last draw out of the six per-draw tables in one transaction and
 // recounts the omission and frequency figures of all three zones. With no
 // draw nothing happens. The working database's copy drops the draw too.
-Status deleteLastDraw(State& s, plat::Database& history, plat::Database* combination);
+common::Status deleteLastDraw(state::State& s, plat::Database& history, plat::Database* combination);
 
 // Empties the six per-draw tables in one transaction and zeroes every
 // figure; the copy in the working database is emptied with them.
-Status clearHistory(State& s, plat::Database& history, plat::Database* combination);
+common::Status clearHistory(state::State& s, plat::Database& history, plat::Database* combination);
 
 // "在右输入" + (last issue + 1) + " 期历史号码:", with no year known.
-QString nextIssuePrompt(const DrawHistory& history);
+QString nextIssuePrompt(const state::DrawHistory& history);
 // The same naming the issue the next typed draw receives: draw 1 of
 // currentYear once the last issue belongs to an older year.
-QString nextIssuePrompt(const DrawHistory& history, int currentYear);
+QString nextIssuePrompt(const state::DrawHistory& history, int currentYear);
 
 // The stability item (1..12, meuSpd<k>) of a stored coefficient, 0 for none.
 int speedItemFor(int coefficient);
@@ -89,12 +90,12 @@ int speedValueOf(int item);
 // Reads the appearance figures of the three frequency tables into s. A row
 // stands for the number in its Number column (its position when that is not
 // a number of the zone); a short table leaves the missing numbers at 0.
-void readFrequencyFigures(State& s, plat::Database& history);
+void readFrequencyFigures(state::State& s, plat::Database& history);
 
 class HistoryGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit HistoryGridModel(const DrawHistory& history, QObject* parent = nullptr);
+    explicit HistoryGridModel(const state::DrawHistory& history, QObject* parent = nullptr);
 
     // Re-reads the draw count after the history changed.
     void refresh();
@@ -111,9 +112,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    const DrawHistory& history_;
+    const state::DrawHistory& history_;
     int rows_ = 0;
     QStringList headers_;
 };
 
-}  // namespace zonepick
+}  // namespace zonepick::history

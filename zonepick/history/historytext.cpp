@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace zonepick {
+namespace zonepick::history {
 
 namespace {
 
@@ -51,7 +51,7 @@ QString formatHistoryLine(std::int32_t issue, const std::array<int, 7>& numbers)
     return line;
 }
 
-QString formatHistoryText(const DrawHistory& history) {
+QString formatHistoryText(const state::DrawHistory& history) {
     QString text;
     text.reserve(history.DrawCount * 31);
     for (int r = 1; r <= history.DrawCount; ++r) {
@@ -64,13 +64,13 @@ QString formatHistoryText(const DrawHistory& history) {
     return text;
 }
 
-bool writeHistoryText(const QString& path, const DrawHistory& history) {
+bool writeHistoryText(const QString& path, const state::DrawHistory& history) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) return false;
     return plat::writeText(path, formatHistoryText(history));
 }
 
-bool SaveHistoryText(const State& s) {
+bool SaveHistoryText(const state::State& s) {
     if (s.user.CurrentUser.isEmpty()) return false;
     return writeHistoryText(historyTextPath(s.user.CurrentUser), s.history);
 }
@@ -112,8 +112,8 @@ ParsedLine ParseHistoryLine(const QString& text, std::int32_t previousIssue) {
 }
 
 DrawCheck validateDraw(const std::array<int, 7>& numbers, int bitnum, int bitnumHou) {
-    const int front = std::clamp(bitnum, 0, cap::MaxNumber);
-    const int back = std::clamp(bitnumHou, 0, cap::MaxNumberHou);
+    const int front = std::clamp(bitnum, 0, state::cap::MaxNumber);
+    const int back = std::clamp(bitnumHou, 0, state::cap::MaxNumberHou);
     for (int p = 0; p < 5; ++p) {
         const int v = numbers[static_cast<std::size_t>(p)];
         if (v < 1 || v > front) return DrawCheck::FrontOutOfRange;
@@ -129,4 +129,4 @@ DrawCheck validateDraw(const std::array<int, 7>& numbers, int bitnum, int bitnum
     return DrawCheck::Ok;
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::history

@@ -18,7 +18,7 @@
 #include <array>
 #include <cstdint>
 
-namespace zonepick {
+namespace zonepick::history {
 
 // App/五星历史号码, the folder of the history texts and of downloaded texts.
 QString historyTextFolder();
@@ -28,16 +28,16 @@ QString historyTextPath(const QString& user);
 // One line without its line end: "2004014 03 11 19 27 35 04 10 ".
 QString formatHistoryLine(std::int32_t issue, const std::array<int, 7>& numbers);
 // Rows 1..DrawCount of the history, each line followed by CR LF.
-QString formatHistoryText(const DrawHistory& history);
+QString formatHistoryText(const state::DrawHistory& history);
 
 // Rewrites `path` from the history at once (a reader sees the old or the new
 // text), creating its folder when missing. False when it cannot be written;
 // the stored history is never touched.
-bool writeHistoryText(const QString& path, const DrawHistory& history);
+bool writeHistoryText(const QString& path, const state::DrawHistory& history);
 
 // Rewrites the signed-in user's history text from the in-memory history.
 // False (and nothing written) without a user or when writing fails.
-bool SaveHistoryText(const State& s);
+bool SaveHistoryText(const state::State& s);
 
 // What ParseHistoryLine found in a line.
 struct ParsedLine {
@@ -66,4 +66,4 @@ inline bool isValidDraw(const std::array<int, 7>& numbers, int bitnum, int bitnu
     return validateDraw(numbers, bitnum, bitnumHou) == DrawCheck::Ok;
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::history

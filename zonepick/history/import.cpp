@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-namespace zonepick {
+namespace zonepick::history {
 
 namespace {
 
@@ -60,7 +60,7 @@ bool sameNumbers(const TextDraw& a, const TextDraw& b) { return a.numbers == b.n
 
 bool withinCapacity(TextReadResult& r, int existingDraws) {
     const long long total = static_cast<long long>(existingDraws) + static_cast<long long>(r.draws.size());
-    if (total <= cap::MaxDraws) return true;
+    if (total <= state::cap::MaxDraws) return true;
     r.drawsWanted = total;
     r.failure = TextFailure::TooManyDraws;
     r.draws.clear();
@@ -118,7 +118,7 @@ QString drawCheckText(DrawCheck c, int bitnum, int bitnumHou) {
     return {};
 }
 
-void zeroFigures(FrequencyFigures& f) {
+void zeroFigures(state::FrequencyFigures& f) {
     f.Omission.fill(0);
     f.OmissionHou.fill(0);
     f.OmissionQuan.fill(0);
@@ -136,17 +136,17 @@ void zeroFigures(FrequencyFigures& f) {
 // Replaces the stored draws, or appends after them, and runs the batch, all
 // in one transaction (with `prepare` first); on failure memory is put back as
 // it was. Replacing by nothing empties the tables and zeroes the figures.
-Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& draws, bool replace,
+common::Status storeDraws(state::State& s, plat::Database& db, const std::vector<TextDraw>& draws, bool replace,
                   const std::function<void(plat::Database&)>& prepare = {}) {
     const int n = static_cast<int>(draws.size());
-    if (n == 0 && !prepare) return Status::refused(QStringLiteral("没有可以读入的历史号码。"));
+    if (n == 0 && !prepare) return common::Status::refused(QStringLiteral("没有可以读入的历史号码。"));
     for (const TextDraw& d : draws)
         if (!isValidDraw(d.numbers, s.shape.Bitnum, s.shape.BitnumHou))
-            return Status::refused(QStringLiteral("历史号码超出选号范围。"));
+            return common::Status::refused(QStringLiteral("历史号码超出选号范围。"));
     const int base = replace ? 0 : s.history.DrawCount;
-    if (Status st = DrawHistory::checkDrawCount(static_cast<long long>(base) + n); !st) return st;
+    if (common::Status st = state::DrawHistory::checkDrawCount(static_cast<long long>(base) + n); !st) return st;
 
-    const Status st = common::storeInOneTransaction(s, db, [&] {
+    const common::Status st = common::storeInOneTransaction(s, db, [&] {
         if (prepare) prepare(db);
         if (replace) {
             for (const char* t : kDrawTables) db.execute(QStringLiteral("DELETE FROM ") + plat::quoteId(QLatin1String(t)));
@@ -164,7 +164,7 @@ Status storeDraws(State& s, plat::Database& db, const std::vector<TextDraw>& dra
     });
     if (!st) return st;
     s.history.DrawCount = base + n;
-    return Status::success();
+    return common::Status::success();
 }
 
 }  // namespace
@@ -200,39 +200,39 @@ TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, 
     return r;
 }
 
-Status replaceHistory(State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws) {
+common::Status replaceHistory(state::State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws) {
     return storeDraws(s, historyDb, draws, true);
 }
 
-Status appendHistory(State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws) {
-    if (draws.empty()) return Status::success();
+common::Status appendHistory(state::State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws) {
+    if (draws.empty()) return common::Status::success();
     return storeDraws(s, historyDb, draws, false);
 }
 
-Status rebuildHistory(State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws,
+common::Status rebuildHistory(state::State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws,
                       const std::function<void(plat::Database&)>& prepare) {
     return storeDraws(s, historyDb, draws, true, prepare ? prepare : [](plat::Database&) {});
 }
 
-ImportOutcome importHistoryFile(State& s, plat::Database& historyDb, const QString& path) {
+ImportOutcome importHistoryFile(state::State& s, plat::Database& historyDb, const QString& path) {
     const HistoryGame game(s);
     HistoryStore store(s, &historyDb);
     return common::importText(game, store, path, false);
 }
 
-ImportOutcome appendHistoryFile(State& s, plat::Database& historyDb, const QString& path) {
+ImportOutcome appendHistoryFile(state::State& s, plat::Database& historyDb, const QString& path) {
     const HistoryGame game(s);
     HistoryStore store(s, &historyDb);
     return common::importText(game, store, path, true);
 }
 
-ImportOutcome ImportHistoryText(State& s, plat::Database& historyDb) {
+ImportOutcome ImportHistoryText(state::State& s, plat::Database& historyDb) {
     const HistoryGame game(s);
     HistoryStore store(s, &historyDb);
     return common::runImportCommand(game, store, false);
 }
 
-ImportOutcome AppendHistoryText(State& s, plat::Database& historyDb) {
+ImportOutcome AppendHistoryText(state::State& s, plat::Database& historyDb) {
     const HistoryGame game(s);
     HistoryStore store(s, &historyDb);
     return common::runImportCommand(game, store, true);
@@ -265,7 +265,7 @@ QString readFailureText(const TextReadResult& r, bool append) {
     case TextFailure::TooManyDraws:
         return QStringLiteral("读入后历史号码将有%1期，超过了本程序能容纳的%2期，没有读入。请删去文本中较早的历史号码后再读入。\n")
                    .arg(r.drawsWanted)
-                   .arg(cap::MaxDraws) +
+                   .arg(state::cap::MaxDraws) +
                unchanged;
     case TextFailure::RepeatedIssue: return common::repeatedIssueText(r);
     case TextFailure::Unreadable:
@@ -275,4 +275,4 @@ QString readFailureText(const TextReadResult& r, bool append) {
     return {};
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::history

@@ -18,6 +18,7 @@
 #include "common/history/importcommand.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,11 +28,11 @@
 #include <functional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace zonepick {
+namespace zonepick::history {
 
 struct TextDraw {
     std::int32_t issue = 0;
@@ -77,13 +78,13 @@ using common::hasTxtSuffix;
 
 // Replaces the stored history (six per-draw tables, the frequency tables,
 // the in-memory history and figures) by `draws`. An empty list is refused.
-Status replaceHistory(State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws);
+common::Status replaceHistory(state::State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws);
 // Appends `draws` after the last stored draw. An empty list changes nothing.
-Status appendHistory(State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws);
+common::Status appendHistory(state::State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws);
 // Stores `draws` (none empties the history) in place of every stored row,
 // with all their parameters and figures, after `prepare` has run in the same
 // transaction: a history database whose tables disagree is made whole again.
-Status rebuildHistory(State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws,
+common::Status rebuildHistory(state::State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws,
                       const std::function<void(plat::Database&)>& prepare);
 
 // Outcome of an import command, for the window to refresh itself.
@@ -94,14 +95,14 @@ using common::ImportOutcome;
 // issue to which, which lines were skipped and why), or why the text was
 // refused: the first line at fault with its text and what was expected.
 // No confirmation and no dialog.
-ImportOutcome importHistoryFile(State& s, plat::Database& historyDb, const QString& path);
-ImportOutcome appendHistoryFile(State& s, plat::Database& historyDb, const QString& path);
+ImportOutcome importHistoryFile(state::State& s, plat::Database& historyDb, const QString& path);
+ImportOutcome appendHistoryFile(state::State& s, plat::Database& historyDb, const QString& path);
 
 // The commands behind "整体读取历史号码文本" and "追加读取历史号码文本": the
 // confirmation, the open dialog (starting in App/大乐透历史号码), then the
 // file step above. Cancel, no file or a name not ending in "txt" ends quietly.
-ImportOutcome ImportHistoryText(State& s, plat::Database& historyDb);
-ImportOutcome AppendHistoryText(State& s, plat::Database& historyDb);
+ImportOutcome ImportHistoryText(state::State& s, plat::Database& historyDb);
+ImportOutcome AppendHistoryText(state::State& s, plat::Database& historyDb);
 
 // App/大乐透历史号码, where the open dialog starts.
 QString importFolder();
@@ -111,4 +112,4 @@ QString badLinesText(const TextReadResult& r, int bitnum, int bitnumHou);
 // Why a text was refused, naming its first line at fault.
 QString readFailureText(const TextReadResult& r, bool append);
 
-}  // namespace zonepick
+}  // namespace zonepick::history

@@ -14,7 +14,7 @@
 #include <QFileInfo>
 #include <QVariant>
 
-namespace zonepick {
+namespace zonepick::history {
 
 RepairAction repairAction(OpenStage stage, DbCondition c) {
     if (c == DbCondition::Ok) return RepairAction::None;
@@ -45,7 +45,7 @@ QString historyProblem(plat::Database& db) {
         if (!db.tableExists(QLatin1String(t))) missing << QLatin1String(t);
     QStringList parts;
     if (!missing.isEmpty()) parts << QStringLiteral("缺少数据表%1").arg(missing.join(QStringLiteral("、")));
-    const QString rows = historyRowsDisagreement(db);
+    const QString rows = state::historyRowsDisagreement(db);
     if (!rows.isEmpty()) parts << rows;
     return parts.join(QStringLiteral(";"));
 }
@@ -113,7 +113,7 @@ StoredDraws recoverStoredDraws(plat::Database& db, int bitnum, int bitnumHou) {
     return out;
 }
 
-Status rebuildHistoryDatabase(State& s, plat::Database& db, const std::vector<TextDraw>& draws) {
+common::Status rebuildHistoryDatabase(state::State& s, plat::Database& db, const std::vector<TextDraw>& draws) {
     return rebuildHistory(s, db, draws, [](plat::Database& target) {
         QStringList missing;
         for (const char* t : kHistoryTables)
@@ -161,7 +161,7 @@ struct Failure {
 
 // Reads omission figures 1..last from the last row of an omission table;
 // a missing column or a NULL leaves its figure as it was.
-void readOmission(plat::Recordset& rs, Slots<int>& target, int last) {
+void readOmission(plat::Recordset& rs, common::Slots<int>& target, int last) {
     if (rs.recordCount() == 0) return;
     rs.moveLast();
     for (int n = 1; n <= last && target.contains(n); ++n) {
@@ -183,7 +183,7 @@ std::unique_ptr<plat::Recordset> openIfPresent(plat::Database& db, const char* t
     }
 }
 
-Failure openHistory(State& s, Form1Databases& own, common::FileOps& ops) {
+Failure openHistory(state::State& s, Form1Databases& own, common::FileOps& ops) {
     own.dropFrequencyRecordsets();
     s.db.closeHistory();
     s.user.UserDbPath = plat::appFolder() + s.user.UserDbRelPath;
@@ -214,16 +214,16 @@ Failure openHistory(State& s, Form1Databases& own, common::FileOps& ops) {
     // Every counter of the table, not only those of the current game: the
     // numbers above it keep counting, and a later draw must continue them.
     plat::Database& h = *s.db.HistoryDb;
-    guarded([&] { readOmission(*s.db.YlqsRecordset, s.figures.Omission, cap::MaxNumber); });
+    guarded([&] { readOmission(*s.db.YlqsRecordset, s.figures.Omission, state::cap::MaxNumber); });
     own.GailvRecordset = openIfPresent(h, "Gailv");
-    guarded([&] { readOmission(*s.db.YlqsHouRecordset, s.figures.OmissionHou, cap::MaxNumberHou); });
+    guarded([&] { readOmission(*s.db.YlqsHouRecordset, s.figures.OmissionHou, state::cap::MaxNumberHou); });
     own.GailvHouRecordset = openIfPresent(h, "GailvHou");
-    guarded([&] { readOmission(*s.db.YlqsQuanRecordset, s.figures.OmissionQuan, cap::MaxNumber); });
+    guarded([&] { readOmission(*s.db.YlqsQuanRecordset, s.figures.OmissionQuan, state::cap::MaxNumber); });
     own.GailvQuanRecordset = openIfPresent(h, "GailvQuan");
     return {};
 }
 
-Failure openSaved(State& s, Form1Databases& own, common::FileOps& ops) {
+Failure openSaved(state::State& s, Form1Databases& own, common::FileOps& ops) {
     own.dropSaved();
     const QString path = QDir(s.user.userFolder()).filePath(QLatin1String(kSavedPicksTemplate));
     if (common::isEmptyDatabaseFile(path, ops)) return {DbCondition::Empty, {}};
@@ -239,10 +239,10 @@ Failure openSaved(State& s, Form1Databases& own, common::FileOps& ops) {
         return {conditionFor(e.number()), e.message()};
     }
     plat::Database& h = *s.db.HistoryDb;
-    Status st;
-    if (!s.history.HistoryLoaded) st = loadFigInto(s, h);
-    if (st && !s.history.HistoryLoadedHou) st = loadFigHouInto(s, h);
-    if (st && !s.history.HistoryLoadedQuan) st = loadFigQuanInto(s, h);
+    common::Status st;
+    if (!s.history.HistoryLoaded) st = state::loadFigInto(s, h);
+    if (st && !s.history.HistoryLoadedHou) st = state::loadFigHouInto(s, h);
+    if (st && !s.history.HistoryLoadedQuan) st = state::loadFigQuanInto(s, h);
     if (!st) return {DbCondition::LoadFailed, st.message};
     return {};
 }
@@ -253,7 +253,7 @@ bool replaceEmptyFile(const QString& path, const char* templ, common::FileOps& o
     return ops.remove(path) && ops.copyTemplate(QLatin1String(templ), path);
 }
 
-void openWorking(State& s, common::FileOps& ops) {
+void openWorking(state::State& s, common::FileOps& ops) {
     const QString path = QDir(s.user.userFolder()).filePath(QLatin1String(kWorkingTemplate));
     if (common::isEmptyDatabaseFile(path, ops)) replaceEmptyFile(path, kWorkingTemplate, ops);
     try {
@@ -268,7 +268,7 @@ QString reasonText(DbCondition c, const QString& file, const QString& detail) {
 }
 
 // The saved picks cannot be opened although the history could.
-QString savedPicksStopText(State& s, DbCondition c, const QString& file, const QString& detail) {
+QString savedPicksStopText(state::State& s, DbCondition c, const QString& file, const QString& detail) {
     // A lock, a right or a full disk: the file is sound, and restoring or renaming it would not help.
     if (common::isOutsideTheFile(c)) return common::openFailureText(c, file, detail);
     long long draws = -1;
@@ -286,7 +286,7 @@ QString savedPicksStopText(State& s, DbCondition c, const QString& file, const Q
 }
 
 struct Repairer {
-    State& s;
+    state::State& s;
     Form1Databases& own;
     common::FileOps& ops;
     OpenOutcome& out;
@@ -388,7 +388,7 @@ struct Repairer {
                    plat::describeDbFailure(e);
         }
         out.backups << backup;
-        if (Status st = rebuildHistoryDatabase(s, db, stored.draws); !st) {
+        if (common::Status st = rebuildHistoryDatabase(s, db, stored.draws); !st) {
             s.db.closeHistory();
             return QStringLiteral("历史数据库 %1 重建失败，该文件中的数据保持原样没有改动(复制的 %2 也已保留)，程序即将退出。\n")
                        .arg(native(path), native(backup)) +
@@ -414,7 +414,7 @@ struct Repairer {
 
 }  // namespace
 
-OpenOutcome openUserDatabases(State& s, Form1Databases& own, common::FileOps& ops) {
+OpenOutcome openUserDatabases(state::State& s, Form1Databases& own, common::FileOps& ops) {
     OpenOutcome out;
     Repairer r{s, own, ops, out};
     own.dropSaved();
@@ -481,4 +481,4 @@ OpenOutcome openUserDatabases(State& s, Form1Databases& own, common::FileOps& op
     return out;
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::history

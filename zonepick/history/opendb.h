@@ -17,6 +17,7 @@
 #include "common/history/dbrepair.h"
 #include "zonepick/history/import.h"
 #include "zonepick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QDateTime>
 #include <QString>
@@ -25,12 +26,12 @@
 #include <memory>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 class Recordset;
-}  // namespace plat
+}  // namespace common::platform
 
-namespace zonepick {
+namespace zonepick::history {
 
 using common::conditionFor;
 using common::DbCondition;
@@ -56,7 +57,7 @@ StoredDraws recoverStoredDraws(plat::Database& db, int bitnum, int bitnumHou);
 // Rebuilds the history database `db` in place from `draws`: the missing
 // tables come from the history template, then every per-draw row, omission
 // row and frequency row is rewritten, in one transaction.
-Status rebuildHistoryDatabase(State& s, plat::Database& db, const std::vector<TextDraw>& draws);
+common::Status rebuildHistoryDatabase(state::State& s, plat::Database& db, const std::vector<TextDraw>& draws);
 
 // Template file names in the program folder.
 inline const char* const kHistoryTemplate = "Lishihaoma.mdb";
@@ -97,6 +98,6 @@ inline const char* const kFatalDbTitle = "数据库错误";
 // Opens the user's databases of `s.user` into `s` and `own`, repairing as
 // repairAction says, and runs the loaders whose flags are off. Any database
 // open before is closed first (the database download runs it again).
-OpenOutcome openUserDatabases(State& s, Form1Databases& own, common::FileOps& ops);
+OpenOutcome openUserDatabases(state::State& s, Form1Databases& own, common::FileOps& ops);
 
-}  // namespace zonepick
+}  // namespace zonepick::history

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace zonepick {
+namespace zonepick::history {
 
 namespace {
 
@@ -54,7 +54,7 @@ struct RowResult {
     WholeParams w;
 };
 
-Whole7 drawAt(const DrawHistory& h, int r) {
+Whole7 drawAt(const state::DrawHistory& h, int r) {
     const auto& row = h.HistoryDraws.row(r);
     Whole7 d{};
     for (std::size_t k = 0; k < 7; ++k) d[k] = row[k + 1];
@@ -64,13 +64,13 @@ Whole7 drawAt(const DrawHistory& h, int r) {
 Front5 frontOf(const Whole7& d) { return {d[0], d[1], d[2], d[3], d[4]}; }
 Back2 backOf(const Whole7& d) { return {d[5], d[6]}; }
 
-RowResult computeRow(const Tallies& t, const Whole7& d, const Whole7& prev, const GameShape& shape) {
+RowResult computeRow(const Tallies& t, const Whole7& d, const Whole7& prev, const state::GameShape& shape) {
     return {computeFront(frontOf(d), frontOf(prev), t.front.omissionView(), shape.Bitnum),
             computeBack(backOf(d), backOf(prev), t.back.omissionView(), shape.BitnumHou),
             computeWhole(d, prev, t.whole.omissionView(), shape.Bitnum)};
 }
 
-void readTally(ZoneTally& z, const Slots<int>& omission, const Slots<int>& frequency, int draws) {
+void readTally(ZoneTally& z, const common::Slots<int>& omission, const common::Slots<int>& frequency, int draws) {
     for (int k = 1; k <= z.numbers; ++k) {
         z.omission[static_cast<std::size_t>(k)] = omission[k];
         z.count[static_cast<std::size_t>(k)] = frequency[k];
@@ -78,9 +78,9 @@ void readTally(ZoneTally& z, const Slots<int>& omission, const Slots<int>& frequ
     z.draws = draws;
 }
 
-Tallies talliesOf(const State& s) {
+Tallies talliesOf(const state::State& s) {
     Tallies t;
-    const FrequencyFigures& f = s.figures;
+    const state::FrequencyFigures& f = s.figures;
     const int n = s.history.DrawCount;
     readTally(t.front, f.Omission, f.NumberFrequency, n);
     readTally(t.back, f.OmissionHou, f.NumberFrequencyHou, n);
@@ -89,13 +89,13 @@ Tallies talliesOf(const State& s) {
 }
 
 // Omission and counts after rows 1..lastRow, from nothing.
-Tallies replay(const DrawHistory& h, int lastRow) {
+Tallies replay(const state::DrawHistory& h, int lastRow) {
     Tallies t;
     for (int r = 1; r <= lastRow; ++r) t.countDraw(drawAt(h, r));
     return t;
 }
 
-void writeTally(const ZoneTally& z, Slots<int>& omission, Slots<int>& frequency, Slots<double>& pct,
+void writeTally(const ZoneTally& z, common::Slots<int>& omission, common::Slots<int>& frequency, common::Slots<double>& pct,
                 std::int32_t& total) {
     for (int k = 1; k <= z.numbers; ++k) {
         omission[k] = z.omission[static_cast<std::size_t>(k)];
@@ -105,17 +105,17 @@ void writeTally(const ZoneTally& z, Slots<int>& omission, Slots<int>& frequency,
     total = z.perDraw * z.draws;
 }
 
-void storeTallies(const Tallies& t, State& s) {
-    FrequencyFigures& f = s.figures;
+void storeTallies(const Tallies& t, state::State& s) {
+    state::FrequencyFigures& f = s.figures;
     writeTally(t.front, f.Omission, f.NumberFrequency, f.NumberProbability, f.DrawnNumberTotal);
     writeTally(t.back, f.OmissionHou, f.NumberFrequencyHou, f.NumberProbabilityHou, f.DrawnNumberTotalHou);
     writeTally(t.whole, f.OmissionQuan, f.NumberFrequencyQuan, f.NumberProbabilityQuan,
                f.DrawnNumberTotalQuan);
 }
 
-void storeRow(State& s, int r, const RowResult& x) {
-    DrawHistory& h = s.history;
-    FigParamArrays& F = h.FigParams;
+void storeRow(state::State& s, int r, const RowResult& x) {
+    state::DrawHistory& h = s.history;
+    state::FigParamArrays& F = h.FigParams;
     const FrontParams& f = x.f;
     F.Znum[r] = f.Znum, F.XZnum[r] = f.XZnum, F.DZnum[r] = f.DZnum, F.Sumgwnum[r] = f.Sumgwnum;
     F.Zjnum[r] = f.Zjnum, F.Zonum[r] = f.Zonum, F.Zgnum[r] = f.Zgnum, F.Zynum[r] = f.Zynum;
@@ -126,7 +126,7 @@ void storeRow(State& s, int r, const RowResult& x) {
     for (int i = 0; i < 4; ++i) F.Qnum(r, i) = f.Qnum[static_cast<std::size_t>(i)];
     for (int k = 1; k <= 5; ++k) h.Lcz(r, k) = f.Lcz[static_cast<std::size_t>(k - 1)];
 
-    FigHouParamArrays& H = h.FigHouParams;
+    state::FigHouParamArrays& H = h.FigHouParams;
     const BackParams& b = x.b;
     H.Znum[r] = b.Znum, H.Sumgwnum[r] = b.Sumgwnum, H.Zgnum[r] = b.Zgnum, H.Zynum[r] = b.Zynum;
     H.intYljz[r] = b.intYljz, H.Cnum[r] = b.Cnum, H.Onum[r] = b.Onum, H.Jnum[r] = b.Jnum;
@@ -134,7 +134,7 @@ void storeRow(State& s, int r, const RowResult& x) {
     H.Modenum[r] = b.Modenum, H.Lnum[r] = b.Lnum, H.Apzounum[r] = b.Apzounum;
     h.Lcz(r, 6) = b.Lcz[0], h.Lcz(r, 7) = b.Lcz[1];
 
-    FigQuanParamArrays& Q = h.FigQuanParams;
+    state::FigQuanParamArrays& Q = h.FigQuanParams;
     const WholeParams& w = x.w;
     Q.Znum[r] = w.Znum, Q.XZnum[r] = w.XZnum, Q.DZnum[r] = w.DZnum, Q.Sumgwnum[r] = w.Sumgwnum;
     Q.Zjnum[r] = w.Zjnum, Q.Zonum[r] = w.Zonum, Q.Zgnum[r] = w.Zgnum, Q.Zynum[r] = w.Zynum;
@@ -253,9 +253,9 @@ public:
           update_(mode == Rows::Update) {}
 
     // Writes the three history rows of row r; refused when an updated row is missing.
-    Status drawRows(int r, std::int32_t fig0, const Whole7& d, const RowResult& x) {
-        if (Status st = run(fig_, figValues(r, fig0, d, x.f), kFront.fig, r); !st) return st;
-        if (Status st = run(hou_, figHouValues(r, fig0, d, x.b), kBack.fig, r); !st) return st;
+    common::Status drawRows(int r, std::int32_t fig0, const Whole7& d, const RowResult& x) {
+        if (common::Status st = run(fig_, figValues(r, fig0, d, x.f), kFront.fig, r); !st) return st;
+        if (common::Status st = run(hou_, figHouValues(r, fig0, d, x.b), kBack.fig, r); !st) return st;
         return run(quan_, figQuanValues(r, fig0, d, x.w), kWhole.fig, r);
     }
 
@@ -266,15 +266,15 @@ public:
     }
 
 private:
-    Status run(plat::Statement& st, QVariantList values, const char* table, int r) {
+    common::Status run(plat::Statement& st, QVariantList values, const char* table, int r) {
         if (update_) values.append(values.takeFirst());
         st.bindAll(values).exec();
-        if (!update_) return Status::success();
+        if (!update_) return common::Status::success();
         changes_.step();
         const long long n = changes_.intValue(0);
         changes_.reset();
-        if (n == 1) return Status::success();
-        return Status::refused(QStringLiteral("历史数据表%1中没有第%2期的记录。").arg(QLatin1String(table)).arg(r));
+        if (n == 1) return common::Status::success();
+        return common::Status::refused(QStringLiteral("历史数据表%1中没有第%2期的记录。").arg(QLatin1String(table)).arg(r));
     }
 
     plat::Statement fig_, hou_, quan_, ylqs_, ylqsHou_, ylqsQuan_, changes_;
@@ -315,28 +315,28 @@ void dropOmissionRows(plat::Database& db, int fromRow) {
     }
 }
 
-std::int32_t fig0Of(const DrawHistory& h, int r) {
+std::int32_t fig0Of(const state::DrawHistory& h, int r) {
     const std::int32_t issue = h.HistoryDraws(r, 0);
     return issue != 0 ? issue : r;
 }
 
-Status checkShape(const State& s) {
-    if (s.shape.Bitnum < 1 || s.shape.Bitnum > cap::MaxNumber || s.shape.BitnumHou < 1 ||
-        s.shape.BitnumHou > cap::MaxNumberHou)
-        return Status::refused(QStringLiteral("选号范围没有设定。"));
-    return Status::success();
+common::Status checkShape(const state::State& s) {
+    if (s.shape.Bitnum < 1 || s.shape.Bitnum > state::cap::MaxNumber || s.shape.BitnumHou < 1 ||
+        s.shape.BitnumHou > state::cap::MaxNumberHou)
+        return common::Status::refused(QStringLiteral("选号范围没有设定。"));
+    return common::Status::success();
 }
 
-Status checkRows(const DrawHistory& h, int fromRow, int toRow) {
+common::Status checkRows(const state::DrawHistory& h, int fromRow, int toRow) {
     for (int r = fromRow; r <= toRow; ++r) {
         QString why;
         if (!validDraw(drawAt(h, r), &why))
-            return Status::refused(QStringLiteral("第%1期历史号码有误(%2)，没有存入历史数据。").arg(r).arg(why));
+            return common::Status::refused(QStringLiteral("第%1期历史号码有误(%2)，没有存入历史数据。").arg(r).arg(why));
     }
-    return Status::success();
+    return common::Status::success();
 }
 
-void requeryHistory(State& s, plat::Database& db) {
+void requeryHistory(state::State& s, plat::Database& db) {
     if (s.db.HistoryDb.get() != &db) return;
     for (auto* rs : {&s.db.FigRecordset, &s.db.FigHouRecordset, &s.db.FigQuanRecordset,
                      &s.db.YlqsRecordset, &s.db.YlqsHouRecordset, &s.db.YlqsQuanRecordset}) {
@@ -349,13 +349,13 @@ void requeryHistory(State& s, plat::Database& db) {
 }
 
 template <typename Body>
-Status guarded(Body&& body) {
+common::Status guarded(Body&& body) {
     try {
         return body();
     } catch (const plat::DbError& e) {
-        return Status::refused(plat::describeDbFailure(e));
+        return common::Status::refused(plat::describeDbFailure(e));
     } catch (const std::out_of_range&) {
-        return Status::refused(QStringLiteral("历史数据超出范围。"));
+        return common::Status::refused(QStringLiteral("历史数据超出范围。"));
     }
 }
 
@@ -363,10 +363,10 @@ Status guarded(Body&& body) {
 // and writes their rows in one savepoint; only when all landed are they
 // stored in memory. Update rewrites stored rows, and first drops the
 // omission rows from `from` on, which it appends again.
-Status writeDrawRows(State& s, plat::Database& db, Tallies t, int from, int to, Writer::Rows mode) {
-    const DrawHistory& h = s.history;
+common::Status writeDrawRows(state::State& s, plat::Database& db, Tallies t, int from, int to, Writer::Rows mode) {
+    const state::DrawHistory& h = s.history;
     std::vector<RowResult> rows;
-    Status st = guarded([&]() -> Status {
+    common::Status st = guarded([&]() -> common::Status {
         Savepoint sp(db);
         if (mode == Writer::Rows::Update) dropOmissionRows(db, from);
         Writer w(db, mode);
@@ -374,57 +374,57 @@ Status writeDrawRows(State& s, plat::Database& db, Tallies t, int from, int to, 
         for (int r = from; r <= to; ++r) {
             const Whole7 d = drawAt(h, r);
             rows.push_back(computeRow(t, d, drawAt(h, r - 1), s.shape));
-            if (Status e = w.drawRows(r, fig0Of(h, r), d, rows.back()); !e) return e;
+            if (common::Status e = w.drawRows(r, fig0Of(h, r), d, rows.back()); !e) return e;
             t.countDraw(d);
             w.omissionRows(h.HistoryDraws(r, 0), t);
         }
         rewriteFrequencies(db, t);
         sp.release();
-        return Status::success();
+        return common::Status::success();
     });
     if (!st) return st;
 
     for (int r = from; r <= to; ++r) storeRow(s, r, rows[static_cast<std::size_t>(r - from)]);
     storeTallies(t, s);
     requeryHistory(s, db);
-    return Status::success();
+    return common::Status::success();
 }
 
 }  // namespace
 
-Status ParaBatchAll(State& s, plat::Database& historyDb, int fromRow, int toRow) {
-    DrawHistory& h = s.history;
-    if (toRow < fromRow) return Status::success();
+common::Status ParaBatchAll(state::State& s, plat::Database& historyDb, int fromRow, int toRow) {
+    state::DrawHistory& h = s.history;
+    if (toRow < fromRow) return common::Status::success();
     if (fromRow != h.DrawCount + 1)
-        return Status::refused(QStringLiteral("新历史号码应接在第%1期之后。").arg(h.DrawCount));
-    if (Status st = DrawHistory::checkDrawCount(toRow); !st) return st;
-    if (Status st = checkShape(s); !st) return st;
-    if (Status st = checkRows(h, fromRow, toRow); !st) return st;
+        return common::Status::refused(QStringLiteral("新历史号码应接在第%1期之后。").arg(h.DrawCount));
+    if (common::Status st = state::DrawHistory::checkDrawCount(toRow); !st) return st;
+    if (common::Status st = checkShape(s); !st) return st;
+    if (common::Status st = checkRows(h, fromRow, toRow); !st) return st;
 
-    if (Status st = writeDrawRows(s, historyDb, talliesOf(s), fromRow, toRow, Writer::Rows::Insert); !st) return st;
+    if (common::Status st = writeDrawRows(s, historyDb, talliesOf(s), fromRow, toRow, Writer::Rows::Insert); !st) return st;
     h.DrawCount = toRow;
-    return Status::success();
+    return common::Status::success();
 }
 
-Status Paracount(State& s, plat::Database& historyDb, int row) {
-    DrawHistory& h = s.history;
+common::Status Paracount(state::State& s, plat::Database& historyDb, int row) {
+    state::DrawHistory& h = s.history;
     if (row < 1 || row > h.DrawCount)
-        return Status::refused(QStringLiteral("没有第%1期历史号码。").arg(row));
-    if (Status st = checkShape(s); !st) return st;
-    if (Status st = checkRows(h, row, row); !st) return st;
+        return common::Status::refused(QStringLiteral("没有第%1期历史号码。").arg(row));
+    if (common::Status st = checkShape(s); !st) return st;
+    if (common::Status st = checkRows(h, row, row); !st) return st;
     const int last = h.DrawCount;
-    if (Status st = checkRows(h, row + 1, last); !st) return st;
+    if (common::Status st = checkRows(h, row + 1, last); !st) return st;
 
     // The edited draw changes its own parameters, the omission figures of
     // every later draw and the next draw's repeat counts: recompute the tail.
-    if (Status st = writeDrawRows(s, historyDb, replay(h, row - 1), row, last, Writer::Rows::Update); !st) return st;
-    return Status::success();
+    if (common::Status st = writeDrawRows(s, historyDb, replay(h, row - 1), row, last, Writer::Rows::Update); !st) return st;
+    return common::Status::success();
 }
 
-Status RecountAll(State& s, plat::Database& historyDb) {
-    DrawHistory& h = s.history;
+common::Status RecountAll(state::State& s, plat::Database& historyDb) {
+    state::DrawHistory& h = s.history;
     Tallies t;
-    Status st = guarded([&]() -> Status {
+    common::Status st = guarded([&]() -> common::Status {
         Savepoint sp(historyDb);
         dropOmissionRows(historyDb, 1);
         Writer w(historyDb, Writer::Rows::Insert);
@@ -434,19 +434,19 @@ Status RecountAll(State& s, plat::Database& historyDb) {
         }
         rewriteFrequencies(historyDb, t);
         sp.release();
-        return Status::success();
+        return common::Status::success();
     });
     if (!st) return st;
     storeTallies(t, s);
     requeryHistory(s, historyDb);
-    return Status::success();
+    return common::Status::success();
 }
 
-std::int32_t nextTypedIssueOf(const DrawHistory& h, int currentYear) {
+std::int32_t nextTypedIssueOf(const state::DrawHistory& h, int currentYear) {
     return nextTypedIssue(h.lastIssue(), currentYear);
 }
 
-TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* combinationDb,
+TypedEntry storeTypedDraw(state::State& s, plat::Database& historyDb, plat::Database* combinationDb,
                           const std::array<QString, 7>& texts, int currentYear) {
     TypedEntry out;
     const TypedDrawCheck check = validateTypedDraw(texts, s.shape.Bitnum, s.shape.BitnumHou);
@@ -456,9 +456,9 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* c
         out.message = check.message;
         return out;
     }
-    DrawHistory& h = s.history;
+    state::DrawHistory& h = s.history;
     const int r = h.DrawCount + 1;
-    if (Status st = DrawHistory::checkDrawCount(r); !st) {
+    if (common::Status st = state::DrawHistory::checkDrawCount(r); !st) {
         out.result = TypedEntry::Result::Refused;
         out.message = st.message;
         return out;
@@ -468,7 +468,7 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* c
     auto& row = h.HistoryDraws.row(r);
     row[0] = issue;
     for (std::size_t k = 0; k < 7; ++k) row[k + 1] = check.numbers[k];
-    if (Status st = ParaBatchAll(s, historyDb, r, r); !st) {
+    if (common::Status st = ParaBatchAll(s, historyDb, r, r); !st) {
         h.HistoryDraws.row(r) = saved;
         out.result = TypedEntry::Result::Failed;
         out.message = st.message;
@@ -498,4 +498,4 @@ TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* c
     return out;
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::history

@@ -4,17 +4,18 @@
 // through these so that memory and tables never disagree.
 
 #include "zonepick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace zonepick {
+namespace zonepick::history {
 
 // Appends the rows for HistoryDraws rows fromRow..toRow (1-based, rows before
 // fromRow already stored) to fig, figHou, figQuan, the omission tables and
@@ -28,7 +29,7 @@ namespace zonepick {
 // numbers in 1..24. toRow < fromRow is an empty batch: nothing changes.
 // Interval columns: Qnum0, Qnum1, Qnum2 = numbers from 21 up, Qnum3 = from 31
 // up; memory keeps the four intervals (intervalsFromStored maps back).
-Status ParaBatchAll(State& s, plat::Database& historyDb, int fromRow, int toRow);
+common::Status ParaBatchAll(state::State& s, plat::Database& historyDb, int fromRow, int toRow);
 
 // Recomputes an edited draw `row` (numbers already changed in HistoryDraws)
 // in all three zones, and the omission figures of that draw and every later
@@ -39,14 +40,14 @@ Status ParaBatchAll(State& s, plat::Database& historyDb, int fromRow, int toRow)
 // fig0 columns rewritten in all three tables from memory, the omission rows
 // from that draw on replaced and the frequency tables rewritten. Refused when
 // a draw holds numbers out of range or a table lacks a row.
-Status Paracount(State& s, plat::Database& historyDb, int row);
+common::Status Paracount(state::State& s, plat::Database& historyDb, int row);
 
 // Rebuilds the omission and frequency figures (memory and tables) of all
 // three zones from the stored draws, after draws were deleted or cleared.
-Status RecountAll(State& s, plat::Database& historyDb);
+common::Status RecountAll(state::State& s, plat::Database& historyDb);
 
 // The issue the next typed draw receives (see nextTypedIssue in params.h).
-std::int32_t nextTypedIssueOf(const DrawHistory& h, int currentYear);
+std::int32_t nextTypedIssueOf(const state::DrawHistory& h, int currentYear);
 
 // Outcome of a typed draw: Stored (row and issue set; message may hold a
 // warning about the working database's copy table, already-stored data is
@@ -66,7 +67,7 @@ struct TypedEntry {
 // each zone as row DrawCount + 1 in memory and in every history table
 // (ParaBatchAll), then appends Idx, fig0, fig1..fig5 to the copy table `fig`
 // of combinationDb when given. On refusal memory and tables are unchanged.
-TypedEntry storeTypedDraw(State& s, plat::Database& historyDb, plat::Database* combinationDb,
+TypedEntry storeTypedDraw(state::State& s, plat::Database& historyDb, plat::Database* combinationDb,
                           const std::array<QString, 7>& texts, int currentYear);
 
-}  // namespace zonepick
+}  // namespace zonepick::history

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace zonepick {
+namespace zonepick::history {
 
 namespace {
 
@@ -311,4 +311,4 @@ QString typedEntryPrompt(std::int32_t nextIssue) {
     return QStringLiteral("在右输入") + QString::number(nextIssue) + QStringLiteral(" 期历史号码:");
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::history

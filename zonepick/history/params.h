@@ -15,7 +15,7 @@
 #include <span>
 #include <utility>
 
-namespace zonepick {
+namespace zonepick::history {
 
 using Front5 = std::array<int, 5>;
 using Back2 = std::array<int, 2>;
@@ -160,4 +160,4 @@ std::int32_t nextTypedIssue(std::int32_t previousIssue, int currentYear);
 // "在右输入" + issue + " 期历史号码:"
 QString typedEntryPrompt(std::int32_t nextIssue);
 
-}  // namespace zonepick
+}  // namespace zonepick::history

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace zonepick {
+namespace zonepick::history {
 
 namespace {
 
@@ -104,7 +104,7 @@ std::vector<TextDraw> assignIssues(int year, const PageRows& page, int firstNew,
     return out;
 }
 
-UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateOptions& options) {
+UpdateOutcome runOnlineUpdate(state::State& s, plat::Database& historyDb, const UpdateOptions& options) {
     const HistoryGame game(s);
     HistoryStore store(s, &historyDb);
     return common::runOnlineUpdate(game, store, options);
@@ -118,4 +118,4 @@ int readSearchYears(const QString& user) {
 
 int askSearchYears(const QString& user) { return common::askSearchYears(userApp(user), readSearchYears(user)); }
 
-}  // namespace zonepick
+}  // namespace zonepick::history

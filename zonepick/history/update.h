@@ -39,6 +39,7 @@
 #include "common/shell/servicesite.h"
 #include "zonepick/history/import.h"
 #include "zonepick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QByteArray>
 #include <QString>
@@ -50,11 +51,11 @@
 #include <optional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace zonepick {
+namespace zonepick::history {
 
 using common::FetchMonitor;
 
@@ -111,7 +112,7 @@ using common::UpdateOutcome;
 // the choice to keep it (default) or to clear and refill it (after copying
 // its text and database aside), the pages, the store, and the user's history
 // text rewritten. Messages go through plat::prompter().
-UpdateOutcome runOnlineUpdate(State& s, plat::Database& historyDb, const UpdateOptions& options);
+UpdateOutcome runOnlineUpdate(state::State& s, plat::Database& historyDb, const UpdateOptions& options);
 
 using common::onlineUpdateRunning;
 
@@ -122,4 +123,4 @@ int readSearchYears(const QString& user);                    // 6 when absent or
 // years now in force.
 int askSearchYears(const QString& user);
 
-}  // namespace zonepick
+}  // namespace zonepick::history

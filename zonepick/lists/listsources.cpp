@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace zonepick::sources {
+namespace zonepick::lists::sources {
 
 namespace {
 
@@ -88,7 +88,7 @@ betlist::Packed packBack(int a, int b) {
     return betlist::Packed(std::uint8_t(a)) << 40 | betlist::Packed(std::uint8_t(b)) << 48;
 }
 
-std::vector<int> sortedList(const Slots<int>& numbers, int from, int count) {
+std::vector<int> sortedList(const common::Slots<int>& numbers, int from, int count) {
     std::vector<int> out;
     for (int i = from; i < from + count; ++i)
         if (numbers.contains(i)) out.push_back(numbers[i]);
@@ -96,7 +96,7 @@ std::vector<int> sortedList(const Slots<int>& numbers, int from, int count) {
     return out;
 }
 
-std::vector<int> markedList(const Slots<int>& numbers, int count) {
+std::vector<int> markedList(const common::Slots<int>& numbers, int count) {
     std::vector<int> out;
     for (int i = 1; i <= count; ++i)
         if (numbers.contains(i)) out.push_back(numbers[i]);
@@ -121,19 +121,19 @@ QString designCaption() { return QStringLiteral("复选组合情况排列总表�
 
 // ---------------------------------------------------------- banker / drag
 
-BankerDragPicks bankerDragPicks(const State& s) {
+BankerDragPicks bankerDragPicks(const state::State& s) {
     BankerDragPicks p;
-    const PickSet& f = s.picks.front;
-    const PickSet& b = s.picks.back;
-    p.bankers = markedList(f.BankerNumbers, std::clamp(f.BankerCount, 0, cap::MaxPicks));
-    p.backBankers = markedList(b.BankerNumbers, std::clamp(b.BankerCount, 0, cap::MaxPicks));
+    const state::PickSet& f = s.picks.front;
+    const state::PickSet& b = s.picks.back;
+    p.bankers = markedList(f.BankerNumbers, std::clamp(f.BankerCount, 0, state::cap::MaxPicks));
+    p.backBankers = markedList(b.BankerNumbers, std::clamp(b.BankerCount, 0, state::cap::MaxPicks));
     if (s.sim.UsePrediction) {
         p.drags = sortedList(s.sim.Prediction, 0, std::clamp(s.sim.PredictionSize, 0, s.sim.Prediction.size()));
         p.backDrags =
             sortedList(s.sim.PredictionHou, 0, std::clamp(s.sim.PredictionSizeHou, 0, s.sim.PredictionHou.size()));
     } else {
-        p.drags = sortedList(f.ChosenNumbers, 1, std::clamp(f.ChosenCount, 0, cap::MaxPicks));
-        p.backDrags = sortedList(b.ChosenNumbers, 1, std::clamp(b.ChosenCount, 0, cap::MaxPicks));
+        p.drags = sortedList(f.ChosenNumbers, 1, std::clamp(f.ChosenCount, 0, state::cap::MaxPicks));
+        p.backDrags = sortedList(b.ChosenNumbers, 1, std::clamp(b.ChosenCount, 0, state::cap::MaxPicks));
     }
     return p;
 }
@@ -185,11 +185,11 @@ std::vector<MatrixRow> readMatrixRows(plat::Recordset* rs) {
 
 std::vector<MatrixRow> readBasicMatrix(int chosenCount) {
     std::vector<MatrixRow> rows;
-    const QString file = plat::shippedFile(QLatin1String(kBasicRotationDb));
+    const QString file = plat::shippedFile(QLatin1String(state::kBasicRotationDb));
     if (file.isEmpty()) return rows;
     try {
         auto db = plat::Database::open(file, plat::Database::Mode::ReadOnly);
-        const QString table = basicRotationTable(chosenCount);
+        const QString table = state::basicRotationTable(chosenCount);
         if (!db->tableExists(table)) return rows;
         plat::Statement st(*db, QStringLiteral("SELECT fig1, fig2, fig3, fig4, fig5 FROM %1 ORDER BY rowid")
                                     .arg(plat::quoteId(table)));
@@ -252,11 +252,11 @@ betlist::Source rotationSource(const std::vector<Front>& fronts, const std::vect
     return s;
 }
 
-RotationPlan rotationPlan(State& s) {
+RotationPlan rotationPlan(state::State& s) {
     RotationPlan plan;
-    const PickSet& f = s.picks.front;
-    const PickSet& b = s.picks.back;
-    const int chosen = std::clamp(f.ChosenCount, 0, cap::MaxPicks);
+    const state::PickSet& f = s.picks.front;
+    const state::PickSet& b = s.picks.back;
+    const int chosen = std::clamp(f.ChosenCount, 0, state::cap::MaxPicks);
     if (s.rotation.RotationMode)
         plan.rows = readMatrixRows(s.db.RotationRecordset.get());
     else
@@ -268,11 +268,11 @@ RotationPlan rotationPlan(State& s) {
     } else {
         plan.pool = sortedList(f.ChosenNumbers, 1, chosen);
     }
-    plan.back = sortedList(b.ChosenNumbers, 1, std::clamp(b.ChosenCount, 0, cap::MaxPicks));
+    plan.back = sortedList(b.ChosenNumbers, 1, std::clamp(b.ChosenCount, 0, state::cap::MaxPicks));
     // Every pair of the back picks: the openers set the paired count to the
     // back picks, and a count left from elsewhere must not cut the list.
     plan.backCount = int(plan.back.size());
     return plan;
 }
 
-}  // namespace zonepick::sources
+}  // namespace zonepick::lists::sources

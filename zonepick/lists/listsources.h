@@ -4,6 +4,7 @@
 // or reads that list, and what its first view and caption count are.
 
 #include "common/betlist/generate.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 
@@ -11,13 +12,15 @@
 #include <optional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Recordset;
 }
 
-namespace zonepick {
-
+namespace zonepick::state {
 struct State;
+}  // namespace zonepick::state
+
+namespace zonepick::lists {
 
 enum class ListSource {
     Generated,         // GAgan: built from the picks
@@ -61,7 +64,7 @@ struct BankerDragPicks {
 // What the banker/drag list takes from the state: the bankers of both zones
 // and, as drags, the prediction (UsePrediction) or the chosen numbers, each
 // zone's drags sorted ascending.
-BankerDragPicks bankerDragPicks(const State& s);
+BankerDragPicks bankerDragPicks(const state::State& s);
 
 // C(drags, 5 - bankers) * C(backDrags, 2 - backBankers): every back banker
 // stands in every bet, as the picking window's count reckons. More bankers
@@ -110,7 +113,7 @@ struct RotationPlan {
     std::vector<int> back;
     int backCount = 0;  // how many back picks are paired
 };
-RotationPlan rotationPlan(State& s);
+RotationPlan rotationPlan(state::State& s);
 
 }  // namespace sources
-}  // namespace zonepick
+}  // namespace zonepick::lists

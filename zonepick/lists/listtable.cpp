@@ -4,17 +4,17 @@
 
 #include <algorithm>
 
-namespace zonepick::list {
+namespace zonepick::lists {
 
 const betlist::Shape& shape() {
-    static const betlist::Shape s = betlist::Shape::twoZone(cap::MaxNumber, cap::MaxNumberHou);
+    static const betlist::Shape s = betlist::Shape::twoZone(state::cap::MaxNumber, state::cap::MaxNumberHou);
     return s;
 }
 
 betlist::Shape game() {
-    const GameShape& g = state().shape;
-    return betlist::Shape::twoZone(g.Bitnum > 0 ? g.Bitnum : cap::MaxNumber,
-                                   g.BitnumHou > 0 ? g.BitnumHou : cap::MaxNumberHou);
+    const state::GameShape& g = state::state().shape;
+    return betlist::Shape::twoZone(g.Bitnum > 0 ? g.Bitnum : state::cap::MaxNumber,
+                                   g.BitnumHou > 0 ? g.BitnumHou : state::cap::MaxNumberHou);
 }
 
 betlist::Packed pack(const Bet& bet) { return betlist::pack(bet); }
@@ -89,7 +89,7 @@ betlist::Source betsSource(const std::vector<Bet>& bets) {
 }
 
 std::shared_ptr<StoredList> openList(const QString& databasePath, const QString& name) {
-    return common::list::openList(databasePath, name, {shape(), true});
+    return common::openList(databasePath, name, {shape(), true});
 }
 
-}  // namespace zonepick::list
+}  // namespace zonepick::lists

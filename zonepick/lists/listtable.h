@@ -10,27 +10,25 @@
 #include <memory>
 #include <vector>
 
-namespace zonepick {
+namespace zonepick::lists {
 
 // fig1..fig5 front numbers, fig6, fig7 back numbers.
 using Bet = std::array<int, 7>;
 
-namespace list {
-
-using common::list::ConfirmAbove;
-using common::list::IdxRange;
-using common::list::InvertAllPrefix;
-using common::list::InvertLastPrefix;
-using common::list::ManualReason;
-using common::list::PageSize;
-using common::list::Progress;
-using common::list::StoredList;
-using common::list::clampPage;
-using common::list::isListTable;
-using common::list::lastPage;
-using common::list::listName;
-using common::list::pageRange;
-using common::list::parsePage;
+using common::ConfirmAbove;
+using common::IdxRange;
+using common::InvertAllPrefix;
+using common::InvertLastPrefix;
+using common::ManualReason;
+using common::PageSize;
+using common::Progress;
+using common::StoredList;
+using common::clampPage;
+using common::isListTable;
+using common::lastPage;
+using common::listName;
+using common::pageRange;
+using common::parsePage;
 
 // The shape of every five-plus-two list: numbers up to the largest zones.
 const betlist::Shape& shape();
@@ -60,6 +58,4 @@ betlist::Source betsSource(const std::vector<Bet>& bets);
 
 // The list `name` (a five-plus-two list) of the working database at `databasePath`.
 std::shared_ptr<StoredList> openList(const QString& databasePath, const QString& name);
-
-}  // namespace list
-}  // namespace zonepick
+}  // namespace zonepick::lists

@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-namespace zonepick {
+namespace zonepick::lists {
 
 namespace {
 
@@ -30,4 +30,4 @@ std::shared_ptr<ListWindowState> listWindowState(const QString& databasePath, co
 
 void forgetListWindowStates() { records().clear(); }
 
-}  // namespace zonepick
+}  // namespace zonepick::lists

@@ -13,7 +13,7 @@
 #include <array>
 #include <memory>
 
-namespace zonepick {
+namespace zonepick::lists {
 
 // The lookup mode of a list window's parameter boxes.
 enum class BoundsMode { MinMax = 0, MeanSpread = 1, MostProbable = 2 };
@@ -44,4 +44,4 @@ std::shared_ptr<ListWindowState> listWindowState(const QString& databasePath, co
 // Forgets every record; a window still open keeps its own until it goes.
 void forgetListWindowStates();
 
-}  // namespace zonepick
+}  // namespace zonepick::lists

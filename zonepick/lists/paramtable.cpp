@@ -6,7 +6,7 @@
 #include <cfenv>
 #include <cmath>
 
-namespace zonepick::filters {
+namespace zonepick::lists {
 
 namespace {
 
@@ -254,4 +254,4 @@ bool memberComputes(ParamMember m, int zone) {
     }
 }
 
-}  // namespace zonepick::filters
+}  // namespace zonepick::lists

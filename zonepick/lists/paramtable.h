@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace zonepick::filters {
+namespace zonepick::lists {
 
 // A member of the window's parameter filter family, numbered as its tick
 // box in the frame "整合过滤选择" (Check1 index).
@@ -137,4 +137,4 @@ ZoneControls zoneControls(int zone);
 // Whether a member has a computation in a zone: elsewhere it does nothing.
 bool memberComputes(ParamMember m, int zone);
 
-}  // namespace zonepick::filters
+}  // namespace zonepick::lists

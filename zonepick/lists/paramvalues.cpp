@@ -10,7 +10,7 @@
 #include <climits>
 #include <span>
 
-namespace zonepick::filters {
+namespace zonepick::lists {
 
 namespace {
 
@@ -152,13 +152,13 @@ int ParamEvaluator::value(const int* all) const {
     case M::Count1To10:
     case M::Count11To20:
     case M::Count21Up: {
-        const auto q = storedIntervals(countIntervals(nums));
+        const auto q = history::storedIntervals(history::countIntervals(nums));
         return q[size_t(int(params_.member) - int(M::Count1To10))];
     }
     case M::ConsecutiveCount:
         if (params_.zone == 3) {
             sortSmall(v, n);
-            return consecutiveCounts(nums).first;
+            return history::consecutiveCounts(nums).first;
         }
         // A pair counts only where both of its places are ticked: a text bet
         // stored out of order must not pair numbers across an unticked place.
@@ -167,9 +167,9 @@ int ParamEvaluator::value(const int* all) const {
         return r;
     case M::AcValue:
         if (params_.zone == 3) sortSmall(v, n);
-        return acComplexity(nums);
-    case M::SameLastDigitCount: return sameTailCount(nums);
-    case M::RepeatCount: return repeatCount(nums, last_);
+        return history::acComplexity(nums);
+    case M::SameLastDigitCount: return history::sameTailCount(nums);
+    case M::RepeatCount: return history::repeatCount(nums, last_);
     case M::OmissionSum: {
         const std::vector<int>& o = omission();
         for (int x : nums)
@@ -189,10 +189,10 @@ int ParamEvaluator::value(const int* all) const {
         }
         return hi - lo;
     }
-    case M::MaxGap: return maxGapOf(nums);
+    case M::MaxGap: return history::maxGapOf(nums);
     case M::FirstLastDiff:
         if (params_.zone == 2) return all[6] - all[5];
-        if (params_.zone == 3) return sharedBackCount(std::span<const int>(all, 5), std::span<const int>(all + 5, 2));
+        if (params_.zone == 3) return history::sharedBackCount(std::span<const int>(all, 5), std::span<const int>(all + 5, 2));
         return n ? v[n - 1] - v[0] : 0;
     case M::CustomInterval:
         if (params_.mostProbable) {
@@ -398,4 +398,4 @@ std::shared_ptr<const betlist::ValueSource> ParamValues::load(const QByteArray& 
 }
 
 
-}  // namespace zonepick::filters
+}  // namespace zonepick::lists

@@ -29,7 +29,7 @@
 #include <span>
 #include <vector>
 
-namespace zonepick::filters {
+namespace zonepick::lists {
 
 // What the values are computed against, read from the window and the history
 // when a filter runs.
@@ -138,4 +138,4 @@ private:
     bool parity_;
 };
 
-}  // namespace zonepick::filters
+}  // namespace zonepick::lists

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace zonepick {
+namespace zonepick::lists {
 using common::OwnCommand;
 using common::RunProgress;
 using common::runOwnCommand;
@@ -19,4 +19,4 @@ auto runFilterCommand(int& ownCommands, QWidget* parent, Run&& run) {
     return runOwnCommand(ownCommands, QStringLiteral("过滤"), QStringLiteral("正在过滤…"), parent,
                          std::forward<Run>(run));
 }
-}  // namespace zonepick
+}  // namespace zonepick::lists

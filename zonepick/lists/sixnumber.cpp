@@ -10,7 +10,7 @@
 #include <bit>
 #include <cmath>
 
-namespace zonepick::six {
+namespace zonepick::lists::six {
 
 namespace {
 
@@ -130,10 +130,10 @@ SixBet unpack(Packed bet) {
     return b;
 }
 
-common::list::ListKind listKind() { return {shape(), false}; }
+common::ListKind listKind() { return {shape(), false}; }
 
-std::shared_ptr<common::list::StoredList> openList(const QString& databasePath) {
-    auto l = common::list::openList(databasePath, ListName, listKind());
+std::shared_ptr<common::StoredList> openList(const QString& databasePath) {
+    auto l = common::openList(databasePath, ListName, listKind());
     if (l) l->setKind(listKind());
     return l;
 }
@@ -522,7 +522,7 @@ std::optional<double> answerNumber(const QString& text) {
 std::optional<int> answerInt16(const QString& text) {
     const auto v = answerNumber(text);
     if (!v) return std::nullopt;
-    return filters::toInt16(*v);
+    return lists::toInt16(*v);
 }
 
 QStringList gridHeaders() {
@@ -534,4 +534,4 @@ QString costText(long long bets, bool afterLoad) {
     return QString::number(bets * BetPrice) + (afterLoad ? QStringLiteral("圆") : QStringLiteral("元"));
 }
 
-}  // namespace zonepick::six
+}  // namespace zonepick::lists::six

@@ -21,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-namespace zonepick::six {
+namespace zonepick::lists::six {
 
 using SixBet = std::array<int, 6>;
 constexpr long long BetPrice = 12;
@@ -31,10 +31,10 @@ const betlist::Shape& shape();
 betlist::Packed pack(const SixBet& bet);
 SixBet unpack(betlist::Packed bet);
 // The shape and reasons a build of `zuhef` uses.
-common::list::ListKind listKind();
+common::ListKind listKind();
 // The list `zuhef` of the working database at `databasePath`, shared by
 // every window on it.
-std::shared_ptr<common::list::StoredList> openList(const QString& databasePath);
+std::shared_ptr<common::StoredList> openList(const QString& databasePath);
 
 // --- generation
 // Every bet of the first P chosen numbers (ascending, no bankers among them)
@@ -198,4 +198,4 @@ QStringList gridHeaders();
 // Cost text: remaining bets times 12 and the unit.
 QString costText(long long bets, bool afterLoad);
 
-}  // namespace zonepick::six
+}  // namespace zonepick::lists::six

@@ -5,8 +5,8 @@
 // the program calls this before anything opens a list, and no filter
 // registers a kind of its own on the way.
 
-namespace zonepick::list {
+namespace zonepick::lists {
 
 void registerStoredKinds();
 
-}  // namespace zonepick::list
+}  // namespace zonepick::lists

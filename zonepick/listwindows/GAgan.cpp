@@ -46,7 +46,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace zonepick {
+namespace zonepick::listwindows {
 
 namespace {
 
@@ -64,28 +64,28 @@ QString failureText(const QString& what, const plat::DbError& e) {
 }
 
 QString workingDbPath() {
-    State& s = state();
+    state::State& s = state::state();
     if (s.db.CombinationDb) return s.db.CombinationDb->path();
     return QDir(s.user.userFolder()).filePath(QStringLiteral("filnum.mdb"));
 }
 
 }  // namespace
 
-GAgan::GAgan(const QString& table, QWidget* parent) : GAgan(ListSource::Generated, table, table, parent) {}
+GAgan::GAgan(const QString& table, QWidget* parent) : GAgan(lists::ListSource::Generated, table, table, parent) {}
 
 // Each form keeps a record of its own (the generated list's under its
 // table), so two windows on one list never share a keep mode.
-GAgan::GAgan(ListSource source, QWidget* parent)
-    : GAgan(source, sources::listTable(source),
-            source == ListSource::Generated ? sources::listTable(source) : sources::formName(source), parent) {}
+GAgan::GAgan(lists::ListSource source, QWidget* parent)
+    : GAgan(source, lists::sources::listTable(source),
+            source == lists::ListSource::Generated ? lists::sources::listTable(source) : lists::sources::formName(source), parent) {}
 
-GAgan::GAgan(ListSource source, const QString& table, const QString& stateKey, QWidget* parent)
-    : QWidget(parent), source_(source), st_(listWindowState(workingDbPath(), stateKey)), ListTable(table),
-      list_(list::openList(workingDbPath(), table)) {
+GAgan::GAgan(lists::ListSource source, const QString& table, const QString& stateKey, QWidget* parent)
+    : QWidget(parent), source_(source), st_(lists::listWindowState(workingDbPath(), stateKey)), ListTable(table),
+      list_(lists::openList(workingDbPath(), table)) {
     buildUi();
     setupSourceControls();
     restoreControls();
-    if (list_) connect(list_.get(), &list::StoredList::changed, this, [this] { listChanged(); });
+    if (list_) connect(list_.get(), &lists::StoredList::changed, this, [this] { listChanged(); });
     Form_Initialize();
 }
 
@@ -232,8 +232,8 @@ void GAgan::buildUi() {
 void GAgan::restoreControls() {
     // The switches show what this list's record holds, then keep it up to date.
     Option1[KeepMode ? 0 : 1]->setChecked(true);
-    QRadioButton* bounds = st_->Bounds == BoundsMode::MeanSpread     ? Option21
-                           : st_->Bounds == BoundsMode::MostProbable ? Option36
+    QRadioButton* bounds = st_->Bounds == lists::BoundsMode::MeanSpread     ? Option21
+                           : st_->Bounds == lists::BoundsMode::MostProbable ? Option36
                                                                      : Option22;
     bounds->setChecked(true);
     connectParamControls();
@@ -314,26 +314,26 @@ void GAgan::Form_Initialize() {
 
 void GAgan::Form_Load() {
     common::WaitCursor wait;
-    CurrentZone = FrontZone;
+    CurrentZone = state::FrontZone;
     HistoryTable = QStringLiteral("fig");
     KeepMode = Option1[0]->isChecked();
     if (TabStrip1->currentIndex() != 0) TabStrip1->setCurrentIndex(0);
-    applyZone(FrontZone);
+    applyZone(state::FrontZone);
     optZzuhe[0]->setChecked(true);
 
-    if (list_ && source_ != ListSource::Generated) {
+    if (list_ && source_ != lists::ListSource::Generated) {
         loadSourceList();
     } else if (list_) {
-        State& s = state();
+        state::State& s = state::state();
         std::vector<int> front, back;
-        std::vector<Bet> simBets;
+        std::vector<lists::Bet> simBets;
         // Simulated bets list only when the simulated draw opens the window;
         // the picks' list command always lists the picks.
         const bool fromSim = s.sim.SimMultiMode && s.sim.UsePrediction;
         if (fromSim) {
-            const int runs = std::clamp(s.sim.SimBetCount, 0, cap::MaxSimRuns);
+            const int runs = std::clamp(s.sim.SimBetCount, 0, state::cap::MaxSimRuns);
             for (int k = 1; k <= runs; ++k) {
-                Bet b{};
+                lists::Bet b{};
                 for (int c = 1; c <= 7; ++c) b[size_t(c - 1)] = s.sim.SimBets(k, c);
                 simBets.push_back(b);
             }
@@ -341,16 +341,16 @@ void GAgan::Form_Load() {
             for (int k = 0; k < std::clamp(s.sim.PredictionSize, 0, 16); ++k) front.push_back(s.sim.Prediction[k]);
             for (int k = 0; k < std::clamp(s.sim.PredictionSizeHou, 0, 8); ++k) back.push_back(s.sim.PredictionHou[k]);
         } else {
-            for (int k = 1; k <= std::clamp(s.picks.front.ChosenCount, 0, cap::MaxPicks); ++k)
+            for (int k = 1; k <= std::clamp(s.picks.front.ChosenCount, 0, state::cap::MaxPicks); ++k)
                 front.push_back(s.picks.front.ChosenNumbers[k]);
-            for (int k = 1; k <= std::clamp(s.picks.back.ChosenCount, 0, cap::MaxPicks); ++k)
+            for (int k = 1; k <= std::clamp(s.picks.back.ChosenCount, 0, state::cap::MaxPicks); ++k)
                 back.push_back(s.picks.back.ChosenNumbers[k]);
         }
         const int P = s.sim.UsePrediction ? int(front.size()) : std::min<int>(int(front.size()), s.sim.PredictionSize > 0 ? s.sim.PredictionSize : int(front.size()));
         const int H = s.sim.UsePrediction ? int(back.size()) : std::min<int>(int(back.size()), s.sim.PredictionSizeHou > 0 ? s.sim.PredictionSizeHou : int(back.size()));
         // A list past the confirm limit is built only when the user says so.
         const bool built = buildFromSource(
-            fromSim ? list::betsSource(simBets) : list::generatedSource(front, P, back, H), QStringLiteral("复选组合"));
+            fromSim ? lists::betsSource(simBets) : lists::generatedSource(front, P, back, H), QStringLiteral("复选组合"));
         // Not built anew: the list as it was, read from the database when it
         // is not in memory yet.
         if (!built) readList();
@@ -392,7 +392,7 @@ void GAgan::readList() {
     common::readStoredList(*list_, ownCommands_, QStringLiteral("复选组合"), QStringLiteral("正在读取组合…"), this);
 }
 
-void GAgan::tellNotice(list::StoredList& l) { common::tellListNotice(l); }
+void GAgan::tellNotice(lists::StoredList& l) { common::tellListNotice(l); }
 
 void GAgan::listChanged() {
     // A command of another window (or plain code): the same view of the list
@@ -457,7 +457,7 @@ void GAgan::sizeColumns() {
 }
 
 void GAgan::updatePageLabel() {
-    const long long pages = list::lastPage(maxIdx_);
+    const long long pages = lists::lastPage(maxIdx_);
     PageLabel->setText(shownPage_ > 0 ? QStringLiteral("第%1页/共%2页").arg(shownPage_).arg(pages)
                                       : QStringLiteral("共%1页").arg(pages));
 }
@@ -494,10 +494,10 @@ bool GAgan::runListCommand(F&& f) {
 void GAgan::Command111_Click() {
     // An empty page box shows nothing new. A page outside the list shows the
     // nearest page of it, and the user is told so.
-    const auto page = list::parsePage(Text1->text());
+    const auto page = lists::parsePage(Text1->text());
     if (!page || !list_) return;
-    const long long last = list::lastPage(list_->size());
-    const long long shown = list::clampPage(*page, last);
+    const long long last = lists::lastPage(list_->size());
+    const long long shown = lists::clampPage(*page, last);
     const QString typed = Text1->text().trimmed();
     Text1->setText(QString::number(shown));
     {
@@ -508,7 +508,7 @@ void GAgan::Command111_Click() {
     const QString why = *page < 1 ? QStringLiteral("页码从1开始。")
                                   : QStringLiteral("本列表共%1页(每页至多%2注)，没有第%3页。")
                                         .arg(last)
-                                        .arg(list::PageSize)
+                                        .arg(lists::PageSize)
                                         .arg(typed);
     plat::prompter().message(why + QStringLiteral("现在显示第%1页。").arg(shown), plat::mb::OKOnly | plat::mb::Information,
                              QStringLiteral("翻页"));
@@ -535,11 +535,11 @@ void GAgan::MSFlexGrid1_DblClick(int row) {
 }
 
 void GAgan::cmdRetn_Click() {
-    if (runListCommand([](list::StoredList& l) { return l.undoLastFilter(); })) ShowRemainingRows();
+    if (runListCommand([](lists::StoredList& l) { return l.undoLastFilter(); })) ShowRemainingRows();
 }
 
 void GAgan::Command1_Click() {
-    if (runListCommand([](list::StoredList& l) { return l.resetAll(); })) ShowRemainingRows();
+    if (runListCommand([](lists::StoredList& l) { return l.resetAll(); })) ShowRemainingRows();
 }
 
 void GAgan::Command2_MouseUp(int Button) {
@@ -547,7 +547,7 @@ void GAgan::Command2_MouseUp(int Button) {
         recordStepWith(StepInvertAll, {});
         return;
     }
-    if (runListCommand([](list::StoredList& l) { return l.invertAll(); })) ShowRemainingRows();
+    if (runListCommand([](lists::StoredList& l) { return l.invertAll(); })) ShowRemainingRows();
 }
 
 void GAgan::Command3_MouseUp(int Button) {
@@ -555,7 +555,7 @@ void GAgan::Command3_MouseUp(int Button) {
         recordStepWith(StepInvertLast, {});
         return;
     }
-    if (runListCommand([](list::StoredList& l) { return l.invertLast(); })) ShowRemainingRows();
+    if (runListCommand([](lists::StoredList& l) { return l.invertLast(); })) ShowRemainingRows();
 }
 
 void GAgan::optZzuhe_Click(int Index) {
@@ -574,8 +574,8 @@ void GAgan::CmdPrint_Click() {
         const std::shared_ptr<betlist::BetList> l = list_->get();
         if (l && listed_.any) {
             auto add = [&entries](betlist::Packed p) {
-                const Bet b = list::unpack(p);
-                entries << zuheEntry({b[0], b[1], b[2], b[3], b[4]}, {b[5], b[6]});
+                const lists::Bet b = lists::unpack(p);
+                entries << state::zuheEntry({b[0], b[1], b[2], b[3], b[4]}, {b[5], b[6]});
             };
             if (listed_.view.kind == betlist::BetList::View::Remaining) {
                 l->forEachRemaining([&](long long, betlist::Packed p) {
@@ -588,14 +588,14 @@ void GAgan::CmdPrint_Click() {
             }
         }
     }
-    PrintZuhe(entries, state().output.PrintPerLine);
+    state::PrintZuhe(entries, state::state().output.PrintPerLine);
 }
 
 void GAgan::Option42_Click() {
     if (!list_) return;
     common::WaitCursor wait;
     Option42->setChecked(true);
-    const State& s = state();
+    const state::State& s = state::state();
     std::array<bool, 27> checked{};
     for (int i = 0; i < 27; ++i) checked[size_t(i)] = Check1[size_t(i)]->isChecked();
     listexport::Context ctx;
@@ -603,11 +603,11 @@ void GAgan::Option42_Click() {
     for (int k = 1; k <= 5; ++k) ctx.ticked[size_t(k)] = ChkBt[size_t(k)]->isChecked();
     if (s.history.DrawCount > 0)
         for (int c = 1; c <= 5; ++c) ctx.lastDraw.push_back(s.history.HistoryDraws(s.history.DrawCount, c));
-    for (int n = 0; n <= cap::MaxNumber; ++n) ctx.omission.push_back(s.figures.Omission[n]);
+    for (int n = 0; n <= state::cap::MaxNumber; ++n) ctx.omission.push_back(s.figures.Omission[n]);
     ctx.mostProbable = Option36->isChecked();
     ctx.customList = TxtZdqj->text();
-    ctx.customLow = filters::intervalEnd(Text66[3]->text());
-    ctx.customHigh = filters::intervalEnd(Text66[2]->text());
+    ctx.customLow = lists::intervalEnd(Text66[3]->text());
+    ctx.customHigh = lists::intervalEnd(Text66[2]->text());
     const auto r = listexport::exportList(list_->get().get(), ListTable, checked, ctx, s.user.userFolder());
     if (!r.ok) {
         QString text;
@@ -635,4 +635,4 @@ void GAgan::Option42_Click() {
     if (!plat::openWithDefaultApp(r.path, tellWhere)) tellWhere({});
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::listwindows

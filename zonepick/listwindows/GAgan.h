@@ -16,6 +16,8 @@
 #include "zonepick/lists/listtable.h"
 #include "zonepick/lists/listwindowstate.h"
 #include "zonepick/lists/paramtable.h"
+#include "common/betlist/alias.h"
+#include "common/platform/alias.h"
 
 #include <array>
 #include <memory>
@@ -36,26 +38,27 @@ class QTabBar;
 class QTableView;
 class QModelIndex;
 
-namespace common::filters {
+namespace common::inline filters {
 class TemplateBrowser;
 }
 
-namespace plat {
+namespace common::platform {
 class Database;
 class Recordset;
-}  // namespace plat
+}  // namespace common::platform
 
-namespace betlist {
+namespace common::betlist {
 class Edit;
 class ListModel;
 struct CommandResult;
-}  // namespace betlist
+}  // namespace common::betlist
 
-namespace zonepick {
-namespace filters {
+namespace zonepick::filters {
 struct RunResult;
 struct ParamFilterSpec;
-}
+}  // namespace zonepick::filters
+
+namespace zonepick::listwindows {
 
 // Template step kinds recorded by the list window.
 enum FilterStepKind {
@@ -83,9 +86,9 @@ public:
     explicit GAgan(const QString& table = QStringLiteral("zuhe"), QWidget* parent = nullptr);
     // The window of a list source (GAganMb, GAganRead, GAganRote,
     // GAganRoteMb, GAganZhMb, Gdanagan; GAgan for Generated) on its list.
-    explicit GAgan(ListSource source, QWidget* parent = nullptr);
+    explicit GAgan(lists::ListSource source, QWidget* parent = nullptr);
     ~GAgan() override;
-    ListSource source() const { return source_; }
+    lists::ListSource source() const { return source_; }
 
     // The process's generated-list window, created on first use.
     static GAgan& instance();
@@ -98,11 +101,11 @@ public:
     void Form_Unload();
 
 private:
-    GAgan(ListSource source, const QString& table, const QString& stateKey, QWidget* parent);
-    ListSource source_ = ListSource::Generated;
+    GAgan(lists::ListSource source, const QString& table, const QString& stateKey, QWidget* parent);
+    lists::ListSource source_ = lists::ListSource::Generated;
 
     // Outlives the window: the next window of this list finds it again.
-    std::shared_ptr<ListWindowState> st_;
+    std::shared_ptr<lists::ListWindowState> st_;
 
 public:
     // Plain state of the window (the list's record, see listwindowstate.h).
@@ -127,7 +130,7 @@ public:
 
     plat::Database* database() const { return db_.get(); }
     // The list the window shows (shared with every window on it).
-    list::StoredList& storedList() const { return *list_; }
+    lists::StoredList& storedList() const { return *list_; }
     betlist::ListModel* gridModel() const;
 
     // Controls, by their design names.
@@ -269,12 +272,12 @@ public:
     void FilterOmissionSum(int Button, int Shift);
     void FilterSameLastDigitCount(int Button, int Shift);
     // Any member by its number (the Check1 index).
-    void runParamMember(filters::ParamMember m, int Button, int Shift);
+    void runParamMember(lists::ParamMember m, int Button, int Shift);
     betlist::Edit* IntegratedEdit = nullptr;
     // What a member tests as the controls stand now.
-    filters::ParamFilterSpec paramFilterSpec(filters::ParamMember m) const;
-    QRadioButton* paramOption(filters::ParamMember m) const { return paramOptions_[size_t(m)]; }
-    const Boxes& paramBoxes(filters::ParamMember m) const;
+    filters::ParamFilterSpec paramFilterSpec(lists::ParamMember m) const;
+    QRadioButton* paramOption(lists::ParamMember m) const { return paramOptions_[size_t(m)]; }
+    const Boxes& paramBoxes(lists::ParamMember m) const;
 
     // Super filters: MouseDown asks (Button 2 records a template step, any
     // other runs); the ...up members run with the window state as set, for
@@ -314,8 +317,7 @@ public:
         betlist::BetList::View view;
         int extra = 0;     // betlist::ListModel::Extra
     };
-    const Listed& listedRows() const { return listed_; }
-    BoundsMode boundsMode() const { return st_->Bounds; }
+    lists::BoundsMode boundsMode() const { return st_->Bounds; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -346,9 +348,6 @@ private:
     // What an integrated step puts back into the panel (browsing, replay).
     void restoreStepPanel(const filters::FilterStep& step);
     filters::StepCaptions stepCaptions() const;
-    // The bar's maximum from the template as it stands, in every window on
-    // this window's working database.
-    void syncTemplateWindows();
     // The label for step `idx`, nothing taken into the window.
     void describeStep(long long idx);
     void connectParamControls();
@@ -365,7 +364,7 @@ private:
     // tells the user what could not be read.
     void readList();
     // Tells a list's notice (damaged, unreadable) once.
-    void tellNotice(list::StoredList& l);
+    void tellNotice(lists::StoredList& l);
     // Another window changed the shared list: the view again.
     void listChanged();
     void showPageRows(long long page);
@@ -397,7 +396,7 @@ private:
     bool runListCommand(F&& f);
 
     std::unique_ptr<plat::Database> db_;
-    std::shared_ptr<list::StoredList> list_;
+    std::shared_ptr<lists::StoredList> list_;
     betlist::ListModel* model_ = nullptr;
     long long shownPage_ = 0;
     Listed listed_;
@@ -411,12 +410,12 @@ private:
     // What the menu item appends: the settings as the press found them.
     filters::FilterStep pendingStep_;
     common::filters::TemplateBrowser* browser_ = nullptr;
-    std::array<QRadioButton*, filters::ParamMemberCount> paramOptions_{};
+    std::array<QRadioButton*, lists::ParamMemberCount> paramOptions_{};
     // Per member: the widgets of the bounds (Frame9) and of the value lists (Frame10).
-    std::array<QList<QWidget*>, filters::ParamMemberCount> boundsWidgets_, listWidgets_;
+    std::array<QList<QWidget*>, lists::ParamMemberCount> boundsWidgets_, listWidgets_;
     QList<QWidget*> intervalWidgets_;  // Text66(3) 至 Text66(2), which TxtZdqj stands over
     QList<QLineEdit*> digitBoxes_;
     bool valueListsShown_ = false;
 };
 
-}  // namespace zonepick
+}  // namespace zonepick::listwindows

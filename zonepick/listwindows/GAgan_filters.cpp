@@ -23,7 +23,7 @@
 
 #include <optional>
 
-namespace zonepick {
+namespace zonepick::listwindows {
 
 namespace {
 
@@ -65,7 +65,7 @@ filters::Zone zoneOf(int currentZone) {
     return z;
 }
 
-int bitnum() { return state().shape.Bitnum > 0 ? state().shape.Bitnum : cap::MaxNumber; }
+int bitnum() { return state::state().shape.Bitnum > 0 ? state::state().shape.Bitnum : state::cap::MaxNumber; }
 
 }  // namespace
 
@@ -142,7 +142,7 @@ void GAgan::Option25up(int Index) {
     const int count = std::clamp(StepAnswer.toInt(), 0, filters::MaxEnteredNumbers);
     std::vector<int> numbers(EnteredNumbers.begin(), EnteredNumbers.begin() + count);
     NumberPattern = filters::numberPattern(numbers);
-    const filters::RunResult r = runFilterCommand(ownCommands_, this, [&](const auto& hook) {
+    const filters::RunResult r = lists::runFilterCommand(ownCommands_, this, [&](const auto& hook) {
         return filters::runNumberFilter(*list_, static_cast<filters::NumberFilterKind>(Index), numbers, hook);
     });
     finishRun(r);
@@ -158,7 +158,7 @@ void GAgan::askHistory(int level, int Button) {
     if (level != 1) prompt += QStringLiteral("花费的时间可能较长，请您稍等！");
     for (;;) {
         const QString answer =
-            ask(prompt, QStringLiteral("历史过滤"), QString::number(state().history.DrawCount)).value_or(QString());
+            ask(prompt, QStringLiteral("历史过滤"), QString::number(state::state().history.DrawCount)).value_or(QString());
         const BoxVerdict v = filters::checkHistoryDepth(answer);
         if (v.kind == BoxVerdict::End) return;
         if (v.kind == BoxVerdict::Complain) {
@@ -179,9 +179,9 @@ void GAgan::askHistory(int level, int Button) {
 
 void GAgan::runHistory(int level) {
     if (!list_) return;
-    const filters::RunResult r = runFilterCommand(ownCommands_, this, [&](const auto& hook) {
+    const filters::RunResult r = lists::runFilterCommand(ownCommands_, this, [&](const auto& hook) {
         return filters::runHistoryFilter(*list_, static_cast<filters::HistoryLevel>(level), zoneOf(CurrentZone),
-                                          state().history, StepAnswer.toLongLong(), hook);
+                                          state::state().history, StepAnswer.toLongLong(), hook);
     });
     finishRun(r);
 }
@@ -198,9 +198,9 @@ void GAgan::Option26up() { runHistory(3); }
 void GAgan::askGroups(bool keep, int Button) {
     common::WaitCursor wait;
     pressOption(keep ? Option30 : Option31);
-    const State& s = state();
+    const state::State& s = state::state();
     const int limit = filters::numberLimit(zoneOf(CurrentZone), bitnum(),
-                                           s.shape.BitnumHou > 0 ? s.shape.BitnumHou : cap::MaxNumberHou);
+                                           s.shape.BitnumHou > 0 ? s.shape.BitnumHou : state::cap::MaxNumberHou);
     for (;;) {  // a bad banker count starts over here
         const auto count = askWithRetry(QStringLiteral("请输入相克数字的总数目，大小必须在1~9之间。"),
                                         QStringLiteral("相克号码总个数"), QStringLiteral("4"), filters::checkGroupCount);
@@ -273,7 +273,7 @@ void GAgan::runGroups(bool keep) {
     const int bankers = GroupBankerCount.toInt(&ok);
     if (ok && bankers >= 0 && bankers <= filters::MaxBankers)
         groupFilter.bankers.assign(GroupBankers.begin(), GroupBankers.begin() + bankers);
-    const filters::RunResult r = runFilterCommand(ownCommands_, this, [&](const auto& hook) {
+    const filters::RunResult r = lists::runFilterCommand(ownCommands_, this, [&](const auto& hook) {
         return filters::runGroupFilter(*list_, groupFilter, hook);
     });
     finishRun(r);
@@ -287,7 +287,7 @@ void GAgan::Option31up() { runGroups(false); }
 // ------------------------------------------------------------ group template
 
 void GAgan::cmdAdmb_Click() {
-    if (source_ == ListSource::GroupTemplate) return ClearGroupTemplate();
+    if (source_ == lists::ListSource::GroupTemplate) return ClearGroupTemplate();
     if (!list_) return;
     {
         common::NormalCursorWhile normal;
@@ -300,7 +300,7 @@ void GAgan::cmdAdmb_Click() {
     // Held across the run, so that what its read found can be told after.
     const auto templ = filters::groupTemplateOf(*list_);
     auto add = [&](bool replaceUnreadable) {
-        return runFilterCommand(ownCommands_, this, [&](const auto& hook) {
+        return lists::runFilterCommand(ownCommands_, this, [&](const auto& hook) {
             return filters::addToGroupTemplate(*list_, hook, replaceUnreadable);
         });
     };
@@ -339,7 +339,7 @@ void GAgan::Option43_MouseDown(int Button) {
 void GAgan::Option43up() {
     if (!list_) return;
     const auto templ = filters::groupTemplateOf(*list_);
-    const filters::RunResult r = runFilterCommand(ownCommands_, this, [&](const auto& hook) {
+    const filters::RunResult r = lists::runFilterCommand(ownCommands_, this, [&](const auto& hook) {
         return filters::runTemplateSameNumbers(*list_, hook);
     });
     if (templ) tellNotice(*templ);
@@ -351,4 +351,4 @@ void GAgan::Option43up() {
     setWindowTitle(filters::templateFilterCaption(gridModel()->rowCount()));
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::listwindows

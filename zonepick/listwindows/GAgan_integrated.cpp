@@ -27,12 +27,12 @@
 
 #include <algorithm>
 
-namespace zonepick {
+namespace zonepick::listwindows {
 
 namespace {
 
-using filters::ParamMember;
-using M = filters::ParamMember;
+using zonepick::lists::ParamMember;
+using M = lists::ParamMember;
 
 void setIf(QLineEdit* box, const std::optional<QString>& text) {
     if (box && text) box->setText(*text);
@@ -163,7 +163,7 @@ void GAgan::RunIntegratedFilter(int Button, int) {
     asked.tolerance = filters::toleranceOf(Check3->isChecked(), TxtRc[0]->text());
     // A tick the zone has switched off takes no part: its box cannot be
     // unticked there, and its filter is not shown.
-    const filters::ZoneControls zone = filters::zoneControls(CurrentZone);
+    const lists::ZoneControls zone = lists::zoneControls(CurrentZone);
     for (ParamMember m : filters::integratedOrder())
         if (Check1[size_t(m)]->checkState() == Qt::Checked && zone.check[size_t(m)]) asked.members.push_back(m);
     if (asked.members.empty() && std::any_of(Check1.begin(), Check1.end(), [](const QCheckBox* c) {
@@ -189,7 +189,7 @@ void GAgan::RunIntegratedFilter(int Button, int) {
     }
     // The members count with the keep mode the two switches give.
     KeepMode = filters::integratedKeepMode(keep, andLogic);
-    const filters::RunResult r = runOwnCommand(
+    const filters::RunResult r = common::runOwnCommand(
         ownCommands_, QStringLiteral("多参数整合过滤"), QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
             // Each member's filter as its option button gives it; all count in one pass.
             return filters::runIntegratedFilter(
@@ -209,7 +209,7 @@ void GAgan::RunIntegratedFilter(int Button, int) {
 filters::FilterSettings GAgan::panelSettings() const {
     filters::FilterSettings s;
     s.opt36 = Option36->isChecked();
-    for (int i = 0; i < filters::ParamMemberCount; ++i) {
+    for (int i = 0; i < lists::ParamMemberCount; ++i) {
         const auto m = ParamMember(i);
         if (m == M::CustomInterval) {
             s.low[size_t(i)] = Text66[2]->text();
@@ -262,7 +262,7 @@ void GAgan::applyLookup(std::optional<bool> opt36) {
 
 void GAgan::restoreBoxes(const filters::FilterSettings& s, bool tolerance) {
     const bool lists = Option36->isChecked();
-    for (int i = 0; i < filters::ParamMemberCount; ++i) {
+    for (int i = 0; i < lists::ParamMemberCount; ++i) {
         const auto m = ParamMember(i);
         if (m == M::CustomInterval) {
             if (lists) {
@@ -312,23 +312,23 @@ void GAgan::restoreStepPanel(const filters::FilterStep& step) {
 
 void GAgan::SaveFilterSettings() {
     if (!db_) return;
-    const auto name = filters::askSettingsName(db_.get());
+    const auto name = listwindows::askSettingsName(db_.get());
     if (!name) return;
     try {
         filters::saveFilterSettings(*db_, *name, panelSettings());
     } catch (const plat::DbError& e) {
-        filters::tellSettingsNotSaved(e);
+        listwindows::tellSettingsNotSaved(e);
     }
 }
 
 void GAgan::LoadFilterSettings() {
     if (!db_) return;
-    const auto picked = filters::pickSettings(db_->path(), this);
+    const auto picked = listwindows::pickSettings(db_->path(), this);
     if (!picked) return;
-    const std::optional<filters::FilterSettings> s = filters::loadSettingsTold(*db_, *picked);
+    const std::optional<filters::FilterSettings> s = listwindows::loadSettingsTold(*db_, *picked);
     if (!s) return;
     applyLookup(s->opt36);
     restoreBoxes(*s, true);
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::listwindows

@@ -28,21 +28,21 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
-namespace zonepick {
+namespace zonepick::listwindows {
 
 namespace {
 
-using filters::ParamMember;
-using M = filters::ParamMember;
+using zonepick::lists::ParamMember;
+using M = lists::ParamMember;
 
 // The box array and the option button of each member, by Check1 index.
-GAgan::Boxes GAgan::* const kBoxes[filters::ParamMemberCount] = {
+GAgan::Boxes GAgan::* const kBoxes[lists::ParamMemberCount] = {
     &GAgan::Text2,  &GAgan::Text3,  &GAgan::Text4,  &GAgan::Text5,  &GAgan::Text6,  &GAgan::Text7,  &GAgan::Text8,
     &GAgan::Text9,  &GAgan::Text10, &GAgan::Text12, &GAgan::Text13, &GAgan::Text14, &GAgan::Text15, &GAgan::Text16,
     &GAgan::Text19, &GAgan::Text20, &GAgan::Text21, &GAgan::Text22, &GAgan::Text27, &GAgan::Text28, &GAgan::Text29,
     &GAgan::Text66, &GAgan::Text23, &GAgan::Text24, &GAgan::Text25, &GAgan::Text26, &GAgan::Text30};
 
-QRadioButton* GAgan::* const kOptions[filters::ParamMemberCount] = {
+QRadioButton* GAgan::* const kOptions[lists::ParamMemberCount] = {
     &GAgan::Option23, &GAgan::Option3,  &GAgan::Option2,  &GAgan::Option4,  &GAgan::Option5,  &GAgan::Option8,
     &GAgan::Option9,  &GAgan::Option10, &GAgan::Option11, &GAgan::Option13, &GAgan::Option14, &GAgan::Option15,
     &GAgan::Option16, &GAgan::Option17, &GAgan::Option6,  &GAgan::Option7,  &GAgan::Option20, &GAgan::Option24,
@@ -51,7 +51,7 @@ QRadioButton* GAgan::* const kOptions[filters::ParamMemberCount] = {
 
 const QString kPeriodTip = QStringLiteral("选择检索期数范围来检索历史号码参数最值或均值差幅自动设置过滤条件");
 
-int spreadPercent(const QComboBox* c) { return filters::toInt16(filters::boxNumber(c->currentText())).value_or(0); }
+int spreadPercent(const QComboBox* c) { return lists::toInt16(lists::boxNumber(c->currentText())).value_or(0); }
 
 QLineEdit* box(QWidget* parent, const QString& name, const char* text, int width) {
     auto* b = new QLineEdit(parent);
@@ -86,14 +86,14 @@ void GAgan::buildParamControls(QWidget* panel, QBoxLayout* lay) {
         Combo2->addItem(QString::fromLatin1(p));
     Combo2->setCurrentIndex(0);
     Combo2->setFixedWidth(64);
-    Combo1[filters::AllParamsRow] = new QComboBox(Frame1);
+    Combo1[lists::AllParamsRow] = new QComboBox(Frame1);
     f1->addWidget(Option21, 0, 0);
     f1->addWidget(Combo2, 0, 1);
     f1->addWidget(new QLabel(QStringLiteral("%"), Frame1), 0, 2);
     f1->addWidget(Option22, 0, 3);
     f1->addWidget(Option36, 1, 0, 1, 4);
     f1->addWidget(new QLabel(QStringLiteral("所有参数检索"), Frame1), 2, 0);
-    f1->addWidget(Combo1[filters::AllParamsRow], 2, 1, 1, 3);
+    f1->addWidget(Combo1[lists::AllParamsRow], 2, 1, 1, 3);
     lay->addWidget(Frame1);
 
     auto* Frame4 = new QGroupBox(QStringLiteral("参数过滤设置方式"), panel);
@@ -113,8 +113,8 @@ void GAgan::buildParamControls(QWidget* panel, QBoxLayout* lay) {
     g->setHorizontalSpacing(4);
     g->setVerticalSpacing(2);
     int r = 0;
-    for (int row : filters::screenRowOrder()) {
-        const filters::ParamInfo& info = *filters::paramOfRow(row);
+    for (int row : lists::screenRowOrder()) {
+        const lists::ParamInfo& info = *lists::paramOfRow(row);
         const auto m = info.member;
         auto* opt = new QRadioButton(QString::fromUtf8(info.caption), Frame2);
         opt->setObjectName(QString::fromLatin1(info.option));
@@ -143,8 +143,8 @@ void GAgan::buildParamControls(QWidget* panel, QBoxLayout* lay) {
         connect(list, &QLineEdit::textChanged, list, [list](const QString& t) { list->setToolTip(t.trimmed()); });
         boundsWidgets_[size_t(m)] = {b[0], to, b[1]};
         listWidgets_[size_t(m)] = {b[2], ge, b[3]};
-        if (filters::isPosition(m)) {
-            const int k = filters::positionOf(m);
+        if (lists::isPosition(m)) {
+            const int k = lists::positionOf(m);
             auto* odd = new QCheckBox(QStringLiteral("奇"), Frame2);
             auto* even = new QCheckBox(QStringLiteral("偶"), Frame2);
             odd->setChecked(true);
@@ -196,7 +196,7 @@ void GAgan::buildParamControls(QWidget* panel, QBoxLayout* lay) {
         QComboBox* c = Combo1[size_t(i)];
         if (!c) continue;
         c->setObjectName(QStringLiteral("Combo1(%1)").arg(i));
-        c->setPlaceholderText(filters::periodPlaceholder());
+        c->setPlaceholderText(lists::periodPlaceholder());
         c->setToolTip(kPeriodTip);
         c->setMinimumContentsLength(6);
     }
@@ -227,17 +227,17 @@ void GAgan::connectParamControls() {
     // The boxes follow the selected lookup mode, whatever selected it.
     connect(Option21, &QRadioButton::toggled, this, [this](bool on) {
         if (!on) return;
-        st_->Bounds = BoundsMode::MeanSpread;
+        st_->Bounds = lists::BoundsMode::MeanSpread;
         SelectMeanSpreadMode();
     });
     connect(Option22, &QRadioButton::toggled, this, [this](bool on) {
         if (!on) return;
-        st_->Bounds = BoundsMode::MinMax;
+        st_->Bounds = lists::BoundsMode::MinMax;
         SelectMinMaxMode();
     });
     connect(Option36, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
-            st_->Bounds = BoundsMode::MostProbable;
+            st_->Bounds = lists::BoundsMode::MostProbable;
             SelectMostProbableMode();
         } else {
             LeaveMostProbableMode();
@@ -253,7 +253,7 @@ void GAgan::connectParamControls() {
 
 bool GAgan::paramControlEvent(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
-        for (int i = 0; i < filters::ParamMemberCount; ++i) {
+        for (int i = 0; i < lists::ParamMemberCount; ++i) {
             if (watched != paramOptions_[size_t(i)]) continue;
             auto* m = static_cast<QMouseEvent*>(event);
             const int button = m->button() == Qt::RightButton ? 2 : m->button() == Qt::MiddleButton ? 4 : 1;
@@ -292,10 +292,10 @@ bool GAgan::paramControlEvent(QObject* watched, QEvent* event) {
 // --------------------------------------------------------------- the zone tab
 
 void GAgan::applyZone(int zone) {
-    CurrentZone = zone == FrontZone || zone == BackZone ? zone : WholeZone;
-    const filters::ZoneControls z = filters::zoneControls(CurrentZone);
+    CurrentZone = zone == state::FrontZone || zone == state::BackZone ? zone : state::WholeZone;
+    const lists::ZoneControls z = lists::zoneControls(CurrentZone);
     HistoryTable = z.historyTable;
-    for (int i = 0; i < filters::ParamMemberCount; ++i) {
+    for (int i = 0; i < lists::ParamMemberCount; ++i) {
         const auto m = ParamMember(i);
         QRadioButton* opt = paramOptions_[size_t(i)];
         opt->setEnabled(z.option[size_t(i)]);
@@ -303,8 +303,8 @@ void GAgan::applyZone(int zone) {
         Check1[size_t(i)]->setEnabled(z.check[size_t(i)]);
         if (m == M::CustomInterval) continue;  // its boxes belong to no zone
         for (QLineEdit* b : paramBoxes(m)) b->setEnabled(z.boxes[size_t(i)]);
-        if (filters::isPosition(m)) {
-            const int k = filters::positionOf(m);
+        if (lists::isPosition(m)) {
+            const int k = lists::positionOf(m);
             Check2[size_t(2 * k + 2)]->setEnabled(z.boxes[size_t(i)]);
             Check2[size_t(2 * k + 3)]->setEnabled(z.boxes[size_t(i)]);
         }
@@ -326,10 +326,10 @@ void GAgan::applyZone(int zone) {
 void GAgan::TabStrip1_Click(int tab) {
     applyZone(tab);
     // Every row over the period chosen for all of them, or over every draw.
-    if (Combo1[filters::AllParamsRow]->currentIndex() < 0)
+    if (Combo1[lists::AllParamsRow]->currentIndex() < 0)
         FillOpeningBounds();
     else
-        ComputeParamBounds(filters::AllParamsRow);
+        ComputeParamBounds(lists::AllParamsRow);
 }
 
 // ------------------------------------------------------ periods and bounds
@@ -337,24 +337,24 @@ void GAgan::TabStrip1_Click(int tab) {
 void GAgan::FillPeriodLists() {
     for (QComboBox* c : Combo1) {
         c->clear();
-        for (const filters::PeriodItem& p : filters::periodItems()) c->addItem(p.text, p.draws);
+        for (const lists::PeriodItem& p : lists::periodItems()) c->addItem(p.text, p.draws);
         c->setCurrentIndex(-1);
     }
 }
 
 void GAgan::FillOpeningBounds() {
-    for (int row : filters::boundsRowOrder()) {
-        const filters::ParamInfo& info = *filters::paramOfRow(row);
+    for (int row : lists::boundsRowOrder()) {
+        const lists::ParamInfo& info = *lists::paramOfRow(row);
         const Boxes& b = paramBoxes(info.member);
-        FillRange(Option21->isChecked() ? 1 : 0, b[0], b[1], QString::fromLatin1(info.column), 0, HistoryTable,
+        state::FillRange(Option21->isChecked() ? 1 : 0, b[0], b[1], QString::fromLatin1(info.column), 0, HistoryTable,
                   spreadPercent(Combo2));
     }
-    for (int row : filters::valueListRowOrder()) {
-        const filters::ParamInfo& info = *filters::paramOfRow(row);
+    for (int row : lists::valueListRowOrder()) {
+        const lists::ParamInfo& info = *lists::paramOfRow(row);
         const Boxes& b = paramBoxes(info.member);
         // A count that does not fit leaves the row's list as it is.
-        if (const auto n = filters::countOf(b[2]->text())) {
-            BuildCsGailv(*n, b[3], QString::fromLatin1(info.column), 0, HistoryTable);
+        if (const auto n = lists::countOf(b[2]->text())) {
+            state::BuildCsGailv(*n, b[3], QString::fromLatin1(info.column), 0, HistoryTable);
             b[3]->setCursorPosition(0);  // the most frequent values in sight
         }
     }
@@ -364,27 +364,27 @@ void GAgan::ComputeParamBounds(int Index) {
     if (Index < 0 || Index > 26) return;
     QComboBox* c = Combo1[size_t(Index)];
     if (!c || c->currentIndex() < 0) return;
-    const int drawCount = state().history.DrawCount;
-    auto threshold = [&] { return filters::periodThreshold(drawCount, c->currentData().toInt()); };
+    const int drawCount = state::state().history.DrawCount;
+    auto threshold = [&] { return lists::periodThreshold(drawCount, c->currentData().toInt()); };
     const bool lists = Option36->isChecked();
     auto one = [&](int row) {
-        const filters::ParamInfo& info = *filters::paramOfRow(row);
+        const lists::ParamInfo& info = *lists::paramOfRow(row);
         const Boxes& b = paramBoxes(info.member);
         const QString column = QString::fromLatin1(info.column);
         if (lists) {
-            if (const auto n = filters::countOf(b[2]->text())) {
-                BuildCsGailv(*n, b[3], column, threshold(), HistoryTable);
+            if (const auto n = lists::countOf(b[2]->text())) {
+                state::BuildCsGailv(*n, b[3], column, threshold(), HistoryTable);
                 b[3]->setCursorPosition(0);
             }
         } else {
-            FillRange(Option21->isChecked() ? 1 : 0, b[0], b[1], column, threshold(), HistoryTable, spreadPercent(Combo2));
+            state::FillRange(Option21->isChecked() ? 1 : 0, b[0], b[1], column, threshold(), HistoryTable, spreadPercent(Combo2));
         }
     };
-    if (Index != filters::AllParamsRow) {
+    if (Index != lists::AllParamsRow) {
         one(Index);
         return;
     }
-    for (int row : lists ? filters::valueListRowOrder() : filters::boundsRowOrder()) one(row);
+    for (int row : lists ? lists::valueListRowOrder() : lists::boundsRowOrder()) one(row);
 }
 
 // ------------------------------------------------------ the mode switches
@@ -393,7 +393,7 @@ void GAgan::SetKeepMode(int) { KeepMode = Option1[0]->isChecked(); }
 
 void GAgan::showValueLists(bool on) {
     valueListsShown_ = on;
-    for (int i = 0; i < filters::ParamMemberCount; ++i) {
+    for (int i = 0; i < lists::ParamMemberCount; ++i) {
         for (QWidget* w : boundsWidgets_[size_t(i)]) w->setVisible(!on);
         for (QWidget* w : listWidgets_[size_t(i)]) w->setVisible(on);
     }
@@ -430,7 +430,7 @@ void GAgan::LeaveMostProbableMode() {
 
 void GAgan::setMostProbable(bool on) { (on ? Option36 : Option22)->setChecked(true); }
 
-bool GAgan::AcceptNumericKey(int KeyAscii) { return filters::acceptsKey(KeyAscii); }
+bool GAgan::AcceptNumericKey(int KeyAscii) { return lists::acceptsKey(KeyAscii); }
 
 // ------------------------------------------------------------- the filters
 
@@ -440,9 +440,9 @@ filters::ParamFilterSpec GAgan::paramFilterSpec(ParamMember m) const {
     s.value.zone = CurrentZone;
     for (int k = 1; k <= 7; ++k) s.value.ticked[size_t(k)] = ChkBt[size_t(k)]->isChecked();
     s.value.mostProbable = Option36->isChecked();
-    s.value.ctx = filters::contextOf(state());
-    s.value.ctx.customLow = filters::intervalEnd(Text66[3]->text());
-    s.value.ctx.customHigh = filters::intervalEnd(Text66[2]->text());
+    s.value.ctx = filters::contextOf(state::state());
+    s.value.ctx.customLow = lists::intervalEnd(Text66[3]->text());
+    s.value.ctx.customHigh = lists::intervalEnd(Text66[2]->text());
     s.value.ctx.customList = TxtZdqj->text();
     s.keep = KeepMode;
     s.caption = paramOptions_[size_t(m)]->text();
@@ -455,8 +455,8 @@ filters::ParamFilterSpec GAgan::paramFilterSpec(ParamMember m) const {
         s.intervalLow = Text66[3]->text();
         s.intervalHigh = Text66[2]->text();
     }
-    if (filters::isPosition(m)) {
-        const int k = filters::positionOf(m);
+    if (lists::isPosition(m)) {
+        const int k = lists::positionOf(m);
         s.odd = Check2[size_t(2 * k + 2)]->isChecked();
         s.even = Check2[size_t(2 * k + 3)]->isChecked();
     }
@@ -480,10 +480,10 @@ void GAgan::runParamMember(ParamMember m, int Button, int Shift) {
         plat::prompter().message(*why, plat::mb::OKOnly | plat::mb::Exclamation, filter.caption);
         return;
     }
-    const filters::RunResult r = runFilterCommand(
+    const filters::RunResult r = lists::runFilterCommand(
         ownCommands_, this, [&](const auto& hook) { return filters::runParamFilter(*list_, filter, hook); });
     tellRunFailure(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"));
-    const filters::ParamInfo& info = filters::paramInfo(m);
+    const lists::ParamInfo& info = lists::paramInfo(m);
     ShowRemainingRows(info.gridHeader != nullptr, info.gridHeader ? QString::fromUtf8(info.gridHeader) : QString());
 }
 
@@ -515,4 +515,4 @@ void GAgan::FilterLastDigitSum(int Button, int Shift) { runParamMember(M::LastDi
 void GAgan::FilterOmissionSum(int Button, int Shift) { runParamMember(M::OmissionSum, Button, Shift); }
 void GAgan::FilterSameLastDigitCount(int Button, int Shift) { runParamMember(M::SameLastDigitCount, Button, Shift); }
 
-}  // namespace zonepick
+}  // namespace zonepick::listwindows

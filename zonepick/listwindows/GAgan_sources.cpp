@@ -19,10 +19,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace zonepick {
+namespace zonepick::listwindows {
 
 void GAgan::setupSourceControls() {
-    if (source_ != ListSource::GroupTemplate) return;
+    if (source_ != lists::ListSource::GroupTemplate) return;
     // The template window empties the template instead of adding to it, and
     // has no filter against the template itself.
     cmdAdmb->setText(QStringLiteral("清空组号模板(&A)"));
@@ -31,15 +31,15 @@ void GAgan::setupSourceControls() {
 
 void GAgan::sourceCaption(long long count) {
     const auto l = list_ ? list_->get() : nullptr;
-    setWindowTitle(l ? listCaption(count) : sources::designCaption());
+    setWindowTitle(l ? listCaption(count) : lists::sources::designCaption());
 }
 
 bool GAgan::buildFromSource(const betlist::Source& source, const QString& title) {
-    if (source.total > list::ConfirmAbove && !common::confirmBigList(source.total)) return false;
+    if (source.total > lists::ConfirmAbove && !common::confirmBigList(source.total)) return false;
     model_->clearMarks();
     // No path may store a bet the game cannot be played with.
-    const betlist::Source checked = betlist::playable(source, list::game());
-    const betlist::BuildResult r = runOwnCommand(ownCommands_, title, QStringLiteral("正在生成组合…"), this,
+    const betlist::Source checked = betlist::playable(source, lists::game());
+    const betlist::BuildResult r = common::runOwnCommand(ownCommands_, title, QStringLiteral("正在生成组合…"), this,
                                                  [&](const auto& hook) { return list_->build(checked, hook); });
     if (!checked.refusal->isEmpty()) {
         common::NormalCursorWhile normal;
@@ -57,21 +57,21 @@ bool GAgan::buildFromSource(const betlist::Source& source, const QString& title)
 void GAgan::loadSourceList() {
     Text1->setText(QStringLiteral("1"));
     switch (source_) {
-    case ListSource::Generated:
+    case lists::ListSource::Generated:
         return;
-    case ListSource::BankerDrag: {
-        const sources::BankerDragPicks picks = sources::bankerDragPicks(state());
-        if (!buildFromSource(sources::bankerDragSource(picks), QStringLiteral("胆拖组合"))) readList();
+    case lists::ListSource::BankerDrag: {
+        const lists::sources::BankerDragPicks picks = lists::sources::bankerDragPicks(state::state());
+        if (!buildFromSource(lists::sources::bankerDragSource(picks), QStringLiteral("胆拖组合"))) readList();
         GeneratedCount = list_->size();
         showPageRows(1);
         // The bets written; after a cancel, the list as it was.
         sourceCaption(list_->remaining());
         return;
     }
-    case ListSource::RotationMatrix: {
-        const sources::RotationPlan plan = sources::rotationPlan(state());
-        const sources::RotationFronts fronts = sources::rotationFronts(plan.rows, plan.pool);
-        const auto pairs = sources::backPairs(plan.back, plan.backCount);
+    case lists::ListSource::RotationMatrix: {
+        const lists::sources::RotationPlan plan = lists::sources::rotationPlan(state::state());
+        const lists::sources::RotationFronts fronts = lists::sources::rotationFronts(plan.rows, plan.pool);
+        const auto pairs = lists::sources::backPairs(plan.back, plan.backCount);
         if (fronts.rejected > 0) {
             common::NormalCursorWhile normal;
             plat::prompter().message(
@@ -81,24 +81,24 @@ void GAgan::loadSourceList() {
                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("旋转矩阵"));
         }
         // A missing matrix gives an empty list: the last rotation list goes.
-        if (!buildFromSource(sources::rotationSource(fronts.fronts, pairs), QStringLiteral("旋转矩阵"))) readList();
+        if (!buildFromSource(lists::sources::rotationSource(fronts.fronts, pairs), QStringLiteral("旋转矩阵"))) readList();
         GeneratedCount = list_->size();
         ShowRemainingRows();
         sourceCaption(model_->rowCount());
         return;
     }
-    case ListSource::Recalled: {
+    case lists::ListSource::Recalled: {
         readList();
         showPageRows(1);
         // The first page may hold none of millions of remaining bets: the
         // total leads, the page's own count follows.
         const auto l = list_ ? list_->get() : nullptr;
-        setWindowTitle(l ? pageCaption(list_->remaining(), model_->rowCount()) : sources::designCaption());
+        setWindowTitle(l ? pageCaption(list_->remaining(), model_->rowCount()) : lists::sources::designCaption());
         return;
     }
-    case ListSource::ReadFromText:
-    case ListSource::RotationRecalled:
-    case ListSource::GroupTemplate:
+    case lists::ListSource::ReadFromText:
+    case lists::ListSource::RotationRecalled:
+    case lists::ListSource::GroupTemplate:
         readList();
         ShowRemainingRows();
         sourceCaption(model_->rowCount());
@@ -125,4 +125,4 @@ void GAgan::ClearGroupTemplate() {
                         QStringLiteral("4位"), QStringLiteral("5位"), QStringLiteral("6位"), QStringLiteral("7位")});
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::listwindows

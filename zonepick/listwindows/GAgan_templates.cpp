@@ -24,7 +24,7 @@
 
 #include <algorithm>
 
-namespace zonepick {
+namespace zonepick::listwindows {
 
 namespace {
 
@@ -125,17 +125,13 @@ filters::StepCaptions GAgan::stepCaptions() const {
     return c;
 }
 
-void GAgan::syncTemplateWindows() {
-    if (db_) common::filters::TemplateBrowser::syncAll(db_->path());
-}
-
 void GAgan::describeStep(long long idx) {
     if (!db_) return;
     const std::optional<FilterStep> step = readStepOrNone(*db_, idx);
     if (!step) return;
     // Named from a copy: naming takes nothing into the window.
-    ListWindowState shown = *st_;
-    const bool gt = source_ == ListSource::GroupTemplate;
+    lists::ListWindowState shown = *st_;
+    const bool gt = source_ == lists::ListSource::GroupTemplate;
     filters::takeStep(*step, shown, false, gt);
     Label3->setText(filters::describeStep(*step, shown, stepCaptions(), gt));
 }
@@ -183,7 +179,7 @@ void GAgan::ShowTemplateStep() {
     const std::optional<FilterStep> step = readStepOrNone(*db_, HScroll1->value());
     // No such step (another window took it away): nothing changes.
     if (!step) return;
-    const bool gt = source_ == ListSource::GroupTemplate;
+    const bool gt = source_ == lists::ListSource::GroupTemplate;
     filters::takeStep(*step, *st_, false, gt);
     Label3->setText(filters::describeStep(*step, *st_, stepCaptions(), gt));
     if (step->kind == StepIntegrated) restoreStepPanel(*step);
@@ -198,7 +194,7 @@ void GAgan::ReplayTemplate() {
     if (!read || read->empty()) return;
     const std::vector<FilterStep>& steps = *read;
     common::WaitCursor wait;
-    const bool gt = source_ == ListSource::GroupTemplate;
+    const bool gt = source_ == lists::ListSource::GroupTemplate;
     common::filters::replayInOrder(steps, [&](const FilterStep& step) {
         // A kind this window does not know runs nothing and leaves the undo state.
         if (!filters::takeStep(step, *st_, true, gt)) return;
@@ -232,4 +228,4 @@ void GAgan::DeleteLastTemplateStep() {
     if (db_) common::filters::deleteLastTemplateStep(*db_);
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::listwindows

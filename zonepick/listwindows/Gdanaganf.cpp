@@ -34,12 +34,12 @@
 #include <algorithm>
 #include <climits>
 
-namespace zonepick {
+namespace zonepick::listwindows {
 
 namespace {
 
 QString workingDbPath() {
-    State& s = state();
+    state::State& s = state::state();
     if (s.db.CombinationDb) return s.db.CombinationDb->path();
     return QDir(s.user.userFolder()).filePath(QStringLiteral("filnum.mdb"));
 }
@@ -104,7 +104,7 @@ QVariant SixListModel::data(const QModelIndex& index, int role) const {
 QVariant SixListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
     if (section == 7) return valueHeader_;
-    const QStringList h = gridHeaders();
+    const QStringList h = lists::six::gridHeaders();
     return section >= 0 && section < h.size() ? QVariant(h[section]) : QVariant();
 }
 
@@ -122,10 +122,10 @@ QString Gdanaganf::formName(SixSource source) {
 }
 
 Gdanaganf::Gdanaganf(SixSource source, QWidget* parent)
-    : QWidget(parent), source_(source), list_(six::openList(workingDbPath())) {
+    : QWidget(parent), source_(source), list_(lists::six::openList(workingDbPath())) {
     setObjectName(formName(source));
     buildUi();
-    if (list_) connect(list_.get(), &common::list::StoredList::changed, this, [this] { listChanged(); });
+    if (list_) connect(list_.get(), &common::StoredList::changed, this, [this] { listChanged(); });
 }
 
 Gdanaganf::~Gdanaganf() {
@@ -180,7 +180,7 @@ void Gdanaganf::buildUi() {
         new QGroupBox(QStringLiteral("参数过滤选择（选择某项参数过后该参数在列表右边范围值之外的组合将被过滤）"), panel);
     auto* g2 = new QGridLayout(frame2);
     int r = 0;
-    for (const six::SixParamInfo& info : six::sixParams()) {
+    for (const lists::six::SixParamInfo& info : lists::six::sixParams()) {
         const auto k = size_t(info.member);
         auto* opt = new QRadioButton(QString::fromUtf8(info.caption), frame2);
         opt->setObjectName(QString::fromLatin1(info.option));
@@ -245,7 +245,7 @@ void Gdanaganf::buildUi() {
 
     auto* checks = new QGroupBox(panel);
     auto* gc = new QGridLayout(checks);
-    for (const six::SixParamInfo& info : six::sixParams()) {
+    for (const lists::six::SixParamInfo& info : lists::six::sixParams()) {
         const int k = int(info.member);
         QString caption = QString::fromUtf8(info.check);
         if (k == 14 && source_ != SixSource::BankerDrag) caption = QStringLiteral("最大差值");
@@ -292,7 +292,7 @@ void Gdanaganf::buildUi() {
     connect(Option21, &QRadioButton::clicked, this, [this] { Combo2->setEnabled(true); });
 }
 
-bool Gdanaganf::AcceptNumericKey(int KeyAscii) { return filters::acceptsKey(KeyAscii); }
+bool Gdanaganf::AcceptNumericKey(int KeyAscii) { return lists::acceptsKey(KeyAscii); }
 
 bool Gdanaganf::AcceptPageKey(int KeyAscii) { return KeyAscii == 8 || (KeyAscii >= '0' && KeyAscii <= '9'); }
 
@@ -312,10 +312,10 @@ bool Gdanaganf::eventFilter(QObject* watched, QEvent* event) {
         auto* b = qobject_cast<QRadioButton*>(watched);
         if (!b) return false;
         // Any mouse button runs the filter; the press itself is taken here.
-        for (int k = 0; k < six::SixParamCount; ++k)
+        for (int k = 0; k < lists::six::SixParamCount; ++k)
             if (b == paramOptions_[size_t(k)]) {
                 b->setChecked(true);
-                runParamFilter(six::SixParam(k));
+                runParamFilter(lists::six::SixParam(k));
                 return true;
             }
         for (int i = 0; i < 3; ++i)
@@ -349,8 +349,8 @@ void Gdanaganf::Form_Load() {
 namespace {
 
 std::vector<int> chosenNumbers() {
-    const State& s = state();
-    const int P = std::clamp(s.sim.PredictionSize, 0, std::min(s.picks.front.ChosenCount, cap::MaxPicks));
+    const state::State& s = state::state();
+    const int P = std::clamp(s.sim.PredictionSize, 0, std::min(s.picks.front.ChosenCount, state::cap::MaxPicks));
     std::vector<int> out;
     for (int k = 1; k <= P; ++k) out.push_back(s.picks.front.ChosenNumbers[k]);
     return out;
@@ -359,17 +359,17 @@ std::vector<int> chosenNumbers() {
 }  // namespace
 
 void Gdanaganf::BuildSixNumberList() {
-    const State& s = state();
+    const state::State& s = state::state();
     std::vector<int> bankers;
-    for (int k = 1; k <= std::clamp(s.picks.front.BankerCount, 0, cap::MaxPicks); ++k)
+    for (int k = 1; k <= std::clamp(s.picks.front.BankerCount, 0, state::cap::MaxPicks); ++k)
         bankers.push_back(s.picks.front.BankerNumbers[k]);
     const std::vector<int> chosen = chosenNumbers();
-    buildFrom(six::bankerDragSource(chosen, int(chosen.size()), bankers));
+    buildFrom(lists::six::bankerDragSource(chosen, int(chosen.size()), bankers));
 }
 
 void Gdanaganf::BuildSixNumberSubsets() {
     const std::vector<int> chosen = chosenNumbers();
-    buildFrom(six::bankerDragSource(chosen, int(chosen.size()), {}));
+    buildFrom(lists::six::bankerDragSource(chosen, int(chosen.size()), {}));
 }
 
 void Gdanaganf::buildFrom(const betlist::Source& source) {
@@ -379,11 +379,11 @@ void Gdanaganf::buildFrom(const betlist::Source& source) {
         OpenRecalledSixNumberList();
         return;
     }
-    list_->setKind(six::listKind());
+    list_->setKind(lists::six::listKind());
     // No path may store a bet the game cannot be played with.
-    const int size = state().shape.Bitnum > 0 ? state().shape.Bitnum : cap::MaxNumber;
+    const int size = state::state().shape.Bitnum > 0 ? state::state().shape.Bitnum : state::cap::MaxNumber;
     const betlist::Source checked = betlist::playable(source, betlist::Shape::sixNumber(size));
-    const betlist::BuildResult r = runOwnCommand(ownCommands_, QStringLiteral("前区复式组合"),
+    const betlist::BuildResult r = common::runOwnCommand(ownCommands_, QStringLiteral("前区复式组合"),
                                                  QStringLiteral("正在生成组合…"), this,
                                                  [&](const auto& hook) { return list_->build(checked, hook); });
     if (!checked.refusal->isEmpty()) {
@@ -405,7 +405,7 @@ void Gdanaganf::buildFrom(const betlist::Source& source) {
     Text1->setText(QStringLiteral("1"));
     shownPage_ = 1;
     showRows(0, betlist::PageSize, {});
-    Label6->setText(six::costText(GeneratedCount, true));
+    Label6->setText(lists::six::costText(GeneratedCount, true));
 }
 
 void Gdanaganf::OpenRecalledSixNumberList() {
@@ -415,7 +415,7 @@ void Gdanaganf::OpenRecalledSixNumberList() {
                            this);
     shownPage_ = 0;
     showRows(0, list_->remaining(), {});
-    Label6->setText(list_->get() ? six::costText(list_->remaining(), true) : QString());
+    Label6->setText(list_->get() ? lists::six::costText(list_->remaining(), true) : QString());
 }
 
 // ---------------------------------------------------------------- views
@@ -445,7 +445,7 @@ void Gdanaganf::showRows(long long firstRank, long long count, const QString& he
 void Gdanaganf::RefreshSixNumberList(const QString& header) {
     shownPage_ = 0;
     showRows(0, list_ && list_->get() ? list_->remaining() : 0, header);
-    Label6->setText(six::costText(list_ ? list_->remaining() : 0, false));
+    Label6->setText(lists::six::costText(list_ ? list_->remaining() : 0, false));
 }
 
 void Gdanaganf::listChanged() {
@@ -458,14 +458,14 @@ void Gdanaganf::listChanged() {
         showRows(page < 1 ? 0 : (page - 1) * betlist::PageSize, page < 1 ? 0 : betlist::PageSize, {});
         shownAll_ = false;
     }
-    Label6->setText(six::costText(list_ ? list_->remaining() : 0, false));
+    Label6->setText(lists::six::costText(list_ ? list_->remaining() : 0, false));
 }
 
 void Gdanaganf::Command111_Click() {
     // Pages count the remaining bets: page N lists the remaining bets of
     // rank (N-1)*10000 .. N*10000-1. An empty box or a page past the
     // 32-bit range leaves the grid as it is.
-    const auto page = common::list::parsePage(Text1->text());
+    const auto page = common::parsePage(Text1->text());
     if (!page || !list_) return;
     if (*page > (long long)(INT_MAX / betlist::PageSize)) return;
     shownPage_ = *page;
@@ -484,24 +484,24 @@ void Gdanaganf::CmdPrint_Click() {
         entries.reserve(rows);
         for (int r = 0; r < rows; ++r) {
             const long long idx = model_->idxAt(r);
-            const six::SixBet b = six::unpack(model_->list()->bet(idx));
-            entries << zuheEntry(std::vector<int>(b.begin(), b.end()));
+            const lists::six::SixBet b = lists::six::unpack(model_->list()->bet(idx));
+            entries << state::zuheEntry(std::vector<int>(b.begin(), b.end()));
         }
     }
-    PrintZuhe(entries, state().output.PrintPerLine);
+    state::PrintZuhe(entries, state::state().output.PrintPerLine);
 }
 
 void Gdanaganf::cmdQut_Click() {
     QWidget* top = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
     top->close();
-    shell::openWindow(shell::ChildWindow::Form1, common::OpenMode::Show);
+    session::openWindow(session::ChildWindow::Form1, common::OpenMode::Show);
 }
 
 void Gdanaganf::SetKeepMode(int) { KeepMode = Option1[0]->isChecked(); }
 
 // -------------------------------------------------------------- commands
 
-bool Gdanaganf::flagCommand(const std::function<betlist::CommandResult(common::list::StoredList&)>& f) {
+bool Gdanaganf::flagCommand(const std::function<betlist::CommandResult(common::StoredList&)>& f) {
     if (!list_ || !list_->get()) return false;
     common::WaitCursor wait;
     ++ownCommands_;
@@ -513,23 +513,23 @@ bool Gdanaganf::flagCommand(const std::function<betlist::CommandResult(common::l
 }
 
 void Gdanaganf::cmdRetn_Click() {
-    flagCommand([](common::list::StoredList& l) { return l.restoreUndoCopy(); });
+    flagCommand([](common::StoredList& l) { return l.restoreUndoCopy(); });
 }
 void Gdanaganf::Command1_Click() {
-    flagCommand([](common::list::StoredList& l) { return l.resetAll(); });
+    flagCommand([](common::StoredList& l) { return l.resetAll(); });
 }
 void Gdanaganf::Command2_Click() {
-    flagCommand([](common::list::StoredList& l) { return l.invertAll(); });
+    flagCommand([](common::StoredList& l) { return l.invertAll(); });
 }
 void Gdanaganf::Command3_Click() {
-    flagCommand([](common::list::StoredList& l) { return l.invertLast(); });
+    flagCommand([](common::StoredList& l) { return l.invertLast(); });
 }
 
 bool Gdanaganf::runCommand(
     const std::function<betlist::CommandResult(betlist::BetList&, const betlist::Progress&)>& f) {
     if (!list_ || !list_->get()) return false;
     common::WaitCursor wait;
-    const betlist::CommandResult r = runFilterCommand(ownCommands_, this, [&](const auto& hook) {
+    const betlist::CommandResult r = lists::runFilterCommand(ownCommands_, this, [&](const auto& hook) {
         return list_->run([&](betlist::BetList& l) { return f(l, hook); });
     });
     if (!r.ok() && r.outcome != betlist::CommandResult::Cancelled)
@@ -546,42 +546,42 @@ void Gdanaganf::markBlue(QRadioButton* option, bool select) {
     if (select) option->setChecked(true);
 }
 
-six::SixContext Gdanaganf::context() const {
-    const State& s = state();
-    six::SixContext c;
+lists::six::SixContext Gdanaganf::context() const {
+    const state::State& s = state::state();
+    lists::six::SixContext c;
     c.Bitnum = s.shape.Bitnum > 0 ? s.shape.Bitnum : 35;
     if (s.history.DrawCount > 0)
         for (int k = 1; k <= 5; ++k) c.lastDraw.push_back(s.history.HistoryDraws(s.history.DrawCount, k));
     return c;
 }
 
-void Gdanaganf::runParamFilter(six::SixParam m) {
+void Gdanaganf::runParamFilter(lists::six::SixParam m) {
     markBlue(paramOption(m), false);
-    six::SixFilterSpec asked;
+    lists::six::SixFilterSpec asked;
     asked.member = m;
-    asked.low = filters::boxNumber(paramBoxes(m)[0]->text());
-    asked.high = filters::boxNumber(paramBoxes(m)[1]->text());
+    asked.low = lists::boxNumber(paramBoxes(m)[0]->text());
+    asked.high = lists::boxNumber(paramBoxes(m)[1]->text());
     asked.keep = KeepMode;
     asked.ctx = context();
-    runCommand([&](betlist::BetList& l, const betlist::Progress& p) { return six::runSixParamFilter(l, asked, p); });
-    const char* header = six::sixParam(m).header;
+    runCommand([&](betlist::BetList& l, const betlist::Progress& p) { return lists::six::runSixParamFilter(l, asked, p); });
+    const char* header = lists::six::sixParam(m).header;
     RefreshSixNumberList(header ? QString::fromUtf8(header) : QString());
 }
 
 void Gdanaganf::RunIntegratedFilter() {
     markBlue(Option29, true);
-    six::SixIntegratedSpec asked;
-    for (int k = 0; k < six::SixParamCount; ++k) {
-        const auto m = six::SixParam(k);
+    lists::six::SixIntegratedSpec asked;
+    for (int k = 0; k < lists::six::SixParamCount; ++k) {
+        const auto m = lists::six::SixParam(k);
         asked.ticked[size_t(k)] = Check1[size_t(k)]->isChecked();
-        asked.low[size_t(k)] = filters::boxNumber(paramBoxes(m)[0]->text());
-        asked.high[size_t(k)] = filters::boxNumber(paramBoxes(m)[1]->text());
+        asked.low[size_t(k)] = lists::boxNumber(paramBoxes(m)[0]->text());
+        asked.high[size_t(k)] = lists::boxNumber(paramBoxes(m)[1]->text());
         if (asked.ticked[size_t(k)]) markBlue(paramOption(m), false);
     }
     asked.keepOption = Option1[0]->isChecked();
     asked.andOption = Option37[0]->isChecked();
     asked.ctx = context();
-    runCommand([&](betlist::BetList& l, const betlist::Progress& p) { return six::runSixIntegrated(l, asked, p); });
+    runCommand([&](betlist::BetList& l, const betlist::Progress& p) { return lists::six::runSixIntegrated(l, asked, p); });
     KeepMode = Option1[0]->isChecked();
     RefreshSixNumberList();
 }
@@ -601,9 +601,9 @@ void Gdanaganf::FilterNumbers(int Index) {
         EnteredNumbers[i] = sorted[i];
         NumberPattern += QStringLiteral("*") + QString::number(sorted[i]).rightJustified(2, u'0') + QStringLiteral("*");
     }
-    const auto mode = six::NumberMode(Index);
+    const auto mode = lists::six::NumberMode(Index);
     runCommand([&](betlist::BetList& l, const betlist::Progress& p) {
-        return six::runSixNumberFilter(l, mode, sorted, p);
+        return lists::six::runSixNumberFilter(l, mode, sorted, p);
     });
     RefreshSixNumberList();
 }
@@ -612,11 +612,11 @@ void Gdanaganf::FilterHistorySameLevel(int level) {
     QRadioButton* option = level == 1 ? Option27 : level == 2 ? Option28 : Option26;
     markBlue(option, true);
     const int k = 6 - level;
-    const State& s = state();
+    const state::State& s = state::state();
     const int drawCount = std::max(0, s.history.DrawCount);
     const auto N = six::askHistoryDraws(k, drawCount);
     if (!N) return;
-    const int D = six::historyDrawsSearched(k, *N, drawCount);
+    const int D = lists::six::historyDrawsSearched(k, *N, drawCount);
     std::vector<std::array<int, 5>> draws;
     draws.reserve(size_t(D));
     for (int i = 0; i < D; ++i) {
@@ -625,7 +625,7 @@ void Gdanaganf::FilterHistorySameLevel(int level) {
         draws.push_back(d);
     }
     runCommand([&](betlist::BetList& l, const betlist::Progress& p) {
-        return six::runSixHistoryFilter(l, k, draws, p);
+        return lists::six::runSixHistoryFilter(l, k, draws, p);
     });
     RefreshSixNumberList();
 }
@@ -647,9 +647,9 @@ void Gdanaganf::runGroups(bool keep) {
     std::sort(sorted.begin(), sorted.end());
     for (std::size_t i = 0; i < sorted.size(); ++i) EnteredNumbers[i] = sorted[i];
     runCommand([&](betlist::BetList& l, const betlist::Progress& p) {
-        return six::runSixGroupFilter(l, keep, sorted, *k, p);
+        return lists::six::runSixGroupFilter(l, keep, sorted, *k, p);
     });
     RefreshSixNumberList();
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::listwindows

@@ -24,7 +24,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 
-namespace zonepick {
+namespace zonepick::listwindows {
 
 enum class SixSource { BankerDrag, Generated, Recalled };
 
@@ -77,7 +77,6 @@ public:
 
     // Shows every remaining bet and the cost; with a header, `canshu` too.
     void RefreshSixNumberList(const QString& header = {});
-    static QStringList SetSixNumberHeader() { return six::gridHeaders(); }
 
     // Handlers.
     void Command111_Click();  // ShowPage
@@ -91,7 +90,7 @@ public:
     void Command6_Click();  // LoadFilterSettings
     void Command7_Click();  // SaveFilterSettings
     // A parameter filter (the MouseDown of its option button, any button).
-    void runParamFilter(six::SixParam m);
+    void runParamFilter(lists::six::SixParam m);
     void RunIntegratedFilter();                  // Option29
     void FilterNumbers(int Index);               // Option25
     void FilterHistorySameLevel(int level);      // 1..3: Option27, Option28, Option26
@@ -107,7 +106,7 @@ public:
     long long GeneratedCount = 0;
     // The page shown, 0 when every remaining bet is listed.
     long long shownPage() const { return shownPage_; }
-    common::list::StoredList* storedList() const { return list_.get(); }
+    common::StoredList* storedList() const { return list_.get(); }
     six::SixListModel* gridModel() const { return model_; }
 
     // Controls by their design names.
@@ -121,13 +120,13 @@ public:
     std::array<QRadioButton*, 2> Option37{};
     QRadioButton *Option21 = nullptr, *Option22 = nullptr;
     QComboBox *Combo2 = nullptr, *Combo1_20 = nullptr;
-    std::array<QCheckBox*, six::SixParamCount> Check1{};
+    std::array<QCheckBox*, lists::six::SixParamCount> Check1{};
     std::array<QRadioButton*, 3> Option25{};
     QRadioButton *Option26 = nullptr, *Option27 = nullptr, *Option28 = nullptr, *Option29 = nullptr,
                  *Option30 = nullptr, *Option31 = nullptr;
     // A parameter's option button and its bound boxes (0 lower, 1 upper).
-    QRadioButton* paramOption(six::SixParam m) const { return paramOptions_[size_t(m)]; }
-    const std::array<QLineEdit*, 2>& paramBoxes(six::SixParam m) const { return paramBoxes_[size_t(m)]; }
+    QRadioButton* paramOption(lists::six::SixParam m) const { return paramOptions_[size_t(m)]; }
+    const std::array<QLineEdit*, 2>& paramBoxes(lists::six::SixParam m) const { return paramBoxes_[size_t(m)]; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -139,24 +138,24 @@ private:
     void buildFrom(const betlist::Source& source);
     void showRows(long long firstRank, long long count, const QString& header);
     QString captionHead() const;
-    six::SixContext context() const;
+    lists::six::SixContext context() const;
     // Runs a command on the list with the wait cursor and the progress of a
     // long run; a failure is told and leaves the list as it was.
     bool runCommand(const std::function<betlist::CommandResult(betlist::BetList&, const betlist::Progress&)>& f);
-    bool flagCommand(const std::function<betlist::CommandResult(common::list::StoredList&)>& f);
+    bool flagCommand(const std::function<betlist::CommandResult(common::StoredList&)>& f);
     void markBlue(QRadioButton* option, bool select);
     void runGroups(bool keep);
     void listChanged();
 
     SixSource source_;
-    std::shared_ptr<common::list::StoredList> list_;
+    std::shared_ptr<common::StoredList> list_;
     six::SixListModel* model_ = nullptr;
     long long shownPage_ = 0;
     QString shownHeader_;
     bool shownAll_ = false;
     int ownCommands_ = 0;
-    std::array<QRadioButton*, six::SixParamCount> paramOptions_{};
-    std::array<std::array<QLineEdit*, 2>, six::SixParamCount> paramBoxes_{};
+    std::array<QRadioButton*, lists::six::SixParamCount> paramOptions_{};
+    std::array<std::array<QLineEdit*, 2>, lists::six::SixParamCount> paramBoxes_{};
 };
 
-}  // namespace zonepick
+}  // namespace zonepick::listwindows

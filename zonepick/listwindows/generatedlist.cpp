@@ -10,11 +10,11 @@
 
 #include <map>
 
-namespace zonepick::shell {
+namespace zonepick::listwindows {
 
 namespace {
-QPointer<GAgan>& theWindow(ListSource source) {
-    static std::map<ListSource, QPointer<GAgan>> windows;
+QPointer<GAgan>& theWindow(lists::ListSource source) {
+    static std::map<lists::ListSource, QPointer<GAgan>> windows;
     return windows[source];
 }
 
@@ -37,38 +37,38 @@ void bringForward(GAgan* window) {
 }
 
 struct Pair {
-    ChildWindow window;
-    ListSource source;
+    session::ChildWindow window;
+    lists::ListSource source;
 };
 constexpr Pair kPairs[] = {
-    {ChildWindow::GAgan, ListSource::Generated},
-    {ChildWindow::GAganMb, ListSource::Recalled},
-    {ChildWindow::GAganRead, ListSource::ReadFromText},
-    {ChildWindow::GAganRote, ListSource::RotationMatrix},
-    {ChildWindow::GAganRoteMb, ListSource::RotationRecalled},
-    {ChildWindow::GAganZhMb, ListSource::GroupTemplate},
-    {ChildWindow::Gdanagan, ListSource::BankerDrag},
+    {session::ChildWindow::GAgan, lists::ListSource::Generated},
+    {session::ChildWindow::GAganMb, lists::ListSource::Recalled},
+    {session::ChildWindow::GAganRead, lists::ListSource::ReadFromText},
+    {session::ChildWindow::GAganRote, lists::ListSource::RotationMatrix},
+    {session::ChildWindow::GAganRoteMb, lists::ListSource::RotationRecalled},
+    {session::ChildWindow::GAganZhMb, lists::ListSource::GroupTemplate},
+    {session::ChildWindow::Gdanagan, lists::ListSource::BankerDrag},
 };
 }  // namespace
 
-std::optional<ListSource> listSourceOf(ChildWindow w) {
+std::optional<lists::ListSource> listSourceOf(session::ChildWindow w) {
     for (const Pair& p : kPairs)
         if (p.window == w) return p.source;
     return std::nullopt;
 }
 
-ChildWindow childWindowOf(ListSource source) {
+session::ChildWindow childWindowOf(lists::ListSource source) {
     for (const Pair& p : kPairs)
         if (p.source == source) return p.window;
-    return ChildWindow::GAgan;
+    return session::ChildWindow::GAgan;
 }
 
-GAgan* listWindow(ListSource source) { return theWindow(source).data(); }
-GAgan* generatedList() { return listWindow(ListSource::Generated); }
+GAgan* listWindow(lists::ListSource source) { return theWindow(source).data(); }
+GAgan* generatedList() { return listWindow(lists::ListSource::Generated); }
 
-void showListWindow(QMdiArea* area, ListSource source, OpenMode mode) {
+void showListWindow(QMdiArea* area, lists::ListSource source, common::OpenMode mode) {
     QPointer<GAgan>& window = theWindow(source);
-    if (RunProgress::running()) {
+    if (common::RunProgress::running()) {
         // A list run is pumping events (the simulated draw's timers fire
         // meanwhile): the window is opened or rebuilt once the run has ended.
         QTimer::singleShot(100, [area = QPointer<QMdiArea>(area), source, mode] {
@@ -76,7 +76,7 @@ void showListWindow(QMdiArea* area, ListSource source, OpenMode mode) {
         });
         return;
     }
-    if (window && mode == OpenMode::Rebuild) {
+    if (window && mode == common::OpenMode::Rebuild) {
         QWidget* top = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window.data();
         delete top;
     }
@@ -97,16 +97,16 @@ void showListWindow(QMdiArea* area, ListSource source, OpenMode mode) {
     }
 }
 
-void showGeneratedList(QMdiArea* area, OpenMode mode) { showListWindow(area, ListSource::Generated, mode); }
+void showGeneratedList(QMdiArea* area, common::OpenMode mode) { showListWindow(area, lists::ListSource::Generated, mode); }
 
 void registerListWindows(QMdiArea* area) {
     QPointer<QMdiArea> where(area);
     for (const Pair& p : kPairs)
-        setWindowOpener(p.window, [where, source = p.source](OpenMode m) { showListWindow(where, source, m); });
+        session::setWindowOpener(p.window, [where, source = p.source](common::OpenMode m) { showListWindow(where, source, m); });
 }
 
 void unregisterListWindows() {
-    for (const Pair& p : kPairs) setWindowOpener(p.window, {});
+    for (const Pair& p : kPairs) session::setWindowOpener(p.window, {});
 }
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::listwindows

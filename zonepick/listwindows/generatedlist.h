@@ -10,23 +10,23 @@
 
 class QMdiArea;
 
-namespace zonepick {
+namespace zonepick::listwindows {
 class GAgan;
 }
 
-namespace zonepick::shell {
+namespace zonepick::listwindows {
 
 // Show brings an open list forward with its list and its exclusions (a
 // minimised one is restored first) and loads the window only when it is
 // closed; Rebuild closes it first, so that the list follows the current
 // state.
-void showListWindow(QMdiArea* area, ListSource source, OpenMode mode);
+void showListWindow(QMdiArea* area, lists::ListSource source, common::OpenMode mode);
 // The open window of a source; nullptr when it is closed.
-GAgan* listWindow(ListSource source);
+GAgan* listWindow(lists::ListSource source);
 
 // The source a child window shows, for the list windows.
-std::optional<ListSource> listSourceOf(ChildWindow w);
-ChildWindow childWindowOf(ListSource source);
+std::optional<lists::ListSource> listSourceOf(session::ChildWindow w);
+session::ChildWindow childWindowOf(lists::ListSource source);
 
 // Makes every list window open in `area` through the window registry;
 // unregister takes them off again.
@@ -34,7 +34,7 @@ void registerListWindows(QMdiArea* area);
 void unregisterListWindows();
 
 // The generated list (GAgan).
-void showGeneratedList(QMdiArea* area, OpenMode mode);
+void showGeneratedList(QMdiArea* area, common::OpenMode mode);
 GAgan* generatedList();
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::listwindows

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <set>
 
-namespace zonepick::listexport {
+namespace zonepick::listwindows::listexport {
 
 const std::vector<ParamColumn>& paramColumns() {
     static const std::vector<ParamColumn> cols{
@@ -29,9 +29,9 @@ const std::vector<ParamColumn>& paramColumns() {
 
 namespace {
 
-filters::ParamValueSpec frontSpec(int check, const Context& ctx) {
-    filters::ParamValueSpec s;
-    s.member = filters::ParamMember(check);
+lists::ParamValueSpec frontSpec(int check, const Context& ctx) {
+    lists::ParamValueSpec s;
+    s.member = lists::ParamMember(check);
     s.zone = 1;
     for (int k = 1; k <= 5; ++k) s.ticked[size_t(k)] = ctx.ticked[size_t(k)];
     s.mostProbable = ctx.mostProbable;
@@ -45,14 +45,14 @@ filters::ParamValueSpec frontSpec(int check, const Context& ctx) {
 }
 
 bool hasColumn(int check) {
-    return check >= 0 && check < filters::ParamMemberCount && filters::paramInfos()[size_t(check)].exportHeader;
+    return check >= 0 && check < lists::ParamMemberCount && lists::paramInfos()[size_t(check)].exportHeader;
 }
 
 }  // namespace
 
 std::optional<int> paramValue(int check, const std::array<int, 5>& f, const Context& ctx) {
     if (!hasColumn(check)) return std::nullopt;
-    return filters::paramValue(frontSpec(check, ctx), {f[0], f[1], f[2], f[3], f[4], 0, 0});
+    return lists::paramValue(frontSpec(check, ctx), {f[0], f[1], f[2], f[3], f[4], 0, 0});
 }
 
 std::vector<int> numbersIn(const QString& text) {
@@ -77,7 +77,7 @@ Result fill(const betlist::BetList* list, const std::array<bool, 27>& checked, c
         return r;
     }
     std::vector<ParamColumn> cols;
-    std::vector<filters::ParamEvaluator> values;
+    std::vector<lists::ParamEvaluator> values;
     for (const ParamColumn& c : paramColumns())
         if (checked[size_t(c.check)]) {
             cols.push_back(c);
@@ -109,7 +109,7 @@ Result fill(const betlist::BetList* list, const std::array<bool, 27>& checked, c
 
 Result exportList(const betlist::BetList* list, const QString& name, const std::array<bool, 27>& checked,
                   const Context& ctx, const QString& folder) {
-    if (!list::isListTable(name)) {
+    if (!lists::isListTable(name)) {
         Result r;
         r.error = QStringLiteral("没有这个组合列表：%1").arg(name);
         return r;
@@ -117,7 +117,7 @@ Result exportList(const betlist::BetList* list, const QString& name, const std::
     plat::Workbook book;
     Result r = fill(list, checked, ctx, book);
     if (!r.ok) return r;
-    r.path = exportPath(folder, list::listName(name));
+    r.path = exportPath(folder, lists::listName(name));
     QString err;
     if (!book.saveAs(r.path, &err)) {
         r.ok = false;
@@ -129,4 +129,4 @@ Result exportList(const betlist::BetList* list, const QString& name, const std::
     return r;
 }
 
-}  // namespace zonepick::listexport
+}  // namespace zonepick::listwindows::listexport

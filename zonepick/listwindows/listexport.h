@@ -12,14 +12,17 @@
 #include <optional>
 #include <vector>
 
-namespace betlist {
+#include "common/betlist/alias.h"
+#include "common/platform/alias.h"
+
+namespace common::betlist {
 class BetList;
 }
-namespace plat {
+namespace common::platform {
 class Workbook;
-}  // namespace plat
+}  // namespace common::platform
 
-namespace zonepick::listexport {
+namespace zonepick::listwindows::listexport {
 
 // One exported parameter: the index of its tick box and its column header.
 struct ParamColumn {
@@ -81,4 +84,4 @@ QString exportPath(const QString& folder, const QString& table);
 Result exportList(const betlist::BetList* list, const QString& name, const std::array<bool, 27>& checked,
                   const Context& ctx, const QString& folder);
 
-}  // namespace zonepick::listexport
+}  // namespace zonepick::listwindows::listexport

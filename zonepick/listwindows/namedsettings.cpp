@@ -4,13 +4,13 @@
 #include "common/shell/namedsettings.h"
 #include "zonepick/state/state.h"
 
-namespace zonepick::filters {
+namespace zonepick::listwindows {
 
 std::optional<QString> askSettingsName(plat::Database* db) { return common::askSettingsName(db); }
 
 std::optional<common::PickedSettings> pickSettings(const QString& path, QWidget* parent) {
     const auto picked = common::pickSettings(path, parent);
-    if (picked) state().handoff.SelectedFilterName = picked->name;
+    if (picked) state::state().handoff.SelectedFilterName = picked->name;
     return picked;
 }
 
@@ -18,13 +18,13 @@ void tellSettingsNotSaved(const plat::DbError& e) { common::tellSettingsNotSaved
 
 void tellSettingsNotLoaded(const plat::DbError& e) { common::tellSettingsNotLoaded(e); }
 
-std::optional<FilterSettings> loadSettingsTold(plat::Database& db, const common::PickedSettings& picked) {
+std::optional<filters::FilterSettings> loadSettingsTold(plat::Database& db, const common::PickedSettings& picked) {
     try {
-        return loadFilterSettingsAt(db, picked.row);
+        return filters::loadFilterSettingsAt(db, picked.row);
     } catch (const plat::DbError& e) {
         tellSettingsNotLoaded(e);
         return std::nullopt;
     }
 }
 
-}  // namespace zonepick::filters
+}  // namespace zonepick::listwindows

@@ -5,6 +5,7 @@
 
 #include "common/shell/namedsettings.h"
 #include "zonepick/filters/filtersettings.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 
@@ -12,12 +13,12 @@
 
 class QWidget;
 
-namespace plat {
+namespace common::platform {
 class Database;
 class DbError;
-}  // namespace plat
+}  // namespace common::platform
 
-namespace zonepick::filters {
+namespace zonepick::listwindows {
 
 // The name to save under, a time-stamped one offered (one `db` does not hold
 // yet, when given); none for Cancel or an empty answer (nothing to find the
@@ -34,6 +35,6 @@ void tellSettingsNotLoaded(const plat::DbError& e);
 
 // The settings of the line picked; none when it is gone or the read failed,
 // which is told.
-std::optional<FilterSettings> loadSettingsTold(plat::Database& db, const common::PickedSettings& picked);
+std::optional<filters::FilterSettings> loadSettingsTold(plat::Database& db, const common::PickedSettings& picked);
 
-}  // namespace zonepick::filters
+}  // namespace zonepick::listwindows

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace zonepick {
+namespace zonepick::listwindows {
 
 namespace {
 
@@ -19,13 +19,13 @@ QPointer<Gdanaganf>& slot(SixSource source) {
     return forms[int(source)];
 }
 
-using shell::bringForward;
-using shell::frameOf;
+using zonepick::session::bringForward;
+using zonepick::session::frameOf;
 
 // An open form only comes forward; Rebuild (the toolbar) closes it first so
 // that its load runs again.
 void open(QMdiArea* area, SixSource source, common::OpenMode mode) {
-    if (RunProgress::running()) {
+    if (common::RunProgress::running()) {
         // A list run is pumping events: the form opens once it has ended.
         QTimer::singleShot(100, [where = QPointer<QMdiArea>(area), source, mode] { open(where, source, mode); });
         return;
@@ -53,13 +53,13 @@ void open(QMdiArea* area, SixSource source, common::OpenMode mode) {
 }
 
 struct Pair {
-    shell::ChildWindow window;
+    session::ChildWindow window;
     SixSource source;
 };
 constexpr Pair kPairs[] = {
-    {shell::ChildWindow::Gdanaganf, SixSource::BankerDrag},
-    {shell::ChildWindow::GAganf, SixSource::Generated},
-    {shell::ChildWindow::GAganfMb, SixSource::Recalled},
+    {session::ChildWindow::Gdanaganf, SixSource::BankerDrag},
+    {session::ChildWindow::GAganf, SixSource::Generated},
+    {session::ChildWindow::GAganfMb, SixSource::Recalled},
 };
 
 }  // namespace
@@ -67,13 +67,13 @@ constexpr Pair kPairs[] = {
 void registerSixNumberWindows(QMdiArea* area) {
     const QPointer<QMdiArea> where(area);
     for (const Pair& p : kPairs)
-        shell::setWindowOpener(p.window, [where, s = p.source](common::OpenMode m) { open(where, s, m); });
+        session::setWindowOpener(p.window, [where, s = p.source](common::OpenMode m) { open(where, s, m); });
 }
 
 void unregisterSixNumberWindows() {
-    for (const Pair& p : kPairs) shell::setWindowOpener(p.window, {});
+    for (const Pair& p : kPairs) session::setWindowOpener(p.window, {});
 }
 
 Gdanaganf* sixNumberWindow(SixSource source) { return slot(source).data(); }
 
-}  // namespace zonepick
+}  // namespace zonepick::listwindows

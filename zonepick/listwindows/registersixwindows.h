@@ -4,7 +4,7 @@
 
 class QMdiArea;
 
-namespace zonepick {
+namespace zonepick::listwindows {
 
 class Gdanaganf;
 enum class SixSource;
@@ -14,4 +14,4 @@ void unregisterSixNumberWindows();
 // The open form of a source; null when it is not open.
 Gdanaganf* sixNumberWindow(SixSource source);
 
-}  // namespace zonepick
+}  // namespace zonepick::listwindows

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zonepick::six {
+namespace zonepick::listwindows::six {
 
 namespace {
 
@@ -42,7 +42,7 @@ std::optional<double> askInRange(const QString& prompt, const QString& title, co
     for (;;) {
         const auto a = ask(prompt, title, def);
         if (!a) return std::nullopt;
-        const auto v = answerNumber(*a);
+        const auto v = lists::six::answerNumber(*a);
         if (!v) {
             tell(kNotNumber);
             continue;
@@ -74,7 +74,7 @@ std::optional<std::vector<int>> askNumbers(int count, int Bitnum) {
             const auto a = ask(QStringLiteral("请输入第") + QString::number(i + 1) + QStringLiteral("个相克数"),
                                QStringLiteral("相克数输入"), QString());
             if (!a) return std::nullopt;
-            const auto n = answerInt16(*a);
+            const auto n = lists::six::answerInt16(*a);
             if (n && *n == 0) return std::nullopt;
             if (!n || *n < 1 || *n > Bitnum) {
                 const int r = tell(QStringLiteral("请输入1~") + QString::number(Bitnum) + QStringLiteral("之间的数字"),
@@ -127,7 +127,7 @@ std::optional<double> askHistoryDraws(int k, int drawCount) {
     for (;;) {
         const auto a = ask(prompt, QStringLiteral("历史过滤"), QString::number(drawCount));
         if (!a) return std::nullopt;
-        const auto v = answerNumber(*a);
+        const auto v = lists::six::answerNumber(*a);
         if (!v) {
             tell(kNotNumber);
             continue;
@@ -140,4 +140,4 @@ std::optional<double> askHistoryDraws(int k, int drawCount) {
     }
 }
 
-}  // namespace zonepick::six
+}  // namespace zonepick::listwindows::six

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace zonepick::six {
+namespace zonepick::listwindows::six {
 
 // The number filter's count, 1..6 ("相生/相克个数"); 2.5 counts 2.
 std::optional<int> askNumberCount();
@@ -23,4 +23,4 @@ std::optional<int> askGroupSize(int total);
 // default every stored draw.
 std::optional<double> askHistoryDraws(int k, int drawCount);
 
-}  // namespace zonepick::six
+}  // namespace zonepick::listwindows::six

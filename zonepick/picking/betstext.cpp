@@ -33,7 +33,7 @@ std::vector<TextBet> parseBetText(const QString& text, int startCol) {
 }
 
 bool isGameBet(const TextBet& bet, int frontSize, int backSize) {
-    return betlist::Shape::twoZone(frontSize, backSize).plays(list::pack(bet));
+    return betlist::Shape::twoZone(frontSize, backSize).plays(lists::pack(bet));
 }
 
 BetTextRead readBetText(const QString& text, int startCol, int frontSize, int backSize) {
@@ -73,8 +73,8 @@ QString betTextReport(const BetTextRead& read, int startCol, int frontSize, int 
 
 int storeBets(const QString& databasePath, const std::vector<TextBet>& bets) {
     if (bets.empty()) return 0;
-    const auto list = list::openList(databasePath, QStringLiteral("zuheRead"));
-    const betlist::BuildResult r = list->build(list::betsSource(bets));
+    const auto list = lists::openList(databasePath, QStringLiteral("zuheRead"));
+    const betlist::BuildResult r = list->build(lists::betsSource(bets));
     if (!r.ok())
         throw plat::DbError(r.dbError ? r.dbError : plat::dberr::Engine, r.error, r.sqliteCode);
     return int(r.count);

@@ -6,9 +6,9 @@
 
 namespace zonepick::picking {
 
-std::vector<int> countFrequencies(const DrawHistory& h, Zone z, const CountRange& range, int maxNumber) {
+std::vector<int> countFrequencies(const state::DrawHistory& h, Zone z, const CountRange& range, int maxNumber) {
     std::vector<int> counts(static_cast<std::size_t>(std::max(maxNumber, 0) + 1), 0);
-    const int drawCount = std::clamp(h.DrawCount, 0, cap::MaxDraws);
+    const int drawCount = std::clamp(h.DrawCount, 0, state::cap::MaxDraws);
     int firstRow = 1;
     if (range.kind == FreqRange::Last) {
         if (range.last <= 0) return counts;
@@ -59,11 +59,11 @@ std::vector<int> pickOrder(const NumberValues& values, bool descending) {
     return out;
 }
 
-std::vector<int> selectUnchosen(const std::vector<int>& order, int count, const PickSet& p, int zoneSize) {
+std::vector<int> selectUnchosen(const std::vector<int>& order, int count, const state::PickSet& p, int zoneSize) {
     std::vector<int> out;
     for (int n : order) {
         if (static_cast<int>(out.size()) >= count) break;
-        if (n < 1 || n > zoneSize || n > cap::MaxNumber || p.ChosenFlags[n]) continue;
+        if (n < 1 || n > zoneSize || n > state::cap::MaxNumber || p.ChosenFlags[n]) continue;
         if (std::find(out.begin(), out.end(), n) != out.end()) continue;
         out.push_back(n);
     }
@@ -87,9 +87,9 @@ std::vector<int> readLastOmission(plat::Database& db, Zone z) {
     }
 }
 
-std::vector<int> omissionPicks(const std::vector<int>& omission, int bound, bool high, const PickSet& p, int zoneSize) {
+std::vector<int> omissionPicks(const std::vector<int>& omission, int bound, bool high, const state::PickSet& p, int zoneSize) {
     std::vector<int> out;
-    for (int n = 1; n <= zoneSize && n < static_cast<int>(omission.size()) && n <= cap::MaxNumber; ++n) {
+    for (int n = 1; n <= zoneSize && n < static_cast<int>(omission.size()) && n <= state::cap::MaxNumber; ++n) {
         const int o = omission[static_cast<std::size_t>(n)];
         if ((high ? o >= bound : o <= bound) && !p.ChosenFlags[n]) out.push_back(n);
     }

@@ -3,13 +3,14 @@
 // in memory, ordering the numbers, and choosing which unchosen numbers to tick.
 
 #include "zonepick/picking/picks.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 
 #include <utility>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
@@ -26,7 +27,7 @@ struct CountRange {
 // Per number 1..maxNumber (index 0 unused): the draws of the range, among
 // rows 1..DrawCount, that hold the number in the zone's positions (front
 // columns 1..5, back 6..7). Range All counts every stored draw.
-std::vector<int> countFrequencies(const DrawHistory& h, Zone z, const CountRange& range, int maxNumber);
+std::vector<int> countFrequencies(const state::DrawHistory& h, Zone z, const CountRange& range, int maxNumber);
 
 // (number, value) pairs of a stored frequency table or of counts above.
 using NumberValues = std::vector<std::pair<int, double>>;
@@ -38,14 +39,14 @@ NumberValues readFrequencyTable(plat::Database& db, Zone z);
 std::vector<int> pickOrder(const NumberValues& values, bool descending);
 
 // The first `count` numbers of `order` that are in 1..zoneSize and not chosen.
-std::vector<int> selectUnchosen(const std::vector<int>& order, int count, const PickSet& p, int zoneSize);
+std::vector<int> selectUnchosen(const std::vector<int>& order, int count, const state::PickSet& p, int zoneSize);
 
 // The current omission of numbers 1..maxNumber (index 0 unused) from the last
 // row of `Ylqs` / `YlqsHou`; empty when the table holds no row.
 std::vector<int> readLastOmission(plat::Database& db, Zone z);
 // Numbers 1..zoneSize, ascending, not chosen, whose omission is at least
 // (high) or at most (low) the bound.
-std::vector<int> omissionPicks(const std::vector<int>& omission, int bound, bool high, const PickSet& p, int zoneSize);
+std::vector<int> omissionPicks(const std::vector<int>& omission, int bound, bool high, const state::PickSet& p, int zoneSize);
 
 // Input-box texts of the frequency and omission picks.
 QString frequencyPrompt(bool high);

@@ -3,7 +3,7 @@
 #include "zonepick/picking/savedpicks.h"
 #include "zonepick/state/state.h"
 
-namespace zonepick {
+namespace zonepick::picking {
 
 namespace {
 constexpr int kShownNumbers = 28;
@@ -27,6 +27,6 @@ common::SavedPicksGrid savedPicksGrid() {
 
 frmnmFind::frmnmFind(const QString& path, QWidget* parent) : common::frmnmFind(path, savedPicksGrid(), parent) {}
 
-void frmnmFind::chosen(int idx) { state().handoff.SelectedSaveRow = idx; }
+void frmnmFind::chosen(int idx) { state::state().handoff.SelectedSaveRow = idx; }
 
-}  // namespace zonepick
+}  // namespace zonepick::picking

@@ -5,7 +5,7 @@
 
 #include "common/shell/frmnmFind.h"
 
-namespace zonepick {
+namespace zonepick::picking {
 
 class frmnmFind : public common::frmnmFind {
     Q_OBJECT
@@ -17,4 +17,4 @@ protected:
     void chosen(int idx) override;
 };
 
-}  // namespace zonepick
+}  // namespace zonepick::picking

@@ -10,7 +10,7 @@ namespace {
 bool inZone(Zone z, int n) { return n >= 1 && n <= boxCount(z); }
 }  // namespace
 
-void toggleNumber(PickSet& p, Zone z, int n) {
+void toggleNumber(state::PickSet& p, Zone z, int n) {
     if (!inZone(z, n)) return;
     if (p.ChosenFlags[n]) p.unchoose(n);
     else (void)p.choose(n);  // choose() clears a banker mark first
@@ -18,14 +18,14 @@ void toggleNumber(PickSet& p, Zone z, int n) {
     p.HasBankers = p.BankerCount != 0;
 }
 
-void toggleBanker(PickSet& p, Zone z, int n) {
+void toggleBanker(state::PickSet& p, Zone z, int n) {
     if (!inZone(z, n)) return;
     if (p.BankerFlags[n]) p.unmarkBanker(n);
     else (void)p.markBanker(n);  // markBanker() takes n off the chosen list first
     p.HasBankers = p.BankerCount != 0;
 }
 
-void selectAll(PickSet& p, Zone z, int zoneSize) {
+void selectAll(state::PickSet& p, Zone z, int zoneSize) {
     const int size = std::clamp(zoneSize, 0, boxCount(z));
     const int last = p.LastClickedNumber;
     p.clear();
@@ -33,7 +33,7 @@ void selectAll(PickSet& p, Zone z, int zoneSize) {
     p.LastClickedNumber = last;
 }
 
-void invert(PickSet& p, Zone z, int zoneSize) {
+void invert(state::PickSet& p, Zone z, int zoneSize) {
     const int size = std::clamp(zoneSize, 0, boxCount(z));
     std::vector<int> fresh;
     for (int n = 1; n <= size; ++n)
@@ -42,25 +42,25 @@ void invert(PickSet& p, Zone z, int zoneSize) {
     for (int n : fresh) (void)p.choose(n);
 }
 
-void resetZone(PickSet& p) {
+void resetZone(state::PickSet& p) {
     const int last = p.LastClickedNumber;
     p.clear();
     p.LastClickedNumber = last;
 }
 
-std::vector<int> picksAscending(const PickSet& p) {
+std::vector<int> picksAscending(const state::PickSet& p) {
     std::vector<int> out;
     for (int k = 1; k <= std::clamp(p.ChosenCount, 0, p.ChosenNumbers.size() - 1); ++k) out.push_back(p.ChosenNumbers[k]);
     std::sort(out.begin(), out.end());
     return out;
 }
 
-bool zoneReady(Zone z, const PickSet& p) {
+bool zoneReady(Zone z, const state::PickSet& p) {
     if (z == Zone::Front) return p.ChosenCount + p.BankerCount >= 6 && p.BankerCount <= 4;
     return p.ChosenCount + p.BankerCount >= 3 && p.BankerCount <= 1;
 }
 
-void refreshFlags(PickState& s) {
+void refreshFlags(state::PickState& s) {
     s.StartReady[0] = zoneReady(Zone::Front, s.front);
     s.StartReady[1] = zoneReady(Zone::Back, s.back);
     s.front.HasBankers = s.front.BankerCount != 0;
@@ -83,13 +83,13 @@ QString betCountText(int a, int b, int c, int d, bool frontBankers, bool backBan
            QString::number(betCount(a, b, c, d)) + QStringLiteral("注");
 }
 
-bool betCountDue(const PickState& s) {
+bool betCountDue(const state::PickState& s) {
     const int f = s.front.ChosenCount + s.front.BankerCount;
     const int b = s.back.ChosenCount + s.back.BankerCount;
     return f >= 5 && b >= 2;
 }
 
-BetArgs betArgs(const PickState& s) {
+BetArgs betArgs(const state::PickState& s) {
     return {s.front.ChosenCount, 5 - s.front.BankerCount, s.back.ChosenCount, 2 - s.back.BankerCount};
 }
 
@@ -98,15 +98,15 @@ bool sizeRefreshDue(int f, int b, int ps, int psh) {
     return !skip;
 }
 
-QString betStatusAfterChange(const PickState& s) {
+QString betStatusAfterChange(const state::PickState& s) {
     if (!betCountDue(s)) return {};
     const BetArgs a = betArgs(s);
     return betCountText(a.a, a.b, a.c, a.d, s.front.BankerCount != 0, s.back.BankerCount != 0);
 }
 
-ListEnabling listEnabling(const PickState& s) {
-    const PickSet& f = s.front;
-    const PickSet& b = s.back;
+ListEnabling listEnabling(const state::PickState& s) {
+    const state::PickSet& f = s.front;
+    const state::PickSet& b = s.back;
     const int ft = f.ChosenCount + f.BankerCount;
     const int bt = b.ChosenCount + b.BankerCount;
     ListEnabling e;
@@ -117,7 +117,7 @@ ListEnabling listEnabling(const PickState& s) {
     return e;
 }
 
-SizeMenuPlan sizeMenuPlan(Zone z, const PickSet& p, int currentPredictionSize) {
+SizeMenuPlan sizeMenuPlan(Zone z, const state::PickSet& p, int currentPredictionSize) {
     SizeMenuPlan plan;
     const int first = betSize(z);
     const int cc = p.ChosenCount;

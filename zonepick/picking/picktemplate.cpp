@@ -56,7 +56,7 @@ void deleteStep(plat::Database& db, int row) {
     tx.commit();
 }
 
-void runPickTemplate(const std::vector<PickStep>& steps, const TemplateStats& stats, const PickState& picks,
+void runPickTemplate(const std::vector<PickStep>& steps, const TemplateStats& stats, const state::PickState& picks,
                      const std::function<void(Zone, int)>& tick) {
     for (const PickStep& step : steps) {
         if (step.cmd < 0 || step.cmd > 8) continue;
@@ -67,7 +67,7 @@ void runPickTemplate(const std::vector<PickStep>& steps, const TemplateStats& st
             continue;
         }
         const Zone z = step.cmd < 4 ? Zone::Front : Zone::Back;
-        const PickSet& p = z == Zone::Front ? picks.front : picks.back;
+        const state::PickSet& p = z == Zone::Front ? picks.front : picks.back;
         const int size = z == Zone::Front ? stats.Bitnum : stats.BitnumHou;
         const bool high = isHigh(step.cmd);
         std::vector<int> chosen;

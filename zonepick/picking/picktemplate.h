@@ -4,13 +4,14 @@
 // numbers already chosen are skipped and do not count.
 
 #include "zonepick/picking/freqpicks.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 
 #include <functional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
@@ -59,7 +60,7 @@ struct TemplateStats {
 
 // `tick` selects one unchosen number (Form1::cmdClk / cmdClkHou); it must
 // update `picks`, which the next choices read.
-void runPickTemplate(const std::vector<PickStep>& steps, const TemplateStats& stats, const PickState& picks,
+void runPickTemplate(const std::vector<PickStep>& steps, const TemplateStats& stats, const state::PickState& picks,
                      const std::function<void(Zone, int)>& tick);
 
 }  // namespace zonepick::picking

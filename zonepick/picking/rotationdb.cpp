@@ -10,7 +10,7 @@ RotationDbHolder::RotationDbHolder() = default;
 RotationDbHolder::~RotationDbHolder() { close(); }
 
 void RotationDbHolder::close() {
-    if (db_) state().db.RotationRecordset.reset();
+    if (db_) state::state().db.RotationRecordset.reset();
     db_.reset();
 }
 
@@ -40,7 +40,7 @@ long long RotationDbHolder::openRecordset(const QString& table) {
     const long long rows = rowCount(table);
     if (rows < 0) return -1;
     try {
-        state().db.RotationRecordset = plat::Recordset::openTable(*db_, table);
+        state::state().db.RotationRecordset = plat::Recordset::openTable(*db_, table);
     } catch (const plat::DbError&) {
         return -1;
     }

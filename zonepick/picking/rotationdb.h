@@ -7,7 +7,9 @@
 
 #include <memory>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 class Database;
 }
 

@@ -9,12 +9,12 @@ namespace zonepick::picking {
 namespace {
 constexpr std::array<const char*, 4> kTables{"SAVE", "SAVEHOU", "SAVEdan", "SAVEHOUdan"};
 
-const PickSet& zoneOf(const PickState& s, SavedPart part) {
+const state::PickSet& zoneOf(const state::PickState& s, SavedPart part) {
     return part == PartFront || part == PartFrontBankers ? s.front : s.back;
 }
 
-std::vector<int> listOf(const PickState& s, SavedPart part) {
-    const PickSet& p = zoneOf(s, part);
+std::vector<int> listOf(const state::PickState& s, SavedPart part) {
+    const state::PickSet& p = zoneOf(s, part);
     const bool bankers = part == PartFrontBankers || part == PartBackBankers;
     const int count = bankers ? p.BankerCount : p.ChosenCount;
     std::vector<int> out;
@@ -40,7 +40,7 @@ int nextSaveIdx(plat::Database& db) {
     return static_cast<int>(top + 1);
 }
 
-int saveSet(plat::Database& db, const QString& name, const PickState& picks) {
+int saveSet(plat::Database& db, const QString& name, const state::PickState& picks) {
     plat::Transaction tx(db);
     const int idx = nextSaveIdx(db);
     for (int part = 0; part < 4; ++part) {

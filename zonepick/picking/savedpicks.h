@@ -7,6 +7,7 @@
 
 #include "common/shell/frmnmFind.h"
 #include "zonepick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
@@ -36,7 +37,7 @@ using common::timestampName;
 
 int nextSaveIdx(plat::Database& db);
 // Writes the four rows in one transaction; the new Idx. Throws plat::DbError.
-int saveSet(plat::Database& db, const QString& name, const PickState& picks);
+int saveSet(plat::Database& db, const QString& name, const state::PickState& picks);
 // The set with that Idx; parts without a row stay empty. nullopt when no table has it.
 std::optional<SavedSet> loadSet(plat::Database& db, int idx);
 // Removes every set whose SAVE name is `name`, all four parts; the sets removed.

@@ -13,7 +13,7 @@ void selectionSortKeepZeros(int* v, int count) {
             if (v[i] > v[j] && v[j] != 0) std::swap(v[i], v[j]);
 }
 
-void SimZone::clear(Slots<int>& prediction) {
+void SimZone::clear(common::Slots<int>& prediction) {
     SimHits.fill(0);
     SimPicks = 0;
     SimShare.fill(0.0);
@@ -23,11 +23,11 @@ void SimZone::clear(Slots<int>& prediction) {
     prediction.fill(0);
 }
 
-bool SimZone::tick(SimRandom& rng, const Slots<int>& chosen, int C, int N, int K, Slots<int>& prediction) {
+bool SimZone::tick(SimRandom& rng, const common::Slots<int>& chosen, int C, int N, int K, common::Slots<int>& prediction) {
     const int room = std::min(prediction.size(), static_cast<int>(MachinePick.size()));
-    if (C < 1 || C >= chosen.size() || N < 1 || N > cap::MaxNumber || K < 0 || K > room || K > N) return false;
+    if (C < 1 || C >= chosen.size() || N < 1 || N > state::cap::MaxNumber || K < 0 || K > room || K > N) return false;
     for (int k = 1; k <= C; ++k)
-        if (chosen[k] < 1 || chosen[k] > cap::MaxNumber) return false;
+        if (chosen[k] < 1 || chosen[k] > state::cap::MaxNumber) return false;
 
     std::uniform_int_distribution<int> place(1, C);
     for (int i = 0; i < K; ++i) MachinePick[static_cast<std::size_t>(i)] = chosen[place(rng)];
@@ -75,7 +75,7 @@ bool SimZone::tick(SimRandom& rng, const Slots<int>& chosen, int C, int N, int K
 }
 
 double SimZone::barLength(int n, int C) const {
-    if (C < 1 || n < 0 || n > cap::MaxNumber) return 0.0;
+    if (C < 1 || n < 0 || n > state::cap::MaxNumber) return 0.0;
     return 3.0 - (100.0 / C) * 3.0 + SimShare[static_cast<std::size_t>(n)] * 3.0;
 }
 
@@ -89,21 +89,21 @@ std::optional<QString> simBlocker(int chosenFront, int chosenBack, int kFront, i
     return std::nullopt;
 }
 
-std::array<int, 7> runBet(const Slots<int>& prediction, const Slots<int>& predictionHou) {
+std::array<int, 7> runBet(const common::Slots<int>& prediction, const common::Slots<int>& predictionHou) {
     std::array<int, 7> bet{};
     for (int i = 0; i < 5; ++i) bet[static_cast<std::size_t>(i)] = prediction.contains(i) ? prediction[i] : 0;
     for (int i = 0; i < 2; ++i) bet[static_cast<std::size_t>(5 + i)] = predictionHou.contains(i) ? predictionHou[i] : 0;
     return bet;
 }
 
-bool predictionComplete(const Slots<int>& prediction, int K, int maxNumber) {
+bool predictionComplete(const common::Slots<int>& prediction, int K, int maxNumber) {
     if (K < 1 || K > prediction.size()) return false;
     for (int i = 0; i < K; ++i)
         if (prediction[i] < 1 || prediction[i] > maxNumber) return false;
     return true;
 }
 
-ListZone listZone(const Slots<int>& prediction, int K, int maxNumber, int room, const PickSet& picks) {
+ListZone listZone(const common::Slots<int>& prediction, int K, int maxNumber, int room, const state::PickSet& picks) {
     ListZone z;
     if (predictionComplete(prediction, K, maxNumber)) return z;
     z.fromPicks = true;

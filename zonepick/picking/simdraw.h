@@ -29,22 +29,22 @@ void selectionSortKeepZeros(Container& c) {
 constexpr int kStableTicksMax = 32767;
 
 struct SimZone {
-    std::array<long long, cap::MaxNumber + 1> SimHits{};
+    std::array<long long, state::cap::MaxNumber + 1> SimHits{};
     long long SimPicks = 0;
-    std::array<double, cap::MaxNumber + 1> SimShare{};
+    std::array<double, state::cap::MaxNumber + 1> SimShare{};
     std::array<int, 17> MachinePick{};
     std::array<int, 17> PreviousPrediction{};
     std::array<float, 17> TopShare{};
     int StableTicks = 0;
 
     // Hits, shares, picks and the slots; the prediction slots too.
-    void clear(Slots<int>& prediction);
+    void clear(common::Slots<int>& prediction);
 
     // One tick over the chosen list places 1..C with zone size N and K
     // predicted numbers. The prediction's slots 0..prediction.size()-1 are
     // written (slots beyond K stay 0). False, with nothing changed, when the
     // tick cannot run: no chosen number, or K or N out of range.
-    bool tick(SimRandom& rng, const Slots<int>& chosen, int C, int N, int K, Slots<int>& prediction);
+    bool tick(SimRandom& rng, const common::Slots<int>& chosen, int C, int N, int K, common::Slots<int>& prediction);
 
     // The bar length of number n in the front box's scale (6 units across):
     // 3 at an even share, 3 more for every percentage point above it.
@@ -62,11 +62,11 @@ inline bool runFinished(const SimZone& front, const SimZone& back, long threshol
 }
 
 // The bet a finished run stores: Prediction slots 0..4, PredictionHou slots 0..1.
-std::array<int, 7> runBet(const Slots<int>& prediction, const Slots<int>& predictionHou);
+std::array<int, 7> runBet(const common::Slots<int>& prediction, const common::Slots<int>& predictionHou);
 
 // A prediction the list can take: K >= 1 and slots 0..K-1 all hold numbers
 // 1..maxNumber. A draw cleared or never run leaves zeros there.
-bool predictionComplete(const Slots<int>& prediction, int K, int maxNumber);
+bool predictionComplete(const common::Slots<int>& prediction, int K, int maxNumber);
 
 // What one zone hands to a list opened on the draw's result: its prediction
 // when complete, otherwise its picks in ascending order. `room` is how many
@@ -76,6 +76,6 @@ struct ListZone {
     std::vector<int> numbers;  // the picks, ascending, when fromPicks
     bool tooMany = false;      // fromPicks with more picks than `room`
 };
-ListZone listZone(const Slots<int>& prediction, int K, int maxNumber, int room, const PickSet& picks);
+ListZone listZone(const common::Slots<int>& prediction, int K, int maxNumber, int room, const state::PickSet& picks);
 
 }  // namespace zonepick::picking

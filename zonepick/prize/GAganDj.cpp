@@ -66,7 +66,7 @@ void colour(QLabel* label, const QColor& c) {
 }  // namespace
 
 QString workingDatabasePath() {
-    State& s = state();
+    state::State& s = state::state();
     if (s.db.CombinationDb) return s.db.CombinationDb->path();
     return QDir(s.user.userFolder()).filePath(QStringLiteral("filnum.mdb"));
 }
@@ -184,7 +184,7 @@ void GAganDj::buildUi() {
 
 bool GAganDj::Form_Load() {
     WaitCursor wait;
-    table_ = list::listName(state().handoff.PrizeCheckTable);
+    table_ = lists::listName(state::state().handoff.PrizeCheckTable);
     if (table_.isEmpty()) {
         tell(QStringLiteral("还没有选定要对奖的组合列表。请从“组合中奖查询”等菜单选择要对奖的列表。"));
         return false;
@@ -196,13 +196,13 @@ bool GAganDj::Form_Load() {
         tell(QStringLiteral("历史号码是空的，没有开奖号码可以对奖。请先读入或输入历史号码，再做中奖查询。"));
         return false;
     }
-    std::shared_ptr<list::StoredList> stored = list::openList(workingDatabasePath(), table_);
+    std::shared_ptr<lists::StoredList> stored = lists::openList(workingDatabasePath(), table_);
     if (!stored) {
         tell(QStringLiteral("无法打开工作数据库，不能对奖。"));
         return false;
     }
-    if (stored->state() != list::StoredList::State::Present) {
-        RunProgress progress(kTitle, QStringLiteral("正在读取组合…"), this);
+    if (stored->state() != lists::StoredList::State::Present) {
+        common::RunProgress progress(kTitle, QStringLiteral("正在读取组合…"), this);
         stored->open(progress.hook());
     }
     const std::shared_ptr<betlist::BetList> l = stored->get();
@@ -211,7 +211,7 @@ bool GAganDj::Form_Load() {
         if (!l) return false;
     }
     if (!l) {
-        if (stored->state() == list::StoredList::State::NotRead) return false;  // reading cancelled
+        if (stored->state() == lists::StoredList::State::NotRead) return false;  // reading cancelled
         tell(QStringLiteral("还没有%1，无法对奖。请先生成或调用组合列表，再做中奖查询。").arg(listWords(table_)));
         return false;
     }
@@ -219,7 +219,7 @@ bool GAganDj::Form_Load() {
     const PrizeRuleSet rules = readRules(rulesApp());
     toState(rules);
     {
-        RunProgress progress(kTitle, QStringLiteral("正在对奖…"), this);
+        common::RunProgress progress(kTitle, QStringLiteral("正在对奖…"), this);
         check_ = PrizeCheck::run(*l, *draw, rules, progress.hook());
     }
     if (!check_) return false;
@@ -324,7 +324,7 @@ void GAganDj::SortByPrize() {
 
 void GAganDj::showPage(HitGridModel* model, QLineEdit* box, Side side) {
     if (!check_) return;
-    const std::optional<long long> page = list::parsePage(box->text());
+    const std::optional<long long> page = lists::parsePage(box->text());
     if (!page) {
         // The grid keeps what it shows.
         tell(QStringLiteral("请输入数字"), plat::mb::Exclamation, QStringLiteral("翻页"));
@@ -341,8 +341,8 @@ bool GAganDj::WritePrizeRecord() {
     if (check_) {
         RecordWrite r;
         {
-            RunProgress progress(QStringLiteral("盈亏报告"), QStringLiteral("正在写入盈亏记录…"), this);
-            r = writePrizeRecord(state().user.userFolder(), QDateTime::currentDateTime(), table_, *check_,
+            common::RunProgress progress(QStringLiteral("盈亏报告"), QStringLiteral("正在写入盈亏记录…"), this);
+            r = writePrizeRecord(state::state().user.userFolder(), QDateTime::currentDateTime(), table_, *check_,
                                  recordOrder_, progress.hook());
         }
         if (r.outcome == RecordWrite::Cancelled) return false;

@@ -7,6 +7,7 @@
 
 #include "zonepick/prize/prizecheck.h"
 #include "zonepick/prize/hitgridmodel.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QWidget>
@@ -20,7 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-namespace plat {
+namespace common::platform {
 class CellGridModel;
 }
 
@@ -39,12 +40,9 @@ public:
 
     // Results of the check, read by the prize record.
     const std::shared_ptr<const PrizeCheck>& check() const { return check_; }
-    const QString& checkedTable() const { return table_; }
     std::vector<long long> LevelWinCounts;
     long long CheckCost = 0;
     long long CheckIncome = 0;
-    // The order the record lists the remaining bets in.
-    Order recordOrder() const { return recordOrder_; }
 
     QTableView* MSFlexGrid1 = nullptr;
     QTableView* MSFlexGrid2 = nullptr;

@@ -57,8 +57,8 @@ const QString kNoList = QStringLiteral("还没有生成前区复式组合列表�
 // its own (the check only reads it).
 std::shared_ptr<const betlist::BetList> readStoredSixList(QString* notice) {
     // The list the six-number list windows share.
-    if (auto shared = six::openList(workingDatabasePath())) {
-        if (shared->state() != list::StoredList::State::Present) shared->open();
+    if (auto shared = lists::six::openList(workingDatabasePath())) {
+        if (shared->state() != lists::StoredList::State::Present) shared->open();
         if (auto n = shared->takeNotice()) *notice = *n;
         if (!shared->get() && notice->isEmpty()) *notice = kNoList;
         return shared->get();
@@ -101,7 +101,7 @@ std::shared_ptr<const betlist::BetList> sixNumberList(QString* notice) {
 }
 
 std::optional<long long> sixNumberPage(const QString& text) {
-    const auto page = common::list::pageNumber(text, common::list::PageText::Number);
+    const auto page = common::pageNumber(text, common::PageText::Number);
     // A page whose bet numbers leave 32 bits is no page.
     const long long maxPage = std::numeric_limits<std::int32_t>::max() / betlist::PageSize;
     if (!page || *page > maxPage || *page < -maxPage) return std::nullopt;
@@ -176,7 +176,7 @@ bool GAganfDj::Form_Load() {
         return false;
     }
     {
-        RunProgress progress(kTitle, QStringLiteral("正在对奖…"), this);
+        common::RunProgress progress(kTitle, QStringLiteral("正在对奖…"), this);
         check_ = HitCheck::run(*l, *draw, progress.hook());
     }
     if (!check_) return false;

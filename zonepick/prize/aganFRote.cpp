@@ -80,16 +80,16 @@ void aganFRote::buildUi() {
 }
 
 void aganFRote::Form_Load() {
-    State& s = state();
+    state::State& s = state::state();
     const std::vector<WheelRow> rows = readWheel(s.db.RotationRecordset.get());
     std::vector<int> chosen;
-    for (int k = 1; k <= std::clamp(s.picks.front.ChosenCount, 0, cap::MaxPicks); ++k)
+    for (int k = 1; k <= std::clamp(s.picks.front.ChosenCount, 0, state::cap::MaxPicks); ++k)
         chosen.push_back(s.picks.front.ChosenNumbers[k]);
 
     bets_.clear();
     QString why;
-    if (rows.size() > size_t(cap::MaxRotationEntries)) {
-        why = QStringLiteral("这个旋转矩阵有%1注，超过了可以显示和打印的%2注。").arg(rows.size()).arg(cap::MaxRotationEntries);
+    if (rows.size() > size_t(state::cap::MaxRotationEntries)) {
+        why = QStringLiteral("这个旋转矩阵有%1注，超过了可以显示和打印的%2注。").arg(rows.size()).arg(state::cap::MaxRotationEntries);
     } else if (auto texts = wheelBets(rows, chosen, &why)) {
         bets_ = *texts;
     }
@@ -98,7 +98,7 @@ void aganFRote::Form_Load() {
                                  QStringLiteral("旋转排列"));
 
     // Entries past the last bet are cleared: the prints read four past it.
-    for (int i = 1; i <= cap::MaxRotationEntries; ++i)
+    for (int i = 1; i <= state::cap::MaxRotationEntries; ++i)
         (void)s.rotation.setRotationBet(i, i <= bets_.size() ? bets_[i - 1] : QString());
     showGrid();
     Label6->setText(QString::number(WheelBetCount() * WheelBetPrice) + QStringLiteral("圆"));
@@ -118,8 +118,8 @@ void aganFRote::showGrid() {
 
 void aganFRote::CmdPrint_Click(int Index) {
     if (Index == 0) {
-        const int perLine = state().output.PrintPerLine >= 1 ? state().output.PrintPerLine : 4;
-        PrintRows(perLine, int(WheelBetCount()));
+        const int perLine = state::state().output.PrintPerLine >= 1 ? state::state().output.PrintPerLine : 4;
+        state::PrintRows(perLine, int(WheelBetCount()));
         return;
     }
     QPrinter printer(QPrinter::HighResolution);

@@ -8,12 +8,14 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "common/platform/alias.h"
+
 class QLabel;
 class QPrinter;
 class QPushButton;
 class QTableView;
 
-namespace plat {
+namespace common::platform {
 class CellGridModel;
 }
 

@@ -105,24 +105,24 @@ void frmPrize::loadRules() {
 
 void frmPrize::Option_Click(int index, int frontHits) {
     const int n = index + 1;
-    state().prize.PrizeHits(n, 0) = frontHits;
+    state::state().prize.PrizeHits(n, 0) = frontHits;
     saveFrontHits(app_, n, frontHits);
 }
 
 void frmPrize::OptionHou_Click(int index, int backHits) {
     const int n = index + 1;
-    state().prize.PrizeHits(n, 1) = backHits;
+    state::state().prize.PrizeHits(n, 1) = backHits;
     saveBackHits(app_, n, backHits);
 }
 
 void frmPrize::storeLevelName(int level, const QString& name) {
-    state().prize.PrizeLevelNames[level] = name;
+    state::state().prize.PrizeLevelNames[level] = name;
     saveLevelName(app_, level, name);
 }
 
 void frmPrize::storeAmounts(const std::vector<std::int32_t>& amounts) {
     for (int n = 1; n <= RuleCount && n <= int(amounts.size()); ++n) {
-        state().prize.PrizeMoney[n] = amounts[size_t(n - 1)];
+        state::state().prize.PrizeMoney[n] = amounts[size_t(n - 1)];
         saveMoney(app_, n, amounts[size_t(n - 1)]);
     }
 }

@@ -52,7 +52,7 @@ std::uint64_t DrawNumbers::frontMask() const { return maskOfNumbers(front.data()
 std::uint64_t DrawNumbers::backMask() const { return maskOfNumbers(back.data(), 2); }
 
 std::optional<DrawNumbers> lastDraw() {
-    const DrawHistory& h = state().history;
+    const state::DrawHistory& h = state::state().history;
     const int row = h.DrawCount;
     if (row < 1 || !h.HistoryDraws.containsRow(row)) return std::nullopt;
     DrawNumbers d;

@@ -37,7 +37,7 @@ const PrizeRuleSet& defaultRules() {
     return rules;
 }
 
-QString rulesApp() { return QStringLiteral("ZR") + state().user.CurrentUser; }
+QString rulesApp() { return QStringLiteral("ZR") + state::state().user.CurrentUser; }
 
 PrizeRuleSet readRules(const QString& app) {
     PrizeRuleSet rules = defaultRules();
@@ -74,7 +74,7 @@ void saveMoney(const QString& app, int rule, std::int32_t money) {
 }
 
 void toState(const PrizeRuleSet& rules) {
-    PrizeRules& p = state().prize;
+    state::PrizeRules& p = state::state().prize;
     for (int n = 1; n <= RuleCount; ++n) {
         const PrizeRule& r = rules[size_t(n - 1)];
         (void)p.setRule(n, r.FrontHits, r.BackHits, r.Money, r.LevelName);  // n is always 1..12

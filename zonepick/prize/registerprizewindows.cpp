@@ -30,8 +30,8 @@ QPointer<aganFRote>& wheelSlot() {
     return w;
 }
 
-using shell::bringForward;
-using shell::frameOf;
+using zonepick::session::bringForward;
+using zonepick::session::frameOf;
 
 void place(QWidget* w, QMdiArea* area, bool maximized) {
     w->setAttribute(Qt::WA_DeleteOnClose);
@@ -73,13 +73,13 @@ GAganfDj* sixNumberCheckWindow() { return sixSlot().data(); }
 aganFRote* wheelWindow() { return wheelSlot().data(); }
 
 void registerPrizeWindows(QMdiArea* area) {
-    using shell::ChildWindow;
+    using zonepick::session::ChildWindow;
     const QPointer<QMdiArea> where(area);
-    shell::setWindowOpener(ChildWindow::GAganDj,
+    session::setWindowOpener(session::ChildWindow::GAganDj,
                            [where](common::OpenMode m) { openLoaded(checkSlot(), where, m, true); });
-    shell::setWindowOpener(ChildWindow::GAganfDj,
+    session::setWindowOpener(session::ChildWindow::GAganfDj,
                            [where](common::OpenMode m) { openLoaded(sixSlot(), where, m, true); });
-    shell::setWindowOpener(ChildWindow::aganFRote, [where](common::OpenMode m) {
+    session::setWindowOpener(session::ChildWindow::aganFRote, [where](common::OpenMode m) {
         QPointer<aganFRote>& slot = wheelSlot();
         if (slot && m == common::OpenMode::Rebuild) delete frameOf(slot);
         if (slot) {
@@ -91,17 +91,17 @@ void registerPrizeWindows(QMdiArea* area) {
         w->Form_Load();
         place(w, where, false);
     });
-    shell::setWindowOpener(ChildWindow::frmPrize, [](common::OpenMode) { showPrizeRules(); });
-    shell::setWindowOpener(ChildWindow::frmYk, [](common::OpenMode) {
-        common::showProfitReport(state().user.userFolder(), true);
+    session::setWindowOpener(session::ChildWindow::frmPrize, [](common::OpenMode) { showPrizeRules(); });
+    session::setWindowOpener(session::ChildWindow::frmYk, [](common::OpenMode) {
+        common::showProfitReport(state::state().user.userFolder(), true);
     });
 }
 
 void unregisterPrizeWindows() {
-    using shell::ChildWindow;
-    for (ChildWindow w : {ChildWindow::GAganDj, ChildWindow::GAganfDj, ChildWindow::aganFRote, ChildWindow::frmPrize,
-                          ChildWindow::frmYk})
-        shell::setWindowOpener(w, {});
+    using zonepick::session::ChildWindow;
+    for (session::ChildWindow w : {session::ChildWindow::GAganDj, session::ChildWindow::GAganfDj, session::ChildWindow::aganFRote, session::ChildWindow::frmPrize,
+                          session::ChildWindow::frmYk})
+        session::setWindowOpener(w, {});
 }
 
 }  // namespace zonepick::prize

@@ -4,7 +4,7 @@
 #include <QMdiSubWindow>
 #include <QWidget>
 
-namespace zonepick::shell {
+namespace zonepick::session {
 
 QWidget* frameOf(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w; }
 
@@ -21,4 +21,4 @@ void bringForward(QWidget* w) {
     w->activateWindow();
 }
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::session

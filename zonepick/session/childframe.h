@@ -3,7 +3,7 @@
 
 class QWidget;
 
-namespace zonepick::shell {
+namespace zonepick::session {
 
 // The frame's child that holds `w`, or `w` itself when it stands alone:
 // what to delete to close it.
@@ -13,4 +13,4 @@ QWidget* frameOf(QWidget* w);
 // becomes the area's active child.
 void bringForward(QWidget* w);
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::session

@@ -1,6 +1,6 @@
 #include "zonepick/session/childwindows.h"
 
-namespace zonepick::shell {
+namespace zonepick::session {
 
 QString windowName(ChildWindow w) {
     switch (w) {
@@ -28,4 +28,4 @@ QString windowName(ChildWindow w) {
     return {};
 }
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::session

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace zonepick::shell {
+namespace zonepick::session {
 
 enum class ChildWindow {
     Form1,
@@ -44,4 +44,4 @@ inline void setWindowOpener(ChildWindow w, WindowOpener opener) {
 inline bool openWindow(ChildWindow w, OpenMode mode) { return common::openWindow(windowName(w), mode); }
 inline bool hasWindowOpener(ChildWindow w) { return common::hasWindowOpener(windowName(w)); }
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::session

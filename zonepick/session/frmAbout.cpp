@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace zonepick::shell {
+namespace zonepick::session {
 
 ProgramVersion programVersion() { return {PROGRAM_VERSION_MAJOR, PROGRAM_VERSION_MINOR, PROGRAM_VERSION_PATCH}; }
 
@@ -73,4 +73,4 @@ void frmAbout::cmdOK_Click() { close(); }
 void frmAbout::cmdSysInfo_Click() { StartSysInfo(); }
 void frmAbout::Label7_Click() { openPage({}); }
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::session

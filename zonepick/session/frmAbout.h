@@ -7,7 +7,7 @@
 class QLabel;
 class QPushButton;
 
-namespace zonepick::shell {
+namespace zonepick::session {
 
 // Major, minor and revision of this build.
 struct ProgramVersion {
@@ -37,4 +37,4 @@ public:
     QPushButton* cmdSysInfo = nullptr;
 };
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::session

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace zonepick::shell {
+namespace zonepick::session {
 
 frmTips::frmTips(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("新手上路"));
@@ -126,4 +126,4 @@ void frmTips::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::session

@@ -8,7 +8,7 @@
 class QLabel;
 class QPushButton;
 
-namespace zonepick::shell {
+namespace zonepick::session {
 
 class frmTips : public QWidget {
     Q_OBJECT
@@ -47,4 +47,4 @@ private:
     bool loaded_ = false;
 };
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::session

@@ -5,7 +5,7 @@
 #include "zonepick/session/useraccount.h"
 #include "zonepick/state/state.h"
 
-namespace zonepick::shell {
+namespace zonepick::session {
 
 bool mnuName_Click() {
     common::UserProgram program = userProgram();
@@ -14,7 +14,7 @@ bool mnuName_Click() {
     common::UserRegistry users(listApp());
     users.load();
     common::Frmpre::intUsernum = users.count();
-    return common::renameUser(program, users, common::Frmpre::intIdx, state().user.CurrentUser);
+    return common::renameUser(program, users, common::Frmpre::intIdx, state::state().user.CurrentUser);
 }
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::session

@@ -1,7 +1,7 @@
 #pragma once
 // Renaming the signed-in user (the main window's "用户名设置(&N)").
 
-namespace zonepick::shell {
+namespace zonepick::session {
 
 // Asks for the new name and password, carries the user's data and settings
 // to the new name and writes the user's list entry. The program runs on under
@@ -9,4 +9,4 @@ namespace zonepick::shell {
 // (closeSession). False when cancelled or refused.
 bool mnuName_Click();
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::session

@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace zonepick::shell {
+namespace zonepick::session {
 
 namespace {
 QPointer<QWidget>& form1Pointer() {
@@ -75,11 +75,11 @@ void meuExt_Click(const DrawControls& c) {
 }
 
 void openAnalysis(int zone, const DrawControls& c) {
-    state().analysis.AnalysisZone = zone;
+    state::state().analysis.AnalysisZone = zone;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     stopSimulatedDraw(c);
-    const ChildWindow w = zone == FrontZone  ? ChildWindow::frmpicQian
-                          : zone == BackZone ? ChildWindow::frmpicHou
+    const ChildWindow w = zone == state::FrontZone  ? ChildWindow::frmpicQian
+                          : zone == state::BackZone ? ChildWindow::frmpicHou
                                              : ChildWindow::frmpic;
     openWindow(w, OpenMode::Rebuild);
     QApplication::restoreOverrideCursor();
@@ -121,9 +121,9 @@ void mnuDmodn_Click() {
 }
 
 void mnuPtset_Click() {
-    auto& s = state();
+    auto& s = state::state();
     s.output.PrintPerLine =
         common::askPrintPerLine(userApp(s.user.CurrentUser), s.output.PrintPerLine >= 1 ? s.output.PrintPerLine : 4);
 }
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::session

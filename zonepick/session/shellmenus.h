@@ -15,7 +15,7 @@ class QAction;
 class QTimer;
 class QWidget;
 
-namespace zonepick::shell {
+namespace zonepick::session {
 
 // The simulated draw's controls on the main window; null members are skipped.
 struct DrawControls {
@@ -77,4 +77,4 @@ void mnuPtset_Click();
 // The tutorial's download address on the service site.
 QString demoDownloadUrl();
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::session

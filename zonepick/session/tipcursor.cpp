@@ -1,6 +1,6 @@
 #include "zonepick/session/tipcursor.h"
 
-namespace zonepick::shell {
+namespace zonepick::session {
 
 void TipCursor::next() {
     ++index_;
@@ -12,4 +12,4 @@ void TipCursor::previous() {
     if (index_ < 1) index_ = count();
 }
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::session

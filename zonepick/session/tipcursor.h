@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace zonepick::shell {
+namespace zonepick::session {
 
 class TipCursor {
 public:
@@ -28,4 +28,4 @@ private:
     int index_ = 0;
 };
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::session

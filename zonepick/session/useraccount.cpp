@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace zonepick::shell {
+namespace zonepick::session {
 
 QString listApp() { return QStringLiteral("KXZRSQ"); }
 QString userApp(const QString& user) { return QStringLiteral("ZR") + user; }
@@ -56,8 +56,8 @@ QStringList zonepickReservedNames() {
     for (const char* db : {"Lishihaoma", "filnum", "filnumR", "numsave", "Gailv", "中国体彩大乐透"}) {
         names << QString::fromUtf8(db) << QString::fromUtf8(db) + QStringLiteral(".mdb");
     }
-    for (const char* db : {kBasicRotationDb, kSuperRotationDb,
-                           kBankerRotationDb, kSixRotationDb})
+    for (const char* db : {state::kBasicRotationDb, state::kSuperRotationDb,
+                           state::kBankerRotationDb, state::kSixRotationDb})
         names << QString::fromLatin1(db);
     return names;
 }
@@ -99,7 +99,7 @@ int clampFrontSize(const QString& stored) { return clampSize(stored, 35, 28, 36)
 int clampBackSize(const QString& stored) { return clampSize(stored, 12, 12, 24); }
 
 void enterUser(const QString& name) {
-    auto& s = state();
+    auto& s = state::state();
     s.user.CurrentUser = name;
     s.user.UserDbRelPath = QStringLiteral("/") + name + QStringLiteral("/") + name +
                            QStringLiteral(".mdb");
@@ -114,4 +114,4 @@ void enterUser(const QString& name) {
                          QStringLiteral("12")));
 }
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::session

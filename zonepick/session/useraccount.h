@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace zonepick::shell {
+namespace zonepick::session {
 
 // "KXZRSQ"
 QString listApp();
@@ -26,4 +26,4 @@ int clampBackSize(const QString& stored);   // 12..24, default 12
 // UserDbRelPath, UserDbPath, Bitnum, BitnumHou).
 void enterUser(const QString& name);
 
-}  // namespace zonepick::shell
+}  // namespace zonepick::session

@@ -10,12 +10,12 @@ namespace zonepick::shell {
 namespace {
 common::StartupProgram zonepickStartup() {
     common::StartupProgram p;
-    p.program = &userProgram();
+    p.program = &session::userProgram();
     p.productName = QStringLiteral("鸿运星盘大乐透彩票助理");
     p.tagline = QStringLiteral("体彩双区大乐透分析统计预测软件");
     p.contactLine = QStringLiteral("联系电话：000-00000000");
-    common::followUserList(p, []() -> auto& { return state().user; });
-    p.enterUser = &enterUser;
+    common::followUserList(p, []() -> auto& { return state::state().user; });
+    p.enterUser = &session::enterUser;
     p.showFrame = &Frmpre::showFrame;
     return p;
 }
@@ -27,7 +27,7 @@ void Frmpre::showFrame() {
     auto* frame = new MDIForm1;
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->show();
-    if (!frame->Form_Load()) EndProcess();
+    if (!frame->Form_Load()) common::EndProcess();
 }
 
 }  // namespace zonepick::shell

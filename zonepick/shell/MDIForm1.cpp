@@ -59,27 +59,27 @@ MDIForm1::MDIForm1(QWidget* parent) : common::MdiFrame(QStringLiteral("鸿运星
     });
     // F1 anywhere in the frame shows the help, the usage notes.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [] { meuHelp_Click(); });
+    connect(f1, &QShortcut::activated, this, [] { session::meuHelp_Click(); });
     currentFrame() = this;
-    setWindowOpener(ChildWindow::Form1, [this](OpenMode) { showMain(); });
+    session::setWindowOpener(session::ChildWindow::Form1, [this](common::OpenMode) { showMain(); });
     // The toolbar and the main window's menus reach the lists through here.
-    registerListWindows(mdiArea);
+    listwindows::registerListWindows(mdiArea);
     analysis::registerHistoryWindows(mdiArea);
     analysis::registerStatisticsWindows(mdiArea);
     analysis::registerTableWindows(mdiArea);
     prize::registerPrizeWindows(mdiArea);
-    zonepick::registerSixNumberWindows(mdiArea);
+    listwindows::registerSixNumberWindows(mdiArea);
 }
 
 MDIForm1::~MDIForm1() {
     if (currentFrame() == this) {
-        setWindowOpener(ChildWindow::Form1, {});
-        unregisterListWindows();
+        session::setWindowOpener(session::ChildWindow::Form1, {});
+        listwindows::unregisterListWindows();
         analysis::unregisterHistoryWindows();
         analysis::unregisterStatisticsWindows();
         analysis::unregisterTableWindows();
         prize::unregisterPrizeWindows();
-        zonepick::unregisterSixNumberWindows();
+        listwindows::unregisterSixNumberWindows();
     }
 }
 
@@ -88,14 +88,14 @@ MDIForm1* MDIForm1::current() { return currentFrame().data(); }
 bool MDIForm1::Form_Load() {
     return loadMain(
         [this] {
-            form1_ = new Form1;
-            setMainWindow(form1_);
+            form1_ = new Form1::Form1;
+            session::setMainWindow(form1_);
             return form1_;
         },
         [this] { return form1_->initialise(); });
 }
 
-void MDIForm1::mnuSetDay_Click() { runForm1CommandOrTell("mnuSetDay_Click"); }
+void MDIForm1::mnuSetDay_Click() { session::runForm1CommandOrTell("mnuSetDay_Click"); }
 
 void MDIForm1::Toolbar2_ButtonClick(const QString& key) { shell::Toolbar2_ButtonClick(key); }
 
@@ -106,18 +106,18 @@ void MDIForm1::Toolbar2_ButtonMenuClick(const QString& key) {
 void MDIForm1::closeEvent(QCloseEvent* e) {
     // The children close first; the main window's unload ends the process,
     // so the frame ends it only when no main window was shown.
-    const bool mainShown = mainWindow() != nullptr;
+    const bool mainShown = session::mainWindow() != nullptr;
     mdiArea->closeAllSubWindows();
     e->accept();
-    if (!mainShown) EndProcess();
+    if (!mainShown) common::EndProcess();
 }
 
 void closeSession() {
     // Windows first: their recordsets and grids read the connections below.
     if (MDIForm1* frame = MDIForm1::current()) delete frame;
     common::deleteClosableTopLevels();
-    state().db.closeAll();
-    common::finishPendingRenameOrTell(userProgram());
+    state::state().db.closeAll();
+    common::finishPendingRenameOrTell(session::userProgram());
 }
 
 }  // namespace zonepick::shell

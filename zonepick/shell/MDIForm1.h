@@ -8,7 +8,7 @@
 class QAction;
 class QMenu;
 
-namespace zonepick {
+namespace zonepick::Form1 {
 class Form1;
 }
 
@@ -26,7 +26,7 @@ public:
     // Shows the main window as a child and brings it to the front; false when
     // it could not open the user's databases (already told to the user).
     bool Form_Load();
-    Form1* form1() const { return form1_; }
+    Form1::Form1* form1() const { return form1_; }
 
     void mnuSetDay_Click();
     void Toolbar2_ButtonClick(const QString& key) override;
@@ -39,7 +39,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    Form1* form1_ = nullptr;
+    Form1::Form1* form1_ = nullptr;
 };
 
 // What main() runs once the event loop has ended: the frame with every window

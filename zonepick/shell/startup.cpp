@@ -8,7 +8,7 @@ namespace zonepick::shell {
 
 bool startProgram(plat::SingleInstance& guard) {
     auto* startup = new Frmpre;
-    return common::showStartupWindow(guard, startup, programTitle());
+    return common::showStartupWindow(guard, startup, session::programTitle());
 }
 
 }  // namespace zonepick::shell

@@ -31,14 +31,14 @@ public:
 const QString kErrorTitle = QStringLiteral("错误！");
 
 void prepareLists() {
-    auto& s = state();
+    auto& s = state::state();
     s.sim.PredictionSize = s.picks.front.ChosenCount;
     s.sim.PredictionSizeHou = s.picks.back.ChosenCount;
-    SortSelQian();
-    SortSelHou();
+    state::SortSelQian();
+    state::SortSelHou();
 }
 
-std::vector<int> listOf(const Slots<int>& numbers, int count) {
+std::vector<int> listOf(const common::Slots<int>& numbers, int count) {
     std::vector<int> out;
     for (int i = 1; i <= count; ++i) out.push_back(numbers[i]);
     return out;
@@ -56,7 +56,7 @@ QString thresholdMessage(int threshold) {
     return QStringLiteral("您所选的码应该在%1个以上方能组合。").arg(shown);
 }
 
-QString rotationDbName(int bankerCount) { return toolbarRotationDb(bankerCount); }
+QString rotationDbName(int bankerCount) { return state::toolbarRotationDb(bankerCount); }
 
 QString rotationSuffix(int bankerCount, int chosenCount) {
     // The same "D" names as the rotation menus: one banker table serves both.
@@ -67,7 +67,7 @@ QString rotationSuffix(int bankerCount, int chosenCount) {
 }
 
 QString rotationTableName(int bankerCount, int chosenCount, int code) {
-    return toolbarRotationTable(bankerCount, chosenCount, code);
+    return state::toolbarRotationTable(bankerCount, chosenCount, code);
 }
 
 std::vector<int> rotationPool(const std::vector<int>& bankers, const std::vector<int>& chosen) {
@@ -90,34 +90,34 @@ void combinationList(int threshold) {
     // The toolbar lists the picks: a prediction the simulated draw left
     // behind (emptied since by a size menu or a new zone size) must not
     // stand in for them.
-    state().sim.UsePrediction = false;
-    const auto& front = state().picks.front;
+    state::state().sim.UsePrediction = false;
+    const auto& front = state::state().picks.front;
     if (!listThresholdOk(front.ChosenCount, front.BankerCount, threshold)) {
         plat::prompter().message(thresholdMessage(threshold), plat::mb::OKOnly, kErrorTitle);
         return;
     }
     // An open list window keeps its list: it is only brought forward.
-    openWindow(front.BankerCount > 0 ? ChildWindow::Gdanagan : ChildWindow::GAgan,
-               OpenMode::Show);
+    session::openWindow(front.BankerCount > 0 ? session::ChildWindow::Gdanagan : session::ChildWindow::GAgan,
+               common::OpenMode::Show);
 }
 
 void sixNumberList() {
     prepareLists();
-    const auto& front = state().picks.front;
+    const auto& front = state::state().picks.front;
     if (!listThresholdOk(front.ChosenCount, front.BankerCount, FushiThreshold)) {
         plat::prompter().message(thresholdMessage(FushiThreshold), plat::mb::OKOnly,
                                  kErrorTitle);
         return;
     }
-    openWindow(front.BankerCount > 0 ? ChildWindow::Gdanaganf : ChildWindow::GAganf,
-               OpenMode::Rebuild);
+    session::openWindow(front.BankerCount > 0 ? session::ChildWindow::Gdanaganf : session::ChildWindow::GAganf,
+               common::OpenMode::Rebuild);
 }
 
 bool rotationMatrix(int code, bool faceVariant) {
     WaitCursor wait;
-    auto& s = state();
+    auto& s = state::state();
     if (faceVariant) {
-        SortSelQian();
+        state::SortSelQian();
         if (s.sim.PredictionSizeHou > 1) s.sim.PredictionSizeHou = s.picks.back.ChosenCount;
     } else {
         prepareLists();
@@ -156,27 +156,27 @@ bool rotationMatrix(int code, bool faceVariant) {
     s.db.RotationRecordset.reset();
     s.db.ToolbarRotationDb = std::move(db);
     s.db.RotationRecordset = std::move(rs);
-    openWindow(ChildWindow::GAganRote, OpenMode::Rebuild);
+    session::openWindow(session::ChildWindow::GAganRote, common::OpenMode::Rebuild);
     return true;
 }
 
 void prizeCheck() {
     // Until a prize-check menu of the main window names a list, the last
     // multiple or banker/drag list is the one checked.
-    auto& table = state().handoff.PrizeCheckTable;
+    auto& table = state::state().handoff.PrizeCheckTable;
     if (table.isEmpty()) table = QStringLiteral("zuhe");
-    openWindow(ChildWindow::GAganDj, OpenMode::Rebuild);
+    session::openWindow(session::ChildWindow::GAganDj, common::OpenMode::Rebuild);
 }
 
-void sixNumberPrizeCheck() { openWindow(ChildWindow::GAganfDj, OpenMode::Rebuild); }
+void sixNumberPrizeCheck() { session::openWindow(session::ChildWindow::GAganfDj, common::OpenMode::Rebuild); }
 
 void mailToMaker() {
-    if (!common::mailToMaker(listApp())) openPage(QStringLiteral("/index-5.html"));
+    if (!common::mailToMaker(session::listApp())) session::openPage(QStringLiteral("/index-5.html"));
 }
 
 void Toolbar2_ButtonClick(const QString& key) {
     if (key == u"btnXhgl") {
-        openWindow(ChildWindow::Form1, OpenMode::Show);
+        session::openWindow(session::ChildWindow::Form1, common::OpenMode::Show);
     } else if (key == u"btnChaxun") {
         prizeCheck();
     } else if (key == u"btnXzjz") {
@@ -184,19 +184,19 @@ void Toolbar2_ButtonClick(const QString& key) {
     } else if (key == u"btnZhss") {
         combinationList(ZhssThreshold);
     } else if (key == u"btnLscs") {
-        openWindow(ChildWindow::FrmJcsarr, OpenMode::Show);
+        session::openWindow(session::ChildWindow::FrmJcsarr, common::OpenMode::Show);
     } else if (key == u"btnCsfx") {
         WaitCursor wait;
-        state().analysis.AnalysisZone = WholeZone;
-        openWindow(ChildWindow::frmpic, OpenMode::Rebuild);
+        state::state().analysis.AnalysisZone = state::WholeZone;
+        session::openWindow(session::ChildWindow::frmpic, common::OpenMode::Rebuild);
     } else if (key == u"btnZxgx") {
-        runForm1CommandOrTell("Command5_Click");
+        session::runForm1CommandOrTell("Command5_Click");
     } else if (key == u"btnLxzz") {
         mailToMaker();
     } else if (key == u"btnBcxl") {
-        openPage(QStringLiteral("/index-3.html"));
+        session::openPage(QStringLiteral("/index-3.html"));
     } else if (key == u"btnTcrj") {
-        meuExt_Click(mainWindowTimers());
+        session::meuExt_Click(session::mainWindowTimers());
     }
 }
 
@@ -213,7 +213,7 @@ void Toolbar2_ButtonMenuClick(const QString& key) {
     } else if (const int code = rotationCode(key); code != 0 && key != u"btnXzjz") {
         rotationMatrix(code, false);
     } else if (key == u"mnuLiuyan") {
-        openPage(QStringLiteral("/index-5.html"));
+        session::openPage(QStringLiteral("/index-5.html"));
     } else if (key == u"mnuQuxin") {
         mailToMaker();
     }

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace zonepick {
+namespace zonepick::state {
 
 namespace {
 
@@ -212,4 +212,4 @@ Status LoadFig() { return withHistoryDb(&loadFigInto); }
 Status LoadFigHou() { return withHistoryDb(&loadFigHouInto); }
 Status LoadFigQuan() { return withHistoryDb(&loadFigQuanInto); }
 
-}  // namespace zonepick
+}  // namespace zonepick::state

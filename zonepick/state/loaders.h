@@ -11,14 +11,15 @@
 // would then mix different draws across the arrays.
 
 #include "zonepick/state/state.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace zonepick {
+namespace zonepick::state {
 
 // The tables among fig, figHou, figQuan that exist hold the same Idx values.
 Status checkHistoryRows(plat::Database& db);
@@ -37,4 +38,4 @@ Status LoadFig();
 Status LoadFigHou();
 Status LoadFigQuan();
 
-}  // namespace zonepick
+}  // namespace zonepick::state

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace zonepick {
+namespace zonepick::state {
 
 void sortPicks(PickSet& picks) {
     const int n = picks.ChosenCount;
@@ -23,4 +23,4 @@ void SortSelHou() { sortPicks(state().picks.back); }
 
 bool OpenUrl(const QString& addr) { return plat::openUrl(QUrl(addr, QUrl::TolerantMode)); }
 
-}  // namespace zonepick
+}  // namespace zonepick::state

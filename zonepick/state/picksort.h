@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace zonepick {
+namespace zonepick::state {
 
 struct PickSet;
 
@@ -18,4 +18,4 @@ void SortSelHou();
 // Hands the address, as given, to the desktop's browser; false when that fails.
 bool OpenUrl(const QString& addr);
 
-}  // namespace zonepick
+}  // namespace zonepick::state

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace zonepick {
+namespace zonepick::state {
 
 namespace {
 
@@ -81,4 +81,4 @@ PrintRoad PrintRows(int PerLine, int EntryCount) {
     return PrintZuhe(entries, PerLine);
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::state

@@ -3,17 +3,18 @@
 // entries, sent down the shared print roads (common/base/printsheet.h).
 
 #include "common/base/printsheet.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Recordset;
 }
 
-namespace zonepick {
+namespace zonepick::state {
 
 using common::PrintRoad;
 
@@ -35,4 +36,4 @@ PrintRoad PrintZuhe(plat::Recordset* rows, int PerLine, bool SixNumbers);
 PrintRoad PrintZuhe(const QStringList& entries, int PerLine);
 PrintRoad PrintRows(int PerLine, int EntryCount);
 
-}  // namespace zonepick
+}  // namespace zonepick::state

@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-namespace zonepick {
+namespace zonepick::state {
 
 int maskPlaces(const QLineEdit* box) {
     if (!box) return 0;
@@ -42,4 +42,4 @@ void BuildCsGailv(int count, QLineEdit* listBox, const QString& column, int n,
                                     : QStringLiteral(" "));
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::state

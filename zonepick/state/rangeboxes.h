@@ -7,7 +7,7 @@
 
 class QLineEdit;
 
-namespace zonepick {
+namespace zonepick::state {
 
 // mode non-zero: mean-spread bounds with spread percent p; 0: min and max.
 // Nothing is written when the low box is disabled or nothing is selected.
@@ -21,4 +21,4 @@ void BuildCsGailv(int count, QLineEdit* listBox, const QString& column, int n,
 // Places of a box's input mask (0 without a mask).
 int maskPlaces(const QLineEdit* box);
 
-}  // namespace zonepick
+}  // namespace zonepick::state

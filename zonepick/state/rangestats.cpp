@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 
-namespace zonepick {
+namespace zonepick::state {
 
 namespace {
 
@@ -110,4 +110,4 @@ QString csGailvText(plat::Database& db, int count, const QString& column, int n,
     return common::valueListText(common::topValues(*values, count));
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::state

@@ -4,6 +4,7 @@
 // frequent values. Rows count when their Idx is above n.
 
 #include "common/filters/valuecounts.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,11 +12,11 @@
 #include <optional>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 }
 
-namespace zonepick {
+namespace zonepick::state {
 
 // What to write into the two bound boxes; write is false when nothing may be
 // written (no values, or the low box disabled).
@@ -49,4 +50,4 @@ BoundTexts fillRangeTexts(plat::Database& db, int mode, const QString& column, i
 QString csGailvText(plat::Database& db, int count, const QString& column, int n,
                     const QString& table);
 
-}  // namespace zonepick
+}  // namespace zonepick::state

@@ -1,6 +1,6 @@
 #include "zonepick/state/rotationnames.h"
 
-namespace zonepick {
+namespace zonepick::state {
 namespace {
 
 QString guarantee(int code) {
@@ -102,4 +102,4 @@ QString sixRotationCaption(int chosenCount, int code, qint64 rows) {
            QString::number(rows) + QStringLiteral("注,合计 ") + QString::number(rows * 12) + QString::fromUtf8(tail);
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::state

@@ -8,7 +8,7 @@
 
 #include <array>
 
-namespace zonepick {
+namespace zonepick::state {
 
 // Database files beside the program, without extension.
 inline constexpr const char* kBasicRotationDb = "Xuanzhuanjb";
@@ -55,4 +55,4 @@ QString bankerRotationCaption(int bankerCount, int chosenCount, int code, qint64
 // "12选复6 中4保4共计80注,合计 960 元 (&U)": 12 yuan a row. Empty for an unknown code.
 QString sixRotationCaption(int chosenCount, int code, qint64 rows);
 
-}  // namespace zonepick
+}  // namespace zonepick::state

@@ -4,7 +4,7 @@
 #include "common/platform/workbook.h"
 
 
-namespace zonepick {
+namespace zonepick::state {
 
 namespace {
 constexpr int ParamSize = cap::ParamRows + 1;
@@ -279,4 +279,4 @@ void resetState() {
     h = std::make_unique<State>();
 }
 
-}  // namespace zonepick
+}  // namespace zonepick::state

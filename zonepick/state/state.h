@@ -9,6 +9,7 @@
 
 #include "common/base/checked.h"
 #include "common/shell/usercontext.h"
+#include "common/platform/alias.h"
 
 #include <QString>
 
@@ -20,13 +21,13 @@
 #include <stdexcept>
 #include <vector>
 
-namespace plat {
+namespace common::platform {
 class Database;
 class Recordset;
 class Workbook;
-}  // namespace plat
+}  // namespace common::platform
 
-namespace zonepick {
+namespace zonepick::state {
 
 namespace cap {
 constexpr int MaxDraws = 32767;           // rows 1..32767 of HistoryDraws
@@ -269,4 +270,4 @@ State& state();
 // Replaces the record with a fresh zero-filled one (tests, a new sign-in).
 void resetState();
 
-}  // namespace zonepick
+}  // namespace zonepick::state

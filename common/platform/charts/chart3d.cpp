@@ -9,7 +9,7 @@
 #include <climits>
 #include <cmath>
 
-namespace plat {
+namespace common::platform {
 
 bool isThreeDimensional(ChartType t) { return t != ChartType::Bar2D && t != ChartType::Line2D; }
 
@@ -570,4 +570,4 @@ void Chart3D::mouseReleaseEvent(QMouseEvent* event) {
     setCursor(Qt::OpenHandCursor);
 }
 
-}  // namespace plat
+}  // namespace common::platform

@@ -17,7 +17,9 @@
 
 #include <vector>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 
 enum class ChartType { Bar3D, Line3D, Step3D, Area3D, Bar2D, Line2D };
 
@@ -103,4 +105,4 @@ private:
     QPointF last_;
 };
 
-}  // namespace plat
+}  // namespace common::platform

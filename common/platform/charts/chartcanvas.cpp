@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace plat {
+namespace common::platform {
 
 ChartCanvas::ChartCanvas(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -59,11 +59,6 @@ void ChartCanvas::setLabels(std::vector<ChartLabel> labels) {
 void ChartCanvas::hideLabels() { setLabels({}); }
 
 QSize ChartCanvas::drawingSize() const { return contentsRect().size(); }
-
-void ChartCanvas::setLabelFont(const QFont& font) {
-    labelFont_ = font;
-    update();
-}
 
 void ChartCanvas::ShowChartCursor() {
     if (chartCursor_) setCursor(*chartCursor_);
@@ -166,4 +161,4 @@ void ChartCanvas::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMoved();
 }
 
-}  // namespace plat
+}  // namespace common::platform

@@ -8,6 +8,7 @@
 // scale are cut at the picture's edges.
 
 #include "common/platform/charts/chartpicture.h"
+#include "common/platform/alias.h"
 
 #include <QCursor>
 #include <QFont>
@@ -18,7 +19,7 @@ class QPainter;
 
 #include <optional>
 
-namespace plat {
+namespace common::platform {
 
 class ChartCanvas : public QFrame {
     Q_OBJECT
@@ -44,8 +45,6 @@ public:
     // The drawing area (inside the border) in pixels.
     QSize drawingSize() const;
 
-    void setLabelFont(const QFont& font);
-    const QFont& labelFont() const { return labelFont_; }
 
     // The picture's own cursor image, shown by ShowChartCursor.
     void setChartCursor(const QCursor& cursor) { chartCursor_ = cursor; }
@@ -78,4 +77,4 @@ private:
     std::optional<QCursor> chartCursor_;
 };
 
-}  // namespace plat
+}  // namespace common::platform

@@ -1,6 +1,6 @@
 #include "common/platform/charts/chartpicture.h"
 
-namespace plat {
+namespace common::platform {
 
 void ChartPicture::line(QPointF from, QPointF to, const QColor& colour, int width) {
     marks.push_back({ChartMark::Line, from, to, colour, width});
@@ -45,4 +45,4 @@ QPointF ChartScale::fromPixels(QPointF px, double pixelWidth, double pixelHeight
     return {left + px.x() / pixelWidth * width, top + px.y() / pixelHeight * height};
 }
 
-}  // namespace plat
+}  // namespace common::platform

@@ -12,7 +12,9 @@
 
 #include <vector>
 
-namespace plat {
+#include "common/platform/alias.h"
+
+namespace common::platform {
 
 struct ChartMark {
     enum Kind { Line, Dot, Box };
@@ -66,4 +68,4 @@ struct ChartScale {
     QPointF fromPixels(QPointF px, double pixelWidth, double pixelHeight) const;
 };
 
-}  // namespace plat
+}  // namespace common::platform

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace plat {
+namespace common::platform {
 
 const char* const kChartPrintFailedText = "抱歉！发生错误，图形不能打印！";
 
@@ -157,4 +157,4 @@ void ChartWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (printMenuOnBackground_ && !childAt(event->position().toPoint())) PopupPrintMenu(event->button());
 }
 
-}  // namespace plat
+}  // namespace common::platform

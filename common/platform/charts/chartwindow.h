@@ -10,12 +10,14 @@
 #include <functional>
 #include <vector>
 
+#include "common/platform/alias.h"
+
 class QAction;
 class QMenu;
 class QMdiSubWindow;
 class QPrinter;
 
-namespace plat {
+namespace common::platform {
 
 // The message of a print that failed.
 extern const char* const kChartPrintFailedText;
@@ -88,4 +90,4 @@ private:
     bool printMenuOnBackground_ = true;
 };
 
-}  // namespace plat
+}  // namespace common::platform

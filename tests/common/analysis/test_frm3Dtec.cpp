@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace common;
+using namespace common::analysis;
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(TrendAxis, GridGreenFromZeroWhiteBetweenThenTheDrawColumns) {
         const bool horizontal = m.a.y() == m.b.y();
         auto& list = m.colour == QColor(0, 255, 0) ? (horizontal ? green : greenX) : (horizontal ? white : whiteX);
         list.push_back(horizontal ? m.a.y() : m.a.x());
-        if (horizontal) EXPECT_EQ(m.b.x(), 240);
+        if (horizontal) { EXPECT_EQ(m.b.x(), 240); }
         else EXPECT_EQ(m.b.y(), 120);
     }
     EXPECT_EQ(green.size(), 31u);  // 0, 4, .. 120

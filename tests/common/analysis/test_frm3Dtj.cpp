@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace common;
+using namespace common::analysis;
 
 namespace {
 

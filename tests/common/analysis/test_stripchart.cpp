@@ -4,7 +4,7 @@
 
 #include <set>
 
-using namespace common;
+using namespace common::analysis;
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(StripSpan, NewestHundredAndOneOrEveryDraw) {
         EXPECT_EQ(s.first, c.first) << c.draws;
         EXPECT_EQ(s.last, c.last) << c.draws;
         EXPECT_EQ(s.count(), c.count) << c.draws;
-        if (c.count) EXPECT_EQ(s.x(s.last), c.xOfLast) << c.draws;
+        if (c.count) { EXPECT_EQ(s.x(s.last), c.xOfLast) << c.draws; }
     }
 }
 

@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace common;
+using namespace common::base;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace common;
+using namespace common::base;
 
 namespace {
 

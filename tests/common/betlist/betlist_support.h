@@ -32,9 +32,9 @@ inline std::vector<int> seq(int from, int to) {
     return v;
 }
 
-inline Packed bet7(const zonepick::Bet& b) { return betlist::pack(b); }
-inline zonepick::Bet unpack7(Packed p) {
-    zonepick::Bet b{};
+inline Packed bet7(const zonepick::lists::Bet& b) { return betlist::pack(b); }
+inline zonepick::lists::Bet unpack7(Packed p) {
+    zonepick::lists::Bet b{};
     for (int i = 0; i < 7; ++i) b[size_t(i)] = betlist::place(p, i);
     return b;
 }
@@ -160,7 +160,7 @@ inline ::testing::AssertionResult sameAsSqlTable(const betlist::BetList& l, plat
         return ::testing::AssertionFailure() << "size " << l.size() << " vs " << rows.size();
     for (const auto& r : rows) {
         const long long idx = r[0].toLongLong();
-        zonepick::Bet b{};
+        zonepick::lists::Bet b{};
         for (int c = 0; c < 7; ++c) b[size_t(c)] = r[c + 1].toInt();
         if (l.bet(idx) != bet7(b)) return ::testing::AssertionFailure() << "bet " << idx;
         if (l.excluded(idx) != (r[8].toInt() != 0) || l.flag(betlist::Flag::UndoCopy, idx) != (r[9].toInt() != 0) ||

@@ -232,7 +232,7 @@ TEST(BetListCommands, SameAsTodaysListTable) {
         switch (op) {
         case 0: {
             const long long idx = 1 + (long long)(rng() % 756);
-            EXPECT_EQ(l->toggleManual(idx, zonepick::list::ManualReason),
+            EXPECT_EQ(l->toggleManual(idx, zonepick::lists::ManualReason),
                       sqlref::list::toggleManual(*t.db, QStringLiteral("zuhe"), idx));
             break;
         }
@@ -245,11 +245,11 @@ TEST(BetListCommands, SameAsTodaysListTable) {
             sqlref::list::resetAllFilters(*t.db, QStringLiteral("zuhe"));
             break;
         case 3:
-            l->invertAll(zonepick::list::InvertAllPrefix);
+            l->invertAll(zonepick::lists::InvertAllPrefix);
             sqlref::list::invertAll(*t.db, QStringLiteral("zuhe"));
             break;
         case 4:
-            l->invertLast(zonepick::list::InvertLastPrefix);
+            l->invertLast(zonepick::lists::InvertLastPrefix);
             sqlref::list::invertLastFilter(*t.db, QStringLiteral("zuhe"));
             break;
         default: {

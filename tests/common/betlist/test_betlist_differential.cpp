@@ -49,6 +49,7 @@
 using namespace betlist;
 using namespace betlist_test;
 namespace zf = zonepick::filters;
+namespace zl = zonepick::lists;
 namespace df = digitpick::filters;
 
 namespace {
@@ -168,8 +169,8 @@ bool inFront(Packed b, int v) { return holds(b, 0, 5, v); }
 bool inBack(Packed b, int v) { return holds(b, 5, 7, v); }
 
 // The context the parameter filters compute against, from a draw history.
-zf::ParamContext paramContext(std::mt19937& rng, const std::vector<Draw>& draws) {
-    zf::ParamContext c;
+zl::ParamContext paramContext(std::mt19937& rng, const std::vector<Draw>& draws) {
+    zl::ParamContext c;
     c.Bitnum = kGame.front;
     c.BitnumHou = kGame.back;
     for (int i = 0; i < 7; ++i) c.lastDraw.push_back(place(draws.front().numbers, i));
@@ -186,22 +187,22 @@ zf::ParamContext paramContext(std::mt19937& rng, const std::vector<Draw>& draws)
 
 // A parameter filter of member m in `zone` with bounds about the values of
 // two bets of the list, keep or exclude, sometimes by a value list.
-zf::ParamFilterSpec paramFilter(std::mt19937& rng, zf::ParamMember m, int zone, const zf::ParamContext& ctx,
+zf::ParamFilterSpec paramFilter(std::mt19937& rng, zl::ParamMember m, int zone, const zl::ParamContext& ctx,
                                 const Model& model) {
     zf::ParamFilterSpec s;
     s.value.member = m;
     s.value.zone = zone;
     s.value.ctx = ctx;
-    s.caption = QString::fromUtf8(zf::paramInfo(m).caption);
+    s.caption = QString::fromUtf8(zl::paramInfo(m).caption);
     s.keep = coin(rng);
-    const zf::ParamEvaluator e(s.value);
+    const zl::ParamEvaluator e(s.value);
     int a = e.value(model.bets[rng() % model.n()]), b = e.value(model.bets[rng() % model.n()]);
     if (a > b) std::swap(a, b);
     s.low = QString::number(a);
     s.high = QString::number(b + pick(rng, 0, 1));
     s.intervalLow = QStringLiteral("3");
     s.intervalHigh = QStringLiteral("11");
-    if (m == zf::ParamMember::CustomInterval) s.low = QStringLiteral("1"), s.high = QString::number(pick(rng, 1, 2));
+    if (m == zl::ParamMember::CustomInterval) s.low = QStringLiteral("1"), s.high = QString::number(pick(rng, 1, 2));
     if (rng() % 4 == 0) {
         s.value.mostProbable = true;
         s.list = QStringLiteral("%1 %2 %3").arg(a).arg(b).arg(a + 1);
@@ -215,12 +216,12 @@ zf::ParamFilterSpec paramFilter(std::mt19937& rng, zf::ParamMember m, int zone, 
 // test and its reason, as the window's filter states them.
 struct PlainMember {
     zf::ParamFilterSpec f;
-    zf::ParamEvaluator e;
+    zl::ParamEvaluator e;
     bool byList, position, counting;
     std::vector<int> listed;
     PlainMember(const zf::ParamFilterSpec& spec, bool counting)
-        : f(spec), e(spec.value), byList(spec.value.mostProbable && spec.value.member != zf::ParamMember::CustomInterval),
-          position(zf::isPosition(spec.value.member) && !byList), counting(counting),
+        : f(spec), e(spec.value), byList(spec.value.mostProbable && spec.value.member != zl::ParamMember::CustomInterval),
+          position(zl::isPosition(spec.value.member) && !byList), counting(counting),
           listed(common::filters::listedNumbers(spec.list)) {}
     bool parityFails(int v) const { return position && v % 2 != (f.odd ? 1 : 0) && v % 2 == (f.even ? 1 : 0); }
     bool boundsFail(int v) const {
@@ -228,14 +229,14 @@ struct PlainMember {
             const bool in = std::find(listed.begin(), listed.end(), v) != listed.end();
             return f.keep ? !in : in;
         }
-        return common::filters::keepFails(v, zf::boxNumber(f.low), zf::boxNumber(f.high), f.keep);
+        return common::filters::keepFails(v, zl::boxNumber(f.low), zl::boxNumber(f.high), f.keep);
     }
     QString boundsReason(int v) const {
-        const double lo = zf::boxNumber(f.low), hi = zf::boxNumber(f.high);
-        if (f.value.member == zf::ParamMember::CustomInterval) {
+        const double lo = zl::boxNumber(f.low), hi = zl::boxNumber(f.high);
+        if (f.value.member == zl::ParamMember::CustomInterval) {
             const QString what = f.value.mostProbable && !counting
                                      ? QLatin1Char(' ') + f.value.ctx.customList
-                                     : common::filters::rangeText(zf::boxNumber(f.intervalLow), zf::boxNumber(f.intervalHigh));
+                                     : common::filters::rangeText(zl::boxNumber(f.intervalLow), zl::boxNumber(f.intervalHigh));
             return f.caption + what + QStringLiteral("大小:") + QString::number(v) + common::filters::keepWord(f.keep) +
                    common::filters::rangeText(lo, hi);
         }
@@ -252,7 +253,7 @@ struct ZoneRun {
     Model& m;
     std::mt19937& rng;
     const std::vector<Draw>& draws;
-    const zf::ParamContext& ctx;
+    const zl::ParamContext& ctx;
     plat::Database& db;
     // The steps a template replay runs again, as the window records them.
     std::vector<zf::FilterStep> recorded;
@@ -373,14 +374,14 @@ struct ZoneRun {
         asked.andLogic = andLogic;
         asked.tolerance = tolerance;
         std::vector<PlainMember> plain;
-        for (zf::ParamMember mm : zf::integratedOrder())
+        for (zl::ParamMember mm : zf::integratedOrder())
             for (zf::ParamFilterSpec& f : members)
                 if (f.value.member == mm) {
                     f.keep = zf::integratedKeepMode(keep, andLogic);
                     asked.members.push_back(mm);
                     plain.emplace_back(f, true);
                 }
-        auto specOf = [&](zf::ParamMember mm) {
+        auto specOf = [&](zl::ParamMember mm) {
             for (const PlainMember& p : plain)
                 if (p.f.value.member == mm) return p.f;
             return zf::ParamFilterSpec{};
@@ -393,10 +394,10 @@ struct ZoneRun {
             int count = 0;
             QString more;
             for (const PlainMember& p : plain) {
-                const bool all = zf::paramInfo(p.f.value.member).misses == zf::MissScope::All;
+                const bool all = zl::paramInfo(p.f.value.member).misses == zl::MissScope::All;
                 if (before && !all) continue;
                 // The custom interval's list counts nothing of a removed bet: its value is 0 there.
-                const bool zero = before && p.f.value.member == zf::ParamMember::CustomInterval && p.f.value.mostProbable;
+                const bool zero = before && p.f.value.member == zl::ParamMember::CustomInterval && p.f.value.mostProbable;
                 const int v = zero ? 0 : p.e.value(m.bets[i]);
                 if (p.parityFails(v)) ++count, more += p.parityReason();
                 if (p.boundsFail(v)) ++count, more += p.boundsReason(v);
@@ -459,12 +460,12 @@ struct ZoneRun {
         }
         case 5:
         case 6: {
-            zf::ParamMember mm;
+            zl::ParamMember mm;
             int zone;
             do {
-                mm = zf::ParamMember(pick(rng, 0, zf::ParamMemberCount - 1));
+                mm = zl::ParamMember(pick(rng, 0, zl::ParamMemberCount - 1));
                 zone = pick(rng, 1, 3);
-            } while (!zf::memberComputes(mm, zone));
+            } while (!zl::memberComputes(mm, zone));
             press(paramFilter(rng, mm, zone, ctx, m));
             return;
         }
@@ -474,8 +475,8 @@ struct ZoneRun {
             std::vector<zf::ParamFilterSpec> members;
             std::set<int> taken;
             for (int n = pick(rng, 2, 4); int(members.size()) < n;) {
-                const auto mm = zf::ParamMember(pick(rng, 0, zf::ParamMemberCount - 1));
-                if (!zf::memberComputes(mm, zone) || !taken.insert(int(mm)).second) continue;
+                const auto mm = zl::ParamMember(pick(rng, 0, zl::ParamMemberCount - 1));
+                if (!zl::memberComputes(mm, zone) || !taken.insert(int(mm)).second) continue;
                 members.push_back(paramFilter(rng, mm, zone, ctx, m));
             }
             integrated(coin(rng), coin(rng), pick(rng, 0, 2), members);
@@ -519,7 +520,7 @@ struct ZoneRun {
         if (recorded.empty()) return;
         zf::clearSteps(db);
         for (const zf::FilterStep& s : recorded) zf::appendStep(db, s);
-        zonepick::ListWindowState st;
+        zonepick::lists::ListWindowState st;
         const std::vector<zf::FilterStep> steps = zf::readSteps(db);
         ASSERT_EQ(steps.size(), recorded.size());
         for (const zf::FilterStep& s : steps) {
@@ -787,9 +788,9 @@ struct DigitRun {
         for (const df::FilterStep& s : recorded) df::appendStep(db, s);
         struct Executors : df::StepExecutors {
             DigitRun& r;
-            digitpick::combos::DigitListWindowState& st;
+            digitpick::lists::DigitListWindowState& st;
             DigitOrder order = DigitOrder::Bound;
-            Executors(DigitRun& r, digitpick::combos::DigitListWindowState& st) : r(r), st(st) {}
+            Executors(DigitRun& r, digitpick::lists::DigitListWindowState& st) : r(r), st(st) {}
             std::vector<int> entered() const {
                 return {st.EnteredNumbers.begin(), st.EnteredNumbers.begin() + st.StepAnswer.toInt()};
             }
@@ -812,7 +813,7 @@ struct DigitRun {
             void replayNumbers(int index) override { r.numbers(NumberKind(index), order, entered()); }
             void replayGroups(bool keep) override { r.groups(keep, order, entered(), st.GroupSize); }
         };
-        digitpick::combos::DigitListWindowState st;
+        digitpick::lists::DigitListWindowState st;
         Executors run(*this, st);
         const std::vector<df::FilterStep> steps = df::readSteps(db);
         ASSERT_EQ(steps.size(), recorded.size());
@@ -959,7 +960,7 @@ void sequence(ShapeKind kind, std::uint32_t seed, bool freshProcess) {
         for (int i = 0; i < 20; ++i) draws.push_back(bets[rng() % bets.size()]);
         df::DigitParamContext ctx;
         ctx.positions = kPlaces;
-        digitpick::Digits lastDraw{};
+        digitpick::history::Digits lastDraw{};
         for (int p = 1; p <= kPlaces; ++p) lastDraw[size_t(p)] = place(draws.front(), p - 1);
         ctx.last = lastDraw;
         for (auto& row : ctx.omission)
@@ -973,7 +974,7 @@ void sequence(ShapeKind kind, std::uint32_t seed, bool freshProcess) {
         }
     } else {
         const std::vector<Draw> draws = twoZoneDraws(rng);
-        const zf::ParamContext ctx = paramContext(rng, draws);
+        const zl::ParamContext ctx = paramContext(rng, draws);
         zf::ensureStepColumns(*t.db);
         ZoneRun run{l, m, rng, draws, ctx, *t.db, {}, {}};
         if (kind == ShapeKind::WithGaps) {
@@ -1012,7 +1013,7 @@ std::vector<std::uint32_t> seeds() {
 }
 
 TEST(BetListDifferential, EveryCommandAgreesWithThePlainModel) {
-    zonepick::list::registerStoredKinds();
+    zonepick::lists::registerStoredKinds();
     digitpick::filters::registerStoredKinds();
     bool fresh = kChildProcesses;
     for (ShapeKind kind : {ShapeKind::SmallGame, ShapeKind::DigitGame, ShapeKind::WithGaps})
@@ -1029,8 +1030,8 @@ TEST(BetListDifferential, Child) {
     const QString path = qEnvironmentVariable("DIFF_CHILD_DB");
     if (path.isEmpty()) GTEST_SKIP() << "run by the differential test only";
     // As the program starts: every stored kind known, then the list opened.
-    zonepick::list::registerStoredKinds();
-    auto stored = zonepick::list::openList(path, kT);
+    zonepick::lists::registerStoredKinds();
+    auto stored = zonepick::lists::openList(path, kT);
     stored->open();
     ASSERT_TRUE(stored->get()) << "no list read back";
     std::printf("DUMP %s\n", dumpList(*stored->get()).c_str());

@@ -33,14 +33,14 @@ struct Both {
     std::shared_ptr<BetList> l;
 
     explicit Both(bool prior = true) {
-        const auto bets = zonepick::list::generateBets(kFront, int(kFront.size()), kBack, int(kBack.size()));
+        const auto bets = zonepick::lists::generateBets(kFront, int(kFront.size()), kBack, int(kBack.size()));
         EXPECT_EQ(sqlref::list::buildFromBets(*t.db, kT, bets).outcome, sqlref::list::BuildResult::Built);
         std::vector<Packed> packed;
         for (const auto& b : bets) packed.push_back(bet7(b));
         l = BetList::fromBets(kT, Shape::twoZone(35, 12), packed);
         if (!prior) return;
         for (long long idx : {3LL, 40LL, 41LL, 2000LL, 7919LL}) {
-            l->toggleManual(idx, zonepick::list::ManualReason);
+            l->toggleManual(idx, zonepick::lists::ManualReason);
             sqlref::list::toggleManual(*t.db, kT, idx);
         }
         const QString why = zf::numberFilterReason(zf::NumberFilterKind::Conflict, {1, 9});
@@ -203,7 +203,7 @@ TEST(BetListFilters, TemplateFilterRemovesExactlyTheTemplatesBets) {
             const std::set<Packed> held(templ.begin(), templ.end());
 
             auto l = BetList::fromBets(kT, c.shape, bets);
-            for (long long idx : {2LL, 4LL, (long long)bets.size()}) l->toggleManual(idx, zonepick::list::ManualReason);
+            for (long long idx : {2LL, 4LL, (long long)bets.size()}) l->toggleManual(idx, zonepick::lists::ManualReason);
             std::vector<bool> ex, pre;
             std::vector<QString> why;
             long long expected = 0;

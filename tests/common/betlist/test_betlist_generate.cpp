@@ -54,10 +54,10 @@ TEST(BetListGenerate, SameAsTodaysGenerator) {
         {{35, 34, 1, 2, 3, 18}, 6, {12, 11}, 2},
     };
     for (const Case& c : cases) {
-        const auto want = zonepick::list::generateBets(c.front, c.P, c.back, c.H);
+        const auto want = zonepick::lists::generateBets(c.front, c.P, c.back, c.H);
         const Source s = combinations(c.front, c.P, 5, c.back, c.H, 2);
         EXPECT_EQ(s.total, (long long)want.size());
-        EXPECT_EQ(s.total, zonepick::list::betCount(c.P, c.H));
+        EXPECT_EQ(s.total, zonepick::lists::betCount(c.P, c.H));
         const auto got = betsOf(s);
         ASSERT_EQ(got.size(), want.size());
         for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], bet7(want[i])) << "bet " << i + 1;

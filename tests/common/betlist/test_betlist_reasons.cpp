@@ -21,6 +21,7 @@
 using namespace betlist;
 using namespace betlist_test;
 namespace zf = zonepick::filters;
+namespace zl = zonepick::lists;
 
 namespace {
 
@@ -342,7 +343,7 @@ TEST(DerivedReasons, StoredListKeepsTheTableVersion) {
 // --- the parameter filters and the integrated filter
 
 using zf::ParamFilterSpec;
-using zf::ParamMember;
+using zl::ParamMember;
 
 ParamFilterSpec paramSpec(ParamMember m, int zone, bool keep, const char* low, const char* high) {
     ParamFilterSpec s;
@@ -358,7 +359,7 @@ ParamFilterSpec paramSpec(ParamMember m, int zone, bool keep, const char* low, c
     s.value.ctx.customHigh = 12;
     s.value.ctx.customList = QStringLiteral("3 8 12 15");
     s.keep = keep;
-    s.caption = QString::fromUtf8(zf::paramInfo(m).caption);
+    s.caption = QString::fromUtf8(zl::paramInfo(m).caption);
     s.low = QString::fromUtf8(low);
     s.high = QString::fromUtf8(high);
     s.intervalLow = QStringLiteral("4");
@@ -456,7 +457,7 @@ std::vector<ParamFilterSpec> everySort() {
 }
 
 TEST(DerivedReasons, ParameterReasonsReadAsTheFixedTextsThroughEveryCommand) {
-    zonepick::list::registerStoredKinds();
+    zonepick::lists::registerStoredKinds();
     Twins w;
     ASSERT_GT(w.fixed->chunkCount(), 1u);
     // Each sort pressed alone on a fresh list, in keep and exclude.
@@ -530,9 +531,9 @@ TEST(DerivedReasons, ParameterReasonsReadAsTheFixedTextsThroughEveryCommand) {
 // (as a list written by a newer build is to an older one) makes the table
 // refused, never read with texts missing.
 TEST(DerivedReasons, SlotsOfAnUnknownValueSourceAreRefused) {
-    zonepick::list::registerStoredKinds();
+    zonepick::lists::registerStoredKinds();
     const ParamFilterSpec f = paramSpec(ParamMember::Sum, 1, true, "35", "55");
-    auto known = std::make_shared<const zf::ParamValues>(f.value, false);
+    auto known = std::make_shared<const zl::ParamValues>(f.value, false);
     struct Unknown : ValueSource {
         int value(Packed) const override { return 1; }
         QString kind() const override { return QStringLiteral("no such kind"); }
@@ -541,8 +542,8 @@ TEST(DerivedReasons, SlotsOfAnUnknownValueSourceAreRefused) {
     const ReasonPattern p = ReasonPattern().text(QStringLiteral("和值大小:")).slot(0).text(QStringLiteral(" 保留35~55"));
     for (bool readable : {true, false}) {
         ReasonTable t;
-        std::vector<std::shared_ptr<const ValueSource>> values{known};
-        if (!readable) values.push_back(std::make_shared<const Unknown>());
+        using Sources = std::vector<std::shared_ptr<const ValueSource>>;
+        const Sources values = readable ? Sources{known} : Sources{known, std::make_shared<const Unknown>()};
         const auto named = std::make_shared<const ValueSlots>(values);
         t.append(DerivedReason{p, named});
         // Joined after a history source of two slots, as a run over a derived reason leaves it.

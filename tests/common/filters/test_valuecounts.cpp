@@ -4,7 +4,7 @@
 
 #include <vector>
 
-using namespace common;
+using namespace common::filters;
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <set>
 
-using namespace common;
+using namespace common::history;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace common;
+using namespace common::history;
 
 namespace {
 

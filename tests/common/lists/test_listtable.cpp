@@ -13,8 +13,8 @@
 
 namespace {
 
-using common::list::ListKind;
-using common::list::StoredList;
+using common::ListKind;
+using common::StoredList;
 
 struct WorkingDb {
     QTemporaryDir dir;
@@ -36,10 +36,10 @@ std::vector<long long> flagged(const betlist::BetList& l, betlist::Flag f) {
 
 TEST(SharedList, BuildsItsKindAndTheFirstOpenerKeepsIt) {
     WorkingDb w;
-    auto a = common::list::openList(w.path, QStringLiteral("zuhe"), kDigits3);
+    auto a = common::openList(w.path, QStringLiteral("zuhe"), kDigits3);
     ASSERT_TRUE(a);
     // The same file by another spelling and another kind: the same object.
-    auto b = common::list::openList(w.dir.path() + QStringLiteral("/./filnum.mdb"), QStringLiteral("ZUHE"),
+    auto b = common::openList(w.dir.path() + QStringLiteral("/./filnum.mdb"), QStringLiteral("ZUHE"),
                                     {betlist::Shape::twoZone(35, 12), true});
     EXPECT_EQ(a, b);
     EXPECT_EQ(b->kind().shape, betlist::Shape::digits(3));
@@ -54,8 +54,8 @@ TEST(SharedList, BuildsItsKindAndTheFirstOpenerKeepsIt) {
     ASSERT_TRUE(a->build(betlist::given({betlist::pack(std::vector<int>{1, 2, 3, 4, 5})})).ok());
     EXPECT_EQ(testing_support::readStoredList(w.path, QStringLiteral("zuhe"))->shape(), betlist::Shape::digits(5));
     // Names that are no list never reach the database.
-    EXPECT_EQ(common::list::openList(w.path, QStringLiteral("zuhe; DROP TABLE moban"), kDigits3), nullptr);
-    EXPECT_EQ(common::list::openList(w.path, QStringLiteral("fig"), kDigits3), nullptr);
+    EXPECT_EQ(common::openList(w.path, QStringLiteral("zuhe; DROP TABLE moban"), kDigits3), nullptr);
+    EXPECT_EQ(common::openList(w.path, QStringLiteral("fig"), kDigits3), nullptr);
 }
 
 TEST(SharedList, AnEarlierVersionsDigitTableIsReadWithItsFlags) {
@@ -70,7 +70,7 @@ TEST(SharedList, AnEarlierVersionsDigitTableIsReadWithItsFlags) {
             "INSERT INTO zuheRead VALUES (1, 1, 2, 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, -1, 0, 0, 0);"
             "INSERT INTO zuheRead VALUES (3, 7, 8, 9, NULL, NULL, NULL, NULL, NULL, NULL, NULL, -1, -1, 0, 0);"));
     }
-    auto l = common::list::openList(w.path, QStringLiteral("zuheRead"), kDigits3);
+    auto l = common::openList(w.path, QStringLiteral("zuheRead"), kDigits3);
     ASSERT_EQ(l->open(), StoredList::State::Present);
     ASSERT_EQ(l->size(), 3);
     EXPECT_EQ(betlist::unpack(l->get()->bet(1), 3), (std::vector<int>{1, 2, 3}));
@@ -85,12 +85,12 @@ TEST(SharedList, AnEarlierVersionsDigitTableIsReadWithItsFlags) {
 }
 
 TEST(SharedList, FailureTextsTellWhatToDoWithoutTheStatement) {
-    const QString plain = common::list::failureMessage(QStringLiteral("列表操作没有完成。"),
+    const QString plain = common::failureMessage(QStringLiteral("列表操作没有完成。"),
                                                        QStringLiteral("out of memory"));
     EXPECT_TRUE(plain.startsWith(QStringLiteral("列表操作没有完成。")));
     EXPECT_TRUE(plain.contains(QStringLiteral("请再试一次")));
     EXPECT_TRUE(plain.contains(QStringLiteral("out of memory")));
-    const QString db = common::list::failureMessage(QStringLiteral("组号没有生成。"),
+    const QString db = common::failureMessage(QStringLiteral("组号没有生成。"),
                                                     QStringLiteral("database is locked [INSERT INTO zuheChunk VALUES (?)]"),
                                                     plat::dberr::Locked, 5);
     EXPECT_FALSE(db.contains(QStringLiteral("INSERT")));

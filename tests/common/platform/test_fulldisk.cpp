@@ -17,7 +17,7 @@ namespace {
 
 using testing_support::FullDisk;
 
-const common::list::ListKind kDigits5{betlist::Shape::digits(5), false};
+const common::ListKind kDigits5{betlist::Shape::digits(5), false};
 
 betlist::Source firstBets(int n) {
     std::vector<betlist::Packed> bets;
@@ -56,7 +56,7 @@ TEST(FullDisk, AFailedListBuildThenCloseLeavesNoLog) {
     // The program's own connection to the working file, as the main window keeps it.
     std::unique_ptr<plat::Database> working = plat::Database::open(path);
     {
-        auto list = common::list::openList(path, QStringLiteral("zuhe"), kDigits5);
+        auto list = common::openList(path, QStringLiteral("zuhe"), kDigits5);
         ASSERT_TRUE(list);
         // A reader keeps the first list's commit in the log.
         working->execute(QStringLiteral("BEGIN"));
@@ -79,8 +79,8 @@ TEST(FullDisk, AFailedListBuildThenCloseLeavesNoLog) {
     EXPECT_FALSE(hasLog(path));
     // And the file opens again, with the first list whole.
     disk.setFree(std::int64_t(1) << 30);
-    auto again = common::list::openList(path, QStringLiteral("zuhe"), kDigits5);
-    ASSERT_EQ(again->open(), common::list::StoredList::State::Present);
+    auto again = common::openList(path, QStringLiteral("zuhe"), kDigits5);
+    ASSERT_EQ(again->open(), common::StoredList::State::Present);
     EXPECT_EQ(again->size(), 5000);
 }
 

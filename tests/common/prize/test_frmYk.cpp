@@ -30,7 +30,7 @@
 #include <cstdio>
 #include <fstream>
 
-using namespace common;
+using namespace common::prize;
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include <map>
 
-using namespace common;
+using namespace common::prize;
 
 TEST(PrizeAmount, OnlyWholeAmountsAreRead) {
     const struct {

@@ -16,7 +16,7 @@
 
 #include <cstring>
 
-using namespace common;
+using namespace common::prize;
 
 namespace {
 

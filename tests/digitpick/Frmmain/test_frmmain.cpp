@@ -24,7 +24,7 @@
 #include <gtest/gtest.h>
 
 using namespace digitpick;
-using digitpick::shell::Frmmain;
+using namespace digitpick::state;
 
 namespace {
 
@@ -32,27 +32,27 @@ class FrmmainTest : public testing_support::DigitUserFixture {
 protected:
     void SetUp() override {
         DigitUserFixture::SetUp();
-        shell::setProcessEnder([this] { ++ended; });
+        session::setProcessEnder([this] { ++ended; });
     }
     void TearDown() override {
         form.reset();
-        shell::setProcessEnder({});
+        session::setProcessEnder({});
         DigitUserFixture::TearDown();
     }
     bool open() {
-        form = std::make_unique<Frmmain>();
+        form = std::make_unique<Frmmain::Frmmain>();
         const bool ok = form->initialise();
         form->show();
         return ok;
     }
     QString gridText(int r, int c) const { return form->gridModel()->text(r, c); }
-    std::unique_ptr<Frmmain> form;
+    std::unique_ptr<Frmmain::Frmmain> form;
     int ended = 0;
 };
 
 TEST_F(FrmmainTest, AFreshFolderOpensAnEmptyHistory) {
     ASSERT_TRUE(open());  // no folder yet: made from the templates, silently
-    const State& s = state();
+    const State& s = state::state();
     EXPECT_EQ(s.history.DrawCount, 0);
     EXPECT_EQ(form->gridModel()->gridRows(), 1);
     // The corner over the draws' row numbers carries its heading too.
@@ -84,7 +84,7 @@ TEST_F(FrmmainTest, AHistoryFillsTheGridAndALaterLoadEnablesTheCommandsAgain) {
     EXPECT_FALSE(form->CmdHtyals->isEnabled());
     // Draws stored meanwhile (as an import or a download leaves them), then the history reloaded.
     testing_support::storeDigitDraws(history, {{2026001, {1, 2, 3, 4, 5}}, {2026002, {9, 9, 0, 0, 1}}});
-    state().history.HistoryLoaded = false;
+    state::state().history.HistoryLoaded = false;
     ASSERT_TRUE(form->Form_Initialize());
     form->Form_Load();
     EXPECT_EQ(form->gridModel()->gridRows(), 3);
@@ -96,8 +96,8 @@ TEST_F(FrmmainTest, AHistoryFillsTheGridAndALaterLoadEnablesTheCommandsAgain) {
     EXPECT_TRUE(form->mnuSy->isEnabled());
     EXPECT_TRUE(form->mnuDelast->isEnabled());
     EXPECT_FALSE(form->mnuShape->isEnabled());
-    EXPECT_EQ(state().figures.DigitFrequency(1, 9), 1);
-    EXPECT_EQ(state().figures.DigitFrequency(5, 1), 1);
+    EXPECT_EQ(state::state().figures.DigitFrequency(1, 9), 1);
+    EXPECT_EQ(state::state().figures.DigitFrequency(5, 1), 1);
 }
 
 TEST_F(FrmmainTest, TheGameShapeDecidesColumnsRowsAndBoxes) {
@@ -105,7 +105,7 @@ TEST_F(FrmmainTest, TheGameShapeDecidesColumnsRowsAndBoxes) {
     saveGameShape(QStringLiteral("u"), GameShape{3, false, 9, 0, 6});
     testing_support::storeDigitDraws(history, {{2026001, {1, 2, 3}}});
     ASSERT_TRUE(open());
-    EXPECT_EQ(state().shape.PositionCount, 3);
+    EXPECT_EQ(state::state().shape.PositionCount, 3);
     EXPECT_EQ(form->gridModel()->gridCols(), 5);
     EXPECT_EQ(gridText(0, 4), QStringLiteral("第3位"));
     for (int p = 1; p <= 7; ++p) {
@@ -137,7 +137,7 @@ TEST_F(FrmmainTest, ADamagedHistoryIsKeptAsABackupAndTheUserTold) {
     EXPECT_EQ(prompts.shown().front().title, QStringLiteral("数据库错误"));
     const QStringList backups = QDir(folder).entryList({QStringLiteral("u.mdb.damaged-*")}, QDir::Files);
     EXPECT_EQ(backups.size(), 1);
-    EXPECT_EQ(state().history.DrawCount, 0);
+    EXPECT_EQ(state::state().history.DrawCount, 0);
     EXPECT_EQ(form->Label12[1]->text(), QStringLiteral("在下面输入1 期历史号码:"));
 }
 
@@ -161,12 +161,12 @@ TEST_F(FrmmainTest, AHistoryTooLongEndsTheProgramWithAMessage) {
     testing_support::storeDigitDraws(history, testing_support::realDigitHistory());
     prompts.expectMessage(plat::mb::OK, QStringLiteral("7721"));
     EXPECT_FALSE(open());
-    EXPECT_EQ(state().history.DrawCount, 0);
+    EXPECT_EQ(state::state().history.DrawCount, 0);
 }
 
 TEST_F(FrmmainTest, TheShapeChangesWhileTheHistoryIsEmptyOnly) {
     ASSERT_TRUE(open());
-    shell::setGameShapeAsker([](const GameShape& current) {
+    session::setGameShapeAsker([](const GameShape& current) {
         GameShape s = current;
         s.PositionCount = 7;
         s.HasSpecialNumber = true;
@@ -175,13 +175,13 @@ TEST_F(FrmmainTest, TheShapeChangesWhileTheHistoryIsEmptyOnly) {
     });
     form->mnuShape->trigger();
     EXPECT_EQ(readGameShape(QStringLiteral("u")).PositionCount, 7);
-    EXPECT_EQ(state().shape.PositionCount, 7);
-    EXPECT_TRUE(state().shape.HasSpecialNumber);
+    EXPECT_EQ(state::state().shape.PositionCount, 7);
+    EXPECT_TRUE(state::state().shape.HasSpecialNumber);
     EXPECT_EQ(form->gridModel()->gridCols(), 9);
     EXPECT_TRUE(form->positionShown(7));
 
     testing_support::storeDigitDraws(history, {{2026001, {1, 2, 3, 4, 5, 6, 7}}});
-    state().history.HistoryLoaded = false;
+    state::state().history.HistoryLoaded = false;
     ASSERT_TRUE(form->Form_Initialize());
     form->Form_Load();
     EXPECT_FALSE(form->mnuShape->isEnabled());
@@ -191,7 +191,7 @@ TEST_F(FrmmainTest, TheShapeChangesWhileTheHistoryIsEmptyOnly) {
 }
 
 TEST(FrmShape, UntickingTheSpecialNumberKeepsNoLargestDigit) {
-    shell::frmShape dialog;
+    session::frmShape dialog;
     dialog.setShape(GameShape{7, true, 5, 0, 9});
     EXPECT_EQ(dialog.shape(), (GameShape{7, true, 5, 0, 9}));
     dialog.chkSpecial->setChecked(false);
@@ -215,7 +215,7 @@ TEST_F(FrmmainTest, PrintWidthRefusesBelowOneAndCancelSavesTheValueAgain) {
         EXPECT_EQ(prompts.shown().back().def, QLatin1String(s.offered));
         EXPECT_EQ(prompts.shown().back().title, QStringLiteral("打印设置"));
         EXPECT_EQ(dayin(), QLatin1String(s.saved));
-        EXPECT_EQ(state().output.PrintPerLine, QString::fromLatin1(s.saved).toInt());
+        EXPECT_EQ(state::state().output.PrintPerLine, QString::fromLatin1(s.saved).toInt());
     }
 }
 
@@ -235,7 +235,7 @@ TEST_F(FrmmainTest, PagesHelpAndTheEnd) {
     // A digit box chooses its digit.
     form->Command3[4]->click();
     EXPECT_TRUE(form->Command3[4]->isChecked());
-    EXPECT_TRUE(state().selection.ChosenFlags(3, 4));
+    EXPECT_TRUE(state::state().selection.ChosenFlags(3, 4));
     form->mnuLsApp->trigger();
     EXPECT_EQ(ended, 0);
     form->close();

@@ -24,7 +24,8 @@
 #include <gtest/gtest.h>
 
 using namespace digitpick;
-using digitpick::shell::Frmmain;
+using namespace digitpick::history;
+using namespace digitpick::state;
 using testing_support::differenceFromReckoning;
 using testing_support::realDraws;
 using testing_support::tableRows;
@@ -35,11 +36,11 @@ class FrmmainHistoryTest : public testing_support::DigitUserFixture {
 protected:
     void SetUp() override {
         DigitUserFixture::SetUp();
-        shell::setProcessEnder([this] { ++ended; });
+        session::setProcessEnder([this] { ++ended; });
     }
     void TearDown() override {
         form.reset();
-        shell::setProcessEnder({});
+        session::setProcessEnder({});
         DigitUserFixture::TearDown();
     }
     // Opens the main window over `draws`, stored as the program stores them.
@@ -48,12 +49,12 @@ protected:
         saveGameShape(QStringLiteral("u"), shape);
         if (!draws.empty()) {
             // Stored through the program, so every column is as it keeps them.
-            digitpick::State scratch;
+            state::State scratch;
             scratch.shape = shape;
             auto db = plat::Database::open(history);
             ASSERT_TRUE(replaceHistory(scratch, *db, draws));
         }
-        form = std::make_unique<Frmmain>();
+        form = std::make_unique<Frmmain::Frmmain>();
         ASSERT_TRUE(form->initialise());
         form->resize(1000, 650);
         form->show();
@@ -75,7 +76,7 @@ protected:
         form->MSFlexGrid1->setFocus();
     }
 
-    std::unique_ptr<Frmmain> form;
+    std::unique_ptr<Frmmain::Frmmain> form;
     int ended = 0;
 };
 
@@ -98,11 +99,11 @@ TEST_F(FrmmainHistoryTest, TypedDigitsMoveTheFocusAndTheLastOneStoresTheDraw) {
     box(3)->clear();
     typeInto(5, '5');
     EXPECT_EQ(QApplication::focusWidget(), box(3));  // the draw waits for position 3
-    EXPECT_EQ(state().history.DrawCount, 0);
+    EXPECT_EQ(state::state().history.DrawCount, 0);
     typeInto(3, '3');
     EXPECT_EQ(QApplication::focusWidget(), box(4));
     typeInto(5, '6');
-    EXPECT_EQ(state().history.DrawCount, 1);
+    EXPECT_EQ(state::state().history.DrawCount, 1);
     EXPECT_EQ(gridText(1, 1), QStringLiteral("1"));
     EXPECT_EQ(gridText(1, 6), QStringLiteral("6"));
     EXPECT_EQ(form->Label12[1]->text(), QStringLiteral("在下面输入2 期历史号码:"));
@@ -120,11 +121,11 @@ TEST_F(FrmmainHistoryTest, TypedDigitsMoveTheFocusAndTheLastOneStoresTheDraw) {
 // right, so the box says it is the database's failure, not the entry's.
 TEST_F(FrmmainHistoryTest, AWriteTheDatabaseRefusesIsADatabaseError) {
     open();
-    state().db.HistoryDb->execute(QStringLiteral("PRAGMA query_only = ON"));
+    state::state().db.HistoryDb->execute(QStringLiteral("PRAGMA query_only = ON"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有权限读写数据库文件"));
     for (int p = 1; p <= 5; ++p) typeInto(p, static_cast<char>('0' + p));
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("数据库错误"));
-    EXPECT_EQ(state().history.DrawCount, 0);
+    EXPECT_EQ(state::state().history.DrawCount, 0);
     EXPECT_EQ(box(5)->text(), QStringLiteral("5"));  // the boxes keep the draw
 
     const QString path = QDir(historyTextFolder()).filePath(QStringLiteral("两期.txt"));
@@ -135,7 +136,7 @@ TEST_F(FrmmainHistoryTest, AWriteTheDatabaseRefusesIsADatabaseError) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有权限读写数据库文件"));
     form->cmdRead->click();
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("数据库错误"));
-    EXPECT_EQ(state().history.DrawCount, 0);
+    EXPECT_EQ(state::state().history.DrawCount, 0);
 }
 
 TEST_F(FrmmainHistoryTest, EveryPositionOfTheGameIsOffered) {
@@ -144,7 +145,7 @@ TEST_F(FrmmainHistoryTest, EveryPositionOfTheGameIsOffered) {
     open(testing_support::drawsOf({"2026001 1234567"}), seven);
     for (int p = 1; p <= 7; ++p) EXPECT_FALSE(box(p)->isHidden()) << p;
     for (int p = 1; p <= 7; ++p) typeInto(p, static_cast<char>('0' + p % 10));
-    EXPECT_EQ(state().history.DrawCount, 2);
+    EXPECT_EQ(state::state().history.DrawCount, 2);
     EXPECT_EQ(gridText(2, 8), QStringLiteral("7"));
     EXPECT_EQ(gridText(2, 1), QString::number(2026002));
 }
@@ -163,7 +164,7 @@ TEST_F(FrmmainHistoryTest, AGridCellIsEditedInPlace) {
     EXPECT_EQ(gridText(2, 3), QStringLiteral("7"));
     auto draws = realDraws(5, 5);
     draws[1].digits[2] = 7;
-    EXPECT_EQ(differenceFromReckoning(*state().db.HistoryDb, draws, state().shape), QString());
+    EXPECT_EQ(differenceFromReckoning(*state::state().db.HistoryDb, draws, state::state().shape), QString());
     EXPECT_TRUE(historyText().contains(QStringLiteral("%1 %2%3").arg(draws[1].issue).arg(draws[1].digits[1]).arg(7)));
 
     // A refused entry keeps the box open for correction; Esc drops it.
@@ -200,20 +201,20 @@ TEST_F(FrmmainHistoryTest, DeletingAndClearingShowAtOnce) {
     EXPECT_EQ(form->gridModel()->gridRows(), 3);
     EXPECT_EQ(form->Label12[1]->text(), QStringLiteral("在下面输入%1 期历史号码:").arg(draws[1].issue + 1));
     EXPECT_EQ(plat::splitLines(historyText()).size(), 2);
-    EXPECT_EQ(state().db.HistoryDb->rowCount(QStringLiteral("fig")), 2);
+    EXPECT_EQ(state::state().db.HistoryDb->rowCount(QStringLiteral("fig")), 2);
 
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("确实要清空"));
     form->meuCln->trigger();
-    EXPECT_EQ(state().history.DrawCount, 2);
+    EXPECT_EQ(state::state().history.DrawCount, 2);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要清空"));
     form->meuCln->trigger();
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("清空确认"));
-    EXPECT_EQ(state().history.DrawCount, 0);
+    EXPECT_EQ(state::state().history.DrawCount, 0);
     EXPECT_EQ(form->gridModel()->gridRows(), 1);
     EXPECT_FALSE(form->CmdDellst->isEnabled());
     EXPECT_FALSE(form->mnuSy->isEnabled());
     EXPECT_TRUE(form->mnuShape->isEnabled());
-    EXPECT_EQ(state().figures.Omission(2, draws[1].digits[2]), 0);
+    EXPECT_EQ(state::state().figures.Omission(2, draws[1].digits[2]), 0);
     form->CmdDellst_Click();  // nothing to delete: nothing happens
 }
 
@@ -265,7 +266,7 @@ TEST_F(FrmmainHistoryTest, TheRealHistoryImportsThroughTheWindowAsItsNewest4096D
     prompts.expectMessage(plat::mb::OK, QStringLiteral("文本中有7721期历史号码"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入4096期历史号码(第2015003期至第2026246期)"));
     form->cmdRead->click();
-    EXPECT_EQ(differenceFromReckoning(*state().db.HistoryDb, realDraws(5, cap::MaxDraws), state().shape), QString());
+    EXPECT_EQ(differenceFromReckoning(*state::state().db.HistoryDb, realDraws(5, cap::MaxDraws), state::state().shape), QString());
     EXPECT_EQ(form->gridModel()->gridRows(), 4097);
     EXPECT_EQ(gridText(4096, 1), QStringLiteral("2026246"));
     EXPECT_EQ(form->Label12[1]->text(), QStringLiteral("在下面输入2026247 期历史号码:"));
@@ -290,7 +291,7 @@ TEST_F(FrmmainHistoryTest, TheUpdateButtonFetchesTheMissingDraws) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新12期历史号码"));
     form->Command53->click();
     EXPECT_EQ(form->gridModel()->gridRows(), 101);
-    EXPECT_EQ(differenceFromReckoning(*state().db.HistoryDb, all, state().shape), QString());
+    EXPECT_EQ(differenceFromReckoning(*state::state().db.HistoryDb, all, state::state().shape), QString());
     EXPECT_EQ(plat::splitLines(historyText()).size(), 100);
 }
 
@@ -301,7 +302,7 @@ TEST_F(FrmmainHistoryTest, ADatabaseDownloadReplacesTheHistoryTheWindowShows) {
     // The site's database, made by the program for another user.
     const auto draws = realDraws(5, 250);
     const QString site = appPath(QStringLiteral("site.mdb"));
-    ASSERT_TRUE(buildHistoryDatabase(site, state().shape, draws));
+    ASSERT_TRUE(buildHistoryDatabase(site, state::state().shape, draws));
     QFile f(site);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     server.setRoute(QStringLiteral("/download/lshm/上海时时乐.mdb"), f.readAll(), "application/octet-stream");
@@ -314,9 +315,9 @@ TEST_F(FrmmainHistoryTest, ADatabaseDownloadReplacesTheHistoryTheWindowShows) {
     form->mnuNewol->trigger();
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(form->gridModel()->gridRows(), 251);
-    EXPECT_EQ(differenceFromReckoning(*state().db.HistoryDb, draws, state().shape), QString());
+    EXPECT_EQ(differenceFromReckoning(*state::state().db.HistoryDb, draws, state::state().shape), QString());
     // The working database's copy holds exactly the downloaded draws; the text matches.
-    const auto copy = tableRows(*state().db.CombinationDb, QStringLiteral("fig"));
+    const auto copy = tableRows(*state::state().db.CombinationDb, QStringLiteral("fig"));
     ASSERT_EQ(copy.size(), draws.size());
     EXPECT_EQ(copy.front().at("fig0"), draws.front().issue);
     EXPECT_EQ(copy.back().at("fig0"), draws.back().issue);

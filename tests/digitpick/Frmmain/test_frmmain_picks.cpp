@@ -31,7 +31,7 @@
 #include <gtest/gtest.h>
 
 using namespace digitpick;
-using digitpick::shell::Frmmain;
+using namespace digitpick::state;
 using selection_support::invariantsHold;
 using selection_support::list;
 
@@ -41,24 +41,24 @@ class FrmmainPicks : public testing_support::DigitUserFixture {
 protected:
     void SetUp() override {
         DigitUserFixture::SetUp();
-        shell::setProcessEnder([] {});
-        shell::setWindowOpener(shell::ChildWindow::GAganRead, [this](shell::OpenMode m) {
-            events << (m == shell::OpenMode::Rebuild ? QStringLiteral("GAganRead/rebuild") : QStringLiteral("GAganRead/show"));
+        session::setProcessEnder([] {});
+        session::setWindowOpener(session::ChildWindow::GAganRead, [this](session::OpenMode m) {
+            events << (m == session::OpenMode::Rebuild ? QStringLiteral("GAganRead/rebuild") : QStringLiteral("GAganRead/show"));
         });
-        shell::setWindowCloser(shell::ChildWindow::GAganRead, [this] { events << QStringLiteral("GAganRead/close"); });
+        session::setWindowCloser(session::ChildWindow::GAganRead, [this] { events << QStringLiteral("GAganRead/close"); });
     }
     void TearDown() override {
         form.reset();
-        shell::setWindowOpener(shell::ChildWindow::GAganRead, {});
-        shell::setWindowCloser(shell::ChildWindow::GAganRead, {});
-        shell::setProcessEnder({});
+        session::setWindowOpener(session::ChildWindow::GAganRead, {});
+        session::setWindowCloser(session::ChildWindow::GAganRead, {});
+        session::setProcessEnder({});
         DigitUserFixture::TearDown();
     }
     void open(const GameShape& shape = {}, const std::vector<testing_support::RealDigitDraw>& draws = {}) {
         makeUser();
         saveGameShape(QStringLiteral("u"), shape);
         if (!draws.empty()) testing_support::storeDigitDraws(history, draws);
-        form = std::make_unique<Frmmain>();
+        form = std::make_unique<Frmmain::Frmmain>();
         ASSERT_TRUE(form->initialise());
         form->show();
     }
@@ -70,7 +70,7 @@ protected:
     QPushButton* box(int p, int d) { return form->digitBoxes(p)[static_cast<std::size_t>(d)]; }
     QPushButton* bulk(int p, int code) { return form->bulkButtons(p)[static_cast<std::size_t>(code)]; }
     QString label(int p) { return form->Label200[static_cast<std::size_t>(p)]->text(); }
-    const DigitSelection& sel() { return state().selection; }
+    const DigitSelection& sel() { return state::state().selection; }
     // The board shows exactly what the selection holds.
     void expectBoardShowsSelection() {
         for (int p = 1; p <= 7; ++p) {
@@ -102,7 +102,7 @@ protected:
     }
     picking::frmSltnum* templateWindow() { return form->findChild<picking::frmSltnum*>(); }
 
-    std::unique_ptr<Frmmain> form;
+    std::unique_ptr<Frmmain::Frmmain> form;
     QStringList events;
 };
 
@@ -384,7 +384,7 @@ TEST_F(FrmmainPicks, ATwoStepTemplateRunsOnTheBoard) {
 TEST_F(FrmmainPicks, TheTemplateWindowNeverReplacesADamagedWorkingDatabase) {
     open();
     form.reset();
-    state().db.closeAll();
+    state::state().db.closeAll();
     const QByteArray damaged = QByteArray("not a database ").repeated(300);
     {
         QFile f(working);

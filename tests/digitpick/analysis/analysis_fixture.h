@@ -24,7 +24,7 @@ class AnalysisFixture : public DigitUserFixture {
 protected:
     void SetUp() override {
         DigitUserFixture::SetUp();
-        digitpick::shell::setProcessEnder([] {});
+        digitpick::session::setProcessEnder([] {});
         digitpick::analysis::registerAnalysisWindows(nullptr);
     }
     void TearDown() override {
@@ -35,25 +35,25 @@ protected:
                        digitpick::analysis::AnalysisWindow::frm3Dtec})
             digitpick::analysis::closeAnalysisWindow(w);
         digitpick::analysis::unregisterAnalysisWindows();
-        digitpick::shell::setMainWindow(nullptr);
+        digitpick::session::setMainWindow(nullptr);
         form.reset();
-        digitpick::shell::setProcessEnder({});
+        digitpick::session::setProcessEnder({});
         DigitUserFixture::TearDown();
     }
 
     // Stores `draws` through the import, then opens the main window on them.
-    void open(const std::vector<digitpick::TextDraw>& draws, const digitpick::GameShape& shape = {}) {
+    void open(const std::vector<digitpick::history::TextDraw>& draws, const digitpick::state::GameShape& shape = {}) {
         makeUser();
-        digitpick::saveGameShape(QStringLiteral("u"), shape);
+        digitpick::state::saveGameShape(QStringLiteral("u"), shape);
         if (!draws.empty()) {
-            auto tmp = std::make_unique<digitpick::State>();
+            auto tmp = std::make_unique<digitpick::state::State>();
             tmp->shape = shape;
             auto db = plat::Database::open(history);
-            ASSERT_TRUE(digitpick::replaceHistory(*tmp, *db, draws));
+            ASSERT_TRUE(digitpick::history::replaceHistory(*tmp, *db, draws));
         }
-        form = std::make_unique<digitpick::shell::Frmmain>();
+        form = std::make_unique<digitpick::Frmmain::Frmmain>();
         ASSERT_TRUE(form->initialise());
-        digitpick::shell::setMainWindow(form.get());
+        digitpick::session::setMainWindow(form.get());
         form->show();
     }
 
@@ -62,7 +62,7 @@ protected:
         return qobject_cast<W*>(digitpick::analysis::analysisWindow(w));
     }
 
-    std::unique_ptr<digitpick::shell::Frmmain> form;
+    std::unique_ptr<digitpick::Frmmain::Frmmain> form;
 };
 
 }  // namespace testing_support

@@ -12,7 +12,6 @@
 
 #include <array>
 
-using namespace digitpick;
 using namespace digitpick::analysis;
 
 namespace {

@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <string>
 
-using namespace digitpick;
+using namespace digitpick::state;
 using namespace digitpick::analysis;
 
 namespace {

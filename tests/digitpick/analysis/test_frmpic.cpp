@@ -27,7 +27,8 @@
 
 #include <cmath>
 
-using namespace digitpick;
+using namespace digitpick::history;
+using namespace digitpick::state;
 using namespace digitpick::analysis;
 
 namespace {

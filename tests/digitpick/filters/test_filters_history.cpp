@@ -15,6 +15,7 @@
 #include <random>
 
 using namespace digitpick;
+using namespace digitpick::state;
 using namespace digitpick::filters;
 using betlist::Packed;
 
@@ -44,12 +45,12 @@ protected:
         DigitUserFixture::SetUp();
         makeUser();
     }
-    std::shared_ptr<combos::StoredList> listOf(const std::vector<Packed>& bets, int positions) {
-        auto l = combos::openDigitList(working, combos::ListSource::ReadFromText, positions);
+    std::shared_ptr<lists::StoredList> listOf(const std::vector<Packed>& bets, int positions) {
+        auto l = lists::openDigitList(working, lists::ListSource::ReadFromText, positions);
         EXPECT_TRUE(l->build(betlist::given(bets)).ok());
         return l;
     }
-    static std::vector<bool> excluded(const combos::StoredList& l) {
+    static std::vector<bool> excluded(const lists::StoredList& l) {
         std::vector<bool> out;
         for (long long i = 1; i <= l.get()->size(); ++i) out.push_back(l.get()->excluded(i));
         return out;
@@ -94,7 +95,7 @@ TEST(DigitHistoryDraws, ThePositionWindowGoesByIssue) {
         const DrawWindow w = positionWindow(*h, c.n);
         EXPECT_EQ(w.every, c.every) << c.n;
         EXPECT_EQ(w.none, c.none) << c.n;
-        if (!c.every && !c.none) EXPECT_EQ(w.startIssue, c.start) << c.n;
+        if (!c.every && !c.none) { EXPECT_EQ(w.startIssue, c.start) << c.n; }
         EXPECT_EQ(windowDraws(*h, w, 3).size(), c.draws) << c.n;
     }
 }
@@ -161,7 +162,7 @@ TEST_F(DigitFilterRuns, EveryHistoryFilterMatchesEachDrawOnTheRealHistory) {
                 ASSERT_EQ(got[i], hit) << "filter " << int(f) << " n " << n << " bet " << i;
                 gone += hit;
             }
-            if (f == HistoryFilter::Exact && n == 0) EXPECT_GE(gone, 10);
+            if (f == HistoryFilter::Exact && n == 0) { EXPECT_GE(gone, 10); }
         }
     }
 }

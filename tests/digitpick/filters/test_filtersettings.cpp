@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace digitpick;
+using namespace digitpick::state;
 using namespace digitpick::filters;
+using namespace digitpick::state;
 
 namespace {
 

@@ -10,7 +10,10 @@
 #include <random>
 
 using namespace digitpick;
+using namespace digitpick::history;
+using namespace digitpick::state;
 using namespace digitpick::filters;
+using namespace digitpick::state;
 
 namespace {
 
@@ -32,7 +35,7 @@ std::shared_ptr<betlist::BetList> listOf(const std::vector<const char*>& bets) {
 std::shared_ptr<betlist::BetList> everyBet(int positions) {
     std::vector<std::vector<int>> chosen(size_t(positions), std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     std::vector<betlist::Packed> bets;
-    for (const auto& b : combos::generateBets(chosen)) bets.push_back(betlist::pack(b));
+    for (const auto& b : lists::generateBets(chosen)) bets.push_back(betlist::pack(b));
     return betlist::BetList::fromBets(QStringLiteral("zuhe"), betlist::Shape::digits(positions), bets, false);
 }
 

@@ -10,7 +10,10 @@
 #include <algorithm>
 
 using namespace digitpick;
+using namespace digitpick::history;
+using namespace digitpick::state;
 using namespace digitpick::filters;
+using namespace digitpick::state;
 
 namespace {
 
@@ -20,7 +23,7 @@ using M = DigitParam;
 std::shared_ptr<betlist::BetList> everyBet(int positions = 3) {
     std::vector<std::vector<int>> chosen(size_t(positions), std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     std::vector<betlist::Packed> bets;
-    for (const auto& b : combos::generateBets(chosen)) bets.push_back(betlist::pack(b));
+    for (const auto& b : lists::generateBets(chosen)) bets.push_back(betlist::pack(b));
     return betlist::BetList::fromBets(QStringLiteral("zuhe"), betlist::Shape::digits(positions), bets, false);
 }
 
@@ -122,11 +125,11 @@ TEST(DigitParamFilter, TheSecondRunTestsWhatRemainsAndTheUndoTakesOnlyIt) {
     EXPECT_EQ(l->remaining(), afterFirst - evenOnly);
     // The same run again removes nothing.
     EXPECT_EQ(runDigitParamFilter(*l, run(M::OddCount, false, "0", "0")).removed, 0);
-    ASSERT_TRUE(combos::applyFlagOp(*l, combos::FlagOp::Undo).ok());
+    ASSERT_TRUE(lists::applyFlagOp(*l, lists::FlagOp::Undo).ok());
     EXPECT_EQ(l->remaining(), afterFirst - evenOnly);
     ASSERT_TRUE(runDigitParamFilter(*l, run(M::Sum, true, "0", "9")).ok());
     ASSERT_TRUE(runDigitParamFilter(*l, run(M::OddCount, false, "0", "0")).ok());
-    ASSERT_TRUE(combos::applyFlagOp(*l, combos::FlagOp::Undo).ok());
+    ASSERT_TRUE(lists::applyFlagOp(*l, lists::FlagOp::Undo).ok());
     EXPECT_EQ(l->remaining(), afterFirst - evenOnly);
 }
 
@@ -189,7 +192,7 @@ TEST(DigitParamFilter, WhatCannotRunIsRefusedBeforeAnythingChanges) {
         EXPECT_FALSE(r.error.isEmpty()) << c.what;
         EXPECT_EQ(l->remaining(), before) << c.what;
         // The undo still takes back the run before.
-        ASSERT_TRUE(combos::applyFlagOp(*l, combos::FlagOp::Undo).ok());
+        ASSERT_TRUE(lists::applyFlagOp(*l, lists::FlagOp::Undo).ok());
         EXPECT_EQ(l->remaining(), 1000) << c.what;
     }
 }

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 using namespace digitpick;
+using namespace digitpick::state;
 using namespace digitpick::filters;
+using namespace digitpick::state;
 
 namespace {
 
@@ -107,7 +109,7 @@ TEST(DigitTemplateSteps, AnIntegratedStepKeepsItsPanelInEitherMode) {
 }
 
 TEST(DigitTemplateSteps, BrowsingAndReplayTakeWhatEachKindHolds) {
-    combos::DigitListWindowState st;
+    lists::DigitListWindowState st;
     st.StepAnswer = 99;
     st.EnteredNumbers = {1, 2, 3, 4, 5, 6, 7, 8, 9, 9};
     st.GroupSize = 4;
@@ -192,7 +194,7 @@ TEST(DigitTemplateSteps, EachKindHasItsSentence) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        combos::DigitListWindowState st;
+        lists::DigitListWindowState st;
         st.EnteredNumbers = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
         FilterStep s = c.step;
         s.idx = c.idx;

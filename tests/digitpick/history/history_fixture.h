@@ -45,11 +45,11 @@ inline std::vector<Columns> tableRows(plat::Database& db, const QString& table) 
 }
 
 // Draws written "<issue> <digits>" (or digits alone: issue 0).
-inline std::vector<digitpick::TextDraw> drawsOf(std::initializer_list<const char*> lines) {
-    std::vector<digitpick::TextDraw> out;
+inline std::vector<digitpick::history::TextDraw> drawsOf(std::initializer_list<const char*> lines) {
+    std::vector<digitpick::history::TextDraw> out;
     for (const char* l : lines) {
         const QStringList parts = QString::fromLatin1(l).split(QLatin1Char(' '));
-        digitpick::TextDraw d;
+        digitpick::history::TextDraw d;
         const QString digits = parts.last();
         if (parts.size() > 1) d.issue = parts.first().toInt();
         for (int p = 1; p <= digits.size(); ++p) d.digits[static_cast<std::size_t>(p)] = digits[p - 1].digitValue();
@@ -61,12 +61,12 @@ inline std::vector<digitpick::TextDraw> drawsOf(std::initializer_list<const char
 // The real digit history (the newest `newest` draws; 0: all), cut to its
 // first `positions` digits; a sixth and a seventh digit, where asked for,
 // are the units of d(1) + d(2) and of d(2) + d(3).
-inline std::vector<digitpick::TextDraw> realDraws(int positions, std::size_t newest = 0) {
-    std::vector<digitpick::TextDraw> out;
+inline std::vector<digitpick::history::TextDraw> realDraws(int positions, std::size_t newest = 0) {
+    std::vector<digitpick::history::TextDraw> out;
     const auto& all = realDigitHistory();
     const std::size_t from = newest && newest < all.size() ? all.size() - newest : 0;
     for (std::size_t i = from; i < all.size(); ++i) {
-        digitpick::TextDraw d;
+        digitpick::history::TextDraw d;
         d.issue = all[i].issue;
         for (int p = 1; p <= positions; ++p) {
             const auto k = static_cast<std::size_t>(p - 1);
@@ -82,8 +82,8 @@ inline std::vector<digitpick::TextDraw> realDraws(int positions, std::size_t new
 // Every column of a stored draw reckoned from its definition, without the
 // program's computation: the draw `d`, the draw before (nullptr for the
 // first) and the omission figures before it (position by digit).
-inline Columns reckonDraw(const digitpick::Digits& d, const digitpick::Digits* prev,
-                          const std::array<std::array<int, 10>, 8>& omission, const digitpick::GameShape& shape) {
+inline Columns reckonDraw(const digitpick::history::Digits& d, const digitpick::history::Digits* prev,
+                          const std::array<std::array<int, 10>, 8>& omission, const digitpick::state::GameShape& shape) {
     const int n = shape.PositionCount;
     Columns c;
     std::vector<int> v;
@@ -189,7 +189,7 @@ struct Reckoned {
     std::vector<Columns> fig;
     std::vector<std::array<std::array<int, 10>, 8>> omissionAfter;
 };
-inline Reckoned reckonHistory(const std::vector<digitpick::TextDraw>& draws, const digitpick::GameShape& shape) {
+inline Reckoned reckonHistory(const std::vector<digitpick::history::TextDraw>& draws, const digitpick::state::GameShape& shape) {
     Reckoned r;
     std::array<std::array<int, 10>, 8> om{};
     for (std::size_t i = 0; i < draws.size(); ++i) {
@@ -209,8 +209,8 @@ inline Reckoned reckonHistory(const std::vector<digitpick::TextDraw>& draws, con
 
 // Compares a stored history with the reckoning: every column of every fig
 // row, every Ylqs row and the ten Gailv rows. Returns the first difference.
-inline QString differenceFromReckoning(plat::Database& db, const std::vector<digitpick::TextDraw>& draws,
-                                       const digitpick::GameShape& shape) {
+inline QString differenceFromReckoning(plat::Database& db, const std::vector<digitpick::history::TextDraw>& draws,
+                                       const digitpick::state::GameShape& shape) {
     const Reckoned want = reckonHistory(draws, shape);
     const auto fig = tableRows(db, QStringLiteral("fig"));
     const auto ylqs = tableRows(db, QStringLiteral("Ylqs"));
@@ -251,7 +251,7 @@ protected:
 
     void SetUp() override {
         AppFixture::SetUp();
-        s = std::make_unique<digitpick::State>();
+        s = std::make_unique<digitpick::state::State>();
         s->user.CurrentUser = QStringLiteral("u");
         s->user.UserDbRelPath = QStringLiteral("/u/u.mdb");
         ASSERT_TRUE(QDir().mkpath(appPath(QStringLiteral("u"))));
@@ -268,12 +268,12 @@ protected:
 
     // A new, empty history and working database for user "u", and a fresh
     // state with `shape`.
-    void startAfresh(const digitpick::GameShape& shape = {}) {
+    void startAfresh(const digitpick::state::GameShape& shape = {}) {
         s->db.closeAll();
         for (const char* name : {"u/u.mdb", "u/filnum.mdb"})
             for (const char* side : {"", "-wal", "-shm", "-journal"}) QFile::remove(appPath(QLatin1String(name) + QLatin1String(side)));
         auto user = s->user;
-        s = std::make_unique<digitpick::State>();
+        s = std::make_unique<digitpick::state::State>();
         s->user = user;
         s->shape = shape;
         ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), s->user.UserDbPath));
@@ -284,13 +284,13 @@ protected:
 
     plat::Database& history() { return *s->db.HistoryDb; }
     plat::Database* working() { return s->db.CombinationDb.get(); }
-    void useShape(const digitpick::GameShape& shape) { s->shape = shape; }
+    void useShape(const digitpick::state::GameShape& shape) { s->shape = shape; }
 
     // The stored draws as memory holds them.
-    std::vector<digitpick::TextDraw> memoryDraws() const {
-        std::vector<digitpick::TextDraw> out;
+    std::vector<digitpick::history::TextDraw> memoryDraws() const {
+        std::vector<digitpick::history::TextDraw> out;
         for (int r = 1; r <= s->history.DrawCount; ++r) {
-            digitpick::TextDraw d;
+            digitpick::history::TextDraw d;
             d.issue = s->history.HistoryDraws(r, 0);
             for (int p = 1; p <= 7; ++p) d.digits[static_cast<std::size_t>(p)] = s->history.HistoryDraws(r, p);
             out.push_back(d);
@@ -298,7 +298,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<digitpick::State> s;
+    std::unique_ptr<digitpick::state::State> s;
 };
 
 }  // namespace testing_support

@@ -13,7 +13,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace digitpick;
+using namespace digitpick::history;
+using namespace digitpick::state;
 using testing_support::differenceFromReckoning;
 using testing_support::drawsOf;
 using testing_support::realDraws;

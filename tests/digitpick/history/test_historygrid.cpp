@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace digitpick;
+using namespace common::base;
+using namespace digitpick::history;
+using namespace digitpick::state;
 using testing_support::differenceFromReckoning;
 using testing_support::drawsOf;
 using testing_support::realDraws;
@@ -33,7 +35,7 @@ TEST(ValidateDigitCell, RangeTable) {
         g.FirstPositionMax = r.firstMax;
         const CellEditCheck c = validateDigitCell(g, r.column, QString::fromLatin1(r.text));
         EXPECT_EQ(c.ok, r.ok) << r.column << " '" << r.text << "'";
-        if (r.ok) EXPECT_EQ(c.value, r.value);
+        if (r.ok) { EXPECT_EQ(c.value, r.value); }
         else EXPECT_TRUE(c.message.startsWith(QString::fromUtf8(kCellRangeText))) << c.message.toStdString();
     }
 }

@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace digitpick;
+using namespace digitpick::history;
+using namespace digitpick::state;
 
 namespace {
 

@@ -14,7 +14,9 @@
 
 #include <map>
 
-using namespace digitpick;
+using namespace common::history;
+using namespace digitpick::history;
+using namespace digitpick::state;
 
 namespace {
 
@@ -140,7 +142,7 @@ TEST_F(DigitOpen, AMissingFileComesFromItsTemplateAndTheOthersKeepTheirData) {
     for (const QString& missing : {history, saved, working}) {
         own = MainDatabases();
         resetState();
-        digitpick::shell::enterUser(QStringLiteral("u"));
+        digitpick::session::enterUser(QStringLiteral("u"));
         const QByteArray before = bytes(missing);
         ASSERT_TRUE(QFile::rename(missing, missing + ".away"));
         const OpenOutcome out = open();
@@ -249,7 +251,7 @@ TEST_F(DigitOpen, SavedPicksWithoutTheirTableEndTheProgramAndAdviseOnlyAUserWith
 
     own = MainDatabases();
     resetState();
-    digitpick::shell::enterUser(QStringLiteral("u"));
+    digitpick::session::enterUser(QStringLiteral("u"));
     storeOneDraw();
     out = open();
     EXPECT_TRUE(out.fatal);

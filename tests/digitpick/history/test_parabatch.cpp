@@ -10,7 +10,9 @@
 
 #include <algorithm>
 
-using namespace digitpick;
+using namespace common::base;
+using namespace digitpick::history;
+using namespace digitpick::state;
 using testing_support::differenceFromReckoning;
 using testing_support::realDraws;
 using testing_support::tableRows;

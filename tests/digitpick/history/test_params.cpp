@@ -5,7 +5,8 @@
 
 #include <map>
 
-using namespace digitpick;
+using namespace digitpick::history;
+using namespace digitpick::state;
 
 namespace {
 

@@ -22,7 +22,11 @@
 
 #include <map>
 
+using namespace common::base;
+using namespace common::history;
 using namespace digitpick;
+using namespace digitpick::history;
+using namespace digitpick::state;
 
 namespace {
 
@@ -145,7 +149,7 @@ protected:
             options.searchYears = 2;
             options.timeoutMs = 5000;
             prompts.expectMessage(plat::mb::OK);
-            const UpdateOutcome out = runOnlineUpdate(*s, history(), working(), options);
+            const UpdateOutcome out = history::runOnlineUpdate(*s, history(), working(), options);
             told = lastMessage();
             return out.changed && s->history.DrawCount == 2;
         }
@@ -155,7 +159,7 @@ protected:
             prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
             prompts.expectMessage(plat::mb::OK, QStringLiteral("您已经成功下载"));
             prompts.expectMessage(plat::mb::OK);
-            const ImportOutcome out = runTextDownload(
+            const ImportOutcome out = history::runTextDownload(
                 *s, history(), working(), [] { return std::optional<GameChoice>(GameChoice{kGame, 30}); }, QUrl(site), 5000);
             told = lastMessage();
             return out.changed && s->history.DrawCount == 2;
@@ -171,7 +175,7 @@ protected:
             plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("SelectHst"), QString());
             prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
             prompts.expectMessage(plat::mb::OK);
-            const bool replaced = runDatabaseDownload(
+            const bool replaced = history::runDatabaseDownload(
                 *s, [] { return std::optional<GameChoice>(GameChoice{kGame, 30}); }, {}, QUrl(site), 5000);
             told = lastMessage();
             return replaced;

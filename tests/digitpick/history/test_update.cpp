@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace digitpick;
+using namespace common::history;
+using namespace digitpick::history;
+using namespace digitpick::state;
 using testing_support::differenceFromReckoning;
 using testing_support::drawsOf;
 using testing_support::realDraws;
@@ -71,7 +73,7 @@ protected:
         const auto all = realDraws(5);
         for (int y : years) server.setRoute(pagePath(y), pageOf(ofYear(all, y)));
     }
-    UpdateOutcome run() { return runOnlineUpdate(*s, history(), working(), options); }
+    UpdateOutcome run() { return digitpick::history::runOnlineUpdate(*s, history(), working(), options); }
 
     TestHttpServer server;
     UpdateOptions options;
@@ -361,7 +363,7 @@ TEST_F(UpdateTest, CancelledOrOvertakenUpdatesChangeNothing) {
         EXPECT_TRUE(onlineUpdateRunning());
         UpdateOptions again = options;
         again.progress = nullptr;
-        innerRan = runOnlineUpdate(*s, history(), working(), again).pagesRead > 0;
+        innerRan = digitpick::history::runOnlineUpdate(*s, history(), working(), again).pagesRead > 0;
         // Another command stores a draw while the page is awaited.
         EXPECT_TRUE(appendHistory(*s, history(), drawsOf({"2026300 12345"})));
         return true;

@@ -16,7 +16,9 @@
 #include <set>
 
 using namespace digitpick;
-using namespace digitpick::combos;
+using namespace digitpick::state;
+using namespace common::lists;
+using namespace digitpick::lists;
 using testing_support::BetMark;
 using testing_support::markBets;
 
@@ -349,7 +351,7 @@ TEST_F(DigitLists, TheGroupTemplateHoldsEachBetOnce) {
     ASSERT_TRUE(read->build(betlist::given(packed({{7, 8, 9}, {4, 5, 6}, {3, 2, 1}}))).ok());
 
     auto add = [](StoredList& l) {
-        const auto r = common::list::addBetsToTemplate(l);
+        const auto r = common::addBetsToTemplate(l);
         EXPECT_TRUE(r.ok()) << r.error.toStdString();
         return r;
     };
@@ -384,14 +386,14 @@ TEST_F(DigitLists, AFailedAddLeavesTheTemplateWhole) {
     auto generated = open(ListSource::Generated);
     auto templ = open(ListSource::GroupTemplate);
     ASSERT_TRUE(generated->build(betlist::given(packed({{1, 2, 3}}))).ok());
-    ASSERT_TRUE(common::list::addBetsToTemplate(*generated).ok());
+    ASSERT_TRUE(common::addBetsToTemplate(*generated).ok());
     ASSERT_TRUE(generated->build(betlist::given(packed({{4, 5, 6}}))).ok());
     {
         auto db = plat::Database::open(working);
         testing_support::failListWrites(*db);
     }
-    const auto r = common::list::addBetsToTemplate(*generated);
-    EXPECT_EQ(r.outcome, common::list::TemplateAddResult::Failed);
+    const auto r = common::addBetsToTemplate(*generated);
+    EXPECT_EQ(r.outcome, common::TemplateAddResult::Failed);
     EXPECT_EQ(digitsOf(*templ->get()), (Digits{{1, 2, 3}}));
     {
         auto db = plat::Database::open(working);
@@ -423,7 +425,7 @@ TEST_F(DigitLists, TheRealHistoryReadAsBetsTwiceLeavesItsDistinctBets) {
     ASSERT_EQ(list->open(), StoredList::State::Present);
     ASSERT_EQ(list->size(), 7721);
     for (int twice = 0; twice < 2; ++twice) {
-        const auto r = common::list::addBetsToTemplate(*list);
+        const auto r = common::addBetsToTemplate(*list);
         ASSERT_TRUE(r.ok()) << r.error.toStdString() << " " << r.outcome;
     }
     auto templ = open(ListSource::GroupTemplate, 5);
@@ -451,7 +453,7 @@ TEST(DigitTexts, CaptionsAndHeaders) {
     EXPECT_EQ(positionHeaders(7).size(), 8);
     EXPECT_EQ(positionHeaders(7).back(), QStringLiteral("7位"));
     EXPECT_TRUE(bigListQuestion(10000000).contains(QStringLiteral("10000000")));
-    for (ListSource s : kListSources) EXPECT_TRUE(common::list::isListTable(listTable(s))) << formName(s).toStdString();
+    for (ListSource s : kListSources) EXPECT_TRUE(common::isListTable(listTable(s))) << formName(s).toStdString();
     EXPECT_EQ(listTable(ListSource::Recalled), QStringLiteral("zuhe"));
     EXPECT_EQ(formName(ListSource::GroupTemplate), QStringLiteral("GAganZhMb"));
 }

@@ -36,7 +36,10 @@
 #include <iostream>
 
 using namespace digitpick;
-using namespace digitpick::combos;
+using namespace digitpick::state;
+using namespace common::lists;
+using namespace digitpick::lists;
+using namespace digitpick::listwindows;
 
 namespace {
 
@@ -133,8 +136,8 @@ protected:
         makeUser();
         testing_support::storeDigitDraws(history, testing_support::newestDigitDraws(300));
         auto db = plat::Database::open(history);
-        ASSERT_TRUE(loadFigInto(state(), *db));
-        state().shape.PositionCount = kPlaces;
+        ASSERT_TRUE(loadFigInto(state::state(), *db));
+        state::state().shape.PositionCount = kPlaces;
     }
     void TearDown() override {
         forgetDigitListWindowStates();
@@ -162,9 +165,9 @@ protected:
             run.member = filters::DigitParam::Sum;
             run.low = QStringLiteral("10");
             run.high = QStringLiteral("35");
-            run.ctx = filters::contextOf(state(), kPlaces);
+            run.ctx = filters::contextOf(state::state(), kPlaces);
             EXPECT_TRUE(filters::runDigitParamFilter(*part, run).ok());
-            const auto added = common::list::addBetsToTemplate(*part);
+            const auto added = common::addBetsToTemplate(*part);
             EXPECT_TRUE(added.ok()) << added.error.toStdString();
         }
         auto l = openDigitList(working, kind.filtered, kPlaces);
@@ -208,16 +211,16 @@ const std::vector<Family>& families() {
              run.member = filters::DigitParam::AcValue;
              run.low = QStringLiteral("3");
              run.high = QStringLiteral("6");
-             run.ctx = filters::contextOf(state(), kPlaces);
+             run.ctx = filters::contextOf(state::state(), kPlaces);
              return filters::runDigitParamFilter(l, run);
          }},
         {"integrated",
          [](StoredList& l, DigitReadBackTest&) {
-             return filters::runDigitIntegratedFilter(l, twoValuedTicks(), filters::contextOf(state(), kPlaces));
+             return filters::runDigitIntegratedFilter(l, twoValuedTicks(), filters::contextOf(state::state(), kPlaces));
          }},
         {"history",
          [](StoredList& l, DigitReadBackTest&) {
-             return filters::runHistoryFilter(l, filters::HistoryFilter::Same3, 100, state().history, kPlaces);
+             return filters::runHistoryFilter(l, filters::HistoryFilter::Same3, 100, state::state().history, kPlaces);
          }},
         {"number",
          [](StoredList& l, DigitReadBackTest&) {
@@ -267,7 +270,7 @@ TEST_F(DigitReadBackTest, AnUnreadableTemplateIsReplacedOnlyWhenTheUserAgrees) {
     {
         auto generated = openDigitList(working, ListSource::Generated, kPlaces);
         ASSERT_TRUE(buildFromDigits(*generated, std::vector<std::vector<int>>(kPlaces, {1, 2, 3, 4})).ok());
-        ASSERT_TRUE(common::list::addBetsToTemplate(*generated).ok());
+        ASSERT_TRUE(common::addBetsToTemplate(*generated).ok());
         auto db = plat::Database::open(working);
         db->execute(QStringLiteral("UPDATE zuheChunk SET data = zeroblob(length(data)) WHERE name = 'zuheMoban' AND part = 0"));
         // One bet read from a text: the list the user adds.

@@ -25,26 +25,26 @@ class DigitListWindowFixture : public DigitUserFixture {
 protected:
     void SetUp() override {
         DigitUserFixture::SetUp();
-        digitpick::shell::setProcessEnder([] {});
+        digitpick::session::setProcessEnder([] {});
     }
     void TearDown() override {
         frame.reset();
-        digitpick::shell::setProcessEnder({});
-        digitpick::combos::forgetDigitListWindowStates();
+        digitpick::session::setProcessEnder({});
+        digitpick::lists::forgetDigitListWindowStates();
         DigitUserFixture::TearDown();
     }
     // A game of `positions` digits with every digit chosen at every position,
     // over `draws`; null when the frame did not load.
-    digitpick::combos::GAgan* openEveryBet(int positions, const std::vector<RealDigitDraw>& draws = {}) {
+    digitpick::listwindows::GAgan* openEveryBet(int positions, const std::vector<RealDigitDraw>& draws = {}) {
         makeUser();
-        digitpick::saveGameShape(QStringLiteral("u"), digitpick::GameShape{positions, false, 9, 0, 9});
+        digitpick::state::saveGameShape(QStringLiteral("u"), digitpick::state::GameShape{positions, false, 9, 0, 9});
         if (!draws.empty()) storeDigitDraws(history, draws);
         frame = std::make_unique<digitpick::shell::MDIForm1>();
         frame->show();
         if (!frame->Form_Load()) return nullptr;
         for (int p = 1; p <= positions; ++p) frame->frmmain()->bulkButtons(p)[12]->click();
         frame->buttons["btnZhss"]->click();
-        return digitpick::combos::listWindow(digitpick::combos::ListSource::Generated);
+        return digitpick::listwindows::listWindow(digitpick::lists::ListSource::Generated);
     }
 
     // A click as a hand gives it, on the option's indicator: a parameter

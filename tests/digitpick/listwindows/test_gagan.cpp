@@ -37,8 +37,10 @@
 #include <gtest/gtest.h>
 
 using namespace digitpick;
-using namespace digitpick::combos;
-using digitpick::shell::Frmmain;
+using namespace digitpick::state;
+using namespace common::lists;
+using namespace digitpick::lists;
+using namespace digitpick::listwindows;
 using digitpick::shell::MDIForm1;
 
 namespace {
@@ -47,11 +49,11 @@ class ListWindows : public testing_support::DigitUserFixture {
 protected:
     void SetUp() override {
         DigitUserFixture::SetUp();
-        shell::setProcessEnder([this] { ++ended; });
+        session::setProcessEnder([this] { ++ended; });
     }
     void TearDown() override {
         frame.reset();
-        shell::setProcessEnder({});
+        session::setProcessEnder({});
         forgetDigitListWindowStates();
         DigitUserFixture::TearDown();
     }
@@ -63,7 +65,7 @@ protected:
         frame->show();
         ASSERT_TRUE(frame->Form_Load());
     }
-    Frmmain* main() { return frame->frmmain(); }
+    Frmmain::Frmmain* main() { return frame->frmmain(); }
     // Clicks the digit boxes of position p in the order given.
     void pick(int p, std::initializer_list<int> digits) {
         for (int d : digits) main()->digitBoxes(p)[size_t(d)]->click();
@@ -570,7 +572,7 @@ TEST_F(ListWindows, AWorkingDatabaseThatCannotBeOpenedIsToldAndTheProgramGoesOn)
     pick(1, {1});
     pick(2, {2});
     pick(3, {3});
-    state().db.CombinationDb.reset();
+    state::state().db.CombinationDb.reset();
     {
         QFile f(working);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -588,7 +590,7 @@ TEST_F(ListWindows, AMissingWorkingDatabaseComesFromTheTemplate) {
     pick(1, {1});
     pick(2, {2});
     pick(3, {3});
-    state().db.CombinationDb.reset();
+    state::state().db.CombinationDb.reset();
     ASSERT_TRUE(QFile::remove(working));
     GAgan* w = openList();
     ASSERT_TRUE(w);

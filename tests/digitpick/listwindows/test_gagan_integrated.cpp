@@ -26,7 +26,10 @@
 #include <gtest/gtest.h>
 
 using namespace digitpick;
-using namespace digitpick::combos;
+using namespace digitpick::history;
+using namespace digitpick::state;
+using namespace digitpick::lists;
+using namespace digitpick::listwindows;
 using digitpick::shell::MDIForm1;
 
 namespace {

@@ -16,8 +16,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace digitpick;
-using namespace digitpick::combos;
+using namespace digitpick::listwindows;
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace digitpick;
-using namespace digitpick::combos;
+using namespace digitpick::listwindows;
 
 namespace {
 
@@ -253,14 +253,14 @@ TEST_F(SuperFilters, PositionWindowMovesTheMainGridOnly) {
     }
 
     // With no main window the draws still come from the history.
-    shell::setMainWindow(nullptr);
+    session::setMainWindow(nullptr);
     prompts.expectInput(QStringLiteral("1"));
     QTest::mouseClick(w->Option7, Qt::LeftButton);
     EXPECT_EQ(w->HistoryStartIssue, 2020004);
     EXPECT_TRUE(removed(w, "301"));
     EXPECT_FALSE(removed(w, "781"));
     EXPECT_EQ(plat::cellGridCurrentRow(grid), 3);
-    shell::setMainWindow(frame->frmmain());
+    session::setMainWindow(frame->frmmain());
 }
 
 TEST_F(SuperFilters, FreeOrderIsConfirmedOnceAndPatternsAreKept) {

@@ -35,7 +35,9 @@
 #include <functional>
 
 using namespace digitpick;
-using namespace digitpick::combos;
+using namespace digitpick::state;
+using namespace digitpick::lists;
+using namespace digitpick::listwindows;
 using digitpick::shell::MDIForm1;
 
 namespace {
@@ -63,7 +65,7 @@ protected:
         frame.reset();
         forgetDigitListWindowStates();
         resetState();
-        shell::enterUser(QStringLiteral("u"));
+        session::enterUser(QStringLiteral("u"));
         frame = std::make_unique<MDIForm1>();
         frame->show();
         if (!frame->Form_Load()) return nullptr;
@@ -402,7 +404,7 @@ TEST_F(Templates, NamedSettingsLoadBackTheirModesBoxesOnly) {
             if (p.nameAt(r) == quoted) p.chooseRow(r);
     });
     w->Command6->click();
-    EXPECT_EQ(state().handoff.SelectedFilterName, quoted);
+    EXPECT_EQ(state::state().handoff.SelectedFilterName, quoted);
     EXPECT_TRUE(w->Option22->isChecked());
     EXPECT_FALSE(w->Option36->isChecked());
     for (int k = 0; k < GAgan::ParamRows; ++k) {
@@ -437,7 +439,7 @@ TEST_F(Templates, NamedSettingsLoadBackTheirModesBoxesOnly) {
     fillPanel(w, QStringLiteral("7"));
     whenPickerShows([](common::frmFind& p) { p.reject(); });
     w->Command6->click();
-    EXPECT_TRUE(state().handoff.SelectedFilterName.isEmpty());
+    EXPECT_TRUE(state::state().handoff.SelectedFilterName.isEmpty());
     EXPECT_EQ(w->paramRow(28).values->text(), QStringLiteral(" 7 28 "));
 }
 

@@ -10,14 +10,14 @@
 
 namespace selection_support {
 
-inline void choose(digitpick::DigitSelection& s, int p, std::initializer_list<int> digits) {
+inline void choose(digitpick::state::DigitSelection& s, int p, std::initializer_list<int> digits) {
     for (int d : digits) digitpick::picking::toggle(s, p, d);
 }
 
-inline std::vector<int> list(const digitpick::DigitSelection& s, int p) { return digitpick::picking::chosenList(s, p); }
+inline std::vector<int> list(const digitpick::state::DigitSelection& s, int p) { return digitpick::picking::chosenList(s, p); }
 
 // Count, list, places and text of every position agree with the flags.
-inline ::testing::AssertionResult invariantsHold(const digitpick::DigitSelection& s) {
+inline ::testing::AssertionResult invariantsHold(const digitpick::state::DigitSelection& s) {
     for (int p = 1; p <= 7; ++p) {
         int flagged = 0;
         for (int d = 0; d <= 9; ++d) flagged += s.ChosenFlags(p, d) ? 1 : 0;

@@ -54,7 +54,7 @@ TEST(BetLines, LinesEndAtCrLfCrOrLf) {
 }
 
 TEST(BetLines, SkippedLinesAreCountedAndTakeNoNumber) {
-    const BetsRead read = readBets(QStringLiteral("no bet here\r\n12345\r\n\r\n1234\r\n54321 extra 9\r\n"), 1, digitpick::GameShape{5});
+    const BetsRead read = readBets(QStringLiteral("no bet here\r\n12345\r\n\r\n1234\r\n54321 extra 9\r\n"), 1, digitpick::state::GameShape{5});
     ASSERT_EQ(read.bets.size(), 2u);
     EXPECT_EQ(betlist::unpack(read.bets[0], 5), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(betlist::unpack(read.bets[1], 5), (std::vector<int>{5, 4, 3, 2, 1}));
@@ -86,7 +86,7 @@ protected:
 TEST_F(StoredBets, TheRealHistoryReadFromColumn20GivesEveryDrawInFileOrder) {
     QFile f(testing_support::realDigitHistoryPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const BetsRead read = readBets(common::decodeBetText(f.readAll()), 20, digitpick::GameShape{5});
+    const BetsRead read = readBets(common::decodeBetText(f.readAll()), 20, digitpick::state::GameShape{5});
     const auto& draws = testing_support::realDigitHistory();
     ASSERT_EQ(draws.size(), 7721u);
     EXPECT_EQ(read.skipped, 1);  // the header line
@@ -109,7 +109,7 @@ TEST_F(StoredBets, FortyThousandBetsAreNumberedOneTo40000) {
     }
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    const BetsRead read = readBets(common::decodeBetText(in.readAll()), 7, digitpick::GameShape{5});
+    const BetsRead read = readBets(common::decodeBetText(in.readAll()), 7, digitpick::state::GameShape{5});
     ASSERT_EQ(read.bets.size(), 40000u);
     const auto built = storeBets(*db, read.bets, 5);
     ASSERT_TRUE(built.ok());
@@ -124,9 +124,9 @@ TEST_F(StoredBets, FortyThousandBetsAreNumberedOneTo40000) {
 }
 
 TEST_F(StoredBets, ANewReadingReplacesTheOldAndNoBetKeepsIt) {
-    ASSERT_TRUE(storeBets(*db, readBets(QStringLiteral("1234567\r\n7654321"), 1, digitpick::GameShape{7}).bets, 7).ok());
+    ASSERT_TRUE(storeBets(*db, readBets(QStringLiteral("1234567\r\n7654321"), 1, digitpick::state::GameShape{7}).bets, 7).ok());
     EXPECT_EQ(stored()->size(), 2);
-    ASSERT_TRUE(storeBets(*db, readBets(QStringLiteral("9 9 9"), 1, digitpick::GameShape{3}).bets, 3).ok());
+    ASSERT_TRUE(storeBets(*db, readBets(QStringLiteral("9 9 9"), 1, digitpick::state::GameShape{3}).bets, 3).ok());
     auto list = stored();
     ASSERT_EQ(list->size(), 1);
     EXPECT_EQ(list->shape(), betlist::Shape::digits(3));
@@ -137,10 +137,10 @@ TEST_F(StoredBets, ANewReadingReplacesTheOldAndNoBetKeepsIt) {
 }
 
 TEST_F(StoredBets, ACancelledStoreLeavesTheOldList) {
-    ASSERT_TRUE(storeBets(*db, readBets(QStringLiteral("12345"), 1, digitpick::GameShape{5}).bets, 5).ok());
+    ASSERT_TRUE(storeBets(*db, readBets(QStringLiteral("12345"), 1, digitpick::state::GameShape{5}).bets, 5).ok());
     QString text;
     for (int k = 0; k < 200000; ++k) text += QStringLiteral("54321\n");
-    const auto r = storeBets(*db, readBets(text, 1, digitpick::GameShape{5}).bets, 5, [](long long, long long) { return false; });
+    const auto r = storeBets(*db, readBets(text, 1, digitpick::state::GameShape{5}).bets, 5, [](long long, long long) { return false; });
     EXPECT_EQ(r.outcome, betlist::BuildResult::Cancelled);
     const auto list = stored();
     ASSERT_EQ(list->size(), 1);

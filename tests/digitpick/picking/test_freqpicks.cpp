@@ -8,7 +8,7 @@
 
 #include <memory>
 
-using namespace digitpick;
+using namespace digitpick::state;
 using namespace digitpick::picking;
 using selection_support::choose;
 using selection_support::list;
@@ -195,8 +195,9 @@ TEST(RealHistoryPicks, FrequencyAndOmissionEqualCountsFromTheFile) {
         const auto picked = walk(order(all, true), s, shape(), p, 3);
         ASSERT_EQ(picked.size(), 3u);
         for (int d = 0; d <= 9; ++d)
-            if (std::find(picked.begin(), picked.end(), d) == picked.end())
+            if (std::find(picked.begin(), picked.end(), d) == picked.end()) {
                 EXPECT_LE(all[static_cast<std::size_t>(d)], all[static_cast<std::size_t>(picked.back())]) << p << "," << d;
+            }
     }
 }
 

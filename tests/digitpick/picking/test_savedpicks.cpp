@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace digitpick;
+using namespace digitpick::state;
 using namespace digitpick::picking;
 using selection_support::choose;
 using selection_support::invariantsHold;

@@ -13,6 +13,7 @@
 
 #include <random>
 
+using namespace common::prize;
 using namespace digitpick::prize;
 using betlist::Packed;
 
@@ -34,7 +35,7 @@ DigitDraw drawOf(const QString& digits, std::int32_t issue = 2026001) {
 
 std::shared_ptr<betlist::BetList> listOf(int positions, const std::vector<Packed>& bets,
                                          const std::vector<bool>& excluded = {}) {
-    auto l = betlist::BetList::fromBets("zuhe", digitpick::combos::digitKind(positions).shape, bets, false);
+    auto l = betlist::BetList::fromBets("zuhe", digitpick::lists::digitKind(positions).shape, bets, false);
     if (excluded.empty()) return l;
     betlist::Edit e(*l);
     e.pass([&](betlist::ChunkCursor& cur) {
@@ -50,11 +51,11 @@ class DigitRuleStore : public testing_support::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        digitpick::resetState();
-        digitpick::state().user.CurrentUser = QStringLiteral("李四");
+        digitpick::state::resetState();
+        digitpick::state::state().user.CurrentUser = QStringLiteral("李四");
     }
     void TearDown() override {
-        digitpick::resetState();
+        digitpick::state::resetState();
         AppFixture::TearDown();
     }
 };

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace common::prize;
 using namespace digitpick::prize;
 using betlist::Packed;
 
@@ -32,7 +33,7 @@ DigitDraw draw12345() {
 }
 
 std::shared_ptr<const DigitPrizeCheck> checkOf(const std::vector<Packed>& bets) {
-    auto l = betlist::BetList::fromBets("zuhe", digitpick::combos::digitKind(5).shape, bets, false);
+    auto l = betlist::BetList::fromBets("zuhe", digitpick::lists::digitKind(5).shape, bets, false);
     return DigitPrizeCheck::run(*l, draw12345(), false, defaultRules(RuleKind::Run));
 }
 
@@ -143,7 +144,7 @@ TEST(DigitPrizeRecord, BytesEqualThePlainWriterAcrossChunkEnds) {
         for (int p = 0; p < 5; ++p) d.push_back(int((r >> (8 * p)) % 10));
         bets.push_back(betlist::pack(d));
     }
-    auto l = betlist::BetList::fromBets("zuhe", digitpick::combos::digitKind(5).shape, bets, false);
+    auto l = betlist::BetList::fromBets("zuhe", digitpick::lists::digitKind(5).shape, bets, false);
     betlist::Edit e(*l);
     e.pass([&](betlist::ChunkCursor& cur) {
         std::uint64_t* ex = cur.put(betlist::Flag::Excluded);

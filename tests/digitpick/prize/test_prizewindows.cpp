@@ -39,6 +39,7 @@
 #include <map>
 
 using namespace digitpick;
+using namespace digitpick::state;
 using namespace digitpick::prize;
 using digitpick::shell::MDIForm1;
 
@@ -55,15 +56,15 @@ class PrizeWindows : public testing_support::DigitUserFixture {
 protected:
     void SetUp() override {
         DigitUserFixture::SetUp();
-        shell::setProcessEnder([] {});
+        session::setProcessEnder([] {});
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<DigitPrizeEditor*>(w) || qobject_cast<common::frmYk*>(w)) w->close();
         frame.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shell::setProcessEnder({});
-        combos::forgetDigitListWindowStates();
+        session::setProcessEnder({});
+        lists::forgetDigitListWindowStates();
         DigitUserFixture::TearDown();
     }
     void openFrame(bool special) {
@@ -81,7 +82,7 @@ protected:
         for (int d : {8, 3}) m->digitBoxes(2)[size_t(d)]->click();
         for (int p = 3; p <= 5; ++p) m->bulkButtons(p)[12]->click();
         frame->buttons["btnZhss"]->click();
-        ASSERT_TRUE(combos::listWindow(combos::ListSource::Generated));
+        ASSERT_TRUE(listwindows::listWindow(lists::ListSource::Generated));
     }
     GAganDj* checkAnew() {
         frame->buttons["btnChaxun"]->click();
@@ -328,7 +329,7 @@ TEST_F(PrizeWindows, AnEmptyGroupTemplateChecksToNothing) {
 // option for selects none; a name chosen from the list is stored as shown.
 TEST_F(PrizeWindows, EditorsStoreWhatTheyShow) {
     makeUser();
-    state().user.CurrentUser = QStringLiteral("u");
+    state::state().user.CurrentUser = QStringLiteral("u");
     const QString app = rulesApp();
     saveMatchRun(app, RuleKind::Special, 2, 7);
     saveMatchRun(app, RuleKind::Run, 3, 1);
@@ -337,7 +338,7 @@ TEST_F(PrizeWindows, EditorsStoreWhatTheyShow) {
         ASSERT_TRUE(ed);
         const int level = kind == RuleKind::Special ? 2 : 3;
         for (int run = 0; run <= 7; ++run)
-            if (QRadioButton* b = ed->Option(run, level - 1)) EXPECT_FALSE(b->isChecked()) << run;
+            if (QRadioButton* b = ed->Option(run, level - 1)) { EXPECT_FALSE(b->isChecked()) << run; }
         EXPECT_TRUE(ed->Option(defaultRules(kind).levels[0].MatchRun, 0)->isChecked());
         EXPECT_EQ(ed->Combo1[0]->currentText(), defaultRules(kind).levels[0].LevelName);
         EXPECT_EQ(ed->Combo1[0]->itemText(ed->Combo1[0]->count() - 1), QStringLiteral("无奖"));
@@ -360,7 +361,7 @@ TEST_F(PrizeWindows, EditorsStoreWhatTheyShow) {
 // box as stored, one panel in front and enabled.
 TEST_F(PrizeWindows, EditorsOpenOnWhatIsStored) {
     makeUser();
-    state().user.CurrentUser = QStringLiteral("u");
+    state::state().user.CurrentUser = QStringLiteral("u");
     const QString app = rulesApp();
     // Not the defaults' alternation, nor its inversion.
     const int hits[SpecialLevels] = {0, 0, 1, 1, 0, 1, 1, 0, 0, 1};

@@ -39,12 +39,12 @@ class DigitStartup : public testing_support::DigitUserFixture {
 protected:
     void SetUp() override {
         DigitUserFixture::SetUp();
-        digitpick::resetState();
+        digitpick::state::resetState();
         Frmpre::intIdx = 0;
         Frmpre::intUsernum = 0;
         Frmpre::strPword.clear();
         common::forgetPendingRename();
-        digitpick::shell::setGameShapeAsker([this](const digitpick::GameShape& current) {
+        digitpick::session::setGameShapeAsker([this](const digitpick::state::GameShape& current) {
             offered.push_back(current);
             return nextShape;
         });
@@ -65,8 +65,8 @@ protected:
     }
 
     int entered = 0;
-    std::optional<digitpick::GameShape> nextShape;
-    std::vector<digitpick::GameShape> offered;
+    std::optional<digitpick::state::GameShape> nextShape;
+    std::vector<digitpick::state::GameShape> offered;
 };
 
 TEST_F(DigitStartup, AFirstStartListsOneNewUserWhoEntersWithoutPassword) {
@@ -74,10 +74,10 @@ TEST_F(DigitStartup, AFirstStartListsOneNewUserWhoEntersWithoutPassword) {
     EXPECT_EQ(listed(*f), QStringList{QStringLiteral("新用户1")});
     EXPECT_EQ(f->LstName->currentRow(), 0);
     EXPECT_EQ(Frmpre::intUsernum, 1);
-    EXPECT_EQ(f->Label1[1]->text(), digitpick::shell::programTitle());
+    EXPECT_EQ(f->Label1[1]->text(), digitpick::session::programTitle());
     f->Label3_Click();
     EXPECT_EQ(entered, 1);
-    const auto& user = digitpick::state().user;
+    const auto& user = digitpick::state::state().user;
     EXPECT_EQ(user.CurrentUser, QStringLiteral("新用户1"));
     EXPECT_EQ(user.UserDbRelPath, QStringLiteral("/新用户1/新用户1.mdb"));
     EXPECT_EQ(user.UserDbPath, appPath(QStringLiteral("新用户1/新用户1.mdb")));
@@ -96,7 +96,7 @@ TEST_F(DigitStartup, TheLastUserIsSelectedAndAnEmptyListRefusesToEnter) {
         EXPECT_EQ(listed(*f), (QStringList{"Ann", "新用户2"}));
         EXPECT_EQ(f->LstName->currentRow(), 1);
         f->Label3_Click();
-        EXPECT_EQ(digitpick::state().user.CurrentUser, QStringLiteral("新用户2"));
+        EXPECT_EQ(digitpick::state::state().user.CurrentUser, QStringLiteral("新用户2"));
     }
     plat::SaveSetting(kApp, "Option", "Usernum", "0");
     auto f = open();
@@ -109,7 +109,7 @@ TEST_F(DigitStartup, TheLastUserIsSelectedAndAnEmptyListRefusesToEnter) {
 
 TEST_F(DigitStartup, ANewUserGetsFourDatabasesAndTheShapeItChose) {
     auto f = open();
-    nextShape = digitpick::GameShape{7, true, 4, 0, 9};
+    nextShape = digitpick::state::GameShape{7, true, 4, 0, 9};
     expectNewUser(QStringLiteral("张先生[七星彩]"), QStringLiteral("pw"), QStringLiteral("pw"));
     f->Label2_Click();
     EXPECT_EQ(listed(*f), (QStringList{"新用户1", "张先生[七星彩]"}));
@@ -117,8 +117,8 @@ TEST_F(DigitStartup, ANewUserGetsFourDatabasesAndTheShapeItChose) {
     for (const char* file : {"张先生[七星彩].mdb", "filnum.mdb", "numsave.mdb", "Gailv.mdb"})
         EXPECT_GT(QFileInfo(appPath(QStringLiteral("张先生[七星彩]/") + QString::fromUtf8(file))).size(), 0) << file;
     ASSERT_EQ(offered.size(), 1u);
-    EXPECT_EQ(offered[0], digitpick::GameShape{});  // the defaults are offered
-    EXPECT_EQ(digitpick::readGameShape(QStringLiteral("张先生[七星彩]")), *nextShape);
+    EXPECT_EQ(offered[0], digitpick::state::GameShape{});  // the defaults are offered
+    EXPECT_EQ(digitpick::state::readGameShape(QStringLiteral("张先生[七星彩]")), *nextShape);
     EXPECT_TRUE(plat::isPasswordDigest(entry("Username2", "Password")));
 
     // Entering at once asks for the password.
@@ -127,7 +127,7 @@ TEST_F(DigitStartup, ANewUserGetsFourDatabasesAndTheShapeItChose) {
     f->Label3_Click();
     EXPECT_TRUE(login.shown());
     EXPECT_EQ(entered, 1);
-    EXPECT_EQ(digitpick::state().user.CurrentUser, QStringLiteral("张先生[七星彩]"));
+    EXPECT_EQ(digitpick::state::state().user.CurrentUser, QStringLiteral("张先生[七星彩]"));
     EXPECT_EQ(entry("Option", "Ftopt"), "2");
 }
 
@@ -138,7 +138,7 @@ TEST_F(DigitStartup, ACancelledShapeLeavesTheDefaultsAndAFormerUsersSettingsAreN
     expectNewUser(QStringLiteral("Bob"), {}, {});
     f->Label2_Click();
     EXPECT_TRUE(plat::GetAllSections(QStringLiteral("DRBob")).isEmpty());
-    EXPECT_EQ(digitpick::readGameShape(QStringLiteral("Bob")), digitpick::GameShape{});
+    EXPECT_EQ(digitpick::state::readGameShape(QStringLiteral("Bob")), digitpick::state::GameShape{});
 }
 
 TEST_F(DigitStartup, NamesThatCannotBeAFolderOrAreTheProgramsOwnAreRefused) {
@@ -162,12 +162,12 @@ TEST_F(DigitStartup, DeletingMovesLaterUsersUpAndRemovesOnlyThatUsersData) {
     plat::SaveSetting(kApp, "Username3", "Name", "Cid");
     plat::SaveSetting(kApp, "Username3", "Password", "cpw");
     for (const char* u : {"Ann", "Bob"})
-        ASSERT_TRUE(common::makeUserFolder(appDir.path(), QLatin1String(u), digitpick::shell::userProgram().createSet));
+        ASSERT_TRUE(common::makeUserFolder(appDir.path(), QLatin1String(u), digitpick::session::userProgram().createSet));
     {
         QFile own(appPath("Bob/letter.doc"));
         ASSERT_TRUE(own.open(QIODevice::WriteOnly));
     }
-    digitpick::saveGameShape(QStringLiteral("Bob"), digitpick::GameShape{3, false, 9, 0, 9});
+    digitpick::state::saveGameShape(QStringLiteral("Bob"), digitpick::state::GameShape{3, false, 9, 0, 9});
     auto f = open();
     f->LstName->setCurrentRow(1);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要删除该用户吗？"));
@@ -181,29 +181,29 @@ TEST_F(DigitStartup, DeletingMovesLaterUsersUpAndRemovesOnlyThatUsersData) {
     EXPECT_TRUE(QFileInfo::exists(appPath("Bob/letter.doc")));
     EXPECT_TRUE(QFileInfo::exists(appPath("Ann/Ann.mdb")));
     EXPECT_TRUE(plat::GetAllSections(QStringLiteral("DRBob")).isEmpty());
-    EXPECT_EQ(digitpick::state().user.UserNames[2], QStringLiteral("Cid"));
+    EXPECT_EQ(digitpick::state::state().user.UserNames[2], QStringLiteral("Cid"));
 }
 
 TEST_F(DigitStartup, RenamingCarriesTheHistoryAndTheGameShape) {
     plat::SaveSetting(kApp, "Option", "Usernum", "1");
     plat::SaveSetting(kApp, "Username1", "Name", "Ann");
-    ASSERT_TRUE(common::makeUserFolder(appDir.path(), "Ann", digitpick::shell::userProgram().createSet));
+    ASSERT_TRUE(common::makeUserFolder(appDir.path(), "Ann", digitpick::session::userProgram().createSet));
     testing_support::storeDigitDraws(appPath("Ann/Ann.mdb"), {{2026001, {1, 2, 3}}});
-    digitpick::saveGameShape(QStringLiteral("Ann"), digitpick::GameShape{3, false, 9, 0, 9});
+    digitpick::state::saveGameShape(QStringLiteral("Ann"), digitpick::state::GameShape{3, false, 9, 0, 9});
     Frmpre::intIdx = 1;
-    digitpick::shell::enterUser(QStringLiteral("Ann"));
+    digitpick::session::enterUser(QStringLiteral("Ann"));
 
     prompts.expectInput(QStringLiteral("Carl"), QStringLiteral("北京体彩7位数"));
     prompts.expectPassword(QString());
     prompts.expectPassword(QString());
-    ASSERT_TRUE(digitpick::shell::mnuName_Click());
+    ASSERT_TRUE(digitpick::session::mnuName_Click());
     EXPECT_EQ(prompts.shown().at(0).def, QStringLiteral("Ann"));
     EXPECT_EQ(entry("Username1", "Name"), "Carl");
-    EXPECT_EQ(digitpick::readGameShape(QStringLiteral("Carl")).PositionCount, 3);
+    EXPECT_EQ(digitpick::state::readGameShape(QStringLiteral("Carl")).PositionCount, 3);
     EXPECT_EQ(plat::Database::open(appPath("Carl/Carl.mdb"))->rowCount(QStringLiteral("fig")), 1);
     // The program runs on under the old name until it ends.
-    EXPECT_EQ(digitpick::state().user.CurrentUser, QStringLiteral("Ann"));
-    EXPECT_TRUE(common::finishPendingRename(digitpick::shell::userProgram(), appDir.path()));
+    EXPECT_EQ(digitpick::state::state().user.CurrentUser, QStringLiteral("Ann"));
+    EXPECT_TRUE(common::finishPendingRename(digitpick::session::userProgram(), appDir.path()));
     EXPECT_FALSE(QFileInfo::exists(appPath("Ann/Ann.mdb")));
     EXPECT_TRUE(plat::GetAllSections(QStringLiteral("DRAnn")).isEmpty());
 }

@@ -22,7 +22,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace digitpick;
+using namespace common::base;
+using namespace digitpick::state;
+using namespace common::base;
+using namespace common::shell;
+using namespace digitpick::session;
 using namespace digitpick::shell;
 
 namespace {
@@ -39,7 +43,7 @@ protected:
     void recordOpenings() {
         for (int w = static_cast<int>(ChildWindow::GAgan); w <= static_cast<int>(ChildWindow::frmSltnum); ++w) {
             const auto window = static_cast<ChildWindow>(w);
-            setWindowOpener(window, [this, window](OpenMode m) {
+            digitpick::session::setWindowOpener(window, [this, window](OpenMode m) {
                 opened << windowName(window) + (m == OpenMode::Rebuild ? "/rebuild" : "/show") +
                               (state().db.ListRecordset ? "" : "/closed");
             });
@@ -48,7 +52,7 @@ protected:
     void TearDown() override {
         frame.reset();
         for (int w = 0; w <= static_cast<int>(ChildWindow::frmSltnum); ++w)
-            setWindowOpener(static_cast<ChildWindow>(w), {});
+            digitpick::session::setWindowOpener(static_cast<ChildWindow>(w), {});
         setProcessEnder({});
         state().db.ListRecordset.reset();
         list.reset();
@@ -145,12 +149,12 @@ TEST_F(FrameTest, ToolbarAndFrameMenusOpenTheirWindows) {
 // is there once the frame stands, and the frame's own copies of the main
 // window's commands run them: no command is left without its window.
 TEST_F(FrameTest, EveryWindowIsThereOnceTheFrameStands) {
-    for (int w = 0; w <= static_cast<int>(ChildWindow::frmSltnum); ++w) setWindowOpener(static_cast<ChildWindow>(w), {});
+    for (int w = 0; w <= static_cast<int>(ChildWindow::frmSltnum); ++w) digitpick::session::setWindowOpener(static_cast<ChildWindow>(w), {});
     frame = std::make_unique<MDIForm1>();
     frame->show();
     ASSERT_TRUE(frame->Form_Load());
     for (int w = 0; w <= static_cast<int>(ChildWindow::frmSltnum); ++w)
-        EXPECT_TRUE(hasWindowOpener(static_cast<ChildWindow>(w))) << windowName(static_cast<ChildWindow>(w)).toStdString();
+        EXPECT_TRUE(digitpick::session::hasWindowOpener(static_cast<ChildWindow>(w))) << windowName(static_cast<ChildWindow>(w)).toStdString();
     prompts.expectInput(QStringLiteral("5"), QStringLiteral("请输入需要统计的历史号码的年数"));
     frame->mnuSetDay->trigger();
     EXPECT_EQ(frame->frmmain()->SearchYears, 5);
@@ -210,7 +214,7 @@ TEST_F(FrameTest, TheSessionEndClosesEveryDatabaseAndFinishesARename) {
     plat::SaveSetting("KXDRPW", "Username1", "Name", "u");
     openFrame();
     testing_support::storeDigitDraws(history, {{2026001, {1, 2, 3, 4, 5}}});
-    Frmpre::intIdx = 1;
+    digitpick::shell::Frmpre::intIdx = 1;
     prompts.expectInput(QStringLiteral("Vera"));
     prompts.expectPassword(QString());
     prompts.expectPassword(QString());
@@ -276,7 +280,7 @@ TEST_F(FrameTest, ChildWindowsOpenInsideASmallFrame) {
             << normal.last().toStdString() << " at " << sub->geometry().x() << "," << sub->geometry().y() << " "
             << sub->geometry().width() << "x" << sub->geometry().height() << " in " << area.width() << "x" << area.height();
     }
-    EXPECT_EQ(normal, (QStringList{"common::frmPrint", "QWidget"}));
+    EXPECT_EQ(normal, (QStringList{"common::base::frmPrint", "QWidget"}));
     plat::setDesktopOpener(nullptr);
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace digitpick::session;
 using namespace digitpick::shell;
 
 namespace {

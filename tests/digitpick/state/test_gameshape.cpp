@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace digitpick;
+using namespace digitpick::state;
 
 namespace {
 

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace digitpick;
+using namespace common::base;
+using namespace digitpick::state;
 using testing_support::RealDigitDraw;
 
 namespace {

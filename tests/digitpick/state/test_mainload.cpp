@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace digitpick;
+using namespace digitpick::state;
 
 namespace {
 

@@ -16,8 +16,10 @@
 #include <algorithm>
 #include <map>
 
-using namespace digitpick;
+using namespace digitpick::history;
+using namespace digitpick::state;
 using namespace digitpick::filters;
+using namespace digitpick::state;
 
 namespace {
 

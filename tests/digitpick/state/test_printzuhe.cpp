@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace digitpick;
+using namespace digitpick::state;
 
 namespace {
 

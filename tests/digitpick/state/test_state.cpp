@@ -4,7 +4,8 @@
 
 #include <stdexcept>
 
-using namespace digitpick;
+using namespace common::base;
+using namespace digitpick::state;
 
 namespace {
 

@@ -30,8 +30,8 @@ class Form1PickingTest : public MainWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        for (auto w : {zonepick::shell::ChildWindow::GAgan, zonepick::shell::ChildWindow::Gdanagan, zonepick::shell::ChildWindow::GAganRote})
-            zonepick::shell::setWindowOpener(w, [this, w](zonepick::shell::OpenMode) { opened.push_back(w); });
+        for (auto w : {zonepick::session::ChildWindow::GAgan, zonepick::session::ChildWindow::Gdanagan, zonepick::session::ChildWindow::GAganRote})
+            zonepick::session::setWindowOpener(w, [this, w](zonepick::session::OpenMode) { opened.push_back(w); });
     }
     void TearDown() override {
         closeList();
@@ -42,8 +42,8 @@ protected:
         }
         frame.reset();
         form.reset();
-        for (auto w : {zonepick::shell::ChildWindow::GAgan, zonepick::shell::ChildWindow::Gdanagan, zonepick::shell::ChildWindow::GAganRote})
-            zonepick::shell::setWindowOpener(w, {});
+        for (auto w : {zonepick::session::ChildWindow::GAgan, zonepick::session::ChildWindow::Gdanagan, zonepick::session::ChildWindow::GAganRote})
+            zonepick::session::setWindowOpener(w, {});
         MainWindowFixture::TearDown();
     }
 
@@ -64,7 +64,7 @@ protected:
         QTest::mouseClick(box, b);
     }
     QString status() const { return form->StatusPanels[3]->text(); }
-    static std::vector<int> list(const zonepick::Slots<int>& v, int count) {
+    static std::vector<int> list(const zonepick::state::Slots<int>& v, int count) {
         std::vector<int> out;
         for (int k = 1; k <= count; ++k) out.push_back(v[k]);
         return out;
@@ -91,8 +91,8 @@ protected:
 
     // Destroys every open list window.
     static void closeList() {
-        for (zonepick::ListSource source : zonepick::kListSources) {
-            zonepick::GAgan* list = zonepick::shell::listWindow(source);
+        for (zonepick::lists::ListSource source : zonepick::lists::kListSources) {
+            zonepick::listwindows::GAgan* list = zonepick::listwindows::listWindow(source);
             if (!list) continue;
             auto* sub = qobject_cast<QMdiSubWindow*>(list->parentWidget());
             delete (sub ? static_cast<QWidget*>(sub) : static_cast<QWidget*>(list));
@@ -110,7 +110,7 @@ protected:
         return frame.get();
     }
 
-    std::vector<zonepick::shell::ChildWindow> opened;
+    std::vector<zonepick::session::ChildWindow> opened;
     std::unique_ptr<QMdiArea> frame;
     QMdiSubWindow* host = nullptr;
 };

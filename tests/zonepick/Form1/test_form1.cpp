@@ -31,7 +31,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace zonepick;
+using namespace zonepick::Form1;
+using namespace zonepick::history;
+using namespace zonepick::state;
 
 namespace {
 

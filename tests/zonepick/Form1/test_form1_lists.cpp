@@ -25,7 +25,13 @@
 #include <string>
 #include <vector>
 
+using namespace common::base;
 using namespace zonepick;
+using namespace zonepick::Form1;
+using namespace zonepick::lists;
+using namespace zonepick::listwindows;
+using namespace zonepick::picking;
+using namespace zonepick::state;
 
 namespace {
 
@@ -84,7 +90,7 @@ protected:
     void SetUp() override {
         Form1PickingTest::SetUp();
         // The real list window, built on the user's filnum.mdb.
-        shell::setWindowOpener(shell::ChildWindow::GAgan, {});
+        session::setWindowOpener(session::ChildWindow::GAgan, {});
     }
 
     // Starts the draw with the start button and runs it until the end of
@@ -102,7 +108,7 @@ protected:
         form->mnuMilt_Click();
     }
     static std::vector<int> prediction(bool front) {
-        const SimState& sim = state().sim;
+        const SimState& sim = state::state().sim;
         const int K = front ? sim.PredictionSize : sim.PredictionSizeHou;
         const Slots<int>& p = front ? sim.Prediction : sim.PredictionHou;
         EXPECT_TRUE(picking::predictionComplete(p, K, front ? 36 : 24)) << "no prediction to compare with";
@@ -111,7 +117,7 @@ protected:
         return out;
     }
     static std::vector<Bet> seriesBets() {
-        const SimState& sim = state().sim;
+        const SimState& sim = state::state().sim;
         std::vector<Bet> out;
         for (int r = 1; r <= sim.SimBetCount; ++r) {
             Bet b{};
@@ -191,12 +197,12 @@ TEST_P(ListRows, TheListHoldsTheBetsOfTheCommand) {
         }
         break;
     }
-    ASSERT_NE(shell::generatedList(), nullptr) << "no list window opened";
+    ASSERT_NE(listwindows::generatedList(), nullptr) << "no list window opened";
     ASSERT_FALSE(expected.empty());
     const std::vector<Bet> rows = zuhe();
     EXPECT_EQ(rows, expected);
     for (const Bet& b : rows) EXPECT_EQ(std::count(b.begin(), b.end(), 0), 0) << "a bet with 00";
-    EXPECT_EQ(shell::generatedList()->windowTitle(), GAgan::listCaption(static_cast<long long>(expected.size())));
+    EXPECT_EQ(listwindows::generatedList()->windowTitle(), GAgan::listCaption(static_cast<long long>(expected.size())));
 }
 
 std::vector<Case> allCases() {
@@ -220,28 +226,28 @@ TEST_F(ListRows, ZoneWithTooManyPicksForAPredictionIsTold) {
     for (int n = 1; n <= 10; ++n) click(false, n);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("后区还没有摇奖预测结果"));
     form->meuDanxuan_Click(6);
-    EXPECT_EQ(shell::generatedList(), nullptr);
+    EXPECT_EQ(listwindows::generatedList(), nullptr);
     // The draw keeps the back size it had.
-    EXPECT_EQ(state().sim.PredictionSizeHou, 2);
+    EXPECT_EQ(state::state().sim.PredictionSizeHou, 2);
 }
 
 // ---- an open list comes forward as it is ----
 
 struct OpenCase {
     const char* name;
-    std::function<void(Form1&)> command;
+    std::function<void(zonepick::Form1::Form1&)> command;
 };
 
 class OpenListKeepsItsExclusions : public testing_support::Form1PickingTest,
                                    public testing::WithParamInterface<OpenCase> {};
 
 TEST_P(OpenListKeepsItsExclusions, CommandBringsTheOpenListForward) {
-    shell::setWindowOpener(shell::ChildWindow::GAgan, {});
+    session::setWindowOpener(session::ChildWindow::GAgan, {});
     QMdiArea* area = openInFrame();
     for (int n : kFrontMixed) click(true, n);
     for (int n : kBackMixed) click(false, n);
     form->mnuLst_Click();
-    QPointer<GAgan> list = shell::generatedList();
+    QPointer<GAgan> list = listwindows::generatedList();
     ASSERT_TRUE(list);
     ASSERT_EQ(list->windowTitle(), GAgan::listCaption(18));
     // Two bets excluded by hand, then the main window comes forward.
@@ -257,7 +263,7 @@ TEST_P(OpenListKeepsItsExclusions, CommandBringsTheOpenListForward) {
     GetParam().command(*form);
 
     ASSERT_TRUE(list) << "the open list was closed";
-    EXPECT_EQ(shell::generatedList(), list.data());
+    EXPECT_EQ(listwindows::generatedList(), list.data());
     EXPECT_EQ(list->windowTitle(), GAgan::listCaption(16));
     EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).back()->widget(), list.data());
     const auto stored = testing_support::readStoredList(appPath(QStringLiteral("u/filnum.mdb")), QStringLiteral("zuhe"));
@@ -267,20 +273,20 @@ TEST_P(OpenListKeepsItsExclusions, CommandBringsTheOpenListForward) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, OpenListKeepsItsExclusions,
-    testing::Values(OpenCase{"mnuLst", [](Form1& f) { f.mnuLst_Click(); }},
-                    OpenCase{"meuDanxuan", [](Form1& f) { f.meuDanxuan_Click(7); }},
-                    OpenCase{"meuDanxuanHou", [](Form1& f) { f.meuDanxuanHou_Click(4); }},
-                    OpenCase{"meuAgarr", [](Form1& f) { f.meuAgarr_Click(); }},
+    testing::Values(OpenCase{"mnuLst", [](zonepick::Form1::Form1& f) { f.mnuLst_Click(); }},
+                    OpenCase{"meuDanxuan", [](zonepick::Form1::Form1& f) { f.meuDanxuan_Click(7); }},
+                    OpenCase{"meuDanxuanHou", [](zonepick::Form1::Form1& f) { f.meuDanxuanHou_Click(4); }},
+                    OpenCase{"meuAgarr", [](zonepick::Form1::Form1& f) { f.meuAgarr_Click(); }},
                     // More back picks than a prediction holds: nothing to refuse,
                     // as the open list is not built anew.
                     OpenCase{"meuDanxuanWithManyBackPicks",
-                             [](Form1& f) {
+                             [](zonepick::Form1::Form1& f) {
                                  for (int n : {1, 3, 4, 5, 6, 8}) f.cmdClkHou(n);
                                  f.meuDanxuan_Click(7);
                              }},
                     OpenCase{"minimisedThenMnuLst",
-                             [](Form1& f) {
-                                 qobject_cast<QMdiSubWindow*>(shell::generatedList()->parentWidget())->showMinimized();
+                             [](zonepick::Form1::Form1& f) {
+                                 qobject_cast<QMdiSubWindow*>(listwindows::generatedList()->parentWidget())->showMinimized();
                                  f.mnuLst_Click();
                              }}),
     [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
@@ -293,12 +299,12 @@ INSTANTIATE_TEST_SUITE_P(
 class PickListAfterTheDraw;
 struct StaleCase {
     const char* name;
-    std::function<void(Form1&, PickListAfterTheDraw&)> before;
+    std::function<void(zonepick::Form1::Form1&, PickListAfterTheDraw&)> before;
 };
 
 struct Opener {
     const char* name;
-    std::function<void(Form1&)> open;
+    std::function<void(zonepick::Form1::Form1&)> open;
 };
 
 class PickListAfterTheDraw : public testing_support::Form1PickingTest,
@@ -307,11 +313,11 @@ protected:
     void SetUp() override {
         Form1PickingTest::SetUp();
         // The real list windows, for the toolbar and the menus alike.
-        shell::registerListWindows(nullptr);
+        listwindows::registerListWindows(nullptr);
     }
     void TearDown() override {
         closeList();
-        shell::unregisterListWindows();
+        listwindows::unregisterListWindows();
         Form1PickingTest::TearDown();
     }
 
@@ -323,7 +329,7 @@ public:
             form->meuDanxuan_Click(8);
         else
             form->meuDanxuanHou_Click(2);
-        ASSERT_NE(shell::generatedList(), nullptr);
+        ASSERT_NE(listwindows::generatedList(), nullptr);
         closeList();
     }
     void recallSaved() {
@@ -346,45 +352,45 @@ TEST_P(PickListAfterTheDraw, StoresTheBetsOfThePicks) {
     prompts.expectInput(QStringLiteral("大"), QStringLiteral("请输入本次选号结果的名字"));
     form->mnuSave_Click();
     click(true, 33);
-    ASSERT_EQ(state().picks.front.ChosenCount, 8);
+    ASSERT_EQ(state::state().picks.front.ChosenCount, 8);
 
     stale.before(*form, *this);
     ASSERT_TRUE(prompts.allConsumed());
 
     opener.open(*form);
-    ASSERT_NE(shell::generatedList(), nullptr) << "no list window opened";
+    ASSERT_NE(listwindows::generatedList(), nullptr) << "no list window opened";
     const auto stored = testing_support::readStoredList(appPath(QStringLiteral("u/filnum.mdb")), QStringLiteral("zuhe"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored.bets(), expand({1, 2, 3, 4, 5, 6, 7, 8}, {3, 7}));
-    EXPECT_EQ(shell::generatedList()->windowTitle(), GAgan::listCaption(56));
+    EXPECT_EQ(listwindows::generatedList()->windowTitle(), GAgan::listCaption(56));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Openers, PickListAfterTheDraw,
     testing::Combine(
         testing::Values(
-            StaleCase{"FrontSizeMenu", [](Form1&, auto& t) { t.sizeMenuList(true); }},
-            StaleCase{"BackSizeMenu", [](Form1&, auto& t) { t.sizeMenuList(false); }},
+            StaleCase{"FrontSizeMenu", [](zonepick::Form1::Form1&, auto& t) { t.sizeMenuList(true); }},
+            StaleCase{"BackSizeMenu", [](zonepick::Form1::Form1&, auto& t) { t.sizeMenuList(false); }},
             // A smaller size then empties the front prediction.
             StaleCase{"FrontSizeMenuThenSmaller",
-                      [](Form1& f, auto& t) {
+                      [](zonepick::Form1::Form1& f, auto& t) {
                           t.sizeMenuList(true);
                           f.meuDanxuan_Click(6);
                       }},
             StaleCase{"FrontSizeMenuThenSmallerZone",
-                      [](Form1& f, auto& t) {
+                      [](zonepick::Form1::Form1& f, auto& t) {
                           t.sizeMenuList(true);
                           f.meuS_Click(30);
                       }},
             StaleCase{"RecallAfterSmallerZone",
-                      [](Form1& f, auto& t) {
+                      [](zonepick::Form1::Form1& f, auto& t) {
                           t.sizeMenuList(true);
                           f.meuS_Click(30);
                           t.recallSaved();
                       }}),
-        testing::Values(Opener{"ToolbarButton", [](Form1&) { shell::Toolbar2_ButtonClick(QStringLiteral("btnZhss")); }},
-                        Opener{"ToolbarEntry", [](Form1&) { shell::Toolbar2_ButtonMenuClick(QStringLiteral("danshi")); }},
-                        Opener{"ListMenu", [](Form1& f) { f.mnuLst_Click(); }})),
+        testing::Values(Opener{"ToolbarButton", [](zonepick::Form1::Form1&) { shell::Toolbar2_ButtonClick(QStringLiteral("btnZhss")); }},
+                        Opener{"ToolbarEntry", [](zonepick::Form1::Form1&) { shell::Toolbar2_ButtonMenuClick(QStringLiteral("danshi")); }},
+                        Opener{"ListMenu", [](zonepick::Form1::Form1& f) { f.mnuLst_Click(); }})),
     [](const testing::TestParamInfo<std::tuple<StaleCase, Opener>>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });

@@ -37,14 +37,19 @@
 
 #include <gtest/gtest.h>
 
+using namespace common::base;
 using namespace zonepick;
+using namespace zonepick::Form1;
+using namespace zonepick::listwindows;
+using namespace zonepick::picking;
+using namespace zonepick::state;
 using testing_support::Form1PickingTest;
 
 namespace {
 
 TEST_F(Form1PickingTest, ClickNumbersAndBankersAndReadTheBetCount) {
     open();
-    const PickState& p = state().picks;
+    const PickState& p = state::state().picks;
     for (int n : {30, 7, 21, 3, 12, 9}) click(true, n);
     EXPECT_EQ(list(p.front.ChosenNumbers, p.front.ChosenCount), (std::vector<int>{30, 7, 21, 3, 12, 9}));
     EXPECT_EQ(form->Label5->text(), QStringLiteral("6"));
@@ -70,7 +75,7 @@ TEST_F(Form1PickingTest, ClickNumbersAndBankersAndReadTheBetCount) {
     EXPECT_EQ(form->Command1[33]->palette().color(QPalette::WindowText), QColor(0, 255, 0));
     EXPECT_EQ(status(), QStringLiteral("前区：拖6胆1 后区：码3 共计：45注"));
     // Bankers set the drag size: 5 - 1.
-    EXPECT_EQ(state().sim.PredictionSize, 4);
+    EXPECT_EQ(state::state().sim.PredictionSize, 4);
     EXPECT_TRUE(form->mnuDtuo[4]->isChecked());
     // A left click on the banker makes it a pick again.
     click(true, 33);
@@ -90,13 +95,13 @@ TEST_F(Form1PickingTest, ClickNumbersAndBankersAndReadTheBetCount) {
     EXPECT_EQ(p.front.ChosenCount, 0);
     EXPECT_FALSE(p.front.HasBankers);
     EXPECT_FALSE(form->Command1[3]->isChecked());
-    EXPECT_EQ(state().sim.PredictionSize, 5);
+    EXPECT_EQ(state::state().sim.PredictionSize, 5);
     EXPECT_TRUE(status().isEmpty());
 }
 
 TEST_F(Form1PickingTest, SaveAndRecallAPick) {
     open();
-    const PickState& p = state().picks;
+    const PickState& p = state::state().picks;
     for (int n : {31, 3, 22}) click(true, n);
     form->popupMenu = [this](QMenu*) { form->mnuDan->trigger(); };
     click(true, 5, Qt::RightButton);
@@ -170,10 +175,10 @@ TEST_F(Form1PickingTest, RunAPickTemplate) {
 
     click(true, 1);
     w.Command3_Click();
-    const PickSet& f = state().picks.front;
+    const PickSet& f = state::state().picks.front;
     EXPECT_EQ(f.ChosenCount, 11);
     // The first five high picks are the five most frequent other than 1.
-    auto db = plat::Database::open(state().user.UserDbPath);
+    auto db = plat::Database::open(state::state().user.UserDbPath);
     const auto top = db->rows(QStringLiteral("SELECT Number FROM Gailv WHERE Number <> 1 AND Number <= 35 "
                                              "ORDER BY gailv DESC, Number LIMIT 5"));
     for (const auto& r : top) EXPECT_TRUE(f.ChosenFlags[r.value(0).toInt()]) << r.value(0).toInt();
@@ -195,7 +200,7 @@ TEST_F(Form1PickingTest, SimulatedDrawRunsToItsEndWithAFixedSeed) {
     EXPECT_EQ(plat::GetSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("Wd")), QStringLiteral("50"));
     prompts.expectInput(QStringLiteral("3"), QStringLiteral("摇奖生成注数"));
     form->mnuMilt_Click();
-    EXPECT_EQ(state().sim.SimBetCount, 3);
+    EXPECT_EQ(state::state().sim.SimBetCount, 3);
 
     form->ComSta_Click();
     ASSERT_TRUE(form->Timer2->isActive());
@@ -207,7 +212,7 @@ TEST_F(Form1PickingTest, SimulatedDrawRunsToItsEndWithAFixedSeed) {
     EXPECT_EQ(form->SimRunCount, 3);
     EXPECT_EQ(form->ComSta->text(), QStringLiteral("继续(&G)"));
     EXPECT_TRUE(form->meuAgarr->isEnabled());
-    const SimState& sim = state().sim;
+    const SimState& sim = state::state().sim;
     for (int r = 1; r <= 3; ++r) {
         for (int c = 1; c <= 5; ++c) EXPECT_NE(sim.SimBets(r, c), 0) << r << "," << c;
         EXPECT_NE(sim.SimBets(r, 6), 0);
@@ -218,7 +223,7 @@ TEST_F(Form1PickingTest, SimulatedDrawRunsToItsEndWithAFixedSeed) {
     // Arranging opens the plain list on the prediction.
     form->meuAgarr_Click();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], shell::ChildWindow::GAgan);
+    EXPECT_EQ(opened[0], session::ChildWindow::GAgan);
     EXPECT_TRUE(sim.UsePrediction);
 }
 
@@ -252,7 +257,7 @@ TEST_F(Form1PickingTest, FrontPicksRemovedDuringADrawPauseItWithTheReason) {
     runTicks(5);
     ASSERT_TRUE(form->Timer1->isActive());
     for (int n = 1; n <= 7; ++n) click(true, n);  // clicks do not stop a running draw
-    ASSERT_EQ(state().picks.front.ChosenCount, 0);
+    ASSERT_EQ(state::state().picks.front.ChosenCount, 0);
     ASSERT_TRUE(form->Timer1->isActive());
 
     // The front tick comes first: it must not leave the controls showing a running draw.
@@ -274,8 +279,8 @@ TEST_F(Form1PickingTest, CancelledInputPicksNothing) {
     form->mnuYHigh_Click();
     prompts.expectInput(QString());
     form->mnuLowHou_Click();
-    EXPECT_EQ(state().picks.front.ChosenCount, 0);
-    EXPECT_EQ(state().picks.back.ChosenCount, 0);
+    EXPECT_EQ(state::state().picks.front.ChosenCount, 0);
+    EXPECT_EQ(state::state().picks.back.ChosenCount, 0);
     EXPECT_EQ(form->rangeDialog(), nullptr);
 }
 
@@ -293,11 +298,11 @@ TEST_F(Form1PickingTest, FrequencyAndOmissionPicks) {
         d->Command1_Click();
     });
     form->mnuHihgHou_Click();
-    const PickSet& b = state().picks.back;
+    const PickSet& b = state::state().picks.back;
     EXPECT_EQ(b.ChosenCount, 3);
     EXPECT_TRUE(b.ChosenFlags[1]);
     std::array<int, 13> counts{};
-    const DrawHistory& h = state().history;
+    const DrawHistory& h = state::state().history;
     for (int r = h.DrawCount - 9; r <= h.DrawCount; ++r)
         for (int c = 6; c <= 7; ++c) ++counts[static_cast<std::size_t>(h.HistoryDraws(r, c))];
     for (int k = 2; k <= 3; ++k) {
@@ -312,13 +317,13 @@ TEST_F(Form1PickingTest, FrequencyAndOmissionPicks) {
     EXPECT_EQ(form->rangeDialog()->selectedOption(), 2);
 
     // Omission: every front number with omission >= 10 that is not chosen.
-    auto db = plat::Database::open(state().user.UserDbPath);
+    auto db = plat::Database::open(state::state().user.UserDbPath);
     const auto last = db->rows(QStringLiteral("SELECT * FROM Ylqs ORDER BY rowid DESC LIMIT 1"));
     ASSERT_FALSE(last.empty());
     const QStringList cols = db->columns(QStringLiteral("Ylqs"));
     prompts.expectInput(QStringLiteral("10"), QStringLiteral("遗漏次数高于"));
     form->mnuYHigh_Click();
-    const PickSet& f = state().picks.front;
+    const PickSet& f = state::state().picks.front;
     for (int n = 1; n <= 35; ++n) {
         const int om = last.front().value(cols.indexOf(QStringLiteral("ylqs%1").arg(n))).toInt();
         EXPECT_EQ(f.ChosenFlags[n], om >= 10) << n;
@@ -331,9 +336,9 @@ TEST_F(Form1PickingTest, PredictionSizeAndListCommands) {
     for (int n : {2, 1}) click(false, n);
     form->meuDanxuan_Click(8);  // not below the picks: the list opens on them
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_TRUE(state().sim.UsePrediction);
+    EXPECT_TRUE(state::state().sim.UsePrediction);
     // The picks, chosen 8 down to 1, become the prediction in ascending order.
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(state().sim.Prediction[i], i + 1) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(state::state().sim.Prediction[i], i + 1) << i;
     EXPECT_FALSE(form->ComSta->isEnabled());
     EXPECT_FALSE(form->ComRst->isEnabled());
     form->meuDanxuan_Click(7);
@@ -347,12 +352,12 @@ TEST_F(Form1PickingTest, PredictionSizeAndListCommands) {
     EXPECT_TRUE(form->mnuLst->isEnabled());
     EXPECT_FALSE(form->mnuDtlst->isEnabled());
     form->mnuLst_Click();
-    const PickSet& f = state().picks.front;
+    const PickSet& f = state::state().picks.front;
     EXPECT_EQ(f.ChosenNumbers[1], 1);
     EXPECT_EQ(f.ChosenNumbers[8], 8);
-    EXPECT_EQ(state().sim.PredictionSize, 8);
-    EXPECT_FALSE(state().sim.UsePrediction);
-    EXPECT_EQ(opened.back(), shell::ChildWindow::GAgan);
+    EXPECT_EQ(state::state().sim.PredictionSize, 8);
+    EXPECT_FALSE(state::state().sim.UsePrediction);
+    EXPECT_EQ(opened.back(), session::ChildWindow::GAgan);
 
     // Shrinking the zone drops picks above it.
     click(true, 34);
@@ -375,12 +380,12 @@ TEST_F(Form1PickingTest, BackSizeMenusTouchOnlyTheBackZone) {
 
     // Back zone size 12: back boxes above it off and unpicked, the front untouched.
     form->meuSHou_Click(12);
-    EXPECT_EQ(state().shape.BitnumHou, 12);
+    EXPECT_EQ(state::state().shape.BitnumHou, 12);
     EXPECT_EQ(plat::GetSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("BitnumHou")), QStringLiteral("12"));
     EXPECT_TRUE(form->Command2[12]->isEnabled());
     EXPECT_FALSE(form->Command2[13]->isEnabled());
     EXPECT_FALSE(form->Command2[24]->isEnabled());
-    EXPECT_EQ(state().picks.back.ChosenCount, 2);
+    EXPECT_EQ(state::state().picks.back.ChosenCount, 2);
     for (int n = 1; n <= 36; ++n) EXPECT_EQ(form->Command1[static_cast<std::size_t>(n)]->isEnabled(), n <= 35) << n;
     EXPECT_EQ(form->Sim.SimPicks, frontPicks);
     EXPECT_EQ(form->SimHou.SimPicks, 0);
@@ -395,12 +400,12 @@ TEST_F(Form1PickingTest, BackSizeMenusTouchOnlyTheBackZone) {
     click(false, 20);
     click(false, 20, Qt::RightButton);
     EXPECT_EQ(popups, 0);
-    EXPECT_FALSE(state().picks.back.ChosenFlags[20]);
-    EXPECT_NE(state().picks.back.LastClickedNumber, 20);
+    EXPECT_FALSE(state::state().picks.back.ChosenFlags[20]);
+    EXPECT_NE(state::state().picks.back.LastClickedNumber, 20);
 
     // Back prediction sizes: the labels follow; a size not below the picks opens the list.
     for (int n : {4, 5, 6}) click(false, n);
-    ASSERT_EQ(state().picks.back.ChosenCount, 5);
+    ASSERT_EQ(state::state().picks.back.ChosenCount, 5);
     form->meuDanxuanHou_Click(3);
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(form->Timer2->isActive());
@@ -409,9 +414,9 @@ TEST_F(Form1PickingTest, BackSizeMenusTouchOnlyTheBackZone) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(form->lblHou1[static_cast<std::size_t>(i)]->isVisibleTo(form.get()), i < 3) << i;
     form->meuDanxuanHou_Click(8);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], shell::ChildWindow::GAgan);
-    EXPECT_TRUE(state().sim.UsePrediction);
-    EXPECT_EQ(state().sim.PredictionHou[0], 3);
+    EXPECT_EQ(opened[0], session::ChildWindow::GAgan);
+    EXPECT_TRUE(state::state().sim.UsePrediction);
+    EXPECT_EQ(state::state().sim.PredictionHou[0], 3);
     EXPECT_FALSE(form->ComSta->isEnabled());
     EXPECT_FALSE(form->ComRst->isEnabled());
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(form->lblHou2[static_cast<std::size_t>(i)]->isVisibleTo(form.get())) << i;
@@ -422,24 +427,24 @@ TEST_F(Form1PickingTest, RotationMenusCountTheWheelsAndHandThemOn) {
     for (int n : {30, 1, 5, 9, 13, 17, 21, 25, 29, 33, 3, 7}) click(true, n);
     for (int n : {4, 1, 2}) click(false, n);
     form->mnuQnjz_Click();
-    const PickSet& f = state().picks.front;
+    const PickSet& f = state::state().picks.front;
     EXPECT_EQ(f.ChosenNumbers[1], 1);  // sorted by the opening
-    EXPECT_EQ(state().sim.PredictionSizeHou, 3);
-    EXPECT_TRUE(state().rotation.RotationMode);
+    EXPECT_EQ(state::state().sim.PredictionSizeHou, 3);
+    EXPECT_TRUE(state::state().rotation.RotationMode);
     auto wheels = plat::Database::open(plat::shippedFile(QStringLiteral("Xuanzhuancj")), plat::Database::Mode::ReadOnly);
     const long long rows = wheels->rowCount(QStringLiteral("1222"));
     ASSERT_GT(rows, 0);
     EXPECT_TRUE(form->mnuRt22->isEnabled());
     EXPECT_EQ(form->mnuRt22->text(), QStringLiteral("12选 中2保2共计%1注(&W)").arg(rows * 3));
     form->mnuRt22->trigger();
-    ASSERT_NE(state().db.RotationRecordset, nullptr);
-    EXPECT_EQ(state().db.RotationRecordset->recordCount(), rows);
+    ASSERT_NE(state::state().db.RotationRecordset, nullptr);
+    EXPECT_EQ(state::state().db.RotationRecordset->recordCount(), rows);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], shell::ChildWindow::GAganRote);
+    EXPECT_EQ(opened[0], session::ChildWindow::GAganRote);
 
     // The simple submenu clears the mode and offers only the item of the pick count.
     form->mnuRt_Click();
-    EXPECT_FALSE(state().rotation.RotationMode);
+    EXPECT_FALSE(state::state().rotation.RotationMode);
     for (int k = 9; k <= 22; ++k) EXPECT_EQ(form->meuRt[static_cast<std::size_t>(k)]->isEnabled(), k == 12) << k;
 
     // Banker wheels: the pool is the bankers in marking order, then the picks.
@@ -451,13 +456,13 @@ TEST_F(Form1PickingTest, RotationMenusCountTheWheelsAndHandThemOn) {
     EXPECT_TRUE(form->mnuDtxj->menuAction()->isEnabled());
     form->mnuDtxj_Click();
     form->mnuZb_Click(3);
-    const Slots<int>& pool = state().rotation.RotationPool;
+    const Slots<int>& pool = state::state().rotation.RotationPool;
     EXPECT_EQ((std::vector<int>{pool[1], pool[2], pool[3], pool[4], pool[5]}), (std::vector<int>{9, 3, 1, 5, 7}));
-    EXPECT_TRUE(state().rotation.RotationWithBankers);
+    EXPECT_TRUE(state::state().rotation.RotationWithBankers);
 
     // Destroying the window drops the recordset on its wheel database.
     form.reset();
-    EXPECT_EQ(state().db.RotationRecordset, nullptr);
+    EXPECT_EQ(state::state().db.RotationRecordset, nullptr);
 }
 
 TEST_F(Form1PickingTest, StabilityItemsRoundTripAndSeriesCount) {
@@ -474,22 +479,22 @@ TEST_F(Form1PickingTest, StabilityItemsRoundTripAndSeriesCount) {
 
     prompts.expectInput(QStringLiteral("abc")).expectMessage(plat::mb::OK, QStringLiteral("请输入整数数字"));
     form->mnuMilt_Click();
-    EXPECT_FALSE(state().sim.SimMultiMode);
+    EXPECT_FALSE(state::state().sim.SimMultiMode);
     prompts.expectInput(std::nullopt);
     form->mnuMilt_Click();
-    EXPECT_FALSE(state().sim.SimMultiMode);
+    EXPECT_FALSE(state::state().sim.SimMultiMode);
     prompts.expectInput(QStringLiteral("99999")).expectMessage(plat::mb::OK, QStringLiteral("11520"));
     form->mnuMilt_Click();
-    EXPECT_EQ(state().sim.SimBetCount, 0);
+    EXPECT_EQ(state::state().sim.SimBetCount, 0);
     prompts.expectInput(QStringLiteral("3.5"));
     form->mnuMilt_Click();
-    EXPECT_EQ(state().sim.SimBetCount, 4);
+    EXPECT_EQ(state::state().sim.SimBetCount, 4);
     // The count makes the next start a series; the list takes the series'
     // bets only once a series has ended (the list tests run one).
-    EXPECT_FALSE(state().sim.SimMultiMode);
+    EXPECT_FALSE(state::state().sim.SimMultiMode);
     prompts.expectInput(QStringLiteral("abc")).expectMessage(plat::mb::OK, QStringLiteral("请输入整数数字"));
     form->mnuMilt_Click();
-    EXPECT_EQ(state().sim.SimBetCount, 4);
+    EXPECT_EQ(state::state().sim.SimBetCount, 4);
 }
 
 TEST_F(Form1PickingTest, TextBetsBecomeTheReadList) {
@@ -520,7 +525,7 @@ TEST_F(Form1PickingTest, FullSimBetsEndsTheRunSilently) {
     for (int n : {2, 11, 17, 23, 29, 31, 35}) click(true, n);
     for (int n : {3, 6, 9}) click(false, n);
     form->meuSpd_Click(1);
-    ASSERT_TRUE(state().sim.setSimBetCount(cap::MaxSimRuns).ok);
+    ASSERT_TRUE(state::state().sim.setSimBetCount(cap::MaxSimRuns).ok);
     form->SimRunCount = cap::MaxSimRuns;
     form->meuSta_Click();  // the menu start keeps SimRunCount
     EXPECT_TRUE(form->RedLine->isVisible());
@@ -559,7 +564,7 @@ TEST_F(Form1PickingTest, PickerDeletesAndRenamesWholeSets) {
 }
 
 TEST_F(Form1PickingTest, ListCommandOpensTheGeneratedListInTheFrame) {
-    shell::setWindowOpener(shell::ChildWindow::GAgan, {});
+    session::setWindowOpener(session::ChildWindow::GAgan, {});
     QMdiArea* area = openInFrame();
     for (int n : {30, 7, 21, 3, 12, 9}) click(true, n);
     for (int n : {2, 1}) click(false, n);
@@ -665,7 +670,7 @@ TEST_F(Form1PickingTest, RecallIntoAShrunkZoneLeavesOutNumbersAboveIt) {
     const QString told = prompts.messages().back();
     EXPECT_TRUE(told.contains(QStringLiteral("前区 31 33"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("后区 13 14"))) << told.toStdString();
-    const PickState& p = state().picks;
+    const PickState& p = state::state().picks;
     EXPECT_EQ(list(p.front.ChosenNumbers, p.front.ChosenCount), (std::vector<int>{3, 22}));
     EXPECT_EQ(p.front.BankerCount, 0);
     EXPECT_EQ(list(p.back.ChosenNumbers, p.back.ChosenCount), (std::vector<int>{9, 2}));
@@ -739,7 +744,7 @@ TEST_F(Form1PickingTest, DatabaseFailuresAreToldInChineseFirst) {
 // yet, answers so.
 TEST_F(Form1PickingTest, RecallMenuOfTheMissingSixNumberListSaysSo) {
     open();
-    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(shell::kNotAvailableText));
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(session::kNotAvailableText));
     form->mnuCallfd6->trigger();
     EXPECT_TRUE(prompts.allConsumed());
 }

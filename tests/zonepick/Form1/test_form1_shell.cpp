@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace zonepick;
+using namespace zonepick::state;
 
 namespace {
 
@@ -26,21 +27,21 @@ class Form1ShellTest : public testing_support::MainWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        shell::setProcessEnder([this] { ++ended; });
-        for (auto w : {shell::ChildWindow::frmpic, shell::ChildWindow::frmpicQian, shell::ChildWindow::frmpicHou})
-            shell::setWindowOpener(w, [this, w](shell::OpenMode) { opened.push_back(w); });
+        session::setProcessEnder([this] { ++ended; });
+        for (auto w : {session::ChildWindow::frmpic, session::ChildWindow::frmpicQian, session::ChildWindow::frmpicHou})
+            session::setWindowOpener(w, [this, w](session::OpenMode) { opened.push_back(w); });
         open();
     }
     void TearDown() override {
         form.reset();
-        for (auto w : {shell::ChildWindow::frmpic, shell::ChildWindow::frmpicQian, shell::ChildWindow::frmpicHou})
-            shell::setWindowOpener(w, {});
-        shell::setProcessEnder({});
+        for (auto w : {session::ChildWindow::frmpic, session::ChildWindow::frmpicQian, session::ChildWindow::frmpicHou})
+            session::setWindowOpener(w, {});
+        session::setProcessEnder({});
         MainWindowFixture::TearDown();
     }
 
     int ended = 0;
-    std::vector<shell::ChildWindow> opened;
+    std::vector<session::ChildWindow> opened;
 };
 
 }  // namespace
@@ -60,12 +61,12 @@ TEST_F(Form1ShellTest, AnalysisOpenersSetTheZone) {
     const struct {
         std::function<void()> run;
         int zone;
-        shell::ChildWindow window;
+        session::ChildWindow window;
     } cases[] = {
-        {[this] { form->mnuSyQian->trigger(); }, FrontZone, shell::ChildWindow::frmpicQian},
-        {[this] { form->Command10->click(); }, BackZone, shell::ChildWindow::frmpicHou},
-        {[this] { form->mnuSy->setEnabled(true), form->mnuSy->trigger(); }, WholeZone, shell::ChildWindow::frmpic},
-        {[this] { form->Command9->click(); }, FrontZone, shell::ChildWindow::frmpicQian},
+        {[this] { form->mnuSyQian->trigger(); }, FrontZone, session::ChildWindow::frmpicQian},
+        {[this] { form->Command10->click(); }, BackZone, session::ChildWindow::frmpicHou},
+        {[this] { form->mnuSy->setEnabled(true), form->mnuSy->trigger(); }, WholeZone, session::ChildWindow::frmpic},
+        {[this] { form->Command9->click(); }, FrontZone, session::ChildWindow::frmpicQian},
     };
     // With no draws the whole-draw analysis stays off.
     EXPECT_FALSE(form->mnuSy->isEnabled());
@@ -73,7 +74,7 @@ TEST_F(Form1ShellTest, AnalysisOpenersSetTheZone) {
     for (const auto& c : cases) {
         opened.clear();
         c.run();
-        EXPECT_EQ(state().analysis.AnalysisZone, c.zone);
+        EXPECT_EQ(state::state().analysis.AnalysisZone, c.zone);
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0], c.window);
     }
@@ -82,12 +83,12 @@ TEST_F(Form1ShellTest, AnalysisOpenersSetTheZone) {
 TEST_F(Form1ShellTest, PrintSettingIsAskedAndSaved) {
     prompts.expectInput(QStringLiteral("6"), QStringLiteral("每一行的注数"));
     form->mnuPtset->trigger();
-    EXPECT_EQ(state().output.PrintPerLine, 6);
+    EXPECT_EQ(state::state().output.PrintPerLine, 6);
     EXPECT_EQ(plat::GetSetting(QStringLiteral("ZRu"), QStringLiteral("setup"), QStringLiteral("dayin")), "6");
     // Cancel keeps the value.
     prompts.expectInput(std::nullopt, QStringLiteral("每一行的注数"));
     form->mnuPtset->trigger();
-    EXPECT_EQ(state().output.PrintPerLine, 6);
+    EXPECT_EQ(state::state().output.PrintPerLine, 6);
 }
 
 TEST_F(Form1ShellTest, RenamingHeadsTheUserMenu) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace zonepick;
+using namespace zonepick::state;
 
 namespace {
 
@@ -167,11 +168,11 @@ TEST_F(SimControls, SizeChoicesAndFullSimBets) {
          {false, false, false, false, false, kStart, S, A}},
     });
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], shell::ChildWindow::GAgan);
+    EXPECT_EQ(opened[0], session::ChildWindow::GAgan);
 
     // SimBets full: the run ends with nothing stored, no message, no next run.
     form->meuDanxuanHou_Click(2);
-    ASSERT_TRUE(state().sim.setSimBetCount(cap::MaxSimRuns).ok);
+    ASSERT_TRUE(state::state().sim.setSimBetCount(cap::MaxSimRuns).ok);
     form->SimRunCount = cap::MaxSimRuns;
     walk({
         {"start menu with SimBets full", [&] { form->meuSta_Click(); }, {true, true, false, true, true, kStart, A, A}},

@@ -29,6 +29,10 @@
 #include <vector>
 
 using namespace zonepick;
+using namespace zonepick::Form1;
+using namespace zonepick::lists;
+using namespace zonepick::listwindows;
+using namespace zonepick::state;
 
 namespace {
 
@@ -54,13 +58,13 @@ protected:
     }
     void bankers(std::initializer_list<int> front) {
         for (int n : front) {
-            state().picks.front.LastClickedNumber = n;
+            state::state().picks.front.LastClickedNumber = n;
             main->mnuDan_Click();
         }
     }
     // The window of `s`, open in the frame, or a test failure.
     GAgan* window(ListSource s) {
-        GAgan* w = shell::listWindow(s);
+        GAgan* w = listwindows::listWindow(s);
         EXPECT_NE(w, nullptr) << sources::formName(s).toStdString() << " did not open";
         if (!w) return nullptr;
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -70,11 +74,11 @@ protected:
         return w;
     }
     static void closeWindow(ListSource s) {
-        GAgan* w = shell::listWindow(s);
+        GAgan* w = listwindows::listWindow(s);
         ASSERT_NE(w, nullptr);
         w->parentWidget()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(shell::listWindow(s), nullptr);
+        ASSERT_EQ(listwindows::listWindow(s), nullptr);
     }
     static std::vector<Bet> shown(GAgan& w) {
         std::vector<Bet> out;
@@ -90,7 +94,7 @@ protected:
     }
 
     std::unique_ptr<shell::MDIForm1> frame;
-    Form1* main = nullptr;
+    zonepick::Form1::Form1* main = nullptr;
 };
 
 TEST_F(SourcesFromTheMainWindow, BankerDragListAndItsRecall) {
@@ -247,7 +251,7 @@ TEST_F(SourcesFromTheMainWindow, ToolbarOpensTheBankerDragListAndTheRotationMatr
     EXPECT_EQ(banker->windowTitle(), GAgan::listCaption(15));  // C(5,4) * C(3,2)
 
     // The toolbar's wheel, with a stale back count: every back pair is used.
-    state().sim.PredictionSizeHou = 0;
+    state::state().sim.PredictionSizeHou = 0;
     shell::Toolbar2_ButtonClick(QStringLiteral("btnXzjz"));
     GAgan* rote = window(ListSource::RotationMatrix);
     ASSERT_TRUE(rote);

@@ -23,7 +23,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace zonepick;
+using namespace zonepick::history;
+using namespace zonepick::state;
 
 namespace {
 

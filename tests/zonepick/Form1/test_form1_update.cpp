@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace zonepick;
+using namespace zonepick::state;
 
 namespace {
 

@@ -53,7 +53,7 @@ protected:
         draws = std::move(own);
         storeHistory(draws);
         open();
-        zonepick::shell::setMainWindow(form.get());
+        zonepick::session::setMainWindow(form.get());
     }
     static std::vector<RealDraw> firstRealDraws(std::size_t count) {
         const auto& all = realTwoZoneHistory();
@@ -66,7 +66,7 @@ protected:
     void importRealHistory() {
         const auto& all = realTwoZoneHistory();
         QString text;
-        for (const RealDraw& d : all) text += zonepick::formatHistoryLine(d.issue, d.numbers) + QStringLiteral("\r\n");
+        for (const RealDraw& d : all) text += zonepick::history::formatHistoryLine(d.issue, d.numbers) + QStringLiteral("\r\n");
         const QString path = appPath(QStringLiteral("history.txt"));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -97,7 +97,7 @@ protected:
         for (QMdiSubWindow* sub : area->subWindowList()) delete sub;
         zonepick::analysis::unregisterHistoryWindows();
         area.reset();
-        zonepick::shell::setMainWindow(nullptr);
+        zonepick::session::setMainWindow(nullptr);
         MainWindowFixture::TearDown();
     }
     virtual int drawCount() const { return 100; }

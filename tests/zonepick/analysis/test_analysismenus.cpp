@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace zonepick;
+using namespace zonepick::state;
 using namespace zonepick::analysis;
 
 namespace {
@@ -173,8 +173,8 @@ TEST(AnalysisMenus, OnlyTheTablesColumnsReachTheSelector) {
         for (const MenuItem& i : menuTable(k).items) {
             EXPECT_FALSE(names.contains(i.name)) << i.name.toStdString();
             names.insert(i.name);
-            if (!i.separator() && i.pick == PickCommand::None) EXPECT_TRUE(i.window) << i.name.toStdString();
-            if (i.window) EXPECT_FALSE(analysisWindowName(*i.window).isEmpty());
+            if (!i.separator() && i.pick == PickCommand::None) { EXPECT_TRUE(i.window) << i.name.toStdString(); }
+            if (i.window) { EXPECT_FALSE(analysisWindowName(*i.window).isEmpty()); }
         }
     }
 }

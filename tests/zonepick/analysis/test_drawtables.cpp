@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace zonepick;
+using namespace zonepick::analysis;
+using namespace zonepick::state;
 using namespace zonepick::analysis;
 using common::CellColour;
 using common::TableSheet;

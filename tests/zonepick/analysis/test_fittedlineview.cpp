@@ -6,7 +6,7 @@
 
 #include <memory>
 
-using namespace zonepick;
+using namespace zonepick::state;
 using namespace zonepick::analysis;
 
 namespace {

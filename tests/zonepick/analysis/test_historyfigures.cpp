@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace zonepick;
+using namespace zonepick::state;
 using namespace zonepick::analysis;
 
 namespace {
@@ -77,7 +77,7 @@ TEST(HistoryGrid, HitsAreGreenAndTheOmissionBeforeAHitIsGreyAboveIt) {
     EXPECT_EQ(f.cell(2, 1).text, QStringLiteral("201"));
     // The first draw has nothing above it; the last draw has nothing after it to announce.
     for (int n = 6; n <= 35; ++n)
-        if (n != 10 && n != 11 && n != 12 && n != 13) EXPECT_TRUE(f.cell(1, n).text.isEmpty()) << n;
+        if (n != 10 && n != 11 && n != 12 && n != 13) { EXPECT_TRUE(f.cell(1, n).text.isEmpty()) << n; }
     EXPECT_TRUE(f.cell(3, 2).text.isEmpty());
 
     // Fewer omission rows than draws: the cells past them stay empty.

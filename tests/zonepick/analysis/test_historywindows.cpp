@@ -34,7 +34,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace common::base;
 using namespace zonepick;
+using namespace zonepick::state;
 using namespace zonepick::analysis;
 using testing_support::RealDraw;
 
@@ -50,7 +52,7 @@ protected:
     void TearDown() override {
         testing_support::closeHistoryWindows();
         unregisterHistoryWindows();
-        shell::setMainWindow(nullptr);
+        session::setMainWindow(nullptr);
         for (AnalysisWindow w : registered) setAnalysisWindowOpener(w, {});
         MainWindowFixture::TearDown();
     }
@@ -105,7 +107,7 @@ protected:
         std::vector<int> out(static_cast<std::size_t>(numbers) + 1, 0);
         for (int n = 1; n <= numbers; ++n)
             out[static_cast<std::size_t>(n)] =
-                state().db.HistoryDb->scalar(QStringLiteral("SELECT ylqs%1 FROM %2 WHERE qihao = ?1").arg(n).arg(QLatin1String(table)),
+                state::state().db.HistoryDb->scalar(QStringLiteral("SELECT ylqs%1 FROM %2 WHERE qihao = ?1").arg(n).arg(QLatin1String(table)),
                                              {issue}).toInt();
         return out;
     }
@@ -122,7 +124,7 @@ protected:
 TEST_F(HistoryWindowTest, CombinedWindowShowsDrawsOmissionsAppearancesAndBars) {
     frmpic* w = openCombined();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(state().analysis.AnalysisZone, WholeZone);
+    EXPECT_EQ(state::state().analysis.AnalysisZone, WholeZone);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("历史分析(号码走势图及概率分布图)"));
     const int d = 100;
     const auto& front = w->parts(GridZone::Front);
@@ -137,7 +139,7 @@ TEST_F(HistoryWindowTest, CombinedWindowShowsDrawsOmissionsAppearancesAndBars) {
         EXPECT_EQ(cell(w, GridZone::Front, d, n), QString::number(n));
     }
     // Every omission-before-hit cell holds the omission stored with the draw above the hit.
-    plat::Statement st(*state().db.HistoryDb, QStringLiteral("SELECT * FROM Ylqs ORDER BY qihao"));
+    plat::Statement st(*state::state().db.HistoryDb, QStringLiteral("SELECT * FROM Ylqs ORDER BY qihao"));
     int grey = 0;
     for (int i = 1; i < d; ++i) {
         ASSERT_TRUE(st.step());
@@ -162,12 +164,12 @@ TEST_F(HistoryWindowTest, CombinedWindowShowsDrawsOmissionsAppearancesAndBars) {
     const std::vector<int> last = ylqsOf(draws.back().issue, "Ylqs", 35);
     for (int n = 1; n <= 35; ++n) {
         EXPECT_EQ(cell(w, GridZone::Front, d + 1, n), QString::number(last[static_cast<std::size_t>(n)]));
-        EXPECT_EQ(state().figures.Omission[n], last[static_cast<std::size_t>(n)]);
+        EXPECT_EQ(state::state().figures.Omission[n], last[static_cast<std::size_t>(n)]);
         EXPECT_EQ(cell(w, GridZone::Front, d + 2, n), QString::number(countAfter(0, n, true)));
     }
     for (int n = 1; n <= 12; ++n) EXPECT_EQ(cell(w, GridZone::Back, d + 2, n), QString::number(countAfter(0, n, false)));
     // Bars and figures: half a box at the expected share, empty at two thirds of it, full at four thirds.
-    const FrequencyFigures& f = state().figures;
+    const FrequencyFigures& f = state::state().figures;
     for (int n = 1; n <= 35; ++n) {
         EXPECT_EQ(w->Label6[static_cast<std::size_t>(n)]->text(), plat::numberText(f.NumberProbability[n]));
         EXPECT_TRUE(w->Label6[static_cast<std::size_t>(n)]->isEnabled());
@@ -190,7 +192,7 @@ TEST_F(HistoryWindowTest, CombinedWindowShowsDrawsOmissionsAppearancesAndBars) {
 TEST_F(HistoryWindowTest, FrontAndBackWindowsShowTheirZoneOnly) {
     frmpicQian* q = openFront();
     ASSERT_NE(q, nullptr);
-    EXPECT_EQ(state().analysis.AnalysisZone, FrontZone);
+    EXPECT_EQ(state::state().analysis.AnalysisZone, FrontZone);
     EXPECT_EQ(cell(q, GridZone::Front, 102, 0), QStringLiteral("出现次数(双击指定检索期数)"));
     EXPECT_EQ(q->parts(GridZone::Front).model->gridCols(), 36);
     EXPECT_FALSE(q->parts(GridZone::Back).present);
@@ -201,22 +203,22 @@ TEST_F(HistoryWindowTest, FrontAndBackWindowsShowTheirZoneOnly) {
     // The same scale as the front bars of the front-and-back window.
     for (int n = 1; n <= 35; ++n)
         EXPECT_NEAR(q->Picture2[static_cast<std::size_t>(n)]->fraction(),
-                    std::clamp((state().figures.NumberProbability[n] * 35 / 100 - 2.0 / 3) * 1.5, 0.0, 1.0), 1e-12);
+                    std::clamp((state::state().figures.NumberProbability[n] * 35 / 100 - 2.0 / 3) * 1.5, 0.0, 1.0), 1e-12);
 
     frmpicHou* h = openBack();
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(state().analysis.AnalysisZone, BackZone);
+    EXPECT_EQ(state::state().analysis.AnalysisZone, BackZone);
     EXPECT_FALSE(h->parts(GridZone::Front).present);
     EXPECT_EQ(h->parts(GridZone::Back).model->gridCols(), 13);
     for (int n = 1; n <= 16; ++n) EXPECT_EQ(h->Label6H[static_cast<std::size_t>(n)]->isEnabled(), n <= 12);
     EXPECT_NEAR(h->Picture2H[5]->fraction(),
-                std::clamp((state().figures.NumberProbabilityHou[5] * 12 / 100 - 2.0 / 3) * 1.5, 0.0, 1.0), 1e-12);
+                std::clamp((state::state().figures.NumberProbabilityHou[5] * 12 / 100 - 2.0 / 3) * 1.5, 0.0, 1.0), 1e-12);
     EXPECT_EQ(cell(h, GridZone::Back, 101, 2), QString::number(ylqsOf(draws.back().issue, "YlqsHou", 12)[2]));
 }
 
 TEST_F(HistoryWindowTest, ZoneSizesGiveEveryNumberASlot) {
-    state().shape.Bitnum = 28;
-    state().shape.BitnumHou = 24;
+    state::state().shape.Bitnum = 28;
+    state::state().shape.BitnumHou = 24;
     frmpic* w = openCombined();
     EXPECT_EQ(w->parts(GridZone::Front).model->gridCols(), 29);
     EXPECT_EQ(w->parts(GridZone::Back).model->gridCols(), 25);
@@ -230,17 +232,17 @@ TEST_F(HistoryWindowTest, ZoneSizesGiveEveryNumberASlot) {
     for (int n = 1; n <= 24; ++n) EXPECT_TRUE(w->Label6H[static_cast<std::size_t>(n)]->isEnabled()) << n;
     // Back number 20 picks like any other.
     QTest::mouseClick(w->Label6H[20], Qt::LeftButton);
-    EXPECT_TRUE(state().picks.back.ChosenFlags[20]);
+    EXPECT_TRUE(state::state().picks.back.ChosenFlags[20]);
     EXPECT_TRUE(form->Command2[20]->isChecked());
     EXPECT_EQ(cell(w, GridZone::Back, 103, 20), QStringLiteral("√"));
     // A click on a disabled front slot picks nothing.
     QTest::mouseClick(w->Label6[30], Qt::LeftButton);
-    EXPECT_FALSE(state().picks.front.ChosenFlags[30]);
+    EXPECT_FALSE(state::state().picks.front.ChosenFlags[30]);
 }
 
 TEST_F(HistoryWindowTest, PicksAndBankersGoThroughTheMainWindow) {
     frmpic* w = openCombined();
-    const PickState& p = state().picks;
+    const PickState& p = state::state().picks;
     for (int n : {9, 3, 7, 30, 21}) QTest::mouseClick(w->Label6[static_cast<std::size_t>(n)], Qt::LeftButton);
     EXPECT_EQ((std::vector<int>{p.front.ChosenNumbers[1], p.front.ChosenNumbers[2], p.front.ChosenNumbers[5]}),
               (std::vector<int>{9, 3, 21})) << "picking order";
@@ -280,7 +282,7 @@ TEST_F(HistoryWindowTest, PicksAndBankersGoThroughTheMainWindow) {
     EXPECT_EQ(form->Command1[33]->palette().color(QPalette::WindowText), QColor(0, 255, 0));
     EXPECT_EQ(form->Label19->text(), QStringLiteral("1"));
     EXPECT_EQ(status(), QStringLiteral("前区：拖6胆1 后区：码3 共计：45注"));
-    EXPECT_EQ(state().sim.PredictionSize, 4) << "the main window's drag size follows the bankers";
+    EXPECT_EQ(state::state().sim.PredictionSize, 4) << "the main window's drag size follows the bankers";
     // The banker toggle on a chosen number: banker, box unticked.
     banker(w, w->Label6[9]);
     EXPECT_TRUE(p.front.BankerFlags[9]);
@@ -320,29 +322,29 @@ TEST_F(HistoryWindowTest, TheLastUnpickTurnsTheInvertButtonOffEvenWithBankers) {
     EXPECT_TRUE(form->Command42->isEnabled());
     banker(w, w->Label6[5]);
     QTest::mouseClick(w->Label6[3], Qt::LeftButton);
-    EXPECT_EQ(state().picks.front.ChosenCount, 0);
-    EXPECT_EQ(state().picks.front.BankerCount, 1);
+    EXPECT_EQ(state::state().picks.front.ChosenCount, 0);
+    EXPECT_EQ(state::state().picks.front.BankerCount, 1);
     EXPECT_FALSE(form->Command42->isEnabled());
     banker(w, w->Label6[6]);
     EXPECT_TRUE(form->Command42->isEnabled()) << "a new banker turns it on again";
     // The selection row of the front window picks too; a draw row does not.
     onCell(w, GridZone::Front, 103, 11);
-    EXPECT_TRUE(state().picks.front.ChosenFlags[11]);
+    EXPECT_TRUE(state::state().picks.front.ChosenFlags[11]);
     EXPECT_TRUE(form->Command1[11]->isChecked());
     EXPECT_EQ(cell(w, GridZone::Front, 103, 11), QStringLiteral("√"));
     onCell(w, GridZone::Front, 100, 12);
-    EXPECT_FALSE(state().picks.front.ChosenFlags[12]);
+    EXPECT_FALSE(state::state().picks.front.ChosenFlags[12]);
     // A middle button picks nothing.
     QTest::mouseClick(w->Label6[7], Qt::MiddleButton);
-    EXPECT_FALSE(state().picks.front.ChosenFlags[7]);
-    EXPECT_EQ(state().picks.front.LastClickedNumber, 7);
+    EXPECT_FALSE(state::state().picks.front.ChosenFlags[7]);
+    EXPECT_EQ(state::state().picks.front.LastClickedNumber, 7);
 }
 
 TEST_F(HistoryWindowTest, OpeningRebuildsThePickListsAscending) {
     for (int n : {9, 2, 5}) QTest::mouseClick(form->Command1[static_cast<std::size_t>(n)], Qt::LeftButton);
-    EXPECT_EQ(state().picks.front.ChosenNumbers[1], 9);
+    EXPECT_EQ(state::state().picks.front.ChosenNumbers[1], 9);
     frmpicQian* w = openFront();
-    const PickSet& p = state().picks.front;
+    const PickSet& p = state::state().picks.front;
     EXPECT_EQ((std::vector<int>{p.ChosenNumbers[1], p.ChosenNumbers[2], p.ChosenNumbers[3]}), (std::vector<int>{2, 5, 9}));
     EXPECT_EQ(cell(w, GridZone::Front, 103, 2), QStringLiteral("√"));
     EXPECT_EQ(w->Label4[5]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -388,14 +390,14 @@ TEST_F(HistoryWindowTest, RecountAsksUntilANumberAndCountsTheLastDraws) {
 TEST_F(HistoryWindowTest, IssueLookupShowsTheIssuesFiguresInTheRowOnly) {
     frmpic* w = openCombined();
     const std::int32_t issue = draws[49].issue;
-    const Slots<int> before = state().figures.Omission;
+    const Slots<int> before = state::state().figures.Omission;
     prompts.expectInput(QString::number(issue), QStringLiteral("历史期号"));
     onCell(w, GridZone::Front, 101, 3, Qt::LeftButton, true);
     EXPECT_EQ(prompts.shown().back().def, QString::number(draws.back().issue)) << "the newest issue is offered";
     const std::vector<int> then = ylqsOf(issue, "Ylqs", 35);
     for (int n = 1; n <= 35; ++n) {
         EXPECT_EQ(cell(w, GridZone::Front, 101, n), QString::number(then[static_cast<std::size_t>(n)])) << n;
-        EXPECT_EQ(state().figures.Omission[n], before[n]) << "the shared omission keeps the newest figures";
+        EXPECT_EQ(state::state().figures.Omission[n], before[n]) << "the shared omission keeps the newest figures";
     }
     EXPECT_EQ(plat::cellGridCurrentRow(w->MSFlexGrid1), 101);
 
@@ -414,7 +416,7 @@ TEST_F(HistoryWindowTest, IssueLookupShowsTheIssuesFiguresInTheRowOnly) {
     // A negative issue, then Cancel.
     prompts.expectInput(QStringLiteral("-5")).expectMessage(plat::mb::Cancel, QStringLiteral("请输入一个正数"));
     onCell(w, GridZone::Front, 101, 3, Qt::LeftButton, true);
-    EXPECT_EQ(state().figures.Omission[1], before[1]);
+    EXPECT_EQ(state::state().figures.Omission[1], before[1]);
 }
 
 TEST_F(HistoryWindowTest, FrontWindowGoesOnToTheRecountAfterAWrongIssue) {
@@ -438,22 +440,22 @@ TEST_F(HistoryWindowTest, MenuItemsSetTheirSelectorAndOpenRegisteredWindowsOnly)
     EXPECT_TRUE(w->items[QStringLiteral("mnuTjwei7")]->isEnabled());
     EXPECT_FALSE(w->items[QStringLiteral("mnu3D")]->isEnabled());
     w->items[QStringLiteral("mnuTjwei7")]->trigger();
-    EXPECT_EQ(state().analysis.AnalysisColumn, QStringLiteral("fig7"));
+    EXPECT_EQ(state::state().analysis.AnalysisColumn, QStringLiteral("fig7"));
     w->items[QStringLiteral("mnuTjac")]->trigger();
-    EXPECT_EQ(state().analysis.AnalysisColumn, QStringLiteral("Fcodp"));
+    EXPECT_EQ(state::state().analysis.AnalysisColumn, QStringLiteral("Fcodp"));
     w->items[QStringLiteral("mnuFljp1")]->trigger();
-    EXPECT_EQ(state().analysis.FollowStep, 1);
+    EXPECT_EQ(state::state().analysis.FollowStep, 1);
     w->items[QStringLiteral("mnuJodx2")]->trigger();
-    EXPECT_EQ(state().analysis.ParityKind, 2);
+    EXPECT_EQ(state::state().analysis.ParityKind, 2);
     EXPECT_EQ(opened, (std::vector<std::pair<AnalysisWindow, ShowHow>>{{AnalysisWindow::frm3Dtj, ShowHow::Show},
                                                                        {AnalysisWindow::frm3Dtj, ShowHow::Show},
                                                                        {AnalysisWindow::FrmGs, ShowHow::Rebuild},
                                                                        {AnalysisWindow::frmPicJODS, ShowHow::Rebuild}}));
-    EXPECT_EQ(state().analysis.AnalysisZone, WholeZone);
+    EXPECT_EQ(state::state().analysis.AnalysisZone, WholeZone);
     // An item whose window is not there says so and sets nothing.
-    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(shell::kNotAvailableText));
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(session::kNotAvailableText));
     w->runMenuItem(QStringLiteral("mnugwhs"));
-    EXPECT_EQ(state().analysis.AnalysisColumn, QStringLiteral("Fcodp"));
+    EXPECT_EQ(state::state().analysis.AnalysisColumn, QStringLiteral("Fcodp"));
     EXPECT_EQ(w->MenuBar->actions().size(), 4);
 }
 
@@ -463,7 +465,7 @@ TEST_F(HistoryWindowTest, BackWindowPicksByOmissionThroughTheMainWindow) {
     prompts.expectInput(QStringLiteral("5"));
     ASSERT_TRUE(w->items[QStringLiteral("mnuYHigh")]->isEnabled());
     w->items[QStringLiteral("mnuYHigh")]->trigger();
-    const PickSet& p = state().picks.back;
+    const PickSet& p = state::state().picks.back;
     int expected = 0;
     for (int n = 1; n <= 12; ++n) {
         const bool due = last[static_cast<std::size_t>(n)] >= 5;
@@ -500,19 +502,19 @@ protected:
     void TearDown() override {
         testing_support::closeHistoryWindows();
         unregisterHistoryWindows();
-        shell::setMainWindow(nullptr);
+        session::setMainWindow(nullptr);
         MainWindowFixture::TearDown();
     }
 };
 
 TEST_F(RealHistoryWindowTest, AllThreeWindowsOverTheRealHistory) {
     open();
-    shell::setMainWindow(form.get());
+    session::setMainWindow(form.get());
     registerHistoryWindows(nullptr);
     const auto& all = testing_support::realTwoZoneHistory();
     ASSERT_NO_FATAL_FAILURE(importRealHistory());
     const int d = static_cast<int>(all.size());
-    ASSERT_EQ(state().history.DrawCount, d);
+    ASSERT_EQ(state::state().history.DrawCount, d);
 
     form->Command48->click();
     HistoryWindowBase* w = historyWindow(HistoryKind::Combined);

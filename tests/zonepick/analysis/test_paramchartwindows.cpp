@@ -59,7 +59,7 @@
 #include <map>
 #include <optional>
 
-using namespace zonepick;
+using namespace zonepick::state;
 using namespace zonepick::analysis;
 using testing_support::drawnPixels;
 using testing_support::pdfPages;
@@ -392,7 +392,7 @@ TEST_F(ParamChartTest, TrendChartRedrawsForTheColumnOfEachActivation) {
     const common::TrendAxis axis = common::axisForMax(w->intMaxValue);
     for (int i = 1; i <= 30; ++i) {
         EXPECT_EQ(w->Label7[std::size_t(i)]->isVisibleTo(w), i <= axis.labels) << i;
-        if (i <= axis.labels) EXPECT_EQ(w->Label7[std::size_t(i)]->text(), QString::number(axis.step * i));
+        if (i <= axis.labels) { EXPECT_EQ(w->Label7[std::size_t(i)]->text(), QString::number(axis.step * i)); }
     }
     // A column the back table lacks: the empty plot of axis top 5, no issue.
     state().analysis.AnalysisColumn = QStringLiteral("Zjnum");

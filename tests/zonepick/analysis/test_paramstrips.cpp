@@ -9,7 +9,8 @@
 #include <memory>
 #include <set>
 
-using namespace zonepick;
+using namespace common::base;
+using namespace zonepick::state;
 using namespace zonepick::analysis;
 
 namespace {

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <memory>
 
-using namespace zonepick;
+using namespace zonepick::state;
 using namespace zonepick::analysis;
 
 namespace {

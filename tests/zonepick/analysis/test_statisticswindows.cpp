@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 using namespace zonepick;
+using namespace zonepick::state;
 using namespace zonepick::analysis;
 using testing_support::RealDraw;
 
@@ -50,7 +51,7 @@ protected:
         testing_support::closeHistoryWindows();
         unregisterStatisticsWindows();
         unregisterHistoryWindows();
-        shell::setMainWindow(nullptr);
+        session::setMainWindow(nullptr);
         MainWindowFixture::TearDown();
     }
 };
@@ -133,7 +134,7 @@ TEST_F(StatisticsWindowTest, FollowTablesOfEachZoneAndStep) {
     EXPECT_TRUE(first.isNull()) << "each opening builds the table anew";
     g = followWindow();
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(state().analysis.FollowStep, 1);
+    EXPECT_EQ(state::state().analysis.FollowStep, 1);
     EXPECT_EQ(g->model->gridRows(), 45);
     EXPECT_TRUE(g->table().hasMarks());
     EXPECT_EQ(g->model->text(37, 0), QStringLiteral("上2期跟随"));
@@ -150,8 +151,8 @@ TEST_F(StatisticsWindowTest, FollowTablesOfEachZoneAndStep) {
     EXPECT_EQ(g->model->text(15, 0), QString::number(draws.back().numbers[5]));
     onCell(g, 5, 4);
     onCell(g, 21, 4);
-    EXPECT_FALSE(state().picks.front.ChosenFlags[4]);
-    EXPECT_FALSE(state().picks.back.ChosenFlags[4]);
+    EXPECT_FALSE(state::state().picks.front.ChosenFlags[4]);
+    EXPECT_FALSE(state::state().picks.back.ChosenFlags[4]);
     EXPECT_FALSE(form->Command1[4]->isChecked());
 }
 
@@ -160,7 +161,7 @@ TEST_F(StatisticsWindowTest, PicksInTheFollowTableReachTheMainWindowAndTheHistor
     choose(c, "mnuFljp0");
     FrmGs* g = followWindow();
     const int d = 100;
-    const PickSet& p = state().picks.front;
+    const PickSet& p = state::state().picks.front;
     // A release in any row picks its column.
     onCell(g, 5, 12);
     EXPECT_TRUE(p.ChosenFlags[12]);
@@ -228,14 +229,14 @@ TEST_F(StatisticsWindowTest, TheFollowTableUpdatesOnlyOpenHistoryWindowsAndSorts
     FrmGs* g = followWindow();
     ASSERT_EQ(historyWindow(HistoryKind::Combined), nullptr);
     onCell(g, 10, 8);
-    EXPECT_TRUE(state().picks.front.ChosenFlags[8]);
+    EXPECT_TRUE(state::state().picks.front.ChosenFlags[8]);
     EXPECT_EQ(historyWindow(HistoryKind::Combined), nullptr) << "the front-and-back window is not opened for a pick";
     EXPECT_EQ(q->Label4[8]->palette().color(QPalette::WindowText), QColor(255, 0, 0)) << "the front window follows";
     EXPECT_EQ(q->parts(GridZone::Front).model->text(103, 8), QStringLiteral("√"));
 
     // Picks made in the main window, 9, 2, 5 in that order: an activation lists them ascending.
     for (int n : {9, 2, 5}) QTest::mouseClick(form->Command1[std::size_t(n)], Qt::LeftButton);
-    const PickSet& p = state().picks.front;
+    const PickSet& p = state::state().picks.front;
     EXPECT_EQ(p.ChosenNumbers[2], 9);
     EXPECT_EQ(g->model->text(44, 9), QStringLiteral("√")) << "the marks read the picks as they stand";
     g->Form_Activate();
@@ -251,8 +252,8 @@ TEST_F(StatisticsWindowTest, InTheFrameTheFollowWindowRedrawsEachTimeItComesToTh
     QMdiArea area;
     area.resize(900, 600);
     area.show();
-    state().analysis.AnalysisZone = FrontZone;
-    state().analysis.FollowStep = 0;
+    state::state().analysis.AnalysisZone = FrontZone;
+    state::state().analysis.FollowStep = 0;
     FrmGs* g = openFollowWindow(&area);
     auto* sub = qobject_cast<QMdiSubWindow*>(g->parentWidget());
     ASSERT_NE(sub, nullptr);
@@ -262,7 +263,7 @@ TEST_F(StatisticsWindowTest, InTheFrameTheFollowWindowRedrawsEachTimeItComesToTh
     other->show();
     area.setActiveSubWindow(other);
     for (int n : {9, 2, 5}) QTest::mouseClick(form->Command1[std::size_t(n)], Qt::LeftButton);
-    const PickSet& p = state().picks.front;
+    const PickSet& p = state::state().picks.front;
     EXPECT_EQ(p.ChosenNumbers[1], 9);
     area.setActiveSubWindow(sub);
     EXPECT_EQ((std::vector<int>{p.ChosenNumbers[1], p.ChosenNumbers[2], p.ChosenNumbers[3]}), (std::vector<int>{2, 5, 9}));
@@ -306,7 +307,7 @@ TEST_F(StatisticsWindowTest, ProbabilityParametersOfTheFrontPositions) {
     EXPECT_EQ(openHistory(HistoryKind::Combined)->items.count(QStringLiteral("mnuGaiv")), 0u);
     // Opened again after the range changed: the ideal means follow.
     delete w;
-    state().shape.Bitnum = 36;
+    state::state().shape.Bitnum = 36;
     choose(openHistory(HistoryKind::Front), "mnuGaiv");
     QStringList ideal;
     for (int pos = 1; pos <= 5; ++pos) ideal << probabilityWindow()->model->text(1, pos);
@@ -380,7 +381,7 @@ TEST_F(StatisticsWindowTest, CooccurrenceListsPerZoneAndTheirSwitch) {
 
     // The zone is the one of the window whose menu is used, whichever opened last.
     openHistory(HistoryKind::Front);
-    EXPECT_EQ(state().analysis.AnalysisZone, FrontZone);
+    EXPECT_EQ(state::state().analysis.AnalysisZone, FrontZone);
     choose(historyWindow(HistoryKind::Back), "mnuXg");
     EXPECT_EQ(cooccurrenceWindow()->zone(), BackZone);
     choose(historyWindow(HistoryKind::Back), "mnuFljp0");
@@ -392,13 +393,13 @@ class RealStatisticsWindowTest : public StatisticsWindowsFixture {};
 
 TEST_F(RealStatisticsWindowTest, EveryWindowFromEveryHistoryWindowOverTheRealHistory) {
     open();
-    shell::setMainWindow(form.get());
+    session::setMainWindow(form.get());
     registerHistoryWindows(nullptr);
     registerStatisticsWindows(nullptr);
     const auto& all = testing_support::realTwoZoneHistory();
     ASSERT_NO_FATAL_FAILURE(importRealHistory());
     const long long d = static_cast<long long>(all.size());
-    ASSERT_EQ(state().history.DrawCount, d);
+    ASSERT_EQ(state::state().history.DrawCount, d);
 
     const struct {
         QPushButton* button;

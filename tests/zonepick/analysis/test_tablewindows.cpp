@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 using namespace zonepick;
+using namespace zonepick::state;
 using namespace zonepick::analysis;
 using common::CellColour;
 using testing_support::RealDraw;
@@ -55,7 +56,7 @@ protected:
         testing_support::closeHistoryWindows();
         unregisterTableWindows();
         unregisterHistoryWindows();
-        shell::setMainWindow(nullptr);
+        session::setMainWindow(nullptr);
         MainWindowFixture::TearDown();
     }
 
@@ -153,7 +154,7 @@ TEST_F(TableWindowsTest, AnOpenTableComesForwardForItsZoneAndIsBuiltAnewForAnoth
     choose(h, QStringLiteral("mnuJodx2"));
     EXPECT_TRUE(odd.isNull());
     EXPECT_EQ(tableWindow(AnalysisWindow::frmPicJODS)->sheet().text(0, 2), QStringLiteral("大"));
-    EXPECT_EQ(state().analysis.ParityKind, 2);
+    EXPECT_EQ(state::state().analysis.ParityKind, 2);
 }
 
 TEST_F(TableWindowsTest, ARightClickCopiesTheTableWithItsColours) {
@@ -228,7 +229,7 @@ TEST_F(TableWindowsTest, ParameterListsOfEachHistoryWindowSortByADoubleClick) {
         common::ParameterListWindow* l = parameterList(c.window);
         ASSERT_NE(l, nullptr);
         if (c.window == AnalysisWindow::FrmJcsarr) {
-            if (frontList) EXPECT_EQ(l, frontList.data()) << "an open list comes forward as it is";
+            if (frontList) { EXPECT_EQ(l, frontList.data()) << "an open list comes forward as it is"; }
             frontList = l;
         }
         EXPECT_TRUE(l->isVisible());
@@ -268,7 +269,7 @@ TEST_F(TableWindowsTest, ParameterListsOfEachHistoryWindowSortByADoubleClick) {
     EXPECT_EQ(l->model->text(l->model->rowCount() - 1, 9), QString::number(largest));
     EXPECT_TRUE(l->scrolledToEnd());
     // The shared list recordset belongs to the bet lists: the parameter lists never take it.
-    EXPECT_FALSE(state().db.ListRecordset);
+    EXPECT_FALSE(state::state().db.ListRecordset);
 
     // And copied by a right click: the captions and one row per draw.
     QMenu* popped = nullptr;
@@ -289,7 +290,7 @@ TEST_F(TableWindowsTest, ParameterListsOfEachHistoryWindowSortByADoubleClick) {
 TEST_F(TableWindowsTest, TheToolbarOpensTheFrontListInTheFrame) {
     unregisterTableWindows();
     unregisterHistoryWindows();
-    shell::setMainWindow(nullptr);
+    session::setMainWindow(nullptr);
     form.reset();
     auto frame = std::make_unique<shell::MDIForm1>();
     frame->show();
@@ -319,7 +320,7 @@ protected:
         const auto& all = testing_support::realTwoZoneHistory();
         storeHistory({all.begin(), all.begin() + count});
         open();
-        shell::setMainWindow(form.get());
+        session::setMainWindow(form.get());
         registerHistoryWindows(nullptr);
         registerTableWindows(nullptr);
         form->Command9->click();
@@ -335,7 +336,7 @@ protected:
         delete historyWindow(HistoryKind::Front);
         unregisterTableWindows();
         unregisterHistoryWindows();
-        shell::setMainWindow(nullptr);
+        session::setMainWindow(nullptr);
         return atEnd;
     }
 };

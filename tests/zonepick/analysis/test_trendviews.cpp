@@ -9,7 +9,7 @@
 
 #include <memory>
 
-using namespace zonepick;
+using namespace zonepick::state;
 using namespace zonepick::analysis;
 using plat::ChartMark;
 

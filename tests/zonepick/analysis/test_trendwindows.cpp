@@ -38,7 +38,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace zonepick;
+using namespace common::base;
+using namespace zonepick::state;
 using namespace zonepick::analysis;
 using testing_support::drawnPixels;
 using testing_support::pdfPages;

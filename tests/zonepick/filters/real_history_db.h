@@ -20,7 +20,7 @@ namespace filters_test {
 
 // Opens `<folder>/u.mdb` from the template as s.db.HistoryDb and stores the
 // real history in it (zone sizes 35 and 12).
-inline void loadRealHistory(zonepick::State& s, const QString& folder) {
+inline void loadRealHistory(zonepick::state::State& s, const QString& folder) {
     s.shape.Bitnum = 35;
     s.shape.BitnumHou = 12;
     const QString path = QDir(folder).filePath(QStringLiteral("u.mdb"));
@@ -30,10 +30,10 @@ inline void loadRealHistory(zonepick::State& s, const QString& folder) {
     bool ok = false;
     const QStringList lines = plat::readLines(testing_support::realTwoZoneHistoryPath(), &ok);
     ASSERT_TRUE(ok);
-    const zonepick::TextReadResult text = zonepick::readWholeText(lines, 35, 12);
+    const zonepick::history::TextReadResult text = zonepick::history::readWholeText(lines, 35, 12);
     ASSERT_TRUE(text.ok());
     ASSERT_EQ(text.draws.size(), testing_support::realTwoZoneHistory().size());
-    ASSERT_TRUE(zonepick::replaceHistory(s, *s.db.HistoryDb, text.draws).ok);
+    ASSERT_TRUE(zonepick::history::replaceHistory(s, *s.db.HistoryDb, text.draws).ok);
 }
 
 }  // namespace filters_test

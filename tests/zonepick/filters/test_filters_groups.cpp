@@ -105,8 +105,8 @@ TEST(GroupFilter, ReasonTexts) {
 // The count the filter tests a bet with: the entered numbers held in the
 // zone, in any order of entry (the engine's test, on the lists' shape).
 TEST(GroupFilter, MatchCountAndOrderIndependence) {
-    const auto bet = zonepick::list::pack({3, 8, 15, 20, 30, 3, 9});
-    const auto& shape = zonepick::list::shape();
+    const auto bet = zonepick::lists::pack({3, 8, 15, 20, 30, 3, 9});
+    const auto& shape = zonepick::lists::shape();
     auto count = [&](betlist::Zone z, std::vector<int> numbers) {
         betlist::GroupSpec g;
         g.zone = z;

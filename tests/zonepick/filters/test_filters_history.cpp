@@ -24,13 +24,13 @@ namespace {
 // bet shares nothing.
 betlist::HistoryIndex indexOf(const std::vector<HistoryDraw>& latestFirst, Zone zone) {
     std::vector<betlist::Draw> draws;
-    for (const HistoryDraw& d : latestFirst) draws.push_back({d.issue, zonepick::list::pack(d.numbers)});
-    return betlist::HistoryIndex(zonepick::list::shape(), engineZone(zone), draws);
+    for (const HistoryDraw& d : latestFirst) draws.push_back({d.issue, zonepick::lists::pack(d.numbers)});
+    return betlist::HistoryIndex(zonepick::lists::shape(), engineZone(zone), draws);
 }
 
 std::int32_t namedIssue(const Numbers7& bet, const betlist::HistoryIndex& index, HL level) {
     if (historyThreshold(level, Zone(int(index.zone()))) == 0) return 0;
-    const auto m = index.match(zonepick::list::pack(bet));
+    const auto m = index.match(zonepick::lists::pack(bet));
     return m.count > 0 && m.draw >= 0 ? index.issue(m.draw) : 0;
 }
 
@@ -159,8 +159,8 @@ TEST(HistoryFilter, EarlierExclusionsKeepReasonAndGetCanshuZero) {
     EXPECT_EQ(namedIssue({1, 2, 4, 5, 6, 1, 2}, kDraws, HL::Level2, Zone::Front), 2004002);
 }
 
-std::unique_ptr<zonepick::DrawHistory> historyOf(std::vector<HistoryDraw> latestFirst) {
-    auto h = std::make_unique<zonepick::DrawHistory>();
+std::unique_ptr<zonepick::state::DrawHistory> historyOf(std::vector<HistoryDraw> latestFirst) {
+    auto h = std::make_unique<zonepick::state::DrawHistory>();
     for (auto it = latestFirst.rbegin(); it != latestFirst.rend(); ++it) {
         std::array<int, 7> n{};
         std::copy(it->numbers.begin(), it->numbers.end(), n.begin());

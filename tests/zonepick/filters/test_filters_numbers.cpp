@@ -123,7 +123,7 @@ TEST(NumberFilter, RefusalsChangeNothing) {
     const auto snap = l.snapshot();
     EXPECT_EQ(runNumberFilter(*l.list, K::Keep, {}).outcome, RunResult::Failed);
     // A list is named from a fixed list only.
-    EXPECT_EQ(zonepick::list::openList(l.path, QStringLiteral("zuhe; DROP TABLE zuhe")), nullptr);
+    EXPECT_EQ(zonepick::lists::openList(l.path, QStringLiteral("zuhe; DROP TABLE zuhe")), nullptr);
     EXPECT_EQ(l.snapshot(), snap);
     EXPECT_EQ(l.stored(), snap);
 }

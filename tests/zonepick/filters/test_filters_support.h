@@ -44,7 +44,7 @@ struct ListDb {
     // A connection of the test's own on the file (failures are injected
     // through it).
     std::unique_ptr<plat::Database> db;
-    std::shared_ptr<zonepick::list::StoredList> list;
+    std::shared_ptr<zonepick::lists::StoredList> list;
 
     // A new database, or with `shipped` a copy of the working-database
     // template that ships with the program.
@@ -58,11 +58,11 @@ struct ListDb {
         } else {
             db = plat::Database::create(path);
         }
-        list = zonepick::list::openList(path, name);
+        list = zonepick::lists::openList(path, name);
     }
 
     void fill(const std::vector<Numbers7>& bets) {
-        const auto r = list->build(zonepick::list::betsSource(bets));
+        const auto r = list->build(zonepick::lists::betsSource(bets));
         ASSERT_TRUE(r.ok()) << r.error.toStdString();
     }
 
@@ -118,7 +118,7 @@ private:
     int v_;
 };
 
-inline void giveEveryBet(zonepick::list::StoredList& list, int value) {
+inline void giveEveryBet(zonepick::lists::StoredList& list, int value) {
     betlist::registerValueSource(QStringLiteral("test-constant"),
                                  [](const QByteArray& d) { return std::make_shared<const Constant>(d.toInt()); });
     const auto r = list.run([&](betlist::BetList& l) {

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace zonepick;
+using namespace zonepick::lists;
+using namespace common::filters;
+using namespace common::shell;
 using namespace zonepick::filters;
+using namespace zonepick::lists;
 
 namespace {
 
@@ -177,7 +180,7 @@ FilterStep numberStep(int kind, int zone, QVariant answer, std::vector<int> numb
 }
 
 TEST_F(Templates, StepsAreNumberedInOrderAndTrimmedFromTheEnd) {
-    EXPECT_EQ(stepCount(db()), 0);
+    EXPECT_EQ(zonepick::filters::stepCount(db()), 0);
     EXPECT_FALSE(deleteLastStep(db()));  // an empty template stays empty
     EXPECT_EQ(appendStep(db(), integratedStep(1)), 1);
     EXPECT_EQ(appendStep(db(), numberStep(KindConflictNumbers, 2, 3, {5, 12, 20, 0, 0})), 2);

@@ -15,7 +15,7 @@ struct TemplateDb : filters_test::ListDb {
     std::vector<Numbers7> templateBets() {
         std::vector<Numbers7> out;
         if (auto l = templ->get())
-            for (long long i = 1; i <= l->size(); ++i) out.push_back(zonepick::list::unpack(l->bet(i)));
+            for (long long i = 1; i <= l->size(); ++i) out.push_back(zonepick::lists::unpack(l->bet(i)));
         return out;
     }
     // The template as the file holds it.
@@ -25,10 +25,10 @@ struct TemplateDb : filters_test::ListDb {
         return back.bets();
     }
     void fillTemplate(const std::vector<Numbers7>& bets) {
-        ASSERT_TRUE(templ->build(zonepick::list::betsSource(bets)).ok());
+        ASSERT_TRUE(templ->build(zonepick::lists::betsSource(bets)).ok());
     }
 
-    std::shared_ptr<zonepick::list::StoredList> templ;
+    std::shared_ptr<zonepick::lists::StoredList> templ;
 };
 
 const std::vector<Numbers7> kList = {
@@ -86,8 +86,8 @@ TEST(GroupTemplate, FailedAddLosesNothing) {
     ASSERT_TRUE(addToGroupTemplate(*t.list).ok());
     const auto before = t.templateBets();
     // Another list of the file, whose add would bring a new bet.
-    auto read = zonepick::list::openList(t.path, QStringLiteral("zuheRead"));
-    ASSERT_TRUE(read->build(zonepick::list::betsSource({{9, 9, 9, 9, 9, 9, 9}})).ok());
+    auto read = zonepick::lists::openList(t.path, QStringLiteral("zuheRead"));
+    ASSERT_TRUE(read->build(zonepick::lists::betsSource({{9, 9, 9, 9, 9, 9, 9}})).ok());
     testing_support::failListWrites(*t.db);
     const auto r = addToGroupTemplate(*read);
     EXPECT_EQ(r.outcome, RunResult::Failed);
@@ -179,7 +179,7 @@ TEST(TemplateSameNumbers, DamagedTemplateCountsAsEmpty) {
     const RunResult r = runTemplateSameNumbers(*t.list);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.removed, 0);
-    EXPECT_EQ(templ->state(), zonepick::list::StoredList::State::Damaged);
+    EXPECT_EQ(templ->state(), zonepick::lists::StoredList::State::Damaged);
     const auto notice = templ->takeNotice();
     ASSERT_TRUE(notice.has_value());
     EXPECT_TRUE(notice->contains(QStringLiteral("损坏"))) << notice->toStdString();

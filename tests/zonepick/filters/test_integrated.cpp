@@ -13,8 +13,9 @@
 
 #include <optional>
 
-using namespace zonepick;
+using namespace common::filters;
 using namespace zonepick::filters;
+using namespace zonepick::lists;
 
 namespace {
 
@@ -53,7 +54,7 @@ bool gKeepMode = true;
 
 // The three ticked parameters as the window would hand them to the run.
 CountMember threeTicked() {
-    return [](betlist::Edit& e, ParamMember m, const Progress& p) {
+    return [](betlist::Edit& e, ParamMember m, const zonepick::filters::Progress& p) {
         switch (m) {
         case M::Sum: return countParamMisses(e, specOf(m, gKeepMode, QStringLiteral("60"), QStringLiteral("92")), p);
         case M::EvenCount: return countParamMisses(e, specOf(m, gKeepMode, QStringLiteral("2"), QStringLiteral("2")), p);
@@ -67,7 +68,7 @@ CountMember threeTicked() {
 class Integrated : public ::testing::Test {
 protected:
     void SetUp() override {
-        zonepick::list::registerStoredKinds();
+        zonepick::lists::registerStoredKinds();
         l.fill(kBets);
     }
     RunResult run(bool keep, bool andLogic, int tolerance, std::vector<M> members = {M::Sum, M::EvenCount, M::Count1To10}) {
@@ -288,7 +289,7 @@ TEST_F(Integrated, ACancelledCountLeavesTheListAsItWas) {
     l.exclude(2, QStringLiteral("手工删除"));
     const auto before = l.snapshot();
     const auto r = l.list->run([](betlist::BetList& list) {
-        return runIntegratedFilter(list, true, true, 0, [](betlist::Edit&, const Progress&) { return false; });
+        return runIntegratedFilter(list, true, true, 0, [](betlist::Edit&, const zonepick::filters::Progress&) { return false; });
     });
     EXPECT_EQ(r.outcome, betlist::CommandResult::Cancelled);
     EXPECT_EQ(l.snapshot(), before);
@@ -307,7 +308,7 @@ namespace {
 class IntegratedOnePass : public ::testing::Test {
 protected:
     void SetUp() override {
-        zonepick::list::registerStoredKinds();
+        zonepick::lists::registerStoredKinds();
         const auto bets = filters_test::generated({1, 3, 4, 5, 8, 9, 12, 20, 27, 33}, {1, 2, 5, 9, 12});
         for (ListDb* d : {&onePass, &byMember}) {
             d->fill(bets);
@@ -381,7 +382,7 @@ TEST_F(IntegratedOnePass, LandsWhatCountingMemberByMemberLands) {
                 const RunResult one = runIntegratedFilter(*onePass.list, a, specOfMember);
                 const RunResult each = runIntegratedFilter(
                     *byMember.list, a,
-                    [&](betlist::Edit& e, M m, const Progress& p) { return countParamMisses(e, specOfMember(m), p); });
+                    [&](betlist::Edit& e, M m, const zonepick::filters::Progress& p) { return countParamMisses(e, specOfMember(m), p); });
                 ASSERT_TRUE(one.ok()) << one.error.toStdString();
                 ASSERT_TRUE(each.ok()) << each.error.toStdString();
                 EXPECT_EQ(one.removed, each.removed);

@@ -16,8 +16,9 @@
 #include <algorithm>
 #include <map>
 
-using namespace zonepick;
-using namespace zonepick::filters;
+using namespace zonepick::history;
+using namespace zonepick::state;
+using namespace zonepick::lists;
 
 namespace {
 

@@ -11,8 +11,9 @@
 
 #include <set>
 
-using namespace zonepick;
+using namespace common::filters;
 using namespace zonepick::filters;
+using namespace zonepick::lists;
 
 namespace {
 
@@ -55,7 +56,7 @@ ParamFilterSpec specOf(M m, int zone, bool keep, const QString& low, const QStri
 class ParamFilter : public ::testing::Test {
 protected:
     void SetUp() override {
-        zonepick::list::registerStoredKinds();
+        zonepick::lists::registerStoredKinds();
         l.fill(kBets);
     }
     RunResult run(const ParamFilterSpec& s) { return runParamFilter(*l.list, s); }

@@ -12,8 +12,8 @@
 
 #include <vector>
 
-using namespace zonepick;
 using namespace zonepick::filters;
+using namespace zonepick::lists;
 
 namespace {
 

@@ -19,7 +19,10 @@
 
 #include <memory>
 
-using namespace zonepick;
+using namespace common::history;
+using namespace common::shell;
+using namespace zonepick::history;
+using namespace zonepick::state;
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -90,8 +93,8 @@ protected:
 }  // namespace
 
 TEST_F(DownloadTest, AddressesNamesAndConfirmText) {
-    EXPECT_EQ(serviceSite(), QUrl(QStringLiteral("http://127.0.0.1")));
-    const QUrl text = textDownloadUrl(siteBase(QStringLiteral("127.0.0.1:81")), kEntry);
+    EXPECT_EQ(zonepick::history::serviceSite(), QUrl(QStringLiteral("http://127.0.0.1")));
+    const QUrl text = zonepick::history::textDownloadUrl(siteBase(QStringLiteral("127.0.0.1:81")), kEntry);
     EXPECT_EQ(text.path(), QStringLiteral("/download/lshm/TXT/福建风采20选5历史开奖号码.Txt"));
     EXPECT_TRUE(text.toEncoded().startsWith("http://127.0.0.1:81/download/lshm/TXT/%E7%A6%8F%E5%BB%BA"));
     EXPECT_EQ(databaseDownloadUrl(site).path(), kDbRoute);
@@ -124,20 +127,20 @@ TEST_F(DownloadTest, TextDownloadCommandImportsTheDownloadedText) {
 
     // Closing the list without a choice ends the command without a fetch.
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
-    EXPECT_FALSE(runTextDownload(*s, *s->db.HistoryDb, chooser, site, 5000).changed);
+    EXPECT_FALSE(zonepick::history::runTextDownload(*s, *s->db.HistoryDb, chooser, site, 5000).changed);
     EXPECT_EQ(server.totalHits(), 0);
 
     choice = kEntry;
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("您已经成功下载所需要的历史号码文本文件"));
-    EXPECT_FALSE(runTextDownload(*s, *s->db.HistoryDb, chooser, site, 5000).changed);
+    EXPECT_FALSE(zonepick::history::runTextDownload(*s, *s->db.HistoryDb, chooser, site, 5000).changed);
     EXPECT_TRUE(QFile::exists(downloadedTextPath(kEntry)));
     EXPECT_EQ(s->history.DrawCount, 3);
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您已经成功下载所需要的历史号码文本文件"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入2期历史号码(第2026001期至第2026002期)"));
-    const ImportOutcome out = runTextDownload(*s, *s->db.HistoryDb, chooser, site, 5000);
+    const ImportOutcome out = zonepick::history::runTextDownload(*s, *s->db.HistoryDb, chooser, site, 5000);
     EXPECT_TRUE(out.changed);
     EXPECT_EQ(s->history.DrawCount, 2);
     EXPECT_EQ(s->history.lastIssue(), 2026002);
@@ -146,7 +149,7 @@ TEST_F(DownloadTest, TextDownloadCommandImportsTheDownloadedText) {
     server.removeRoute(kTextRoute);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
-    EXPECT_FALSE(runTextDownload(*s, *s->db.HistoryDb, chooser, site, 5000).changed);
+    EXPECT_FALSE(zonepick::history::runTextDownload(*s, *s->db.HistoryDb, chooser, site, 5000).changed);
     EXPECT_EQ(s->history.DrawCount, 2);
 }
 
@@ -213,14 +216,14 @@ TEST_F(DownloadTest, DatabaseDownloadReplacesTheHistoryAndKeepsABackup) {
 
     // Cancel at the question: nothing changes, the download stays in the user folder.
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("截至  2002001 至 2002005期"));
-    EXPECT_FALSE(runDatabaseDownload(*s, release, site, 5000));
+    EXPECT_FALSE(zonepick::history::runDatabaseDownload(*s, release, site, 5000));
     EXPECT_FALSE(released);
     ASSERT_TRUE(s->db.HistoryDb);
     EXPECT_EQ(s->db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
     EXPECT_TRUE(QFile::exists(appPath(QStringLiteral("u/中国体彩大乐透.mdb"))));
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("截至  2002001 至 2002005期"));
-    ASSERT_TRUE(runDatabaseDownload(*s, release, site, 5000));
+    ASSERT_TRUE(zonepick::history::runDatabaseDownload(*s, release, site, 5000));
     EXPECT_TRUE(released);
     EXPECT_FALSE(s->db.HistoryDb);
     EXPECT_FALSE(s->history.HistoryLoaded || s->history.HistoryLoadedHou || s->history.HistoryLoadedQuan);
@@ -266,7 +269,7 @@ TEST_F(DownloadTest, AnInvalidDownloadKeepsTheOldHistory) {
         SCOPED_TRACE(c.name);
         server.setRoute(kDbRoute, c.body, "application/octet-stream", c.status);
         prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
-        EXPECT_FALSE(runDatabaseDownload(*s, release, site, 5000));
+        EXPECT_FALSE(zonepick::history::runDatabaseDownload(*s, release, site, 5000));
         EXPECT_FALSE(released);
         ASSERT_TRUE(s->db.HistoryDb);
         EXPECT_EQ(s->db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
@@ -313,14 +316,14 @@ TEST_F(DownloadTest, FailuresSayWhatWentWrongAndWhatToDo) {
 
         prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
         prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
-        EXPECT_FALSE(runTextDownload(*s, *s->db.HistoryDb, [] { return std::optional<QString>(kEntry); }, from, 5000)
+        EXPECT_FALSE(zonepick::history::runTextDownload(*s, *s->db.HistoryDb, [] { return std::optional<QString>(kEntry); }, from, 5000)
                          .changed);
         QString told = prompts.messages().last();
         EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told.toStdString();
         EXPECT_FALSE(QFile::exists(downloadedTextPath(kEntry)));
 
         prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
-        EXPECT_FALSE(runDatabaseDownload(*s, release, from, 5000));
+        EXPECT_FALSE(zonepick::history::runDatabaseDownload(*s, release, from, 5000));
         told = prompts.messages().last();
         EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told.toStdString();
         EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("u/中国体彩大乐透.mdb"))));
@@ -332,7 +335,7 @@ TEST_F(DownloadTest, FailuresSayWhatWentWrongAndWhatToDo) {
     ASSERT_TRUE(QDir().mkpath(appPath(QStringLiteral("u/中国体彩大乐透.mdb"))));
     server.setRoute(kDbRoute, "SQLite", "application/octet-stream");
     prompts.expectMessage(plat::mb::OK, QStringLiteral("下载的文件无法保存"));
-    EXPECT_FALSE(runDatabaseDownload(*s, release, site, 5000));
+    EXPECT_FALSE(zonepick::history::runDatabaseDownload(*s, release, site, 5000));
     EXPECT_TRUE(prompts.messages().last().contains(QStringLiteral("请检查磁盘空间和文件夹的权限")));
     EXPECT_EQ(s->db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
 }
@@ -350,7 +353,7 @@ TEST_F(DownloadTest, CancelledDownloadsChangeNothing) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("下载已取消，原有历史号码保持不变"));
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(runDatabaseDownload(*s, [&released] { released = true; }, site, 20000, &monitor));
+    EXPECT_FALSE(zonepick::history::runDatabaseDownload(*s, [&released] { released = true; }, site, 20000, &monitor));
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_EQ(monitor.stages.size(), 1);
     EXPECT_FALSE(monitor.showing);
@@ -363,7 +366,7 @@ TEST_F(DownloadTest, CancelledDownloadsChangeNothing) {
     again.cancelAtPoll = 2;
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("下载已取消"));
-    EXPECT_FALSE(runTextDownload(*s, *s->db.HistoryDb, [] { return std::optional<QString>(kEntry); }, site, 20000,
+    EXPECT_FALSE(zonepick::history::runTextDownload(*s, *s->db.HistoryDb, [] { return std::optional<QString>(kEntry); }, site, 20000,
                                  &again)
                      .changed);
     EXPECT_FALSE(QFile::exists(downloadedTextPath(kEntry)));
@@ -377,7 +380,7 @@ TEST_F(DownloadTest, AnUnreadableDownloadIsToldInChinese) {
     junk += QByteArray(8192, char(0x5A));
     server.setRoute(kDbRoute, junk, "application/octet-stream");
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
-    EXPECT_FALSE(runDatabaseDownload(*s, [] {}, site, 5000));
+    EXPECT_FALSE(zonepick::history::runDatabaseDownload(*s, [] {}, site, 5000));
     const QString told = prompts.messages().last();
     EXPECT_TRUE(told.contains(QStringLiteral("下载的文件不是有效的历史号码数据库(无法读取数据库)"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("原有历史号码保持不变")));

@@ -11,7 +11,10 @@
 #include <numeric>
 #include <random>
 
-using namespace zonepick;
+using namespace common::base;
+using namespace common::history;
+using namespace zonepick::history;
+using namespace zonepick::state;
 
 namespace {
 

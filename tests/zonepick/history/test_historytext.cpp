@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace zonepick;
+using namespace zonepick::history;
+using namespace zonepick::state;
 
 namespace {
 

@@ -15,7 +15,9 @@
 
 #include <memory>
 
-using namespace zonepick;
+using namespace common::history;
+using namespace zonepick::history;
+using namespace zonepick::state;
 
 namespace {
 

@@ -18,7 +18,9 @@
 
 #include <set>
 
-using namespace zonepick;
+using namespace common::history;
+using namespace zonepick::history;
+using namespace zonepick::state;
 
 namespace {
 

@@ -19,7 +19,9 @@
 #include <set>
 #include <vector>
 
-using namespace zonepick;
+using namespace common::base;
+using namespace zonepick::history;
+using namespace zonepick::state;
 
 namespace {
 

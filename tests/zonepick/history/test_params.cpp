@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-using namespace zonepick;
+using namespace zonepick::history;
 
 namespace {
 

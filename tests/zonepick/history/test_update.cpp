@@ -26,7 +26,10 @@
 
 #include <memory>
 
-using namespace zonepick;
+using namespace common::history;
+using namespace common::shell;
+using namespace zonepick::history;
+using namespace zonepick::state;
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -239,7 +242,7 @@ const char* const kQuestion = "确实要在线更新最新历史号码吗";
 
 TEST_F(UpdateTest, CancelReadsNothing) {
     prompts.expectMessage(plat::mb::Cancel, QString::fromUtf8(kQuestion));
-    EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
     EXPECT_EQ(server.totalHits(), 0);
 }
 
@@ -250,7 +253,7 @@ TEST_F(UpdateTest, EmptyHistoryIsFilledYearByYear) {
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     // The closing message says how many draws came in, which issues, and what was skipped.
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新7期历史号码(第2025001期至第2026004期)"));
-    const UpdateOutcome out = runOnlineUpdate(*s, *db, options);
+    const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
     EXPECT_TRUE(prompts.messages().last().contains(QStringLiteral("有2行开奖号码超出选号范围")));
     EXPECT_TRUE(out.changed);
     EXPECT_EQ(out.added, 7);
@@ -277,13 +280,13 @@ TEST_F(UpdateTest, OnlyDrawsAfterTheLastStoredOneAreAdded) {
     servePages({{2026, pageOf(2)}});
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码已经是最新的(最后一期为第2026002期)"));
-    EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
     expectStored(2);
 
     servePages({{2026, pageOf(5)}});
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新3期历史号码(第2026003期至第2026005期)"));
-    const UpdateOutcome out = runOnlineUpdate(*s, *db, options);
+    const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
     EXPECT_EQ(out.added, 3);
     expectStored(5);
     testing_support::expectWholeWithoutLog(db->path());
@@ -297,7 +300,7 @@ TEST_F(UpdateTest, PageWithoutTheTableEndsWithAMessage) {
     servePages({{2026, fixture("no_table.html")}});
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有开奖号码表(已读取2次)"));
-    EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
     // Asked for again before the update gives up, as a page still loading would be.
     EXPECT_EQ(server.totalHits(), 2);
     expectStored(1);
@@ -307,7 +310,7 @@ TEST_F(UpdateTest, PageWithoutTheTableEndsWithAMessage) {
     servePages({});
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("未能读取2026年的开奖页面"));
-    EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
     EXPECT_EQ(server.totalHits(), 2);
     expectStored(1);
     EXPECT_FALSE(onlineUpdateRunning());
@@ -327,7 +330,7 @@ TEST_F(UpdateTest, AnOldHistoryIsContinuedAndClearedOnlyByExplicitChoice) {
     // Cancel: nothing read, nothing changed.
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("您的历史号码(第2020001期至第2020002期，共2期)早于最近2年"));
-    EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
     EXPECT_EQ(prompts.shown().back().buttons & 7, plat::mb::YesNoCancel);
     EXPECT_EQ(plat::mb::defaultIndex(prompts.shown().back().buttons), 1);  // No: keep the history
     EXPECT_EQ(server.totalHits(), 0);
@@ -337,7 +340,7 @@ TEST_F(UpdateTest, AnOldHistoryIsContinuedAndClearedOnlyByExplicitChoice) {
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::No, QStringLiteral("保留全部历史号码，只读入第2020002期之后的开奖号码"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新7期历史号码(第2020003期至第2026001期)。"));
-    UpdateOutcome out = runOnlineUpdate(*s, *db, options);
+    UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
     EXPECT_TRUE(out.changed);
     EXPECT_FALSE(out.cleared);
     EXPECT_EQ(out.pagesRead, 7);
@@ -354,7 +357,7 @@ TEST_F(UpdateTest, AnOldHistoryIsContinuedAndClearedOnlyByExplicitChoice) {
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::Yes, QStringLiteral("删除现有的全部9期历史号码，然后读入2024年至2026年的历史号码"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新7期历史号码(第2025001期至第2026002期)，原有的历史号码已被替换"));
-    out = runOnlineUpdate(*s, *db, options);
+    out = zonepick::history::runOnlineUpdate(*s, *db, options);
     EXPECT_TRUE(out.cleared);
     expectStored(7);
     EXPECT_EQ(s->history.HistoryDraws(1, 0), 2025001);
@@ -405,7 +408,7 @@ TEST_F(UpdateTest, ALongRealHistoryIsBroughtUpToDateAndKept) {
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::No, QStringLiteral("早于最近6年"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新20期历史号码(第2025109期至第2025128期)。"));
-    const UpdateOutcome out = runOnlineUpdate(*s, *db, options);
+    const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
     EXPECT_TRUE(out.changed);
     EXPECT_EQ(out.pagesRead, 2);
     EXPECT_EQ(before + 20, static_cast<int>(real.size()));
@@ -424,7 +427,7 @@ TEST_F(UpdateTest, AHistoryWithoutIssuesIsRefilledOnlyByExplicitChoice) {
     seed("01 02 03 04 05 01 02\r\n01 02 03 04 06 01 02\r\n");
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::No, QStringLiteral("您的历史号码(共2期)没有期号"));
-    EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
     EXPECT_EQ(prompts.shown().back().buttons & 7, plat::mb::YesNo);
     EXPECT_EQ(plat::mb::defaultIndex(prompts.shown().back().buttons), 1);
     EXPECT_EQ(server.totalHits(), 0);
@@ -434,7 +437,7 @@ TEST_F(UpdateTest, AHistoryWithoutIssuesIsRefilledOnlyByExplicitChoice) {
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::Yes, QStringLiteral("没有期号"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("原有的历史号码已被替换"));
-    EXPECT_TRUE(runOnlineUpdate(*s, *db, options).cleared);
+    EXPECT_TRUE(zonepick::history::runOnlineUpdate(*s, *db, options).cleared);
     EXPECT_EQ(s->history.HistoryDraws(1, 0), 2025001);
 }
 
@@ -446,7 +449,7 @@ TEST_F(UpdateTest, CannotReenterAndGivesUpWhenTheHistoryChangedMeanwhile) {
         // A second click while the first waits: refused without a question.
         UpdateOptions again = options;
         again.progress = nullptr;
-        innerRan = runOnlineUpdate(*s, *db, again).pagesRead > 0;
+        innerRan = zonepick::history::runOnlineUpdate(*s, *db, again).pagesRead > 0;
         server.setRoute(kResultsPath, pageOf(3));
         // Another command stores a draw while the page is awaited.
         EXPECT_TRUE(appendHistory(*s, *db, {TextDraw{2026001, {1, 2, 3, 4, 5, 1, 2}}}));
@@ -455,7 +458,7 @@ TEST_F(UpdateTest, CannotReenterAndGivesUpWhenTheHistoryChangedMeanwhile) {
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("更新期间历史号码被修改"));
     // The history was empty at the start: a clear plan, no warning needed.
-    EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
     EXPECT_FALSE(innerRan);
     EXPECT_FALSE(onlineUpdateRunning());
     expectStored(1);
@@ -469,14 +472,14 @@ TEST_F(UpdateTest, SearchYearsAskedUntilValid) {
         prompts.expectMessage(plat::mb::OK, QStringLiteral("请输入2到10中的自然数"));
     }
     prompts.expectInput(QStringLiteral("10"));
-    EXPECT_EQ(askSearchYears(QStringLiteral("u")), 10);
+    EXPECT_EQ(zonepick::history::askSearchYears(QStringLiteral("u")), 10);
     EXPECT_EQ(plat::GetSetting(app, QStringLiteral("IniSetting"), QStringLiteral("IniSerchDay")), QStringLiteral("10"));
     EXPECT_EQ(prompts.shown()[0].def, QStringLiteral("6"));
 
     prompts.expectInput(std::nullopt);
-    EXPECT_EQ(askSearchYears(QStringLiteral("u")), 10);
+    EXPECT_EQ(zonepick::history::askSearchYears(QStringLiteral("u")), 10);
     prompts.expectInput(QStringLiteral("2"));
-    EXPECT_EQ(askSearchYears(QStringLiteral("u")), 2);
+    EXPECT_EQ(zonepick::history::askSearchYears(QStringLiteral("u")), 2);
     EXPECT_EQ(readSearchYears(QStringLiteral("u")), 2);
 }
 
@@ -537,11 +540,11 @@ TEST_F(UpdateTest, AHostilePageEndsWithAMessageAndStoresNothing) {
         servePages({{2026, c.page}});
         prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
         prompts.expectMessage(plat::mb::OK, QString::fromUtf8(c.message));
-        const UpdateOutcome out = runOnlineUpdate(*s, *db, options);
+        const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
         EXPECT_FALSE(out.changed);
         EXPECT_EQ(out.pagesRead, 0);
         EXPECT_TRUE(prompts.messages().last().contains(QStringLiteral("历史号码没有改变")));
-        if (c.page == noise) EXPECT_FALSE(prompts.messages().last().contains(QStringLiteral("嵌套")));
+        if (c.page == noise) { EXPECT_FALSE(prompts.messages().last().contains(QStringLiteral("嵌套"))); }
         expectStored(1);
         EXPECT_EQ(plat::readLines(historyTextPath(QStringLiteral("u"))), text);
     }
@@ -557,7 +560,7 @@ TEST_F(UpdateTest, AnUnreachableSiteEndsAtTheFirstPage) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("未能读取2025年的开奖页面"));
     QElapsedTimer clock;
     clock.start();
-    const UpdateOutcome out = runOnlineUpdate(*s, *db, options);
+    const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
     // No second try and no second page: the refusal is told at once, not after the time-out.
     EXPECT_LT(clock.elapsed(), options.timeoutMs / 2);
     EXPECT_EQ(monitor.stages.size(), 1);
@@ -578,7 +581,7 @@ TEST_F(UpdateTest, ASlowSiteIsWaitedForOnce) {
     options.timeoutMs = 300;
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("网站在规定时间内没有应答"));
-    EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
     EXPECT_EQ(server.hits(kResultsPath), 1);
     expectStored(1);
 }
@@ -595,7 +598,7 @@ TEST_F(UpdateTest, CancelWhileAPageIsAwaitedKeepsTheHistory) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("在线更新已取消，历史号码没有改变"));
     QElapsedTimer clock;
     clock.start();
-    const UpdateOutcome out = runOnlineUpdate(*s, *db, options);
+    const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_TRUE(out.cancelled);
     EXPECT_FALSE(out.changed);
@@ -622,7 +625,7 @@ TEST_F(UpdateTest, TheProgressDialogsCancelStopsTheUpdate) {
     });
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("在线更新已取消"));
-    const UpdateOutcome out = runOnlineUpdate(*s, *db, options);
+    const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(out.cancelled);
     expectStored(0);
@@ -638,6 +641,6 @@ TEST_F(UpdateTest, PagesWithoutRecognisableRowsSaySo) {
     servePages({{2026, "<html><body><table><tbody><tr><td>暂无数据</td></tr></tbody></table></body></html>"}});
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("开奖页面中没有读到开奖号码，历史号码没有改变"));
-    EXPECT_FALSE(runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
     expectStored(1);
 }

@@ -20,8 +20,8 @@ inline std::array<bool, 8> boxes(std::initializer_list<int> ticked) {
     return t;
 }
 
-inline zonepick::filters::ParamContext mixedContext() {
-    zonepick::filters::ParamContext c;
+inline zonepick::lists::ParamContext mixedContext() {
+    zonepick::lists::ParamContext c;
     c.lastDraw = {3, 9, 17, 26, 33, 4, 11};
     c.omission.assign(37, 0);
     c.omissionHou.assign(25, 0);

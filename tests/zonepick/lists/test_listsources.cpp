@@ -19,14 +19,16 @@
 #include <vector>
 
 using namespace zonepick;
-using namespace zonepick::sources;
+using namespace zonepick::lists;
+using namespace zonepick::state;
+using namespace zonepick::lists::sources;
 
 namespace {
 
 std::vector<Bet> betsOf(const betlist::Source& s) {
     std::vector<Bet> out;
     s.run([&](const betlist::Packed* p, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) out.push_back(list::unpack(p[i]));
+        for (std::size_t i = 0; i < n; ++i) out.push_back(lists::unpack(p[i]));
         return true;
     });
     return out;
@@ -52,7 +54,7 @@ TEST(ListSources, TableOfSources) {
     for (const Row& r : rows) {
         EXPECT_EQ(formName(r.s), QString::fromLatin1(r.form));
         EXPECT_EQ(listTable(r.s), QString::fromLatin1(r.table));
-        EXPECT_TRUE(list::isListTable(listTable(r.s)));
+        EXPECT_TRUE(lists::isListTable(listTable(r.s)));
         EXPECT_EQ(sourceOfForm(QString::fromLatin1(r.form)), r.s);
         EXPECT_EQ(buildsOnLoad(r.s), r.builds) << r.form;
         EXPECT_EQ(opensOnFirstPage(r.s), r.firstPage) << r.form;
@@ -149,7 +151,7 @@ TEST(BankerDrag, OrderOfTheBets) {
 
 TEST(BankerDrag, PicksComeFromTheChosenNumbersOrThePrediction) {
     resetState();
-    State& s = state();
+    State& s = state::state();
     for (int n : {22, 3, 15, 9}) ASSERT_TRUE(s.picks.front.choose(n).ok);
     for (int n : {20, 7}) ASSERT_TRUE(s.picks.front.markBanker(n).ok);
     for (int n : {11, 2, 5}) ASSERT_TRUE(s.picks.back.choose(n).ok);
@@ -267,7 +269,7 @@ protected:
 };
 
 TEST_F(RotationWheels, ListsFromTheBuiltWheelsKeepTheirGuarantee) {
-    State& s = state();
+    State& s = state::state();
     // Picks spread over the zone, so a position mapped into the wrong place
     // would show.
     const std::vector<int> picks{2, 5, 8, 11, 13, 17, 19, 23, 26, 29, 31, 34};
@@ -308,7 +310,7 @@ TEST_F(RotationWheels, ListsFromTheBuiltWheelsKeepTheirGuarantee) {
 }
 
 TEST_F(RotationWheels, BankerWheelsKeepTheBankersInEveryBet) {
-    State& s = state();
+    State& s = state::state();
     for (int n : {30, 4, 11, 17, 20, 24, 27, 33}) ASSERT_TRUE(s.picks.front.choose(n).ok);
     // Two bankers, marked 21 then 6: the pool is 21 6 4 11 17 20 24 27 30 33.
     for (int n : {21, 6}) ASSERT_TRUE(s.picks.front.markBanker(n).ok);

@@ -17,8 +17,9 @@
 #include <limits>
 #include <set>
 
-using namespace zonepick;
-using namespace zonepick::list;
+using namespace zonepick::lists;
+using namespace common::lists;
+using namespace zonepick::lists;
 using plat::Database;
 using testing_support::markBets;
 using testing_support::readStoredList;
@@ -39,7 +40,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         path = QDir(dir.path()).filePath(QStringLiteral("filnum.mdb"));
         db = Database::create(path);
-        list = openList(path, kT);
+        list = zonepick::lists::openList(path, kT);
         ASSERT_TRUE(list);
     }
     // A list of n bets (idx 1.. in order).
@@ -204,7 +205,7 @@ TEST_F(ListTable, CancelledOrFailedBuildLeavesThePreviousListAndFlags) {
     testing_support::allowListWrites(*db);
     expectStoredAsInMemory();
     // Not a list: refused before touching anything.
-    EXPECT_EQ(openList(path, QStringLiteral("moban")), nullptr);
+    EXPECT_EQ(zonepick::lists::openList(path, QStringLiteral("moban")), nullptr);
 }
 
 // An SQL table of the list's name that an older version left, whatever its
@@ -220,7 +221,7 @@ TEST_F(ListTable, RebuildOverAnOldTableOfAnotherShape) {
     EXPECT_FALSE(db->tableExists(kT));
     EXPECT_TRUE(db->tableExists(QStringLiteral("zuheRote")));
     list.reset();
-    auto again = openList(path, kT);
+    auto again = zonepick::lists::openList(path, kT);
     EXPECT_EQ(again->open(), StoredList::State::Present);
     EXPECT_EQ(again->size(), 1);
     EXPECT_EQ(again->get()->bet(1), pack({1, 2, 3, 4, 5, 1, 2}));
@@ -266,7 +267,7 @@ TEST(Paging, RangesAndTypedPages) {
     EXPECT_EQ(parsePage(QStringLiteral("1a")), std::nullopt);
     EXPECT_EQ(parsePage(QStringLiteral("-1")), std::nullopt);
     // Far pages are one far, empty page.
-    EXPECT_EQ(parsePage(QStringLiteral("99999999999999999999999")), common::list::FarPage + 1);
+    EXPECT_EQ(parsePage(QStringLiteral("99999999999999999999999")), common::FarPage + 1);
 }
 
 TEST(Paging, TheLastPageAndWhereARequestLands) {
@@ -407,7 +408,7 @@ TEST_F(ListTable, InvertLastFilterCyclesThroughAMinusBThenAThenB) {
 }
 
 TEST_F(ListTable, OnlyListNamesAreLists) {
-    EXPECT_EQ(openList(path, QStringLiteral("moban; DROP TABLE zuhe")), nullptr);
+    EXPECT_EQ(zonepick::lists::openList(path, QStringLiteral("moban; DROP TABLE zuhe")), nullptr);
     EXPECT_TRUE(isListTable(QStringLiteral("ZUHEROTE")));
     EXPECT_EQ(listName(QStringLiteral("ZUHEROTE")), QStringLiteral("zuheRote"));
     EXPECT_FALSE(isListTable(QStringLiteral("moban")));
@@ -417,10 +418,10 @@ TEST_F(ListTable, OnlyListNamesAreLists) {
 
 TEST_F(ListTable, OneSharedListPerFileAndName) {
     makeList(4);
-    auto same = openList(dir.path() + QStringLiteral("/./filnum.mdb"), QStringLiteral("ZUHE"));
+    auto same = zonepick::lists::openList(dir.path() + QStringLiteral("/./filnum.mdb"), QStringLiteral("ZUHE"));
     EXPECT_EQ(same.get(), list.get());
     EXPECT_EQ(same->database(), list->database());
-    auto other = openList(path, QStringLiteral("zuheRead"));
+    auto other = zonepick::lists::openList(path, QStringLiteral("zuheRead"));
     EXPECT_NE(other.get(), list.get());
     EXPECT_EQ(other->database(), list->database());  // one connection for the file's lists
 
@@ -446,7 +447,7 @@ TEST_F(ListTable, TheListComesBackAfterARestart) {
     // The session ends: nothing holds the list any more.
     list.reset();
     db.reset();
-    auto again = openList(path, kT);
+    auto again = zonepick::lists::openList(path, kT);
     EXPECT_EQ(again->state(), StoredList::State::NotRead);
     EXPECT_EQ(again->open(), StoredList::State::Present);
     for (long long i = 1; i <= 6; ++i) {
@@ -487,7 +488,7 @@ TEST_F(ListTable, AnOldListTableIsTurnedIntoTheStoredListOnce) {
     // From then on the stored list is read; undo takes back what the last
     // filter of the old table excluded.
     list.reset();
-    auto again = openList(path, kT);
+    auto again = zonepick::lists::openList(path, kT);
     ASSERT_EQ(again->open(), StoredList::State::Present);
     EXPECT_EQ(again->undoLastFilter().restored, 1);
 }
@@ -498,7 +499,7 @@ TEST_F(ListTable, ADamagedListIsToldAndTreatedAsAbsent) {
     makeList(5);
     list.reset();
     db->execute(QStringLiteral("UPDATE zuheChunk SET data = zeroblob(length(data)) WHERE name = 'zuhe' AND part = 0"));
-    auto again = openList(path, kT);
+    auto again = zonepick::lists::openList(path, kT);
     EXPECT_EQ(again->open(), StoredList::State::Damaged);
     EXPECT_EQ(again->get(), nullptr);
     const auto notice = again->takeNotice();

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <set>
 
-using namespace zonepick::filters;
+using namespace zonepick::lists;
 
 namespace {
 

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 
-using namespace zonepick;
-using namespace zonepick::filters;
+using namespace zonepick::history;
+using namespace zonepick::lists;
+using namespace common::filters;
+using namespace zonepick::lists;
 
 namespace {
 
@@ -396,7 +398,7 @@ TEST(ParamValues, EqualTheHistoryColumnsOfEveryRealDraw) {
 }
 
 TEST(ParamValues, ValuesSurviveTheirStoredForm) {
-    zonepick::list::registerStoredKinds();
+    zonepick::lists::registerStoredKinds();
     ParamValueSpec s;
     s.member = M::OmissionSum;
     s.zone = 3;

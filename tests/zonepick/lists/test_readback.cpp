@@ -31,10 +31,13 @@
 #include <iostream>
 
 using namespace zonepick;
+using namespace zonepick::lists;
+using namespace zonepick::listwindows;
+using namespace zonepick::state;
 
 namespace {
 
-const QString kSix = six::ListName;
+const QString kSix = lists::six::ListName;
 
 // Everything a user can see of a list, folded into one line.
 std::string fingerprint(const betlist::BetList& l) {
@@ -60,8 +63,8 @@ std::string fingerprint(const betlist::BetList& l) {
            std::to_string(valued) + " reasoned " + std::to_string(reasoned) + " print " + std::to_string(h);
 }
 
-std::shared_ptr<list::StoredList> openStored(const QString& path, const QString& name) {
-    return name == kSix ? six::openList(path) : list::openList(path, name);
+std::shared_ptr<lists::StoredList> openStored(const QString& path, const QString& name) {
+    return name == kSix ? lists::six::openList(path) : lists::openList(path, name);
 }
 
 // The child: reads one list of one working database, as the program would
@@ -69,12 +72,12 @@ std::shared_ptr<list::StoredList> openStored(const QString& path, const QString&
 TEST(ZoneReadBack, Child) {
     const QString path = qEnvironmentVariable("ZONE_READBACK_DB");
     if (path.isEmpty()) GTEST_SKIP() << "run by the read-back tests only";
-    list::registerStoredKinds();
+    lists::registerStoredKinds();
     const auto l = openStored(path, qEnvironmentVariable("ZONE_READBACK_LIST"));
     ASSERT_TRUE(l);
     const auto state = l->open();
     const auto notice = l->takeNotice();
-    std::cout << "READ " << (state == list::StoredList::State::Present && l->get() ? fingerprint(*l->get()) : "none")
+    std::cout << "READ " << (state == lists::StoredList::State::Present && l->get() ? fingerprint(*l->get()) : "none")
               << (notice ? " | " + notice->simplified().toStdString() : std::string()) << std::endl;
 }
 
@@ -99,7 +102,7 @@ std::vector<int> seqTo(int n) {
     return v;
 }
 
-using M = filters::ParamMember;
+using M = lists::ParamMember;
 
 // The filter commands of a list window, as its buttons and the replay run them.
 struct WindowFamily {
@@ -177,16 +180,16 @@ protected:
     void SetUp() override {
         WorkingDbFixture::SetUp();
         if (HasFatalFailure()) return;
-        filters_test::loadRealHistory(state(), appPath(QStringLiteral("u1")));
+        filters_test::loadRealHistory(state::state(), appPath(QStringLiteral("u1")));
     }
     // The bets of 14 front and 5 back numbers, in `name`; the template
     // gathers a filtered list's remaining bets, as the user builds it up.
     void makeList(const QString& name) {
-        auto generated = list::openList(path, QStringLiteral("zuhe"));
-        ASSERT_TRUE(generated->build(list::generatedSource(seqTo(14), 14, seqTo(5), 5)).ok());
+        auto generated = lists::openList(path, QStringLiteral("zuhe"));
+        ASSERT_TRUE(generated->build(lists::generatedSource(seqTo(14), 14, seqTo(5), 5)).ok());
         if (name == QLatin1String("zuhe")) return;
         std::vector<Bet> some;
-        for (long long i = 1; i <= generated->size(); i += 3) some.push_back(list::unpack(generated->get()->bet(i)));
+        for (long long i = 1; i <= generated->size(); i += 3) some.push_back(lists::unpack(generated->get()->bet(i)));
         if (name == QLatin1String("zuheMoban")) {
             {
                 // A filter of its own, so that each family still finds bets to remove.
@@ -199,7 +202,7 @@ protected:
             ASSERT_TRUE(filters::addToGroupTemplate(*generated).ok());
             return;
         }
-        ASSERT_TRUE(list::openList(path, name)->build(list::betsSource(some)).ok());
+        ASSERT_TRUE(lists::openList(path, name)->build(lists::betsSource(some)).ok());
     }
 };
 
@@ -227,37 +230,37 @@ TEST_F(ZoneReadBackTest, EveryListAfterEveryFilterReadsBackWholeInAFreshProcess)
 
 // The six-number list's own filters, as its window runs them.
 TEST_F(ZoneReadBackTest, TheSixNumberListAfterEveryFilterReadsBackWholeInAFreshProcess) {
-    six::SixContext ctx;
+    lists::six::SixContext ctx;
     ctx.Bitnum = 35;
     for (int n : {3, 8, 15, 22, 30}) ctx.lastDraw.push_back(n);
     const std::vector<std::array<int, 5>> draws = {{1, 2, 3, 4, 5}, {2, 4, 6, 8, 10}, {3, 6, 9, 12, 13}};
     const std::vector<std::pair<const char*, std::function<betlist::CommandResult(betlist::BetList&)>>> families = {
         {"parameter",
          [&](betlist::BetList& l) {
-             six::SixFilterSpec s;
-             s.member = six::SixParam::Sum;
+             lists::six::SixFilterSpec s;
+             s.member = lists::six::SixParam::Sum;
              s.low = 30;
              s.high = 55;
              s.ctx = ctx;
-             return six::runSixParamFilter(l, s);
+             return lists::six::runSixParamFilter(l, s);
          }},
         {"integrated",
          [&](betlist::BetList& l) {
-             six::SixIntegratedSpec s;
+             lists::six::SixIntegratedSpec s;
              s.ctx = ctx;
-             for (int k = 0; k < six::SixParamCount; ++k) s.high[size_t(k)] = 999;
-             s.ticked[size_t(six::SixParam::Sum)] = true;
-             s.low[size_t(six::SixParam::Sum)] = 35;
-             return six::runSixIntegrated(l, s);
+             for (int k = 0; k < lists::six::SixParamCount; ++k) s.high[size_t(k)] = 999;
+             s.ticked[size_t(lists::six::SixParam::Sum)] = true;
+             s.low[size_t(lists::six::SixParam::Sum)] = 35;
+             return lists::six::runSixIntegrated(l, s);
          }},
-        {"history", [&](betlist::BetList& l) { return six::runSixHistoryFilter(l, 3, draws); }},
-        {"number", [&](betlist::BetList& l) { return six::runSixNumberFilter(l, six::NumberMode::Companion, {2, 9}); }},
-        {"group", [&](betlist::BetList& l) { return six::runSixGroupFilter(l, true, {1, 5, 11}, 1); }},
+        {"history", [&](betlist::BetList& l) { return lists::six::runSixHistoryFilter(l, 3, draws); }},
+        {"number", [&](betlist::BetList& l) { return lists::six::runSixNumberFilter(l, lists::six::NumberMode::Companion, {2, 9}); }},
+        {"group", [&](betlist::BetList& l) { return lists::six::runSixGroupFilter(l, true, {1, 5, 11}, 1); }},
     };
     for (const auto& [name, run] : families) {
         SCOPED_TRACE(std::string("after the ") + name + " filter");
-        auto l = six::openList(path);
-        ASSERT_TRUE(l->build(six::bankerDragSource(seqTo(12), 12, {})).ok());
+        auto l = lists::six::openList(path);
+        ASSERT_TRUE(l->build(lists::six::bankerDragSource(seqTo(12), 12, {})).ok());
         const auto r = l->run(run);
         ASSERT_TRUE(r.ok()) << r.error.toStdString();
         ASSERT_GT(l->remaining(), 0);
@@ -279,11 +282,11 @@ QList<QVariantList> storedTemplateRows(const QString& path) {
 
 TEST_F(ZoneReadBackTest, AnUnreadableTemplateIsReplacedOnlyWhenTheUserAgrees) {
     {
-        auto generated = list::openList(path, QStringLiteral("zuhe"));
-        ASSERT_TRUE(generated->build(list::generatedSource(seqTo(8), 8, seqTo(3), 3)).ok());
+        auto generated = lists::openList(path, QStringLiteral("zuhe"));
+        ASSERT_TRUE(generated->build(lists::generatedSource(seqTo(8), 8, seqTo(3), 3)).ok());
         ASSERT_TRUE(filters::addToGroupTemplate(*generated).ok());
-        ASSERT_TRUE(generated->build(list::betsSource({Bet{1, 2, 3, 4, 5, 6, 7}})).ok());
-        state().db.CombinationDb->execute(
+        ASSERT_TRUE(generated->build(lists::betsSource({Bet{1, 2, 3, 4, 5, 6, 7}})).ok());
+        state::state().db.CombinationDb->execute(
             QStringLiteral("UPDATE zuheChunk SET data = zeroblob(length(data)) WHERE name = 'zuheMoban' AND part = 0"));
     }
     const auto before = storedTemplateRows(path);

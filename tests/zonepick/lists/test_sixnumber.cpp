@@ -15,7 +15,8 @@
 #include <random>
 #include <set>
 
-using namespace zonepick::six;
+using namespace zonepick::lists::six;
+using namespace zonepick::listwindows::six;
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST(SixParamFilters, BoundsReadLeniently) {
         const char* text;
         double v;
     } cases[] = {{"12", 12}, {"1 2", 12}, {"3.5x", 3.5}, {"", 0}, {"x1", 0}, {" 07", 7}};
-    for (const auto& c : cases) EXPECT_EQ(zonepick::filters::boxNumber(QString::fromUtf8(c.text)), c.v) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(zonepick::lists::boxNumber(QString::fromUtf8(c.text)), c.v) << c.text;
 }
 
 TEST(SixParamFilters, BoundsKeepAndExclude) {
@@ -497,7 +498,7 @@ TEST(SixHistoryFilters, MatchesAComparisonWithEveryDraw) {
             for (long long i = 1; i <= l->size(); i += 1) {
                 const bool hit = historyHit(k, draws, bets[size_t(i - 1)]);
                 want += hit;
-                if (i % 7 == 0) ASSERT_EQ(l->excluded(i), hit) << k << " " << D << " " << i;
+                if (i % 7 == 0) { ASSERT_EQ(l->excluded(i), hit) << k << " " << D << " " << i; }
             }
             EXPECT_EQ(l->size() - l->remaining(), want) << k << " " << D;
         }

@@ -35,15 +35,18 @@
 #include <set>
 
 using namespace zonepick;
-using zonepick::six::SixBet;
-using zonepick::six::SixParam;
+using namespace zonepick::lists;
+using namespace zonepick::listwindows;
+using namespace zonepick::state;
+using zonepick::lists::six::SixBet;
+using zonepick::lists::six::SixParam;
 
 namespace {
 
 class SixWindows : public testing_support::FrameFixture {
 protected:
     static void pick(const std::vector<int>& front, const std::vector<int>& bankers = {}) {
-        auto& p = state().picks;
+        auto& p = state::state().picks;
         p.front.clear();
         for (int n : front) ASSERT_TRUE(p.front.choose(n).ok);
         for (int n : bankers) {
@@ -65,7 +68,7 @@ protected:
     static std::vector<SixBet> remaining(Gdanaganf* w) {
         std::vector<SixBet> out;
         w->storedList()->get()->forEachRemaining([&](long long, betlist::Packed p) {
-            out.push_back(six::unpack(p));
+            out.push_back(lists::six::unpack(p));
             return true;
         });
         return out;
@@ -92,7 +95,7 @@ TEST_F(SixWindows, BuildsPagesFiltersUndoesAndPrints) {
     ASSERT_EQ(windows().size(), 1u);
     Gdanaganf* w = windows().front();
     EXPECT_EQ(w->source(), SixSource::Generated);
-    six::SixListModel* m = w->gridModel();
+    listwindows::six::SixListModel* m = w->gridModel();
     ASSERT_EQ(m->rowCount(), 10000);
     EXPECT_EQ(m->columnCount(), 7);
     EXPECT_EQ(m->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("第六位"));
@@ -122,7 +125,7 @@ TEST_F(SixWindows, BuildsPagesFiltersUndoesAndPrints) {
     w->paramBoxes(SixParam::Sum)[1]->setText(QStringLiteral("6 0"));  // reads 60
     press(w->paramOption(SixParam::Sum), Qt::RightButton);
     long long want = 0;
-    for (const SixBet& b : six::bankerDragRows(range(1, 18), 18, {})) {
+    for (const SixBet& b : lists::six::bankerDragRows(range(1, 18), 18, {})) {
         const int s = b[0] + b[1] + b[2] + b[3] + b[4] + b[5];
         want += s >= 40 && s <= 60;
     }
@@ -151,7 +154,7 @@ TEST_F(SixWindows, BuildsPagesFiltersUndoesAndPrints) {
     EXPECT_EQ(w->NumberPattern, QStringLiteral("*01*"));
 
     // History same 3 over the ten latest draws, against a bet-by-draw count.
-    const State& s = state();
+    const State& s = state::state();
     std::vector<std::array<int, 5>> draws;
     for (int i = 0; i < 10; ++i) {
         std::array<int, 5> d{};
@@ -161,7 +164,7 @@ TEST_F(SixWindows, BuildsPagesFiltersUndoesAndPrints) {
     prompts.expectInput(QStringLiteral("10"), QStringLiteral("花费的时间可能较长"));
     press(w->Option26);
     long long left = 0;
-    for (const SixBet& b : afterNumbers) left += !six::historyHit(3, draws, b);
+    for (const SixBet& b : afterNumbers) left += !lists::six::historyHit(3, draws, b);
     EXPECT_EQ(w->storedList()->remaining(), left);
     EXPECT_EQ(m->columnCount(), 7);
     // Undo brings back what it removed.
@@ -170,12 +173,12 @@ TEST_F(SixWindows, BuildsPagesFiltersUndoesAndPrints) {
     EXPECT_EQ(w->Label6->text(), QString::number(afterNumbers.size() * 12) + QStringLiteral("元"));
 
     // Printing prints the listed rows, six numbers each.
-    state().output.PrintPerLine = 3;
+    state::state().output.PrintPerLine = 3;
     plat::setDesktopOpener([](const QUrl&) { return false; });
     w->Text1->setText(QStringLiteral("1"));
     QTest::mouseClick(w->Command111, Qt::LeftButton);
     w->CmdPrint_Click();
-    const QString sheet = plat::readText(common::printTextPath(state().user.userFolder()));
+    const QString sheet = plat::readText(common::printTextPath(state::state().user.userFolder()));
     const SixBet first = rowBet(w, 0);
     QString entry;
     for (int n : first) entry += QString::number(n).rightJustified(2, u'0') + u' ';
@@ -219,7 +222,7 @@ TEST_F(SixWindows, IntegratedAndGroupFiltersFromTheWindow) {
     w->Option37[1]->setChecked(true);
     press(w->Option29, Qt::RightButton);
     long long want = 0;
-    for (const SixBet& b : six::bankerDragRows(range(1, 10), 10, {})) {
+    for (const SixBet& b : lists::six::bankerDragRows(range(1, 10), 10, {})) {
         const int s = b[0] + b[1] + b[2] + b[3] + b[4] + b[5];
         want += (s >= 21 && s <= 25) || b[5] == 10;
     }
@@ -351,7 +354,7 @@ TEST_F(SixWindows, SavedFilterSettingsRoundTrip) {
         EXPECT_EQ(col("1to10_2"), QStringLiteral("9"));
         EXPECT_EQ(col("csq_2"), QStringLiteral("99"));
     }
-    for (int k = 0; k < six::SixParamCount; ++k)
+    for (int k = 0; k < lists::six::SixParamCount; ++k)
         for (QLineEdit* b : boxes(SixParam(k))) b->setText(QStringLiteral("1"));
     // A row of the value-list mode holds no bounds: it leaves the boxes.
     {
@@ -383,7 +386,7 @@ TEST_F(SixWindows, SavedFilterSettingsRoundTrip) {
     EXPECT_EQ(boxes(SixParam::Position6)[0]->text(), QStringLiteral("1"));
     // Loading filters nothing.
     EXPECT_EQ(w->storedList()->remaining(), 7);
-    EXPECT_EQ(state().handoff.SelectedFilterName, name);
+    EXPECT_EQ(state::state().handoff.SelectedFilterName, name);
 }
 
 TEST_F(SixWindows, EmptyListsShowTheHeaderAlone) {
@@ -434,7 +437,7 @@ TEST_F(SixWindows, LoadsARowOfTheFivePlusTwoWindow) {
     Gdanaganf* w = windows().front();
     filters::FilterSettings saved;
     saved.opt36 = false;
-    for (int k = 0; k < filters::ParamMemberCount; ++k) {
+    for (int k = 0; k < lists::ParamMemberCount; ++k) {
         saved.low[size_t(k)] = QStringLiteral("%1").arg(k);
         saved.high[size_t(k)] = QStringLiteral("%1").arg(100 + k);
     }
@@ -447,7 +450,7 @@ TEST_F(SixWindows, LoadsARowOfTheFivePlusTwoWindow) {
             if (auto* f = qobject_cast<common::frmFind*>(t); f && f->isVisible()) f->chooseRow(0);
     });
     w->Command6_Click();
-    for (int k = 0; k < six::SixParamCount; ++k) {
+    for (int k = 0; k < lists::six::SixParamCount; ++k) {
         const auto m = SixParam(k);
         if (m == SixParam::Position6) {
             EXPECT_EQ(w->paramBoxes(m)[0]->text(), QStringLiteral("0"));

@@ -45,6 +45,9 @@
 #include <variant>
 
 using namespace zonepick;
+using namespace zonepick::lists;
+using namespace zonepick::listwindows;
+using namespace zonepick::state;
 
 namespace {
 
@@ -52,7 +55,7 @@ class GAganWindow : public list_window_test::WorkingDbFixture {
 protected:
     // Picks as the list command leaves them: sorted, sizes = counts, no prediction.
     static void pick(int front, int back) {
-        State& s = state();
+        State& s = state::state();
         s.picks.front.clear();
         s.picks.back.clear();
         for (int n = 1; n <= front; ++n) ASSERT_TRUE(s.picks.front.choose(n).ok);
@@ -214,7 +217,7 @@ TEST_F(GAganWindow, RightButtonOnAFilterRecordsItsSettings) {
 }
 
 TEST_F(GAganWindow, HistoryGroupAndTemplateFiltersRunFromTheirButtons) {
-    ASSERT_TRUE(state().history.appendDraw(2024001, {1, 2, 3, 4, 5, 1, 2}).ok);
+    ASSERT_TRUE(state::state().history.appendDraw(2024001, {1, 2, 3, 4, 5, 1, 2}).ok);
     pick(7, 3);
     GAgan w;
     w.open();
@@ -243,7 +246,7 @@ TEST_F(GAganWindow, HistoryGroupAndTemplateFiltersRunFromTheirButtons) {
     prompts.expectMessage(plat::mb::OK);
     w.cmdAdmb_Click();
     const auto templ = filters::groupTemplateOf(w.storedList());
-    EXPECT_EQ(templ->open(), list::StoredList::State::Present);
+    EXPECT_EQ(templ->open(), lists::StoredList::State::Present);
     EXPECT_EQ(templ->size(), 63);
     QTest::mouseClick(w.Option43, Qt::LeftButton);
     EXPECT_EQ(count(w), 0);
@@ -286,7 +289,7 @@ TEST_F(GAganWindow, ABigListAsksFirstAndNoKeepsThePreviousList) {
 }
 
 TEST_F(GAganWindow, SimulatedBetsOnlyWhenTheSimulatedDrawOpensTheList) {
-    State& s = state();
+    State& s = state::state();
     ASSERT_TRUE(s.sim.setSimBetCount(3).ok);
     ASSERT_TRUE(s.sim.setSimBet(1, {1, 2, 3, 4, 5, 1, 2}).ok);
     ASSERT_TRUE(s.sim.setSimBet(2, {6, 7, 8, 9, 10, 3, 4}).ok);
@@ -317,7 +320,7 @@ TEST_F(GAganWindow, WindowsKeepTheirOwnModeAndGrid) {
     EXPECT_EQ(a.gridModel()->rowCount(), 6);
     EXPECT_EQ(b.gridModel()->rowCount(), 1);
     // Reopening the shared working database does not pull the grid's rows away.
-    state().db.CombinationDb.reset();
+    state::state().db.CombinationDb.reset();
     a.Command1_Click();
     EXPECT_EQ(a.gridModel()->rowCount(), 6);
     EXPECT_EQ(a.gridModel()->value(5, 0).toInt(), 6);
@@ -327,7 +330,7 @@ TEST_F(GAganWindow, TheGridShowsTheListAsItWasWhileAFilterRuns) {
     // The progress dialog pumps events while a run works on the list; the
     // grid may paint then, and must find the list whole: as it was before
     // the run, which the run does not touch until it lands.
-    ASSERT_TRUE(state().history.appendDraw(2024001, {1, 2, 3, 4, 5, 1, 2}).ok);
+    ASSERT_TRUE(state::state().history.appendDraw(2024001, {1, 2, 3, 4, 5, 1, 2}).ok);
     pick(20, 2);  // 15504 bets: enough for the runs to report progress
     GAgan w;
     w.open();
@@ -356,7 +359,7 @@ TEST_F(GAganWindow, TheGridShowsTheListAsItWasWhileAFilterRuns) {
         {"template", [&] {
              // every bet holding 1 2 3 4 5 in front is in the template
              auto templ = filters::groupTemplateOf(w.storedList());
-             ASSERT_TRUE(templ->build(list::betsSource({{1, 2, 3, 4, 5, 1, 2}})).ok());
+             ASSERT_TRUE(templ->build(lists::betsSource({{1, 2, 3, 4, 5, 1, 2}})).ok());
              w.Option43up();
          }},
     };
@@ -552,8 +555,8 @@ TEST_F(GAganWindow, PrintListsTheRemainingBetsInsideTheFrameAndOnPaper) {
     prompts.expectInput(QStringLiteral("1")).expectInput(QStringLiteral("6"));
     w.Option25_MouseDown(2, 1);
     ASSERT_EQ(count(w), 5);
-    state().output.PrintPerLine = 2;
-    ASSERT_TRUE(state().history.appendDraw(2024001, {1, 2, 3, 4, 5, 1, 2}).ok);
+    state::state().output.PrintPerLine = 2;
+    ASSERT_TRUE(state::state().history.appendDraw(2024001, {1, 2, 3, 4, 5, 1, 2}).ok);
     // No word processor and no text viewer: the sheet goes to the preview.
     plat::setDesktopOpener([](const QUrl&) { return false; });
     w.CmdPrint_Click();
@@ -562,7 +565,7 @@ TEST_F(GAganWindow, PrintListsTheRemainingBetsInsideTheFrameAndOnPaper) {
                                    QStringLiteral("01 02 04 05 06 + 01 02"), QStringLiteral("01 03 04 05 06 + 01 02"),
                                    QStringLiteral("02 03 04 05 06 + 01 02")};
     const QString excluded = QStringLiteral("01 02 03 04 05 + 01 02");
-    const QString folder = state().user.userFolder();
+    const QString folder = state::state().user.userFolder();
     const QStringList lines = plat::readText(common::printTextPath(folder)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 5);  // issue, three lines of two, one and the time
     const QString issue = common::issueLine(2024001, QDate::currentDate());
@@ -695,7 +698,7 @@ TEST_F(GAganWindow, ColumnsFitTheWidestBetNumberAfterEveryView) {
     check("filter");
     w.cmdRetn_Click();
     check("undo");
-    w.Text1->setText(QString::number(list::lastPage(21425712)));
+    w.Text1->setText(QString::number(lists::lastPage(21425712)));
     w.Command111_Click();
     ASSERT_EQ(w.gridModel()->rowCount(), 5712);
     EXPECT_EQ(w.gridModel()->value(5711, 0).toLongLong(), 21425712);
@@ -776,7 +779,7 @@ const auto conflictGroups = [](GAgan& w) { w.Option31_MouseDown(1); };
 // The default each input box offers, by its prompt.
 QString expectedDefault(const plat::PromptRecord& r) {
     if (r.title == QStringLiteral("相生/相克个数")) return QStringLiteral("2");
-    if (r.title == QStringLiteral("历史过滤")) return QString::number(state().history.DrawCount);
+    if (r.title == QStringLiteral("历史过滤")) return QString::number(state::state().history.DrawCount);
     if (r.text.contains(QStringLiteral("总胆数目"))) return QStringLiteral("0");
     if (r.title == QStringLiteral("相克号码总个数")) return QStringLiteral("4");
     if (r.title == QStringLiteral("相克号码组个数")) return QStringLiteral("2");
@@ -789,7 +792,7 @@ class GAganPrompts : public GAganWindow, public ::testing::WithParamInterface<Pr
 // excluded by an earlier filter. One draw, 01 02 03 04 05 + 01 02.
 TEST_P(GAganPrompts, ListFlagsAfterTheScript) {
     const PromptCase& c = GetParam();
-    ASSERT_TRUE(state().history.appendDraw(2024001, {1, 2, 3, 4, 5, 1, 2}).ok);
+    ASSERT_TRUE(state::state().history.appendDraw(2024001, {1, 2, 3, 4, 5, 1, 2}).ok);
     pick(7, 3);
     GAgan w;
     w.open();
@@ -819,7 +822,7 @@ TEST_P(GAganPrompts, ListFlagsAfterTheScript) {
     EXPECT_TRUE(prompts.allConsumed()) << prompts.remainingDescription().join("; ").toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // every way out restores the cursor
     for (const plat::PromptRecord& r : prompts.shown())
-        if (r.kind == plat::PromptKind::Input) EXPECT_EQ(r.def, expectedDefault(r)) << r.text.toStdString();
+        if (r.kind == plat::PromptKind::Input) { EXPECT_EQ(r.def, expectedDefault(r)) << r.text.toStdString(); }
     if (c.remaining < 0) {
         EXPECT_EQ(snapshot(), before);
         return;

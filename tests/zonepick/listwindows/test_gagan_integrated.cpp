@@ -31,8 +31,11 @@
 #include <set>
 
 using namespace zonepick;
-using filters::ParamMember;
-using M = filters::ParamMember;
+using namespace zonepick::lists;
+using namespace zonepick::listwindows;
+using namespace zonepick::state;
+using zonepick::lists::ParamMember;
+using M = lists::ParamMember;
 
 namespace {
 
@@ -41,7 +44,7 @@ protected:
     void SetUp() override {
         WorkingDbFixture::SetUp();
         if (HasFatalFailure()) return;
-        State& s = state();
+        State& s = state::state();
         // 1..8 in front, 1..2 behind: 56 bets.
         for (int n = 1; n <= 8; ++n) ASSERT_TRUE(s.picks.front.choose(n).ok);
         for (int n = 1; n <= 2; ++n) ASSERT_TRUE(s.picks.back.choose(n).ok);
@@ -83,7 +86,7 @@ protected:
     }
     std::set<long long> expected(const std::function<bool(int misses)>& stays) const {
         std::set<long long> out;
-        const auto bets = list::generateBets({1, 2, 3, 4, 5, 6, 7, 8}, 8, {1, 2}, 2);
+        const auto bets = lists::generateBets({1, 2, 3, 4, 5, 6, 7, 8}, 8, {1, 2}, 2);
         for (size_t i = 0; i < bets.size(); ++i)
             if (stays(misses(bets[i]))) out.insert(static_cast<long long>(i + 1));
         return out;
@@ -236,7 +239,7 @@ TEST_F(IntegratedWindow, TheRightButtonRecordsTheStepAndFiltersNothing) {
 TEST_F(IntegratedWindow, SettingsSavedByNameLoadBackIntoEveryBox) {
     // A text of its own in every box the record holds.
     auto fill = [this](const QString& tag) {
-        for (int i = 0; i < filters::ParamMemberCount; ++i) {
+        for (int i = 0; i < lists::ParamMemberCount; ++i) {
             const auto m = ParamMember(i);
             if (m == M::CustomInterval) continue;
             for (int b : {0, 1, 3}) w->paramBoxes(m)[size_t(b)]->setText(QStringLiteral("%1%2.%3").arg(tag).arg(i).arg(b));
@@ -268,7 +271,7 @@ TEST_F(IntegratedWindow, SettingsSavedByNameLoadBackIntoEveryBox) {
 
     whenPickerShows([](common::frmFind& p) { p.chooseRow(rowOf(p, QStringLiteral("范围'设置"))); });
     w->LoadFilterSettings();
-    for (int i = 0; i < filters::ParamMemberCount; ++i) {
+    for (int i = 0; i < lists::ParamMemberCount; ++i) {
         const auto m = ParamMember(i);
         SCOPED_TRACE(i);
         if (m == M::CustomInterval) continue;
@@ -293,7 +296,7 @@ TEST_F(IntegratedWindow, SettingsSavedByNameLoadBackIntoEveryBox) {
     EXPECT_TRUE(w->Option36->isChecked());
     EXPECT_TRUE(w->valueListsShown());
     EXPECT_EQ(w->Option66->text(), QStringLiteral("指定号码"));
-    for (int i = 0; i < filters::ParamMemberCount; ++i) {
+    for (int i = 0; i < lists::ParamMemberCount; ++i) {
         const auto m = ParamMember(i);
         if (m == M::CustomInterval) continue;
         EXPECT_EQ(w->paramBoxes(m)[3]->text(), QStringLiteral("c%1.3").arg(i));

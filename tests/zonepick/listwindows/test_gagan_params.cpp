@@ -28,7 +28,10 @@
 #include <algorithm>
 
 using namespace zonepick;
-using filters::ParamMember;
+using namespace zonepick::lists;
+using namespace zonepick::listwindows;
+using namespace zonepick::state;
+using zonepick::lists::ParamMember;
 
 namespace {
 
@@ -37,7 +40,7 @@ protected:
     void SetUp() override {
         WorkingDbFixture::SetUp();
         if (HasFatalFailure()) return;
-        State& s = state();
+        State& s = state::state();
         filters_test::loadRealHistory(s, appPath(QStringLiteral("u1")));
         // 1..7 in front, 1..3 behind: 63 bets.
         for (int n = 1; n <= 7; ++n) ASSERT_TRUE(s.picks.front.choose(n).ok);
@@ -56,7 +59,7 @@ protected:
     }
     // The range of a history column over the last `n` draws (0: all), as the history arrays hold it.
     static std::pair<int, int> range(Col16 FigParamArrays::* column, int n) {
-        const DrawHistory& h = state().history;
+        const DrawHistory& h = state::state().history;
         const int from = n ? h.DrawCount - n + 1 : 1;
         int lo = 1 << 30, hi = -(1 << 30);
         for (int r = from; r <= h.DrawCount; ++r) {
@@ -112,9 +115,9 @@ TEST_F(ParamWindow, OpensWithEveryRowFilledFromTheFrontHistory) {
     EXPECT_FALSE(w->TxtZdqj->isVisible());
     EXPECT_EQ(w->Option66->text(), QStringLiteral("自定区间"));
     EXPECT_FALSE(w->ChkBt[6]->isEnabled());
-    for (int i = 0; i < filters::ParamMemberCount; ++i)
+    for (int i = 0; i < lists::ParamMemberCount; ++i)
         EXPECT_EQ(w->paramOption(ParamMember(i))->objectName(),
-                  QString::fromLatin1(filters::paramInfo(ParamMember(i)).option));
+                  QString::fromLatin1(lists::paramInfo(ParamMember(i)).option));
 }
 
 TEST_F(ParamWindow, ZoneTabSetsControlsAndRefillsFromTheZonesHistory) {
@@ -137,7 +140,7 @@ TEST_F(ParamWindow, ZoneTabSetsControlsAndRefillsFromTheZonesHistory) {
     EXPECT_TRUE(w->ChkBt[1]->isEnabled());
     EXPECT_FALSE(w->ChkBt[3]->isEnabled());
     // The back sums of two numbers, and the back consecutive pairs.
-    const DrawHistory& h = state().history;
+    const DrawHistory& h = state::state().history;
     int lo = 99, hi = 0, pairs = 0;
     for (int r = 1; r <= h.DrawCount; ++r) {
         lo = std::min(lo, int(h.FigHouParams.Znum[r]));
@@ -177,7 +180,7 @@ TEST_F(ParamWindow, PeriodsForOneRowOrForAll) {
     const QString cnumHigh = text(w->Text21, 1);
     EXPECT_EQ(cnumHigh, QString::number(range(&FigParamArrays::Cnum, 0).second));
 
-    pick(w->Combo1[filters::AllParamsRow], 20);  // 前200期 for every row
+    pick(w->Combo1[lists::AllParamsRow], 20);  // 前200期 for every row
     EXPECT_EQ(text(w->Text2, 1), QString::number(range(&FigParamArrays::Znum, 200).second));
     EXPECT_EQ(text(w->Text21, 1), QString::number(range(&FigParamArrays::Cnum, 200).second));
     EXPECT_EQ(w->Combo1[0]->currentIndex(), 1);  // the row's own choice stays shown
@@ -197,7 +200,7 @@ TEST_F(ParamWindow, PeriodsForOneRowOrForAll) {
     // A zone change with a period chosen for all rows takes that period.
     click(w->Option22);
     QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(1).center());
-    const DrawHistory& h = state().history;
+    const DrawHistory& h = state::state().history;
     int backHigh = 0;
     for (int r = h.DrawCount - 199; r <= h.DrawCount; ++r) backHigh = std::max(backHigh, int(h.FigHouParams.Znum[r]));
     EXPECT_EQ(text(w->Text2, 1), QString::number(backHigh));
@@ -207,7 +210,7 @@ TEST_F(ParamWindow, PeriodsForOneRowOrForAll) {
 // (Combo1(20)) and over every draw otherwise, whatever one row's own box
 // (Combo1(0)) holds.
 TEST_F(ParamWindow, ZoneTabRefillsByThePeriodForAllRowsOnly) {
-    const DrawHistory& h = state().history;
+    const DrawHistory& h = state::state().history;
     auto backRange = [&h](Col16 FigHouParamArrays::* column, int n) {
         int lo = 1 << 30, hi = -(1 << 30);
         for (int r = n ? h.DrawCount - n + 1 : 1; r <= h.DrawCount; ++r) {
@@ -226,7 +229,7 @@ TEST_F(ParamWindow, ZoneTabRefillsByThePeriodForAllRowsOnly) {
         SCOPED_TRACE(c.name);
         QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(0).center());
         for (QComboBox* b : w->Combo1) b->setCurrentIndex(-1);
-        if (c.row20 >= 0) pick(w->Combo1[filters::AllParamsRow], c.row20);
+        if (c.row20 >= 0) pick(w->Combo1[lists::AllParamsRow], c.row20);
         if (c.row0 >= 0) pick(w->Combo1[0], c.row0);
         QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(1).center());
         ASSERT_EQ(w->CurrentZone, 2);
@@ -245,7 +248,7 @@ TEST_F(ParamWindow, ZoneTabRefillsMeanAndSpreadFromTheBackSums) {
     w->Combo2->setCurrentText(QStringLiteral("50"));
     QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(1).center());
     ASSERT_EQ(w->CurrentZone, 2);
-    const DrawHistory& h = state().history;
+    const DrawHistory& h = state::state().history;
     double sum = 0;
     int lo = 1 << 30, hi = 0;
     for (int r = 1; r <= h.DrawCount; ++r) {
@@ -293,7 +296,7 @@ TEST_F(ParamWindow, LookupAndKeepModes) {
     click(w->Option21);
     w->Combo2->setCurrentText(QStringLiteral("50"));
     pick(w->Combo1[0], 0);
-    const DrawHistory& h = state().history;
+    const DrawHistory& h = state::state().history;
     double sum = 0;
     for (int r = 1; r <= h.DrawCount; ++r) sum += h.FigParams.Znum[r];
     const auto [lo, hi] = range(&FigParamArrays::Znum, 0);
@@ -348,7 +351,7 @@ TEST_F(ParamWindow, AValueListTakesCommasAndRefusesAnEntryThatIsNoNumber) {
     press(w->Option23);
     EXPECT_EQ(w->storedList().remaining(), kept);
     // The integrated filter stops the same way before it runs.
-    w->Check1[size_t(filters::ParamMember::Sum)]->setChecked(true);
+    w->Check1[size_t(lists::ParamMember::Sum)]->setChecked(true);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("“2x”"));
     w->RunIntegratedFilter(1, 0);
     EXPECT_EQ(w->storedList().remaining(), kept);
@@ -417,9 +420,9 @@ TEST_F(ParamWindow, AMemberOffInTheZoneDoesNothingEvenWhenCalled) {
     ASSERT_TRUE(edit.hasMisses());
     const auto filter = w->paramFilterSpec(ParamMember::Sum);
     for (long long i = 1; i <= list->size(); ++i) {
-        const int v = *filters::paramValue(filter.value, list::unpack(list->bet(i)));
-        EXPECT_EQ(edit.misses()[size_t(i - 1)], v < filters::boxNumber(w->Text2[0]->text()) ||
-                                                        v > filters::boxNumber(w->Text2[1]->text())
+        const int v = *lists::paramValue(filter.value, lists::unpack(list->bet(i)));
+        EXPECT_EQ(edit.misses()[size_t(i - 1)], v < lists::boxNumber(w->Text2[0]->text()) ||
+                                                        v > lists::boxNumber(w->Text2[1]->text())
                                                     ? 1
                                                     : 0);
     }

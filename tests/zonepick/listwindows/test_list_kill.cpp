@@ -26,6 +26,9 @@
 #include <functional>
 
 using namespace zonepick;
+using namespace zonepick::lists;
+using namespace zonepick::listwindows;
+using namespace zonepick::state;
 
 namespace {
 
@@ -97,7 +100,7 @@ const std::vector<WindowOp>& windowOps() {
 void useWorkingDatabase(const QString& path) {
     resetState();
     forgetListWindowStates();
-    State& s = state();
+    State& s = state::state();
     s.db.CombinationDb = plat::Database::open(path);
     s.shape.Bitnum = 35;
     s.shape.BitnumHou = 12;
@@ -144,8 +147,8 @@ protected:
         QFile(base).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         // The stored list the commands start from: 239,904 bets over four
         // chunks, one filter and a bet excluded by hand behind it.
-        auto stored = list::openList(base, kList);
-        ASSERT_TRUE(stored->build(list::generatedSource(seqTo(18), 18, seqTo(8), 8)).ok());
+        auto stored = lists::openList(base, kList);
+        ASSERT_TRUE(stored->build(lists::generatedSource(seqTo(18), 18, seqTo(8), 8)).ok());
         ASSERT_TRUE(stored->invertAll().ok());
         ASSERT_TRUE(stored->resetAll().ok());
         ASSERT_TRUE(stored->toggleManual(70000).value_or(false));

@@ -15,7 +15,8 @@
 #include <gtest/gtest.h>
 
 using namespace zonepick;
-using namespace zonepick::listexport;
+using namespace zonepick::lists;
+using namespace zonepick::listwindows::listexport;
 
 namespace {
 
@@ -52,28 +53,28 @@ TEST(ExportParams, ValuesOfEachFamily) {
         int value;
     } cases[] = {{0, 75},  {1, 5},  {2, 1},  {3, 2},  {4, 1}, {5, 3},  {6, 2},  {7, 2},  {8, 1},   {14, 17}, {15, 30},
                  {16, 2},  {17, 6 /* 10 distinct differences - 4 */}, {18, 10}, {19, 42}, {20, 33}, {22, 51}, {23, 24}, {24, 25}, {25, 15}, {26, 1}};
-    for (const auto& k : cases) EXPECT_EQ(paramValue(k.check, f, c), k.value) << "box " << k.check;
+    for (const auto& k : cases) EXPECT_EQ(listwindows::listexport::paramValue(k.check, f, c), k.value) << "box " << k.check;
 
     // Only ticked positions count; too few positions for a gap or a span
     // give 0, never the value some other parameter left.
     c.ticked = {false, true, false, false, false, false};
-    EXPECT_EQ(paramValue(0, f, c), 3);
-    EXPECT_EQ(paramValue(14, f, c), 0);
-    EXPECT_EQ(paramValue(15, f, c), 0);
+    EXPECT_EQ(listwindows::listexport::paramValue(0, f, c), 3);
+    EXPECT_EQ(listwindows::listexport::paramValue(14, f, c), 0);
+    EXPECT_EQ(listwindows::listexport::paramValue(15, f, c), 0);
     c.ticked = {};
-    EXPECT_EQ(paramValue(15, f, c), 0);
-    EXPECT_EQ(paramValue(14, f, c), 0);
-    EXPECT_EQ(paramValue(11, f, c), std::nullopt);  // a position has no column
+    EXPECT_EQ(listwindows::listexport::paramValue(15, f, c), 0);
+    EXPECT_EQ(listwindows::listexport::paramValue(14, f, c), 0);
+    EXPECT_EQ(listwindows::listexport::paramValue(11, f, c), std::nullopt);  // a position has no column
     // Custom interval: low < n <= high over ticked; every position in the list mode.
     c.ticked = {false, true, true, true, true, true};
     c.customLow = 8;
     c.customHigh = 16;
-    EXPECT_EQ(paramValue(21, f, c), 2);
+    EXPECT_EQ(listwindows::listexport::paramValue(21, f, c), 2);
     c.mostProbable = true;
     c.customList = QStringLiteral(" 3 33 7 ");
-    EXPECT_EQ(paramValue(21, f, c), 2);
+    EXPECT_EQ(listwindows::listexport::paramValue(21, f, c), 2);
     c.customList = QStringLiteral("03 33");  // a leading zero lists nothing
-    EXPECT_EQ(paramValue(21, f, c), 1);
+    EXPECT_EQ(listwindows::listexport::paramValue(21, f, c), 1);
 }
 
 // The worked example of the export: 03 07 11 20 28 with 35 front numbers.
@@ -91,17 +92,17 @@ TEST(ExportParams, FrontValuesOfTheWorkedExample) {
                  {21, 2, 1, 1}};
     for (const Case& k : cases) {
         c.ticked = {false, true, true, true, true, true};
-        EXPECT_EQ(paramValue(k.check, f, c), k.all) << "box " << k.check;
+        EXPECT_EQ(listwindows::listexport::paramValue(k.check, f, c), k.all) << "box " << k.check;
         c.ticked = {false, false, true, true, false, true};
-        EXPECT_EQ(paramValue(k.check, f, c), k.of235) << "box " << k.check << " with 2 3 5";
+        EXPECT_EQ(listwindows::listexport::paramValue(k.check, f, c), k.of235) << "box " << k.check << " with 2 3 5";
         c.ticked = {false, true, false, false, false, true};
-        EXPECT_EQ(paramValue(k.check, f, c), k.of15) << "box " << k.check << " with 1 5";
+        EXPECT_EQ(listwindows::listexport::paramValue(k.check, f, c), k.of15) << "box " << k.check << " with 1 5";
     }
     // A number without an omission counter takes no part.
     c.ticked = {false, true, true, true, true, true};
     c.omission.assign(21, 4);
-    EXPECT_EQ(paramValue(25, f, c), 4 * 4);
-    EXPECT_EQ(paramValue(18, f, c), 0);
+    EXPECT_EQ(listwindows::listexport::paramValue(25, f, c), 4 * 4);
+    EXPECT_EQ(listwindows::listexport::paramValue(18, f, c), 0);
 }
 
 TEST_F(ListExport, HeadersFollowTableOrderNotBoxOrder) {
@@ -178,7 +179,7 @@ TEST(ExportParams, EveryRowAgreesWithParamValue) {
     filters_test::ListDb l;
     std::vector<Bet> bets;
     const std::vector<int> front{1, 4, 9, 12, 17, 23, 26, 31, 35};
-    for (const Bet& b : list::generateBets(front, int(front.size()), {3, 7}, 2)) bets.push_back(b);
+    for (const Bet& b : lists::generateBets(front, int(front.size()), {3, 7}, 2)) bets.push_back(b);
     l.fill(bets);
     Context ctx;
     ctx.lastDraw = {4, 12, 20, 26, 33};
@@ -209,7 +210,7 @@ TEST(ExportParams, EveryRowAgreesWithParamValue) {
             for (int k = 0; k < 5; ++k) f[size_t(k)] = book.cell(1, row, k + 2).toInt();
             for (size_t c = 0; c < checks.size(); ++c) {
                 const QVariant cell = book.cell(1, row, 7 + int(c));
-                ASSERT_EQ(cell.toInt(), paramValue(checks[c], f, ctx).value_or(-1))
+                ASSERT_EQ(cell.toInt(), listwindows::listexport::paramValue(checks[c], f, ctx).value_or(-1))
                     << "row " << row << " box " << checks[c];
                 anyNonZero = anyNonZero || cell.toInt() != 0;
             }

@@ -28,6 +28,9 @@
 #include <vector>
 
 using namespace zonepick;
+using namespace zonepick::lists;
+using namespace zonepick::listwindows;
+using namespace zonepick::state;
 
 namespace {
 
@@ -59,9 +62,9 @@ protected:
         }
         return out;
     }
-    std::shared_ptr<list::StoredList> stored(const QString& table) const { return list::openList(path, table); }
+    std::shared_ptr<lists::StoredList> stored(const QString& table) const { return lists::openList(path, table); }
     void build(const QString& table, const std::vector<Bet>& bets) const {
-        const auto r = stored(table)->build(list::betsSource(bets));
+        const auto r = stored(table)->build(lists::betsSource(bets));
         ASSERT_TRUE(r.ok()) << r.error.toStdString();
     }
     void exclude(const QString& table, const std::vector<long long>& idx) const {
@@ -185,7 +188,7 @@ TEST_F(SourceWindow, ATextOfMoreThanAPageShowsAtOnceAndStillPages) {
 // ------------------------------------------------------------ rotation lists
 
 TEST_F(SourceWindow, RotationListFromTheBasicWheelThenRecalled) {
-    State& s = state();
+    State& s = state::state();
     for (int n : {33, 4, 8, 12, 15, 19, 22, 26, 29, 31}) ASSERT_TRUE(s.picks.front.choose(n).ok);
     for (int n : {11, 2, 6}) ASSERT_TRUE(s.picks.back.choose(n).ok);
     s.sim.PredictionSizeHou = 1;  // left from elsewhere: every back pair is still paired
@@ -239,7 +242,7 @@ TEST_F(SourceWindow, RotationListFromTheBasicWheelThenRecalled) {
 }
 
 TEST_F(SourceWindow, RotationWithoutAMatrixOrBackPairsIsAnEmptyList) {
-    State& s = state();
+    State& s = state::state();
     build(QStringLiteral("zuheRote"), someBets(30));
     // Eight picks: no basic wheel for them.
     for (int n = 1; n <= 8; ++n) ASSERT_TRUE(s.picks.front.choose(n).ok);
@@ -267,7 +270,7 @@ TEST_F(SourceWindow, RotationWithoutAMatrixOrBackPairsIsAnEmptyList) {
 }
 
 TEST_F(SourceWindow, RotationRowsOutsideThePicksAreLeftOutAndTold) {
-    State& s = state();
+    State& s = state::state();
     for (int n : {3, 9, 14, 20, 27, 31}) ASSERT_TRUE(s.picks.front.choose(n).ok);
     for (int n : {1, 5}) ASSERT_TRUE(s.picks.back.choose(n).ok);
     auto db = plat::Database::memory();
@@ -286,7 +289,7 @@ TEST_F(SourceWindow, RotationRowsOutsideThePicksAreLeftOutAndTold) {
 // ------------------------------------------------------------ banker / drag
 
 TEST_F(SourceWindow, BankerDragListIsBuiltIntoZuheAndRecalled) {
-    State& s = state();
+    State& s = state::state();
     for (int n : {22, 3, 15, 9}) ASSERT_TRUE(s.picks.front.choose(n).ok);
     for (int n : {7, 20}) ASSERT_TRUE(s.picks.front.markBanker(n).ok);
     for (int n : {11, 2, 5}) ASSERT_TRUE(s.picks.back.choose(n).ok);
@@ -324,7 +327,7 @@ TEST_F(SourceWindow, BankerDragListIsBuiltIntoZuheAndRecalled) {
 
 TEST_F(SourceWindow, GroupTemplateWindowClearsItsTemplateAndNothingElse) {
     // A list window on zuhe adds its bets to the template.
-    State& s = state();
+    State& s = state::state();
     for (int n = 1; n <= 6; ++n) ASSERT_TRUE(s.picks.front.choose(n).ok);
     for (int n = 1; n <= 2; ++n) ASSERT_TRUE(s.picks.back.choose(n).ok);
     s.sim.PredictionSize = 6;
@@ -405,7 +408,7 @@ TEST_F(SourceWindow, TwoWindowsOnOneListKeepTheirOwnKeepMode) {
     GAgan recalled(ListSource::Recalled);
     recalled.open();
     recalled.Option1[1]->setChecked(true);  // 排除
-    State& s = state();
+    State& s = state::state();
     for (int n = 1; n <= 6; ++n) ASSERT_TRUE(s.picks.front.choose(n).ok);
     for (int n = 1; n <= 2; ++n) ASSERT_TRUE(s.picks.back.choose(n).ok);
     GAgan generated(ListSource::Generated);

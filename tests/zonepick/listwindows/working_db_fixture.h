@@ -19,9 +19,9 @@ class WorkingDbFixture : public testing_support::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        zonepick::list::registerStoredKinds();
-        zonepick::resetState();
-        zonepick::State& s = zonepick::state();
+        zonepick::lists::registerStoredKinds();
+        zonepick::state::resetState();
+        zonepick::state::State& s = zonepick::state::state();
         s.user.CurrentUser = QStringLiteral("u1");
         ASSERT_TRUE(QDir(appDir.path()).mkpath(QStringLiteral("u1")));
         path = appPath(QStringLiteral("u1/filnum.mdb"));
@@ -31,7 +31,7 @@ protected:
         s.shape.BitnumHou = 12;
     }
     void TearDown() override {
-        zonepick::resetState();
+        zonepick::state::resetState();
         AppFixture::TearDown();
     }
 

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace zonepick;
+using namespace zonepick::picking;
+using namespace zonepick::state;
 using namespace zonepick::picking;
 
 namespace {

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-using namespace zonepick;
+using namespace zonepick::picking;
+using namespace zonepick::state;
 using namespace zonepick::picking;
 
 namespace {

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace zonepick;
+using namespace zonepick::state;
+using namespace common::shell;
 using namespace zonepick::picking;
 
 namespace {

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-using namespace zonepick;
+using namespace common::base;
+using namespace zonepick::state;
 using namespace zonepick::picking;
 
 namespace {

@@ -14,6 +14,7 @@
 #include <random>
 #include <set>
 
+using namespace common::prize;
 using namespace zonepick::prize;
 using betlist::Packed;
 
@@ -65,7 +66,7 @@ std::vector<Packed> randomBets(std::size_t n, unsigned seed) {
 // Hits are whole numbers: a drawn 07 is not found in 17, 27 or 70, and a
 // number counts once wherever it stands.
 TEST(Hits, CountWholeNumbersOfEachZone) {
-    const auto& shape = zonepick::list::shape();
+    const auto& shape = zonepick::lists::shape();
     const DrawNumbers d = draw({7, 10, 21, 30, 35}, {1, 12});
     const struct {
         std::array<int, 7> bet;
@@ -125,7 +126,7 @@ class HitCheckViews : public ::testing::TestWithParam<int> {};
 
 TEST_P(HitCheckViews, AgreeWithPlainLoops) {
     betlist::setThreadCount(GetParam());
-    const auto& shape = zonepick::list::shape();
+    const auto& shape = zonepick::lists::shape();
     const std::size_t n = 3 * betlist::ChunkBets + 1234;
     const std::vector<Packed> bets = randomBets(n, 7);
     auto list = betlist::BetList::fromBets("zuhe", shape, bets);
@@ -164,8 +165,8 @@ TEST_P(HitCheckViews, AgreeWithPlainLoops) {
     for (int s = 0; s < 2; ++s) {
         const Side side = Side(s);
         // Whole views, row by row.
-        for (const Order order : {Order::List, Order::ByHits}) {
-            const auto& expected = order == Order::List ? sides[size_t(s)] : byHits[size_t(s)];
+        for (const zonepick::prize::Order order : {zonepick::prize::Order::List, zonepick::prize::Order::ByHits}) {
+            const auto& expected = order == zonepick::prize::Order::List ? sides[size_t(s)] : byHits[size_t(s)];
             const auto view = HitCheck::View::all(side, order);
             ASSERT_EQ(check->rowCount(view), (long long)expected.size());
             for (std::size_t r = 0; r < expected.size(); r += 97)
@@ -191,7 +192,7 @@ TEST_P(HitCheckViews, AgreeWithPlainLoops) {
                 if (idx >= (page - 1) * 10000 + 1 && idx <= page * 10000) expected.push_back(idx);
             ASSERT_EQ(rows, (long long)expected.size()) << page;
             for (long long r = 0; r < rows; r += 37) ASSERT_EQ(check->rowIdx(view, r), expected[size_t(r)]);
-            if (rows) EXPECT_EQ(check->rowIdx(view, rows - 1), expected.back());
+            if (rows) { EXPECT_EQ(check->rowIdx(view, rows - 1), expected.back()); }
             seen += rows;
         }
         EXPECT_EQ(seen, (long long)sides[size_t(s)].size());
@@ -203,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Threads, HitCheckViews, ::testing::Values(1, 4));
 
 // A check keeps the list as it was: a later command does not move its rows.
 TEST(HitCheck, KeepsTheListAsItStoodAndStopsOnCancel) {
-    const auto& shape = zonepick::list::shape();
+    const auto& shape = zonepick::lists::shape();
     auto list = betlist::BetList::fromBets("zuhe", shape, randomBets(5000, 3));
     const auto check = HitCheck::run(*list, draw({1, 2, 3, 4, 5}, {1, 2}));
     ASSERT_TRUE(check);
@@ -218,5 +219,5 @@ TEST(HitCheck, KeepsTheListAsItStoodAndStopsOnCancel) {
     ASSERT_TRUE(none);
     EXPECT_EQ(none->sideCount(Side::Remaining), 0);
     EXPECT_EQ(none->rowCount(HitCheck::View::ofPage(Side::Remaining, 1)), 0);
-    EXPECT_EQ(none->rowIdx(HitCheck::View::all(Side::Filtered, Order::ByHits), 0), 0);
+    EXPECT_EQ(none->rowIdx(HitCheck::View::all(Side::Filtered, zonepick::prize::Order::ByHits), 0), 0);
 }

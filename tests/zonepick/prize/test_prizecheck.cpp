@@ -43,7 +43,7 @@ struct Bets {
         }
     }
     std::shared_ptr<betlist::BetList> list() const {
-        auto l = betlist::BetList::fromBets("zuhe", zonepick::list::shape(), bets);
+        auto l = betlist::BetList::fromBets("zuhe", zonepick::lists::shape(), bets);
         betlist::Edit e(*l);
         e.pass([&](betlist::ChunkCursor& cur) {
             std::uint64_t* ex = cur.put(betlist::Flag::Excluded);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+using namespace common::prize;
 using namespace zonepick::prize;
 using betlist::Packed;
 
@@ -34,7 +35,7 @@ std::shared_ptr<betlist::BetList> listOf(const std::vector<std::array<int, 7>>& 
                                          const std::vector<long long>& excluded = {}) {
     std::vector<Packed> packed;
     for (const auto& b : bets) packed.push_back(betlist::pack(b));
-    auto l = betlist::BetList::fromBets("zuhe", zonepick::list::shape(), packed);
+    auto l = betlist::BetList::fromBets("zuhe", zonepick::lists::shape(), packed);
     betlist::Edit e(*l);
     e.pass([&](betlist::ChunkCursor& cur) {
         std::uint64_t* ex = cur.put(betlist::Flag::Excluded);
@@ -87,7 +88,7 @@ TEST(PrizeRecordLines, HeaderAndBetsOfACheck) {
     EXPECT_EQ(header, expected);
 
     std::vector<Packed> kept;
-    check->hits().forEach(Side::Remaining, Order::List, [&](long long, Packed b) {
+    check->hits().forEach(Side::Remaining, zonepick::prize::Order::List, [&](long long, Packed b) {
         kept.push_back(b);
         return true;
     });
@@ -118,7 +119,7 @@ TEST(PrizeRecordLines, SourcesLossesAndEmptyLists) {
     EXPECT_TRUE(empty.contains(QStringLiteral("购买0注")));
     EXPECT_TRUE(empty.contains(QStringLiteral("支出0圆")));
     EXPECT_EQ(empty.last(), QStringLiteral("个人购买情况如下:"));
-    EXPECT_TRUE(betLines(zonepick::list::shape(), {}).isEmpty());
+    EXPECT_TRUE(betLines(zonepick::lists::shape(), {}).isEmpty());
 }
 
 class PrizeRecordFile : public ::testing::Test {
@@ -136,7 +137,7 @@ TEST_F(PrizeRecordFile, WrittenInUtf8WithCrLfSortedWhenAskedAndNeverReplaced) {
     const auto check = PrizeCheck::run(*list, theDraw(), defaultRules());
     ASSERT_TRUE(check);
 
-    const RecordWrite first = writePrizeRecord(folder(), kWhen, QStringLiteral("zuheRote"), *check, Order::List);
+    const RecordWrite first = writePrizeRecord(folder(), kWhen, QStringLiteral("zuheRote"), *check, zonepick::prize::Order::List);
     ASSERT_TRUE(first.ok()) << first.error.toStdString();
     EXPECT_EQ(QFileInfo(first.path).fileName(), QStringLiteral("16-8-10日14.5.33秒兑奖.txt"));
     EXPECT_EQ(QFileInfo(first.path).absolutePath(), QDir(folder()).filePath(QStringLiteral("duijiang")));
@@ -152,7 +153,7 @@ TEST_F(PrizeRecordFile, WrittenInUtf8WithCrLfSortedWhenAskedAndNeverReplaced) {
     EXPECT_EQ(lines[19], QStringLiteral("    03 07 15 01 02 01 02     "));
 
     // A second record of the same second gets a name of its own; sorted by hits.
-    const RecordWrite second = writePrizeRecord(folder(), kWhen, QStringLiteral("zuheRote"), *check, Order::ByHits);
+    const RecordWrite second = writePrizeRecord(folder(), kWhen, QStringLiteral("zuheRote"), *check, zonepick::prize::Order::ByHits);
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(QFileInfo(second.path).fileName(), QStringLiteral("16-8-10日14.5.33秒-2兑奖.txt"));
     EXPECT_EQ(fileBytes(first.path), bytes);
@@ -168,7 +169,7 @@ TEST_F(PrizeRecordFile, CancelAndFailureLeaveNoFileAndSayWhy) {
     const auto check = PrizeCheck::run(*list, theDraw(), defaultRules());
     ASSERT_TRUE(check);
     ASSERT_TRUE(QDir().mkpath(folder()));
-    const RecordWrite cancelled = writePrizeRecord(folder(), kWhen, QStringLiteral("zuhe"), *check, Order::List,
+    const RecordWrite cancelled = writePrizeRecord(folder(), kWhen, QStringLiteral("zuhe"), *check, zonepick::prize::Order::List,
                                                    [](long long done, long long) { return done < 100000; });
     EXPECT_EQ(cancelled.outcome, RecordWrite::Cancelled);
     EXPECT_TRUE(QDir(QDir(folder()).filePath("duijiang")).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -178,7 +179,7 @@ TEST_F(PrizeRecordFile, CancelAndFailureLeaveNoFileAndSayWhy) {
     QFile f(blocked);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    const RecordWrite failed = writePrizeRecord(blocked, kWhen, QStringLiteral("zuhe"), *check, Order::List);
+    const RecordWrite failed = writePrizeRecord(blocked, kWhen, QStringLiteral("zuhe"), *check, zonepick::prize::Order::List);
     EXPECT_EQ(failed.outcome, RecordWrite::Failed);
     EXPECT_TRUE(failed.error.contains(QStringLiteral("盈亏报告的记录没有写成")));
 }
@@ -226,10 +227,10 @@ TEST_F(PrizeRecordFile, BytesEqualThePlainWriterAcrossChunkEnds) {
     const QStringList header = recordHeader(kWhen, QStringLiteral("zuhe"), theDraw(), check->summary());
     for (bool mapped : {true, false}) {
         common::setRecordFileWays({true, mapped});
-        for (const auto& [order, expected] : {std::pair{Order::List, kept}, std::pair{Order::ByHits, byHits}}) {
+        for (const auto& [order, expected] : {std::pair{zonepick::prize::Order::List, kept}, std::pair{zonepick::prize::Order::ByHits, byHits}}) {
             const RecordWrite w = writePrizeRecord(folder(), kWhen, QStringLiteral("zuhe"), *check, order);
             ASSERT_TRUE(w.ok()) << w.error.toStdString();
-            const QByteArray plain = ((header + betLines(zonepick::list::shape(), expected)).join(QStringLiteral("\r\n")) +
+            const QByteArray plain = ((header + betLines(zonepick::lists::shape(), expected)).join(QStringLiteral("\r\n")) +
                                       QStringLiteral("\r\n"))
                                          .toUtf8();
             const QByteArray got = fileBytes(w.path);
@@ -280,5 +281,5 @@ TEST(PrizeRecordFixture, RecheckingItsBetsGivesItsFigures) {
     EXPECT_EQ(recordHeader(stamp->when, QStringLiteral("zuhe"), d, check->summary()), lines.mid(0, betsFrom));
     std::vector<Packed> packed;
     for (const auto& b : bets) packed.push_back(betlist::pack(b));
-    EXPECT_EQ(betLines(zonepick::list::shape(), packed), lines.mid(betsFrom));
+    EXPECT_EQ(betLines(zonepick::lists::shape(), packed), lines.mid(betsFrom));
 }

@@ -16,11 +16,11 @@ class PrizeRuleStore : public testing_support::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        zonepick::resetState();
-        zonepick::state().user.CurrentUser = QStringLiteral("张三");
+        zonepick::state::resetState();
+        zonepick::state::state().user.CurrentUser = QStringLiteral("张三");
     }
     void TearDown() override {
-        zonepick::resetState();
+        zonepick::state::resetState();
         AppFixture::TearDown();
     }
 };
@@ -104,7 +104,7 @@ TEST_F(PrizeRuleStore, EmptyStoreReadsTheDefaultsAndWritesComeBack) {
     EXPECT_EQ(readRules(app), expected);
 
     toState(expected);
-    const auto& p = zonepick::state().prize;
+    const auto& p = zonepick::state::state().prize;
     EXPECT_EQ(p.PrizeHits(3, 0), 4);
     EXPECT_EQ(p.PrizeHits(3, 1), 2);
     EXPECT_EQ(p.PrizeMoney[3], 0);

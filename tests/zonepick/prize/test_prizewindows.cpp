@@ -42,6 +42,9 @@
 #include <set>
 
 using namespace zonepick;
+using namespace zonepick::lists;
+using namespace zonepick::listwindows;
+using namespace zonepick::state;
 using namespace zonepick::prize;
 
 namespace {
@@ -54,7 +57,7 @@ protected:
         FrameFixture::TearDown();
     }
     static void pick(const std::vector<int>& front, const std::vector<int>& back) {
-        auto& p = state().picks;
+        auto& p = state::state().picks;
         p.front.clear();
         p.back.clear();
         for (int n : front) ASSERT_TRUE(p.front.choose(n).ok);
@@ -82,7 +85,7 @@ Expected byHand(const betlist::BetList& list, const testing_support::RealDraw& d
     Expected e;
     const std::set<int> front(d.numbers.begin(), d.numbers.begin() + 5), back(d.numbers.begin() + 5, d.numbers.end());
     for (long long idx = 1; idx <= list.size(); ++idx) {
-        const Bet b = list::unpack(list.bet(idx));
+        const Bet b = lists::unpack(list.bet(idx));
         int f = 0, k = 0;
         for (int i = 0; i < 5; ++i) f += front.count(b[size_t(i)]) ? 1 : 0;
         for (int i = 5; i < 7; ++i) k += back.count(b[size_t(i)]) ? 1 : 0;
@@ -106,7 +109,7 @@ Expected byHand(const betlist::BetList& list, const testing_support::RealDraw& d
 TEST_F(PrizeWindows, ChecksAListAgainstTheLastRealDrawAndRecordsIt) {
     importRealHistory();
     const testing_support::RealDraw last = testing_support::realTwoZoneHistory().back();
-    ASSERT_EQ(state().history.HistoryDraws(state().history.DrawCount, 0), last.issue);
+    ASSERT_EQ(state::state().history.HistoryDraws(state::state().history.DrawCount, 0), last.issue);
 
     // Picks around the last draw, so that some bets win: ten front, four back.
     std::set<int> front(last.numbers.begin(), last.numbers.begin() + 5);
@@ -116,19 +119,19 @@ TEST_F(PrizeWindows, ChecksAListAgainstTheLastRealDrawAndRecordsIt) {
     pick({front.begin(), front.end()}, {back.begin(), back.end()});
     main()->mnuLst->trigger();
     ASSERT_EQ(windows<GAgan>().size(), 1u);
-    list::StoredList& stored = windows<GAgan>().front()->storedList();
+    lists::StoredList& stored = windows<GAgan>().front()->storedList();
     ASSERT_EQ(stored.size(), 252 * 6);
     // A filter removed every bet holding the smallest pick.
     std::vector<testing_support::BetMark> marks;
     for (long long idx = 1; idx <= stored.size(); ++idx)
-        if (list::unpack(stored.get()->bet(idx))[0] == *front.begin()) marks.push_back({idx, true, QStringLiteral("保留号过滤")});
+        if (lists::unpack(stored.get()->bet(idx))[0] == *front.begin()) marks.push_back({idx, true, QStringLiteral("保留号过滤")});
     testing_support::markBets(stored, marks);
     const Expected e = byHand(*stored.get(), last);
     ASSERT_GT(e.kept.size(), 2u);
     ASSERT_FALSE(e.filtered.empty());
 
     main()->mnuzhInq->trigger();
-    EXPECT_EQ(state().handoff.PrizeCheckTable, QStringLiteral("zuhe"));
+    EXPECT_EQ(state::state().handoff.PrizeCheckTable, QStringLiteral("zuhe"));
     ASSERT_EQ(windows<GAganDj>().size(), 1u);
     GAganDj* w = windows<GAganDj>().front();
     EXPECT_EQ(prizeCheckWindow(), w);
@@ -198,7 +201,7 @@ TEST_F(PrizeWindows, ChecksAListAgainstTheLastRealDrawAndRecordsIt) {
     EXPECT_EQ(lines[15], QStringLiteral("收入%1圆").arg(e.income));
     EXPECT_EQ(lines.size(), 18 + (e.keptBets + 1) / 2);
     // The record follows the sort: the best bet first.
-    EXPECT_TRUE(lines[18].startsWith(betSegment(list::shape(), stored.get()->bet(bestIdx))));
+    EXPECT_TRUE(lines[18].startsWith(betSegment(lists::shape(), stored.get()->bet(bestIdx))));
 
     main()->meuRepot->trigger();
     common::frmYk* report = nullptr;
@@ -232,9 +235,9 @@ TEST_F(PrizeWindows, EmptyHistoryOrNoListIsToldAndOpensNothing) {
     // The toolbar checks the list anew each time.
     prompts.expectMessage(plat::mb::OK, QStringLiteral("还没有旋转矩阵组合列表"));
     shell::Toolbar2_ButtonClick("btnChaxun");
-    EXPECT_EQ(state().handoff.PrizeCheckTable, QStringLiteral("zuheRote"));
+    EXPECT_EQ(state::state().handoff.PrizeCheckTable, QStringLiteral("zuheRote"));
     prompts.clearShown();
-    state().handoff.PrizeCheckTable = QStringLiteral("zuhe");
+    state::state().handoff.PrizeCheckTable = QStringLiteral("zuhe");
     shell::Toolbar2_ButtonClick("btnChaxun");
     ASSERT_EQ(windows<GAganDj>().size(), 1u);
     QPointer<GAganDj> first = windows<GAganDj>().front();
@@ -326,8 +329,8 @@ TEST_F(PrizeWindows, WheelViewShowsAndPrints) {
     EXPECT_EQ(grid->gridRows(), int((count - 1) / 5 + 1) + 1);
     EXPECT_EQ(grid->text(1, 0), QStringLiteral("1"));
     EXPECT_EQ(grid->text(1, 2), w->bets()[1]);
-    EXPECT_EQ(state().rotation.RotationBetText[1], w->bets()[0]);
-    EXPECT_TRUE(state().rotation.RotationBetText[int(count) + 1].isEmpty());
+    EXPECT_EQ(state::state().rotation.RotationBetText[1], w->bets()[0]);
+    EXPECT_TRUE(state::state().rotation.RotationBetText[int(count) + 1].isEmpty());
 
     // The preview goes down the purchase-sheet road.
     desktopOpened.clear();

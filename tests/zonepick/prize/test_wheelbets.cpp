@@ -81,13 +81,13 @@ class WheelView : public testing_support::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        zonepick::resetState();
+        zonepick::state::resetState();
         db = plat::Database::create(appPath(QStringLiteral("wheel.db")));
-        auto& p = zonepick::state().picks.front;
+        auto& p = zonepick::state::state().picks.front;
         for (int n : {3, 5, 8, 13, 21, 34, 35}) ASSERT_TRUE(p.choose(n).ok);
     }
     void TearDown() override {
-        zonepick::resetState();
+        zonepick::state::resetState();
         db.reset();
         AppFixture::TearDown();
     }
@@ -99,7 +99,7 @@ protected:
         for (const WheelRow& r : rows)
             db->execute(QStringLiteral("INSERT INTO %1 VALUES (?,?,?,?,?,?)").arg(plat::quoteId(table)),
                         {r[0], r[1], r[2], r[3], r[4], r[5]});
-        zonepick::state().db.RotationRecordset = plat::Recordset::openTable(*db, table);
+        zonepick::state::state().db.RotationRecordset = plat::Recordset::openTable(*db, table);
     }
     std::unique_ptr<plat::Database> db;
 };
@@ -110,7 +110,7 @@ TEST_F(WheelView, ShowsTheWheelAndLeavesNoStaleBets) {
     first.Form_Load();
     EXPECT_EQ(first.WheelBetCount(), 20);
     EXPECT_EQ(first.Label6->text(), QStringLiteral("240圆"));
-    const auto& texts = zonepick::state().rotation.RotationBetText;
+    const auto& texts = zonepick::state::state().rotation.RotationBetText;
     EXPECT_EQ(texts[20], QStringLiteral(" 05 08 13 21 34 35"));
 
     wheel(QStringLiteral("56712"), rowsOf(12));
@@ -145,5 +145,5 @@ TEST_F(WheelView, EmptyWheelAndBadPositions) {
     aganFRote bad;
     bad.Form_Load();
     EXPECT_EQ(bad.WheelBetCount(), 0);
-    EXPECT_TRUE(zonepick::state().rotation.RotationBetText[1].isEmpty());
+    EXPECT_TRUE(zonepick::state::state().rotation.RotationBetText[1].isEmpty());
 }

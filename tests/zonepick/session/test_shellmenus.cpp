@@ -33,6 +33,9 @@
 
 #include <functional>
 
+using namespace common::base;
+using namespace common::shell;
+using namespace zonepick::session;
 using namespace zonepick::shell;
 
 namespace {
@@ -75,7 +78,7 @@ class ShellTest : public testing_support::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        zonepick::resetState();
+        zonepick::state::resetState();
         plat::setDesktopOpener([this](const QUrl& u) {
             urls << u.toString();
             return u.scheme() == QLatin1String("mailto") ? mailWorks : pagesWork;
@@ -86,7 +89,7 @@ protected:
         plat::setDesktopOpener(nullptr);
         setProcessEnder({});
         for (int w = 0; w <= static_cast<int>(ChildWindow::frmPrize); ++w)
-            setWindowOpener(static_cast<ChildWindow>(w), {});
+            zonepick::session::setWindowOpener(static_cast<ChildWindow>(w), {});
         AppFixture::TearDown();
     }
     QStringList urls;
@@ -96,7 +99,7 @@ protected:
 };
 
 TEST_F(ShellTest, PrintSettingReadsAsksAndSavesBack) {
-    zonepick::state().user.CurrentUser = "Ann";
+    zonepick::state::state().user.CurrentUser = "Ann";
     auto dayin = [] { return plat::GetSetting("ZRAnn", "setup", "dayin", "<none>"); };
     struct Step {
         std::optional<QString> answer;
@@ -110,14 +113,14 @@ TEST_F(ShellTest, PrintSettingReadsAsksAndSavesBack) {
         EXPECT_EQ(prompts.shown().back().def, QString::fromLatin1(s.def));
         EXPECT_EQ(prompts.shown().back().title, QStringLiteral("打印设置"));
         EXPECT_EQ(dayin(), QString::fromLatin1(s.saved));
-        EXPECT_EQ(zonepick::state().output.PrintPerLine, QString::fromLatin1(s.saved).toInt());
+        EXPECT_EQ(zonepick::state::state().output.PrintPerLine, QString::fromLatin1(s.saved).toInt());
     }
 }
 
 TEST_F(ShellTest, AnalysisOpenersStopTheDrawAndRebuildTheirWindow) {
     QStringList opened;
     for (ChildWindow w : {ChildWindow::frmpic, ChildWindow::frmpicQian, ChildWindow::frmpicHou})
-        setWindowOpener(w, [&opened, w](OpenMode m) {
+        zonepick::session::setWindowOpener(w, [&opened, w](OpenMode m) {
             opened << windowName(w) + (m == OpenMode::Rebuild ? "/rebuild" : "/show");
         });
     QTimer t1, t2;
@@ -125,15 +128,15 @@ TEST_F(ShellTest, AnalysisOpenersStopTheDrawAndRebuildTheirWindow) {
     QAction msta(nullptr), msup(nullptr), mrst(nullptr);
     const DrawControls c{&t1, &t2, &sta, &spd, &rst, &msta, &msup, &mrst};
     for (const auto& [zone, name] : std::vector<std::pair<int, QString>>{
-             {zonepick::BackZone, "frmpicHou/rebuild"},
-             {zonepick::FrontZone, "frmpicQian/rebuild"},
-             {zonepick::WholeZone, "frmpic/rebuild"}}) {
+             {zonepick::state::BackZone, "frmpicHou/rebuild"},
+             {zonepick::state::FrontZone, "frmpicQian/rebuild"},
+             {zonepick::state::WholeZone, "frmpic/rebuild"}}) {
         t1.start(10);
         t2.start(10);
         rst.setEnabled(false);
         mrst.setEnabled(false);
         openAnalysis(zone, c);
-        EXPECT_EQ(zonepick::state().analysis.AnalysisZone, zone);
+        EXPECT_EQ(zonepick::state::state().analysis.AnalysisZone, zone);
         EXPECT_EQ(opened.back(), name);
         EXPECT_FALSE(t1.isActive());
         EXPECT_FALSE(t2.isActive());

@@ -53,7 +53,7 @@ class FrmpreTest : public testing_support::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        zonepick::resetState();
+        zonepick::state::resetState();
         Frmpre::intIdx = 0;
         Frmpre::intUsernum = 0;
         Frmpre::strPword.clear();
@@ -84,11 +84,11 @@ TEST_F(FrmpreTest, EmptyStoreShowsOneNewUserWhoEntersWithoutPassword) {
 
     f->Label3_Click();
     EXPECT_EQ(entered, 1);
-    const auto& user = zonepick::state().user;
+    const auto& user = zonepick::state::state().user;
     EXPECT_EQ(user.CurrentUser, QStringLiteral("新用户1"));
     EXPECT_EQ(user.UserDbRelPath, QStringLiteral("/新用户1/新用户1.mdb"));
-    EXPECT_EQ(zonepick::state().shape.Bitnum, 35);
-    EXPECT_EQ(zonepick::state().shape.BitnumHou, 12);
+    EXPECT_EQ(zonepick::state::state().shape.Bitnum, 35);
+    EXPECT_EQ(zonepick::state::state().shape.BitnumHou, 12);
     EXPECT_EQ(Frmpre::intIdx, 1);
     EXPECT_EQ(entry("Option", "Ftopt"), "1");
 }
@@ -124,7 +124,7 @@ TEST_F(FrmpreTest, CreatingWithPasswordMakesTheFolderAndAsksForItAtOnce) {
     const QString stored = entry("Username2", "Password");
     EXPECT_TRUE(plat::isPasswordDigest(stored));
     EXPECT_TRUE(plat::verifyPassword(stored, "pw"));
-    EXPECT_EQ(zonepick::state().user.UserNames[2], QStringLiteral("Ann"));
+    EXPECT_EQ(zonepick::state::state().user.UserNames[2], QStringLiteral("Ann"));
     for (const char* file : {"Ann.mdb", "filnum.mdb", "filnumR.mdb", "numsave.mdb", "Gailv.mdb"})
         EXPECT_TRUE(QFileInfo(appPath(QStringLiteral("Ann/") + file)).size() > 0) << file;
 
@@ -135,7 +135,7 @@ TEST_F(FrmpreTest, CreatingWithPasswordMakesTheFolderAndAsksForItAtOnce) {
     EXPECT_TRUE(login.shown());
     EXPECT_EQ(entered, 1);
     EXPECT_EQ(Frmpre::strPword, stored);
-    EXPECT_EQ(zonepick::state().user.CurrentUser, QStringLiteral("Ann"));
+    EXPECT_EQ(zonepick::state::state().user.CurrentUser, QStringLiteral("Ann"));
     EXPECT_EQ(entry("Option", "Ftopt"), "2");
 }
 
@@ -210,7 +210,7 @@ TEST_F(FrmpreTest, NamesOfTheProgramsOwnFoldersAndExistingFoldersAreRefused) {
 TEST_F(FrmpreTest, DeletingAUserInAProgramFolderSparesEveryoneElsesFiles) {
     const QString name = QStringLiteral("五星历史号码");
     storeUsers({{"Ann", ""}, {name, ""}});
-    ASSERT_TRUE(common::makeUserFolder(appDir.path(), name, zonepick::shell::userProgram().createSet));
+    ASSERT_TRUE(common::makeUserFolder(appDir.path(), name, zonepick::session::userProgram().createSet));
     const QStringList others{"Ann 大乐透号码.TXT", "Bob 大乐透号码.TXT", "福建风采20选5.Txt"};
     for (const QString& t : others) ASSERT_TRUE(touch(appPath(name + "/" + t)));
     ASSERT_TRUE(touch(appPath(name + "/" + name + " 大乐透号码.TXT")));  // the user's own
@@ -243,7 +243,7 @@ TEST_F(FrmpreTest, WrongOrCancelledPasswordLeavesTheWindowAsItWas) {
     f->Label3_Click();
     EXPECT_TRUE(login.shown());
     EXPECT_EQ(entered, 0);
-    EXPECT_TRUE(zonepick::state().user.CurrentUser.isEmpty());
+    EXPECT_TRUE(zonepick::state::state().user.CurrentUser.isEmpty());
     EXPECT_EQ(entry("Option", "Ftopt"), "1");
     EXPECT_EQ(f->LstName->currentRow(), 0);
 }
@@ -266,13 +266,13 @@ TEST_F(FrmpreTest, GameSizesFromTheSettingsAreKeptInRange) {
     };
     for (const Case c : {Case{"30", "16", 30, 16}, Case{"99", "3", 36, 12}, Case{"-5", "400", 28, 24},
                          Case{"abc", "", 35, 12}, Case{"100000", "12.6", 35, 13}}) {
-        zonepick::resetState();
+        zonepick::state::resetState();
         plat::SaveSetting("ZR新用户1", "Initial", "Bitnum", c.front);
         plat::SaveSetting("ZR新用户1", "Initial", "BitnumHou", c.back);
         auto f = open();
         f->Label3_Click();
-        EXPECT_EQ(zonepick::state().shape.Bitnum, c.bitnum) << c.front;
-        EXPECT_EQ(zonepick::state().shape.BitnumHou, c.bitnumHou) << c.back;
+        EXPECT_EQ(zonepick::state::state().shape.Bitnum, c.bitnum) << c.front;
+        EXPECT_EQ(zonepick::state::state().shape.BitnumHou, c.bitnumHou) << c.back;
     }
 }
 
@@ -300,8 +300,8 @@ TEST_F(FrmpreTest, DeletingMovesLaterUsersUpAndEmptiesOnlyThatFolder) {
     EXPECT_EQ(entry("Username2", "Name"), QStringLiteral("新用户3"));
     EXPECT_EQ(entry("Username2", "Password"), "cpw");
     EXPECT_EQ(entry("Option", "Ftopt"), "2");  // still the user who entered last
-    EXPECT_EQ(zonepick::state().user.UserNames[2], QStringLiteral("新用户3"));
-    EXPECT_TRUE(zonepick::state().user.UserNames[3].isEmpty());
+    EXPECT_EQ(zonepick::state::state().user.UserNames[2], QStringLiteral("新用户3"));
+    EXPECT_TRUE(zonepick::state::state().user.UserNames[3].isEmpty());
     EXPECT_FALSE(QFileInfo::exists(appPath("Bob/Bob.mdb")));
     EXPECT_FALSE(QFileInfo::exists(appPath("Bob/duijiang")));
     EXPECT_TRUE(QFileInfo::exists(appPath("Bob/letter.doc")));
@@ -359,7 +359,7 @@ TEST_F(FrmpreTest, ATamperedStoredNameIsNeitherEnteredNorFollowedOutOfTheProgram
     prompts.expectMessage(plat::mb::OK, QStringLiteral("文件夹名"));
     f->Label3_Click();
     EXPECT_EQ(entered, 0);
-    EXPECT_TRUE(zonepick::state().user.CurrentUser.isEmpty());
+    EXPECT_TRUE(zonepick::state::state().user.CurrentUser.isEmpty());
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要删除"));
     f->Label4_Click();
@@ -379,9 +379,9 @@ protected:
     }
     void enterAs(int index, const QString& name) {
         Frmpre::intIdx = index;
-        zonepick::state().user.CurrentUser = name;
+        zonepick::state::state().user.CurrentUser = name;
     }
-    bool finish() { return common::finishPendingRename(zonepick::shell::userProgram(), appDir.path()); }
+    bool finish() { return common::finishPendingRename(zonepick::session::userProgram(), appDir.path()); }
     void expectRename(const QString& name) {
         prompts.expectInput(name);
         prompts.expectPassword(QString());
@@ -399,7 +399,7 @@ TEST_F(RenameTest, KeepingTheNameChangesOnlyThePassword) {
     prompts.expectInput(QStringLiteral("Ann"));
     prompts.expectPassword(QStringLiteral("new"));
     prompts.expectPassword(QStringLiteral("new"));
-    EXPECT_TRUE(zonepick::shell::mnuName_Click());
+    EXPECT_TRUE(zonepick::session::mnuName_Click());
     EXPECT_EQ(prompts.shown().at(0).def, QStringLiteral("Ann"));
     EXPECT_EQ(entry("Username1", "Name"), "Ann");
     EXPECT_TRUE(plat::verifyPassword(entry("Username1", "Password"), "new"));
@@ -410,7 +410,7 @@ TEST_F(RenameTest, KeepingTheNameChangesOnlyThePassword) {
 
 TEST_F(RenameTest, ANewNameTakesTheUsersDataAlongAndCancelChangesNothing) {
     storeUsers({{"Ann", ""}, {"Carl", ""}});
-    ASSERT_TRUE(common::makeUserFolder(appDir.path(), "Ann", zonepick::shell::userProgram().createSet));
+    ASSERT_TRUE(common::makeUserFolder(appDir.path(), "Ann", zonepick::session::userProgram().createSet));
     {
         auto db = plat::Database::open(appPath("Ann/Ann.mdb"));
         db->execute("CREATE TABLE marker (v TEXT)");
@@ -418,13 +418,13 @@ TEST_F(RenameTest, ANewNameTakesTheUsersDataAlongAndCancelChangesNothing) {
     }
     enterAs(1, "Ann");
     prompts.expectInput(std::nullopt);
-    EXPECT_FALSE(zonepick::shell::mnuName_Click());
+    EXPECT_FALSE(zonepick::session::mnuName_Click());
     EXPECT_EQ(entry("Username1", "Name"), "Ann");
 
     prompts.expectInput(QStringLiteral("carl"));  // another user's name in other case is free
     prompts.expectPassword(QString());
     prompts.expectPassword(QString());
-    EXPECT_TRUE(zonepick::shell::mnuName_Click());
+    EXPECT_TRUE(zonepick::session::mnuName_Click());
     EXPECT_EQ(entry("Username1", "Name"), "carl");
     EXPECT_EQ(entry("Username1", "Password"), QString());
     auto copy = plat::Database::open(appPath("carl/carl.mdb"));
@@ -432,20 +432,20 @@ TEST_F(RenameTest, ANewNameTakesTheUsersDataAlongAndCancelChangesNothing) {
     for (const char* file : {"filnum.mdb", "numsave.mdb", "Gailv.mdb"})
         EXPECT_TRUE(QFileInfo::exists(appPath(QStringLiteral("carl/") + file))) << file;
     // The program runs on under the old name until it starts again.
-    EXPECT_EQ(zonepick::state().user.CurrentUser, QStringLiteral("Ann"));
+    EXPECT_EQ(zonepick::state::state().user.CurrentUser, QStringLiteral("Ann"));
 
     // A second rename checks against the names as they are now.
     prompts.expectInput(QStringLiteral("Carl"));
     prompts.expectMessage(plat::mb::OK, kDuplicate);
     prompts.expectInput(QStringLiteral(""));
-    EXPECT_FALSE(zonepick::shell::mnuName_Click());
+    EXPECT_FALSE(zonepick::session::mnuName_Click());
 }
 
 // Everything the user set comes along with the data: a 36/16 user stays
 // 36/16, also for what changes between the rename and the end of the session.
 TEST_F(RenameTest, TheSettingsComeAlongAndTheOldNameGoesAtTheEnd) {
     storeUsers({{"Ann", ""}});
-    ASSERT_TRUE(common::makeUserFolder(appDir.path(), "Ann", zonepick::shell::userProgram().createSet));
+    ASSERT_TRUE(common::makeUserFolder(appDir.path(), "Ann", zonepick::session::userProgram().createSet));
     ASSERT_TRUE(QDir().mkpath(appPath("Ann/duijiang")));
     ASSERT_TRUE(touch(appPath("Ann/duijiang/16-8-10日14.5.33秒兑奖.txt")));
     ASSERT_TRUE(touch(appPath("Ann/letter.doc")));  // the user's own file
@@ -456,7 +456,7 @@ TEST_F(RenameTest, TheSettingsComeAlongAndTheOldNameGoesAtTheEnd) {
     enterAs(1, "Ann");
 
     expectRename("Bob");
-    ASSERT_TRUE(zonepick::shell::mnuName_Click());
+    ASSERT_TRUE(zonepick::session::mnuName_Click());
     EXPECT_EQ(entry("Username1", "Name"), "Bob");
     EXPECT_EQ(plat::GetAllSettings("ZRBob", "Initial"),
               (std::vector<std::pair<QString, QString>>{{"Bitnum", "36"}, {"BitnumHou", "16"}}));
@@ -486,27 +486,27 @@ TEST_F(RenameTest, TheSettingsComeAlongAndTheOldNameGoesAtTheEnd) {
               QStringList{"letter.doc"});
 
     // At the next start the renamed user comes back with its game.
-    zonepick::resetState();
+    zonepick::state::resetState();
     auto f = open();
     f->Label3_Click();
-    EXPECT_EQ(zonepick::state().user.CurrentUser, QStringLiteral("Bob"));
-    EXPECT_EQ(zonepick::state().shape.Bitnum, 36);
-    EXPECT_EQ(zonepick::state().shape.BitnumHou, 16);
+    EXPECT_EQ(zonepick::state::state().user.CurrentUser, QStringLiteral("Bob"));
+    EXPECT_EQ(zonepick::state::state().shape.Bitnum, 36);
+    EXPECT_EQ(zonepick::state::state().shape.BitnumHou, 16);
 }
 
 TEST_F(RenameTest, ASecondRenameLeavesNothingUnderTheFirstNewName) {
     storeUsers({{"Ann", ""}});
-    ASSERT_TRUE(common::makeUserFolder(appDir.path(), "Ann", zonepick::shell::userProgram().createSet));
+    ASSERT_TRUE(common::makeUserFolder(appDir.path(), "Ann", zonepick::session::userProgram().createSet));
     plat::SaveSetting("ZRAnn", "Initial", "Bitnum", "36");
     ASSERT_TRUE(QDir().mkpath(appPath("Stuff")));
     enterAs(1, "Ann");
     expectRename("Bob");
-    ASSERT_TRUE(zonepick::shell::mnuName_Click());
+    ASSERT_TRUE(zonepick::session::mnuName_Click());
     // A folder that is there and not the user's own is refused, as for a new user.
     prompts.expectInput(QStringLiteral("Stuff"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已经有名为“Stuff”"));
     expectRename("Cid");
-    ASSERT_TRUE(zonepick::shell::mnuName_Click());
+    ASSERT_TRUE(zonepick::session::mnuName_Click());
     EXPECT_EQ(entry("Username1", "Name"), "Cid");
     EXPECT_FALSE(QFileInfo::exists(appPath("Bob")));
     EXPECT_TRUE(plat::GetAllSections("ZRBob").isEmpty());
@@ -514,7 +514,7 @@ TEST_F(RenameTest, ASecondRenameLeavesNothingUnderTheFirstNewName) {
 
     // Renaming back to the running name undoes it all.
     expectRename("Ann");
-    ASSERT_TRUE(zonepick::shell::mnuName_Click());
+    ASSERT_TRUE(zonepick::session::mnuName_Click());
     EXPECT_FALSE(common::pendingRename().has_value());
     EXPECT_FALSE(QFileInfo::exists(appPath("Cid")));
     EXPECT_TRUE(plat::GetAllSections("ZRCid").isEmpty());
@@ -525,7 +525,7 @@ TEST_F(RenameTest, ASecondRenameLeavesNothingUnderTheFirstNewName) {
 
 TEST_F(RenameTest, ACopyThatFailsChangesNothingAndSaysWhy) {
     storeUsers({{"Ann", ""}});
-    ASSERT_TRUE(common::makeUserFolder(appDir.path(), "Ann", zonepick::shell::userProgram().createSet));
+    ASSERT_TRUE(common::makeUserFolder(appDir.path(), "Ann", zonepick::session::userProgram().createSet));
     ASSERT_TRUE(QFile::remove(appPath("Ann/Gailv.mdb")));
     plat::SaveSetting("ZRAnn", "Initial", "Bitnum", "36");
     // Without the templates the missing database cannot be made.
@@ -533,7 +533,7 @@ TEST_F(RenameTest, ACopyThatFailsChangesNothingAndSaysWhy) {
     enterAs(1, "Ann");
     expectRename("Bob");
     prompts.expectMessage(plat::mb::OK, QStringLiteral("用户名没有修改"));
-    EXPECT_FALSE(zonepick::shell::mnuName_Click());
+    EXPECT_FALSE(zonepick::session::mnuName_Click());
     EXPECT_TRUE(prompts.shown().back().text.contains(QStringLiteral("Gailv.mdb")));
     EXPECT_EQ(entry("Username1", "Name"), "Ann");
     EXPECT_FALSE(QFileInfo::exists(appPath("Bob")));

@@ -21,8 +21,8 @@ class Screenshots : public testing_support::AppFixture {};
 TEST_F(Screenshots, StartupWindowAndFrame) {
     const QString dir = qEnvironmentVariable("SHELL_SCREENSHOT_DIR");
     if (dir.isEmpty()) GTEST_SKIP() << "SHELL_SCREENSHOT_DIR not set";
-    zonepick::resetState();
-    zonepick::shell::setProcessEnder([] {});
+    zonepick::state::resetState();
+    zonepick::session::setProcessEnder([] {});
 
     zonepick::shell::Frmpre startup;
     startup.show();
@@ -31,8 +31,8 @@ TEST_F(Screenshots, StartupWindowAndFrame) {
     EXPECT_TRUE(startup.grab().save(QDir(dir).filePath("zonepick-Frmpre.png")));
 
     ASSERT_TRUE(common::makeUserFolder(appDir.path(), QStringLiteral("张先生"),
-                                       zonepick::shell::userProgram().createSet));
-    zonepick::shell::enterUser(QStringLiteral("张先生"));
+                                       zonepick::session::userProgram().createSet));
+    zonepick::session::enterUser(QStringLiteral("张先生"));
     zonepick::shell::MDIForm1 frame;
     frame.resize(1280, 800);
     frame.show();
@@ -40,7 +40,7 @@ TEST_F(Screenshots, StartupWindowAndFrame) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     QTest::qWait(300);
     EXPECT_TRUE(frame.grab().save(QDir(dir).filePath("zonepick-MDIForm1.png")));
-    zonepick::shell::setProcessEnder({});
+    zonepick::session::setProcessEnder({});
 }
 
 }  // namespace

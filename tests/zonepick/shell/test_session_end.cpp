@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 
 using namespace zonepick;
+using namespace zonepick::listwindows;
+using namespace zonepick::state;
 
 namespace {
 
@@ -36,14 +38,14 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         common::forgetPendingRename();
-        shell::setProcessEnder([this] { ++ended; });
+        session::setProcessEnder([this] { ++ended; });
         const auto& all = testing_support::realTwoZoneHistory();
         draws.assign(all.begin(), all.begin() + 120);
         storeHistory(draws);
     }
     void TearDown() override {
         delete frame.data();
-        shell::setProcessEnder({});
+        session::setProcessEnder({});
         common::forgetPendingRename();
         MainWindowFixture::TearDown();
     }
@@ -54,7 +56,7 @@ protected:
         frame = new shell::MDIForm1;
         frame->show();
         ASSERT_TRUE(frame->Form_Load());
-        auto& p = state().picks;
+        auto& p = state::state().picks;
         for (int n : {30, 7, 21, 3, 12, 9}) ASSERT_TRUE(p.front.choose(n).ok);
         for (int n : {2, 1}) ASSERT_TRUE(p.back.choose(n).ok);
         shell::Toolbar2_ButtonClick("btnZhss");
@@ -103,8 +105,8 @@ TEST_F(SessionEndTest, ExitLeavesWholeDatabasesWithNothingBesideThem) {
 
     EXPECT_FALSE(frame);
     EXPECT_TRUE(journals(folder).isEmpty()) << journals(folder).join(", ").toStdString();
-    EXPECT_EQ(state().db.HistoryDb, nullptr);
-    EXPECT_EQ(state().db.CombinationDb, nullptr);
+    EXPECT_EQ(state::state().db.HistoryDb, nullptr);
+    EXPECT_EQ(state::state().db.CombinationDb, nullptr);
     auto fig = copiedAlone(history);
     EXPECT_EQ(fig->scalar("SELECT COUNT(*) FROM fig").toLongLong(), static_cast<long long>(draws.size()));
     EXPECT_EQ(storedBets(folder + "/filnum.mdb"), 6);
@@ -130,7 +132,7 @@ TEST_F(SessionEndTest, ARenameIsCompletedOnceEverythingIsClosed) {
     prompts.expectInput(QStringLiteral("v"));
     prompts.expectPassword(QString());
     prompts.expectPassword(QString());
-    ASSERT_TRUE(shell::mnuName_Click());
+    ASSERT_TRUE(session::mnuName_Click());
     plat::SaveSetting("ZRu", "Initial", "Wd", "7");  // set after the rename
 
     frame->form1()->meuExt->trigger();

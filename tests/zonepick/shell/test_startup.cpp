@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace zonepick::session;
 using namespace zonepick::shell;
 
 namespace {

@@ -24,6 +24,10 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+using namespace common::base;
+using namespace common::shell;
+using namespace zonepick::listwindows;
+using namespace zonepick::session;
 using namespace zonepick::shell;
 
 namespace {
@@ -67,12 +71,12 @@ class ToolbarTest : public testing_support::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        zonepick::resetState();
+        zonepick::state::resetState();
         for (ChildWindow w : {ChildWindow::Form1, ChildWindow::GAgan, ChildWindow::Gdanagan,
                               ChildWindow::GAganf, ChildWindow::Gdanaganf, ChildWindow::GAganRote,
                               ChildWindow::GAganDj, ChildWindow::GAganfDj, ChildWindow::FrmJcsarr,
                               ChildWindow::frmpic})
-            setWindowOpener(w, [this, w](OpenMode m) {
+            zonepick::session::setWindowOpener(w, [this, w](OpenMode m) {
                 opened.push_back(windowName(w) + (m == OpenMode::Rebuild ? "/rebuild" : "/show"));
             });
         plat::setDesktopOpener([this](const QUrl& u) {
@@ -83,14 +87,14 @@ protected:
     }
     void TearDown() override {
         for (int w = 0; w <= static_cast<int>(ChildWindow::frmPrize); ++w)
-            setWindowOpener(static_cast<ChildWindow>(w), {});
+            zonepick::session::setWindowOpener(static_cast<ChildWindow>(w), {});
         plat::setDesktopOpener(nullptr);
         setProcessEnder({});
         AppFixture::TearDown();
     }
     void pick(std::initializer_list<int> front, std::initializer_list<int> bankers = {},
               std::initializer_list<int> back = {}) {
-        auto& p = zonepick::state().picks;
+        auto& p = zonepick::state::state().picks;
         for (int n : front) ASSERT_TRUE(p.front.choose(n).ok);
         for (int n : bankers) ASSERT_TRUE(p.front.markBanker(n).ok);
         for (int n : back) ASSERT_TRUE(p.back.choose(n).ok);
@@ -115,7 +119,7 @@ TEST_F(ToolbarTest, CombinationListsCheckTheirThresholdsAndSortThePicks) {
     Toolbar2_ButtonClick("btnZhss");
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("错误！"));
     EXPECT_TRUE(opened.isEmpty());
-    const auto& s = zonepick::state();
+    const auto& s = zonepick::state::state();
     EXPECT_EQ(s.sim.PredictionSize, 5);
     EXPECT_EQ(s.sim.PredictionSizeHou, 2);
     EXPECT_EQ(s.picks.front.ChosenNumbers[1], 1);
@@ -145,9 +149,9 @@ TEST_F(ToolbarTest, CombinationListsCheckTheirThresholdsAndSortThePicks) {
 TEST_F(ToolbarTest, RotationMatrixOpensTheNamedTableOrRefuses) {
     pick({9, 8, 7, 6, 5, 4, 3, 2, 1}, {}, {5, 1});
     makeRotationDb("Xuanzhuancj", "0954");
-    zonepick::state().sim.PredictionSizeHou = 2;
+    zonepick::state::state().sim.PredictionSizeHou = 2;
     Toolbar2_ButtonClick("btnXzjz");
-    auto& s = zonepick::state();
+    auto& s = zonepick::state::state();
     EXPECT_EQ(opened, QStringList{"GAganRote/rebuild"});
     ASSERT_TRUE(s.db.RotationRecordset);
     EXPECT_EQ(s.db.RotationRecordset->recordCount(), 1);
@@ -171,7 +175,7 @@ TEST_F(ToolbarTest, RotationWithBankersPutsThemFirstInThePool) {
     pick({30, 10, 12, 14, 16, 18, 20}, {25, 2});
     makeRotationDb("XuanzhuanDT", "2D944");
     Toolbar2_ButtonMenuClick("z4b4");
-    const auto& r = zonepick::state().rotation;
+    const auto& r = zonepick::state::state().rotation;
     EXPECT_EQ(opened, QStringList{"GAganRote/rebuild"});
     EXPECT_TRUE(r.RotationWithBankers);
     EXPECT_EQ(r.RotationTableSuffix, QStringLiteral("2D9"));
@@ -181,10 +185,10 @@ TEST_F(ToolbarTest, RotationWithBankersPutsThemFirstInThePool) {
 
 TEST_F(ToolbarTest, PrizeCheckDefaultsToTheListTableAndOtherButtons) {
     Toolbar2_ButtonClick("btnChaxun");
-    EXPECT_EQ(zonepick::state().handoff.PrizeCheckTable, QStringLiteral("zuhe"));
-    zonepick::state().handoff.PrizeCheckTable = QStringLiteral("zuheRote");
+    EXPECT_EQ(zonepick::state::state().handoff.PrizeCheckTable, QStringLiteral("zuhe"));
+    zonepick::state::state().handoff.PrizeCheckTable = QStringLiteral("zuheRote");
     Toolbar2_ButtonMenuClick("zhcx61");
-    EXPECT_EQ(zonepick::state().handoff.PrizeCheckTable, QStringLiteral("zuheRote"));
+    EXPECT_EQ(zonepick::state::state().handoff.PrizeCheckTable, QStringLiteral("zuheRote"));
     Toolbar2_ButtonMenuClick("zhcx70");
     Toolbar2_ButtonClick("btnXhgl");
     Toolbar2_ButtonClick("btnLscs");
@@ -193,7 +197,7 @@ TEST_F(ToolbarTest, PrizeCheckDefaultsToTheListTableAndOtherButtons) {
     Toolbar2_ButtonMenuClick("zhcx60");
     EXPECT_EQ(opened, (QStringList{"GAganDj/rebuild", "GAganDj/rebuild", "GAganfDj/rebuild",
                                    "Form1/show", "FrmJcsarr/show", "frmpic/rebuild"}));
-    EXPECT_EQ(zonepick::state().analysis.AnalysisZone, zonepick::WholeZone);
+    EXPECT_EQ(zonepick::state::state().analysis.AnalysisZone, zonepick::state::WholeZone);
 
     Toolbar2_ButtonClick("btnLxzz");
     acceptMail = false;
@@ -215,14 +219,14 @@ TEST_F(ToolbarTest, PrizeCheckDefaultsToTheListTableAndOtherButtons) {
 // A command whose window this version lacks answers so, instead of doing
 // nothing without a word.
 TEST_F(ToolbarTest, WindowsWithoutAnOpenerSayTheyAreNotAvailable) {
-    setWindowOpener(ChildWindow::GAgan, {});
-    setWindowOpener(ChildWindow::frmYk, {});
+    zonepick::session::setWindowOpener(ChildWindow::GAgan, {});
+    zonepick::session::setWindowOpener(ChildWindow::frmYk, {});
     pick({1, 2, 3, 4, 5, 6});
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kNotAvailableText));
     Toolbar2_ButtonClick("btnZhss");
     EXPECT_TRUE(opened.isEmpty());
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kNotAvailableText));
-    EXPECT_FALSE(openWindow(ChildWindow::GAgan, OpenMode::Show));
+    EXPECT_FALSE(zonepick::session::openWindow(ChildWindow::GAgan, OpenMode::Show));
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kNotAvailableText));
     meuRepot_Click();
     EXPECT_TRUE(prompts.allConsumed());
@@ -236,27 +240,27 @@ TEST_F(ToolbarFrameTest, ListButtonOpensTheGeneratedListInTheFrame) {
     auto frame = std::make_unique<MDIForm1>();
     frame->show();
     ASSERT_TRUE(frame->Form_Load());
-    auto& p = zonepick::state().picks;
+    auto& p = zonepick::state::state().picks;
     for (int n : {30, 7, 21, 3, 12, 9}) ASSERT_TRUE(p.front.choose(n).ok);
     for (int n : {2, 1}) ASSERT_TRUE(p.back.choose(n).ok);
     const auto lists = [&] {
-        std::vector<zonepick::GAgan*> out;
+        std::vector<zonepick::listwindows::GAgan*> out;
         for (QMdiSubWindow* sub : frame->mdiArea->subWindowList())
-            if (auto* g = qobject_cast<zonepick::GAgan*>(sub->widget())) out.push_back(g);
+            if (auto* g = qobject_cast<zonepick::listwindows::GAgan*>(sub->widget())) out.push_back(g);
         return out;
     };
     Toolbar2_ButtonClick("btnZhss");
     ASSERT_EQ(lists().size(), 1u);
-    zonepick::GAgan* list = lists().front();
+    zonepick::listwindows::GAgan* list = lists().front();
     EXPECT_TRUE(list->isVisible());
-    EXPECT_EQ(list->windowTitle(), zonepick::GAgan::listCaption(6));
+    EXPECT_EQ(list->windowTitle(), zonepick::listwindows::GAgan::listCaption(6));
 
     // An open list is only brought forward: it keeps the list it was built on.
     ASSERT_TRUE(p.front.choose(33).ok);
     Toolbar2_ButtonMenuClick("danshi");
     ASSERT_EQ(lists().size(), 1u);
     EXPECT_EQ(lists().front(), list);
-    EXPECT_EQ(list->windowTitle(), zonepick::GAgan::listCaption(6));
+    EXPECT_EQ(list->windowTitle(), zonepick::listwindows::GAgan::listCaption(6));
 }
 
 // In a small frame a child opens where it fits: inside the frame's area,
@@ -267,7 +271,7 @@ TEST_F(ToolbarFrameTest, ChildWindowsOpenInsideASmallFrame) {
     frame->resize(760, 540);
     frame->show();
     ASSERT_TRUE(frame->Form_Load());
-    auto& p = zonepick::state().picks;
+    auto& p = zonepick::state::state().picks;
     for (int n : {30, 7, 21, 3, 12, 9}) ASSERT_TRUE(p.front.choose(n).ok);
     for (int n : {2, 1}) ASSERT_TRUE(p.back.choose(n).ok);
     Toolbar2_ButtonClick("btnZhss");                       // the generated list, 1100 x 700 of its own
@@ -290,30 +294,30 @@ TEST_F(ToolbarFrameTest, ChildWindowsOpenInsideASmallFrame) {
             << name.toStdString() << " at " << sub->geometry().x() << "," << sub->geometry().y() << " "
             << sub->geometry().width() << "x" << sub->geometry().height() << " in " << area.width() << "x" << area.height();
     }
-    EXPECT_EQ(normal, (QStringList{"zonepick::GAgan", "zonepick::prize::aganFRote", "QWidget"}));
-    EXPECT_EQ(maximized, (QStringList{"zonepick::Form1", "zonepick::analysis::frmpic"}));
+    EXPECT_EQ(normal, (QStringList{"zonepick::listwindows::GAgan", "zonepick::prize::aganFRote", "QWidget"}));
+    EXPECT_EQ(maximized, (QStringList{"zonepick::Form1::Form1", "zonepick::analysis::frmpic"}));
 }
 
 TEST_F(ToolbarFrameTest, AListRunningKeepsItsWindowUntilItEnds) {
     auto frame = std::make_unique<MDIForm1>();
     frame->show();
     ASSERT_TRUE(frame->Form_Load());
-    auto& p = zonepick::state().picks;
+    auto& p = zonepick::state::state().picks;
     for (int n : {30, 7, 21, 3, 12, 9}) ASSERT_TRUE(p.front.choose(n).ok);
     for (int n : {2, 1}) ASSERT_TRUE(p.back.choose(n).ok);
     Toolbar2_ButtonClick("btnZhss");
     const auto lists = [&] {
-        std::vector<zonepick::GAgan*> out;
+        std::vector<zonepick::listwindows::GAgan*> out;
         for (QMdiSubWindow* sub : frame->mdiArea->subWindowList())
-            if (auto* g = qobject_cast<zonepick::GAgan*>(sub->widget())) out.push_back(g);
+            if (auto* g = qobject_cast<zonepick::listwindows::GAgan*>(sub->widget())) out.push_back(g);
         return out;
     };
     ASSERT_EQ(lists().size(), 1u);
-    QPointer<zonepick::GAgan> first = lists().front();
+    QPointer<zonepick::listwindows::GAgan> first = lists().front();
     {
         // As when the simulated draw's timer asks for a new list while a
         // filter of the open one pumps events.
-        zonepick::RunProgress run(QStringLiteral("t"), QStringLiteral("t"), nullptr);
+        zonepick::lists::RunProgress run(QStringLiteral("t"), QStringLiteral("t"), nullptr);
         showGeneratedList(frame->mdiArea, OpenMode::Rebuild);
         QCoreApplication::processEvents();
         EXPECT_TRUE(first);
@@ -329,7 +333,7 @@ TEST_F(ToolbarFrameTest, ExitButtonStopsTheDrawBeforeTheEnd) {
     bool timersStopped = false;
     auto frame = std::make_unique<MDIForm1>();
     ASSERT_TRUE(frame->Form_Load());
-    zonepick::Form1* form = frame->form1();
+    zonepick::Form1::Form1* form = frame->form1();
     setProcessEnder([&] {
         ++ended;
         timersStopped = !form->Timer1->isActive() && !form->Timer2->isActive();
@@ -349,13 +353,13 @@ TEST_F(ToolbarFrameTest, CtrlF4ClosesTheListWindowAfterThePreview) {
     frame->show();
     ASSERT_TRUE(frame->Form_Load());
     QApplication::setActiveWindow(frame.get());
-    auto& p = zonepick::state().picks;
+    auto& p = zonepick::state::state().picks;
     for (int n : {30, 7, 21, 3, 12, 9}) ASSERT_TRUE(p.front.choose(n).ok);
     for (int n : {2, 1}) ASSERT_TRUE(p.back.choose(n).ok);
     for (const bool maximised : {false, true}) {
         SCOPED_TRACE(maximised ? "maximised" : "normal");
         Toolbar2_ButtonClick("btnZhss");
-        QPointer<zonepick::GAgan> list = generatedList();
+        QPointer<zonepick::listwindows::GAgan> list = generatedList();
         ASSERT_TRUE(list);
         QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(list->parentWidget());
         ASSERT_TRUE(sub);

@@ -13,7 +13,8 @@
 #include <algorithm>
 #include <optional>
 
-using namespace zonepick;
+using namespace common::base;
+using namespace zonepick::state;
 
 namespace {
 

@@ -19,7 +19,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace zonepick;
+using namespace common::base;
+using namespace zonepick::state;
 
 namespace {
 

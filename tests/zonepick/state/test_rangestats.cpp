@@ -9,7 +9,7 @@
 
 #include <vector>
 
-using namespace zonepick;
+using namespace zonepick::state;
 
 namespace {
 

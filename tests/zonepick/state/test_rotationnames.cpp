@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace zonepick;
+using namespace zonepick::state;
 
 TEST(RotationNames, TableNamesOfEveryFamily) {
     struct Case {

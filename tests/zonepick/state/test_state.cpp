@@ -8,7 +8,8 @@
 
 #include <vector>
 
-using namespace zonepick;
+using namespace common::base;
+using namespace zonepick::state;
 
 namespace {
 
@@ -124,9 +125,9 @@ TEST_P(PickSequences, KeepTheInvariants) {
     PickSet p;
     for (int op : c.ops) {
         if (op == 0) sortPicks(p);
-        else if (op >= 100) ASSERT_TRUE(p.markBanker(op - 100));
+        else if (op >= 100) { ASSERT_TRUE(p.markBanker(op - 100)); }
         else if (op <= -100) p.unmarkBanker(-op - 100);
-        else if (op > 0) ASSERT_TRUE(p.choose(op));
+        else if (op > 0) { ASSERT_TRUE(p.choose(op)); }
         else p.unchoose(-op);
         QString why;
         ASSERT_TRUE(p.invariantHolds(&why)) << c.name << " after " << op << ": " << why.toStdString();

@@ -16,7 +16,7 @@
 #include <memory>
 #include <set>
 
-using namespace zonepick;
+using namespace zonepick::state;
 using wheelgen::verifyWheel;
 
 namespace {
