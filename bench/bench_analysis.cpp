@@ -6,6 +6,7 @@
 // The table windows (whole draw, the widest) and the front parameter list the
 // same way; the list's re-sort under 200 ms and its copy into Print.xlsx
 // (2797 rows by 38) under 1 s, over the real draws.
+#include "../tests/support/real_history.h"
 #include "bench/benchreporter.h"
 #include "bench/benchzonehistory.h"
 #include "common/platform/apppaths.h"
@@ -31,14 +32,13 @@
 #include "zonepick/history/parabatch.h"
 #include "zonepick/state/loaders.h"
 #include "zonepick/state/state.h"
-#include "../tests/support/real_history.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
@@ -90,9 +90,7 @@ std::vector<Draw> generatedDraws(int count) {
 // the process state as the main window has it when a window opens.
 class History {
 public:
-    explicit History(const std::vector<Draw>& draws) {
-        (void)storeZoneHistory(dir.path(), draws);
-    }
+    explicit History(const std::vector<Draw>& draws) { (void)storeZoneHistory(dir.path(), draws); }
     ~History() { resetState(); }
     QTemporaryDir dir;
 };
@@ -137,8 +135,8 @@ std::unique_ptr<QWidget> load(int kind) {
     }
 }
 const char* kindName(int kind) {
-    static const char* const names[kWindows] = {"frmpic", "frmpicHou", "frmpicQian", "FrmGs", "frmGl",
-                                                "FrmXg front", "FrmXg back", "FrmXg whole"};
+    static const char* const names[kWindows] = {"frmpic", "frmpicHou",   "frmpicQian", "FrmGs",
+                                                "frmGl",  "FrmXg front", "FrmXg back", "FrmXg whole"};
     return names[kind];
 }
 
@@ -179,16 +177,24 @@ void BM_OpenWindow(benchmark::State& st) {
 }
 
 // range(1): 0 the real history, else a generated history of that many draws.
-BENCHMARK(BM_OpenWindow)->ArgsProduct({benchmark::CreateDenseRange(0, kWindows - 1, 1), {0}})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenWindow)->ArgsProduct({benchmark::CreateDenseRange(0, kWindows - 1, 1), {32767}})->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWindow)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kWindows - 1, 1), {0}})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWindow)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kWindows - 1, 1), {32767}})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The table windows and the front parameter list, created and loaded as
 // their openers do it: kinds 0..8 the tables over the whole draw, 9 the list.
 constexpr int kTables = 10;
 const char* tableName(int kind) {
-    static const char* const names[kTables] = {"frmPic10Apper", "frmPicBianhao", "frmPicChonghao", "frmPicLianhao",
-                                               "frmPicJOLianhao", "frmPicJODS", "frmPicQj5", "frmPicWei",
-                                               "frmPicYL", "FrmJcsarr"};
+    static const char* const names[kTables] = {"frmPic10Apper",   "frmPicBianhao", "frmPicChonghao", "frmPicLianhao",
+                                               "frmPicJOLianhao", "frmPicJODS",    "frmPicQj5",      "frmPicWei",
+                                               "frmPicYL",        "FrmJcsarr"};
     return names[kind];
 }
 
@@ -231,8 +237,10 @@ void BM_OpenTable(benchmark::State& st) {
         QApplication::processEvents();
         st.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
         st.PauseTiming();
-        if (auto* table = qobject_cast<DrawTableWindow*>(w.get())) rows = table->sheet().rows();
-        else if (auto* list = qobject_cast<common::ParameterListWindow*>(w.get())) rows = list->model->rowCount() + 1;
+        if (auto* table = qobject_cast<DrawTableWindow*>(w.get()))
+            rows = table->sheet().rows();
+        else if (auto* list = qobject_cast<common::ParameterListWindow*>(w.get()))
+            rows = list->model->rowCount() + 1;
         w.reset();
         QApplication::processEvents();
         st.ResumeTiming();
@@ -240,8 +248,16 @@ void BM_OpenTable(benchmark::State& st) {
     st.SetLabel(std::string(tableName(kind)) + (st.range(1) == 0 ? " real, " : " generated, ") + std::to_string(rows) +
                 " grid rows");
 }
-BENCHMARK(BM_OpenTable)->ArgsProduct({benchmark::CreateDenseRange(0, kTables - 1, 1), {0}})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenTable)->ArgsProduct({benchmark::CreateDenseRange(0, kTables - 1, 1), {32767}})->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTable)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kTables - 1, 1), {0}})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTable)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kTables - 1, 1), {32767}})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The front list over the real draws, shown: a double click on the sum column
 // (re-read, re-shown, scrolled to its end), then on the issue column.
@@ -294,21 +310,25 @@ int main(int argc, char** argv) {
                 const std::string name = "BM_OpenWindow/" + std::to_string(kind) + "/" + std::to_string(size) +
                                          "/iterations:" + (size == 0 ? "10" : "5") + "/manual_time";
                 mostMs(reporter, name,
-                       std::string(kindName(kind)) + (size == 0 ? " over the 2796 real draws" : " over 32767 generated draws"),
+                       std::string(kindName(kind)) +
+                           (size == 0 ? " over the 2796 real draws" : " over 32767 generated draws"),
                        size == 0 ? 200 : 1000);
             }
-        std::printf("\ntable windows (whole draw) and parameter list, load to shown (goals: real < 200 ms, 32767 draws < 1000 ms):\n");
+        std::printf(
+            "\ntable windows (whole draw) and parameter list, load to shown (goals: real < 200 ms, 32767 draws < 1000 "
+            "ms):\n");
         for (int size : {0, 32767})
             for (int kind = 0; kind < kTables; ++kind) {
                 const std::string name = "BM_OpenTable/" + std::to_string(kind) + "/" + std::to_string(size) +
                                          "/iterations:" + (size == 0 ? "10" : "5") + "/manual_time";
                 mostMs(reporter, name,
-                       std::string(tableName(kind)) + (size == 0 ? " over the 2796 real draws" : " over 32767 generated draws"),
+                       std::string(tableName(kind)) +
+                           (size == 0 ? " over the 2796 real draws" : " over 32767 generated draws"),
                        size == 0 ? 200 : 1000);
             }
-        for (const auto& [name, label, goal] : {std::tuple<const char*, const char*, double>{
-                                                    "BM_ListResort/iterations:10/manual_time", "re-sort", 200},
-                                                {"BM_ListExport/iterations:5/manual_time", "Print.xlsx copy", 1000}}) {
+        for (const auto& [name, label, goal] :
+             {std::tuple<const char*, const char*, double>{"BM_ListResort/iterations:10/manual_time", "re-sort", 200},
+              {"BM_ListExport/iterations:5/manual_time", "Print.xlsx copy", 1000}}) {
             mostMs(reporter, name, std::string("FrmJcsarr ") + label + " over the real draws", goal);
         }
         histories().clear();

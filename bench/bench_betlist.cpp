@@ -182,7 +182,8 @@ struct HistoryCeiling {
         k *= 0x9E3779B97F4A7C15ULL;
         return std::size_t(k >> 20);
     }
-    HistoryCeiling(const Shape& s, Zone z, int threshold, const std::vector<Draw>& draws) : shape(s), zone(z), t(threshold) {
+    HistoryCeiling(const Shape& s, Zone z, int threshold, const std::vector<Draw>& draws)
+        : shape(s), zone(z), t(threshold) {
         std::size_t n = 1024;
         while (n < draws.size() * 128) n <<= 1;
         table.assign(n, 0);
@@ -210,7 +211,6 @@ struct HistoryCeiling {
         return hit;
     }
 };
-
 
 void expectRemoved(const std::string& what, const CommandResult& r, long long expected) {
     check(what, r.ok() && r.removed == expected,
@@ -328,18 +328,25 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
     sum.high = QStringLiteral("100");
     sum.keep = true;
     auto frontSum = [](Packed b) {
-        return int(b & 0xFF) + int((b >> 8) & 0xFF) + int((b >> 16) & 0xFF) + int((b >> 24) & 0xFF) + int((b >> 32) & 0xFF);
+        return int(b & 0xFF) + int((b >> 8) & 0xFF) + int((b >> 16) & 0xFF) + int((b >> 24) & 0xFF) +
+               int((b >> 32) & 0xFF);
     };
     const std::vector<Run> filters = {
         {"number filter, conflict 5 12",
-         [&] { return runNumberFilter(l, NumberKind::Conflict, {12, 5}, QStringLiteral("相克号过滤*12**05*")); },
+         [&] {
+             return runNumberFilter(l, NumberKind::Conflict, {12, 5}, QStringLiteral("相克号过滤*12**05*"));
+         },
          [&](Packed b) { return holds(b, 12) && holds(b, 5); }, nullptr,
          [&] { return scanBets(l, [](Packed b) { return holdsByte(b, 5) && holdsByte(b, 12); }); }},
         {"number filter, companion 5 12",
-         [&] { return runNumberFilter(l, NumberKind::Companion, {12, 5}, QStringLiteral("相生号过滤*12**05*")); },
+         [&] {
+             return runNumberFilter(l, NumberKind::Companion, {12, 5}, QStringLiteral("相生号过滤*12**05*"));
+         },
          [&](Packed b) { return holds(b, 12) != holds(b, 5); }},
         {"number filter, keep 5 12",
-         [&] { return runNumberFilter(l, NumberKind::Keep, {12, 5}, QStringLiteral("保留号过滤*12**05*")); },
+         [&] {
+             return runNumberFilter(l, NumberKind::Keep, {12, 5}, QStringLiteral("保留号过滤*12**05*"));
+         },
          [&](Packed b) { return !(holds(b, 12) && holds(b, 5)); }},
         {"conflict groups, front", [&] { return group(false, Zone::Front); }, groupRemoves(false, Zone::Front)},
         {"conflict groups, whole", [&] { return group(false, Zone::Whole); }, groupRemoves(false, Zone::Whole)},
@@ -347,8 +354,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
         {"keep groups, back", [&] { return group(true, Zone::Back); }, groupRemoves(true, Zone::Back)},
         {"group template same numbers", [&] { return runTemplateFilter(l, templ.get()); },
          [&](Packed b) { return templSet->count(b) > 0; }, "template"},
-        {"parameter filter, front sum kept in 80..100",
-         [&] { return zonepick::filters::runParamFilter(l, sum); },
+        {"parameter filter, front sum kept in 80..100", [&] { return zonepick::filters::runParamFilter(l, sum); },
          [&](Packed b) { return frontSum(b) < 80 || frontSum(b) > 100; }, nullptr,
          [&] {
              return scanBets(l, [&](Packed b) {
@@ -360,9 +366,11 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
     for (const Run& r : filters) {
         if (!measured("filters") && !(r.part && measured(r.part))) continue;
         CommandResult res;
-        const Spread s = measure(runs(), [&] { l.resetAll(); }, [&] { userWait(l, [&] { res = r.run(); }); });
+        const Spread s = measure(
+            runs(), [&] { l.resetAll(); }, [&] { userWait(l, [&] { res = r.run(); }); });
         char what[120];
-        std::snprintf(what, sizeof what, "%s (removes %4.1f%%)", r.name.c_str(), 100.0 * double(res.removed) / double(n));
+        std::snprintf(what, sizeof what, "%s (removes %4.1f%%)", r.name.c_str(),
+                      100.0 * double(res.removed) / double(n));
         rate(what, n, s, whole ? 215 : 0);
         printSplit();
         expectRemoved(r.name, res, plainCount(l, r.removes));
@@ -378,8 +386,9 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
             const int t = thresholds[level - 1][zone - 1];
             CommandResult res;
             const ReasonPattern reason = historyReason(level, z, (long long)draws.size());
-            const Spread s = measure(runs(), [&] { l.resetAll(); },
-                                     [&] { userWait(l, [&] { res = runHistoryFilter(l, z, t, draws, reason); }); });
+            const Spread s = measure(
+                runs(), [&] { l.resetAll(); },
+                [&] { userWait(l, [&] { res = runHistoryFilter(l, z, t, draws, reason); }); });
             char what[120];
             std::snprintf(what, sizeof what, "history level %d zone %d, %zu draws (removes %4.1f%%)", level, zone,
                           draws.size(), 100.0 * double(res.removed) / double(n));
@@ -408,8 +417,8 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
         const char* name;
         std::function<void()> prepare;
         std::function<CommandResult()> op;
-        std::function<long long()> expected;  // remaining afterwards
-        const char* part = nullptr;           // a part of its own besides "flags"
+        std::function<long long()> expected;        // remaining afterwards
+        const char* part = nullptr;                 // a part of its own besides "flags"
         std::function<long long()> scan = nullptr;  // the ceiling's, as for the filters
     };
     // Invert all's ceiling: the undo copy taken and the flags inverted over
@@ -437,13 +446,26 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
         return sum;
     };
     const std::vector<FlagOp> ops = {
-        {"invert all", [&] { companion(); afterFilter = l.remaining(); },
-         [&] { return l.invertAll(QStringLiteral("全部反选-")); }, [&] { return n - afterFilter; }, nullptr, invertBits},
-        {"invert last filter", [&] { companion(); afterFilter = l.remaining(); },
+        {"invert all",
+         [&] {
+             companion();
+             afterFilter = l.remaining();
+         },
+         [&] { return l.invertAll(QStringLiteral("全部反选-")); }, [&] { return n - afterFilter; }, nullptr,
+         invertBits},
+        {"invert last filter",
+         [&] {
+             companion();
+             afterFilter = l.remaining();
+         },
          [&] { return l.invertLast(QStringLiteral("上次反选-")); }, [&] { return n - afterFilter; }, "invert"},
         {"undo last filter", [&] { companion(); }, [&] { return l.undoLastFilter(); }, [&] { return n; }},
         {"reset all", [&] { companion(); }, [&] { return l.resetAll(); }, [&] { return n; }},
-        {"manual exclusion of one bet", [&] { companion(); afterFilter = l.remaining(); },
+        {"manual exclusion of one bet",
+         [&] {
+             companion();
+             afterFilter = l.remaining();
+         },
          [&] {
              l.toggleManual(l.selectRemaining(0), QStringLiteral("手工删除"));
              return l.lastResult();
@@ -476,8 +498,8 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
     list.reset();
     Store::LoadResult reopened;
     const Spread to = measure(runs(), {}, [&] { reopened = Store::load(*db, QStringLiteral("zuhe")); });
-    check("reopen the stored list", reopened.status == Store::LoadResult::Loaded &&
-                                        reopened.list->remaining() == storedRemaining,
+    check("reopen the stored list",
+          reopened.status == Store::LoadResult::Loaded && reopened.list->remaining() == storedRemaining,
           qPrintable(reopened.error));
     within("reopen the stored list", to, whole ? 1.5 : 0);
 }
@@ -489,12 +511,12 @@ void sqlReference(const char* label, const std::vector<int>& front, const std::v
     auto db = plat::Database::create(QDir(dir.path()).filePath(QStringLiteral("filnum.mdb")));
     sqlref::list::BuildResult b;
     const double tb = seconds([&] {
-        b = sqlref::list::buildGenerated(*db, QStringLiteral("zuhe"), front, int(front.size()), back,
-                                           int(back.size()));
+        b = sqlref::list::buildGenerated(*db, QStringLiteral("zuhe"), front, int(front.size()), back, int(back.size()));
     });
     std::printf("  %-58s %10.3f M bets/s\n", "build including storing", b.count / tb / 1e6);
     const double tf = seconds([&] {
-        sqlref::filters::runNumberFilter(*db, QStringLiteral("zuhe"), zonepick::filters::NumberFilterKind::Keep, {12, 5});
+        sqlref::filters::runNumberFilter(*db, QStringLiteral("zuhe"), zonepick::filters::NumberFilterKind::Keep,
+                                         {12, 5});
     });
     std::printf("  %-58s %10.3f M bets/s\n", "number filter, keep 5 12", b.count / tf / 1e6);
     sqlref::list::resetAllFilters(*db, QStringLiteral("zuhe"));
@@ -507,7 +529,7 @@ void sqlReference(const char* label, const std::vector<int>& front, const std::v
     }
     const double th = seconds([&] {
         sqlref::filters::runHistoryFilter(*db, QStringLiteral("zuhe"), zonepick::filters::HistoryLevel::Level3,
-                                            zonepick::filters::Zone::Whole, hd, (long long)hd.size());
+                                          zonepick::filters::Zone::Whole, hd, (long long)hd.size());
     });
     std::printf("  %-58s %10.3f s\n", "history level 3 zone 3", th);
     const double tu = seconds([&] { sqlref::list::invertAll(*db, QStringLiteral("zuhe")); });

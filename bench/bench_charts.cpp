@@ -2,6 +2,7 @@
 // window draws (opened and painted, or activated and painted) in under
 // 200 ms; the 3-D chart of seven series over every draw redraws at 30 frames
 // a second or more while it is turned, in each of its six types.
+#include "../tests/support/real_history.h"
 #include "bench/benchreporter.h"
 #include "bench/benchzonehistory.h"
 #include "common/platform/apppaths.h"
@@ -13,13 +14,12 @@
 #include "zonepick/history/parabatch.h"
 #include "zonepick/state/loaders.h"
 #include "zonepick/state/state.h"
-#include "../tests/support/real_history.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
@@ -124,10 +124,7 @@ void BM_TurnChart(benchmark::State& st) {
     st.counters["fps"] = benchmark::Counter(double(st.iterations()), benchmark::Counter::kIsRate);
     st.SetLabel(std::string(kTypeNames[st.range(0)]) + " " + std::to_string(st.range(1)) + " px");
 }
-BENCHMARK(BM_TurnChart)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1100, 1600}})
-    ->MinTime(1.0)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnChart)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1100, 1600}})->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

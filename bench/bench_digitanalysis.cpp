@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = all.size() - cap::MaxDraws; i < all.size(); ++i) {
         TextDraw d;
         d.issue = all[i].issue;
-        for (int p = 1; p <= 5; ++p) d.digits[static_cast<std::size_t>(p)] = all[i].digits[static_cast<std::size_t>(p - 1)];
+        for (int p = 1; p <= 5; ++p)
+            d.digits[static_cast<std::size_t>(p)] = all[i].digits[static_cast<std::size_t>(p - 1)];
         draws.push_back(d);
     }
     {
@@ -117,7 +118,9 @@ int main(int argc, char** argv) {
     registerAnalysisWindows(nullptr);
     const int last = draws.back().digits[3];
 
-    std::printf("digitpick analysis windows over 4096 real draws (medians of 9 openings, of 5 scrolling passes, offscreen; a loaded machine shows here)\n");
+    std::printf(
+        "digitpick analysis windows over 4096 real draws (medians of 9 openings, of 5 scrolling passes, offscreen; a "
+        "loaded machine shows here)\n");
     auto report = [](const char* what, const benchsupport::Spread& s) {
         benchsupport::line(what, s.median * 1e3, "ms", "< 100 ms", s.median * 1e3 < 100, &s, s.max * 1e3, s.min * 1e3);
     };
@@ -135,7 +138,8 @@ int main(int argc, char** argv) {
            }));
     for (int step : {0, 1}) {
         state::state().analysis.FollowStep = step;
-        report(step ? "FrmGs (jump table)" : "FrmGs (follow table)", openWindow(AnalysisWindow::FrmGs, [step](QWidget* w) {
+        report(step ? "FrmGs (jump table)" : "FrmGs (follow table)",
+               openWindow(AnalysisWindow::FrmGs, [step](QWidget* w) {
                    auto* g = qobject_cast<FrmGs*>(w);
                    return g && g->table().table.counts.total() == (4096LL - 1 - step) * 25;
                }));
@@ -150,7 +154,8 @@ int main(int argc, char** argv) {
     state::state().analysis.AnalysisColumn = QStringLiteral("fig3");
     report("frm3Dtec (trend of fig3)", openWindow(AnalysisWindow::frm3Dtec, [last](QWidget* w) {
                auto* t = qobject_cast<common::frm3Dtec*>(w);
-               return t && t->shown().base == 3856 && t->shown().values.size() == 241 && t->shown().values.back() == last;
+               return t && t->shown().base == 3856 && t->shown().values.size() == 241 &&
+                      t->shown().values.back() == last;
            }));
     state::state().analysis.AnalysisColumn = QStringLiteral("Sumnum");
     report("frm3Dtj (distribution of Sumnum)", openWindow(AnalysisWindow::frm3Dtj, [](QWidget* w) {
@@ -174,8 +179,9 @@ int main(int argc, char** argv) {
     v->repaint();
     QApplication::processEvents();
     const int visibleRows = v->rowAt(v->viewport()->height() - 1) - v->rowAt(0) + 1;
-    const int visibleCols = v->columnAt(v->viewport()->width() - 1) < 0 ? b->board().cols() - 1
-                                                                          : v->columnAt(v->viewport()->width() - 1) - v->columnAt(0) + 1;
+    const int visibleCols = v->columnAt(v->viewport()->width() - 1) < 0
+                                ? b->board().cols() - 1
+                                : v->columnAt(v->viewport()->width() - 1) - v->columnAt(0) + 1;
     const long long screen = (visibleRows + 1) * (visibleCols + 1) + visibleRows + visibleCols + 4;
     // Five passes up the whole grid from its end, page by page; the cells
     // are counted over the first, a pass's figure is its median page.
@@ -200,8 +206,8 @@ int main(int argc, char** argv) {
     benchsupport::line("board grid: cells asked for a page of scrolling", perPage, "cells", "<= 8 x screen",
                        perPage <= 8.0 * double(screen));
     const benchsupport::Spread page = benchsupport::spreadOf(passMs);
-    benchsupport::line("board grid: a page of scrolling (median)", page.median, "ms", "< 16 ms", page.median < 16, &page,
-                       page.max, page.min);
+    benchsupport::line("board grid: a page of scrolling (median)", page.median, "ms", "< 16 ms", page.median < 16,
+                       &page, page.max, page.min);
     std::printf("  (a screen shows %lld cells; the whole grid has %lld)\n", screen, 4100LL * 56);
 
     for (auto w : {AnalysisWindow::Frmpic, AnalysisWindow::FrmJcsarr, AnalysisWindow::FrmXg, AnalysisWindow::FrmGs,

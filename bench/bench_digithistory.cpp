@@ -90,9 +90,10 @@ void checkSample(const std::string& what, const betlist::BetList& l, const std::
 int main() {
     if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
     std::printf("digit history and keep/conflict filters over 10^7 bets of 7 positions (median of %d runs)\n", kRuns);
-    auto built = betlist::build(QStringLiteral("zuhe"), betlist::Shape::digits(kPositions),
-                                betlist::digitChoices(std::vector<std::vector<int>>(kPositions, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
-                                nullptr, {}, false);
+    auto built =
+        betlist::build(QStringLiteral("zuhe"), betlist::Shape::digits(kPositions),
+                       betlist::digitChoices(std::vector<std::vector<int>>(kPositions, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
+                       nullptr, {}, false);
     if (!built.ok()) {
         std::printf("the list was not built: %s\n", built.error.toStdString().c_str());
         return 1;
@@ -118,8 +119,8 @@ int main() {
     };
     for (const History& h : history) {
         betlist::CommandResult r;
-        const Spread s = measure(kRuns, [&] { l.resetAll(); },
-                                 [&] { r = betlist::runDigitHistoryFilter(l, h.kind, h.t, draws); });
+        const Spread s = measure(
+            kRuns, [&] { l.resetAll(); }, [&] { r = betlist::runDigitHistoryFilter(l, h.kind, h.t, draws); });
         char name[96];
         std::snprintf(name, sizeof name, "%s, %zu draws (removes %4.1f%%)", h.name, draws.size(),
                       100.0 * double(r.removed) / double(n));
@@ -144,8 +145,8 @@ int main() {
     };
     for (const Numbers& f : numbers) {
         betlist::CommandResult r;
-        const Spread s = measure(kRuns, [&] { l.resetAll(); },
-                                 [&] { r = betlist::runDigitNumberFilter(l, f.kind, f.order, f.entries); });
+        const Spread s = measure(
+            kRuns, [&] { l.resetAll(); }, [&] { r = betlist::runDigitNumberFilter(l, f.kind, f.order, f.entries); });
         char name[96];
         std::snprintf(name, sizeof name, "%s (removes %4.1f%%)", f.name, 100.0 * double(r.removed) / double(n));
         rate(name, n, s, 100);
@@ -174,8 +175,9 @@ int main() {
     };
     for (const Groups& g : groups) {
         betlist::CommandResult r;
-        const Spread s = measure(kRuns, [&] { l.resetAll(); },
-                                 [&] { r = betlist::runDigitGroupFilter(l, g.keep, g.order, g.entries, g.k); });
+        const Spread s = measure(
+            kRuns, [&] { l.resetAll(); },
+            [&] { r = betlist::runDigitGroupFilter(l, g.keep, g.order, g.entries, g.k); });
         char name[96];
         std::snprintf(name, sizeof name, "%s (removes %4.1f%%)", g.name, 100.0 * double(r.removed) / double(n));
         rate(name, n, s, 100);

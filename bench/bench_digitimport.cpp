@@ -3,6 +3,7 @@
 // stored with every parameter, omission row and probability, the working
 // database's copy and the user's history text written.
 // Goal: under half a second.
+#include "../tests/support/real_history.h"
 #include "bench/benchreporter.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
@@ -12,14 +13,13 @@
 #include "digitpick/history/historytext.h"
 #include "digitpick/history/import.h"
 #include "digitpick/state/state.h"
-#include "../tests/support/real_history.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +47,8 @@ public:
         QString all;
         for (const auto& d : testing_support::realDigitHistory()) {
             Digits digits{};
-            for (int p = 1; p <= 5; ++p) digits[static_cast<std::size_t>(p)] = d.digits.at(static_cast<std::size_t>(p - 1));
+            for (int p = 1; p <= 5; ++p)
+                digits[static_cast<std::size_t>(p)] = d.digits.at(static_cast<std::size_t>(p - 1));
             all += formatHistoryLine(d.issue, digits, 5) + QStringLiteral("\r\n");
         }
         if (!plat::writeText(text, all)) std::abort();

@@ -166,11 +166,12 @@ void buildFigures(int positions, bool operations) {
           [&] { return applyFlagOp(*list, FlagOp::InvertLast); });
     timed("reset every filter", fromAll({FlagOp::InvertAll, FlagOp::InvertLast}),
           [&] { return applyFlagOp(*list, FlagOp::Reset); });
-    timed("a bet removed by hand", [&] { applyFlagOp(*list, FlagOp::Reset); },
-          [&] {
-              list->toggleManual(n / 2);
-              return list->lastResult();
-          });
+    timed(
+        "a bet removed by hand", [&] { applyFlagOp(*list, FlagOp::Reset); },
+        [&] {
+            list->toggleManual(n / 2);
+            return list->lastResult();
+        });
 
     // Pages and screens of the grid; a page's time is its median, the
     // figure the slowest page's.
@@ -188,7 +189,8 @@ void buildFigures(int positions, bool operations) {
     std::printf("  (the slowest was page %lld of %lld)\n", worstPage, pages);
     screenLine("first screen of the remainder after a filter",
                screen(*list, betlist::BetList::View::ofRemaining(), false));
-    screenLine("last screen of the remainder after a filter", screen(*list, betlist::BetList::View::ofRemaining(), true));
+    screenLine("last screen of the remainder after a filter",
+               screen(*list, betlist::BetList::View::ofRemaining(), true));
     applyFlagOp(*list, FlagOp::InvertAll);
     screenLine("first screen of the remainder after invert all",
                screen(*list, betlist::BetList::View::ofRemaining(), false));

@@ -22,19 +22,19 @@
 #include "digitpick/filters/integrated.h"
 #include "digitpick/filters/paramfilter.h"
 #include "digitpick/history/import.h"
-#include "digitpick/session/useraccount.h"
-#include "digitpick/state/rangeboxes.h"
 #include "digitpick/history/params.h"
 #include "digitpick/lists/digitlist.h"
+#include "digitpick/session/useraccount.h"
+#include "digitpick/state/rangeboxes.h"
 #include "tests/support/real_history.h"
 
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -169,7 +169,8 @@ bool boundsFromHistory() {
                     ranked.emplace_back(counts.count(v) ? -counts[v] : 0, v);
                 std::sort(ranked.begin(), ranked.end());
                 QString plainText = QStringLiteral(" ");
-                for (size_t i = 0; i < 3 && i < ranked.size(); ++i) plainText += QString::number(ranked[i].second) + " ";
+                for (size_t i = 0; i < 3 && i < ranked.size(); ++i)
+                    plainText += QString::number(ranked[i].second) + " ";
                 check(name, sumText == plainText,
                       "(sum row " + sumText.toStdString() + ", plain count " + plainText.toStdString() + ")");
             } else {
@@ -237,8 +238,8 @@ int main() {
     for (int k = 0; k < DigitParamCount; ++k) {
         const DigitParamRun& filter = specs[size_t(k)];
         betlist::CommandResult r;
-        const Spread s = measure(runs, [&] { stored->resetAll(); },
-                                 [&] { r = runDigitParamFilter(*stored, filter, hook); });
+        const Spread s = measure(
+            runs, [&] { stored->resetAll(); }, [&] { r = runDigitParamFilter(*stored, filter, hook); });
         const char* routine = digitParam(filter.member).routine;
         if (!r.ok()) {
             std::printf("  %s failed: %s\n", routine, qPrintable(r.error));
@@ -254,7 +255,8 @@ int main() {
     }
     {
         betlist::CommandResult r;
-        const Spread s = measure(runs, [&] { stored->resetAll(); }, [&] { r = runDigitParamFilter(*stored, list, hook); });
+        const Spread s = measure(
+            runs, [&] { stored->resetAll(); }, [&] { r = runDigitParamFilter(*stored, list, hook); });
         if (!r.ok()) ++failures;
         rate("FilterSum value list", n, s, 100);
         check("FilterSum value list", r.removed == plainList,
@@ -301,8 +303,9 @@ int main() {
         };
         for (const Case& c : cases) {
             betlist::CommandResult r;
-            const Spread s = measure(runs, [&] { stored->resetAll(); },
-                                     [&] { r = runDigitIntegratedFilter(*stored, *c.settings, ctx, hook); });
+            const Spread s = measure(
+                runs, [&] { stored->resetAll(); },
+                [&] { r = runDigitIntegratedFilter(*stored, *c.settings, ctx, hook); });
             if (!r.ok()) {
                 std::printf("  %s failed: %s\n", c.name, qPrintable(r.error));
                 ++failures;

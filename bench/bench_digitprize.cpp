@@ -15,10 +15,10 @@
 #include "tests/support/real_history.h"
 
 #include <algorithm>
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <vector>
 
 using namespace common::prize;
@@ -83,8 +83,8 @@ int main() {
     std::printf("digit prize check; figures beside their goals (%d threads, draw %d)\n", betlist::threadCount(),
                 draw.issue);
     const std::vector<std::vector<int>> all(7, std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-    const auto built = betlist::build("zuhe", digitpick::lists::digitKind(7).shape, betlist::digitChoices(all),
-                                      nullptr);
+    const auto built =
+        betlist::build("zuhe", digitpick::lists::digitKind(7).shape, betlist::digitChoices(all), nullptr);
     if (!built.ok()) {
         std::printf("the list could not be built: %s\n", qPrintable(built.error));
         return 1;
@@ -98,8 +98,8 @@ int main() {
         const char* kind = special ? "with a special number" : "without a special number";
         std::shared_ptr<const DigitPrizeCheck> c;
         // The last check is dropped before each run, so that no run times freeing one.
-        const Spread t =
-            measure(5, [&] { c.reset(); }, [&] { c = DigitPrizeCheck::run(list, draw, special, rules); });
+        const Spread t = measure(
+            5, [&] { c.reset(); }, [&] { c = DigitPrizeCheck::run(list, draw, special, rules); });
         rate(std::string("check ") + kind + " (median of 5)", list.size(), t, 200);
         const std::map<QString, long long> want = plainCount(list, draw, special, rules);
         bool same = true;

@@ -15,11 +15,11 @@
 #include "digitpick/session/useraccount.h"
 #include "digitpick/state/state.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +50,8 @@ public:
         int k = 0;
         for (const QString& c : db->columns(QStringLiteral("fig"))) {
             const QString lower = c.toLower();
-            if (lower == QLatin1String("idx") || (lower.startsWith(QLatin1String("fig")) && lower.size() == 4)) continue;
+            if (lower == QLatin1String("idx") || (lower.startsWith(QLatin1String("fig")) && lower.size() == 4))
+                continue;
             sets << QStringLiteral("[%1] = (idx * %2) % 11").arg(c).arg(++k);
         }
         db->execute(QStringLiteral("UPDATE fig SET %1").arg(sets.join(QStringLiteral(", "))));

@@ -74,7 +74,7 @@ FilterSettings panel(bool mostProbable) {
     s.high[0] = QStringLiteral("48");
     s.low[21] = QStringLiteral("4");  // distinct digits
     s.high[21] = QStringLiteral("7");
-    s.list[2] = QStringLiteral(" 2 3 4 5 ");  // odd digits
+    s.list[2] = QStringLiteral(" 2 3 4 5 ");   // odd digits
     s.list[25] = QStringLiteral(" 6 7 8 9 ");  // span
     s.ticks[0] = s.ticks[21] = mostProbable ? 0 : 1;
     s.ticks[2] = s.ticks[25] = mostProbable ? 1 : 0;
@@ -147,8 +147,12 @@ struct PlainRun : StepExecutors {
         const FilterSettings s = settingsFromRow(step.row);
         timed([&] { return runDigitIntegratedFilter(list, s, contextOf(state::state(), kPositions)); });
     }
-    void replayInvertLast() override { timed([&] { return lists::applyFlagOp(list, lists::FlagOp::InvertLast); }); }
-    void replayInvertAll() override { timed([&] { return lists::applyFlagOp(list, lists::FlagOp::InvertAll); }); }
+    void replayInvertLast() override {
+        timed([&] { return lists::applyFlagOp(list, lists::FlagOp::InvertLast); });
+    }
+    void replayInvertAll() override {
+        timed([&] { return lists::applyFlagOp(list, lists::FlagOp::InvertAll); });
+    }
     void replayHistory(int which) override {
         const double n = st.StepAnswer.toDouble();
         timed([&] {

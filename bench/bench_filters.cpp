@@ -89,8 +89,9 @@ struct Command {
 std::vector<Command> commands(const std::vector<HistoryDraw>& draws, bool history) {
     std::vector<Command> out;
     for (auto kind : {NumberFilterKind::Conflict, NumberFilterKind::Companion, NumberFilterKind::Keep})
-        out.push_back({"number filter, " + kindName(kind) + " 12 5",
-                       [kind](lists::StoredList& l) { return runNumberFilter(l, kind, {12, 5}, hook); }});
+        out.push_back({"number filter, " + kindName(kind) + " 12 5", [kind](lists::StoredList& l) {
+                           return runNumberFilter(l, kind, {12, 5}, hook);
+                       }});
     for (bool keep : {false, true})
         for (Zone zone : {Zone::Front, Zone::Back, Zone::Whole}) {
             GroupFilterSpec g;
@@ -102,7 +103,8 @@ std::vector<Command> commands(const std::vector<HistoryDraw>& draws, bool histor
             out.push_back({std::string(keep ? "keep" : "conflict") + " groups, zone " + std::to_string(int(zone)),
                            [g](lists::StoredList& l) { return runGroupFilter(l, g, hook); }});
         }
-    out.push_back({"group template same numbers", [](lists::StoredList& l) { return runTemplateSameNumbers(l, hook); }});
+    out.push_back(
+        {"group template same numbers", [](lists::StoredList& l) { return runTemplateSameNumbers(l, hook); }});
     if (history)
         for (int level = 1; level <= 3; ++level)
             for (Zone zone : {Zone::Front, Zone::Back, Zone::Whole})
@@ -151,12 +153,14 @@ void engine(const char* label, const std::vector<int>& front, const std::vector<
         bool failedOnce = false;
         long long removed = -1;
         bool sameRemoved = true;
-        const Spread s = measure(Runs, [&] { stored->resetAll(); }, [&] {
-            r = c.run(*stored);
-            if (!r.ok() && !failedOnce) failed = r, failedOnce = true;
-            if (removed >= 0 && r.removed != removed) sameRemoved = false;
-            removed = r.removed;
-        });
+        const Spread s = measure(
+            Runs, [&] { stored->resetAll(); },
+            [&] {
+                r = c.run(*stored);
+                if (!r.ok() && !failedOnce) failed = r, failedOnce = true;
+                if (removed >= 0 && r.removed != removed) sameRemoved = false;
+                removed = r.removed;
+            });
         if (failedOnce) r = failed;
         check(c.name + ": every run removes as many", failedOnce || sameRemoved);
         if (!r.ok()) {
@@ -223,14 +227,15 @@ void sqlReference(const char* label, const std::vector<int>& front, const std::v
     const auto b = sqlref::list::buildGenerated(*db, t, front, int(front.size()), back, int(back.size()));
     const long long n = b.count;
     // The template table the SQL filter reads.
-    db->executeScript(QStringLiteral(
-        "CREATE TABLE zuheMoban AS SELECT * FROM zuhe WHERE 0;"
-        "INSERT INTO zuheMoban (idx, fig1, fig2, fig3, fig4, fig5, fig6, fig7)"
-        " SELECT idx, fig1, fig2, fig3, fig4, fig5, fig6, fig7 FROM zuhe WHERE idx % 23 = 0;"));
+    db->executeScript(
+        QStringLiteral("CREATE TABLE zuheMoban AS SELECT * FROM zuhe WHERE 0;"
+                       "INSERT INTO zuheMoban (idx, fig1, fig2, fig3, fig4, fig5, fig6, fig7)"
+                       " SELECT idx, fig1, fig2, fig3, fig4, fig5, fig6, fig7 FROM zuhe WHERE idx % 23 = 0;"));
     auto fresh = [&] {
-        db->execute(QStringLiteral("UPDATE zuhe SET unslt = 0, preunslt = 0, Fliter = NULL, canshu = NULL,"
-                                   " JSqihao = NULL WHERE unslt <> 0 OR preunslt <> 0 OR Fliter IS NOT NULL"
-                                   " OR canshu IS NOT NULL OR JSqihao IS NOT NULL"));
+        db->execute(
+            QStringLiteral("UPDATE zuhe SET unslt = 0, preunslt = 0, Fliter = NULL, canshu = NULL,"
+                           " JSqihao = NULL WHERE unslt <> 0 OR preunslt <> 0 OR Fliter IS NOT NULL"
+                           " OR canshu IS NOT NULL OR JSqihao IS NOT NULL"));
     };
     struct Run {
         std::string name;
@@ -238,8 +243,9 @@ void sqlReference(const char* label, const std::vector<int>& front, const std::v
     };
     std::vector<Run> runs;
     for (auto kind : {NumberFilterKind::Conflict, NumberFilterKind::Companion, NumberFilterKind::Keep})
-        runs.push_back({"number filter, " + kindName(kind) + " 12 5",
-                        [&, kind] { return sqlref::filters::runNumberFilter(*db, t, kind, {12, 5}); }});
+        runs.push_back({"number filter, " + kindName(kind) + " 12 5", [&, kind] {
+                            return sqlref::filters::runNumberFilter(*db, t, kind, {12, 5});
+                        }});
     for (bool keep : {false, true}) {
         GroupFilterSpec g;
         g.kind = keep ? GroupFilterKind::Keep : GroupFilterKind::Conflict;
@@ -270,7 +276,8 @@ int main() {
     layout = {62, 12};  // longer labels than the other benches
     if (const char* t = std::getenv("BETLIST_THREADS")) betlist::setThreadCount(std::atoi(t));
     const std::vector<HistoryDraw> draws = realHistory();
-    std::printf("list window filters; figures beside their goals (median of %d runs, %zu real draws)\n", Runs, draws.size());
+    std::printf("list window filters; figures beside their goals (median of %d runs, %zu real draws)\n", Runs,
+                draws.size());
     engine("20 + 6", kFront20, kBack6, false, draws);
     engine("35 + 12, the whole game", pool(35), pool(12), true, draws);
     sqlReference("20 + 6", kFront20, kBack6, draws);

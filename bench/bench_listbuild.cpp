@@ -20,9 +20,9 @@
 #include "common/platform/db.h"
 #include "zonepick/lists/listtable.h"
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -64,7 +64,8 @@ void engine(const char* label, int P, int H, bool whole) {
     const long long n = lists::betCount(P, H);
     {
         // Each build into a fresh working database; the last one is kept.
-        FreshBuilds f = freshBuilds(Runs, QStringLiteral("zuhe"), lists::generatedSource(pool(P), P, pool(H), H), n, hook);
+        FreshBuilds f =
+            freshBuilds(Runs, QStringLiteral("zuhe"), lists::generatedSource(pool(P), P, pool(H), H), n, hook);
         if (!f.whole) {
             std::printf("  build failed: %s\n", qPrintable(f.error));
             ++failures;
@@ -148,19 +149,23 @@ void sqlReference(const char* label, int P, int H) {
         t = std::make_unique<TempDb>();
         db = plat::Database::open(t->path);
     };
-    rate("bare prepared insert (the ceiling of the SQL table)", n,
-         measure(Runs, fresh, [&] { bareInsert(*db, P, H); }), 0);
-    rate("generated list inside SQLite", n, measure(Runs, fresh, [&] {
-             sqlref::list::buildGenerated(*db, QStringLiteral("zuhe"), pool(P), P, pool(H), H, hook);
-         }), 0);
-    rate("row-at-a-time path", n, measure(Runs, fresh, [&] {
-             sqlref::list::buildList(
-                 *db, QStringLiteral("zuhe"),
-                 [&](const std::function<bool(const Bet&)>& put) {
-                     lists::forEachBet(pool(P), P, pool(H), H, [&](long long, const Bet& b) { return put(b); });
-                 },
-                 n, hook);
-         }), 0);
+    rate("bare prepared insert (the ceiling of the SQL table)", n, measure(Runs, fresh, [&] { bareInsert(*db, P, H); }),
+         0);
+    rate("generated list inside SQLite", n,
+         measure(Runs, fresh,
+                 [&] { sqlref::list::buildGenerated(*db, QStringLiteral("zuhe"), pool(P), P, pool(H), H, hook); }),
+         0);
+    rate("row-at-a-time path", n,
+         measure(Runs, fresh,
+                 [&] {
+                     sqlref::list::buildList(
+                         *db, QStringLiteral("zuhe"),
+                         [&](const std::function<bool(const Bet&)>& put) {
+                             lists::forEachBet(pool(P), P, pool(H), H, [&](long long, const Bet& b) { return put(b); });
+                         },
+                         n, hook);
+                 }),
+         0);
 }
 
 }  // namespace

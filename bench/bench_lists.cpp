@@ -2,9 +2,9 @@
 // cases are what matter, read in one run on one machine.
 #include "common/platform/db.h"
 
+#include <benchmark/benchmark.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <array>
 #include <vector>
@@ -62,8 +62,9 @@ void BM_BulkInsert(benchmark::State& state) {
         TempDb t;
         state.ResumeTiming();
         Transaction tx(*t.db);
-        Statement ins(*t.db, "INSERT INTO zuhe (idx, fig1, fig2, fig3, fig4, fig5, fig6, fig7) "
-                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        Statement ins(*t.db,
+                      "INSERT INTO zuhe (idx, fig1, fig2, fig3, fig4, fig5, fig6, fig7) "
+                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         total += forEachBet(front, back, LLONG_MAX, [&](long long i, const auto& b) { insertRow(ins, i, b); });
         tx.commit();
     }
@@ -80,9 +81,10 @@ void BM_RowAtATimeAutocommit(benchmark::State& state) {
         TempDb t;
         state.ResumeTiming();
         total += forEachBet(20, 6, rows, [&](long long i, const auto& b) {
-            t.db->execute("INSERT INTO zuhe (idx, fig1, fig2, fig3, fig4, fig5, fig6, fig7) "
-                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                          {i, b[0], b[1], b[2], b[3], b[4], b[5], b[6]});
+            t.db->execute(
+                "INSERT INTO zuhe (idx, fig1, fig2, fig3, fig4, fig5, fig6, fig7) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                {i, b[0], b[1], b[2], b[3], b[4], b[5], b[6]});
         });
     }
     state.counters["bets_per_s"] = benchmark::Counter(double(total), benchmark::Counter::kIsRate);

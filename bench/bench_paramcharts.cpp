@@ -22,11 +22,11 @@
 #include "zonepick/state/loaders.h"
 #include "zonepick/state/state.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
@@ -56,7 +56,7 @@ RealHistory& history() {
     return h;
 }
 
-const char* const kWindowNames[] = {"frmTec", "frmTec2", "frmTec3", "frmTec4", "frmTec5",
+const char* const kWindowNames[] = {"frmTec", "frmTec2", "frmTec3",  "frmTec4", "frmTec5",
                                     "frmNh",  "frm3Dtj", "frm3Dtec", "firCir"};
 constexpr int kWindows = 9;
 
@@ -113,7 +113,11 @@ void BM_OpenParamChart(benchmark::State& st) {
     }
     st.SetLabel(kWindowNames[which]);
 }
-BENCHMARK(BM_OpenParamChart)->DenseRange(0, kWindows - 1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenParamChart)
+    ->DenseRange(0, kWindows - 1)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // An open chart coming to the front again: rebuilt from the database and
 // painted. 0: the distribution of the omission sums, 1: their trend, 2: the

@@ -80,8 +80,8 @@ ParamFilterSpec specOf(ParamMember m, int zone, const betlist::BetList& list, co
 // Whether value v fails the filter, as a run from every bet remaining tests it.
 struct PlainTest {
     explicit PlainTest(const ParamFilterSpec& f)
-        : f(f), byList(f.value.mostProbable && f.value.member != ParamMember::CustomInterval),
-          lo(boxNumber(f.low)), hi(boxNumber(f.high)), position(isPosition(f.value.member) && !byList) {}
+        : f(f), byList(f.value.mostProbable && f.value.member != ParamMember::CustomInterval), lo(boxNumber(f.low)),
+          hi(boxNumber(f.high)), position(isPosition(f.value.member) && !byList) {}
     bool fails(int v) const {
         if (byList) return f.keep ? !inValueList(v, f.list) : inValueList(v, f.list);
         if (keepFails(v, lo, hi, f.keep)) return true;
@@ -180,8 +180,9 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
             stored->resetAll();
             const ParamFilterSpec filter = specOf(m, zone, *stored->get(), ctx);
             RunResult r;
-            const Spread s = measure(runs, [&] { stored->resetAll(); },
-                                     [&] { waitFor([&] { r = runParamFilter(*stored, filter, hook); }); });
+            const Spread s = measure(
+                runs, [&] { stored->resetAll(); },
+                [&] { waitFor([&] { r = runParamFilter(*stored, filter, hook); }); });
             if (!r.ok()) {
                 std::printf("  %s zone %d failed: %s\n", paramInfo(m).routine, zone, qPrintable(r.error));
                 ++failures;
@@ -205,7 +206,8 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
         list.value.mostProbable = true;
         list.list = QStringLiteral(" 88 96 89 83 97 91 99 8 15 ");
         RunResult r;
-        const Spread s = measure(runs, [&] { stored->resetAll(); }, [&] { r = runParamFilter(*stored, list, hook); });
+        const Spread s = measure(
+            runs, [&] { stored->resetAll(); }, [&] { r = runParamFilter(*stored, list, hook); });
         if (!r.ok()) ++failures;
         rate("FilterSum value list, zone " + std::to_string(zone), n, s, goal);
         check("FilterSum value list", r.removed == plainRemovals(*stored->get(), list));
@@ -240,18 +242,20 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
     std::vector<ParamFilterSpec> counted = specs;
     for (ParamFilterSpec& f : counted) f.keep = memberKeep;
     RunResult ir;
-    const Spread si = measure(runs, [&] { stored->resetAll(); }, [&] {
-        waitFor([&] {
-            ir = runIntegratedFilter(
-                *stored, integrated,
-                [&](ParamMember m) {
-                    for (const ParamFilterSpec& f : counted)
-                        if (f.value.member == m) return f;
-                    return ParamFilterSpec{};
-                },
-                hook);
+    const Spread si = measure(
+        runs, [&] { stored->resetAll(); },
+        [&] {
+            waitFor([&] {
+                ir = runIntegratedFilter(
+                    *stored, integrated,
+                    [&](ParamMember m) {
+                        for (const ParamFilterSpec& f : counted)
+                            if (f.value.member == m) return f;
+                        return ParamFilterSpec{};
+                    },
+                    hook);
+            });
         });
-    });
     if (!ir.ok()) ++failures;
     rate("integrated run, 4 members, one command", n, si, goal);
     // Its goal holds for every run, the worst too.

@@ -156,8 +156,8 @@ int main(int argc, char** argv) {
                 draw.issue);
 
     // --- the whole 35 + 12 game
-    const auto built = betlist::build("zuhe", zonepick::lists::shape(), betlist::combinations(pool(35), 35, 5, pool(12), 12, 2),
-                                      nullptr);
+    const auto built = betlist::build("zuhe", zonepick::lists::shape(),
+                                      betlist::combinations(pool(35), 35, 5, pool(12), 12, 2), nullptr);
     if (!built.ok()) {
         std::printf("the list could not be built: %s\n", qPrintable(built.error));
         return 1;
@@ -171,7 +171,9 @@ int main(int argc, char** argv) {
     // the window still holds the previous one.
     std::shared_ptr<const PrizeCheck> check;
     rate("prize check, none held before (as the first run)", n,
-         measure(Runs, [&] { check.reset(); }, [&] { check = PrizeCheck::run(game, draw, defaultRules()); }), 20);
+         measure(
+             Runs, [&] { check.reset(); }, [&] { check = PrizeCheck::run(game, draw, defaultRules()); }),
+         20);
     rate("prize check", n, measure(Runs, {}, [&] { check = PrizeCheck::run(game, draw, defaultRules()); }), 20);
     long long progressCalls = 0;
     const Spread withHook = measure(Runs, {}, [&] {
@@ -193,9 +195,12 @@ int main(int argc, char** argv) {
     const HitCheck& hits = check->hits();
     within("first rows, remaining bets in list order", firstRows(hits, HitCheck::View::all(Side::Remaining)), 0.05);
     within("first rows, filtered bets in list order", firstRows(hits, HitCheck::View::all(Side::Filtered)), 0.05);
-    within("first rows, remaining bets by hits", firstRows(hits, HitCheck::View::all(Side::Remaining, zonepick::prize::Order::ByHits)), 0.05);
-    within("first rows, filtered bets by hits", firstRows(hits, HitCheck::View::all(Side::Filtered, zonepick::prize::Order::ByHits)), 0.05);
-    within("rows of page 1000 of the remaining bets", firstRows(hits, HitCheck::View::ofPage(Side::Remaining, 1000)), 0.05);
+    within("first rows, remaining bets by hits",
+           firstRows(hits, HitCheck::View::all(Side::Remaining, zonepick::prize::Order::ByHits)), 0.05);
+    within("first rows, filtered bets by hits",
+           firstRows(hits, HitCheck::View::all(Side::Filtered, zonepick::prize::Order::ByHits)), 0.05);
+    within("rows of page 1000 of the remaining bets", firstRows(hits, HitCheck::View::ofPage(Side::Remaining, 1000)),
+           0.05);
     // The last rows by hits lie in the least-hit class, at the end of the list.
     {
         const auto v = HitCheck::View::all(Side::Remaining, zonepick::prize::Order::ByHits);
@@ -240,8 +245,7 @@ int main(int argc, char** argv) {
         if (r.ok() && failures.isEmpty()) {
             rate("prize record, whole game by hits (" + std::to_string(size >> 20) + " MB), control back",
                  check->summary().keptBets, spreadOf(waited), 30);
-            rate("  the record synced and named (information)", check->summary().keptBets,
-                 spreadOf(onDisk), 0);
+            rate("  the record synced and named (information)", check->summary().keptBets, spreadOf(onDisk), 0);
         } else {
             benchsupport::check("the record was written", false,
                                 qPrintable(r.ok() ? failures.join(QLatin1Char(' ')) : r.error));
@@ -264,7 +268,8 @@ int main(int argc, char** argv) {
         check = PrizeCheck::run(game, draw, defaultRules());
         QTemporaryDir user;
         const QDateTime when = QDateTime::currentDateTime();
-        const RecordWrite r = writePrizeRecord(user.path(), when, QStringLiteral("zuhe"), *check, zonepick::prize::Order::ByHits);
+        const RecordWrite r =
+            writePrizeRecord(user.path(), when, QStringLiteral("zuhe"), *check, zonepick::prize::Order::ByHits);
         common::waitForPendingRecords();
         if (r.ok() && common::takeRecordSaveFailures().isEmpty()) {
             std::printf("the record of the whole game, every bet kept: %lld bets, %lld MB\n", check->summary().keptBets,

@@ -84,9 +84,9 @@ int main() {
     struct Bounds {
         double lo, hi;
     };
-    const Bounds bounds[SixParamCount] = {{90, 130}, {3, 6}, {0, 1}, {2, 4}, {2, 4}, {2, 4}, {1, 3}, {1, 3}, {2, 4},
-                                          {1, 8},   {5, 15}, {10, 20}, {15, 25}, {20, 30}, {5, 12}, {20, 32}, {0, 1},
-                                          {5, 9},   {25, 36}};
+    const Bounds bounds[SixParamCount] = {{90, 130}, {3, 6},   {0, 1}, {2, 4},  {2, 4},   {2, 4},   {1, 3},
+                                          {1, 3},    {2, 4},   {1, 8}, {5, 15}, {10, 20}, {15, 25}, {20, 30},
+                                          {5, 12},   {20, 32}, {0, 1}, {5, 9},  {25, 36}};
     for (int k = 0; k < SixParamCount; ++k) {
         SixFilterSpec asked;
         asked.member = SixParam(k);
@@ -113,10 +113,17 @@ int main() {
     const char* modes[] = {"number filter, conflict", "number filter, companion", "number filter, keep"};
     for (int mode = 0; mode < 3; ++mode)
         rate(modes[mode], n,
-             fromReset(modes[mode], [&] { return runSixNumberFilter(list, NumberMode(mode), {3, 17, 29}); }), 20);
+             fromReset(modes[mode],
+                       [&] {
+                           return runSixNumberFilter(list, NumberMode(mode), {3, 17, 29});
+                       }),
+             20);
     for (bool keep : {true, false})
         rate(keep ? "keep groups, 9 numbers by 3" : "conflict groups, 9 numbers by 3", n,
-             fromReset("group", [&] { return runSixGroupFilter(list, keep, {2, 7, 11, 16, 20, 25, 29, 31, 35}, 3); }),
+             fromReset("group",
+                       [&] {
+                           return runSixGroupFilter(list, keep, {2, 7, 11, 16, 20, 25, 29, 31, 35}, 3);
+                       }),
              20);
 
     std::vector<std::array<int, 5>> latestFirst;
@@ -124,7 +131,8 @@ int main() {
         latestFirst.push_back({it->numbers[0], it->numbers[1], it->numbers[2], it->numbers[3], it->numbers[4]});
     for (int k : {5, 4, 3}) {
         const Spread t = fromReset("history", [&] { return runSixHistoryFilter(list, k, latestFirst); });
-        const std::string what = "history same " + std::to_string(k) + ", all " + std::to_string(latestFirst.size()) + " draws";
+        const std::string what =
+            "history same " + std::to_string(k) + ", all " + std::to_string(latestFirst.size()) + " draws";
         // Their goal is the time; the rate is told beside it.
         within(what, t, 0.5);
         rate("  the same as a rate", n, t, 0);

@@ -35,7 +35,8 @@ long long overChunks(const betlist::BetList& l, F f) {
     for (int k = 0; k < t; ++k)
         th.emplace_back([&, k] {
             long long c = 0;
-            for (std::size_t ch = size_t(k); ch < l.chunkCount(); ch += size_t(t)) c += f(l.chunkBets(ch), l.chunkSize(ch));
+            for (std::size_t ch = size_t(k); ch < l.chunkCount(); ch += size_t(t))
+                c += f(l.chunkBets(ch), l.chunkSize(ch));
             part[size_t(k)] = c;
         });
     for (auto& x : th) x.join();

@@ -9,10 +9,10 @@
 #include "bench/benchsupport.h"
 #include "common/platform/prompter_scripted.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QString>
 #include <QtGlobal>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>

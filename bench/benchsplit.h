@@ -50,7 +50,9 @@ inline void waitFor(const std::function<void()>& command, const std::function<vo
     const auto done = Clock::now();
     if (page) page();
     lastSplit.paged = Clock::now();
-    auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count() * 1e3; };
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count() * 1e3;
+    };
     if (!lastSplit.wrote) {
         splits.push_back({ms(lastSplit.start, done), 0, 0, 0, ms(done, lastSplit.paged)});
         return;
@@ -70,8 +72,8 @@ inline void printSplit() {
         std::sort(v.begin(), v.end());
         med[k] = v[v.size() / 2];
     }
-    std::printf("    ms: compute %.1f, rows %.1f, commit %.1f, log copy %.1f, first page %.1f\n", med[0], med[1], med[2],
-                med[3], med[4]);
+    std::printf("    ms: compute %.1f, rows %.1f, commit %.1f, log copy %.1f, first page %.1f\n", med[0], med[1],
+                med[2], med[3], med[4]);
     splits.clear();
 }
 

@@ -146,8 +146,15 @@ inline std::string& programName() {
 // A figure with its goal; an empty goal: a figure without one.
 inline void line(const std::string& what, double figure, const char* unit, const std::string& goal, bool ok,
                  const Spread* spread = nullptr, double low = 0, double high = 0) {
-    Figure f{what, figure, spread ? low : figure, spread ? high : figure, spread ? spread->runs : 1,
-             spread ? spread->load : loadAverage(), unit, goal, goal.empty() || ok};
+    Figure f{what,
+             figure,
+             spread ? low : figure,
+             spread ? high : figure,
+             spread ? spread->runs : 1,
+             spread ? spread->load : loadAverage(),
+             unit,
+             goal,
+             goal.empty() || ok};
     figures.push_back(f);
     if (spread && spread->runs > 1)
         std::printf("  %-*s %10.3f %-9s [%.3f .. %.3f, %d runs, load %.1f]", layout.label, what.c_str(), figure, unit,
@@ -199,18 +206,23 @@ inline void check(const std::string& what, bool ok, const std::string& detail = 
 // BENCH_FIGURES set, the figures are also appended to that file for the
 // table of the whole `make bench`.
 inline int printVerdict() {
-    std::printf("\n%-*s %12s %12s %12s %5s %6s  %-9s %-12s\n", layout.label, "figure", "median", "worst", "best", "runs",
-                "load", "unit", "goal");
+    std::printf("\n%-*s %12s %12s %12s %5s %6s  %-9s %-12s\n", layout.label, "figure", "median", "worst", "best",
+                "runs", "load", "unit", "goal");
     for (const Figure& f : figures)
         std::printf("%-*s %12.3f %12.3f %12.3f %5d %6.1f  %-9s %-12s %s\n", layout.label, f.what.c_str(), f.median,
                     f.low, f.high, f.runs, f.load, f.unit.c_str(), f.goal.c_str(),
-                    f.goal.empty() ? "" : f.ok ? "ok" : "MISSED");
+                    f.goal.empty() ? ""
+                    : f.ok         ? "ok"
+                                   : "MISSED");
     if (const char* path = std::getenv("BENCH_FIGURES")) {
         std::ofstream out(path, std::ios::app);
         for (const Figure& f : figures)
             out << programName() << '\t' << f.what << '\t' << f.median << '\t' << f.low << '\t' << f.high << '\t'
                 << f.runs << '\t' << f.load << '\t' << f.unit << '\t' << f.goal << '\t'
-                << (f.goal.empty() ? "" : f.ok ? "ok" : "MISSED") << '\n';
+                << (f.goal.empty() ? ""
+                    : f.ok         ? "ok"
+                                   : "MISSED")
+                << '\n';
     }
     std::printf("\n%s\n", failures ? "some figures are below their goals" : "every figure meets its goal");
     return failures ? 1 : 0;

@@ -5,10 +5,10 @@
 
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
+#include "tests/support/real_history.h"
 #include "zonepick/history/parabatch.h"
 #include "zonepick/state/loaders.h"
 #include "zonepick/state/state.h"
-#include "tests/support/real_history.h"
 
 #include <QDir>
 #include <QString>

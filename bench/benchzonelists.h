@@ -14,8 +14,8 @@ namespace benchsupport {
 
 struct FreshBuilds {
     Spread spread;
-    bool whole = true;   // every run built `expected` bets
-    QString error;       // of the last run that failed
+    bool whole = true;  // every run built `expected` bets
+    QString error;      // of the last run that failed
     // The database and list of the last run, for what the bench does next.
     std::unique_ptr<TempDb> db;
     std::shared_ptr<zonepick::lists::StoredList> list;

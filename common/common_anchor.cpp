@@ -1,2 +1,4 @@
 // Keeps the library non-empty while the shared windows are still to come.
-namespace common { int anchor = 0; }
+namespace common {
+int anchor = 0;
+}

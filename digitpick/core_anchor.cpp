@@ -1,1 +1,3 @@
-namespace digitpick { int anchor = 0; }
+namespace digitpick {
+int anchor = 0;
+}

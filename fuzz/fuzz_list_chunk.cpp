@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QByteArray again = betlist::encodeNumbers(out.data(), count);
     if (again.isEmpty()) again = QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(count * 8));
     std::vector<betlist::Packed> back(count);
-    FUZZ_CHECK(betlist::decodeNumbers(reinterpret_cast<const std::uint8_t*>(again.constData()), std::size_t(again.size()),
-                                      count, back.data()));
+    FUZZ_CHECK(betlist::decodeNumbers(reinterpret_cast<const std::uint8_t*>(again.constData()),
+                                      std::size_t(again.size()), count, back.data()));
     FUZZ_CHECK(back == out);
     return 0;
 }

@@ -34,7 +34,7 @@ private:
 
 }  // namespace fuzzing
 
-#define FUZZ_CHECK(cond) \
-    do { \
+#define FUZZ_CHECK(cond)                                           \
+    do {                                                           \
         if (!(cond)) ::fuzzing::broken(#cond, __FILE__, __LINE__); \
     } while (0)

@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(bets == text);
     }
     for (const QStringList& lines : {plat::splitLines(text), common::splitBetLines(bets)})
-        for (const QString& line : lines) FUZZ_CHECK(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')));
+        for (const QString& line : lines)
+            FUZZ_CHECK(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')));
     return 0;
 }

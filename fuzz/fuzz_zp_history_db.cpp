@@ -24,8 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const zonepick::history::HistoryDbCheck c = zonepick::history::checkHistoryDatabase(path, bitnum, bitnumHou);
         QFile f(path);
         FUZZ_CHECK(f.open(QIODevice::ReadOnly) && f.readAll() == bytes);
-        if (c.ok) FUZZ_CHECK(c.draws > 0 && c.badRows == 0);
-        else FUZZ_CHECK(!c.problem.isEmpty());
+        if (c.ok)
+            FUZZ_CHECK(c.draws > 0 && c.badRows == 0);
+        else
+            FUZZ_CHECK(!c.problem.isEmpty());
     }
     return 0;
 }

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         const std::int32_t lastIssue = 2004000 + in.choose(64);
         const std::vector<std::array<int, 7>> stored = {{1, 2, 3, 4, 5, 1, 2}, {3, 11, 19, 27, 28, 4, 10}};
-        checkDraws(zonepick::history::readAppendText(lines, lastIssue, bitnum, bitnumHou, 2, stored), n, bitnum, bitnumHou,
-                   lastIssue);
+        checkDraws(zonepick::history::readAppendText(lines, lastIssue, bitnum, bitnumHou, 2, stored), n, bitnum,
+                   bitnumHou, lastIssue);
     }
     return 0;
 }

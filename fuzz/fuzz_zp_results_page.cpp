@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (row)
             for (int v : *row) FUZZ_CHECK(v >= 0 && v <= 99);
     int bad = 0;
-    for (const zonepick::history::TextDraw& d : zonepick::history::assignIssues(2016, page, 1, bitnum, bitnumHou, &bad)) {
+    for (const zonepick::history::TextDraw& d :
+         zonepick::history::assignIssues(2016, page, 1, bitnum, bitnumHou, &bad)) {
         FUZZ_CHECK(zonepick::history::isValidDraw(d.numbers, bitnum, bitnumHou));
         FUZZ_CHECK(d.issue > 2016000 && d.issue <= 2016999);
     }

@@ -1,1 +1,3 @@
-namespace zonepick { int anchor = 0; }
+namespace zonepick {
+int anchor = 0;
+}

@@ -74,8 +74,7 @@ struct CancelHook {
     // False once the run is to stop.
     bool tick() {
         if (cancelled) return false;
-        if ((++done & 0x1FFF) == 0 && progress && *progress && !(*progress)(done, total))
-            cancelled = true;
+        if ((++done & 0x1FFF) == 0 && progress && *progress && !(*progress)(done, total)) cancelled = true;
         return !cancelled;
     }
 };
@@ -144,8 +143,7 @@ QString quoted(const QString& table) { return plat::quoteId(table); }
 
 void requireTable(const QString& table) {
     if (!isFilterableTable(table))
-        throw plat::DbError(plat::dberr::TableMissing,
-                            QStringLiteral("not a list table: ") + table);
+        throw plat::DbError(plat::dberr::TableMissing, QStringLiteral("not a list table: ") + table);
 }
 
 RunResult failure(const CancelHook& cancel, const QString& error) {
@@ -232,17 +230,15 @@ public:
         reg("zp_bet_reason", 2, 0, &reasonFunction, run);
     }
     ~ScopedActionFunctions() {
-        for (const auto& [name, n] : {std::pair{"zp_bet_action", 9}, std::pair{"zp_bet_unslt", 2},
-                                      std::pair{"zp_bet_reason", 2}})
-            sqlite3_create_function_v2(db_.handle(), name, n, SQLITE_UTF8, nullptr, nullptr, nullptr,
-                                       nullptr, nullptr);
+        for (const auto& [name, n] :
+             {std::pair{"zp_bet_action", 9}, std::pair{"zp_bet_unslt", 2}, std::pair{"zp_bet_reason", 2}})
+            sqlite3_create_function_v2(db_.handle(), name, n, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
 
 private:
-    void reg(const char* name, int n, int flags, void (*fn)(sqlite3_context*, int, sqlite3_value**),
-             ActionRun* run) {
-        const int rc = sqlite3_create_function_v2(db_.handle(), name, n, SQLITE_UTF8 | flags, run, fn,
-                                                  nullptr, nullptr, nullptr);
+    void reg(const char* name, int n, int flags, void (*fn)(sqlite3_context*, int, sqlite3_value**), ActionRun* run) {
+        const int rc =
+            sqlite3_create_function_v2(db_.handle(), name, n, SQLITE_UTF8 | flags, run, fn, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) db_.fail(rc, QStringLiteral("register ") + QString::fromLatin1(name));
     }
     plat::Database& db_;
@@ -250,9 +246,8 @@ private:
 
 }  // namespace
 
-RunResult runActions(plat::Database& db, const QString& table, bool undoCopy,
-                     const BetAction& decide, const std::vector<Action>& actions,
-                     const Progress& progress) {
+RunResult runActions(plat::Database& db, const QString& table, bool undoCopy, const BetAction& decide,
+                     const std::vector<Action>& actions, const Progress& progress) {
     CancelHook cancel;
     cancel.progress = &progress;
     try {
@@ -265,21 +260,19 @@ RunResult runActions(plat::Database& db, const QString& table, bool undoCopy,
         for (const Action& a : actions) run.reasons.push_back(a.reason.value_or(QString()).toUtf8());
         ScopedActionFunctions fns(db, &run);
         {
-            const auto range = db.rows(QStringLiteral("SELECT ifnull(max(rowid), 0), count(*) FROM ") +
-                                       quoted(table));
+            const auto range = db.rows(QStringLiteral("SELECT ifnull(max(rowid), 0), count(*) FROM ") + quoted(table));
             cancel.total = range.at(0).at(0).toLongLong();
             run.chosen.reserve(cancel.total, range.at(0).at(1).toLongLong());
         }
         // One pass. `|` (not OR) so that the action is decided for every row,
         // also for rows that change only by the undo copy.
-        const QString decideRow = QStringLiteral(
-            "zp_bet_action(rowid, fig1, fig2, fig3, fig4, fig5, fig6, fig7, unslt)");
+        const QString decideRow =
+            QStringLiteral("zp_bet_action(rowid, fig1, fig2, fig3, fig4, fig5, fig6, fig7, unslt)");
         db.execute(QStringLiteral("UPDATE ") + quoted(table) + QStringLiteral(" SET ") +
                    (undoCopy ? QStringLiteral("preunslt = unslt, ") : QString()) +
                    QStringLiteral("unslt = zp_bet_unslt(rowid, unslt),"
                                   " Fliter = zp_bet_reason(rowid, Fliter) WHERE (") +
-                   decideRow +
-                   (undoCopy ? QStringLiteral(" | (preunslt IS NOT unslt)") : QString()) +
+                   decideRow + (undoCopy ? QStringLiteral(" | (preunslt IS NOT unslt)") : QString()) +
                    QStringLiteral(") <> 0"));
         if (cancel.cancelled) return failure(cancel, {});
         RunResult r;
@@ -312,9 +305,7 @@ bool NumberTest::holdsAll(const Numbers7& bet) const {
     return (once_ & ~(f | h)) == 0 && (twice_ & ~(f & h)) == 0;
 }
 
-bool NumberTest::holdsAny(const Numbers7& bet) const {
-    return (once_ & (frontMask(bet) | backMask(bet))) != 0;
-}
+bool NumberTest::holdsAny(const Numbers7& bet) const { return (once_ & (frontMask(bet) | backMask(bet))) != 0; }
 
 bool NumberTest::removes(NumberFilterKind kind, const Numbers7& bet) const {
     switch (kind) {
@@ -335,10 +326,8 @@ RunResult runNumberFilter(plat::Database& db, const QString& table, NumberFilter
     const NumberTest test(numbers);
     const std::vector<detail::Action> actions = {{1, numberFilterReason(kind, numbers)}};
     return detail::runActions(
-        db, table, true, [&](const Numbers7& b) { return test.removes(kind, b) ? 1 : 0; }, actions,
-        progress);
+        db, table, true, [&](const Numbers7& b) { return test.removes(kind, b) ? 1 : 0; }, actions, progress);
 }
-
 
 GroupTest::GroupTest(const GroupFilterSpec& groupFilter) : spec_(groupFilter) {
     for (int n : groupFilter.numbers) {
@@ -386,7 +375,6 @@ RunResult runGroupFilter(plat::Database& db, const QString& table, const GroupFi
     return detail::runActions(
         db, table, true, [&](const Numbers7& b) { return test.action(b); }, actions, progress);
 }
-
 
 HistoryMatcher::HistoryMatcher(const std::vector<HistoryDraw>& latestFirst, Zone zone)
     : zone_(zone), words_((latestFirst.size() + 63) / 64) {
@@ -475,17 +463,13 @@ public:
     }
     ~ScopedLookups() {
         for (const char* n : {"zp_hist_count", "zp_hist_issue"})
-            sqlite3_create_function_v2(db_.handle(), n, 1, SQLITE_UTF8, nullptr, nullptr, nullptr,
-                                       nullptr, nullptr);
+            sqlite3_create_function_v2(db_.handle(), n, 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
 
 private:
-    void reg(const char* name, void (*fn)(sqlite3_context*, int, sqlite3_value**),
-             const MatchTable* table) {
-        const int rc = sqlite3_create_function_v2(db_.handle(), name, 1,
-                                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                                  const_cast<MatchTable*>(table), fn, nullptr,
-                                                  nullptr, nullptr);
+    void reg(const char* name, void (*fn)(sqlite3_context*, int, sqlite3_value**), const MatchTable* table) {
+        const int rc = sqlite3_create_function_v2(db_.handle(), name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                                  const_cast<MatchTable*>(table), fn, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) db_.fail(rc, QStringLiteral("register history lookups"));
     }
     plat::Database& db_;
@@ -503,8 +487,7 @@ public:
 private:
     static int poll(void* p) {
         auto* c = static_cast<detail::CancelHook*>(p);
-        if (!c->cancelled && c->progress && *c->progress && !(*c->progress)(c->done, c->total))
-            c->cancelled = true;
+        if (!c->cancelled && c->progress && *c->progress && !(*c->progress)(c->done, c->total)) c->cancelled = true;
         return c->cancelled ? 1 : 0;
     }
     plat::Database& db_;
@@ -513,8 +496,7 @@ private:
 }  // namespace
 
 RunResult runHistoryFilter(plat::Database& db, const QString& table, HistoryLevel level, Zone zone,
-                           const std::vector<HistoryDraw>& latestFirst, long long searched,
-                           const Progress& progress) {
+                           const std::vector<HistoryDraw>& latestFirst, long long searched, const Progress& progress) {
     detail::CancelHook cancel;
     cancel.progress = &progress;
     try {
@@ -544,8 +526,8 @@ RunResult runHistoryFilter(plat::Database& db, const QString& table, HistoryLeve
                 for (int c = 0; c < 7; ++c) bet[size_t(c)] = int(rows.intValue(c + 1));
                 const auto m = matcher.match(bet);
                 if (m.count > 0)
-                    matches.put(rows.intValue(0), (std::int64_t(m.count) << 32) |
-                                                      std::uint32_t(matcher.issue(m.drawIndex)));
+                    matches.put(rows.intValue(0),
+                                (std::int64_t(m.count) << 32) | std::uint32_t(matcher.issue(m.drawIndex)));
                 if (m.count >= threshold) ++removed;
             }
         }
@@ -554,8 +536,8 @@ RunResult runHistoryFilter(plat::Database& db, const QString& table, HistoryLeve
         // sharing something, and the removal.
         ScopedLookups lookups(db, &matches);
         ScopedPolling polling(db, &cancel);
-        const QString head = historyCaption(level, zone) + QStringLiteral(" 检索前 ") +
-                             QString::number(searched) + QStringLiteral(" 期");
+        const QString head = historyCaption(level, zone) + QStringLiteral(" 检索前 ") + QString::number(searched) +
+                             QStringLiteral(" 期");
         const QString live = QStringLiteral("ifnull(unslt,0)=0");
         const QString count = QStringLiteral("zp_hist_count(rowid)");
         const QString issue = QStringLiteral("zp_hist_issue(rowid)");
@@ -633,8 +615,7 @@ void readBets(plat::Database& db, const QString& table, const QString& where, F&
 
 }  // namespace
 
-TemplateAddResult addToGroupTemplate(plat::Database& db, const QString& listTable,
-                                     const Progress& progress) {
+TemplateAddResult addToGroupTemplate(plat::Database& db, const QString& listTable, const Progress& progress) {
     detail::CancelHook cancel;
     cancel.progress = &progress;
     TemplateAddResult r;
@@ -685,8 +666,7 @@ TemplateAddResult addToGroupTemplate(plat::Database& db, const QString& listTabl
     }
 }
 
-RunResult runTemplateSameNumbers(plat::Database& db, const QString& listTable,
-                                 const Progress& progress) {
+RunResult runTemplateSameNumbers(plat::Database& db, const QString& listTable, const Progress& progress) {
     BetSet templ;
     try {
         detail::requireTable(listTable);
@@ -705,9 +685,7 @@ RunResult runTemplateSameNumbers(plat::Database& db, const QString& listTable,
     // An empty template still runs, so the counts come back as for any run.
     const std::vector<detail::Action> actions = {{1, std::nullopt}};
     return detail::runActions(
-        db, listTable, false, [&](const Numbers7& b) { return templ.contains(b) ? 1 : 0; }, actions,
-        progress);
+        db, listTable, false, [&](const Numbers7& b) { return templ.contains(b) ? 1 : 0; }, actions, progress);
 }
-
 
 }  // namespace sqlref::filters

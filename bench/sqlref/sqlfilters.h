@@ -4,12 +4,12 @@
 // the test of a bet a C++ function registered in SQLite. Kept only as the
 // reference the engine is measured and checked against.
 
+#include "common/platform/alias.h"
 #include "zonepick/filters/filters_common.h"
 #include "zonepick/filters/filters_groups.h"
 #include "zonepick/filters/filters_history.h"
 #include "zonepick/filters/filters_numbers.h"
 #include "zonepick/filters/grouptemplate.h"
-#include "common/platform/alias.h"
 
 #include <QString>
 
@@ -38,9 +38,7 @@ bool isFilterableTable(const QString& table);
 
 // Bit n stands for number n (0..63); numbers outside that range set nothing.
 inline std::uint64_t bit(int n) { return (n >= 0 && n < 64) ? (std::uint64_t{1} << n) : 0; }
-inline std::uint64_t frontMask(const Numbers7& b) {
-    return bit(b[0]) | bit(b[1]) | bit(b[2]) | bit(b[3]) | bit(b[4]);
-}
+inline std::uint64_t frontMask(const Numbers7& b) { return bit(b[0]) | bit(b[1]) | bit(b[2]) | bit(b[3]) | bit(b[4]); }
 inline std::uint64_t backMask(const Numbers7& b) { return bit(b[5]) | bit(b[6]); }
 std::uint64_t zoneMask(const Numbers7& b, Zone zone);
 

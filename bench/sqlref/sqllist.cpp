@@ -24,8 +24,7 @@ using plat::Transaction;
 namespace {
 
 void requireListTable(const QString& table) {
-    if (!isListTable(table))
-        throw DbError(plat::dberr::Engine, QStringLiteral("not a list table: %1").arg(table));
+    if (!isListTable(table)) throw DbError(plat::dberr::Engine, QStringLiteral("not a list table: %1").arg(table));
 }
 
 QString t(const QString& table) {
@@ -38,8 +37,9 @@ QString t(const QString& table) {
 class Appender {
 public:
     Appender(Database& db, const QString& table) : db_(db) {
-        const QByteArray sql = QStringLiteral("INSERT INTO %1 (idx, fig1, fig2, fig3, fig4, fig5, fig6, fig7) "
-                                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
+        const QByteArray sql = QStringLiteral(
+                                   "INSERT INTO %1 (idx, fig1, fig2, fig3, fig4, fig5, fig6, fig7) "
+                                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
                                    .arg(quoteId(table))
                                    .toUtf8();
         int rc = sqlite3_prepare_v3(db.handle(), sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr);
@@ -86,8 +86,8 @@ constexpr long long ProgressEvery = 1 << 15;
 }  // namespace
 
 bool isListTable(const QString& table) {
-    static const QStringList names{QStringLiteral("zuhe"), QStringLiteral("zuheRead"),
-                                   QStringLiteral("zuheRote"), QStringLiteral("zuheMoban")};
+    static const QStringList names{QStringLiteral("zuhe"), QStringLiteral("zuheRead"), QStringLiteral("zuheRote"),
+                                   QStringLiteral("zuheMoban")};
     return names.contains(table, Qt::CaseInsensitive);
 }
 
@@ -208,15 +208,14 @@ BuildResult buildGenerated(Database& db, const QString& table, const std::vector
         fillPool(db, QStringLiteral("zuhe_pool_front"), front, P);
         fillPool(db, QStringLiteral("zuhe_pool_back"), back, H);
         Statement slice(
-            db, QStringLiteral(
-                    "INSERT INTO %1 (fig1, fig2, fig3, fig4, fig5, fig6, fig7) "
-                    "SELECT a.n, b.n, c.n, d.n, e.n, h.n, j.n "
-                    "FROM temp.zuhe_pool_front a CROSS JOIN temp.zuhe_pool_front b "
-                    "CROSS JOIN temp.zuhe_pool_front c CROSS JOIN temp.zuhe_pool_front d "
-                    "CROSS JOIN temp.zuhe_pool_front e CROSS JOIN temp.zuhe_pool_back h "
-                    "CROSS JOIN temp.zuhe_pool_back j "
-                    "WHERE a.k = ?1 AND b.k = ?2 AND c.k > b.k AND d.k > c.k AND e.k > d.k AND j.k > h.k "
-                    "ORDER BY c.k, d.k, e.k, h.k, j.k")
+            db, QStringLiteral("INSERT INTO %1 (fig1, fig2, fig3, fig4, fig5, fig6, fig7) "
+                               "SELECT a.n, b.n, c.n, d.n, e.n, h.n, j.n "
+                               "FROM temp.zuhe_pool_front a CROSS JOIN temp.zuhe_pool_front b "
+                               "CROSS JOIN temp.zuhe_pool_front c CROSS JOIN temp.zuhe_pool_front d "
+                               "CROSS JOIN temp.zuhe_pool_front e CROSS JOIN temp.zuhe_pool_back h "
+                               "CROSS JOIN temp.zuhe_pool_back j "
+                               "WHERE a.k = ?1 AND b.k = ?2 AND c.k > b.k AND d.k > c.k AND e.k > d.k AND j.k > h.k "
+                               "ORDER BY c.k, d.k, e.k, h.k, j.k")
                     .arg(quoteId(table)));
         for (int i1 = 1; i1 <= P - 4; ++i1) {
             for (int i2 = i1 + 1; i2 <= P - 3; ++i2) {
@@ -238,8 +237,7 @@ BuildResult buildGenerated(Database& db, const QString& table, const std::vector
     });
 }
 
-BuildResult buildFromBets(Database& db, const QString& table, const std::vector<Bet>& bets,
-                          const Progress& progress) {
+BuildResult buildFromBets(Database& db, const QString& table, const std::vector<Bet>& bets, const Progress& progress) {
     return buildList(
         db, table,
         [&](const std::function<bool(const Bet&)>& put) {
@@ -307,9 +305,9 @@ long long invertAll(Database& db, const QString& table) {
     const QString tb = t(table);
     Transaction tx(db);
     takeUndoCopy(db, table);
-    const long long n = db.execute(
-        QStringLiteral("UPDATE %1 SET unslt = 1 - unslt, Fliter = ?1 || ifnull(Fliter, '')").arg(tb),
-        {InvertAllPrefix});
+    const long long n =
+        db.execute(QStringLiteral("UPDATE %1 SET unslt = 1 - unslt, Fliter = ?1 || ifnull(Fliter, '')").arg(tb),
+                   {InvertAllPrefix});
     tx.commit();
     return n;
 }
@@ -320,19 +318,19 @@ long long invertLastFilter(Database& db, const QString& table) {
     // before the last filter flip.
     const QString tb = t(table);
     Transaction tx(db);
-    const long long n = db.execute(
-        QStringLiteral("UPDATE %1 SET tmpunslt = preunslt, preunslt = unslt, "
-                       "unslt = CASE WHEN preunslt = 0 THEN 1 - unslt ELSE unslt END, "
-                       "Fliter = CASE WHEN preunslt = 0 THEN ?1 || ifnull(Fliter, '') ELSE Fliter END")
-            .arg(tb),
-        {InvertLastPrefix});
+    const long long n =
+        db.execute(QStringLiteral("UPDATE %1 SET tmpunslt = preunslt, preunslt = unslt, "
+                                  "unslt = CASE WHEN preunslt = 0 THEN 1 - unslt ELSE unslt END, "
+                                  "Fliter = CASE WHEN preunslt = 0 THEN ?1 || ifnull(Fliter, '') ELSE Fliter END")
+                       .arg(tb),
+                   {InvertLastPrefix});
     tx.commit();
     return n;
 }
 
 std::vector<int> flags(Database& db, const QString& table, const QString& column) {
-    static const QStringList allowed{QStringLiteral("unslt"), QStringLiteral("preunslt"),
-                                     QStringLiteral("tmpunslt"), QStringLiteral("Gpslt")};
+    static const QStringList allowed{QStringLiteral("unslt"), QStringLiteral("preunslt"), QStringLiteral("tmpunslt"),
+                                     QStringLiteral("Gpslt")};
     if (!allowed.contains(column, Qt::CaseInsensitive))
         throw DbError(plat::dberr::ColumnMissing, QStringLiteral("not a flag: %1").arg(column));
     std::vector<int> out;

@@ -7,8 +7,8 @@
 // Flags are INTEGER 0/1: `unslt` 1 = excluded, `preunslt` = `unslt` before the
 // last filter (the undo copy), `tmpunslt` = scratch of the last-filter inversion.
 
-#include "zonepick/lists/listtable.h"
 #include "common/platform/alias.h"
+#include "zonepick/lists/listtable.h"
 
 #include <QString>
 #include <QStringList>

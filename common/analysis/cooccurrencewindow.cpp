@@ -33,8 +33,7 @@ constexpr int px(int twips) { return (twips + 7) / 15; }
 std::optional<int> askChosenValue(plat::Prompter& p, ValueRange asked, bool zeroCancels) {
     const QString title = QStringLiteral("输入错误");
     for (;;) {
-        const QString answer =
-            p.input(QString::fromUtf8(kChosenValuePrompt), QString::fromUtf8(kChosenValueTitle));
+        const QString answer = p.input(QString::fromUtf8(kChosenValuePrompt), QString::fromUtf8(kChosenValueTitle));
         if (answer.isEmpty()) return std::nullopt;
         if (!plat::isNumeric(answer)) {
             p.message(QStringLiteral("请输入数字"), plat::mb::OKCancel | plat::mb::Exclamation, title);
@@ -43,8 +42,8 @@ std::optional<int> askChosenValue(plat::Prompter& p, ValueRange asked, bool zero
         const int v = plat::roundHalfEven(plat::leadingNumber(answer.trimmed()));
         if (v == 0 && zeroCancels) return std::nullopt;
         if (!asked.contains(v)) {
-            p.message(QStringLiteral("请输入%1~%2之间的数字").arg(asked.lo).arg(asked.hi), plat::mb::OKCancel | plat::mb::Exclamation,
-                      title);
+            p.message(QStringLiteral("请输入%1~%2之间的数字").arg(asked.lo).arg(asked.hi),
+                      plat::mb::OKCancel | plat::mb::Exclamation, title);
             continue;
         }
         return v;
@@ -57,9 +56,12 @@ plat::GridCell CooccurrenceGrid::cell(int row, int col) const {
     plat::GridCell c;
     if (row == 0 || col == 0) {
         c.foreground = kFixedText;
-        if (row == 0 && col == 0) c.text = QStringLiteral("相关参数");
-        else if (row == 0) c.text = valueText(shown.lo + col - 1);
-        else c.text = valueText(shown.lo + row - 1);
+        if (row == 0 && col == 0)
+            c.text = QStringLiteral("相关参数");
+        else if (row == 0)
+            c.text = valueText(shown.lo + col - 1);
+        else
+            c.text = valueText(shown.lo + row - 1);
         return c;
     }
     c.foreground = kCellText;
@@ -168,8 +170,10 @@ void CooccurrenceWindow::present(CooccurrenceGrid grid, int columnTwips) {
 }
 
 void CooccurrenceWindow::mnuXiangguan_Click(int Index) {
-    if (Index == 2) XG2();
-    else if (Index == 3) XG3();
+    if (Index == 2)
+        XG2();
+    else if (Index == 3)
+        XG3();
 }
 
 void CooccurrenceWindow::MSFlexGrid1_MouseDown(Qt::MouseButton Button) {
@@ -184,4 +188,4 @@ bool CooccurrenceWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

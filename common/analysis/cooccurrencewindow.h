@@ -8,8 +8,8 @@
 // name and caption are those of the window in both programs.
 
 #include "common/analysis/drawcounts.h"
-#include "common/platform/cellgrid.h"
 #include "common/platform/alias.h"
+#include "common/platform/cellgrid.h"
 
 #include <QString>
 #include <QWidget>
@@ -40,11 +40,11 @@ std::optional<int> askChosenValue(plat::Prompter& p, ValueRange asked, bool zero
 // What a list counts and how its table reads.
 struct CooccurrenceSource {
     DrawValues draws;
-    ValueRange shown;          // rows and columns, in value order
-    ValueRange asked;          // the values the triple list asks for; empty: no triple list
-    bool zeroCancels = false;  // an answer of 0 ends the question like an empty one
-    bool diagonal = false;     // the cells of two equal values are shown
-    int columnTwips = 450;     // width of a value column
+    ValueRange shown;                   // rows and columns, in value order
+    ValueRange asked;                   // the values the triple list asks for; empty: no triple list
+    bool zeroCancels = false;           // an answer of 0 ends the question like an empty one
+    bool diagonal = false;              // the cells of two equal values are shown
+    int columnTwips = 450;              // width of a value column
     std::function<QString(int)> label;  // a value's header text; empty: the value itself
 };
 
@@ -110,4 +110,4 @@ private:
     int chosen_ = 0;
 };
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

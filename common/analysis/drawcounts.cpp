@@ -6,18 +6,19 @@
 namespace common::inline analysis {
 
 DrawValues::DrawValues(int draws, int positions)
-    : draws_(std::max(draws, 0)),
-      positions_(std::max(positions, 0)),
+    : draws_(std::max(draws, 0)), positions_(std::max(positions, 0)),
       values_(static_cast<std::size_t>(draws_) * static_cast<std::size_t>(positions_), kNoValue) {}
 
 int DrawValues::at(int d, int p) const {
     if (d < 1 || d > draws_ || p < 1 || p > positions_) return kNoValue;
-    return values_[static_cast<std::size_t>(d - 1) * static_cast<std::size_t>(positions_) + static_cast<std::size_t>(p - 1)];
+    return values_[static_cast<std::size_t>(d - 1) * static_cast<std::size_t>(positions_) +
+                   static_cast<std::size_t>(p - 1)];
 }
 
 void DrawValues::set(int d, int p, int value) {
     if (d < 1 || d > draws_ || p < 1 || p > positions_) return;
-    values_[static_cast<std::size_t>(d - 1) * static_cast<std::size_t>(positions_) + static_cast<std::size_t>(p - 1)] = value;
+    values_[static_cast<std::size_t>(d - 1) * static_cast<std::size_t>(positions_) + static_cast<std::size_t>(p - 1)] =
+        value;
 }
 
 CountMatrix::CountMatrix(ValueRange range)
@@ -104,9 +105,10 @@ FollowTable followCounts(const DrawValues& draws, ValueRange range, int step) {
         const int x = draws.at(key, p);
         t.keyValues.push_back(x);
         if (!range.contains(x)) continue;
-        for (int v = range.lo; v <= range.hi; ++v) t.totals[static_cast<std::size_t>(v - range.lo)] += t.counts.at(x, v);
+        for (int v = range.lo; v <= range.hi; ++v)
+            t.totals[static_cast<std::size_t>(v - range.lo)] += t.counts.at(x, v);
     }
     return t;
 }
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

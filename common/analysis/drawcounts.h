@@ -93,4 +93,4 @@ struct FollowTable {
 // negative step counts nothing.
 FollowTable followCounts(const DrawValues& draws, ValueRange range, int step);
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

@@ -32,10 +32,9 @@ TrendAxis axisForMax(int largest) {
         TrendAxis axis;
     };
     static const Row rows[] = {
-        {5, {5, 5, 1, 2, 1}},       {10, {10, 10, 1, 2, 1}},   {20, {20, 20, 1, 2, 1}},
-        {30, {30, 30, 1, 2, 1}},    {40, {40, 20, 2, 2, 1}},   {60, {60, 30, 2, 2, 1}},
-        {80, {80, 20, 4, 4, 2}},    {100, {100, 20, 5, 4, 2}}, {120, {120, 30, 4, 4, 2}},
-        {160, {160, 16, 10, 10, 5}},
+        {5, {5, 5, 1, 2, 1}},      {10, {10, 10, 1, 2, 1}},     {20, {20, 20, 1, 2, 1}}, {30, {30, 30, 1, 2, 1}},
+        {40, {40, 20, 2, 2, 1}},   {60, {60, 30, 2, 2, 1}},     {80, {80, 20, 4, 4, 2}}, {100, {100, 20, 5, 4, 2}},
+        {120, {120, 30, 4, 4, 2}}, {160, {160, 16, 10, 10, 5}},
     };
     for (const Row& r : rows)
         if (largest <= r.upTo) return r.axis;
@@ -128,7 +127,9 @@ frm3Dtec::frm3Dtec(TrendSource source, const TrendGeometry& geometry, QWidget* p
         l->setObjectName(QStringLiteral("Label8_%1").arg(i));
         l->setAttribute(Qt::WA_TranslucentBackground);
         // The first from the plot's left edge, the last up to the window's right edge.
-        const Qt::Alignment across = i == 0 ? Qt::AlignLeft : i == kTrendIssueLabels - 1 ? Qt::AlignRight : Qt::AlignHCenter;
+        const Qt::Alignment across = i == 0                       ? Qt::AlignLeft
+                                     : i == kTrendIssueLabels - 1 ? Qt::AlignRight
+                                                                  : Qt::AlignHCenter;
         l->setAlignment(across | Qt::AlignTop);
         l->setFont(smaller);
         Label8[static_cast<std::size_t>(i)] = l;
@@ -230,4 +231,4 @@ void frm3Dtec::Canshutj(const QString& column) {
     if (any) Picture1->addMarks(trendLine(data_, intAxisTop).marks);
 }
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

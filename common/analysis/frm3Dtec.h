@@ -6,10 +6,10 @@
 // columns that table may give, the column asked for, the draw count) and its
 // designed geometry. It redraws at every activation from one range query.
 
+#include "common/platform/alias.h"
 #include "common/platform/charts/chartcanvas.h"
 #include "common/platform/charts/chartpicture.h"
 #include "common/platform/charts/chartwindow.h"
-#include "common/platform/alias.h"
 
 #include <QPoint>
 #include <QRect>
@@ -103,11 +103,11 @@ struct TrendGeometry {
     QSize design{11880, 8595};
     QRect plot{0, 0, 11655, 8025};
     QRect valueLabel0{11640, 7920, 375, 255};  // Label7(0), "0"
-    int valueLabelLeft = 11640;                  // Label7(1..30)
+    int valueLabelLeft = 11640;                // Label7(1..30)
     // Label7(i) stands K x i above Label7(0); K by label count.
     std::map<int, double> valueLabelPitch{{5, 1592}, {10, 796}, {16, 497.5}, {20, 398}, {30, 265}};
     QRect issueLabel0{0, 8040, 900, 255};  // Label8(0), from the plot's left edge
-    int issueLabelTop = 8040;               // Label8(1..12), each centred under x = 20 i
+    int issueLabelTop = 8040;              // Label8(1..12), each centred under x = 20 i
     int issueLabelWidth = 900;
 };
 
@@ -152,4 +152,4 @@ private:
     QString loadedColumn_;
 };
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

@@ -17,7 +17,9 @@ namespace common::inline analysis {
 
 namespace {
 
-bool fits16(long long v) { return v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max(); }
+bool fits16(long long v) {
+    return v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max();
+}
 
 // A stored value as a whole number; nullopt for NULL, text or a fraction.
 std::optional<long long> wholeValue(const QVariant& v) {
@@ -80,9 +82,8 @@ ValueDistribution readDistribution(plat::Database& db, const DistributionTable& 
     QStringList parts;
     for (int k = 0; k < wanted.size(); ++k) {
         const QString c = plat::quoteId(wanted[k]);
-        parts << QStringLiteral("SELECT %1, %2, COUNT(*) FROM %3 WHERE %2 IS NOT NULL GROUP BY %2")
-                     .arg(k)
-                     .arg(c, table);
+        parts
+            << QStringLiteral("SELECT %1, %2, COUNT(*) FROM %3 WHERE %2 IS NOT NULL GROUP BY %2").arg(k).arg(c, table);
     }
     std::vector<std::map<int, long long>> counts(static_cast<std::size_t>(wanted.size()));
     bool any = false;
@@ -199,8 +200,10 @@ void frm3Dtj::showDistribution(const ValueDistribution& d, const QString& title)
     c->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
 
-    if (d.columnCount() > 1) c->legend()->show();
-    else c->legend()->hide();
+    if (d.columnCount() > 1)
+        c->legend()->show();
+    else
+        c->legend()->hide();
 }
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

@@ -8,11 +8,11 @@
 // column asked for) and its designed geometry. It rebuilds the chart at
 // every activation with one grouped query.
 
-#include "common/platform/charts/chartwindow.h"
 #include "common/platform/alias.h"
+#include "common/platform/charts/chartwindow.h"
 
-#include <QSize>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -34,8 +34,8 @@ namespace common::inline analysis {
 
 struct ValueDistribution {
     int minimum = 0;
-    QStringList rowLabels;                       // the value of each row, in decimal
-    QStringList seriesNames;                     // one per column
+    QStringList rowLabels;                        // the value of each row, in decimal
+    QStringList seriesNames;                      // one per column
     std::vector<std::vector<long long>> columns;  // columns[c][row]: draws with that value
 
     int rowCount() const { return static_cast<int>(rowLabels.size()); }
@@ -79,7 +79,7 @@ struct DistributionSource {
 };
 
 struct DistributionGeometry {
-    QSize design{11880, 8595};        // client area, twips
+    QSize design{11880, 8595};       // client area, twips
     QRect chart{0, 0, 12000, 8415};  // MSChart1, twips
 };
 
@@ -111,4 +111,4 @@ private:
     QString column_;
 };
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

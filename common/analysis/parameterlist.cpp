@@ -74,7 +74,8 @@ QString listValueText(const QVariant& v, ListValueKind kind) {
     case QMetaType::Int:
     case QMetaType::Long: return QString::number(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float: return plat::numberText(kind == ListValueKind::Single ? asSingle(v.toDouble()) : v.toDouble());
+    case QMetaType::Float:
+        return plat::numberText(kind == ListValueKind::Single ? asSingle(v.toDouble()) : v.toDouble());
     default: return v.toString();
     }
 }
@@ -216,10 +217,9 @@ ParameterListWindow::ParameterListWindow(ParameterListSetup setup, DatabaseFunct
     layout->addWidget(MSFlexGrid1);
     for (QWidget* w : {MSFlexGrid1->viewport(), MSFlexGrid1->horizontalHeader()->viewport()})
         w->installEventFilter(this);
-    connect(MSFlexGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& i) {
-                if (i.isValid()) col_ = i.column();
-            });
+    connect(MSFlexGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid()) col_ = i.column();
+    });
     // A double click on a caption sorts by its column too.
     connect(MSFlexGrid1->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
         if (section < 0) return;
@@ -247,7 +247,8 @@ void ParameterListWindow::setCurrentColumn(int col) {
 bool ParameterListWindow::load(int sortColumn, bool first) {
     WaitCursor wait;
     plat::Database* db = database_ ? database_() : nullptr;
-    const QString what = first ? QStringLiteral("参数列表没有读出。") : QStringLiteral("参数列表没有重新排序，列表保持原样。");
+    const QString what =
+        first ? QStringLiteral("参数列表没有读出。") : QStringLiteral("参数列表没有重新排序，列表保持原样。");
     if (!db) {
         QApplication::restoreOverrideCursor();
         plat::prompter().message(what + QStringLiteral("\n没有打开历史数据库，请先登录用户。"),
@@ -373,4 +374,4 @@ bool ParameterListWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

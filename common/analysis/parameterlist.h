@@ -162,4 +162,4 @@ private:
     bool scrollPending_ = false;
 };
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

@@ -93,4 +93,4 @@ void BarLabel::paintEvent(QPaintEvent*) {
     write(QRegion(filled), onBar_);
 }
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

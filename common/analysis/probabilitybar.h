@@ -77,4 +77,4 @@ private:
     QColor onBar_{255, 255, 255};
 };
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

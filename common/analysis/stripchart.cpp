@@ -27,8 +27,7 @@ plat::ChartPicture stripChart(const std::vector<StripSeries>& series, int drawCo
     return pic;
 }
 
-void gridRun(plat::ChartPicture& picture, double start, double step, double limit, const QColor& colour,
-             double width) {
+void gridRun(plat::ChartPicture& picture, double start, double step, double limit, const QColor& colour, double width) {
     if (step == 0) return;
     // A hair of slack, so that a limit reached by the steps is never lost to rounding.
     const double slack = std::fabs(step) * 1e-9;
@@ -39,4 +38,4 @@ void gridRun(plat::ChartPicture& picture, double start, double step, double limi
     }
 }
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

@@ -51,4 +51,4 @@ plat::ChartPicture stripChart(const std::vector<StripSeries>& series, int drawCo
 void gridRun(plat::ChartPicture& picture, double start, double step, double limit, const QColor& colour,
              double width = 100);
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

@@ -49,4 +49,4 @@ QString verticalText(const QString& text) {
     return out;
 }
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

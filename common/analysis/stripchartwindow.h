@@ -39,4 +39,4 @@ protected:
 // The text of a label whose characters run down a narrow strip.
 QString verticalText(const QString& text);
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

@@ -37,11 +37,8 @@ QString smallNumberText(int n) {
 }
 
 TableSheet::TableSheet(int rows, int cols)
-    : rows_(std::max(rows, 0)),
-      cols_(std::max(cols, 0)),
-      cells_(std::size_t(rows_)),
-      columnColour_(std::size_t(cols_), CellColour::None),
-      widths_(std::size_t(cols_), 0) {}
+    : rows_(std::max(rows, 0)), cols_(std::max(cols, 0)), cells_(std::size_t(rows_)),
+      columnColour_(std::size_t(cols_), CellColour::None), widths_(std::size_t(cols_), 0) {}
 
 TableSheet::Entry* TableSheet::entry(int row, int col, bool create) {
     if (!contains(row, col)) return nullptr;
@@ -92,9 +89,7 @@ void TableSheet::setColumnWidthTwips(int col, int twips) {
     if (col >= 0 && col < cols_) widths_[std::size_t(col)] = std::max(twips, 0);
 }
 
-int TableSheet::columnWidthTwips(int col) const {
-    return col >= 0 && col < cols_ ? widths_[std::size_t(col)] : 0;
-}
+int TableSheet::columnWidthTwips(int col) const { return col >= 0 && col < cols_ ? widths_[std::size_t(col)] : 0; }
 
 std::vector<QString> TableSheet::longestTexts() const {
     std::vector<QString> longest(static_cast<std::size_t>(cols_));
@@ -125,7 +120,7 @@ void TableSheet::writeDigitCells(int row, int lastCol, long long value) {
 
 void TableSheet::fillWorkbook(plat::Workbook& book) const {
     const int sheet = book.sheetIndex(QStringLiteral("Sheet1")) ? book.sheetIndex(QStringLiteral("Sheet1"))
-                                                                  : book.addSheet(QStringLiteral("Sheet1"));
+                                                                : book.addSheet(QStringLiteral("Sheet1"));
     std::vector<int> painted;  // the painted columns, for the cells without an entry
     for (int c = 0; c < cols_; ++c)
         if (columnColour_[std::size_t(c)] != CellColour::None) painted.push_back(c);
@@ -152,7 +147,8 @@ void TableSheet::fillWorkbook(plat::Workbook& book) const {
         }
     }
     for (int c = 0; c < cols_; ++c)
-        if (widths_[std::size_t(c)] > 0) book.setColumnWidth(sheet, c + 1, std::max(1.0, widths_[std::size_t(c)] / 120.0));
+        if (widths_[std::size_t(c)] > 0)
+            book.setColumnWidth(sheet, c + 1, std::max(1.0, widths_[std::size_t(c)] / 120.0));
 }
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

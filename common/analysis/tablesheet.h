@@ -90,4 +90,4 @@ private:
 // "0" to "99" without making a new string each time.
 QString smallNumberText(int n);
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

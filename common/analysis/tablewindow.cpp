@@ -191,4 +191,4 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

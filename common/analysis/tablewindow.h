@@ -75,4 +75,4 @@ private:
     bool scrollPending_ = false;
 };
 
-}  // namespace common::analysis
+}  // namespace common::inline analysis

@@ -87,4 +87,4 @@ private:
     std::vector<std::array<T, Cols>> rows_;
 };
 
-}  // namespace common::base
+}  // namespace common::inline base

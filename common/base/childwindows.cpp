@@ -63,4 +63,4 @@ bool openWindow(const QString& window, OpenMode mode) {
     return true;
 }
 
-}  // namespace common::base
+}  // namespace common::inline base

@@ -33,4 +33,4 @@ bool closeWindow(const QString& window);
 extern const char* const kNotAvailableText;
 void tellNotAvailable();
 
-}  // namespace common::base
+}  // namespace common::inline base

@@ -25,15 +25,13 @@ std::optional<Int> toInteger(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return std::nullopt;
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
         const long long x = v.toLongLong();
-        if (x < std::numeric_limits<Int>::min() || x > std::numeric_limits<Int>::max())
-            return std::nullopt;
+        if (x < std::numeric_limits<Int>::min() || x > std::numeric_limits<Int>::max()) return std::nullopt;
         return static_cast<Int>(x);
     }
     const auto d = toReal(v);
     if (!d) return std::nullopt;
     const double r = std::nearbyint(*d);
-    if (r < std::numeric_limits<Int>::min() || r > std::numeric_limits<Int>::max())
-        return std::nullopt;
+    if (r < std::numeric_limits<Int>::min() || r > std::numeric_limits<Int>::max()) return std::nullopt;
     return static_cast<Int>(r);
 }
 
@@ -44,4 +42,4 @@ inline std::optional<bool> toFlag(const QVariant& v) {
     return *d != 0;
 }
 
-}  // namespace common::base
+}  // namespace common::inline base

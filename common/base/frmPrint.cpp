@@ -34,8 +34,7 @@ void frmPrint::build() {
     RichTextBox1 = new QTextEdit(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                      QStringLiteral("WenQuanYi Micro Hei")});
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
     font.setPointSize(9);
     RichTextBox1->setFont(font);
     RichTextBox1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -137,8 +136,6 @@ void frmPrint::mnuCopy_Click() {
     clipboard->setText(plainBetsLine(RichTextBox1->toPlainText()));
 }
 
-void frmPrint::RichTextBox1_MouseUp(const QPoint& pos) {
-    mnuContl->popup(RichTextBox1->mapToGlobal(pos));
-}
+void frmPrint::RichTextBox1_MouseUp(const QPoint& pos) { mnuContl->popup(RichTextBox1->mapToGlobal(pos)); }
 
-}  // namespace common::base
+}  // namespace common::inline base

@@ -49,4 +49,4 @@ private:
     void RichTextBox1_MouseUp(const QPoint& pos);
 };
 
-}  // namespace common::base
+}  // namespace common::inline base

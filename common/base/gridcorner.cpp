@@ -75,4 +75,4 @@ QString gridCornerText(const QTableView* view) {
     return label ? label->text() : QString();
 }
 
-}  // namespace common::base
+}  // namespace common::inline base

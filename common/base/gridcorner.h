@@ -16,4 +16,4 @@ QLabel* showGridCorner(QTableView* view, const QString& text, const QColor& colo
 // The corner's caption; empty when none was set.
 QString gridCornerText(const QTableView* view);
 
-}  // namespace common::base
+}  // namespace common::inline base

@@ -69,9 +69,10 @@ QString freshOutputPath(const QString& folder, const QString& base, const QStrin
     QString path;
     do {
         ++number;
-        path = dir.filePath(number == 1 ? stem + QLatin1Char('.') + ext : stem + QStringLiteral("-%1.").arg(number) + ext);
+        path =
+            dir.filePath(number == 1 ? stem + QLatin1Char('.') + ext : stem + QStringLiteral("-%1.").arg(number) + ext);
     } while (QFileInfo::exists(path));
     return path;
 }
 
-}  // namespace common::base
+}  // namespace common::inline base

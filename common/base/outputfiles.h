@@ -30,4 +30,4 @@ QString latestOutput(const QString& folder, const QString& base, const QString& 
 // user's folder holds.
 QString outputPrefix(const QString& base);
 
-}  // namespace common::base
+}  // namespace common::inline base

@@ -31,12 +31,12 @@ PrintExport savePrintExport(plat::Workbook& book, const QString& folder) {
 void tellPrintExport(const PrintExport& r) {
     const QString title = QString::fromUtf8(kPrintExportTitle);
     if (!r.ok) {
-        const QString text =
-            r.path.isEmpty()
-                ? QStringLiteral("没有打开用户，表格无法复制到电子表格文件。请先登录用户再试。")
-                : QStringLiteral("表格没有复制到电子表格文件%1，原来的文件保持不变。\n"
-                                 "请确认用户文件夹存在并可以写入、磁盘还有空间后再试。")
-                      .arg(QDir::toNativeSeparators(r.path));
+        const QString text = r.path.isEmpty()
+                                 ? QStringLiteral("没有打开用户，表格无法复制到电子表格文件。请先登录用户再试。")
+                                 : QStringLiteral(
+                                       "表格没有复制到电子表格文件%1，原来的文件保持不变。\n"
+                                       "请确认用户文件夹存在并可以写入、磁盘还有空间后再试。")
+                                       .arg(QDir::toNativeSeparators(r.path));
         plat::prompter().message(plat::withDetails(text, r.error), plat::mb::OKOnly | plat::mb::Exclamation, title);
         return;
     }
@@ -44,12 +44,13 @@ void tellPrintExport(const PrintExport& r) {
     // finds no application for the file.
     const auto tellWhere = [path = r.path](const QString& why) {
         plat::prompter().message(
-            plat::withDetails(QStringLiteral("表格已复制到%1，但没有找到能打开电子表格文件的程序。请用电子表格程序打开这个文件。")
-                                  .arg(QDir::toNativeSeparators(path)),
-                              why),
+            plat::withDetails(
+                QStringLiteral("表格已复制到%1，但没有找到能打开电子表格文件的程序。请用电子表格程序打开这个文件。")
+                    .arg(QDir::toNativeSeparators(path)),
+                why),
             plat::mb::OKOnly | plat::mb::Information, QString::fromUtf8(kPrintExportSavedTitle));
     };
     if (!plat::openWithDefaultApp(r.path, tellWhere)) tellWhere({});
 }
 
-}  // namespace common::base
+}  // namespace common::inline base

@@ -38,4 +38,4 @@ PrintExport savePrintExport(plat::Workbook& book, const QString& folder);
 // writer's words as details. Everything through plat::prompter().
 void tellPrintExport(const PrintExport& r);
 
-}  // namespace common::base
+}  // namespace common::inline base

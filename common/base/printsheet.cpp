@@ -76,8 +76,8 @@ QString issueLine(std::int32_t lastIssue, const QDate& today) {
 }
 
 QString timeLine(const QDateTime& now) {
-    return QStringLiteral("打印时间:") + now.date().toString(QStringLiteral("yyyy-MM-dd")) +
-           QLatin1Char(' ') + now.time().toString(QStringLiteral("HH:mm:ss"));
+    return QStringLiteral("打印时间:") + now.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+           now.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString serialText(long long serial, long long total) {
@@ -100,8 +100,7 @@ QStringList groupLines(const QStringList& entries, int perLine) {
     return lines;
 }
 
-QStringList buildPrintSheet(const QStringList& entries, int perLine, std::int32_t lastIssue,
-                            const QDateTime& now) {
+QStringList buildPrintSheet(const QStringList& entries, int perLine, std::int32_t lastIssue, const QDateTime& now) {
     QStringList lines;
     lines << issueLine(lastIssue, now.date());
     lines << groupLines(entries, perLine);
@@ -153,8 +152,10 @@ QString printDocumentPath(const QString& userFolder) { return latestOr(userFolde
 namespace {
 
 void showPreview(const QString& textPath) {
-    if (previewShower()) previewShower()();
-    else showPreviewDefault(textPath);
+    if (previewShower())
+        previewShower()();
+    else
+        showPreviewDefault(textPath);
 }
 
 bool writeSheetText(const QString& path, const QStringList& lines) {
@@ -162,8 +163,9 @@ bool writeSheetText(const QString& path, const QStringList& lines) {
 }
 
 void tellSheetNotWritten(const QString& path) {
-    plat::prompter().message(QStringLiteral("无法写入打印文件%1，请检查用户文件夹。").arg(QDir::toNativeSeparators(path)),
-                             plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("错误！"));
+    plat::prompter().message(
+        QStringLiteral("无法写入打印文件%1，请检查用户文件夹。").arg(QDir::toNativeSeparators(path)),
+        plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("错误！"));
 }
 
 }  // namespace
@@ -181,14 +183,17 @@ PrintRoad printSheet(const QStringList& lines, const QString& userFolder) {
         // document leaves the sheet in the preview.
         auto previewInstead = [lines, userFolder](const QString&) {
             const QString path = freshOutputPath(userFolder, kPrintBase, QStringLiteral("txt"));
-            if (writeSheetText(path, lines)) showPreview(path);
-            else tellSheetNotWritten(path);
+            if (writeSheetText(path, lines))
+                showPreview(path);
+            else
+                tellSheetNotWritten(path);
         };
         if (doc.saveAndOpen(freshOutputPath(userFolder, kPrintBase, QStringLiteral("odt")), nullptr, previewInstead))
             return PrintRoad::Document;
     }
 
-    const QString path = userFolder.isEmpty() ? QString() : freshOutputPath(userFolder, kPrintBase, QStringLiteral("txt"));
+    const QString path =
+        userFolder.isEmpty() ? QString() : freshOutputPath(userFolder, kPrintBase, QStringLiteral("txt"));
     if (!writeSheetText(path, lines)) {
         tellSheetNotWritten(path);
         return PrintRoad::Failed;
@@ -200,4 +205,4 @@ PrintRoad printSheet(const QStringList& lines, const QString& userFolder) {
 
 void setPrintPreviewShower(std::function<void()> shower) { previewShower() = std::move(shower); }
 
-}  // namespace common::base
+}  // namespace common::inline base

@@ -40,8 +40,7 @@ QStringList groupLines(const QStringList& entries, int perLine);
 // The sheet as lines: the issue line, the bet lines ("<serial>" + entry,
 // perLine entries a line, serials zero-padded to the width of the entry
 // count), the time line. perLine below 1 counts as 1.
-QStringList buildPrintSheet(const QStringList& entries, int perLine, std::int32_t lastIssue,
-                            const QDateTime& now);
+QStringList buildPrintSheet(const QStringList& entries, int perLine, std::int32_t lastIssue, const QDateTime& now);
 
 // A bet line laid out on a page: the blanks inside each bet ("<05>01 02 03
 // 04 05 + 06 07") become no-break spaces, the blanks between bets stay, so a
@@ -65,4 +64,4 @@ PrintRoad printSheet(const QStringList& lines, const QString& userFolder);
 // (top-level otherwise), brought forward when already open.
 void setPrintPreviewShower(std::function<void()> shower);
 
-}  // namespace common::base
+}  // namespace common::inline base

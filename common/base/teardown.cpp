@@ -19,4 +19,4 @@ void dropEventFilters(QObject* window) {
     for (QObject* o : below) drop(o);
 }
 
-}  // namespace common::base
+}  // namespace common::inline base

@@ -15,4 +15,4 @@ namespace common::inline base {
 // installed.
 void dropEventFilters(QObject* window);
 
-}  // namespace common::base
+}  // namespace common::inline base

@@ -35,4 +35,4 @@ public:
     NormalCursorWhile() : ScopedOverrideCursor(Qt::ArrowCursor) {}
 };
 
-}  // namespace common::base
+}  // namespace common::inline base

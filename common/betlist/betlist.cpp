@@ -126,8 +126,7 @@ void indexChunk(ChunkState& s, std::uint32_t count) {
 
 // ---------------------------------------------------------------- BetList
 
-BetList::BetList(QString name, const Shape& shape, bool reasons, std::shared_ptr<const Numbers> numbers,
-                 long long size)
+BetList::BetList(QString name, const Shape& shape, bool reasons, std::shared_ptr<const Numbers> numbers, long long size)
     : name_(std::move(name)), shape_(shape), keepsReasons_(reasons), numbers_(std::move(numbers)), size_(size) {
     const std::size_t n = std::size_t((size + ChunkBets - 1) / ChunkBets);
     chunks_.resize(n);
@@ -136,8 +135,8 @@ BetList::BetList(QString name, const Shape& shape, bool reasons, std::shared_ptr
     refreshPrefix();
 }
 
-std::shared_ptr<BetList> BetList::fromBets(const QString& name, const Shape& shape,
-                                           const std::vector<Packed>& bets, bool reasons) {
+std::shared_ptr<BetList> BetList::fromBets(const QString& name, const Shape& shape, const std::vector<Packed>& bets,
+                                           bool reasons) {
     auto nums = std::make_shared<Numbers>();
     for (std::size_t at = 0; at < bets.size(); at += ChunkBets) {
         const std::size_t n = std::min<std::size_t>(ChunkBets, bets.size() - at);
@@ -385,7 +384,9 @@ inline void writeIndex(std::uint64_t* w, std::uint8_t bits, std::uint32_t i, std
     }
 }
 
-inline std::size_t indexWords(std::uint32_t count, std::uint8_t bits) { return (std::size_t(count) * bits + 63) / 64 + 1; }
+inline std::size_t indexWords(std::uint32_t count, std::uint8_t bits) {
+    return (std::size_t(count) * bits + 63) / 64 + 1;
+}
 
 }  // namespace
 
@@ -500,7 +501,8 @@ void ChunkCursor::settlePacked() {
         // Four counts an index, so that a run of one index does not wait on itself.
         std::vector<std::uint32_t> four(4 * s.dict.size(), 0);
         for (std::uint32_t i = 0; i < count; ++i) ++four[4 * readIndex(w, s.bits, i) + (i & 3)];
-        for (std::size_t k = 0; k < uses.size(); ++k) uses[k] = four[4 * k] + four[4 * k + 1] + four[4 * k + 2] + four[4 * k + 3];
+        for (std::size_t k = 0; k < uses.size(); ++k)
+            uses[k] = four[4 * k] + four[4 * k + 1] + four[4 * k + 2] + four[4 * k + 3];
     }
     std::vector<std::uint32_t> to(s.dict.size(), 0);
     std::vector<std::uint32_t> dict;
@@ -530,7 +532,6 @@ void ChunkCursor::settlePacked() {
     c->dict = std::move(dict);
     s.ready = std::move(c);
 }
-
 
 const std::uint64_t* ChunkCursor::get(Flag f) const {
     if (s_->copied[size_t(f)]) return s_->flags[size_t(f)].w;
@@ -736,8 +737,7 @@ bool Edit::pass(const std::function<void(ChunkCursor&)>& fn, const Progress& pro
         dirty_[c] = 1;
     };
     return parallelFor(
-        chunks_.size(), work, [&](std::size_t c) { return (long long)list_.chunkSize(c); }, progress,
-        list_.size_);
+        chunks_.size(), work, [&](std::size_t c) { return (long long)list_.chunkSize(c); }, progress, list_.size_);
 }
 
 bool Edit::apply(const Rule& rule, const RunOptions& options, const Progress& progress) {
@@ -751,7 +751,8 @@ bool Edit::apply(const Rule& rule, const RunOptions& options, const Progress& pr
         std::uint32_t code = 0;
         if (o.reason == ReasonOp::Set && list_.keepsReasons_) code = reasons_.intern(rule.text(v));
         e = (std::uint64_t{1} << 63) | code | std::uint64_t(std::uint8_t(o.excluded + 1)) << 32 |
-            std::uint64_t(o.reason) << 36 | std::uint64_t(o.miss) << 40 | std::uint64_t(std::uint8_t(o.group + 1)) << 41;
+            std::uint64_t(o.reason) << 36 | std::uint64_t(o.miss) << 40 |
+            std::uint64_t(std::uint8_t(o.group + 1)) << 41;
         resolved[v].store(e, std::memory_order_release);
         return e;
     };
@@ -793,7 +794,8 @@ bool Edit::apply(const Rule& rule, const RunOptions& options, const Progress& pr
             for (int w = 0; w < cur.words; ++w)
                 scope[w] = (options.scope == Scope::All ? ~std::uint64_t{0} : ~ex[w]) & cur.valid(w);
             if (options.undoCopy) std::memcpy(cur.put(Flag::UndoCopy), ex, sizeof(std::uint64_t) * size_t(cur.words));
-            if (options.markValued) std::memcpy(cur.put(Flag::Valued), scope, sizeof(std::uint64_t) * size_t(cur.words));
+            if (options.markValued)
+                std::memcpy(cur.put(Flag::Valued), scope, sizeof(std::uint64_t) * size_t(cur.words));
             std::uint64_t* hits = s.hits.w;
             std::memset(hits, 0, sizeof(std::uint64_t) * size_t(cur.words));
             std::uint32_t* verdicts = s.verdicts.data();
@@ -932,8 +934,8 @@ CommandResult BetList::commit(Edit& edit, const Progress& progress) {
     if (anyDirty || edit.valuesChanged_ || nextReasons.size() != reasons_.size()) {
         try {
             if (db_) {
-                Store::Written w = Store::writeEdit(*db_, *this, edit.chunks_, edit.dirty_, nextReasons, edit.values_,
-                                                    progress);
+                Store::Written w =
+                    Store::writeEdit(*db_, *this, edit.chunks_, edit.dirty_, nextReasons, edit.values_, progress);
                 sums_ = std::move(w.sums);
                 digest_ = w.digest;
                 stamp_ = w.stamp;

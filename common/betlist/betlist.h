@@ -26,11 +26,11 @@
 // - Every call on a list comes from one thread; worker threads only touch
 //   an Edit's private copies while a command runs.
 
+#include "common/betlist/alias.h"
 #include "common/betlist/pages.h"
 #include "common/betlist/parallel.h"
 #include "common/betlist/reasons.h"
 #include "common/betlist/shape.h"
-#include "common/betlist/alias.h"
 #include "common/platform/alias.h"
 
 #include <QByteArray>
@@ -108,8 +108,8 @@ struct RankIndex {
 
 struct ChunkState {
     std::array<std::shared_ptr<const Block>, FlagCount> flags;  // null: every bit clear
-    std::shared_ptr<const Codes> codes;                        // null: every code 0
-    std::shared_ptr<const RankIndex> rank;                     // null: nothing excluded
+    std::shared_ptr<const Codes> codes;                         // null: every code 0
+    std::shared_ptr<const RankIndex> rank;                      // null: nothing excluded
     std::uint32_t remaining = 0;
 };
 
@@ -143,16 +143,16 @@ enum class ReasonOp : std::uint8_t { Keep, Set, Append, Clear };
 struct Outcome {
     std::int8_t excluded = 1;  // Excluded afterwards: 1, 0, or -1 to leave it
     ReasonOp reason = ReasonOp::Set;
-    bool miss = false;         // adds one to the bet's miss count (Errnum)
-    std::int8_t group = -1;    // Group afterwards: 1, 0, or -1 to leave it
+    bool miss = false;       // adds one to the bet's miss count (Errnum)
+    std::int8_t group = -1;  // Group afterwards: 1, 0, or -1 to leave it
 };
 
 // A filter's work on one chunk, called once per chunk from any thread. It
 // sets in `hits` (zeroed beforehand) the bets of `scope` it acts on; when
 // the rule has more than one verdict it also writes the verdict (1 ..
 // maxVerdict) of each hit, and of no other bet, into `verdicts`.
-using Kernel = std::function<void(const Packed* bets, std::uint32_t n, const std::uint64_t* scope,
-                                  std::uint64_t* hits, std::uint32_t* verdicts)>;
+using Kernel = std::function<void(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, std::uint64_t* hits,
+                                  std::uint32_t* verdicts)>;
 
 // decide() picks the bets in scope the rule acts on: a hit with verdict v
 // gets outcome(v) with the reason text(v) (each called once per verdict
@@ -305,7 +305,7 @@ class ChunkCursor {
 public:
     struct Scratch;  // per-thread buffers of a pass
     std::size_t chunk = 0;
-    long long firstIdx = 1;   // idx of bets[0]
+    long long firstIdx = 1;  // idx of bets[0]
     const Packed* bets = nullptr;
     std::uint32_t count = 0;  // bets in this chunk
     int words = 0;            // words that hold them
@@ -358,8 +358,8 @@ class BetList {
 public:
     // A new list of `bets` (no persistence; see build() for the stored kind).
     // Lists without reasons (the digit lists) keep every code 0.
-    static std::shared_ptr<BetList> fromBets(const QString& name, const Shape& shape,
-                                             const std::vector<Packed>& bets, bool reasons = true);
+    static std::shared_ptr<BetList> fromBets(const QString& name, const Shape& shape, const std::vector<Packed>& bets,
+                                             bool reasons = true);
 
     // A copy in memory sharing the bets and the state, attached to no
     // database: what a command would do can be tried on it.
@@ -451,8 +451,7 @@ public:
     struct Numbers {
         std::vector<PageArray<Packed>> chunks;
     };
-    BetList(QString name, const Shape& shape, bool reasons, std::shared_ptr<const Numbers> numbers,
-            long long size);
+    BetList(QString name, const Shape& shape, bool reasons, std::shared_ptr<const Numbers> numbers, long long size);
 
 private:
     friend class Edit;

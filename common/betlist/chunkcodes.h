@@ -2,8 +2,8 @@
 // The reason codes of one chunk worked out whole by a filter's pass and
 // handed to ChunkCursor::setAllCodes, instead of being set bet by bet.
 
-#include "common/betlist/betlist.h"
 #include "common/betlist/alias.h"
+#include "common/betlist/betlist.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -199,10 +199,15 @@ CommandResult runDigitNumberFilter(BetList& list, NumberKind kind, DigitOrder or
     if (entries.empty() || entries.size() > 10) return refusedRun(list, QStringLiteral("no numbers to filter by"));
     const DigitEntryTest test(listPlaces(list), order, entries);
     switch (kind) {
-    case NumberKind::Conflict: return removeWhere(list, [test](Packed b) { return test.holdsAll(b); }, progress);
+    case NumberKind::Conflict:
+        return removeWhere(
+            list, [test](Packed b) { return test.holdsAll(b); }, progress);
     case NumberKind::Companion:
-        return removeWhere(list, [test](Packed b) { return test.holdsAny(b) && !test.holdsAll(b); }, progress);
-    case NumberKind::Keep: return removeWhere(list, [test](Packed b) { return !test.holdsAll(b); }, progress);
+        return removeWhere(
+            list, [test](Packed b) { return test.holdsAny(b) && !test.holdsAll(b); }, progress);
+    case NumberKind::Keep:
+        return removeWhere(
+            list, [test](Packed b) { return !test.holdsAll(b); }, progress);
     }
     return refusedRun(list, QStringLiteral("no such number filter"));
 }
@@ -264,8 +269,11 @@ CommandResult runDigitGroupFilter(BetList& list, bool keep, DigitOrder order, co
     if (entries.empty() || entries.size() > 10 || groupSize < 1)
         return refusedRun(list, QStringLiteral("no groups to filter by"));
     const DigitGroupTest test(listPlaces(list), order, entries, groupSize);
-    if (keep) return removeWhere(list, [test](Packed b) { return !test.occurs(b); }, progress);
-    return removeWhere(list, [test](Packed b) { return test.occurs(b); }, progress);
+    if (keep)
+        return removeWhere(
+            list, [test](Packed b) { return !test.occurs(b); }, progress);
+    return removeWhere(
+        list, [test](Packed b) { return test.occurs(b); }, progress);
 }
 
 // ---------------------------------------------------------------- history
@@ -417,17 +425,22 @@ CommandResult runDigitHistoryFilter(BetList& list, DigitHistoryKind kind, int th
     const int places = listPlaces(list);
     switch (kind) {
     case DigitHistoryKind::Parity: {
-        if (draws.empty()) return removeWhere(list, [](Packed) { return false; }, progress);
+        if (draws.empty())
+            return removeWhere(
+                list, [](Packed) { return false; }, progress);
         const DigitParitySet set(places, draws);
-        return removeWhere(list, [set](Packed b) { return set.contains(b); }, progress);
+        return removeWhere(
+            list, [set](Packed b) { return set.contains(b); }, progress);
     }
     case DigitHistoryKind::Exact: {
         const DigitExactSet set(places, draws);
-        return removeWhere(list, [&set](Packed b) { return set.contains(b); }, progress);
+        return removeWhere(
+            list, [&set](Packed b) { return set.contains(b); }, progress);
     }
     case DigitHistoryKind::Positions: {
         const DigitPositionIndex index(places, threshold, draws);
-        return removeWhere(list, [&index](Packed b) { return index.matches(b); }, progress);
+        return removeWhere(
+            list, [&index](Packed b) { return index.matches(b); }, progress);
     }
     }
     return refusedRun(list, QStringLiteral("no such history filter"));

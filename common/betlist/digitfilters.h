@@ -7,9 +7,9 @@
 // A digit bet holds one digit per place in places [0, places); a value above
 // 9 (a list read from text) is a digit no entry and no draw matches.
 
+#include "common/betlist/alias.h"
 #include "common/betlist/betlist.h"
 #include "common/betlist/filters.h"
-#include "common/betlist/alias.h"
 
 #include <QByteArray>
 
@@ -62,13 +62,13 @@ private:
     DigitOrder order_;
     std::vector<int> entries_;
     std::vector<QByteArray> tokens_;
-    bool slow_ = false;        // an entry the fast tests do not model
-    bool never_ = false;       // an entry no bet holds
-    int count_ = 0;            // entries that are digits
+    bool slow_ = false;          // an entry the fast tests do not model
+    bool never_ = false;         // an entry no bet holds
+    int count_ = 0;              // entries that are digits
     std::uint64_t layers_[8]{};  // free: nibble high bits of digits entered > j times
     std::uint16_t match_[10]{};  // bound: entries equal to each digit, bit per entry
     std::uint16_t anyDigits_ = 0;
-    bool distinct_ = false;    // free, each digit entered once: a bit test
+    bool distinct_ = false;  // free, each digit entered once: a bit test
 };
 
 // Undo copy, then the remaining bets the kind removes are removed. Refused

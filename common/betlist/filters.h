@@ -9,13 +9,13 @@
 // by membership (1..63); a bet holding a number twice in one zone holds it
 // once.
 
-#include "common/betlist/betlist.h"
 #include "common/betlist/alias.h"
+#include "common/betlist/betlist.h"
 
 #include <QString>
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -80,12 +80,12 @@ private:
 
 // Undo copy, then every remaining bet the kind removes is excluded with
 // `reason`. Refused (Failed) without numbers or with more than ten.
-CommandResult runNumberFilter(BetList& list, NumberKind kind, const std::vector<int>& numbers,
-                              const QString& reason, const Progress& progress = {});
+CommandResult runNumberFilter(BetList& list, NumberKind kind, const std::vector<int>& numbers, const QString& reason,
+                              const Progress& progress = {});
 
 // --- keep and conflict groups
 struct GroupSpec {
-    bool keep = false;         // keep: remove bets holding no group; conflict: remove bets holding one
+    bool keep = false;  // keep: remove bets holding no group; conflict: remove bets holding one
     Zone zone = Zone::Front;
     std::vector<int> numbers;  // entered numbers, repeats count twice
     int groupSize = 1;         // k
@@ -247,7 +247,7 @@ private:
                   std::uint64_t* hits, Found* found) const;
     struct Entry {
         std::uint64_t mask = 0;
-        Best best = 0;              // size numbers, the latest draw holding them
+        Best best = 0;  // size numbers, the latest draw holding them
         std::uint32_t size = 0;
         std::uint64_t singles = 0;  // whole zone: back numbers seen with this front subset
         std::uint32_t s0 = 0, s1 = 0, p0 = 0, p1 = 0;
@@ -274,10 +274,10 @@ private:
         if (m.count > 0) m.draw = int(drawOf(b));
         return m;
     }
-    std::uint32_t find(std::uint64_t mask) const;  // whole zone: entry + 1, 0 when absent
+    std::uint32_t find(std::uint64_t mask) const;     // whole zone: entry + 1, 0 when absent
     std::uint32_t valueOf(std::uint64_t mask) const;  // of a nonempty subset
     std::uint32_t* valueAt(std::uint64_t mask);       // its cell, added when absent (building)
-    int smallest(int drawFrom) const;              // subset size a lookup starts from
+    int smallest(int drawFrom) const;                 // subset size a lookup starts from
     Best bestOfZone(std::uint64_t mask, int from) const;
     void entriesOf(std::uint64_t front, int from, std::vector<std::uint32_t>& out) const;
     Best bestOfEntries(const std::uint32_t* ids, std::size_t n, std::uint64_t back, int drawFrom) const;
@@ -296,15 +296,15 @@ private:
     Zone zone_;
     std::vector<Draw> draws_;
     int minSize_ = 0;
-    Packed keyBytes_ = 0;    // the places of a bet that key its lookups
-    bool twoPart_ = false;   // whole zone: front subsets with their back numbers
-    bool byDraws_ = false;   // shapes the subsets do not serve
+    Packed keyBytes_ = 0;   // the places of a bet that key its lookups
+    bool twoPart_ = false;  // whole zone: front subsets with their back numbers
+    bool byDraws_ = false;  // shapes the subsets do not serve
     std::vector<Entry> entries_;
-    std::array<Table, MaxPlaces + 1> tables_;  // nonempty subsets, by their size
-    std::uint64_t numbers_ = 0;                 // the numbers the draws hold (their largest bounds the ranks)
-    std::vector<std::pair<std::uint8_t, Best>> singles_;   // number, best with size + 1
-    std::vector<std::pair<std::uint16_t, Best>> pairs_;    // lower << 6 | higher, best with size + 2; by key
-    std::uint32_t emptyEntry_ = 0;  // entry + 1 of the empty front subset (whole zone)
+    std::array<Table, MaxPlaces + 1> tables_;             // nonempty subsets, by their size
+    std::uint64_t numbers_ = 0;                           // the numbers the draws hold (their largest bounds the ranks)
+    std::vector<std::pair<std::uint8_t, Best>> singles_;  // number, best with size + 1
+    std::vector<std::pair<std::uint16_t, Best>> pairs_;   // lower << 6 | higher, best with size + 2; by key
+    std::uint32_t emptyEntry_ = 0;                        // entry + 1 of the empty front subset (whole zone)
     // What prepareHits leaves: each back pair of the draws as an index (a
     // pair no draw holds, or one number, is NoPair); by rank, when they
     // are few enough to keep at hand, a bit per front subset of threshold

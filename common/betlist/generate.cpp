@@ -305,8 +305,8 @@ BuildResult importTable(plat::Database& db, const QString& table, const Shape& s
         for (const char* f : {"unslt", "preunslt", "tmpunslt", "Gpslt"})
             pick << (has(f) ? QStringLiteral("ifnull(%1, 0)").arg(QString::fromLatin1(f)) : QStringLiteral("0"));
         pick << (reasons && has("Fliter") ? QStringLiteral("ifnull(Fliter, '')") : QStringLiteral("''"));
-        plat::Statement st(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY idx").arg(pick.join(QStringLiteral(", ")),
-                                                                                  plat::quoteId(table)));
+        plat::Statement st(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY idx")
+                                   .arg(pick.join(QStringLiteral(", ")), plat::quoteId(table)));
         std::vector<Packed> bets;
         struct Row {
             std::uint8_t flags;

@@ -13,8 +13,8 @@
 // - digits: one chosen digit per position, position 1 slowest;
 // - given bets, in the order given.
 
-#include "common/betlist/betlist.h"
 #include "common/betlist/alias.h"
+#include "common/betlist/betlist.h"
 
 #include <functional>
 #include <memory>
@@ -61,8 +61,8 @@ long long combinationCount(int P, int k, int H, int m);
 // order and every banker is then put in its ascending place. Back: with a
 // back banker, each back drag paired with it (smaller first); without, every
 // pair of back drags. No bets with five or more front bankers.
-Source bankerDrag(const std::vector<int>& bankers, const std::vector<int>& frontDrags,
-                  std::optional<int> backBanker, const std::vector<int>& backDrags);
+Source bankerDrag(const std::vector<int>& bankers, const std::vector<int>& frontDrags, std::optional<int> backBanker,
+                  const std::vector<int>& backDrags);
 long long bankerDragCount(int bankers, int frontDrags, bool backBanker, int backDrags);
 
 // One digit per position from each position's chosen digits, in the order
@@ -83,8 +83,8 @@ Source playable(Source source, const Shape& game);
 // stored list of the name). `table` must come from the program's fixed list
 // of table names. Parameter values (`canshu`) are not carried over; a list
 // without reasons (a digit list) drops `Fliter` too.
-BuildResult importTable(plat::Database& db, const QString& table, const Shape& shape,
-                        const Progress& progress = {}, bool reasons = true);
+BuildResult importTable(plat::Database& db, const QString& table, const Shape& shape, const Progress& progress = {},
+                        bool reasons = true);
 
 // The bets of `first` (all of them), then the remaining bets of `second`,
 // each distinct bet once, first come first kept: the group template after an

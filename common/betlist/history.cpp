@@ -3,7 +3,6 @@
 // code straight from its match.
 #include "common/betlist/filters.h"
 
-
 #include <QDataStream>
 #include <QIODevice>
 
@@ -343,9 +342,7 @@ HistoryIndex::Match HistoryIndex::matchByDraws(Packed bet) const {
 
 HistoryIndex::Best HistoryIndex::bestOfZone(std::uint64_t mask, int from) const {
     Best b = 0;
-    subsetsOf(mask, std::max(from, 1), [&](std::uint64_t g) {
-        b = std::max(b, Best(valueOf(g)));
-    });
+    subsetsOf(mask, std::max(from, 1), [&](std::uint64_t g) { b = std::max(b, Best(valueOf(g))); });
     return b;
 }
 
@@ -565,7 +562,8 @@ void HistoryIndex::prepareHits(int threshold) {
     // Beyond these a size is looked up in the index as it stands.
     if (ranks(threshold) <= std::uint64_t{1} << 23) hits_.held.assign(size_t((ranks(threshold) + 63) / 64), 0);
     if (ranks(threshold - 1) <= std::uint64_t{1} << 17) hits_.singles.assign(size_t(ranks(threshold - 1)), 0);
-    if (pairs && ranks(threshold - 2) <= std::uint64_t{1} << 16) hits_.pairs.assign(size_t(2 * ranks(threshold - 2)), 0);
+    if (pairs && ranks(threshold - 2) <= std::uint64_t{1} << 16)
+        hits_.pairs.assign(size_t(2 * ranks(threshold - 2)), 0);
     // Sizes no draw's subsets reach need nothing.
     auto kept = [&](const std::vector<std::uint64_t>& v, int k) { return !v.empty() || ranks(k) == 0; };
     hitsAlone_ = kept(hits_.held, threshold) && kept(hits_.singles, threshold - 1) &&
@@ -693,8 +691,8 @@ void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t
 }
 
 template <bool Record>
-void HistoryIndex::scanWith(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold,
-                            Cursor& cur, std::uint64_t* hits, Found* found) const {
+void HistoryIndex::scanWith(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cur,
+                            std::uint64_t* hits, Found* found) const {
     const Best least = Best(threshold) << CountShift;
     std::uint16_t* of = Record ? found->of() : nullptr;
     const std::uint32_t nw = (n + 63) / 64;
@@ -858,7 +856,8 @@ HistoryReasons::HistoryReasons(const Shape& shape, Zone zone, int threshold, std
 
 const HistoryIndex& HistoryReasons::index() const {
     std::call_once(built_, [this] {
-        if (!index_) index_ = std::make_shared<const HistoryIndex>(shape_, zone_, draws_, minSize(shape_, zone_, threshold_));
+        if (!index_)
+            index_ = std::make_shared<const HistoryIndex>(shape_, zone_, draws_, minSize(shape_, zone_, threshold_));
     });
     return *index_;
 }
@@ -926,8 +925,8 @@ CommandResult runHistory(BetList& list, Zone zone, int threshold, std::vector<Dr
             // A run for its hits alone whose index the values do not share
             // may leave out all but what its scan needs.
             const bool shared = minSize <= (back ? 0 : 1);
-            index = std::make_shared<const HistoryIndex>(shape, zone, latestFirst, minSize,
-                                                         pattern ? threshold : 0, pattern && !shared);
+            index = std::make_shared<const HistoryIndex>(shape, zone, latestFirst, minSize, pattern ? threshold : 0,
+                                                         pattern && !shared);
             if (shared) full = index;
         }
         Edit e(list);

@@ -5,9 +5,9 @@
 // is idx, then one column per place of the bet, then optionally the value
 // (`canshu`) and the reason (`Fliter`), or the exclusion flag (`unslt`, 1 or 0).
 
+#include "common/betlist/alias.h"
 #include "common/betlist/betlist.h"
 #include "common/betlist/idxrowmodel.h"
-#include "common/betlist/alias.h"
 
 #include <memory>
 #include <unordered_set>

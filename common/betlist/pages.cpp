@@ -14,8 +14,8 @@ namespace common::betlist {
 namespace {
 
 constexpr std::size_t kPage = 4096;
-constexpr std::size_t kCachedPages = 32;          // arrays up to 128 KiB are kept for reuse
-constexpr std::size_t kCacheBytes = 64u << 20;    // at most this much kept
+constexpr std::size_t kCachedPages = 32;        // arrays up to 128 KiB are kept for reuse
+constexpr std::size_t kCacheBytes = 64u << 20;  // at most this much kept
 
 // Small arrays given back, by their size in pages: a command frees about as
 // many flag blocks and code arrays as it makes, and taking them from the

@@ -122,8 +122,8 @@ int threadCount() {
 void setThreadCount(int n) { g_threads.store(std::max(0, n)); }
 
 bool parallelFor(std::size_t count, const std::function<void(std::size_t)>& work,
-                 const std::function<long long(std::size_t)>& weight, const Progress& progress,
-                 long long total, long long doneBefore) {
+                 const std::function<long long(std::size_t)>& weight, const Progress& progress, long long total,
+                 long long doneBefore) {
     Job job;
     job.count = count;
     job.work = &work;

@@ -24,7 +24,7 @@ void setThreadCount(int n);
 // false. An exception in a task stops the others from starting and is
 // rethrown here once every thread has stopped.
 bool parallelFor(std::size_t count, const std::function<void(std::size_t)>& work,
-                 const std::function<long long(std::size_t)>& weight, const Progress& progress,
-                 long long total, long long doneBefore = 0);
+                 const std::function<long long(std::size_t)>& weight, const Progress& progress, long long total,
+                 long long doneBefore = 0);
 
 }  // namespace common::betlist

@@ -16,8 +16,8 @@
 // cancelled command leaves the table as it was and readers of the committed
 // list never see a half-made entry.
 
-#include "common/betlist/shape.h"
 #include "common/betlist/alias.h"
+#include "common/betlist/shape.h"
 
 #include <QByteArray>
 #include <QHash>

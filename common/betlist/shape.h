@@ -82,8 +82,7 @@ struct Shape {
     // no number twice in a zone.
     bool plays(Packed bet) const;
     bool operator==(const Shape& o) const {
-        return kind == o.kind && places == o.places && frontPlaces == o.frontPlaces && low == o.low &&
-               high == o.high;
+        return kind == o.kind && places == o.places && frontPlaces == o.frontPlaces && low == o.low && high == o.high;
     }
 
     QByteArray save() const;

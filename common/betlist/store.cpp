@@ -177,7 +177,8 @@ std::uint64_t namedBets(const std::uint64_t* x, int bits, std::uint32_t w, std::
             out |= v << (k * per);
         }
     } else {
-        for (std::uint32_t j = 0; j < n; ++j) out |= std::uint64_t(readIndex(x, std::uint8_t(bits), first + j) != 0) << j;
+        for (std::uint32_t j = 0; j < n; ++j)
+            out |= std::uint64_t(readIndex(x, std::uint8_t(bits), first + j) != 0) << j;
     }
     return n == 64 ? out : out & ((std::uint64_t{1} << n) - 1);
 }
@@ -326,7 +327,8 @@ bool decodeNumbers(const std::uint8_t* p, std::size_t size, std::uint32_t count,
         if (len < 1 || len > 1 + std::size_t(count) * 9) return false;
         const QByteArray coded = qUncompress(p + 1, qsizetype(size - 1));
         if (coded.size() != qsizetype(len) || coded.at(0) != char(kCodedNumbers)) return false;
-        return decodeNumbers(reinterpret_cast<const std::uint8_t*>(coded.constData()), size_t(coded.size()), count, out);
+        return decodeNumbers(reinterpret_cast<const std::uint8_t*>(coded.constData()), size_t(coded.size()), count,
+                             out);
     }
     if (size < 1 || p[0] != kCodedNumbers) return false;
     const std::uint8_t* end = p + size;
@@ -552,7 +554,8 @@ QByteArray repeatBits(const std::uint8_t* p, std::size_t n) {
         if (until < total) {
             bool clear = true;
             for (std::size_t at = until; at < total && clear; at += 64) {
-                const std::uint64_t valid = total - at >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (total - at)) - 1;
+                const std::uint64_t valid =
+                    total - at >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (total - at)) - 1;
                 clear = (bitsAt(w.data(), nw, at) & valid) == 0;
             }
             if (!clear) continue;
@@ -1019,7 +1022,8 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
     for (std::size_t c = 0; c < chunks.size(); ++c) {
         if (!dirty[c]) continue;
         for (int p = 1; p < kParts; ++p)
-            if (partChanged(list.chunkState(c), chunks[c], p, derived[c][0], derived[c][1])) changes.push_back({c, p, {}});
+            if (partChanged(list.chunkState(c), chunks[c], p, derived[c][0], derived[c][1]))
+                changes.push_back({c, p, {}});
     }
     Written out;
     out.sums = list.sums_;
@@ -1230,7 +1234,8 @@ Store::LoadResult Store::load(plat::Database& db, const QString& name, const Pro
         std::vector<std::uint64_t> sums(kParts * n, 0);
         std::uint64_t digest = 0;
         {
-            Raw st(db, QStringLiteral("SELECT chunk, part, data, sum FROM zuheChunk WHERE name = ?1 ORDER BY chunk, part"));
+            Raw st(db,
+                   QStringLiteral("SELECT chunk, part, data, sum FROM zuheChunk WHERE name = ?1 ORDER BY chunk, part"));
             st.text(1, name);
             std::size_t expect = 0;  // rows come as (0,0), (0,1), ... (0,7), (1,0), ...
             int rc;
@@ -1247,7 +1252,8 @@ Store::LoadResult Store::load(plat::Database& db, const QString& name, const Pro
                 const std::size_t size = std::size_t(sqlite3_column_bytes(*st, 2));
                 sums[expect] = std::uint64_t(sqlite3_column_int64(*st, 3));
                 const std::size_t c = expect / kParts;
-                const std::uint32_t count = std::uint32_t(std::min<long long>(ChunkBets, m.bets - (long long)c * ChunkBets));
+                const std::uint32_t count =
+                    std::uint32_t(std::min<long long>(ChunkBets, m.bets - (long long)c * ChunkBets));
                 if (part == 0) numbers->chunks[c].resize(count);
                 if (size) {
                     parts[c][size_t(part)] = QByteArray(reinterpret_cast<const char*>(data), int(size));
@@ -1278,9 +1284,8 @@ Store::LoadResult Store::load(plat::Database& db, const QString& name, const Pro
                     ok = checksum(parts[c][size_t(p)].constData(), size_t(parts[c][size_t(p)].size())) ==
                          sums[kParts * c + size_t(p)];
                 const QByteArray& nums = parts[c][0];
-                if (!ok ||
-                    !decodeNumbers(reinterpret_cast<const std::uint8_t*>(nums.constData()), size_t(nums.size()), count,
-                                   numbers->chunks[c].data())) {
+                if (!ok || !decodeNumbers(reinterpret_cast<const std::uint8_t*>(nums.constData()), size_t(nums.size()),
+                                          count, numbers->chunks[c].data())) {
                     bad[c] = 1;
                     return;
                 }

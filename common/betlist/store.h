@@ -14,8 +14,8 @@
 // into the file before the write returns. Other tables of the file are not
 // touched.
 
-#include "common/betlist/betlist.h"
 #include "common/betlist/alias.h"
+#include "common/betlist/betlist.h"
 #include "common/platform/alias.h"
 
 #include <QString>
@@ -37,7 +37,7 @@ std::uint64_t checksum(const void* data, std::size_t size, std::uint64_t seed = 
 // The numbers of a chunk as stored: plain words, the changed places coded
 // bet by bet (the layout of files written before), or that coding deflated,
 // whichever is smallest.
-QByteArray codeNumbers(const Packed* bets, std::uint32_t count);  // the coded form, empty when no smaller
+QByteArray codeNumbers(const Packed* bets, std::uint32_t count);    // the coded form, empty when no smaller
 QByteArray encodeNumbers(const Packed* bets, std::uint32_t count);  // empty: store the words
 // Reads any of the three into `out` (count bets); false when the bytes are
 // no well-formed form of exactly `count` bets.
@@ -45,7 +45,7 @@ bool decodeNumbers(const std::uint8_t* p, std::size_t size, std::uint32_t count,
 
 class Store {
 public:
-    static const QString& metaTable();   // zuheMeta
+    static const QString& metaTable();  // zuheMeta
 
     struct LoadResult {
         enum Status { Loaded, Absent, Damaged, Failed } status = Absent;

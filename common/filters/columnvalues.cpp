@@ -38,12 +38,8 @@ std::optional<int> int16Of(const QVariant& v) {
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Bool:
-        d = v.toDouble(&ok);
-        break;
-    default:
-        d = v.toString().trimmed().toDouble(&ok);
-        break;
+    case QMetaType::Bool: d = v.toDouble(&ok); break;
+    default: d = v.toString().trimmed().toDouble(&ok); break;
     }
     if (!ok) return std::nullopt;
     return plat::toInt16(d);
@@ -67,4 +63,4 @@ QVariantMap rowMap(const plat::Statement& st) {
     return rowMap(names, values);
 }
 
-}  // namespace common::filters
+}  // namespace common::inline filters

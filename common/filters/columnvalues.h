@@ -34,4 +34,4 @@ QVariantMap rowMap(const QStringList& names, const QVariantList& values);
 // The row a statement stands on, the same way.
 QVariantMap rowMap(const plat::Statement& st);
 
-}  // namespace common::filters
+}  // namespace common::inline filters

@@ -90,4 +90,4 @@ bool deleteLastStepRow(plat::Database& db) {
 
 long long clearStepRows(plat::Database& db) { return db.execute(QStringLiteral("DELETE FROM moban")); }
 
-}  // namespace common::filters
+}  // namespace common::inline filters

@@ -81,4 +81,4 @@ int replayInOrder(const std::vector<Step>& steps, Run&& run) {
     return ran;
 }
 
-}  // namespace common::filters
+}  // namespace common::inline filters

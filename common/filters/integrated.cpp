@@ -55,8 +55,8 @@ bool integratedRemoves(int count, int tolerance, bool keep, bool andLogic) {
     return (count > tolerance) != integratedComplements(keep, andLogic);
 }
 
-betlist::CommandResult runIntegrated(betlist::BetList& list, bool keep, bool andLogic, int t,
-                                     const CountAll& countAll, const betlist::Progress& progress) {
+betlist::CommandResult runIntegrated(betlist::BetList& list, bool keep, bool andLogic, int t, const CountAll& countAll,
+                                     const betlist::Progress& progress) {
     betlist::CommandResult r;
     r.remaining = list.remaining();
     betlist::Edit e(list);
@@ -91,8 +91,7 @@ betlist::CommandResult runIntegrated(betlist::BetList& list, bool keep, bool and
 }
 
 betlist::CommandResult runIntegratedOnePass(betlist::BetList& list, bool keep, bool andLogic, int t,
-                                            const CountChunk& count,
-                                            std::shared_ptr<const betlist::ValueSource> values,
+                                            const CountChunk& count, std::shared_ptr<const betlist::ValueSource> values,
                                             const betlist::Progress& progress) {
     betlist::CommandResult r;
     r.remaining = list.remaining();
@@ -110,7 +109,8 @@ betlist::CommandResult runIntegratedOnePass(betlist::BetList& list, bool keep, b
                         for (int w = 0; w < cur.words; ++w) v[w] = cur.valid(w);
                     }
                     bool anyRemaining = false;
-                    for (int w = 0; w < cur.words && !anyRemaining; ++w) anyRemaining = (~before[w] & cur.valid(w)) != 0;
+                    for (int w = 0; w < cur.words && !anyRemaining; ++w)
+                        anyRemaining = (~before[w] & cur.valid(w)) != 0;
                     if (!anyRemaining) return;
                     thread_local std::vector<std::uint8_t> counts;
                     counts.assign(size_t(cur.words) * 64, 0);
@@ -127,4 +127,4 @@ betlist::CommandResult runIntegratedOnePass(betlist::BetList& list, bool keep, b
     return list.commit(e, progress);
 }
 
-}  // namespace common::filters
+}  // namespace common::inline filters

@@ -44,12 +44,12 @@ betlist::CommandResult runIntegrated(betlist::BetList& list, bool keep, bool and
 // takes the undo copy and removes: counts[i] for every bet i of the chunk
 // whose bit in `excluded` is clear (the others are not read). A count may
 // stop at tolerance + 1. Called on any thread.
-using CountChunk = std::function<void(const betlist::Packed* bets, std::uint32_t count,
-                                      const std::uint64_t* excluded, std::uint8_t* counts)>;
+using CountChunk = std::function<void(const betlist::Packed* bets, std::uint32_t count, const std::uint64_t* excluded,
+                                      std::uint8_t* counts)>;
 // `values`, when given, is what the list shows beside the bets afterwards.
 betlist::CommandResult runIntegratedOnePass(betlist::BetList& list, bool keep, bool andLogic, int tolerance,
                                             const CountChunk& count,
                                             std::shared_ptr<const betlist::ValueSource> values = nullptr,
                                             const betlist::Progress& progress = {});
 
-}  // namespace common::filters
+}  // namespace common::inline filters

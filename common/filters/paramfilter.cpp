@@ -12,7 +12,8 @@ namespace common::inline filters {
 bool keepFails(double v, double lo, double hi, bool keep) { return keep ? (v < lo || v > hi) : (v >= lo && v <= hi); }
 
 bool inValueList(int v, const QString& list) {
-    return (QLatin1Char(' ') + list + QLatin1Char(' ')).contains(QLatin1Char(' ') + QString::number(v) + QLatin1Char(' '));
+    return (QLatin1Char(' ') + list + QLatin1Char(' '))
+        .contains(QLatin1Char(' ') + QString::number(v) + QLatin1Char(' '));
 }
 
 namespace {
@@ -52,8 +53,9 @@ std::vector<int> listedNumbers(const QString& text) {
 }
 
 QString valueListRefusal(const QString& caption, const QString& bad) {
-    return QStringLiteral("“%1”的数值列表中“%2”不是可以比较的数字。数值列表里写整数，数字之间用空格、逗号、顿号或分号隔开。"
-                          "没有过滤，列表保持原样。")
+    return QStringLiteral(
+               "“%1”的数值列表中“%2”不是可以比较的数字。数值列表里写整数，数字之间用空格、逗号、顿号或分号隔开。"
+               "没有过滤，列表保持原样。")
         .arg(caption, bad);
 }
 
@@ -62,8 +64,7 @@ std::optional<double> boundNumber(const QString& text) {
     QString t;
     t.reserve(text.size());
     for (QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            t += c;
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r')) t += c;
     if (!decimal.match(t).hasMatch()) return std::nullopt;
     return t.toDouble();
 }
@@ -71,11 +72,12 @@ std::optional<double> boundNumber(const QString& text) {
 std::optional<QString> boundRefusal(const QString& caption, const QString& boxName, const QString& text) {
     if (boundNumber(text)) return std::nullopt;
     bool blank = true;
-    for (QChar c : text) blank = blank && (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-                                           c == QLatin1Char('\r'));
-    if (blank)
-        return QStringLiteral("“%1”的%2是空的，请填上数字。没有过滤，列表保持原样。").arg(caption, boxName);
-    return QStringLiteral("“%1”的%2“%3”不是数字，请只填数字和小数点。没有过滤，列表保持原样。").arg(caption, boxName, text);
+    for (QChar c : text)
+        blank = blank &&
+                (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'));
+    if (blank) return QStringLiteral("“%1”的%2是空的，请填上数字。没有过滤，列表保持原样。").arg(caption, boxName);
+    return QStringLiteral("“%1”的%2“%3”不是数字，请只填数字和小数点。没有过滤，列表保持原样。")
+        .arg(caption, boxName, text);
 }
 
 bool acceptsNumericKey(int k) { return (k >= '0' && k <= '9') || k == '.' || k == ' ' || k == 8; }
@@ -121,7 +123,8 @@ QString ValueReasons::operator()(int v) {
 }
 
 betlist::Outcome outcomeOf(bool counting) {
-    return counting ? betlist::Outcome{-1, betlist::ReasonOp::Append, true} : betlist::Outcome{1, betlist::ReasonOp::Set};
+    return counting ? betlist::Outcome{-1, betlist::ReasonOp::Append, true}
+                    : betlist::Outcome{1, betlist::ReasonOp::Set};
 }
 
 void markValued(betlist::Edit& e, bool remainingOnly) {
@@ -149,4 +152,4 @@ betlist::CommandResult runAsCommand(betlist::BetList& list, const std::function<
     return list.commit(e, progress);
 }
 
-}  // namespace common::filters
+}  // namespace common::inline filters

@@ -119,8 +119,9 @@ betlist::Rule chunkValueRule(Values values, std::shared_ptr<const ValueTest> tes
     for (int v = min; v <= max; ++v) (*failing)[size_t(v - min)] = test->fails(v) ? 1 : 0;
     betlist::Rule r;
     r.maxVerdict = std::uint32_t(max - min + 1);
-    r.decide = [values, test = std::move(test), failing, min](const betlist::Packed* bets, std::uint32_t n, const std::uint64_t* scope,
-                                             std::uint64_t* hits, std::uint32_t* verdicts) {
+    r.decide = [values, test = std::move(test), failing, min](const betlist::Packed* bets, std::uint32_t n,
+                                                              const std::uint64_t* scope, std::uint64_t* hits,
+                                                              std::uint32_t* verdicts) {
         const std::uint8_t* fails = failing->data();
         const unsigned size = unsigned(failing->size());
         int v[64];
@@ -190,4 +191,4 @@ bool applyValuePass(betlist::Edit& e, Value value, const ValuePass& p, const bet
 betlist::CommandResult runAsCommand(betlist::BetList& list, const std::function<bool(betlist::Edit&)>& apply,
                                     const betlist::Progress& progress = {});
 
-}  // namespace common::filters
+}  // namespace common::inline filters

@@ -87,15 +87,16 @@ bool TemplateBrowser::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool askClearTemplate() {
-    return plat::prompter().message(QStringLiteral("是否清空过滤模板？所有组合列表共用同一个过滤模板，清空后不能恢复。"),
-                                    plat::mb::OKCancel | plat::mb::Question | plat::mb::DefaultButton2,
-                                    QStringLiteral("过滤模板清空")) == plat::mb::OK;
+    return plat::prompter().message(
+               QStringLiteral("是否清空过滤模板？所有组合列表共用同一个过滤模板，清空后不能恢复。"),
+               plat::mb::OKCancel | plat::mb::Question | plat::mb::DefaultButton2,
+               QStringLiteral("过滤模板清空")) == plat::mb::OK;
 }
 
 void tellTemplateFailure(const QString& what, const plat::DbError& e, const QString& title) {
     common::NormalCursorWhile normal;
-    plat::prompter().message(what + QLatin1Char('\n') + plat::describeDbFailure(e), plat::mb::OKOnly | plat::mb::Exclamation,
-                             title);
+    plat::prompter().message(what + QLatin1Char('\n') + plat::describeDbFailure(e),
+                             plat::mb::OKOnly | plat::mb::Exclamation, title);
 }
 
 void deleteLastTemplateStep(plat::Database& db) {
@@ -118,4 +119,4 @@ void clearTemplate(plat::Database& db) {
     TemplateBrowser::syncAll(db.path());
 }
 
-}  // namespace common::filters
+}  // namespace common::inline filters

@@ -20,7 +20,6 @@
 
 class QScrollBar;
 
-
 namespace common::inline filters {
 
 struct TemplateBrowserHooks {
@@ -88,4 +87,4 @@ auto readForReplay(Read&& read) -> std::optional<decltype(read())> {
     }
 }
 
-}  // namespace common::filters
+}  // namespace common::inline filters

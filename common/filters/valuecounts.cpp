@@ -21,8 +21,7 @@ std::vector<double> topValues(const std::vector<double>& values, int count) {
     for (double v : values)
         if (std::floor(v - lo) == v - lo) ++counts[v];
     std::vector<std::pair<double, int>> seen(counts.begin(), counts.end());
-    std::stable_sort(seen.begin(), seen.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     for (const auto& [v, c] : seen) {
         if (static_cast<int>(out.size()) >= count) return out;
         out.push_back(v);
@@ -38,4 +37,4 @@ QString valueListText(const std::vector<double>& top) {
     return text;
 }
 
-}  // namespace common::filters
+}  // namespace common::inline filters

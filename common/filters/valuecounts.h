@@ -25,4 +25,4 @@ QString valueListText(const std::vector<double>& top);
 // A number as plain decimal text (61.5, 141, -3).
 QString plainNumber(double v);
 
-}  // namespace common::filters
+}  // namespace common::inline filters

@@ -60,7 +60,7 @@ static_assert(Front::Size == (1u << 14), "slot keeps 14 bits");
 // reasons, and where its verdict sits in a bet's packed verdicts.
 struct Prepared {
     const ValueStep* step = nullptr;
-    std::vector<std::uint8_t> fails;  // by value - min
+    std::vector<std::uint8_t> fails;                         // by value - min
     std::unique_ptr<std::atomic<std::uint32_t>[]> setCodes;  // by verdict
     std::unique_ptr<ValueReasons> texts;
     int shift = 0, width = 0;
@@ -166,7 +166,9 @@ private:
         bool operator==(const Key&) const = default;
     };
     struct Hash {
-        std::size_t operator()(const Key& k) const { return std::size_t((k.verdicts ^ (std::uint64_t(k.old) << 29)) * 0x9E3779B97F4A7C15ULL); }
+        std::size_t operator()(const Key& k) const {
+            return std::size_t((k.verdicts ^ (std::uint64_t(k.old) << 29)) * 0x9E3779B97F4A7C15ULL);
+        }
     };
     template <typename Make>
     std::uint32_t made(std::uint32_t old, std::uint64_t verdicts, Make make) {
@@ -206,8 +208,10 @@ struct Failed {
     void add(const Prepared& p, std::uint32_t k, int v) {
         ++count;
         steps |= std::uint64_t{1} << k;
-        if (!p.inRange(v)) odd = true;
-        else if (pack) key |= std::uint64_t(p.step->oneReason ? 1 : std::uint32_t(v - p.step->min) + 1) << p.shift;
+        if (!p.inRange(v))
+            odd = true;
+        else if (pack)
+            key |= std::uint64_t(p.step->oneReason ? 1 : std::uint32_t(v - p.step->min) + 1) << p.shift;
     }
 };
 
@@ -332,8 +336,10 @@ bool packCodes(ChunkCursor& cur, const betlist::BetList& list, Scratch& s) {
             return true;
         }
     }
-    if (sparse) cur.setAllCodes(codes.packSparse(cur.count, s.changed, [&](std::uint32_t i) { return entry[i]; }));
-    else cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return entry[i]; }));
+    if (sparse)
+        cur.setAllCodes(codes.packSparse(cur.count, s.changed, [&](std::uint32_t i) { return entry[i]; }));
+    else
+        cur.setAllCodes(codes.pack(cur.count, [&](std::uint32_t i) { return entry[i]; }));
     return true;
 }
 
@@ -391,7 +397,8 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
         }
         const auto one = std::make_shared<const betlist::ValueSlots>(
             std::vector<std::shared_ptr<const betlist::ValueSource>>{st.around->values});
-        stepCode[k] = e.reasons().intern(betlist::ReasonPattern().text(st.around->before).slot(0).text(st.around->after), one);
+        stepCode[k] =
+            e.reasons().intern(betlist::ReasonPattern().text(st.around->before).slot(0).text(st.around->after), one);
     }
     std::shared_ptr<const betlist::ReasonSource> valueSlots;
     if (derive && !slotValues.empty()) valueSlots = std::make_shared<const betlist::ValueSlots>(std::move(slotValues));
@@ -406,257 +413,258 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
     // segments are decided (see below). False when they overflow: the chunk
     // is then done again without, nothing of it written yet but the copies.
     auto chunk = [&](ChunkCursor& cur, bool direct) {
-            if (!t_scratch) t_scratch = std::make_unique<Scratch>();
-            Scratch& s = *t_scratch;
-            if (run.counting && reasons) t_front.startRun(runId);
-            s.values.resize(std::size_t(nSteps) * 64);
-            const std::uint64_t* ex = cur.get(Flag::Excluded);
-            const std::size_t bytes = sizeof(std::uint64_t) * std::size_t(cur.words);
-            if (run.undoCopy) std::memcpy(cur.put(Flag::UndoCopy), ex, bytes);
-            if (run.valued != ValuedMark::Leave) {
-                std::uint64_t* valued = cur.put(Flag::Valued);
-                const bool all = run.valued == ValuedMark::All;
-                for (int w = 0; w < cur.words; ++w) valued[w] = (all ? ~std::uint64_t{0} : ~ex[w]) & cur.valid(w);
-            }
-            std::uint8_t* m = misses ? misses->data() + (cur.firstIdx - 1) : nullptr;
-            // The bet whose code was worked out last: its old code and verdicts.
-            std::uint32_t lastOld = NoCode, lastCode = 0;
-            std::uint64_t lastKey = 0;
-            // The edit's only pass over a chunk whose bets share one code
-            // reads no bet's code: a segment's bets that fail alike take one.
-            const betlist::Codes* listCodes = e.list().chunkState(cur.chunk).codes.get();
-            const bool oneOld = run.onlyPass && (!listCodes || !listCodes->bits);
-            const std::uint32_t sharedOld = listCodes ? listCodes->dict[0] : 0;
-            // A decided run with derived reasons over such a chunk makes few
-            // codes, each for runs of bets: each segment writes the entry of
-            // its code straight into the chunk's indexes, no code a bet.
-            direct = direct && oneOld;
-            thread_local betlist::ChunkCodes entries;
-            std::uint16_t* entry = s.entries.data();
-            struct Recent {
-                std::uint32_t code = NoCode;
-                std::uint16_t entry = 0;
-            } recent[2];
-            int changedBets = 0;
-            bool overflow = false;
-            // The entry of code c, the last two kept at hand.
-            auto entryOf = [&](std::uint32_t c) -> std::uint16_t {
-                if (recent[0].code == c) return recent[0].entry;
-                if (recent[1].code != c) {
-                    if (entries.size() >= 0xFFFF) {
-                        overflow = true;
-                        return 0;
-                    }
-                    recent[1] = Recent{c, entries.entryOf(c)};
+        if (!t_scratch) t_scratch = std::make_unique<Scratch>();
+        Scratch& s = *t_scratch;
+        if (run.counting && reasons) t_front.startRun(runId);
+        s.values.resize(std::size_t(nSteps) * 64);
+        const std::uint64_t* ex = cur.get(Flag::Excluded);
+        const std::size_t bytes = sizeof(std::uint64_t) * std::size_t(cur.words);
+        if (run.undoCopy) std::memcpy(cur.put(Flag::UndoCopy), ex, bytes);
+        if (run.valued != ValuedMark::Leave) {
+            std::uint64_t* valued = cur.put(Flag::Valued);
+            const bool all = run.valued == ValuedMark::All;
+            for (int w = 0; w < cur.words; ++w) valued[w] = (all ? ~std::uint64_t{0} : ~ex[w]) & cur.valid(w);
+        }
+        std::uint8_t* m = misses ? misses->data() + (cur.firstIdx - 1) : nullptr;
+        // The bet whose code was worked out last: its old code and verdicts.
+        std::uint32_t lastOld = NoCode, lastCode = 0;
+        std::uint64_t lastKey = 0;
+        // The edit's only pass over a chunk whose bets share one code
+        // reads no bet's code: a segment's bets that fail alike take one.
+        const betlist::Codes* listCodes = e.list().chunkState(cur.chunk).codes.get();
+        const bool oneOld = run.onlyPass && (!listCodes || !listCodes->bits);
+        const std::uint32_t sharedOld = listCodes ? listCodes->dict[0] : 0;
+        // A decided run with derived reasons over such a chunk makes few
+        // codes, each for runs of bets: each segment writes the entry of
+        // its code straight into the chunk's indexes, no code a bet.
+        direct = direct && oneOld;
+        thread_local betlist::ChunkCodes entries;
+        std::uint16_t* entry = s.entries.data();
+        struct Recent {
+            std::uint32_t code = NoCode;
+            std::uint16_t entry = 0;
+        } recent[2];
+        int changedBets = 0;
+        bool overflow = false;
+        // The entry of code c, the last two kept at hand.
+        auto entryOf = [&](std::uint32_t c) -> std::uint16_t {
+            if (recent[0].code == c) return recent[0].entry;
+            if (recent[1].code != c) {
+                if (entries.size() >= 0xFFFF) {
+                    overflow = true;
+                    return 0;
                 }
-                std::swap(recent[0], recent[1]);
-                return recent[0].entry;
-            };
-            if (direct) {
-                entries.begin();
-                entries.entryOf(sharedOld);
-                std::memset(entry, 0, sizeof(std::uint16_t) * cur.count);
+                recent[1] = Recent{c, entries.entryOf(c)};
             }
-            if (press) {
-                s.byStep.resize(nSteps);
-                for (betlist::Block& b : s.byStep) std::memset(b.w, 0, sizeof(std::uint64_t) * std::size_t(cur.words));
-            }
-            bool anyRemoved = false, anyChanged = false;
-            for (int w = 0; w < cur.words; ++w) {
-                const std::uint64_t valid = cur.valid(w);
-                const std::uint64_t rem = ~ex[w] & valid;
-                const std::uint32_t first = std::uint32_t(w) * 64;
-                const std::uint32_t n = std::min<std::uint32_t>(64, cur.count - first);
-                const betlist::Packed* bets = cur.bets + first;
-                std::uint64_t removed = 0, changed = 0;
-                s.removed[w] = s.changed[w] = 0;
-                if (!(run.counting ? valid : rem)) continue;
-                // Each step's values, and the segments in which every step's
-                // value stays the same.
-                std::uint64_t active = 0;
-                const std::uint64_t seg = valueWord(steps, bets, n, rem, valid, s, active);
-                if (!run.counting && betlist::bitCount(seg) > 16) {
-                    // Few bets share their values: bet by bet, each step's
-                    // verdicts a word at a time.
-                    std::uint64_t live = rem;
-                    for (std::uint32_t k = 0; k < nSteps && live; ++k) {
-                        const Prepared& p = steps[k];
-                        const int* v = s.values.data() + std::size_t(k) * 64;
-                        const std::uint64_t f = p.failBits(v, n) & live;
-                        if (press)
-                            s.byStep[k].w[w] = f;
-                        else if (reasons)
-                            for (std::uint64_t y = f; y; y &= y - 1) {
-                                const unsigned i = unsigned(__builtin_ctzll(y));
-                                s.codes[first + i] = setCode(p, e.reasons(), v[i]);
-                            }
-                        live &= ~f;
-                        removed |= f;
-                    }
-                    s.removed[w] = removed;
-                    s.changed[w] = reasons ? removed : 0;
-                    anyRemoved |= removed != 0;
-                    anyChanged |= s.changed[w] != 0;
-                    continue;
-                }
-                unsigned segment = 0;
-                for (std::uint64_t x = seg; x; ++segment) {
-                    const unsigned from = unsigned(__builtin_ctzll(x));
-                    x &= x - 1;
-                    const unsigned to = x ? unsigned(__builtin_ctzll(x)) : n;
-                    const std::uint64_t span = (to == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1) &
-                                               ~((std::uint64_t{1} << from) - 1);
-                    const std::uint64_t remS = span & rem, exS = span & valid & ~rem;
-                    const int* at = s.values.data() + segment;  // at[k * 64]: step k's value
-                    if (!run.counting) {
-                        if (!remS) continue;
-                        for (std::uint32_t k = 0; k < nSteps; ++k) {
-                            const Prepared& p = steps[k];
-                            const int v = at[k * 64];
-                            if (!p.failsAt(v)) continue;
-                            removed |= remS;
-                            if (press) {
-                                s.byStep[k].w[w] |= remS;
-                            } else if (reasons) {
-                                const std::uint32_t c = setCode(p, e.reasons(), v);
-                                for (std::uint64_t y = remS; y; y &= y - 1) s.codes[first + unsigned(__builtin_ctzll(y))] = c;
-                            }
-                            break;
-                        }
-                        continue;
-                    }
-                    // The failed steps of the remaining bets of the segment and of
-                    // its removed ones, their count and their verdicts.
-                    Failed r{packed}, x2{packed};
-                    for (std::uint32_t k = 0; k < nSteps; ++k) {
-                        if (!(active >> k & 1)) continue;
-                        const Prepared& p = steps[k];
-                        const int v = at[k * 64];
-                        const bool fails = p.failsAt(v);
-                        switch (p.step->scope) {
-                        case StepScope::Remaining:
-                            if (remS && fails) r.add(p, k, v);
-                            break;
-                        case StepScope::All:
-                            if (fails) r.add(p, k, v), x2.add(p, k, v);
-                            break;
-                        case StepScope::ExcludedAsZero:
-                            if (remS && fails) r.add(p, k, v);
-                            if (exS && p.failsZero) x2.add(p, k, 0);
-                            break;
-                        }
-                    }
-                    if (run.decide) {
-                        if ((r.count > t) != complement) removed |= remS;
-                    } else if (m) {
-                        for (std::uint64_t y = remS; y; y &= y - 1) {
-                            std::uint8_t& b = m[first + unsigned(__builtin_ctzll(y))];
-                            b = std::uint8_t(std::min(255, int(b) + r.count));
-                        }
-                        for (std::uint64_t y = exS; y; y &= y - 1) {
-                            std::uint8_t& b = m[first + unsigned(__builtin_ctzll(y))];
-                            b = std::uint8_t(std::min(255, int(b) + x2.count));
-                        }
-                    }
-                    if (!reasons) continue;
-                    for (const Failed* f : {&r, &x2}) {
-                        if (!f->count) continue;
-                        const std::uint64_t bits = f == &r ? remS : exS;
-                        changed |= bits;
-                        std::uint32_t* codes = s.codes.data() + first;
-                        // Bet i's code step by step, each failed step's text appended.
-                        auto stepByStep = [&](unsigned i) {
-                            std::uint32_t code = cur.code(first + i);
-                            for (std::uint64_t z = f->steps; z; z &= z - 1) {
-                                const std::uint32_t k = unsigned(__builtin_ctzll(z));
-                                const bool zero = f == &x2 && steps[k].step->scope == StepScope::ExcludedAsZero;
-                                code = appended.step(k, code, zero ? 0 : at[k * 64]);
-                            }
-                            return code;
-                        };
-                        if (derive || (packed && !f->odd)) {
-                            // A bet that failed like the bet before it (the
-                            // same steps, or at the same verdicts), with the
-                            // same old code, takes its code.
-                            const std::uint64_t key =
-                                derive ? f->steps | std::uint64_t(f == &x2) << Appended::ExcludedBit : f->key;
-                            auto codeOf = [&](std::uint32_t old) {
-                                return derive ? appended.derived(old, key) : appended.byVerdicts(old, key);
-                            };
-                            if (key != lastKey) lastOld = NoCode, lastKey = key;
-                            if (oneOld) {
-                                if (lastOld != sharedOld) {
-                                    lastOld = sharedOld;
-                                    lastCode = codeOf(sharedOld);
-                                }
-                                if (lastCode != NoCode && direct) {
-                                    const std::uint16_t k = entryOf(lastCode);
-                                    changedBets += betlist::bitCount(bits);
-                                    std::uint16_t* dst = entry + first;
-                                    if (bits == span)
-                                        std::fill(dst + from, dst + to, k);
-                                    else
-                                        for (std::uint64_t y = bits; y; y &= y - 1) dst[__builtin_ctzll(y)] = k;
-                                    continue;
-                                }
-                                if (lastCode != NoCode) {
-                                    for (std::uint64_t y = bits; y; y &= y - 1)
-                                        codes[unsigned(__builtin_ctzll(y))] = lastCode;
-                                    continue;
-                                }
-                            } else {
-                                for (std::uint64_t y = bits; y; y &= y - 1) {
-                                    const unsigned i = unsigned(__builtin_ctzll(y));
-                                    const std::uint32_t old = cur.code(first + i);
-                                    if (old != lastOld) {
-                                        lastOld = old;
-                                        lastCode = codeOf(old);
-                                    }
-                                    codes[i] = lastCode != NoCode ? lastCode : stepByStep(i);
-                                }
-                                continue;
-                            }
-                        }
-                        for (std::uint64_t y = bits; y; y &= y - 1) {
+            std::swap(recent[0], recent[1]);
+            return recent[0].entry;
+        };
+        if (direct) {
+            entries.begin();
+            entries.entryOf(sharedOld);
+            std::memset(entry, 0, sizeof(std::uint16_t) * cur.count);
+        }
+        if (press) {
+            s.byStep.resize(nSteps);
+            for (betlist::Block& b : s.byStep) std::memset(b.w, 0, sizeof(std::uint64_t) * std::size_t(cur.words));
+        }
+        bool anyRemoved = false, anyChanged = false;
+        for (int w = 0; w < cur.words; ++w) {
+            const std::uint64_t valid = cur.valid(w);
+            const std::uint64_t rem = ~ex[w] & valid;
+            const std::uint32_t first = std::uint32_t(w) * 64;
+            const std::uint32_t n = std::min<std::uint32_t>(64, cur.count - first);
+            const betlist::Packed* bets = cur.bets + first;
+            std::uint64_t removed = 0, changed = 0;
+            s.removed[w] = s.changed[w] = 0;
+            if (!(run.counting ? valid : rem)) continue;
+            // Each step's values, and the segments in which every step's
+            // value stays the same.
+            std::uint64_t active = 0;
+            const std::uint64_t seg = valueWord(steps, bets, n, rem, valid, s, active);
+            if (!run.counting && betlist::bitCount(seg) > 16) {
+                // Few bets share their values: bet by bet, each step's
+                // verdicts a word at a time.
+                std::uint64_t live = rem;
+                for (std::uint32_t k = 0; k < nSteps && live; ++k) {
+                    const Prepared& p = steps[k];
+                    const int* v = s.values.data() + std::size_t(k) * 64;
+                    const std::uint64_t f = p.failBits(v, n) & live;
+                    if (press)
+                        s.byStep[k].w[w] = f;
+                    else if (reasons)
+                        for (std::uint64_t y = f; y; y &= y - 1) {
                             const unsigned i = unsigned(__builtin_ctzll(y));
-                            codes[i] = stepByStep(i);
-                            if (direct) entry[first + i] = entryOf(codes[i]), ++changedBets;
+                            s.codes[first + i] = setCode(p, e.reasons(), v[i]);
                         }
-                    }
-                    if (overflow) return false;
+                    live &= ~f;
+                    removed |= f;
                 }
-                if (!run.counting) changed = removed;
                 s.removed[w] = removed;
-                s.changed[w] = reasons ? changed : 0;
+                s.changed[w] = reasons ? removed : 0;
                 anyRemoved |= removed != 0;
                 anyChanged |= s.changed[w] != 0;
+                continue;
             }
-            if (anyRemoved) {
-                std::uint64_t* out = cur.put(Flag::Excluded);
-                for (int w = 0; w < cur.words; ++w) out[w] |= s.removed[w];
-            }
-            if (anyChanged && press) {
+            unsigned segment = 0;
+            for (std::uint64_t x = seg; x; ++segment) {
+                const unsigned from = unsigned(__builtin_ctzll(x));
+                x &= x - 1;
+                const unsigned to = x ? unsigned(__builtin_ctzll(x)) : n;
+                const std::uint64_t span =
+                    (to == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1) & ~((std::uint64_t{1} << from) - 1);
+                const std::uint64_t remS = span & rem, exS = span & valid & ~rem;
+                const int* at = s.values.data() + segment;  // at[k * 64]: step k's value
+                if (!run.counting) {
+                    if (!remS) continue;
+                    for (std::uint32_t k = 0; k < nSteps; ++k) {
+                        const Prepared& p = steps[k];
+                        const int v = at[k * 64];
+                        if (!p.failsAt(v)) continue;
+                        removed |= remS;
+                        if (press) {
+                            s.byStep[k].w[w] |= remS;
+                        } else if (reasons) {
+                            const std::uint32_t c = setCode(p, e.reasons(), v);
+                            for (std::uint64_t y = remS; y; y &= y - 1)
+                                s.codes[first + unsigned(__builtin_ctzll(y))] = c;
+                        }
+                        break;
+                    }
+                    continue;
+                }
+                // The failed steps of the remaining bets of the segment and of
+                // its removed ones, their count and their verdicts.
+                Failed r{packed}, x2{packed};
                 for (std::uint32_t k = 0; k < nSteps; ++k) {
-                    std::uint64_t any = 0;
-                    for (int w = 0; w < cur.words; ++w) any |= s.byStep[k].w[w];
-                    if (any) cur.setCodes(s.byStep[k].w, stepCode[k]);
+                    if (!(active >> k & 1)) continue;
+                    const Prepared& p = steps[k];
+                    const int v = at[k * 64];
+                    const bool fails = p.failsAt(v);
+                    switch (p.step->scope) {
+                    case StepScope::Remaining:
+                        if (remS && fails) r.add(p, k, v);
+                        break;
+                    case StepScope::All:
+                        if (fails) r.add(p, k, v), x2.add(p, k, v);
+                        break;
+                    case StepScope::ExcludedAsZero:
+                        if (remS && fails) r.add(p, k, v);
+                        if (exS && p.failsZero) x2.add(p, k, 0);
+                        break;
+                    }
                 }
-            } else if (anyChanged && direct) {
-                if (std::uint32_t(changedBets) == cur.count) {
-                    // The old code has no bet left: it leaves the dictionary
-                    // (every other entry was made for the bets it names).
-                    thread_local std::vector<std::uint8_t> used;
-                    thread_local std::vector<std::uint16_t> to;
-                    used.assign(entries.size(), 1);
-                    used[0] = 0;
-                    entries.keepOnly(used, to);
-                    for (std::uint32_t i = 0; i < cur.count; ++i) --entry[i];
+                if (run.decide) {
+                    if ((r.count > t) != complement) removed |= remS;
+                } else if (m) {
+                    for (std::uint64_t y = remS; y; y &= y - 1) {
+                        std::uint8_t& b = m[first + unsigned(__builtin_ctzll(y))];
+                        b = std::uint8_t(std::min(255, int(b) + r.count));
+                    }
+                    for (std::uint64_t y = exS; y; y &= y - 1) {
+                        std::uint8_t& b = m[first + unsigned(__builtin_ctzll(y))];
+                        b = std::uint8_t(std::min(255, int(b) + x2.count));
+                    }
                 }
-                cur.setAllCodes(entries.pack(cur.count, [&](std::uint32_t i) { return entry[i]; }));
-            } else if (anyChanged && !(run.onlyPass && packCodes(cur, e.list(), s))) {
-                cur.setCodes(s.changed, s.codes.data());
+                if (!reasons) continue;
+                for (const Failed* f : {&r, &x2}) {
+                    if (!f->count) continue;
+                    const std::uint64_t bits = f == &r ? remS : exS;
+                    changed |= bits;
+                    std::uint32_t* codes = s.codes.data() + first;
+                    // Bet i's code step by step, each failed step's text appended.
+                    auto stepByStep = [&](unsigned i) {
+                        std::uint32_t code = cur.code(first + i);
+                        for (std::uint64_t z = f->steps; z; z &= z - 1) {
+                            const std::uint32_t k = unsigned(__builtin_ctzll(z));
+                            const bool zero = f == &x2 && steps[k].step->scope == StepScope::ExcludedAsZero;
+                            code = appended.step(k, code, zero ? 0 : at[k * 64]);
+                        }
+                        return code;
+                    };
+                    if (derive || (packed && !f->odd)) {
+                        // A bet that failed like the bet before it (the
+                        // same steps, or at the same verdicts), with the
+                        // same old code, takes its code.
+                        const std::uint64_t key =
+                            derive ? f->steps | std::uint64_t(f == &x2) << Appended::ExcludedBit : f->key;
+                        auto codeOf = [&](std::uint32_t old) {
+                            return derive ? appended.derived(old, key) : appended.byVerdicts(old, key);
+                        };
+                        if (key != lastKey) lastOld = NoCode, lastKey = key;
+                        if (oneOld) {
+                            if (lastOld != sharedOld) {
+                                lastOld = sharedOld;
+                                lastCode = codeOf(sharedOld);
+                            }
+                            if (lastCode != NoCode && direct) {
+                                const std::uint16_t k = entryOf(lastCode);
+                                changedBets += betlist::bitCount(bits);
+                                std::uint16_t* dst = entry + first;
+                                if (bits == span)
+                                    std::fill(dst + from, dst + to, k);
+                                else
+                                    for (std::uint64_t y = bits; y; y &= y - 1) dst[__builtin_ctzll(y)] = k;
+                                continue;
+                            }
+                            if (lastCode != NoCode) {
+                                for (std::uint64_t y = bits; y; y &= y - 1)
+                                    codes[unsigned(__builtin_ctzll(y))] = lastCode;
+                                continue;
+                            }
+                        } else {
+                            for (std::uint64_t y = bits; y; y &= y - 1) {
+                                const unsigned i = unsigned(__builtin_ctzll(y));
+                                const std::uint32_t old = cur.code(first + i);
+                                if (old != lastOld) {
+                                    lastOld = old;
+                                    lastCode = codeOf(old);
+                                }
+                                codes[i] = lastCode != NoCode ? lastCode : stepByStep(i);
+                            }
+                            continue;
+                        }
+                    }
+                    for (std::uint64_t y = bits; y; y &= y - 1) {
+                        const unsigned i = unsigned(__builtin_ctzll(y));
+                        codes[i] = stepByStep(i);
+                        if (direct) entry[first + i] = entryOf(codes[i]), ++changedBets;
+                    }
+                }
+                if (overflow) return false;
             }
-            return true;
+            if (!run.counting) changed = removed;
+            s.removed[w] = removed;
+            s.changed[w] = reasons ? changed : 0;
+            anyRemoved |= removed != 0;
+            anyChanged |= s.changed[w] != 0;
+        }
+        if (anyRemoved) {
+            std::uint64_t* out = cur.put(Flag::Excluded);
+            for (int w = 0; w < cur.words; ++w) out[w] |= s.removed[w];
+        }
+        if (anyChanged && press) {
+            for (std::uint32_t k = 0; k < nSteps; ++k) {
+                std::uint64_t any = 0;
+                for (int w = 0; w < cur.words; ++w) any |= s.byStep[k].w[w];
+                if (any) cur.setCodes(s.byStep[k].w, stepCode[k]);
+            }
+        } else if (anyChanged && direct) {
+            if (std::uint32_t(changedBets) == cur.count) {
+                // The old code has no bet left: it leaves the dictionary
+                // (every other entry was made for the bets it names).
+                thread_local std::vector<std::uint8_t> used;
+                thread_local std::vector<std::uint16_t> to;
+                used.assign(entries.size(), 1);
+                used[0] = 0;
+                entries.keepOnly(used, to);
+                for (std::uint32_t i = 0; i < cur.count; ++i) --entry[i];
+            }
+            cur.setAllCodes(entries.pack(cur.count, [&](std::uint32_t i) { return entry[i]; }));
+        } else if (anyChanged && !(run.onlyPass && packCodes(cur, e.list(), s))) {
+            cur.setCodes(s.changed, s.codes.data());
+        }
+        return true;
     };
     const bool direct = run.counting && run.decide && run.onlyPass && derive;
     return e.pass(
@@ -666,4 +674,4 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
         progress);
 }
 
-}  // namespace common::filters
+}  // namespace common::inline filters

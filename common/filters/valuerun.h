@@ -48,8 +48,8 @@ struct ValueStep {
     std::shared_ptr<const ValueTest> test;
     int min = 0, max = 0;
     std::function<QString(int)> reason;
-    bool oneReason = false;  // the reason is the same for every value
-    bool sameValues = false; // its values are the step before's (of the same scope)
+    bool oneReason = false;                  // the reason is the same for every value
+    bool sameValues = false;                 // its values are the step before's (of the same scope)
     StepScope scope = StepScope::Remaining;  // Exclude runs test the remaining bets only
     // When given, reason(v) is before + v + after for every v, and `values`
     // (persisted with the list) gives back the value of a bet. A counting
@@ -99,4 +99,4 @@ inline std::uint64_t startsOf(const betlist::Packed* bets, std::uint32_t n, betl
     return b;
 }
 
-}  // namespace common::filters
+}  // namespace common::inline filters

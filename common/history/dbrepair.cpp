@@ -60,7 +60,8 @@ bool moveDatabaseFile(const QString& from, const QString& to, FileOps& ops) {
 }
 
 QString backupName(const QString& path, const QString& tag, const QDateTime& when, FileOps& ops) {
-    const QString base = path + QLatin1Char('.') + tag + QLatin1Char('-') + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base =
+        path + QLatin1Char('.') + tag + QLatin1Char('-') + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = base;
     for (int k = 2; ops.exists(name); ++k) name = base + QStringLiteral("-%1").arg(k);
     return name;
@@ -78,7 +79,7 @@ bool isEmptyDatabaseFile(const QString& path, FileOps& ops) {
     return true;
 }
 
-}  // namespace common::history
+}  // namespace common::inline history
 
 namespace common::inline history {
 
@@ -86,7 +87,8 @@ namespace {
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 
 QString templateMissing(const QString& templ) {
-    return QStringLiteral("无法用程序文件夹中的模板 %1 建立数据库，程序即将退出。请重新安装本程序后再进入。").arg(templ);
+    return QStringLiteral("无法用程序文件夹中的模板 %1 建立数据库，程序即将退出。请重新安装本程序后再进入。")
+        .arg(templ);
 }
 
 QString folderFailure(const QString& folder) {
@@ -111,12 +113,15 @@ QString repairCopyTemplate(FileOps& ops, const QString& folder, const QString& p
 QString repairBackupAndReplace(FileOps& ops, const QString& path, const QString& templ, RepairLog& log) {
     const QString backup = damagedBackupName(path, ops.now(), ops);
     if (!moveDatabaseFile(path, backup, ops))
-        return QStringLiteral("数据库文件 %1 已损坏，无法读取；也无法把它改名保留，程序即将退出。该文件仍在原处。请检查文件夹的权限。")
+        return QStringLiteral(
+                   "数据库文件 %1 "
+                   "已损坏，无法读取；也无法把它改名保留，程序即将退出。该文件仍在原处。请检查文件夹的权限。")
             .arg(native(path));
     log.backups << backup;
     if (!ops.copyTemplate(templ, path))
-        return QStringLiteral("数据库文件 %1 已损坏，无法读取。原文件已保留为 %2，但无法用模板 %3 重建该数据库，程序即将退出。"
-                              "请重新安装本程序后再进入。")
+        return QStringLiteral(
+                   "数据库文件 %1 已损坏，无法读取。原文件已保留为 %2，但无法用模板 %3 重建该数据库，程序即将退出。"
+                   "请重新安装本程序后再进入。")
             .arg(native(path), native(backup), templ);
     log.notices << QStringLiteral("数据库文件 %1 已损坏，无法读取。原文件已保留为 %2，程序已用空白模板重建该数据库。")
                        .arg(native(path), native(backup));
@@ -125,21 +130,25 @@ QString repairBackupAndReplace(FileOps& ops, const QString& path, const QString&
 
 QString repairReplaceEmpty(FileOps& ops, const QString& path, const QString& templ) {
     if (!ops.remove(path))
-        return QStringLiteral("数据库文件 %1 是空文件(0字节)，无法删除它来重建，程序即将退出。该文件没有改动。请检查文件夹的权限。")
+        return QStringLiteral(
+                   "数据库文件 %1 "
+                   "是空文件(0字节)，无法删除它来重建，程序即将退出。该文件没有改动。请检查文件夹的权限。")
             .arg(native(path));
     for (const char* side : kDatabaseSidecars)
         if (ops.exists(path + QLatin1String(side))) ops.remove(path + QLatin1String(side));
     if (!ops.copyTemplate(templ, path))
-        return QStringLiteral("数据库文件 %1 是空文件(0字节)，其中没有数据，已删除；但无法用模板 %2 重建，程序即将退出。"
-                              "请重新安装本程序后再进入。")
+        return QStringLiteral(
+                   "数据库文件 %1 是空文件(0字节)，其中没有数据，已删除；但无法用模板 %2 重建，程序即将退出。"
+                   "请重新安装本程序后再进入。")
             .arg(native(path), templ);
     return {};
 }
 
 QString historyRestoreHint(const QString& historyTextPath) {
     if (QFileInfo::exists(historyTextPath))
-        return QStringLiteral("您的历史号码文本 %1 保存着原有的历史号码，没有改动；用“历史管理 → 整体读取历史号码文本”"
-                              "读入这个文本，即可恢复历史号码。")
+        return QStringLiteral(
+                   "您的历史号码文本 %1 保存着原有的历史号码，没有改动；用“历史管理 → 整体读取历史号码文本”"
+                   "读入这个文本，即可恢复历史号码。")
             .arg(native(historyTextPath));
     return QStringLiteral("如果您有历史号码文本，用“历史管理 → 整体读取历史号码文本”读入它，即可恢复历史号码。");
 }
@@ -149,26 +158,35 @@ QString openFailureText(DbCondition condition, const QString& path, const QStrin
     switch (condition) {
     case DbCondition::Locked:
         return plat::withDetails(
-            QStringLiteral("数据库文件 %1 正被其他程序占用，无法打开，程序即将退出。请关闭占用它的程序后再进入。该文件中的数据没有改动。").arg(file),
+            QStringLiteral(
+                "数据库文件 %1 "
+                "正被其他程序占用，无法打开，程序即将退出。请关闭占用它的程序后再进入。该文件中的数据没有改动。")
+                .arg(file),
             detail);
     case DbCondition::Permission:
         return plat::withDetails(
-            QStringLiteral("没有读写数据库文件 %1 的权限，无法打开，程序即将退出。请检查该文件和所在文件夹的权限后再进入。该文件中的数据没有改动。")
+            QStringLiteral(
+                "没有读写数据库文件 %1 "
+                "的权限，无法打开，程序即将退出。请检查该文件和所在文件夹的权限后再进入。该文件中的数据没有改动。")
                 .arg(file),
             detail);
     case DbCondition::DiskFull:
         return plat::withDetails(
-            QStringLiteral("磁盘空间不足，无法打开数据库文件 %1，程序即将退出。该文件中的数据没有改动。请在该文件所在的磁盘上腾出空间后再进入。")
+            QStringLiteral("磁盘空间不足，无法打开数据库文件 "
+                           "%1，程序即将退出。该文件中的数据没有改动。请在该文件所在的磁盘上腾出空间后再进入。")
                 .arg(file),
             detail);
     default:
         return plat::withDetails(
-            QStringLiteral("数据库文件 %1 无法打开，程序即将退出。文件中的数据没有改动，请检查磁盘后再进入。").arg(file), detail);
+            QStringLiteral("数据库文件 %1 无法打开，程序即将退出。文件中的数据没有改动，请检查磁盘后再进入。")
+                .arg(file),
+            detail);
     }
 }
 
 bool isOutsideTheFile(DbCondition condition) {
-    return condition == DbCondition::Locked || condition == DbCondition::Permission || condition == DbCondition::DiskFull;
+    return condition == DbCondition::Locked || condition == DbCondition::Permission ||
+           condition == DbCondition::DiskFull;
 }
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -40,14 +40,14 @@ enum class DbCondition {
 };
 
 enum class RepairAction {
-    None,               // opened: nothing to repair
-    CreateFolder,       // make the user folder and copy the three templates into it
-    CopyTemplate,       // copy the stage's template to the missing file
-    ReplaceEmpty,       // remove the empty file, copy the template in its place
-    BackupAndReplace,   // keep the damaged file as a backup, copy the template, tell the user
-    OfferRebuild,       // history: ask, keep a copy, rebuild the tables from the stored draws
-    ReportAndStop,      // tell the user why, touch no file, end the program
-    LeaveUnset,         // working database: open it later, say nothing
+    None,              // opened: nothing to repair
+    CreateFolder,      // make the user folder and copy the three templates into it
+    CopyTemplate,      // copy the stage's template to the missing file
+    ReplaceEmpty,      // remove the empty file, copy the template in its place
+    BackupAndReplace,  // keep the damaged file as a backup, copy the template, tell the user
+    OfferRebuild,      // history: ask, keep a copy, rebuild the tables from the stored draws
+    ReportAndStop,     // tell the user why, touch no file, end the program
+    LeaveUnset,        // working database: open it later, say nothing
 };
 
 // The condition of a DbError number (plat::dberr).
@@ -95,8 +95,7 @@ struct RepairLog {
 };
 
 // Makes the user folder and copies each (template, destination) into it.
-QString repairCreateFolder(FileOps& ops, const QString& folder,
-                           const std::vector<std::pair<QString, QString>>& copies);
+QString repairCreateFolder(FileOps& ops, const QString& folder, const std::vector<std::pair<QString, QString>>& copies);
 // Copies the template to the missing file, making the folder first if needed.
 QString repairCopyTemplate(FileOps& ops, const QString& folder, const QString& path, const QString& templ);
 // Moves the damaged file aside with its journals (damagedBackupName), copies
@@ -115,4 +114,4 @@ QString openFailureText(DbCondition condition, const QString& path, const QStrin
 // a full disk): restoring or renaming the file would not help.
 bool isOutsideTheFile(DbCondition condition);
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -21,7 +21,8 @@ const QString kDownloadTitle = QStringLiteral("历史更新");
 QString failedText() { return QString::fromUtf8(kDownloadFailedText); }
 
 void tellCancelled(FetchMonitor* monitor) {
-    tellAfterFetch(monitor, QStringLiteral("下载已取消，原有历史号码保持不变。"), plat::mb::OKOnly | plat::mb::Information);
+    tellAfterFetch(monitor, QStringLiteral("下载已取消，原有历史号码保持不变。"),
+                   plat::mb::OKOnly | plat::mb::Information);
 }
 
 bool refuseEntry(FetchMonitor* monitor, const QString& name) {
@@ -35,7 +36,8 @@ bool refuseEntry(FetchMonitor* monitor, const QString& name) {
 QUrl serviceSiteOrTell(const HistoryGame& game, const QUrl& site, FetchMonitor* monitor) {
     const QUrl base = site.isEmpty() ? game.serviceSite() : site;
     if (base.isEmpty())
-        tellAfterFetch(monitor, failedText() + QStringLiteral("\n服务网站的地址设置不正确。") + game.words.serviceSiteHint,
+        tellAfterFetch(monitor,
+                       failedText() + QStringLiteral("\n服务网站的地址设置不正确。") + game.words.serviceSiteHint,
                        plat::mb::OKOnly | plat::mb::Exclamation);
     return base;
 }
@@ -84,8 +86,8 @@ Fetched fetchDatabase(const HistoryGame& game, const DatabaseFile& file, int tim
             f.history.detail.clear();
         }
         removeDatabaseFiles(file.path);
-        f.problems << plat::withDetails(QStringLiteral("下载的文件不是有效的历史号码数据库(%1)。").arg(f.history.problem),
-                                        f.history.detail);
+        f.problems << plat::withDetails(
+            QStringLiteral("下载的文件不是有效的历史号码数据库(%1)。").arg(f.history.problem), f.history.detail);
     }
     return f;
 }
@@ -96,9 +98,9 @@ ImportOutcome runTextDownload(const HistoryGame& game, HistoryStore& store,
                               const std::function<std::optional<QString>()>& chooseEntry, const QUrl& site,
                               int timeoutMs, FetchMonitor* monitor, const AfterStore& afterStore) {
     if (onlineUpdateRunning() || plat::fetchInProgress()) return {};
-    if (plat::prompter().message(
-            QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码数据文件（可以用文本编辑器手工编辑），可能需要花费一段时间！"),
-            plat::mb::OKCancel, kDownloadTitle) != plat::mb::OK)
+    if (plat::prompter().message(QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码数据文件（可以用文本编"
+                                                "辑器手工编辑），可能需要花费一段时间！"),
+                                 plat::mb::OKCancel, kDownloadTitle) != plat::mb::OK)
         return {};
     const std::optional<QString> entry = chooseEntry ? chooseEntry() : std::nullopt;
     if (!entry || entry->isEmpty()) return {};
@@ -131,7 +133,8 @@ bool runDatabaseDownload(const HistoryGame& game, HistoryStore& store, const Lis
     if (!question.isEmpty() && plat::prompter().message(question, plat::mb::OKCancel, kDownloadTitle) != plat::mb::OK)
         return false;
     if (game.userFolder().isEmpty()) {
-        tellAfterFetch(monitor, failedText() + QStringLiteral("\n没有登录的用户，下载的数据库无处存放。请重新登录后再试。"),
+        tellAfterFetch(monitor,
+                       failedText() + QStringLiteral("\n没有登录的用户，下载的数据库无处存放。请重新登录后再试。"),
                        plat::mb::OKOnly | plat::mb::Exclamation);
         return false;
     }
@@ -174,4 +177,4 @@ bool runDatabaseDownload(const HistoryGame& game, HistoryStore& store, const Lis
     return installed.closed;
 }
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -45,4 +45,4 @@ ImportOutcome runTextDownload(const HistoryGame& game, HistoryStore& store,
 bool runDatabaseDownload(const HistoryGame& game, HistoryStore& store, const ListChooser& choose, const QUrl& site,
                          int timeoutMs, FetchMonitor* monitor = nullptr);
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -111,14 +111,16 @@ DownloadedHistory readDownloadedHistory(const QString& path, const HistoryLayout
         }
         for (const auto& [table, columns] : layout.columns)
             for (const QString& column : columns)
-                if (!db.columnExists(table, column)) return refuse(QStringLiteral("表 %1 缺少字段 %2").arg(table, column));
+                if (!db.columnExists(table, column))
+                    return refuse(QStringLiteral("表 %1 缺少字段 %2").arg(table, column));
         if (layout.check)
             if (const QString why = layout.check(db); !why.isEmpty()) return refuse(why);
         // Counted before anything is read: a file of millions of rows is refused unread.
         const long long count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(layout.select)).toLongLong();
         if (count == 0) return refuse(QStringLiteral("没有历史号码"));
         if (count > layout.maxDraws)
-            return refuse(QStringLiteral("有%1期历史号码，超过了本程序最多能容纳的%2期").arg(count).arg(layout.maxDraws));
+            return refuse(
+                QStringLiteral("有%1期历史号码，超过了本程序最多能容纳的%2期").arg(count).arg(layout.maxDraws));
         const auto rows = db.rows(layout.select);
         for (const QVariantList& row : rows) {
             Draw d;
@@ -129,7 +131,8 @@ DownloadedHistory readDownloadedHistory(const QString& path, const HistoryLayout
                 ++h.badRecords;
         }
         int repeats = 0;
-        if (const auto clash = dropRepeatedIssues(h.draws, repeats, [](const Draw& a, const Draw& b) { return a == b; }))
+        if (const auto clash =
+                dropRepeatedIssues(h.draws, repeats, [](const Draw& a, const Draw& b) { return a == b; }))
             return refuse(QStringLiteral("第%1期出现了两次，号码却不同").arg(clash->issue));
         if (h.badRecords > 0) return refuse(layout.badRecords(h.badRecords));
         h.firstIssue = static_cast<std::int32_t>(rows.front().value(0).toLongLong());
@@ -182,4 +185,4 @@ Status swapInDatabase(const QString& downloaded, const QString& target, const QS
     return Status::success();
 }
 
-}  // namespace common::history
+}  // namespace common::inline history

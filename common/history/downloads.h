@@ -15,8 +15,8 @@
 #include "common/base/checked.h"
 #include "common/history/fetchmonitor.h"
 #include "common/history/historygame.h"
-#include "common/platform/web.h"
 #include "common/platform/alias.h"
+#include "common/platform/web.h"
 
 #include <QString>
 #include <QStringList>
@@ -67,9 +67,9 @@ DownloadedDatabase openDownloadedDatabase(const QString& path);
 
 // What a program's history database holds, for reading a download of one.
 struct HistoryLayout {
-    std::vector<std::pair<QString, int>> tables;               // the tables it must hold, with their fewest rows
-    std::vector<std::pair<QString, QStringList>> columns;      // the columns a table must have
-    QString select;        // its draws in stored order, the issue in the first column
+    std::vector<std::pair<QString, int>> tables;           // the tables it must hold, with their fewest rows
+    std::vector<std::pair<QString, QStringList>> columns;  // the columns a table must have
+    QString select;                                        // its draws in stored order, the issue in the first column
     // A further check of the open database: "" when it is sound, else why not.
     std::function<QString(plat::Database&)> check;
     // One row of `select` as a draw; false when it is none the game could hold.
@@ -97,4 +97,4 @@ plat::FetchResult fetchHistoryText(const QUrl& site, const QString& entry, const
 // with everything as it was when a rename fails.
 Status swapInDatabase(const QString& downloaded, const QString& target, const QString& backup);
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -22,4 +22,4 @@ public:
     virtual void finish() = 0;
 };
 
-}  // namespace common::history
+}  // namespace common::inline history

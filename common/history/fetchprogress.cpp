@@ -7,8 +7,7 @@
 
 namespace common::inline history {
 
-FetchProgressDialog::FetchProgressDialog(const QString& title, QWidget* parent)
-    : title_(title), parent_(parent) {}
+FetchProgressDialog::FetchProgressDialog(const QString& title, QWidget* parent) : title_(title), parent_(parent) {}
 
 FetchProgressDialog::~FetchProgressDialog() { finish(); }
 
@@ -59,4 +58,4 @@ void FetchProgressDialog::finish() {
     }
 }
 
-}  // namespace common::history
+}  // namespace common::inline history

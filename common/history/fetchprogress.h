@@ -35,4 +35,4 @@ private:
     bool waitCursor_ = false;
 };
 
-}  // namespace common::history
+}  // namespace common::inline history

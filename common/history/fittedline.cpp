@@ -32,4 +32,4 @@ LineFit fitLineWithOrigin(const std::array<double, 5>& v) {
     return fit;
 }
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -20,4 +20,4 @@ struct LineFit {
 // Points (0, 0) and (p, v[p - 1]) for p = 1..5.
 LineFit fitLineWithOrigin(const std::array<double, 5>& v);
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -42,4 +42,4 @@ std::optional<QString> frmLstUrl::choose(const QStringList& entries, QWidget* pa
     return strPubLst;
 }
 
-}  // namespace common::history
+}  // namespace common::inline history

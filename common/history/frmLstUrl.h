@@ -38,4 +38,4 @@ private:
     bool clicked_ = false;
 };
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -49,18 +49,18 @@ enum class Capacity {
 };
 
 struct HistoryPolicy {
-    QString updateQuestion;    // asked before an online update; empty: none
-    int searchYears = 6;       // years an update searches when it is given none
-    int pageAttempts = 2;      // times one results page is asked for before the update ends
+    QString updateQuestion;  // asked before an online update; empty: none
+    int searchYears = 6;     // years an update searches when it is given none
+    int pageAttempts = 2;    // times one results page is asked for before the update ends
     Capacity capacity = Capacity::Refuse;
     int maxDraws = 0;
     QString databaseQuestion;  // asked before a database download; empty: none
 };
 
 struct HistoryWords {
-    QString updateTitle;       // the update's title, which its messages also call it by
-    QString resultsSiteHint;   // where the user sets the results site
-    QString serviceSiteHint;   // where the user sets the service site
+    QString updateTitle;      // the update's title, which its messages also call it by
+    QString resultsSiteHint;  // where the user sets the results site
+    QString serviceSiteHint;  // where the user sets the service site
 };
 
 // One results page as the game reads it.
@@ -99,22 +99,22 @@ enum class TextFailure {
 template <class D>
 struct TextReadOf {
     TextFailure failure = TextFailure::None;
-    int failedLine = 0;        // 1-based line where it failed, with its text
+    int failedLine = 0;  // 1-based line where it failed, with its text
     QString failedText;
-    int otherLine = 0;         // RepeatedIssue: the earlier line of that issue
+    int otherLine = 0;  // RepeatedIssue: the earlier line of that issue
     QString otherText;
     std::int32_t repeatedIssue = 0;
 
-    std::vector<D> draws;      // the draws taken, in the order they are stored
-    int badLines = 0;          // lines passed over for their numbers
-    int firstBadLine = 0;      // the first of them, with its text
+    std::vector<D> draws;  // the draws taken, in the order they are stored
+    int badLines = 0;      // lines passed over for their numbers
+    int firstBadLine = 0;  // the first of them, with its text
     QString firstBadText;
-    int olderLines = 0;        // append: at or below the last stored issue
-    int mergedLines = 0;       // same issue and numbers as an earlier line: taken once
-    int alreadyStored = 0;     // append without issues: leading draws equal to the last stored ones
-    int droppedOldest = 0;     // over the capacity: older draws left out
-    bool reordered = false;    // the text was not in ascending issue order
-    bool numbered = false;     // the text holds no issue: the draws were numbered
+    int olderLines = 0;      // append: at or below the last stored issue
+    int mergedLines = 0;     // same issue and numbers as an earlier line: taken once
+    int alreadyStored = 0;   // append without issues: leading draws equal to the last stored ones
+    int droppedOldest = 0;   // over the capacity: older draws left out
+    bool reordered = false;  // the text was not in ascending issue order
+    bool numbered = false;   // the text holds no issue: the draws were numbered
     bool ok() const { return failure == TextFailure::None; }
 };
 using TextRead = TextReadOf<Draw>;
@@ -186,8 +186,8 @@ public:
 
     HistoryPolicy policy;
     HistoryWords words;
-    int maxPageRows = 0;        // the most draw rows a results page may list
-    qint64 maxPageBytes = 0;    // the largest results page read
+    int maxPageRows = 0;      // the most draw rows a results page may list
+    qint64 maxPageBytes = 0;  // the largest results page read
 
     virtual QUrl resultsSite() const = 0;
     virtual QUrl resultsPageUrl(const QUrl& site, int year) const = 0;
@@ -248,10 +248,11 @@ public:
 
 // The texts a store tells when a downloaded history could not take the old one's place.
 inline const char* const kNotReplacedText =
-    "历史号码数据库未能替换，原有历史号码保持不变。请关闭其他使用历史号码文件的程序，检查磁盘空间和文件夹的权限后再试。\n";
+    "历史号码数据库未能替换，原有历史号码保持不变。请关闭其他使用历史号码文件的程序，检查磁盘空间和文件夹的权限后再试。"
+    "\n";
 inline const char* const kNotBuiltText = "下载的历史号码未能存入新的历史号码数据库，原有历史号码保持不变。\n";
 
 // What a command tells when the store refused: the store's own words after.
 QString storeFailureText(const Status& st);
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -23,9 +23,9 @@ QString importReport(const TextRead& r, bool append, std::int32_t lastIssueBefor
         parts << (append ? QStringLiteral("已追加%1期历史号码(%2)。").arg(n).arg(range)
                          : QStringLiteral("已读入%1期历史号码(%2)，原有的历史号码已被替换。").arg(n).arg(range));
     } else if (append) {
-        parts << (lastIssueBefore > 0
-                      ? QStringLiteral("文本中没有比已有的最后一期(第%1期)更新的历史号码，没有追加。").arg(lastIssueBefore)
-                      : QStringLiteral("文本中没有可以追加的历史号码，没有追加。"));
+        parts << (lastIssueBefore > 0 ? QStringLiteral("文本中没有比已有的最后一期(第%1期)更新的历史号码，没有追加。")
+                                            .arg(lastIssueBefore)
+                                      : QStringLiteral("文本中没有可以追加的历史号码，没有追加。"));
     } else {
         parts << QStringLiteral("文本中没有可以读入的历史号码，原有历史号码保持不变。");
     }
@@ -42,8 +42,11 @@ QString importReport(const TextRead& r, bool append, std::int32_t lastIssueBefor
     if (r.alreadyStored > 0)
         parts << QStringLiteral("文本开头的%1期与已有的最后%1期号码相同，已跳过。").arg(r.alreadyStored);
     if (r.olderLines > 0)
-        parts << QStringLiteral("有%1行的期号不晚于已有的最后一期(第%2期)，已跳过。").arg(r.olderLines).arg(lastIssueBefore);
-    if (r.mergedLines > 0) parts << QStringLiteral("有%1行与前面一行的期号和号码都相同，只读入一次。").arg(r.mergedLines);
+        parts << QStringLiteral("有%1行的期号不晚于已有的最后一期(第%2期)，已跳过。")
+                     .arg(r.olderLines)
+                     .arg(lastIssueBefore);
+    if (r.mergedLines > 0)
+        parts << QStringLiteral("有%1行与前面一行的期号和号码都相同，只读入一次。").arg(r.mergedLines);
     if (!badLines.isEmpty()) parts << badLines;
     return parts.join(QLatin1Char('\n'));
 }
@@ -55,4 +58,4 @@ QString repeatedIssueText(std::int32_t issue, int firstLine, const QString& firs
            QStringLiteral("原有历史号码保持不变。");
 }
 
-}  // namespace common::history
+}  // namespace common::inline history

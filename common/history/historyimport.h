@@ -152,4 +152,4 @@ QString repeatedIssueText(const TextReadOf<D>& r) {
     return repeatedIssueText(r.repeatedIssue, r.otherLine, r.otherText, r.failedLine, r.failedText);
 }
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -69,8 +69,8 @@ IssueAnswer askIssue(plat::Prompter& p, std::int64_t defaultIssue) {
     const bool numeric = plat::isNumeric(t);
     const double v = numeric ? plat::leadingNumber(t) : 0;
     if (!numeric || v < 0) {
-        const int b = p.message(numeric ? kNegative() : kNotNumber(), plat::mb::OKCancel | plat::mb::Exclamation,
-                                kInputTitle());
+        const int b =
+            p.message(numeric ? kNegative() : kNotNumber(), plat::mb::OKCancel | plat::mb::Exclamation, kInputTitle());
         return {b == plat::mb::OK ? IssueAnswer::WrongAnswerOk : IssueAnswer::Ended, 0};
     }
     const double r = halfEven(v);
@@ -82,9 +82,11 @@ IssueAnswer askIssue(plat::Prompter& p, std::int64_t defaultIssue) {
 
 QString issueNotFoundText(std::int64_t issue, std::int64_t newestIssue) {
     QString text = QStringLiteral("历史号码中没有期号%1，无法显示它的遗漏期数。").arg(issue);
-    if (newestIssue > 0) text += QStringLiteral("\n请输入历史号码中的期号，最新一期是%1。").arg(newestIssue);
-    else text += QStringLiteral("\n还没有历史号码。");
+    if (newestIssue > 0)
+        text += QStringLiteral("\n请输入历史号码中的期号，最新一期是%1。").arg(newestIssue);
+    else
+        text += QStringLiteral("\n还没有历史号码。");
     return text;
 }
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -61,4 +61,4 @@ extern const char* const kRecountPrompt;
 extern const char* const kIssuePrompt;
 extern const char* const kHistoryLookupTitle;
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -24,4 +24,4 @@ private:
     decltype(State::figures) figures_;
 };
 
-}  // namespace common::history
+}  // namespace common::inline history

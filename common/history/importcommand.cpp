@@ -19,7 +19,8 @@ const QString kImportTitle = QStringLiteral("读入历史");
 const QString kInputErrorTitle = QStringLiteral("输入错误");
 const QString kImportQuestion = QStringLiteral(
     "确实要读入历史号码吗？读入后将覆盖原来所输入/读入的历史号，以新的历史号码文件灌装进入作为本用户的历史纪录！"
-    "点击'确认'读入,点击'取消'放弃该操作。确要读入请保证安装目录下存在历史号码的文本文件文件。读取时可能要花费一段时间,请耐心等候！");
+    "点击'确认'读入,点击'取消'放弃该操作。确要读入请保证安装目录下存在历史号码的文本文件文件。读取时可能要花费一段时间,"
+    "请耐心等候！");
 const QString kAppendQuestion = QStringLiteral(
     "确实要读入追加历史号码吗？读入时只需要检索历史号码文本中没有灌装如电脑的部分，已灌装期号之前部分将不读取，"
     "读取部分将追加到原来所输入/读入的历史号后面！点击'确认'读入,点击'取消'放弃该操作。"
@@ -32,9 +33,10 @@ bool agreeToNewest(TextRead& r, int limit) {
     const int total = static_cast<int>(r.draws.size());
     if (total <= limit) return true;
     const Draw& firstKept = r.draws[static_cast<std::size_t>(total - limit)];
-    const QString ask = QStringLiteral("文本中有%1期历史号码，超过了本程序最多能容纳的%2期。\n"
-                                       "点击“确定”只读入最新的%2期(第%3期至第%4期)，较早的%5期不读入；"
-                                       "点击“取消”不读入，原有历史号码保持不变。")
+    const QString ask = QStringLiteral(
+                            "文本中有%1期历史号码，超过了本程序最多能容纳的%2期。\n"
+                            "点击“确定”只读入最新的%2期(第%3期至第%4期)，较早的%5期不读入；"
+                            "点击“取消”不读入，原有历史号码保持不变。")
                             .arg(total)
                             .arg(limit)
                             .arg(firstKept.issue)
@@ -101,7 +103,8 @@ ImportOutcome importText(const HistoryGame& game, HistoryStore& store, const QSt
     }
     if (!st) {
         // The text was right; the database did not take it.
-        plat::prompter().message(storeFailureText(st), plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
+        plat::prompter().message(storeFailureText(st), plat::mb::OKOnly | plat::mb::Critical,
+                                 QStringLiteral("数据库错误"));
         return out;
     }
     out.changed = true;
@@ -117,7 +120,8 @@ ImportOutcome importText(const HistoryGame& game, HistoryStore& store, const QSt
     return out;
 }
 
-ImportOutcome runImportCommand(const HistoryGame& game, HistoryStore& store, bool append, const AfterStore& afterStore) {
+ImportOutcome runImportCommand(const HistoryGame& game, HistoryStore& store, bool append,
+                               const AfterStore& afterStore) {
     if (onlineUpdateRunning()) return {};  // it stores when its pages are in
     if (plat::prompter().message(append ? kAppendQuestion : kImportQuestion, plat::mb::OKCancel | plat::mb::Question,
                                  kImportTitle) != plat::mb::OK)
@@ -130,4 +134,4 @@ ImportOutcome runImportCommand(const HistoryGame& game, HistoryStore& store, boo
 
 bool hasTxtSuffix(const QString& path) { return path.right(3).toLower() == QLatin1String("txt"); }
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -25,11 +25,11 @@ namespace common::inline history {
 
 // Outcome of an import command, for the window to refresh itself.
 struct ImportOutcome {
-    bool changed = false;  // the stored history changed: rebuild the grid and labels
-    int added = 0;         // draws stored
-    int badLines = 0;      // lines passed over for their numbers
+    bool changed = false;                        // the stored history changed: rebuild the grid and labels
+    int added = 0;                               // draws stored
+    int badLines = 0;                            // lines passed over for their numbers
     std::int32_t firstIssue = 0, lastIssue = 0;  // of the draws stored
-    QString report;        // what the user was told at the end
+    QString report;                              // what the user was told at the end
 };
 
 // Run once the draws are stored, before the user is told: the window shows
@@ -52,4 +52,4 @@ ImportOutcome runImportCommand(const HistoryGame& game, HistoryStore& store, boo
 // True for a path whose last three characters are "txt" in any case.
 bool hasTxtSuffix(const QString& path);
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -29,8 +29,7 @@ std::optional<std::vector<IssueChange>> renumberIssues(const std::vector<std::in
 
     std::vector<IssueChange> changes{{row, static_cast<std::int32_t>(*v)}};
     int r = row + 1;
-    for (; r <= n && at(r) != 0 && at(r) == at(r - 1) + 1; ++r)
-        changes.push_back({r, changes.back().issue + 1});
+    for (; r <= n && at(r) != 0 && at(r) == at(r - 1) + 1; ++r) changes.push_back({r, changes.back().issue + 1});
 
     // The issues before and after the run must still ascend.
     for (int p = row - 1; p >= 1; --p)
@@ -54,4 +53,4 @@ bool tellRefusedEntry(const QString& message, const char* rangeText, const char*
     return true;
 }
 
-}  // namespace common::history
+}  // namespace common::inline history

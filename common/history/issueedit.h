@@ -39,4 +39,4 @@ std::optional<std::vector<IssueChange>> renumberIssues(const std::vector<std::in
 // true; any other message is left to the caller (false).
 bool tellRefusedEntry(const QString& message, const char* rangeText, const char* title, QWidget* box);
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -41,4 +41,4 @@ Status storeKeepingNewest(HistoryStore& store, const std::vector<Draw>& fresh, b
 Status storeWithin(HistoryStore& store, const HistoryPolicy& policy, const std::vector<Draw>& fresh, bool replace,
                    int* dropped = nullptr);
 
-}  // namespace common::history
+}  // namespace common::inline history

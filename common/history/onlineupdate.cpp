@@ -48,11 +48,13 @@ QString pageRefusal(const HistoryGame& game, const PageDraws& page, int year) {
     switch (page.kind) {
     case PageDraws::Kind::Read: return {};
     case PageDraws::Kind::NotAPage:
-        return QStringLiteral("网站送来的%1年开奖页面不是开奖结果页面(送来的内容不是网页)，%2已停止，历史号码没有改变。\n")
+        return QStringLiteral(
+                   "网站送来的%1年开奖页面不是开奖结果页面(送来的内容不是网页)，%2已停止，历史号码没有改变。\n")
             .arg(year)
             .arg(word);
     case PageDraws::Kind::Unreadable:
-        return QStringLiteral("%1年的开奖页面过大或者结构异常(嵌套过深)，不是可以识别的开奖页面，%2已停止，历史号码没有改变。\n")
+        return QStringLiteral(
+                   "%1年的开奖页面过大或者结构异常(嵌套过深)，不是可以识别的开奖页面，%2已停止，历史号码没有改变。\n")
             .arg(year)
             .arg(word);
     case PageDraws::Kind::NoTable:
@@ -132,9 +134,9 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
     const plat::FetchProgress waiting = monitorProgress(monitor);
     for (int year = plan.firstYear, page = 0; year <= plan.thisYear; ++year, ++page) {
         if (options.progress && !options.progress(page, plan.pages())) return cancelled();
-        if (monitor &&
-            !monitor->stage(QStringLiteral("正在读取%1年的开奖页面(%2/%3)...").arg(year).arg(page + 1).arg(plan.pages()),
-                            page, plan.pages()))
+        if (monitor && !monitor->stage(
+                           QStringLiteral("正在读取%1年的开奖页面(%2/%3)...").arg(year).arg(page + 1).arg(plan.pages()),
+                           page, plan.pages()))
             return cancelled();
         const FetchedPage f = fetchPage(game, game.resultsPageUrl(site, year), options.timeoutMs, plan, year, waiting);
         const plat::FetchResult& r = f.result;
@@ -163,7 +165,8 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
     // One issue is one draw, whichever page lists it.
     int repeats = 0;
     if (const auto clash = dropRepeatedIssues(all, repeats, [](const Draw& a, const Draw& b) { return a == b; })) {
-        fail(QStringLiteral("开奖页面中第%1期出现了两次，号码却不同，无法确定哪一个正确，历史号码没有改变。\n").arg(clash->issue) +
+        fail(QStringLiteral("开奖页面中第%1期出现了两次，号码却不同，无法确定哪一个正确，历史号码没有改变。\n")
+                 .arg(clash->issue) +
              hint);
         return out;
     }
@@ -183,8 +186,9 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
         } else if (out.badRows > 0) {
             fail(QStringLiteral("没有新的开奖号码；") + skipped);
         } else {
-            tell(snap.empty ? QStringLiteral("开奖页面中没有新的开奖号码，历史号码没有改变。")
-                            : QStringLiteral("历史号码已经是最新的(最后一期为第%1期)，没有新的开奖号码。").arg(snap.last),
+            tell(snap.empty
+                     ? QStringLiteral("开奖页面中没有新的开奖号码，历史号码没有改变。")
+                     : QStringLiteral("历史号码已经是最新的(最后一期为第%1期)，没有新的开奖号码。").arg(snap.last),
                  plat::mb::Information);
         }
         return out;
@@ -193,7 +197,8 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
         !agreeToDropOldest(store, fresh, plan.clear, policy.maxDraws, title, monitor))
         return out;
     // The last moment a Cancel keeps the history as it was; storing is not cut short.
-    if (monitor && !monitor->stage(QStringLiteral("正在保存%1期历史号码...").arg(fresh.size()), plan.pages(), plan.pages()))
+    if (monitor &&
+        !monitor->stage(QStringLiteral("正在保存%1期历史号码...").arg(fresh.size()), plan.pages(), plan.pages()))
         return cancelled();
     if (replacing) {
         if (const QString why = keepHistoryCopies(historyDb, textPath, copies); !why.isEmpty()) {
@@ -225,4 +230,4 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
 
 bool onlineUpdateRunning() { return running; }
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -35,11 +35,11 @@ namespace common::inline history {
 class FetchMonitor;
 
 struct UpdateOptions {
-    QUrl site;                 // empty: the game's results site
-    int thisYear = 0;          // 0: the year of the system date
-    int searchYears = 0;       // 2..10; other values read as the policy's years
-    int timeoutMs = 15000;     // per page request
-    bool confirm = true;       // ask the policy's question first, if it has one
+    QUrl site;              // empty: the game's results site
+    int thisYear = 0;       // 0: the year of the system date
+    int searchYears = 0;    // 2..10; other values read as the policy's years
+    int timeoutMs = 15000;  // per page request
+    bool confirm = true;    // ask the policy's question first, if it has one
     // Called before each page (index from 0); false cancels with nothing changed.
     std::function<bool(int page, int pages)> progress;
     // Shown the pages as they are fetched; its Cancel cancels with nothing changed.
@@ -68,4 +68,4 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
 // history refuse to run meanwhile.
 bool onlineUpdateRunning();
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -26,9 +26,8 @@ bool runAside(FetchMonitor& monitor, const QString& label, const std::function<v
         if (go && !monitor.transfer(0, -1)) go = false;
         // Until the dialog shows, input waits in the queue: no other command
         // may start while this one is under way.
-        QCoreApplication::processEvents(QApplication::activeModalWidget() ? QEventLoop::AllEvents
-                                                                          : QEventLoop::ExcludeUserInputEvents,
-                                        20);
+        QCoreApplication::processEvents(
+            QApplication::activeModalWidget() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents, 20);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     worker.join();
@@ -37,4 +36,4 @@ bool runAside(FetchMonitor& monitor, const QString& label, const std::function<v
     return go;
 }
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -19,4 +19,4 @@ namespace common::inline history {
 // exception of the work comes out of here.
 bool runAside(FetchMonitor& monitor, const QString& label, const std::function<void()>& work);
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -19,12 +19,13 @@ std::optional<int> parseSearchYears(const QString& answer) {
 
 int askSearchYears(const QString& userApp, int current) {
     for (;;) {
-        const QString answer = plat::prompter().input(
-            QStringLiteral("请输入需要统计的历史号码的年数（2~10中的任意自然数）"), QStringLiteral("设置年数"),
-            QString::number(current));
+        const QString answer =
+            plat::prompter().input(QStringLiteral("请输入需要统计的历史号码的年数（2~10中的任意自然数）"),
+                                   QStringLiteral("设置年数"), QString::number(current));
         if (answer.trimmed().isEmpty()) return current;
         if (const auto v = parseSearchYears(answer)) {
-            plat::SaveSetting(userApp, QStringLiteral("IniSetting"), QStringLiteral("IniSerchDay"), QString::number(*v));
+            plat::SaveSetting(userApp, QStringLiteral("IniSetting"), QStringLiteral("IniSerchDay"),
+                              QString::number(*v));
             return *v;
         }
         plat::prompter().message(
@@ -33,4 +34,4 @@ int askSearchYears(const QString& userApp, int current) {
     }
 }
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -19,4 +19,4 @@ std::optional<int> parseSearchYears(const QString& answer);
 // `current` with nothing stored.
 int askSearchYears(const QString& userApp, int current);
 
-}  // namespace common::history
+}  // namespace common::inline history

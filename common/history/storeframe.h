@@ -40,4 +40,4 @@ Status storeInOneTransaction(State& s, plat::Database& db, const std::function<S
     return st;
 }
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -77,7 +77,8 @@ QString keepHistoryCopies(plat::Database& historyDb, const QString& textPath, co
     } catch (const plat::DbError& e) {
         if (!copies.text.isEmpty()) QFile::remove(copies.text);
         QFile::remove(copies.database);
-        return plat::withDetails(QStringLiteral("无法把历史号码数据库复制为%1。").arg(native(copies.database)), e.message());
+        return plat::withDetails(QStringLiteral("无法把历史号码数据库复制为%1。").arg(native(copies.database)),
+                                 e.message());
     }
     return {};
 }
@@ -86,16 +87,18 @@ std::optional<UpdatePlan> askAboutLongHistory(const UpdatePlan& plan, const Stor
                                               int searchYears, const HistoryCopies& copies, const QString& title) {
     if (!plan.beyondWindow && !plan.undated) return plan;
     const UpdatePlan refill = refillPlan(plan.thisYear, searchYears);
-    const QString clearing = QStringLiteral("删除现有的全部%1期历史号码，然后读入%2年至%3年的历史号码；删除前，"
-                                            "原有的历史号码先复制为：\n%4")
+    const QString clearing = QStringLiteral(
+                                 "删除现有的全部%1期历史号码，然后读入%2年至%3年的历史号码；删除前，"
+                                 "原有的历史号码先复制为：\n%4")
                                  .arg(drawCount)
                                  .arg(refill.firstYear)
                                  .arg(refill.thisYear)
                                  .arg(copiesText(copies));
     if (plan.undated) {
         // Nothing to continue from: the only update is a refill, never by default.
-        const QString ask = QStringLiteral("您的历史号码(共%1期)没有期号，在线更新无法判断哪些开奖号码是新的。\n"
-                                           "点击“是”：%2\n点击“否”(默认)：不更新，历史号码保持不变。")
+        const QString ask = QStringLiteral(
+                                "您的历史号码(共%1期)没有期号，在线更新无法判断哪些开奖号码是新的。\n"
+                                "点击“是”：%2\n点击“否”(默认)：不更新，历史号码保持不变。")
                                 .arg(drawCount)
                                 .arg(clearing);
         if (plat::prompter().message(ask, plat::mb::YesNo | plat::mb::Exclamation | plat::mb::DefaultButton2, title) !=
@@ -103,15 +106,17 @@ std::optional<UpdatePlan> askAboutLongHistory(const UpdatePlan& plan, const Stor
             return std::nullopt;
         return refill;
     }
-    const QString ask = QStringLiteral("您的历史号码(%1，共%2期)早于最近%3年。\n"
-                                       "点击“否”(默认)：保留全部历史号码，只读入第%4期之后的开奖号码，接在后面。\n"
-                                       "点击“是”：%5\n点击“取消”：不更新。")
+    const QString ask = QStringLiteral(
+                            "您的历史号码(%1，共%2期)早于最近%3年。\n"
+                            "点击“否”(默认)：保留全部历史号码，只读入第%4期之后的开奖号码，接在后面。\n"
+                            "点击“是”：%5\n点击“取消”：不更新。")
                             .arg(issueRange(span.first, span.last))
                             .arg(drawCount)
                             .arg(searchYears)
                             .arg(span.last)
                             .arg(clearing);
-    switch (plat::prompter().message(ask, plat::mb::YesNoCancel | plat::mb::Question | plat::mb::DefaultButton2, title)) {
+    switch (
+        plat::prompter().message(ask, plat::mb::YesNoCancel | plat::mb::Question | plat::mb::DefaultButton2, title)) {
     case plat::mb::Yes: return refill;
     case plat::mb::No: return plan;
     default: return std::nullopt;
@@ -156,4 +161,4 @@ plat::FetchProgress monitorProgress(FetchMonitor* monitor) {
     return [monitor](qint64 received, qint64 total) { return monitor->transfer(received, total); };
 }
 
-}  // namespace common::history
+}  // namespace common::inline history

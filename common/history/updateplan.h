@@ -7,9 +7,9 @@
 // from the pages is only ever the user's explicit choice (the default answer
 // keeps it), and the history text and database are copied aside first.
 
+#include "common/platform/alias.h"
 #include "common/platform/htmldom.h"
 #include "common/platform/web.h"
-#include "common/platform/alias.h"
 
 #include <QDateTime>
 #include <QString>
@@ -105,4 +105,4 @@ private:
     bool& flag_;
 };
 
-}  // namespace common::history
+}  // namespace common::inline history

@@ -27,4 +27,4 @@ QStringList splitBetLines(const QString& text) {
     return out;
 }
 
-}  // namespace common::lists
+}  // namespace common::inline lists

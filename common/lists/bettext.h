@@ -13,4 +13,4 @@ QString decodeBetText(const QByteArray& bytes);
 // end counts too.
 QStringList splitBetLines(const QString& text);
 
-}  // namespace common::lists
+}  // namespace common::inline lists

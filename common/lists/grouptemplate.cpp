@@ -8,7 +8,8 @@ QString addToTemplateTitle() { return QStringLiteral("添加组号模板"); }
 
 QString addToTemplateQuestion() {
     return QStringLiteral(
-        "是否把目前组合缩水后的号码加入组号模板里面，以后可以多次加入模板，并通过调用组号模板在模板基础上进行缩水过滤（加入到模板的组号如果有与模板相重复的会自动滤除）");
+        "是否把目前组合缩水后的号码加入组号模板里面，以后可以多次加入模板，并通过调用组号模板在模板基础上进行缩水过滤（"
+        "加入到模板的组号如果有与模板相重复的会自动滤除）");
 }
 
 std::shared_ptr<StoredList> templateListOf(const StoredList& list) {
@@ -16,7 +17,7 @@ std::shared_ptr<StoredList> templateListOf(const StoredList& list) {
 }
 
 bool readTemplateList(StoredList& templ, const Progress& progress, TemplateAddResult::Outcome* outcome,
-                       QString* error) {
+                      QString* error) {
     // A template the database cannot give must not be replaced, nor taken for an empty one.
     using S = StoredList::State;
     const S s = templ.open(progress);
@@ -47,7 +48,8 @@ TemplateAddResult addBetsToTemplate(StoredList& list, const Progress& progress, 
     const betlist::Shape listShape = list.get() ? list.get()->shape() : list.kind().shape;
     if (templ->size() > 0) {
         const betlist::Shape& held = templ->get()->shape();
-        if (held.kind != listShape.kind || held.places != listShape.places || held.frontPlaces != listShape.frontPlaces) {
+        if (held.kind != listShape.kind || held.places != listShape.places ||
+            held.frontPlaces != listShape.frontPlaces) {
             r.templatePlaces = held.places;
             r.listPlaces = listShape.places;
             r.error = QStringLiteral("组号模板中是%1个号码一注的组号，这个列表是%2个号码一注的，不能放在一起")
@@ -84,4 +86,4 @@ QString replaceUnreadableTemplateQuestion(const TemplateAddResult& r) {
         r.error);
 }
 
-}  // namespace common::lists
+}  // namespace common::inline lists

@@ -48,8 +48,7 @@ std::shared_ptr<StoredList> templateListOf(const StoredList& list);
 // is none. Otherwise false with *outcome Cancelled (the read was cancelled),
 // Unreadable (stored but damaged: *error says what does not agree) or Failed
 // (*error says why).
-bool readTemplateList(StoredList& templ, const Progress& progress, TemplateAddResult::Outcome* outcome,
-                       QString* error);
+bool readTemplateList(StoredList& templ, const Progress& progress, TemplateAddResult::Outcome* outcome, QString* error);
 
 // Builds the template anew from its bets (excluded ones too) followed by the
 // remaining bets of `list`, each bet once (first come first kept): numbered
@@ -68,4 +67,4 @@ TemplateAddResult addBetsToTemplate(StoredList& list, const Progress& progress =
 // No (the default) keeps the template.
 QString replaceUnreadableTemplateQuestion(const TemplateAddResult& r);
 
-}  // namespace common::lists
+}  // namespace common::inline lists

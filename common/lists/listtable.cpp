@@ -81,7 +81,8 @@ QString failureMessage(const QString& what, const QString& error, int errorNumbe
     // The engine's words without the statement the database layer appends
     // in brackets: users get no SQL.
     QString detail = error;
-    if (const qsizetype bracket = detail.indexOf(QStringLiteral(" [")); bracket >= 0 && detail.endsWith(QLatin1Char(']')))
+    if (const qsizetype bracket = detail.indexOf(QStringLiteral(" ["));
+        bracket >= 0 && detail.endsWith(QLatin1Char(']')))
         detail.truncate(bracket);
     const QString retry = QStringLiteral("请再试一次；若仍不行，请关闭列表窗口后重新打开。");
     if (errorNumber == 0 && sqliteCode == 0) return plat::withDetails(what + retry, detail);
@@ -95,10 +96,7 @@ QString failureMessage(const QString& what, const QString& error, int errorNumbe
 
 StoredList::StoredList(QString path, QString name, ListKind kind, std::shared_ptr<plat::Database> db,
                        QString connectError)
-    : path_(std::move(path)),
-      name_(std::move(name)),
-      kind_(kind),
-      db_(std::move(db)),
+    : path_(std::move(path)), name_(std::move(name)), kind_(kind), db_(std::move(db)),
       connectError_(std::move(connectError)) {
     last_.outcome = betlist::CommandResult::Done;
 }
@@ -116,7 +114,7 @@ StoredList::State StoredList::open(const Progress& progress) {
     if (!db_) {
         state_ = State::Failed;
         notice_ = failureMessage(QStringLiteral("保存的组合列表没有读出。"), connectError_, connectErrorNumber_,
-                                          connectSqliteCode_);
+                                 connectSqliteCode_);
         return state_;
     }
     const auto r = betlist::Store::load(*db_, name_, progress);
@@ -138,9 +136,9 @@ StoredList::State StoredList::open(const Progress& progress) {
             if (n.isValid() && !n.isNull()) storedBets_ = n.toLongLong();
         } catch (const plat::DbError&) {
         }
-        notice_ = plat::withDetails(
-            QStringLiteral("保存的组合列表已经损坏，无法读出，现在按没有列表处理。请重新生成组合列表，数据库里的其他内容不受影响。"),
-            r.error);
+        notice_ = plat::withDetails(QStringLiteral("保存的组合列表已经损坏，无法读出，现在按没有列表处理。请重新生成组"
+                                                   "合列表，数据库里的其他内容不受影响。"),
+                                    r.error);
         return state_;
     case betlist::Store::LoadResult::Failed:
         if (r.error.isEmpty()) {  // cancelled: read again next time
@@ -150,8 +148,7 @@ StoredList::State StoredList::open(const Progress& progress) {
         state_ = State::Failed;
         notice_ = failureMessage(QStringLiteral("保存的组合列表没有读出。"), r.error, r.dbError, r.sqliteCode);
         return state_;
-    case betlist::Store::LoadResult::Absent:
-        break;
+    case betlist::Store::LoadResult::Absent: break;
     }
     // No stored list: the list table of an earlier version becomes it, once.
     bool oldTable = false;
@@ -171,7 +168,7 @@ StoredList::State StoredList::open(const Progress& progress) {
     if (!m.ok()) {
         state_ = State::Failed;
         notice_ = failureMessage(QStringLiteral("旧版本的组合列表没有转换过来，现在无法显示。请重新生成组合列表。"),
-                                          m.error, m.dbError, m.sqliteCode);
+                                 m.error, m.dbError, m.sqliteCode);
         return state_;
     }
     dropOldTable();
@@ -315,4 +312,4 @@ std::shared_ptr<StoredList> openList(const QString& databasePath, const QString&
     return l;
 }
 
-}  // namespace common::lists
+}  // namespace common::inline lists

@@ -152,8 +152,7 @@ signals:
     void changed();
 
 private:
-    friend std::shared_ptr<StoredList> openList(const QString& databasePath, const QString& name,
-                                                const ListKind& kind);
+    friend std::shared_ptr<StoredList> openList(const QString& databasePath, const QString& name, const ListKind& kind);
     StoredList(QString path, QString name, ListKind kind, std::shared_ptr<plat::Database> db, QString connectError);
     betlist::CommandResult finish(betlist::CommandResult r);
     betlist::CommandResult noList() const;
@@ -180,4 +179,4 @@ private:
 // for a name that is no list.
 std::shared_ptr<StoredList> openList(const QString& databasePath, const QString& name, const ListKind& kind);
 
-}  // namespace common::lists
+}  // namespace common::inline lists

@@ -64,4 +64,4 @@ void tellListNotice(lists::StoredList& l) {
     plat::prompter().message(*notice, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("列表显示错误"));
 }
 
-}  // namespace common::lists
+}  // namespace common::inline lists

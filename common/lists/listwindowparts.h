@@ -53,4 +53,4 @@ void readStoredList(lists::StoredList& l, int& ownCommands, const QString& title
 // cancelled one tells nothing.
 bool commandLanded(const betlist::CommandResult& r, const QString& what);
 
-}  // namespace common::lists
+}  // namespace common::inline lists

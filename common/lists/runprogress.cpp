@@ -35,10 +35,9 @@ RunProgress::~RunProgress() {
 std::function<bool(long long, long long)> RunProgress::hook() {
     return [this](long long done, long long total) {
         dlg_.setValue(total > 0 ? int(std::min<long long>(1000, done * 1000 / total)) : 0);
-        QCoreApplication::processEvents(dlg_.isVisible() ? QEventLoop::AllEvents
-                                                         : QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(dlg_.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         return !dlg_.wasCanceled();
     };
 }
 
-}  // namespace common::lists
+}  // namespace common::inline lists

@@ -66,4 +66,4 @@ auto runOwnCommand(int& ownCommands, const QString& title, const QString& label,
     return std::forward<Run>(run)(progress.hook());
 }
 
-}  // namespace common::lists
+}  // namespace common::inline lists

@@ -99,9 +99,7 @@ QString initAppFolder(const QString& envVar, const QString& programName) {
 
 QString appFolder() { return g_app; }
 // Empty means "not decided", never the current folder.
-void setAppFolder(const QString& folder) {
-    g_app = folder.isEmpty() ? QString() : QDir(folder).absolutePath();
-}
+void setAppFolder(const QString& folder) { g_app = folder.isEmpty() ? QString() : QDir(folder).absolutePath(); }
 void setShippedFolder(const QString& folder) { g_shipped = folder; }
 
 QString shippedFile(const QString& name) {

@@ -99,8 +99,10 @@ void showCellGrid(QTableView* view, CellGridModel* model, int rowHeightPx) {
 
 void setCellGridColumnWidthTwips(QTableView* view, int col, int twips) {
     const int px = std::max((twips + 7) / 15, 1);
-    if (col == 0) view->verticalHeader()->setFixedWidth(px);
-    else view->setColumnWidth(col - 1, px);
+    if (col == 0)
+        view->verticalHeader()->setFixedWidth(px);
+    else
+        view->setColumnWidth(col - 1, px);
 }
 
 int cellGridTextWidth(const QTableView* view, const QString& text) {

@@ -21,24 +21,19 @@ namespace {
 // shared-memory file or a journal that could not grow.
 int numberFor(int rc, const QString& message, int sysErrno = 0) {
     switch (rc & 0xff) {
-    case SQLITE_FULL:
-        return dberr::DiskFull;
+    case SQLITE_FULL: return dberr::DiskFull;
     case SQLITE_IOERR:
         if (sysErrno == ENOSPC || sysErrno == EDQUOT) return dberr::DiskFull;
         break;
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        return dberr::Damaged;
+    case SQLITE_CORRUPT: return dberr::Damaged;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return dberr::Locked;
+    case SQLITE_LOCKED: return dberr::Locked;
     case SQLITE_PERM:
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
-    case SQLITE_AUTH:
-        return dberr::Permission;
-    default:
-        break;
+    case SQLITE_AUTH: return dberr::Permission;
+    default: break;
     }
     if (message.startsWith(QLatin1String("no such table"))) return dberr::TableMissing;
     if (message.startsWith(QLatin1String("no such column"))) return dberr::ColumnMissing;
@@ -51,9 +46,7 @@ void bindValue(Database& db, sqlite3_stmt* stmt, int index, const QVariant& v) {
         rc = sqlite3_bind_null(stmt, index);
     } else {
         switch (v.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
-            break;
+        case QMetaType::Bool: rc = sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0); break;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Long:
@@ -64,13 +57,9 @@ void bindValue(Database& db, sqlite3_stmt* stmt, int index, const QVariant& v) {
         case QMetaType::SChar:
         case QMetaType::UChar:
         case QMetaType::ULong:
-        case QMetaType::ULongLong:
-            rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
-            break;
+        case QMetaType::ULongLong: rc = sqlite3_bind_int64(stmt, index, v.toLongLong()); break;
         case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(stmt, index, v.toDouble());
-            break;
+        case QMetaType::Float: rc = sqlite3_bind_double(stmt, index, v.toDouble()); break;
         case QMetaType::QByteArray: {
             QByteArray b = v.toByteArray();
             rc = sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -88,18 +77,15 @@ void bindValue(Database& db, sqlite3_stmt* stmt, int index, const QVariant& v) {
 
 QVariant columnValue(sqlite3_stmt* stmt, int i) {
     switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT:
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                           sqlite3_column_bytes(stmt, i)));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
-                                   sqlite3_column_bytes(stmt, i)));
-    default:
-        return QVariant();
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+    default: return QVariant();
     }
 }
 
@@ -117,9 +103,7 @@ Statement::~Statement() {
     if (stmt_) sqlite3_finalize(stmt_);
 }
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) {
-    other.stmt_ = nullptr;
-}
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
 
 Statement& Statement::bind(int index, const QVariant& value) {
     bindValue(*db_, stmt_, index, value);
@@ -161,9 +145,7 @@ void Statement::reset() {
 
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
 
-QString Statement::columnName(int i) const {
-    return QString::fromUtf8(sqlite3_column_name(stmt_, i));
-}
+QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
 
 QVariant Statement::value(int i) const { return columnValue(stmt_, i); }
 long long Statement::intValue(int i) const { return sqlite3_column_int64(stmt_, i); }
@@ -180,8 +162,7 @@ namespace {
 constexpr int kBusyMs = 2000;
 }
 
-Database::Database(sqlite3* db, QString path, bool readOnly)
-    : db_(db), path_(std::move(path)), readOnly_(readOnly) {
+Database::Database(sqlite3* db, QString path, bool readOnly) : db_(db), path_(std::move(path)), readOnly_(readOnly) {
     sqlite3_busy_timeout(db_, kBusyMs);
     sqlite3_extended_result_codes(db_, 1);
     // Notes each commit of a write, for copyLogAfterWrite.
@@ -267,7 +248,8 @@ void Database::copyLogAfterWrite() {
     // An owner that turned the automatic copy off copies when it chooses.
     sqlite3_stmt* st = nullptr;
     int pages = 0;
-    if (sqlite3_prepare_v2(db_, "PRAGMA wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db_, "PRAGMA wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
         pages = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
     if (pages > 0) checkpoint();
@@ -295,8 +277,8 @@ void Database::useWorkingSettings(sqlite3* handle) {
     // one. The list engine copies after each command, so its commands are
     // on disk when they return; FULL would only add a flush of every list
     // write's log.
-    sqlite3_exec(handle, QByteArray("PRAGMA synchronous=" + QByteArray::number(WorkingSynchronous)).constData(), nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(handle, QByteArray("PRAGMA synchronous=" + QByteArray::number(WorkingSynchronous)).constData(),
+                 nullptr, nullptr, nullptr);
     // The log keeps its length from write to write (see checkpoint()); one
     // grown past this (by a large write, or while another connection was
     // reading it) is cut back to it when the next write starts it again.
@@ -365,7 +347,8 @@ std::unique_ptr<Database> Database::memory() {
 
 void Database::fail(int rc, const QString& context) const {
     QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
-    throw DbError(numberFor(rc, msg, sqlite3_system_errno(db_)), context.isEmpty() ? msg : msg + QStringLiteral(" [") + context + ']', rc);
+    throw DbError(numberFor(rc, msg, sqlite3_system_errno(db_)),
+                  context.isEmpty() ? msg : msg + QStringLiteral(" [") + context + ']', rc);
 }
 
 long long Database::execute(const QString& sql, const QVariantList& params) {
@@ -422,8 +405,7 @@ QStringList Database::columns(const QString& table) {
     Statement st(*this, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
     st.bind(1, table);
     while (st.step()) out << st.textValue(0);
-    if (out.isEmpty())
-        throw DbError(dberr::TableMissing, QStringLiteral("no such table: %1").arg(table));
+    if (out.isEmpty()) throw DbError(dberr::TableMissing, QStringLiteral("no such table: %1").arg(table));
     return out;
 }
 
@@ -474,8 +456,7 @@ std::unique_ptr<Recordset> Recordset::openTable(Database& db, const QString& tab
 
 std::unique_ptr<Recordset> Recordset::openDynaset(Database& db, const QString& table, const QString& tail,
                                                   const QVariantList& params) {
-    if (!db.tableExists(table))
-        throw DbError(dberr::TableMissing, QStringLiteral("no such table: %1").arg(table));
+    if (!db.tableExists(table)) throw DbError(dberr::TableMissing, QStringLiteral("no such table: %1").arg(table));
     std::unique_ptr<Recordset> rs(new Recordset(db, tail.isEmpty() && params.isEmpty() ? Type::Table : Type::Dynaset));
     rs->table_ = table;
     rs->tail_ = tail;
@@ -519,14 +500,10 @@ void Recordset::loadRowids() {
     cachedRowid_ = -1;
 }
 
-size_t Recordset::rowCountInternal() const {
-    return type_ == Type::Snapshot ? snapshot_.size() : rowids_.size();
-}
+size_t Recordset::rowCountInternal() const { return type_ == Type::Snapshot ? snapshot_.size() : rowids_.size(); }
 
 void Recordset::moveFirst() { pos_ = 0; }
-void Recordset::moveLast() {
-    pos_ = std::max<long long>(static_cast<long long>(rowCountInternal()) - 1, 0);
-}
+void Recordset::moveLast() { pos_ = std::max<long long>(static_cast<long long>(rowCountInternal()) - 1, 0); }
 void Recordset::moveNext() {
     if (eof()) throw DbError(dberr::NoCurrentRecord, QStringLiteral("no current record"));
     ++pos_;
@@ -667,8 +644,7 @@ void Recordset::requery() {
 }
 
 void Recordset::setIndex(const QStringList& keyColumns) {
-    if (type_ != Type::Table)
-        throw DbError(dberr::NoIndex, QStringLiteral("seek needs a table recordset"));
+    if (type_ != Type::Table) throw DbError(dberr::NoIndex, QStringLiteral("seek needs a table recordset"));
     for (const QString& k : keyColumns)
         if (fieldIndex(k) < 0) throw DbError(dberr::ColumnMissing, QStringLiteral("no such column: %1").arg(k));
     index_ = keyColumns;

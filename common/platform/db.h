@@ -25,11 +25,11 @@ namespace dberr {
 constexpr int FileMissing = 3024;
 constexpr int FolderMissing = 3044;
 constexpr int TableMissing = 3078;
-constexpr int Engine = 3011;        // any other engine failure (bad SQL, constraint, ...)
-constexpr int Damaged = 3049;       // not a database, or corrupt
-constexpr int Locked = 3050;        // busy or locked by another connection
-constexpr int Permission = 3051;    // cannot open or write: access rights, read-only file
-constexpr int ColumnMissing = 3265; // no such field in the recordset or table
+constexpr int Engine = 3011;         // any other engine failure (bad SQL, constraint, ...)
+constexpr int Damaged = 3049;        // not a database, or corrupt
+constexpr int Locked = 3050;         // busy or locked by another connection
+constexpr int Permission = 3051;     // cannot open or write: access rights, read-only file
+constexpr int ColumnMissing = 3265;  // no such field in the recordset or table
 constexpr int NoCurrentRecord = 3021;
 constexpr int NotUpdatable = 3027;  // snapshot or read-only database
 constexpr int NoIndex = 3019;       // seek without an index
@@ -102,8 +102,8 @@ public:
     // for a connection made outside this class (a benchmark's own) to work as
     // the programs do.
     static void useWorkingSettings(sqlite3* handle);
-    static constexpr int WorkingSynchronous = 1;                // NORMAL
-    static constexpr long long LogSizeLimit = 16LL << 20;       // bytes
+    static constexpr int WorkingSynchronous = 1;           // NORMAL
+    static constexpr long long LogSizeLimit = 16LL << 20;  // bytes
 
     ~Database();
     Database(const Database&) = delete;
@@ -197,12 +197,10 @@ public:
     static std::unique_ptr<Recordset> openTable(Database& db, const QString& table);
     // Dynaset: rows of `table` selected and ordered by `tail`
     // ("WHERE ... ORDER BY ..."), with bound values; editable.
-    static std::unique_ptr<Recordset> openDynaset(Database& db, const QString& table,
-                                                  const QString& tail = {},
+    static std::unique_ptr<Recordset> openDynaset(Database& db, const QString& table, const QString& tail = {},
                                                   const QVariantList& params = {});
     // Snapshot: the rows of any query, copied when opened.
-    static std::unique_ptr<Recordset> openSnapshot(Database& db, const QString& sql,
-                                                   const QVariantList& params = {});
+    static std::unique_ptr<Recordset> openSnapshot(Database& db, const QString& sql, const QVariantList& params = {});
 
     Type type() const { return type_; }
     long long recordCount() const { return static_cast<long long>(rowCountInternal()); }
@@ -252,8 +250,8 @@ private:
     QVariantList params_;
     QStringList index_;
     QStringList fields_;
-    std::vector<long long> rowids_;                       // table / dynaset
-    std::vector<QVariantList> snapshot_;                  // snapshot rows
+    std::vector<long long> rowids_;       // table / dynaset
+    std::vector<QVariantList> snapshot_;  // snapshot rows
     long long pos_ = 0;
     mutable long long cachedRowid_ = -1;
     mutable QVariantList current_;

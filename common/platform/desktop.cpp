@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtDebug>
@@ -47,8 +47,8 @@ QString runtimeDir() {
 QString safeKey(const QString& key) {
     QString out;
     for (QChar c : key) {
-        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-                           (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u'.';
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                           c == u'-' || c == u'_' || c == u'.';
         out += plain ? c : QChar(u'_');
     }
     return out.isEmpty() ? QStringLiteral("app") : out;
@@ -203,7 +203,8 @@ bool SingleInstance::tryLock() {
             return true;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            struct stat held {}, named {};
+            struct stat held {
+            }, named{};
             if (::fstat(fd, &held) != 0 || ::stat(path.constData(), &named) != 0 || held.st_ino != named.st_ino ||
                 held.st_dev != named.st_dev) {
                 ::close(fd);  // its owner removed it meanwhile

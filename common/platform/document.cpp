@@ -4,13 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextBlock>
-#include <QHash>
 
 #include <array>
 
@@ -158,8 +158,10 @@ QString odfText(const QString& text, bool atParagraphStart) {
                 --marked;
             }
             flush();
-            if (marked == 1) out += QStringLiteral("<text:s/>");
-            else if (marked > 1) out += QStringLiteral("<text:s text:c=\"%1\"/>").arg(marked);
+            if (marked == 1)
+                out += QStringLiteral("<text:s/>");
+            else if (marked > 1)
+                out += QStringLiteral("<text:s text:c=\"%1\"/>").arg(marked);
             afterBlank = true;
             i += n;
         } else {
@@ -179,14 +181,17 @@ QString textProperties(const QTextCharFormat& f) {
     const double size = f.fontPointSize();
     if (size > 0) {
         const QString pt = QString::number(size) + QStringLiteral("pt");
-        props += QStringLiteral(" fo:font-size=\"%1\" style:font-size-asian=\"%1\" style:font-size-complex=\"%1\"").arg(pt);
+        props +=
+            QStringLiteral(" fo:font-size=\"%1\" style:font-size-asian=\"%1\" style:font-size-complex=\"%1\"").arg(pt);
     }
     const QString weight = f.fontWeight() >= QFont::Bold ? QStringLiteral("bold") : QStringLiteral("normal");
-    props += QStringLiteral(" fo:font-weight=\"%1\" style:font-weight-asian=\"%1\" style:font-weight-complex=\"%1\"").arg(weight);
+    props += QStringLiteral(" fo:font-weight=\"%1\" style:font-weight-asian=\"%1\" style:font-weight-complex=\"%1\"")
+                 .arg(weight);
     const QString family = f.property(QTextFormat::FontFamily).toString();
     if (!family.isEmpty())
-        props += QStringLiteral(" fo:font-family=\"%1\" style:font-family-asian=\"%1\" style:font-family-complex=\"%1\"")
-                     .arg(xmlEscaped(family));
+        props +=
+            QStringLiteral(" fo:font-family=\"%1\" style:font-family-asian=\"%1\" style:font-family-complex=\"%1\"")
+                .arg(xmlEscaped(family));
     return QStringLiteral("<style:text-properties%1/>").arg(props);
 }
 
@@ -199,7 +204,8 @@ QByteArray contentXml(const QTextDocument& doc, bool empty) {
         if (it != styleOf.end()) return *it;
         const QString name = QStringLiteral("T%1").arg(styleOf.size() + 1);
         styleOf.insert(props, name);
-        styles << QStringLiteral("<style:style style:name=\"%1\" style:family=\"text\">%2</style:style>").arg(name, props);
+        styles
+            << QStringLiteral("<style:style style:name=\"%1\" style:family=\"text\">%2</style:style>").arg(name, props);
         return name;
     };
     QString body;
@@ -259,8 +265,7 @@ bool Document::saveOdt(const QString& path, QString* error) {
     const QByteArray package = zip.finish();
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(package) != package.size() || !file.commit())
-        return report(QStringLiteral("cannot write %1: %2")
-                          .arg(QDir::toNativeSeparators(target), file.errorString()));
+        return report(QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(target), file.errorString()));
     return true;
 }
 

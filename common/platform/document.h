@@ -26,8 +26,7 @@ public:
     // Appends a paragraph. A line feed (or CR LF) inside the text starts a
     // further paragraph with the same format. An empty family keeps the
     // document's default font.
-    void addParagraph(const QString& text, double pointSize = 10.5, bool bold = false,
-                      const QString& family = {});
+    void addParagraph(const QString& text, double pointSize = 10.5, bool bold = false, const QString& family = {});
     int paragraphCount() const;
     QString toPlainText() const;
 

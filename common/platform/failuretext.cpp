@@ -20,11 +20,8 @@ QString describeDbFailure(int number, int sqliteCode, const QString& detail) {
     case SQLITE_FULL:
         text = QStringLiteral("磁盘空间不足，数据没有写入，原有数据保持不变。请腾出磁盘空间后再试。");
         break;
-    case SQLITE_IOERR:
-        text = QStringLiteral("读写磁盘文件出错，操作没有完成。请检查磁盘后再试。");
-        break;
-    default:
-        break;
+    case SQLITE_IOERR: text = QStringLiteral("读写磁盘文件出错，操作没有完成。请检查磁盘后再试。"); break;
+    default: break;
     }
     if (text.isEmpty()) {
         switch (number) {
@@ -34,20 +31,12 @@ QString describeDbFailure(int number, int sqliteCode, const QString& detail) {
         case dberr::Permission:
             text = QStringLiteral("没有权限读写数据库文件(文件可能是只读的)，操作没有完成。请检查文件和文件夹的权限。");
             break;
-        case dberr::Damaged:
-            text = QStringLiteral("数据库文件已损坏，操作没有完成。");
-            break;
+        case dberr::Damaged: text = QStringLiteral("数据库文件已损坏，操作没有完成。"); break;
         case dberr::FileMissing:
-        case dberr::FolderMissing:
-            text = QStringLiteral("找不到数据库文件，操作没有完成。");
-            break;
+        case dberr::FolderMissing: text = QStringLiteral("找不到数据库文件，操作没有完成。"); break;
         case dberr::TableMissing:
-        case dberr::ColumnMissing:
-            text = QStringLiteral("数据库文件缺少需要的数据表，操作没有完成。");
-            break;
-        default:
-            text = QStringLiteral("数据库操作失败，原有数据保持不变。");
-            break;
+        case dberr::ColumnMissing: text = QStringLiteral("数据库文件缺少需要的数据表，操作没有完成。"); break;
+        default: text = QStringLiteral("数据库操作失败，原有数据保持不变。"); break;
         }
     }
     return withDetails(text, detail);
@@ -66,8 +55,9 @@ QString describeFetchFailure(const FetchResult& r) {
     } else if (r.tooLarge) {
         text = QStringLiteral("网站返回的内容过大，已停止下载。请检查网站地址的设置。");
     } else if (r.httpStatus >= 400) {
-        text = r.httpStatus == 404 ? QStringLiteral("网站上没有找到该页面或文件(404)。请检查网站地址的设置，或稍后再试。")
-                                   : QStringLiteral("网站拒绝了请求(%1)。请稍后再试。").arg(r.httpStatus);
+        text = r.httpStatus == 404
+                   ? QStringLiteral("网站上没有找到该页面或文件(404)。请检查网站地址的设置，或稍后再试。")
+                   : QStringLiteral("网站拒绝了请求(%1)。请稍后再试。").arg(r.httpStatus);
     } else {
         switch (static_cast<QNetworkReply::NetworkError>(r.networkError)) {
         case QNetworkReply::HostNotFoundError:
@@ -86,9 +76,7 @@ QString describeFetchFailure(const FetchResult& r) {
         case QNetworkReply::SslHandshakeFailedError:
             text = QStringLiteral("与网站的安全连接失败。请检查网站地址的设置。");
             break;
-        case QNetworkReply::OperationCanceledError:
-            text = QStringLiteral("下载已取消。");
-            break;
+        case QNetworkReply::OperationCanceledError: text = QStringLiteral("下载已取消。"); break;
         default:
             text = r.finalUrl.isValid() && !r.finalUrl.isEmpty()
                        ? QStringLiteral("下载失败。请检查网络连接和网站地址的设置，稍后再试。")

@@ -29,9 +29,9 @@ void SqlGridModel::setSource(Database* db, const QString& table, const QStringLi
     count_ = 0;
     if (db_) {
         try {
-            count_ = db_->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteId(table_) + keyedCondition({}),
-                                 params_)
-                         .toLongLong();
+            count_ =
+                db_->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteId(table_) + keyedCondition({}), params_)
+                    .toLongLong();
         } catch (...) {
             // The reset must end even when the source cannot be read: the
             // model is then empty and the caller hears of the failure.
@@ -61,7 +61,6 @@ QString SqlGridModel::keyedCondition(const QString& extra) const {
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
-
 long long SqlGridModel::firstKeyOfBlock(long long block) const {
     // Extend the checkpoints from the last known one; each step skips one block.
     const QString k = keyExpr(key_);
@@ -69,8 +68,7 @@ long long SqlGridModel::firstKeyOfBlock(long long block) const {
         QVariantList p = params_;
         QString sql;
         if (checkpoints_.empty()) {
-            sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %1 LIMIT 1")
-                      .arg(k, quoteId(table_), keyedCondition({}));
+            sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %1 LIMIT 1").arg(k, quoteId(table_), keyedCondition({}));
         } else {
             p << checkpoints_.back();
             sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %1 LIMIT 1 OFFSET %4")
@@ -104,11 +102,11 @@ const SqlGridModel::Chunk* SqlGridModel::chunkFor(int row) const {
     for (const QString& c : columns_) cols << (c == QLatin1String("rowid") ? c : quoteId(c));
     QVariantList p = params_;
     p << start;
-    QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT %5 OFFSET %6")
-                      .arg(cols.join(','), quoteId(table_), keyedCondition(k + QStringLiteral(" >= ?%1").arg(p.size())),
-                           k)
-                      .arg(ChunkRows)
-                      .arg(skip);
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT %5 OFFSET %6")
+            .arg(cols.join(','), quoteId(table_), keyedCondition(k + QStringLiteral(" >= ?%1").arg(p.size())), k)
+            .arg(ChunkRows)
+            .arg(skip);
     Chunk chunk;
     Statement st(*db_, sql);
     st.bindAll(p);

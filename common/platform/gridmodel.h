@@ -32,9 +32,8 @@ public:
     // Shows `columns` of `table` for the rows that satisfy `where` (may be
     // empty; values bound from `params`), in ascending `key` order. `key` must
     // be a unique integer column or "rowid".
-    void setSource(Database* db, const QString& table, const QStringList& columns,
-                   const QString& where = {}, const QVariantList& params = {},
-                   const QString& key = QStringLiteral("rowid"));
+    void setSource(Database* db, const QString& table, const QStringList& columns, const QString& where = {},
+                   const QVariantList& params = {}, const QString& key = QStringLiteral("rowid"));
     // Re-counts and forgets cached rows, after the table changed.
     void reload();
     // Drops the source: no statement stays prepared on the table, so it can be dropped.

@@ -47,13 +47,12 @@ namespace {
 QString canonicalEncoding(QByteArray label) {
     label = label.trimmed().toLower();
     if (label.isEmpty()) return {};
-    static const QByteArrayList gb = {"gb2312", "gbk", "gb18030", "x-gbk", "csgb2312", "chinese",
-                                      "gb_2312", "gb_2312-80", "iso-ir-58", "csiso58gb231280",
-                                      "euc-cn", "cp936", "ms936", "windows-936"};
+    static const QByteArrayList gb = {"gb2312",  "gbk",     "gb18030",    "x-gbk",      "csgb2312",
+                                      "chinese", "gb_2312", "gb_2312-80", "iso-ir-58",  "csiso58gb231280",
+                                      "euc-cn",  "cp936",   "ms936",      "windows-936"};
     if (gb.contains(label)) return QStringLiteral("GB18030");
     // A page that claims UTF-16 in ASCII markup cannot be UTF-16.
-    if (label == "utf-8" || label == "utf8" || label == "unicode-1-1-utf-8" ||
-        label.startsWith("utf-16"))
+    if (label == "utf-8" || label == "utf8" || label == "unicode-1-1-utf-8" || label.startsWith("utf-16"))
         return QStringLiteral("UTF-8");
     if (label == "iso-8859-1" || label == "latin1" || label == "ascii" || label == "us-ascii")
         return QStringLiteral("windows-1252");
@@ -70,9 +69,8 @@ QString charsetFromContentType(const QByteArray& contentType) {
 }
 
 QString charsetFromMeta(const QByteArray& html) {
-    static const QRegularExpression re(
-        QStringLiteral(R"(<meta\b[^>]*?charset\s*=\s*["']?\s*([A-Za-z0-9_.:\-]+))"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral(R"(<meta\b[^>]*?charset\s*=\s*["']?\s*([A-Za-z0-9_.:\-]+))"),
+                                       QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(QString::fromLatin1(html.left(4096)));
     return m.hasMatch() ? canonicalEncoding(m.captured(1).toLatin1()) : QString();
 }
@@ -92,8 +90,7 @@ QByteArray toUtf8(const QByteArray& html, const QByteArray& contentType, QString
     QString name = charsetFromContentType(contentType);
     if (name.isEmpty()) name = charsetFromMeta(html);
     if (name.isEmpty()) {
-        name = QUtf8StringView(html).isValidUtf8() ? QStringLiteral("UTF-8")
-                                                     : QStringLiteral("GB18030");
+        name = QUtf8StringView(html).isValidUtf8() ? QStringLiteral("UTF-8") : QStringLiteral("GB18030");
     }
     *encoding = name;
     if (name == QLatin1String("UTF-8")) return html;
@@ -107,13 +104,10 @@ QByteArray toUtf8(const QByteArray& html, const QByteArray& contentType, QString
 
 // ---- tree helpers ------------------------------------------------------
 
-bool isElement(const GumboNode* n) {
-    return n && (n->type == GUMBO_NODE_ELEMENT || n->type == GUMBO_NODE_TEMPLATE);
-}
+bool isElement(const GumboNode* n) { return n && (n->type == GUMBO_NODE_ELEMENT || n->type == GUMBO_NODE_TEMPLATE); }
 
 bool isText(const GumboNode* n) {
-    return n->type == GUMBO_NODE_TEXT || n->type == GUMBO_NODE_WHITESPACE ||
-           n->type == GUMBO_NODE_CDATA;
+    return n->type == GUMBO_NODE_TEXT || n->type == GUMBO_NODE_WHITESPACE || n->type == GUMBO_NODE_CDATA;
 }
 
 const GumboVector* childVector(const GumboNode* n) {
@@ -123,9 +117,7 @@ const GumboVector* childVector(const GumboNode* n) {
     return nullptr;
 }
 
-const GumboNode* childAt(const GumboVector* v, unsigned i) {
-    return static_cast<const GumboNode*>(v->data[i]);
-}
+const GumboNode* childAt(const GumboVector* v, unsigned i) { return static_cast<const GumboNode*>(v->data[i]); }
 
 GumboTag tagOf(const GumboNode* n) { return isElement(n) ? n->v.element.tag : GUMBO_TAG_LAST; }
 
@@ -181,26 +173,25 @@ std::vector<const GumboNode*> byTagName(const GumboNode* root, const QString& na
     const QString lname = name.trimmed().toLower();
     if (lname.isEmpty()) return out;
     if (lname == QLatin1String("*")) {
-        collectDescendants(root, [](const GumboNode*) { return true; }, out);
+        collectDescendants(
+            root, [](const GumboNode*) { return true; }, out);
         return out;
     }
     const QByteArray key = lname.toUtf8();
     const GumboTag tag = gumbo_tagn_enum(key.constData(), unsigned(key.size()));
     if (tag != GUMBO_TAG_UNKNOWN) {
-        collectDescendants(root, [tag](const GumboNode* n) { return n->v.element.tag == tag; }, out);
+        collectDescendants(
+            root, [tag](const GumboNode* n) { return n->v.element.tag == tag; }, out);
     } else {
         collectDescendants(
             root,
-            [&lname](const GumboNode* n) {
-                return n->v.element.tag == GUMBO_TAG_UNKNOWN && lowerTagName(n) == lname;
-            },
+            [&lname](const GumboNode* n) { return n->v.element.tag == GUMBO_TAG_UNKNOWN && lowerTagName(n) == lname; },
             out);
     }
     return out;
 }
 
-QList<HtmlElement> wrap(const std::shared_ptr<const Tree>& tree,
-                        const std::vector<const GumboNode*>& nodes) {
+QList<HtmlElement> wrap(const std::shared_ptr<const Tree>& tree, const std::vector<const GumboNode*>& nodes) {
     QList<HtmlElement> list;
     list.reserve(qsizetype(nodes.size()));
     for (const GumboNode* n : nodes) list.append(Access::make(tree, n));
@@ -214,8 +205,7 @@ std::vector<const GumboNode*> childElements(const GumboNode* n, std::initializer
     for (unsigned i = 0; i < kids->length; ++i) {
         const GumboNode* c = childAt(kids, i);
         if (!isElement(c)) continue;
-        if (tags.size() == 0 || std::find(tags.begin(), tags.end(), c->v.element.tag) != tags.end())
-            out.push_back(c);
+        if (tags.size() == 0 || std::find(tags.begin(), tags.end(), c->v.element.tag) != tags.end()) out.push_back(c);
     }
     return out;
 }
@@ -224,44 +214,80 @@ std::vector<const GumboNode*> childElements(const GumboNode* n, std::initializer
 
 bool notRendered(GumboTag t) {
     switch (t) {
-    case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_TEMPLATE:
-    case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_HEAD: case GUMBO_TAG_TITLE:
-    case GUMBO_TAG_META: case GUMBO_TAG_LINK: case GUMBO_TAG_BASE:
-    case GUMBO_TAG_IFRAME: case GUMBO_TAG_TEXTAREA: case GUMBO_TAG_DATALIST:
-    case GUMBO_TAG_NOEMBED: case GUMBO_TAG_NOFRAMES: case GUMBO_TAG_PARAM:
-        return true;
-    default:
-        return false;
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_META:
+    case GUMBO_TAG_LINK:
+    case GUMBO_TAG_BASE:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_TEXTAREA:
+    case GUMBO_TAG_DATALIST:
+    case GUMBO_TAG_NOEMBED:
+    case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_PARAM: return true;
+    default: return false;
     }
 }
 
 int blockBreaks(GumboTag t) {
     switch (t) {
-    case GUMBO_TAG_P:
-        return 2;
-    case GUMBO_TAG_ADDRESS: case GUMBO_TAG_ARTICLE: case GUMBO_TAG_ASIDE:
-    case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_BODY: case GUMBO_TAG_CENTER:
-    case GUMBO_TAG_DD: case GUMBO_TAG_DETAILS:
-    case GUMBO_TAG_DIR: case GUMBO_TAG_DIV: case GUMBO_TAG_DL: case GUMBO_TAG_DT:
-    case GUMBO_TAG_FIELDSET: case GUMBO_TAG_FIGCAPTION: case GUMBO_TAG_FIGURE:
-    case GUMBO_TAG_FOOTER: case GUMBO_TAG_FORM: case GUMBO_TAG_FRAMESET:
-    case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4:
-    case GUMBO_TAG_H5: case GUMBO_TAG_H6: case GUMBO_TAG_HEADER: case GUMBO_TAG_HGROUP:
-    case GUMBO_TAG_HR: case GUMBO_TAG_HTML: case GUMBO_TAG_LEGEND: case GUMBO_TAG_LI:
-    case GUMBO_TAG_LISTING: case GUMBO_TAG_MAIN: case GUMBO_TAG_MENU: case GUMBO_TAG_NAV:
-    case GUMBO_TAG_OL: case GUMBO_TAG_UL: case GUMBO_TAG_PLAINTEXT: case GUMBO_TAG_PRE:
-    case GUMBO_TAG_SECTION: case GUMBO_TAG_SUMMARY: case GUMBO_TAG_TABLE:
-    case GUMBO_TAG_CAPTION: case GUMBO_TAG_XMP: case GUMBO_TAG_OPTION:
-    case GUMBO_TAG_OPTGROUP: case GUMBO_TAG_TR:
-        return 1;
-    default:
-        return 0;
+    case GUMBO_TAG_P: return 2;
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_BODY:
+    case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_DETAILS:
+    case GUMBO_TAG_DIR:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_FIELDSET:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_FORM:
+    case GUMBO_TAG_FRAMESET:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_HGROUP:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_HTML:
+    case GUMBO_TAG_LEGEND:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_LISTING:
+    case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_MENU:
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_PLAINTEXT:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_SUMMARY:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_XMP:
+    case GUMBO_TAG_OPTION:
+    case GUMBO_TAG_OPTGROUP:
+    case GUMBO_TAG_TR: return 1;
+    default: return 0;
     }
 }
 
 bool preformatted(GumboTag t) {
-    return t == GUMBO_TAG_PRE || t == GUMBO_TAG_LISTING || t == GUMBO_TAG_PLAINTEXT ||
-           t == GUMBO_TAG_XMP;
+    return t == GUMBO_TAG_PRE || t == GUMBO_TAG_LISTING || t == GUMBO_TAG_PLAINTEXT || t == GUMBO_TAG_XMP;
 }
 
 bool isCell(const GumboNode* n) {
@@ -290,8 +316,7 @@ public:
                     append(ch == QChar(0xA0) ? QChar(u' ') : ch);
                 }
             } else if (ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r' || ch == u'\f') {
-                if (!out_.isEmpty() && breaks_ == 0 && !out_.endsWith(u'\n') && !out_.endsWith(u'\t'))
-                    space_ = true;
+                if (!out_.isEmpty() && breaks_ == 0 && !out_.endsWith(u'\n') && !out_.endsWith(u'\t')) space_ = true;
             } else {
                 flush();
                 append(ch == QChar(0xA0) ? QChar(u' ') : ch);
@@ -351,8 +376,7 @@ private:
 
 // maxChars / maxNodes < 0: no bound. Past a bound the walk stops, *tooBig
 // is set and the text is empty.
-QString textContentOf(const GumboNode* root, qsizetype maxChars = -1, qsizetype maxNodes = -1,
-                      bool* tooBig = nullptr) {
+QString textContentOf(const GumboNode* root, qsizetype maxChars = -1, qsizetype maxNodes = -1, bool* tooBig = nullptr) {
     QString out;
     qsizetype visited = 0;
     bool over = false;
@@ -377,8 +401,7 @@ QString textContentOf(const GumboNode* root, qsizetype maxChars = -1, qsizetype 
 
 // maxChars / maxNodes < 0: no bound. Past a bound the walk stops and
 // *tooBig is set.
-QString innerTextOf(const GumboNode* root, qsizetype maxChars = -1, qsizetype maxNodes = -1,
-                    bool* tooBig = nullptr) {
+QString innerTextOf(const GumboNode* root, qsizetype maxChars = -1, qsizetype maxNodes = -1, bool* tooBig = nullptr) {
     if (notRendered(tagOf(root))) return textContentOf(root, maxChars, maxNodes, tooBig);
     TextBuilder b;
     int preDepth = 0;
@@ -420,7 +443,6 @@ QString innerTextOf(const GumboNode* root, qsizetype maxChars = -1, qsizetype ma
     return over ? QString() : b.result();
 }
 
-
 // ---- shape scan ----------------------------------------------------------
 //
 // A pass over the markup that follows the parser's tree construction closely
@@ -431,118 +453,240 @@ QString innerTextOf(const GumboNode* root, qsizetype maxChars = -1, qsizetype ma
 
 bool isVoidTag(GumboTag t) {
     switch (t) {
-    case GUMBO_TAG_AREA: case GUMBO_TAG_BASE: case GUMBO_TAG_BASEFONT: case GUMBO_TAG_BGSOUND:
-    case GUMBO_TAG_BR: case GUMBO_TAG_COL: case GUMBO_TAG_EMBED: case GUMBO_TAG_FRAME:
-    case GUMBO_TAG_HR: case GUMBO_TAG_IMG: case GUMBO_TAG_IMAGE: case GUMBO_TAG_INPUT:
-    case GUMBO_TAG_KEYGEN: case GUMBO_TAG_LINK: case GUMBO_TAG_META: case GUMBO_TAG_PARAM:
-    case GUMBO_TAG_SOURCE: case GUMBO_TAG_TRACK: case GUMBO_TAG_WBR: case GUMBO_TAG_ISINDEX:
-        return true;
-    default:
-        return false;
+    case GUMBO_TAG_AREA:
+    case GUMBO_TAG_BASE:
+    case GUMBO_TAG_BASEFONT:
+    case GUMBO_TAG_BGSOUND:
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_COL:
+    case GUMBO_TAG_EMBED:
+    case GUMBO_TAG_FRAME:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_IMG:
+    case GUMBO_TAG_IMAGE:
+    case GUMBO_TAG_INPUT:
+    case GUMBO_TAG_KEYGEN:
+    case GUMBO_TAG_LINK:
+    case GUMBO_TAG_META:
+    case GUMBO_TAG_PARAM:
+    case GUMBO_TAG_SOURCE:
+    case GUMBO_TAG_TRACK:
+    case GUMBO_TAG_WBR:
+    case GUMBO_TAG_ISINDEX: return true;
+    default: return false;
     }
 }
 
 bool isSpecialTag(GumboTag t) {
     switch (t) {
-    case GUMBO_TAG_ADDRESS: case GUMBO_TAG_APPLET: case GUMBO_TAG_AREA: case GUMBO_TAG_ARTICLE:
-    case GUMBO_TAG_ASIDE: case GUMBO_TAG_BASE: case GUMBO_TAG_BASEFONT: case GUMBO_TAG_BGSOUND:
-    case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_BODY: case GUMBO_TAG_BR: case GUMBO_TAG_BUTTON:
-    case GUMBO_TAG_CAPTION: case GUMBO_TAG_CENTER: case GUMBO_TAG_COL: case GUMBO_TAG_COLGROUP:
-    case GUMBO_TAG_MENUITEM: case GUMBO_TAG_DD: case GUMBO_TAG_DETAILS: case GUMBO_TAG_DIR:
-    case GUMBO_TAG_DIV: case GUMBO_TAG_DL: case GUMBO_TAG_DT: case GUMBO_TAG_EMBED:
-    case GUMBO_TAG_FIELDSET: case GUMBO_TAG_FIGCAPTION: case GUMBO_TAG_FIGURE: case GUMBO_TAG_FOOTER:
-    case GUMBO_TAG_FORM: case GUMBO_TAG_FRAME: case GUMBO_TAG_FRAMESET: case GUMBO_TAG_H1:
-    case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6:
-    case GUMBO_TAG_HEAD: case GUMBO_TAG_HEADER: case GUMBO_TAG_HGROUP: case GUMBO_TAG_HR:
-    case GUMBO_TAG_HTML: case GUMBO_TAG_IFRAME: case GUMBO_TAG_IMG: case GUMBO_TAG_INPUT:
-    case GUMBO_TAG_ISINDEX: case GUMBO_TAG_LI: case GUMBO_TAG_LINK: case GUMBO_TAG_LISTING:
-    case GUMBO_TAG_MAIN: case GUMBO_TAG_MARQUEE: case GUMBO_TAG_MENU: case GUMBO_TAG_META:
-    case GUMBO_TAG_NAV: case GUMBO_TAG_NOEMBED: case GUMBO_TAG_NOFRAMES: case GUMBO_TAG_NOSCRIPT:
-    case GUMBO_TAG_OBJECT: case GUMBO_TAG_OL: case GUMBO_TAG_P: case GUMBO_TAG_PARAM:
-    case GUMBO_TAG_PLAINTEXT: case GUMBO_TAG_PRE: case GUMBO_TAG_SCRIPT: case GUMBO_TAG_SECTION:
-    case GUMBO_TAG_SELECT: case GUMBO_TAG_SOURCE: case GUMBO_TAG_STYLE: case GUMBO_TAG_SUMMARY:
-    case GUMBO_TAG_TABLE: case GUMBO_TAG_TBODY: case GUMBO_TAG_TD: case GUMBO_TAG_TEMPLATE:
-    case GUMBO_TAG_TEXTAREA: case GUMBO_TAG_TFOOT: case GUMBO_TAG_TH: case GUMBO_TAG_THEAD:
-    case GUMBO_TAG_TITLE: case GUMBO_TAG_TR: case GUMBO_TAG_TRACK: case GUMBO_TAG_UL:
-    case GUMBO_TAG_WBR: case GUMBO_TAG_XMP:
-    case GUMBO_TAG_MI: case GUMBO_TAG_MO: case GUMBO_TAG_MN: case GUMBO_TAG_MS:
-    case GUMBO_TAG_MTEXT: case GUMBO_TAG_ANNOTATION_XML: case GUMBO_TAG_FOREIGNOBJECT:
-    case GUMBO_TAG_DESC:
-        return true;
-    default:
-        return false;
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_APPLET:
+    case GUMBO_TAG_AREA:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_BASE:
+    case GUMBO_TAG_BASEFONT:
+    case GUMBO_TAG_BGSOUND:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_BODY:
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_BUTTON:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_COL:
+    case GUMBO_TAG_COLGROUP:
+    case GUMBO_TAG_MENUITEM:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_DETAILS:
+    case GUMBO_TAG_DIR:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_EMBED:
+    case GUMBO_TAG_FIELDSET:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_FORM:
+    case GUMBO_TAG_FRAME:
+    case GUMBO_TAG_FRAMESET:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_HGROUP:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_HTML:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_IMG:
+    case GUMBO_TAG_INPUT:
+    case GUMBO_TAG_ISINDEX:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_LINK:
+    case GUMBO_TAG_LISTING:
+    case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_MARQUEE:
+    case GUMBO_TAG_MENU:
+    case GUMBO_TAG_META:
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_NOEMBED:
+    case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_PARAM:
+    case GUMBO_TAG_PLAINTEXT:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_SELECT:
+    case GUMBO_TAG_SOURCE:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_SUMMARY:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_TBODY:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_TEXTAREA:
+    case GUMBO_TAG_TFOOT:
+    case GUMBO_TAG_TH:
+    case GUMBO_TAG_THEAD:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_TRACK:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_WBR:
+    case GUMBO_TAG_XMP:
+    case GUMBO_TAG_MI:
+    case GUMBO_TAG_MO:
+    case GUMBO_TAG_MN:
+    case GUMBO_TAG_MS:
+    case GUMBO_TAG_MTEXT:
+    case GUMBO_TAG_ANNOTATION_XML:
+    case GUMBO_TAG_FOREIGNOBJECT:
+    case GUMBO_TAG_DESC: return true;
+    default: return false;
     }
 }
 
 bool isFormattingTag(GumboTag t) {
     switch (t) {
-    case GUMBO_TAG_A: case GUMBO_TAG_B: case GUMBO_TAG_BIG: case GUMBO_TAG_CODE: case GUMBO_TAG_EM:
-    case GUMBO_TAG_FONT: case GUMBO_TAG_I: case GUMBO_TAG_NOBR: case GUMBO_TAG_S: case GUMBO_TAG_SMALL:
-    case GUMBO_TAG_STRIKE: case GUMBO_TAG_STRONG: case GUMBO_TAG_TT: case GUMBO_TAG_U:
-        return true;
-    default:
-        return false;
+    case GUMBO_TAG_A:
+    case GUMBO_TAG_B:
+    case GUMBO_TAG_BIG:
+    case GUMBO_TAG_CODE:
+    case GUMBO_TAG_EM:
+    case GUMBO_TAG_FONT:
+    case GUMBO_TAG_I:
+    case GUMBO_TAG_NOBR:
+    case GUMBO_TAG_S:
+    case GUMBO_TAG_SMALL:
+    case GUMBO_TAG_STRIKE:
+    case GUMBO_TAG_STRONG:
+    case GUMBO_TAG_TT:
+    case GUMBO_TAG_U: return true;
+    default: return false;
     }
 }
 
 // Elements whose opening puts a marker into the list of formatting elements.
 bool insertsMarker(GumboTag t) {
-    return t == GUMBO_TAG_APPLET || t == GUMBO_TAG_CAPTION || t == GUMBO_TAG_MARQUEE ||
-           t == GUMBO_TAG_OBJECT || t == GUMBO_TAG_TD || t == GUMBO_TAG_TH || t == GUMBO_TAG_TEMPLATE;
+    return t == GUMBO_TAG_APPLET || t == GUMBO_TAG_CAPTION || t == GUMBO_TAG_MARQUEE || t == GUMBO_TAG_OBJECT ||
+           t == GUMBO_TAG_TD || t == GUMBO_TAG_TH || t == GUMBO_TAG_TEMPLATE;
 }
 
 bool bordersScope(GumboTag t) {
-    return insertsMarker(t) || t == GUMBO_TAG_HTML || t == GUMBO_TAG_TABLE || t == GUMBO_TAG_MI ||
-           t == GUMBO_TAG_MO || t == GUMBO_TAG_MN || t == GUMBO_TAG_MS || t == GUMBO_TAG_MTEXT ||
-           t == GUMBO_TAG_ANNOTATION_XML || t == GUMBO_TAG_FOREIGNOBJECT || t == GUMBO_TAG_DESC;
+    return insertsMarker(t) || t == GUMBO_TAG_HTML || t == GUMBO_TAG_TABLE || t == GUMBO_TAG_MI || t == GUMBO_TAG_MO ||
+           t == GUMBO_TAG_MN || t == GUMBO_TAG_MS || t == GUMBO_TAG_MTEXT || t == GUMBO_TAG_ANNOTATION_XML ||
+           t == GUMBO_TAG_FOREIGNOBJECT || t == GUMBO_TAG_DESC;
 }
 
 // Start tags that close an open <p>.
 bool closesParagraph(GumboTag t) {
     switch (t) {
-    case GUMBO_TAG_ADDRESS: case GUMBO_TAG_ARTICLE: case GUMBO_TAG_ASIDE: case GUMBO_TAG_BLOCKQUOTE:
-    case GUMBO_TAG_CENTER: case GUMBO_TAG_DETAILS: case GUMBO_TAG_DIR: case GUMBO_TAG_DIV:
-    case GUMBO_TAG_DL: case GUMBO_TAG_FIELDSET: case GUMBO_TAG_FIGCAPTION: case GUMBO_TAG_FIGURE:
-    case GUMBO_TAG_FOOTER: case GUMBO_TAG_HEADER: case GUMBO_TAG_HGROUP: case GUMBO_TAG_MAIN:
-    case GUMBO_TAG_MENU: case GUMBO_TAG_NAV: case GUMBO_TAG_OL: case GUMBO_TAG_P:
-    case GUMBO_TAG_SECTION: case GUMBO_TAG_SUMMARY: case GUMBO_TAG_UL: case GUMBO_TAG_H1:
-    case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6:
-    case GUMBO_TAG_PRE: case GUMBO_TAG_LISTING: case GUMBO_TAG_FORM: case GUMBO_TAG_PLAINTEXT:
-    case GUMBO_TAG_HR: case GUMBO_TAG_XMP: case GUMBO_TAG_LI: case GUMBO_TAG_DD: case GUMBO_TAG_DT:
-        return true;
-    default:
-        return false;
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_DETAILS:
+    case GUMBO_TAG_DIR:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_FIELDSET:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_HGROUP:
+    case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_MENU:
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_SUMMARY:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_LISTING:
+    case GUMBO_TAG_FORM:
+    case GUMBO_TAG_PLAINTEXT:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_XMP:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_DT: return true;
+    default: return false;
     }
 }
 
 bool isTablePart(GumboTag t) {
     switch (t) {
-    case GUMBO_TAG_CAPTION: case GUMBO_TAG_COLGROUP: case GUMBO_TAG_COL: case GUMBO_TAG_TBODY:
-    case GUMBO_TAG_THEAD: case GUMBO_TAG_TFOOT: case GUMBO_TAG_TR: case GUMBO_TAG_TD: case GUMBO_TAG_TH:
-        return true;
-    default:
-        return false;
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_COLGROUP:
+    case GUMBO_TAG_COL:
+    case GUMBO_TAG_TBODY:
+    case GUMBO_TAG_THEAD:
+    case GUMBO_TAG_TFOOT:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH: return true;
+    default: return false;
     }
 }
 
 // Start tags before which the parser does not reopen formatting elements.
 bool skipsReconstruction(GumboTag t) {
-    return closesParagraph(t) || isTablePart(t) || t == GUMBO_TAG_TABLE || t == GUMBO_TAG_HTML ||
-           t == GUMBO_TAG_HEAD || t == GUMBO_TAG_BODY || t == GUMBO_TAG_FRAMESET ||
-           t == GUMBO_TAG_TEMPLATE || t == GUMBO_TAG_TEXTAREA || t == GUMBO_TAG_TITLE ||
-           t == GUMBO_TAG_SCRIPT || t == GUMBO_TAG_STYLE || t == GUMBO_TAG_BASE ||
-           t == GUMBO_TAG_LINK || t == GUMBO_TAG_META || t == GUMBO_TAG_RB || t == GUMBO_TAG_RP ||
-           t == GUMBO_TAG_RT || t == GUMBO_TAG_RTC;
+    return closesParagraph(t) || isTablePart(t) || t == GUMBO_TAG_TABLE || t == GUMBO_TAG_HTML || t == GUMBO_TAG_HEAD ||
+           t == GUMBO_TAG_BODY || t == GUMBO_TAG_FRAMESET || t == GUMBO_TAG_TEMPLATE || t == GUMBO_TAG_TEXTAREA ||
+           t == GUMBO_TAG_TITLE || t == GUMBO_TAG_SCRIPT || t == GUMBO_TAG_STYLE || t == GUMBO_TAG_BASE ||
+           t == GUMBO_TAG_LINK || t == GUMBO_TAG_META || t == GUMBO_TAG_RB || t == GUMBO_TAG_RP || t == GUMBO_TAG_RT ||
+           t == GUMBO_TAG_RTC;
 }
 
 // Elements whose content is text up to their end tag (HTML content only).
 bool holdsRawText(GumboTag t) {
     switch (t) {
-    case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_XMP: case GUMBO_TAG_IFRAME:
-    case GUMBO_TAG_NOEMBED: case GUMBO_TAG_NOFRAMES: case GUMBO_TAG_TEXTAREA: case GUMBO_TAG_TITLE:
-        return true;
-    default:
-        return false;
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_XMP:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_NOEMBED:
+    case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_TEXTAREA:
+    case GUMBO_TAG_TITLE: return true;
+    default: return false;
     }
 }
 
@@ -550,19 +694,51 @@ bool holdsRawText(GumboTag t) {
 // has a color, face or size.
 bool leavesForeignContent(GumboTag t) {
     switch (t) {
-    case GUMBO_TAG_B: case GUMBO_TAG_BIG: case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_BODY:
-    case GUMBO_TAG_BR: case GUMBO_TAG_CENTER: case GUMBO_TAG_CODE: case GUMBO_TAG_DD:
-    case GUMBO_TAG_DIV: case GUMBO_TAG_DL: case GUMBO_TAG_DT: case GUMBO_TAG_EM: case GUMBO_TAG_EMBED:
-    case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5:
-    case GUMBO_TAG_H6: case GUMBO_TAG_HEAD: case GUMBO_TAG_HR: case GUMBO_TAG_I: case GUMBO_TAG_IMG:
-    case GUMBO_TAG_LI: case GUMBO_TAG_LISTING: case GUMBO_TAG_MENU: case GUMBO_TAG_META:
-    case GUMBO_TAG_NOBR: case GUMBO_TAG_OL: case GUMBO_TAG_P: case GUMBO_TAG_PRE: case GUMBO_TAG_RUBY:
-    case GUMBO_TAG_S: case GUMBO_TAG_SMALL: case GUMBO_TAG_SPAN: case GUMBO_TAG_STRONG:
-    case GUMBO_TAG_STRIKE: case GUMBO_TAG_SUB: case GUMBO_TAG_SUP: case GUMBO_TAG_TABLE:
-    case GUMBO_TAG_TT: case GUMBO_TAG_U: case GUMBO_TAG_UL: case GUMBO_TAG_VAR:
-        return true;
-    default:
-        return false;
+    case GUMBO_TAG_B:
+    case GUMBO_TAG_BIG:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_BODY:
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_CODE:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_EM:
+    case GUMBO_TAG_EMBED:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_I:
+    case GUMBO_TAG_IMG:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_LISTING:
+    case GUMBO_TAG_MENU:
+    case GUMBO_TAG_META:
+    case GUMBO_TAG_NOBR:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_RUBY:
+    case GUMBO_TAG_S:
+    case GUMBO_TAG_SMALL:
+    case GUMBO_TAG_SPAN:
+    case GUMBO_TAG_STRONG:
+    case GUMBO_TAG_STRIKE:
+    case GUMBO_TAG_SUB:
+    case GUMBO_TAG_SUP:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_TT:
+    case GUMBO_TAG_U:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_VAR: return true;
+    default: return false;
     }
 }
 
@@ -570,22 +746,43 @@ bool leavesForeignContent(GumboTag t) {
 // tags stop at the first special element.
 bool endsInScope(GumboTag t) {
     switch (t) {
-    case GUMBO_TAG_ADDRESS: case GUMBO_TAG_ARTICLE: case GUMBO_TAG_ASIDE: case GUMBO_TAG_BLOCKQUOTE:
-    case GUMBO_TAG_BUTTON: case GUMBO_TAG_CENTER: case GUMBO_TAG_DETAILS: case GUMBO_TAG_DIR:
-    case GUMBO_TAG_DIV: case GUMBO_TAG_DL: case GUMBO_TAG_FIELDSET: case GUMBO_TAG_FIGCAPTION:
-    case GUMBO_TAG_FIGURE: case GUMBO_TAG_FOOTER: case GUMBO_TAG_HEADER: case GUMBO_TAG_HGROUP:
-    case GUMBO_TAG_LISTING: case GUMBO_TAG_MAIN: case GUMBO_TAG_MENU: case GUMBO_TAG_NAV: case GUMBO_TAG_OL:
-    case GUMBO_TAG_PRE: case GUMBO_TAG_SECTION: case GUMBO_TAG_SUMMARY: case GUMBO_TAG_UL: case GUMBO_TAG_DD:
-    case GUMBO_TAG_DT: case GUMBO_TAG_APPLET: case GUMBO_TAG_MARQUEE: case GUMBO_TAG_OBJECT:
-        return true;
-    default:
-        return false;
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_BUTTON:
+    case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_DETAILS:
+    case GUMBO_TAG_DIR:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_FIELDSET:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_HGROUP:
+    case GUMBO_TAG_LISTING:
+    case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_MENU:
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_SUMMARY:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_APPLET:
+    case GUMBO_TAG_MARQUEE:
+    case GUMBO_TAG_OBJECT: return true;
+    default: return false;
     }
 }
 
 bool isHeading(GumboTag t) {
-    return t == GUMBO_TAG_H1 || t == GUMBO_TAG_H2 || t == GUMBO_TAG_H3 || t == GUMBO_TAG_H4 ||
-           t == GUMBO_TAG_H5 || t == GUMBO_TAG_H6;
+    return t == GUMBO_TAG_H1 || t == GUMBO_TAG_H2 || t == GUMBO_TAG_H3 || t == GUMBO_TAG_H4 || t == GUMBO_TAG_H5 ||
+           t == GUMBO_TAG_H6;
 }
 
 bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
@@ -632,8 +829,7 @@ private:
 
     bool over() const {
         return (limits_.maxDepth > 0 && maxDepth_ > limits_.maxDepth) ||
-               (limits_.maxNodes > 0 && nodes_ > limits_.maxNodes) ||
-               (limits_.maxWork > 0 && work_ > limits_.maxWork);
+               (limits_.maxNodes > 0 && nodes_ > limits_.maxNodes) || (limits_.maxWork > 0 && work_ > limits_.maxWork);
     }
 
     // ---- stack
@@ -1025,8 +1221,10 @@ private:
 
         if (inForeign()) {
             if (!leavesForeignContent(tag) && !(tag == GUMBO_TAG_FONT && fontAttribute_)) {
-                if (selfClosing) nodes_ += 1;
-                else push(tag, name, true);
+                if (selfClosing)
+                    nodes_ += 1;
+                else
+                    push(tag, name, true);
                 return;
             }
             while (inForeign()) popOne();
@@ -1058,14 +1256,18 @@ private:
     void startHtml(GumboTag tag, const QByteArray& name, const QByteArray& attrs, bool selfClosing) {
         if (count(GUMBO_TAG_TEMPLATE) > 0 && (isTablePart(tag) || tag == GUMBO_TAG_TABLE)) {
             // Inside a template the parser's modes follow the content: keep all open.
-            if (tag == GUMBO_TAG_COL) nodes_ += 1;
-            else push(tag, name, false);
+            if (tag == GUMBO_TAG_COL)
+                nodes_ += 1;
+            else
+                push(tag, name, false);
             return;
         }
         switch (tag) {
-        case GUMBO_TAG_HTML: case GUMBO_TAG_HEAD: case GUMBO_TAG_BODY:
-            return;
-        case GUMBO_TAG_SVG: case GUMBO_TAG_MATH:
+        case GUMBO_TAG_HTML:
+        case GUMBO_TAG_HEAD:
+        case GUMBO_TAG_BODY: return;
+        case GUMBO_TAG_SVG:
+        case GUMBO_TAG_MATH:
             reconstruct();
             if (selfClosing) {
                 nodes_ += 1;
@@ -1074,7 +1276,8 @@ private:
                 push(tag, name, true);
             }
             return;
-        case GUMBO_TAG_TD: case GUMBO_TAG_TH: {
+        case GUMBO_TAG_TD:
+        case GUMBO_TAG_TH: {
             const int i = nearest({GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_TR, GUMBO_TAG_TBODY, GUMBO_TAG_THEAD,
                                    GUMBO_TAG_TFOOT, GUMBO_TAG_TABLE, GUMBO_TAG_CAPTION});
             if (i < 0) return;  // a cell outside any table is dropped
@@ -1103,8 +1306,12 @@ private:
             push(tag, name, false);
             return;
         }
-        case GUMBO_TAG_TBODY: case GUMBO_TAG_THEAD: case GUMBO_TAG_TFOOT:
-        case GUMBO_TAG_CAPTION: case GUMBO_TAG_COLGROUP: case GUMBO_TAG_COL: {
+        case GUMBO_TAG_TBODY:
+        case GUMBO_TAG_THEAD:
+        case GUMBO_TAG_TFOOT:
+        case GUMBO_TAG_CAPTION:
+        case GUMBO_TAG_COLGROUP:
+        case GUMBO_TAG_COL: {
             const int i = nearest({GUMBO_TAG_TABLE});
             if (i < 0) return;
             popThrough(std::size_t(i) + 1);
@@ -1130,13 +1337,14 @@ private:
             push(tag, name, false);
             return;
         }
-        default:
-            break;
+        default: break;
         }
 
         if (closesParagraph(tag)) closeParagraph();
         switch (tag) {
-        case GUMBO_TAG_LI: case GUMBO_TAG_DD: case GUMBO_TAG_DT: {
+        case GUMBO_TAG_LI:
+        case GUMBO_TAG_DD:
+        case GUMBO_TAG_DT: {
             const bool li = tag == GUMBO_TAG_LI;
             for (int i = int(stack_.size()) - 1; i >= 0; --i) {
                 const Open& e = stack_[std::size_t(i)];
@@ -1145,14 +1353,17 @@ private:
                     popThrough(std::size_t(i));
                     break;
                 }
-                if (isSpecialTag(e.tag) && e.tag != GUMBO_TAG_ADDRESS && e.tag != GUMBO_TAG_DIV &&
-                    e.tag != GUMBO_TAG_P)
+                if (isSpecialTag(e.tag) && e.tag != GUMBO_TAG_ADDRESS && e.tag != GUMBO_TAG_DIV && e.tag != GUMBO_TAG_P)
                     break;
             }
             break;
         }
-        case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3:
-        case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6:
+        case GUMBO_TAG_H1:
+        case GUMBO_TAG_H2:
+        case GUMBO_TAG_H3:
+        case GUMBO_TAG_H4:
+        case GUMBO_TAG_H5:
+        case GUMBO_TAG_H6:
             if (!stack_.back().foreign && isHeading(stack_.back().tag)) popOne();
             break;
         case GUMBO_TAG_FORM:
@@ -1163,7 +1374,8 @@ private:
             if (i >= 0) popThrough(std::size_t(i));
             break;
         }
-        case GUMBO_TAG_A: case GUMBO_TAG_NOBR: {
+        case GUMBO_TAG_A:
+        case GUMBO_TAG_NOBR: {
             // A second one ends the first.
             bool listed = false;
             const std::size_t from = afterMarker();
@@ -1182,12 +1394,15 @@ private:
             }
             break;
         }
-        case GUMBO_TAG_INPUT: case GUMBO_TAG_KEYGEN: case GUMBO_TAG_TEXTAREA: {
+        case GUMBO_TAG_INPUT:
+        case GUMBO_TAG_KEYGEN:
+        case GUMBO_TAG_TEXTAREA: {
             const int i = inScope(GUMBO_TAG_SELECT);
             if (i >= 0) popThrough(std::size_t(i));
             break;
         }
-        case GUMBO_TAG_OPTION: case GUMBO_TAG_OPTGROUP:
+        case GUMBO_TAG_OPTION:
+        case GUMBO_TAG_OPTGROUP:
             if (!stack_.back().foreign && stack_.back().tag == GUMBO_TAG_OPTION) popOne();
             // Only in a select does one option group end the one before.
             if (tag == GUMBO_TAG_OPTGROUP && count(GUMBO_TAG_SELECT) > 0 && !stack_.back().foreign &&
@@ -1207,8 +1422,7 @@ private:
             nodes_ += 1;
             popOne();
             return;
-        default:
-            break;
+        default: break;
         }
 
         const quint32 id = open(tag, name);
@@ -1248,16 +1462,19 @@ private:
         }
 
         switch (tag) {
-        case GUMBO_TAG_HTML: case GUMBO_TAG_HEAD: case GUMBO_TAG_BODY:
-            return;
+        case GUMBO_TAG_HTML:
+        case GUMBO_TAG_HEAD:
+        case GUMBO_TAG_BODY: return;
         case GUMBO_TAG_BR:
             reconstruct();
             nodes_ += 1;
             return;
         case GUMBO_TAG_P: {
             const int i = inScope(GUMBO_TAG_P, GUMBO_TAG_BUTTON);
-            if (i >= 0) popThrough(std::size_t(i));
-            else nodes_ += 1;  // an empty paragraph
+            if (i >= 0)
+                popThrough(std::size_t(i));
+            else
+                nodes_ += 1;  // an empty paragraph
             return;
         }
         case GUMBO_TAG_LI: {
@@ -1265,8 +1482,12 @@ private:
             if (i >= 0) popThrough(std::size_t(i));
             return;
         }
-        case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3:
-        case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6: {
+        case GUMBO_TAG_H1:
+        case GUMBO_TAG_H2:
+        case GUMBO_TAG_H3:
+        case GUMBO_TAG_H4:
+        case GUMBO_TAG_H5:
+        case GUMBO_TAG_H6: {
             int best = -1;
             for (GumboTag h : {GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6})
                 best = std::max(best, inScope(h));
@@ -1282,8 +1503,14 @@ private:
             if (i >= 0 && std::size_t(i) + 1 == stack_.size()) popOne();
             return;
         }
-        case GUMBO_TAG_TABLE: case GUMBO_TAG_TBODY: case GUMBO_TAG_THEAD: case GUMBO_TAG_TFOOT:
-        case GUMBO_TAG_TR: case GUMBO_TAG_TD: case GUMBO_TAG_TH: case GUMBO_TAG_CAPTION:
+        case GUMBO_TAG_TABLE:
+        case GUMBO_TAG_TBODY:
+        case GUMBO_TAG_THEAD:
+        case GUMBO_TAG_TFOOT:
+        case GUMBO_TAG_TR:
+        case GUMBO_TAG_TD:
+        case GUMBO_TAG_TH:
+        case GUMBO_TAG_CAPTION:
         case GUMBO_TAG_COLGROUP: {
             const int i = inTableScope(tag);
             if (i >= 0) popThrough(std::size_t(i));
@@ -1299,8 +1526,7 @@ private:
             if (i >= 0) popThrough(std::size_t(i));
             return;
         }
-        default:
-            break;
+        default: break;
         }
 
         if (isFormattingTag(tag)) {
@@ -1338,7 +1564,7 @@ private:
     bool endsForeign_ = false;
     std::vector<Open> stack_;
     std::vector<Formatting> formatting_;
-    std::vector<char> live_;  // by element id: still on the stack
+    std::vector<char> live_;   // by element id: still on the stack
     std::vector<int> counts_;  // open HTML elements by tag
     bool formOpen_ = false;
     bool fontAttribute_ = false;  // the last tag read has color, face or size
@@ -1356,18 +1582,15 @@ QString HtmlElement::tagName() const {
     if (!node_) return {};
     const QString lower = lowerTagName(node_);
     switch (node_->v.element.tag_namespace) {
-    case GUMBO_NAMESPACE_HTML:
-        return lower.toUpper();
+    case GUMBO_NAMESPACE_HTML: return lower.toUpper();
     case GUMBO_NAMESPACE_SVG: {
         GumboStringPiece piece = node_->v.element.original_tag;
         gumbo_tag_from_original_text(&piece);
         if (piece.data)
-            if (const char* fixed = gumbo_normalize_svg_tagname(&piece))
-                return QString::fromLatin1(fixed);
+            if (const char* fixed = gumbo_normalize_svg_tagname(&piece)) return QString::fromLatin1(fixed);
         return lower;
     }
-    default:
-        return lower;
+    default: return lower;
     }
 }
 
@@ -1387,9 +1610,7 @@ QString HtmlElement::attribute(const QString& name) const {
     return a ? QString::fromUtf8(a->value) : QString();
 }
 
-bool HtmlElement::hasAttribute(const QString& name) const {
-    return findAttribute(node_, name) != nullptr;
-}
+bool HtmlElement::hasAttribute(const QString& name) const { return findAttribute(node_, name) != nullptr; }
 
 QString HtmlElement::innerText() const { return node_ ? innerTextOf(node_) : QString(); }
 
@@ -1452,9 +1673,7 @@ QList<HtmlElement> HtmlElement::cells() const {
 
 // ---- HtmlDocument ------------------------------------------------------
 
-HtmlShape measureHtml(const QByteArray& utf8, const HtmlLimits& limits) {
-    return ShapeScanner(utf8, limits).run();
-}
+HtmlShape measureHtml(const QByteArray& utf8, const HtmlLimits& limits) { return ShapeScanner(utf8, limits).run(); }
 
 namespace {
 
@@ -1473,8 +1692,8 @@ QByteArray without(const QByteArray& bytes, std::vector<std::pair<qsizetype, qsi
 
 }  // namespace
 
-HtmlDocument HtmlDocument::parse(const QByteArray& html, const QByteArray& contentType,
-                                 const HtmlLimits& limits, HtmlRefusal* refusal) {
+HtmlDocument HtmlDocument::parse(const QByteArray& html, const QByteArray& contentType, const HtmlLimits& limits,
+                                 HtmlRefusal* refusal) {
     if (refusal) *refusal = HtmlRefusal::None;
     if (limits.maxBytes > 0 && html.size() > limits.maxBytes) {
         if (refusal) *refusal = HtmlRefusal::TooLarge;

@@ -22,8 +22,8 @@ namespace common::platform {
 // would otherwise take time and memory out of all proportion to its size.
 struct HtmlLimits {
     qsizetype maxBytes = 16 * 1024 * 1024;
-    int maxDepth = 512;           // open elements at any one time
-    qsizetype maxNodes = 1000000; // elements (reopened ones too), texts, comments
+    int maxDepth = 512;            // open elements at any one time
+    qsizetype maxNodes = 1000000;  // elements (reopened ones too), texts, comments
     qint64 maxWork = 50000000;     // tags, each weighed by the elements open at it
 };
 
@@ -49,7 +49,7 @@ bool looksLikeMarkup(const QByteArray& bytes);
 namespace htmldom_detail {
 struct Tree;
 struct Access;
-}
+}  // namespace htmldom_detail
 
 class HtmlElement {
 public:
@@ -74,7 +74,7 @@ public:
     // All text below the element, unchanged (the DOM's textContent).
     QString textContent() const;
 
-    HtmlElement parent() const;  // null at the root element
+    HtmlElement parent() const;           // null at the root element
     QList<HtmlElement> children() const;  // child elements only
     // Descendants (not the element itself) in document order; "*" is any tag.
     QList<HtmlElement> elementsByTagName(const QString& name) const;
@@ -111,8 +111,8 @@ public:
     // null and *refusal says why. svg and math content is left out (the
     // parser library can fail an internal check on some of it and end the
     // program); nothing here reads it.
-    static HtmlDocument parse(const QByteArray& html, const QByteArray& contentType = {},
-                              const HtmlLimits& limits = {}, HtmlRefusal* refusal = nullptr);
+    static HtmlDocument parse(const QByteArray& html, const QByteArray& contentType = {}, const HtmlLimits& limits = {},
+                              HtmlRefusal* refusal = nullptr);
 
     bool isNull() const { return !tree_; }
     // The encoding the bytes were read with ("UTF-8", "GB18030", ...).

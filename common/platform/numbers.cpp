@@ -50,9 +50,12 @@ double leadingNumber(const QString& s) {
         ++pos;
         const QChar r = peek();
         int base = 0;
-        if (r == u'h' || r == u'H') base = 16;
-        else if (r == u'o' || r == u'O') base = 8;
-        else return 0;
+        if (r == u'h' || r == u'H')
+            base = 16;
+        else if (r == u'o' || r == u'O')
+            base = 8;
+        else
+            return 0;
         ++pos;
         std::uint64_t v = 0;
         bool any = false;
@@ -170,8 +173,7 @@ int roundHalfEven(double v) {
 
 std::optional<int> toWhole(const QString& s) {
     if (!isNumeric(s)) return std::nullopt;
-    return inRange(leadingNumber(s.trimmed()), std::numeric_limits<int>::min(),
-                   std::numeric_limits<int>::max());
+    return inRange(leadingNumber(s.trimmed()), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 std::optional<int> toInt16(double v) { return inRange(v, -32768.0, 32767.0); }
@@ -192,13 +194,14 @@ QString numberText(double v) {
 
 QString signedNumberText(double v) {
     QString t = numberText(v);
-    if (t.startsWith(QLatin1String("0."))) t.remove(0, 1);
-    else if (t.startsWith(QLatin1String("-0."))) t.remove(1, 1);
+    if (t.startsWith(QLatin1String("0.")))
+        t.remove(0, 1);
+    else if (t.startsWith(QLatin1String("-0.")))
+        t.remove(1, 1);
     return t.startsWith(QLatin1Char('-')) ? t : QLatin1Char(' ') + t;
 }
 
-std::optional<double> askNumber(Prompter& p, const QString& prompt, const QString& title,
-                                const QString& def) {
+std::optional<double> askNumber(Prompter& p, const QString& prompt, const QString& title, const QString& def) {
     const QString answer = p.input(prompt, title, def);
     if (answer.isEmpty()) return std::nullopt;
     if (!isNumeric(answer)) {

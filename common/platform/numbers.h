@@ -57,7 +57,6 @@ QString signedNumberText(double v);
 // gives nullopt (the command is abandoned); anything not numeric is answered
 // with the message "请输入数字" (OK, exclamation, the caller's title) and
 // gives nullopt.
-std::optional<double> askNumber(Prompter& p, const QString& prompt, const QString& title,
-                                const QString& def = {});
+std::optional<double> askNumber(Prompter& p, const QString& prompt, const QString& title, const QString& def = {});
 
 }  // namespace common::platform

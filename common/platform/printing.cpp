@@ -126,8 +126,7 @@ bool printWidget(QPrinter& printer, QWidget* widget) {
 
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    const qreal scale = std::min(printer.width() / qreal(size.width()),
-                                 printer.height() / qreal(size.height()));
+    const qreal scale = std::min(printer.width() / qreal(size.width()), printer.height() / qreal(size.height()));
     painter.scale(scale, scale);
     widget->render(&painter, QPoint(), QRegion(QRect(QPoint(), size)),
                    QWidget::DrawWindowBackground | QWidget::DrawChildren);

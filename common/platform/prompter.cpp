@@ -69,21 +69,15 @@ struct ButtonSpec {
 std::vector<ButtonSpec> buttonsFor(int flags) {
     using B = QMessageBox;
     switch (mb::buttonSet(flags)) {
-    case mb::OKCancel:
-        return {{B::Ok, mb::OK, "确定"}, {B::Cancel, mb::Cancel, "取消"}};
+    case mb::OKCancel: return {{B::Ok, mb::OK, "确定"}, {B::Cancel, mb::Cancel, "取消"}};
     case mb::AbortRetryIgnore:
-        return {{B::Abort, mb::Abort, "中止(&A)"},
-                {B::Retry, mb::Retry, "重试(&R)"},
-                {B::Ignore, mb::Ignore, "忽略(&I)"}};
+        return {
+            {B::Abort, mb::Abort, "中止(&A)"}, {B::Retry, mb::Retry, "重试(&R)"}, {B::Ignore, mb::Ignore, "忽略(&I)"}};
     case mb::YesNoCancel:
-        return {{B::Yes, mb::Yes, "是(&Y)"}, {B::No, mb::No, "否(&N)"},
-                {B::Cancel, mb::Cancel, "取消"}};
-    case mb::YesNo:
-        return {{B::Yes, mb::Yes, "是(&Y)"}, {B::No, mb::No, "否(&N)"}};
-    case mb::RetryCancel:
-        return {{B::Retry, mb::Retry, "重试(&R)"}, {B::Cancel, mb::Cancel, "取消"}};
-    default:
-        return {{B::Ok, mb::OK, "确定"}};
+        return {{B::Yes, mb::Yes, "是(&Y)"}, {B::No, mb::No, "否(&N)"}, {B::Cancel, mb::Cancel, "取消"}};
+    case mb::YesNo: return {{B::Yes, mb::Yes, "是(&Y)"}, {B::No, mb::No, "否(&N)"}};
+    case mb::RetryCancel: return {{B::Retry, mb::Retry, "重试(&R)"}, {B::Cancel, mb::Cancel, "取消"}};
+    default: return {{B::Ok, mb::OK, "确定"}};
     }
 }
 
@@ -97,8 +91,8 @@ QMessageBox::Icon iconFor(int flags) {
     }
 }
 
-std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& title,
-                               const QString& def, QLineEdit::EchoMode echo) {
+std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& title, const QString& def,
+                               QLineEdit::EchoMode echo) {
     QInputDialog dlg(parent);
     dlg.setInputMode(QInputDialog::TextInput);
     dlg.setWindowTitle(title);
@@ -155,8 +149,7 @@ int QtPrompter::message(const QString& text, int buttons, const QString& title) 
     return mb::escapeAnswer(buttons);
 }
 
-std::optional<QString> QtPrompter::inputEx(const QString& prompt, const QString& title,
-                                           const QString& def) {
+std::optional<QString> QtPrompter::inputEx(const QString& prompt, const QString& title, const QString& def) {
     return askText(parent(), prompt, titleOr(title), def, QLineEdit::Normal);
 }
 

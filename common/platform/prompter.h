@@ -59,8 +59,7 @@ public:
     virtual ~Prompter();
 
     // Returns one of the mb answers. An empty title means the program's name.
-    virtual int message(const QString& text, int buttons = mb::OKOnly,
-                        const QString& title = {}) = 0;
+    virtual int message(const QString& text, int buttons = mb::OKOnly, const QString& title = {}) = 0;
     // nullopt on Cancel; an empty OK is an empty string.
     virtual std::optional<QString> inputEx(const QString& prompt, const QString& title = {},
                                            const QString& def = {}) = 0;
@@ -70,10 +69,8 @@ public:
     virtual std::optional<QString> password(const QString& prompt, const QString& title = {}) = 0;
     // `filter` is Qt's form ("文本 (*.txt);;所有文件 (*)") or the classic
     // "文本|*.txt|所有文件|*.*". Empty on Cancel.
-    virtual QString openFile(const QString& title, const QString& dir = {},
-                             const QString& filter = {}) = 0;
-    virtual QString saveFile(const QString& title, const QString& dir = {},
-                             const QString& filter = {}) = 0;
+    virtual QString openFile(const QString& title, const QString& dir = {}, const QString& filter = {}) = 0;
+    virtual QString saveFile(const QString& title, const QString& dir = {}, const QString& filter = {}) = 0;
     // The font, and when colourInOut is given the colour as well (chosen
     // after the font). nullopt when the font is cancelled; a cancelled
     // colour leaves *colourInOut as it was.
@@ -87,13 +84,10 @@ public:
 class QtPrompter : public Prompter {
 public:
     int message(const QString& text, int buttons = mb::OKOnly, const QString& title = {}) override;
-    std::optional<QString> inputEx(const QString& prompt, const QString& title = {},
-                                   const QString& def = {}) override;
+    std::optional<QString> inputEx(const QString& prompt, const QString& title = {}, const QString& def = {}) override;
     std::optional<QString> password(const QString& prompt, const QString& title = {}) override;
-    QString openFile(const QString& title, const QString& dir = {},
-                     const QString& filter = {}) override;
-    QString saveFile(const QString& title, const QString& dir = {},
-                     const QString& filter = {}) override;
+    QString openFile(const QString& title, const QString& dir = {}, const QString& filter = {}) override;
+    QString saveFile(const QString& title, const QString& dir = {}, const QString& filter = {}) override;
     std::optional<QFont> font(const QFont& initial, QColor* colourInOut = nullptr) override;
     std::optional<QColor> colour(const QColor& initial) override;
     bool printer(QPrinter& printer) override;

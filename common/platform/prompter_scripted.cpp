@@ -30,8 +30,7 @@ QString describe(const PromptRecord& r) {
 
 }  // namespace
 
-ScriptedPrompter::ScriptedPrompter()
-    : onUnexpected([](const QString& why) { qFatal("%s", qPrintable(why)); }) {}
+ScriptedPrompter::ScriptedPrompter() : onUnexpected([](const QString& why) { qFatal("%s", qPrintable(why)); }) {}
 
 ScriptedPrompter::~ScriptedPrompter() {
     if (&prompter() == this) installPrompter(nullptr);
@@ -44,16 +43,14 @@ ScriptedPrompter& ScriptedPrompter::expectMessage(int answer, const QString& con
     return *this;
 }
 
-ScriptedPrompter& ScriptedPrompter::expectInput(std::optional<QString> answer,
-                                                const QString& containing) {
+ScriptedPrompter& ScriptedPrompter::expectInput(std::optional<QString> answer, const QString& containing) {
     Answer a{PromptKind::Input, containing};
     a.text = std::move(answer);
     queue_.push_back(std::move(a));
     return *this;
 }
 
-ScriptedPrompter& ScriptedPrompter::expectPassword(std::optional<QString> answer,
-                                                   const QString& containing) {
+ScriptedPrompter& ScriptedPrompter::expectPassword(std::optional<QString> answer, const QString& containing) {
     Answer a{PromptKind::Password, containing};
     a.text = std::move(answer);
     queue_.push_back(std::move(a));
@@ -74,8 +71,7 @@ ScriptedPrompter& ScriptedPrompter::expectSaveFile(const QString& path) {
     return *this;
 }
 
-ScriptedPrompter& ScriptedPrompter::expectFont(std::optional<QFont> font,
-                                               std::optional<QColor> colour) {
+ScriptedPrompter& ScriptedPrompter::expectFont(std::optional<QFont> font, std::optional<QColor> colour) {
     Answer a{PromptKind::Font, {}};
     a.font = std::move(font);
     a.colour = colour;
@@ -117,9 +113,10 @@ QStringList ScriptedPrompter::messages() const {
 void ScriptedPrompter::fail(const QString& why) {
     if (onUnexpected) onUnexpected(why);
     if (++unexpectedInARow_ >= kMaxUnexpected)
-        qFatal("scripted prompter: %d unexpected prompts in a row, the code under test asks "
-               "for ever; last: %s",
-               unexpectedInARow_, qPrintable(why));
+        qFatal(
+            "scripted prompter: %d unexpected prompts in a row, the code under test asks "
+            "for ever; last: %s",
+            unexpectedInARow_, qPrintable(why));
 }
 
 std::optional<ScriptedPrompter::Answer> ScriptedPrompter::take(PromptKind kind) {
@@ -133,12 +130,9 @@ std::optional<ScriptedPrompter::Answer> ScriptedPrompter::take(PromptKind kind) 
             why = QStringLiteral("unexpected %1: the next answer is for a %2 prompt")
                       .arg(describe(r), promptKindName(a.kind));
         else if (!a.containing.isEmpty() && !r.text.contains(a.containing))
-            why = QStringLiteral("unexpected %1: expected it to contain \"%2\"")
-                      .arg(describe(r), a.containing);
+            why = QStringLiteral("unexpected %1: expected it to contain \"%2\"").arg(describe(r), a.containing);
         else if (kind == PromptKind::Message && !mb::hasAnswer(r.buttons, a.button))
-            why = QStringLiteral("unexpected %1: answer %2 is not one of its buttons")
-                      .arg(describe(r))
-                      .arg(a.button);
+            why = QStringLiteral("unexpected %1: answer %2 is not one of its buttons").arg(describe(r)).arg(a.button);
     }
     if (!why.isEmpty()) {
         fail(why);
@@ -156,8 +150,7 @@ int ScriptedPrompter::message(const QString& text, int buttons, const QString& t
     return a ? a->button : mb::escapeAnswer(buttons);
 }
 
-std::optional<QString> ScriptedPrompter::inputEx(const QString& prompt, const QString& title,
-                                                 const QString& def) {
+std::optional<QString> ScriptedPrompter::inputEx(const QString& prompt, const QString& title, const QString& def) {
     shown_.push_back({PromptKind::Input, title, prompt, 0, def, {}});
     const auto a = take(PromptKind::Input);
     return a ? a->text : std::nullopt;
@@ -169,15 +162,13 @@ std::optional<QString> ScriptedPrompter::password(const QString& prompt, const Q
     return a ? a->text : std::nullopt;
 }
 
-QString ScriptedPrompter::openFile(const QString& title, const QString& dir,
-                                   const QString& filter) {
+QString ScriptedPrompter::openFile(const QString& title, const QString& dir, const QString& filter) {
     shown_.push_back({PromptKind::OpenFile, title, {}, 0, dir, filter});
     const auto a = take(PromptKind::OpenFile);
     return a ? a->text.value_or(QString()) : QString();
 }
 
-QString ScriptedPrompter::saveFile(const QString& title, const QString& dir,
-                                   const QString& filter) {
+QString ScriptedPrompter::saveFile(const QString& title, const QString& dir, const QString& filter) {
     shown_.push_back({PromptKind::SaveFile, title, {}, 0, dir, filter});
     const auto a = take(PromptKind::SaveFile);
     return a ? a->text.value_or(QString()) : QString();

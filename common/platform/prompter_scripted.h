@@ -11,8 +11,8 @@
 // a cancel would then ask for ever; after kMaxUnexpected unexpected prompts in
 // a row the process ends with qFatal, so a test fails instead of hanging.
 
-#include "common/platform/prompter.h"
 #include "common/platform/alias.h"
+#include "common/platform/prompter.h"
 
 #include <QStringList>
 
@@ -47,14 +47,12 @@ public:
     ScriptedPrompter& expectMessage(int answer, const QString& containing = {});
     // nullopt answers Cancel.
     ScriptedPrompter& expectInput(std::optional<QString> answer, const QString& containing = {});
-    ScriptedPrompter& expectPassword(std::optional<QString> answer,
-                                     const QString& containing = {});
+    ScriptedPrompter& expectPassword(std::optional<QString> answer, const QString& containing = {});
     // An empty path answers Cancel.
     ScriptedPrompter& expectOpenFile(const QString& path);
     ScriptedPrompter& expectSaveFile(const QString& path);
     // nullopt cancels; `colour`, when given, is stored into the caller's colour.
-    ScriptedPrompter& expectFont(std::optional<QFont> font,
-                                 std::optional<QColor> colour = std::nullopt);
+    ScriptedPrompter& expectFont(std::optional<QFont> font, std::optional<QColor> colour = std::nullopt);
     ScriptedPrompter& expectColour(std::optional<QColor> colour);
     ScriptedPrompter& expectPrinter(bool accept);
 
@@ -72,13 +70,10 @@ public:
     static constexpr int kMaxUnexpected = 1000;
 
     int message(const QString& text, int buttons = mb::OKOnly, const QString& title = {}) override;
-    std::optional<QString> inputEx(const QString& prompt, const QString& title = {},
-                                   const QString& def = {}) override;
+    std::optional<QString> inputEx(const QString& prompt, const QString& title = {}, const QString& def = {}) override;
     std::optional<QString> password(const QString& prompt, const QString& title = {}) override;
-    QString openFile(const QString& title, const QString& dir = {},
-                     const QString& filter = {}) override;
-    QString saveFile(const QString& title, const QString& dir = {},
-                     const QString& filter = {}) override;
+    QString openFile(const QString& title, const QString& dir = {}, const QString& filter = {}) override;
+    QString saveFile(const QString& title, const QString& dir = {}, const QString& filter = {}) override;
     std::optional<QFont> font(const QFont& initial, QColor* colourInOut = nullptr) override;
     std::optional<QColor> colour(const QColor& initial) override;
     bool printer(QPrinter& printer) override;

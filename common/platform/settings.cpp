@@ -49,9 +49,21 @@ QString decodeName(const QString& name) {
     for (qsizetype i = 0; i < name.size(); ++i) {
         if (name[i] == u'%' && i + 2 < name.size()) {
             const QStringView hex = QStringView(name).mid(i + 1, 2);
-            if (hex == u"25") { out += u'%'; i += 2; continue; }
-            if (hex == u"2F") { out += u'/'; i += 2; continue; }
-            if (hex == u"5C") { out += u'\\'; i += 2; continue; }
+            if (hex == u"25") {
+                out += u'%';
+                i += 2;
+                continue;
+            }
+            if (hex == u"2F") {
+                out += u'/';
+                i += 2;
+                continue;
+            }
+            if (hex == u"5C") {
+                out += u'\\';
+                i += 2;
+                continue;
+            }
         }
         out += name[i];
     }
@@ -67,13 +79,9 @@ QString findName(const QStringList& names, const QString& wanted) {
     return {};
 }
 
-QString storedGroup(QSettings& s, const QString& encSection) {
-    return findName(s.childGroups(), encSection);
-}
+QString storedGroup(QSettings& s, const QString& encSection) { return findName(s.childGroups(), encSection); }
 
-QString storedKey(QSettings& s, const QString& encKey) {
-    return findName(s.childKeys(), encKey);
-}
+QString storedKey(QSettings& s, const QString& encKey) { return findName(s.childKeys(), encKey); }
 
 // Values we write are quoted strings; a hand-edited "a,b" reads as a list.
 QString asText(const QVariant& v) {
@@ -82,8 +90,7 @@ QString asText(const QVariant& v) {
 }
 
 void checkStatus(const QSettings& s, const char* what) {
-    if (s.status() != QSettings::NoError)
-        qWarning("settings: %s failed for %s", what, qPrintable(s.fileName()));
+    if (s.status() != QSettings::NoError) qWarning("settings: %s failed for %s", what, qPrintable(s.fileName()));
 }
 
 // Natural order: digit runs by value, the rest without case.
@@ -141,11 +148,9 @@ QString settingsFile(const QString& app) {
     return QDir(settingsRoot()).filePath(app + QStringLiteral(".ini"));
 }
 
-QString GetSetting(const QString& app, const QString& section, const QString& key,
-                   const QString& def) {
+QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& def) {
     const QString file = settingsFile(app);
-    if (file.isEmpty() || section.isEmpty() || key.isEmpty() || !QFileInfo::exists(file))
-        return def;
+    if (file.isEmpty() || section.isEmpty() || key.isEmpty() || !QFileInfo::exists(file)) return def;
     QSettings s(file, QSettings::IniFormat);
     const QString encSection = encodeName(section), encKey = encodeName(key);
     // Exact spelling is the common case and needs no listing.
@@ -158,12 +163,11 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
     return k.isEmpty() ? def : asText(s.value(k));
 }
 
-void SaveSetting(const QString& app, const QString& section, const QString& key,
-                 const QString& value) {
+void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
     const QString file = settingsFile(app);
     if (file.isEmpty() || section.isEmpty() || key.isEmpty()) {
-        qWarning("settings: refused to save [%s] %s in application \"%s\"", qPrintable(section),
-                 qPrintable(key), qPrintable(app));
+        qWarning("settings: refused to save [%s] %s in application \"%s\"", qPrintable(section), qPrintable(key),
+                 qPrintable(app));
         return;
     }
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -183,8 +187,8 @@ void SaveSetting(const QString& app, const QString& section, const QString& key,
 void DeleteSetting(const QString& app, const QString& section, const QString& key) {
     const QString file = settingsFile(app);
     if (file.isEmpty() || (section.isEmpty() && !key.isEmpty())) {
-        qWarning("settings: refused to delete [%s] %s in application \"%s\"", qPrintable(section),
-                 qPrintable(key), qPrintable(app));
+        qWarning("settings: refused to delete [%s] %s in application \"%s\"", qPrintable(section), qPrintable(key),
+                 qPrintable(app));
         return;
     }
     if (!QFileInfo::exists(file)) return;
@@ -250,8 +254,7 @@ bool CopySettingsApp(const QString& from, const QString& to) {
     return out.status() == QSettings::NoError;
 }
 
-std::vector<std::pair<QString, QString>> GetAllSettings(const QString& app,
-                                                        const QString& section) {
+std::vector<std::pair<QString, QString>> GetAllSettings(const QString& app, const QString& section) {
     std::vector<std::pair<QString, QString>> out;
     const QString file = settingsFile(app);
     if (file.isEmpty() || section.isEmpty() || !QFileInfo::exists(file)) return out;
@@ -262,8 +265,7 @@ std::vector<std::pair<QString, QString>> GetAllSettings(const QString& app,
     const QStringList keys = s.childKeys();
     out.reserve(keys.size());
     for (const QString& k : keys) out.emplace_back(decodeName(k), asText(s.value(k)));
-    std::sort(out.begin(), out.end(),
-              [](const auto& a, const auto& b) { return naturalLess(a.first, b.first); });
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return naturalLess(a.first, b.first); });
     return out;
 }
 

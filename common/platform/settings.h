@@ -24,12 +24,10 @@
 
 namespace common::platform {
 
-QString GetSetting(const QString& app, const QString& section, const QString& key,
-                   const QString& def = {});
+QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& def = {});
 
 // An empty section or key is refused (nothing written).
-void SaveSetting(const QString& app, const QString& section, const QString& key,
-                 const QString& value);
+void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
 
 // key empty: the whole section; section empty too: the whole application
 // (its file is removed). A key with an empty section is refused.
@@ -38,8 +36,7 @@ void DeleteSetting(const QString& app, const QString& section = {}, const QStrin
 // Every key and value of a section. The store keeps no insertion order, so
 // keys come sorted: case-insensitively, runs of digits by their value
 // ("2" before "10"), which gives numbered keys in the order they were made.
-std::vector<std::pair<QString, QString>> GetAllSettings(const QString& app,
-                                                        const QString& section);
+std::vector<std::pair<QString, QString>> GetAllSettings(const QString& app, const QString& section);
 
 // Every section of an application that holds at least one key, decoded, in
 // natural order.

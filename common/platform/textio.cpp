@@ -80,15 +80,15 @@ QString decodeText(const QByteArray& bytes) {
     // A BOM says UTF-8 even if a stray byte is wrong.
     if (bytes.startsWith(utf8Bom)) return decodeUtf8Replacing(QByteArrayView(bytes).sliced(3));
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder dec(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
-                                                        : QStringDecoder::Utf16BE);
+        QStringDecoder dec(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         return dec.decode(QByteArrayView(bytes).sliced(2));
     }
     // UTF-8 with a fault or two (a character cut at the end, a stray byte) is
     // still UTF-8: only the faulty bytes become replacement characters. A
     // GB18030 text is faulty as UTF-8 nearly everywhere.
     qsizetype faults = 0;
-    const qsizetype sequences = walkUtf8(bytes, [](qsizetype, qsizetype) {}, [&] { ++faults; });
+    const qsizetype sequences = walkUtf8(
+        bytes, [](qsizetype, qsizetype) {}, [&] { ++faults; });
     if (faults <= 1 || faults * 16 <= sequences) return decodeUtf8Replacing(bytes);
     QStringDecoder gb("GB18030");
     if (gb.isValid()) return gb.decode(bytes);
@@ -123,9 +123,7 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
-QStringList readLines(const QString& path, bool* ok) {
-    return splitLines(readText(path, ok));
-}
+QStringList readLines(const QString& path, bool* ok) { return splitLines(readText(path, ok)); }
 
 bool writeText(const QString& path, const QString& text) {
     QSaveFile f(path);

@@ -31,8 +31,7 @@ struct Outcome {
     bool sinkFailed = false;
 };
 
-Outcome runFetch(const QUrl& url, int timeoutMs, qint64 maxBytes, const Sink& sink,
-                 const FetchProgress& progress) {
+Outcome runFetch(const QUrl& url, int timeoutMs, qint64 maxBytes, const Sink& sink, const FetchProgress& progress) {
     Outcome out;
     FetchResult& r = out.result;
     r.finalUrl = url;
@@ -51,11 +50,9 @@ Outcome runFetch(const QUrl& url, int timeoutMs, qint64 maxBytes, const Sink& si
     DepthGuard depth;
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
     QPointer<QNetworkReply> reply = manager.get(request);
     QEventLoop loop;
@@ -207,8 +204,7 @@ FetchResult fetchFile(const QUrl& url, const QString& path, int timeoutMs, qint6
     return r;
 }
 
-bool fetchToFile(const QUrl& url, const QString& path, int timeoutMs, QString* error,
-                 qint64 maxBytes) {
+bool fetchToFile(const QUrl& url, const QString& path, int timeoutMs, QString* error, qint64 maxBytes) {
     const FetchResult r = fetchFile(url, path, timeoutMs, maxBytes);
     if (error) *error = r.ok ? QString() : r.error;
     return r.ok;

@@ -27,8 +27,7 @@ enum class Kind : quint8 { Blank, Integer, Number, Boolean, String };
 
 QString cellName(int row, int col) {
     QString letters;
-    for (int c = col; c > 0; c = (c - 1) / 26)
-        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    for (int c = col; c > 0; c = (c - 1) / 26) letters.prepend(QChar(u'A' + (c - 1) % 26));
     return letters + QString::number(row);
 }
 
@@ -60,8 +59,7 @@ struct Workbook::Sheet {
 
 quint64 Workbook::Style::key() const {
     return (quint64(hasFill ? (fill & 0xFFFFFFu) | 0x1000000u : 0) << 32) |
-           (quint64(hasFontColour ? (fontColour & 0xFFFFFFu) | 0x1000000u : 0) << 1) |
-           quint64(bold);
+           (quint64(hasFontColour ? (fontColour & 0xFFFFFFu) | 0x1000000u : 0) << 1) | quint64(bold);
 }
 
 Workbook::Workbook() {
@@ -101,8 +99,7 @@ const Workbook::Cell* Workbook::find(int sheet, int row, int col) const {
     const auto& rows = sheets_[sheet - 1].rows;
     if (size_t(row) > rows.size()) return nullptr;
     const auto& cells = rows[row - 1];
-    auto it = std::lower_bound(cells.begin(), cells.end(), col,
-                               [](const Cell& c, int k) { return c.col < k; });
+    auto it = std::lower_bound(cells.begin(), cells.end(), col, [](const Cell& c, int k) { return c.col < k; });
     return it != cells.end() && it->col == col ? &*it : nullptr;
 }
 
@@ -112,8 +109,7 @@ Workbook::Cell* Workbook::find(int sheet, int row, int col, bool create) {
         return nullptr;
     }
     if (row < 1 || col < 1 || row > kMaxRows || col > kMaxCols) {
-        if (create)
-            fail(QStringLiteral("cell (%1, %2) is outside the sheet").arg(row).arg(col));
+        if (create) fail(QStringLiteral("cell (%1, %2) is outside the sheet").arg(row).arg(col));
         return nullptr;
     }
     auto& rows = sheets_[sheet - 1].rows;
@@ -127,13 +123,11 @@ Workbook::Cell* Workbook::find(int sheet, int row, int col, bool create) {
         if (!create) return nullptr;
         // Rows grow a column at a time; doubling would waste half of a
         // million short rows.
-        if (cells.size() == cells.capacity())
-            cells.reserve(cells.size() + std::max<size_t>(4, cells.size() / 2));
+        if (cells.size() == cells.capacity()) cells.reserve(cells.size() + std::max<size_t>(4, cells.size() / 2));
         cells.push_back(Cell{col, 0, Kind::Blank, {0}});
         return &cells.back();
     }
-    auto it = std::lower_bound(cells.begin(), cells.end(), col,
-                               [](const Cell& c, int k) { return c.col < k; });
+    auto it = std::lower_bound(cells.begin(), cells.end(), col, [](const Cell& c, int k) { return c.col < k; });
     if (it != cells.end() && it->col == col) return &*it;
     if (!create) return nullptr;
     return &*cells.insert(it, Cell{col, 0, Kind::Blank, {0}});
@@ -145,9 +139,7 @@ void Workbook::setCell(int sheet, int row, int col, const QVariant& value) {
     c->v.integer = 0;
     switch (value.typeId()) {
     case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-        c->kind = Kind::Blank;
-        return;
+    case QMetaType::Nullptr: c->kind = Kind::Blank; return;
     case QMetaType::Bool:
         c->kind = Kind::Boolean;
         c->v.integer = value.toBool();
@@ -182,8 +174,7 @@ void Workbook::setCell(int sheet, int row, int col, const QVariant& value) {
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     const QString text = value.toString();
     auto it = stringIndex_.constFind(text);
@@ -247,8 +238,7 @@ void Workbook::setFont(int sheet, int row, int col, bool bold, const QColor& col
 
 void Workbook::setColumnWidth(int sheet, int col, double chars) {
     if (sheet < 1 || sheet > sheetCount()) return fail(QStringLiteral("no sheet %1").arg(sheet));
-    if (col < 1 || col > kMaxCols)
-        return fail(QStringLiteral("column %1 is outside the sheet").arg(col));
+    if (col < 1 || col > kMaxCols) return fail(QStringLiteral("column %1 is outside the sheet").arg(col));
     sheets_[sheet - 1].widths[col] = std::max(0.0, chars);
 }
 
@@ -270,9 +260,9 @@ bool Workbook::saveAs(const QString& path, QString* error) {
 
     // Written beside the target and renamed over it; libxlsxwriter creates
     // the file itself, so it gets the usual permissions.
-    const QString partPath = QStringLiteral("%1/.%2.%3.part")
-                                 .arg(info.absolutePath(), info.fileName(),
-                                      QString::number(QRandomGenerator::global()->generate(), 36));
+    const QString partPath =
+        QStringLiteral("%1/.%2.%3.part")
+            .arg(info.absolutePath(), info.fileName(), QString::number(QRandomGenerator::global()->generate(), 36));
     const QByteArray partName = QFile::encodeName(partPath);
 
     QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
@@ -318,8 +308,7 @@ bool Workbook::saveAs(const QString& path, QString* error) {
         }
         // Column settings must precede the cells in constant-memory mode.
         for (const auto& [col, width] : sheet.widths) {
-            if (worksheet_set_column(ws, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr) !=
-                LXW_NO_ERROR) {
+            if (worksheet_set_column(ws, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr) != LXW_NO_ERROR) {
                 failure = QStringLiteral("cannot set the width of column %1").arg(col);
                 break;
             }
@@ -334,15 +323,9 @@ bool Workbook::saveAs(const QString& path, QString* error) {
                 case Kind::Blank:
                     if (f) e = worksheet_write_blank(ws, row, col, f);
                     break;
-                case Kind::Integer:
-                    e = worksheet_write_number(ws, row, col, double(c.v.integer), f);
-                    break;
-                case Kind::Number:
-                    e = worksheet_write_number(ws, row, col, c.v.number, f);
-                    break;
-                case Kind::Boolean:
-                    e = worksheet_write_boolean(ws, row, col, int(c.v.integer), f);
-                    break;
+                case Kind::Integer: e = worksheet_write_number(ws, row, col, double(c.v.integer), f); break;
+                case Kind::Number: e = worksheet_write_number(ws, row, col, c.v.number, f); break;
+                case Kind::Boolean: e = worksheet_write_boolean(ws, row, col, int(c.v.integer), f); break;
                 case Kind::String: {
                     const QByteArray utf8 = strings_[size_t(c.v.integer)].toUtf8();
                     e = worksheet_write_string(ws, row, col, utf8.constData(), f);
@@ -351,8 +334,7 @@ bool Workbook::saveAs(const QString& path, QString* error) {
                 }
                 if (e != LXW_NO_ERROR) {
                     failure = QStringLiteral("cell %1 of sheet \"%2\": %3")
-                                  .arg(cellName(int(r) + 1, c.col), sheet.name,
-                                       QString::fromUtf8(lxw_strerror(e)));
+                                  .arg(cellName(int(r) + 1, c.col), sheet.name, QString::fromUtf8(lxw_strerror(e)));
                     break;
                 }
             }
@@ -365,8 +347,7 @@ bool Workbook::saveAs(const QString& path, QString* error) {
         failure = QStringLiteral("cannot write %1: %2")
                       .arg(QDir::toNativeSeparators(target), QString::fromUtf8(lxw_strerror(closed)));
     // rename(2) replaces an existing file in one step.
-    if (failure.isEmpty() &&
-        std::rename(partName.constData(), QFile::encodeName(target).constData()) != 0)
+    if (failure.isEmpty() && std::rename(partName.constData(), QFile::encodeName(target).constData()) != 0)
         failure = QStringLiteral("cannot replace %1").arg(QDir::toNativeSeparators(target));
     if (!failure.isEmpty()) {
         QFile::remove(partPath);

@@ -130,8 +130,7 @@ long long ClassCheck::rank(Side side, long long idx) const {
     const std::uint32_t upto = std::uint32_t(before - (long long)b * BlockBets);
     const betlist::Block* exBlock = list_->chunkState(chunk).flags[size_t(betlist::Flag::Excluded)].get();
     const std::uint64_t* ex = exBlock ? exBlock->w + off / 64 : nullptr;
-    for (std::uint32_t w = 0; w * 64 < upto; ++w)
-        r += std::popcount(sideWord(ex, w, side) & lowBits(upto - w * 64));
+    for (std::uint32_t w = 0; w * 64 < upto; ++w) r += std::popcount(sideWord(ex, w, side) & lowBits(upto - w * 64));
     return r;
 }
 
@@ -205,4 +204,4 @@ bool ClassCheck::forEach(const View& v, const std::function<bool(long long idx, 
     return true;
 }
 
-}  // namespace common::prize
+}  // namespace common::inline prize

@@ -72,15 +72,14 @@ private:
     long long selectSide(Side side, long long k) const;
     long long selectClass(Side side, int cls, long long k) const;
     long long underlyingIdx(Side side, Order order, long long row) const;
-    bool scanBlock(Side side, int cls, std::size_t b,
-                   const std::function<bool(long long, betlist::Packed)>& f) const;
+    bool scanBlock(Side side, int cls, std::size_t b, const std::function<bool(long long, betlist::Packed)>& f) const;
     const long long* sidePrefix(Side s) const { return &sidePrefix_[size_t(int(s)) * (blocks_ + 1)]; }
     const long long* classPrefix(Side s, int cls) const {
         return &classPrefix_[size_t(int(s) * classes_ + cls) * (blocks_ + 1)];
     }
-    bool runBlocks(const std::function<void(const betlist::Packed*, std::uint32_t, const std::uint64_t*,
-                                            std::uint32_t*)>& count,
-                   const betlist::Progress& progress);
+    bool runBlocks(
+        const std::function<void(const betlist::Packed*, std::uint32_t, const std::uint64_t*, std::uint32_t*)>& count,
+        const betlist::Progress& progress);
 
     std::shared_ptr<const betlist::BetList> list_;
     Classifier classify_;
@@ -116,4 +115,4 @@ std::shared_ptr<const ClassCheck> ClassCheck::run(const betlist::BetList& list, 
     return c;
 }
 
-}  // namespace common::prize
+}  // namespace common::inline prize

@@ -34,8 +34,6 @@ QVariant ClassGridModel::value(int row, int column) const {
     return cell_(idx, check_->list().bet(idx), column);
 }
 
-int ClassGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(headers_.size());
-}
+int ClassGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(headers_.size()); }
 
-}  // namespace common::prize
+}  // namespace common::inline prize

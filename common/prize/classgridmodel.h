@@ -33,4 +33,4 @@ private:
     Cell cell_;
 };
 
-}  // namespace common::prize
+}  // namespace common::inline prize

@@ -211,8 +211,9 @@ void frmYk::DeleteCheckedPrizeRecords() {
 }
 
 void frmYk::DeleteAllPrizeRecords() {
-    if (plat::prompter().message(QStringLiteral("阁下是否确定删除以前所有的历史盈亏纪录？删除后将永久性不可回收的删除！"),
-                                 plat::mb::YesNo | plat::mb::Question, kDeleteTitle) != plat::mb::Yes)
+    if (plat::prompter().message(
+            QStringLiteral("阁下是否确定删除以前所有的历史盈亏纪录？删除后将永久性不可回收的删除！"),
+            plat::mb::YesNo | plat::mb::Question, kDeleteTitle) != plat::mb::Yes)
         return;
     RichTextBox1->clear();
     records_.deleteAll();
@@ -237,4 +238,4 @@ frmYk* showProfitReport(const QString& userFolder, bool modal) {
     return w;
 }
 
-}  // namespace common::prize
+}  // namespace common::inline prize

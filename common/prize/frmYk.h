@@ -78,4 +78,4 @@ private:
 // (digitpick); an open report is brought to the front.
 frmYk* showProfitReport(const QString& userFolder, bool modal);
 
-}  // namespace common::prize
+}  // namespace common::inline prize

@@ -92,8 +92,9 @@ PrizeAmounts readPrizeAmounts(const QStringList& shown) {
 }
 
 QString prizeAmountErrorText(const QString& rule, const QString& shown) {
-    return QStringLiteral("“%1”的单注中奖金额“%2”不是7位数字，各项金额都没有保存。\n"
-                          "输入奖金额应为7位,不足应用'0'补齐7位!")
+    return QStringLiteral(
+               "“%1”的单注中奖金额“%2”不是7位数字，各项金额都没有保存。\n"
+               "输入奖金额应为7位,不足应用'0'补齐7位!")
         .arg(rule, shown);
 }
 
@@ -244,4 +245,4 @@ void PrizeEditor::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-}  // namespace common::prize
+}  // namespace common::inline prize

@@ -123,4 +123,4 @@ private:
     std::vector<Tab> tabs_;
 };
 
-}  // namespace common::prize
+}  // namespace common::inline prize

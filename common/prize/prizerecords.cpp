@@ -43,8 +43,8 @@ struct Entry {
 }  // namespace
 
 std::optional<RecordStamp> recordStampOf(const QString& fileName) {
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{2})-(\\d{1,2})-(\\d{1,2})日(\\d{1,2})\\.(\\d{1,2})\\.(\\d{1,2})秒(?:-(\\d{1,6}))?兑奖\\.txt$"));
+    static const QRegularExpression re(QStringLiteral(
+        "^(\\d{2})-(\\d{1,2})-(\\d{1,2})日(\\d{1,2})\\.(\\d{1,2})\\.(\\d{1,2})秒(?:-(\\d{1,6}))?兑奖\\.txt$"));
     const QRegularExpressionMatch m = re.match(fileName);
     if (!m.hasMatch()) return std::nullopt;
     const QDate date(2000 + m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
@@ -78,9 +78,7 @@ QStringList prizeSummaryLines(long long bets, long long cost, long long income) 
             QStringLiteral("个人购买情况如下:")};
 }
 
-QString prizeRecordFolder(const QString& userFolder) {
-    return QDir(userFolder).filePath(QStringLiteral("duijiang"));
-}
+QString prizeRecordFolder(const QString& userFolder) { return QDir(userFolder).filePath(QStringLiteral("duijiang")); }
 
 namespace {
 
@@ -169,9 +167,8 @@ public:
     void wait(const QString& folder) {
         std::unique_lock<std::mutex> g(lock_);
         changed_.wait(g, [&] {
-            return std::none_of(pending_.begin(), pending_.end(), [&](const Pending& p) {
-                return p.queued && (folder.isEmpty() || p.folder == folder);
-            });
+            return std::none_of(pending_.begin(), pending_.end(),
+                                [&](const Pending& p) { return p.queued && (folder.isEmpty() || p.folder == folder); });
         });
     }
     QStringList takeFailures(const QString& folder) {
@@ -205,14 +202,15 @@ private:
         const QDir dir(folder);
         for (int copy = 1;; ++copy) {
             const QString path = dir.filePath(prizeRecordFileName(when, copy));
-            const bool taken = std::any_of(pending_.begin(), pending_.end(),
-                                           [&](const Pending& p) { return p.path == path; });
+            const bool taken =
+                std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.path == path; });
             if (!taken && !QFileInfo::exists(path)) return path;
         }
     }
     void drop(const QString& path) {
-        pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.path == path; }),
-                       pending_.end());
+        pending_.erase(
+            std::remove_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.path == path; }),
+            pending_.end());
     }
 
     void loop() {
@@ -243,7 +241,8 @@ private:
             ::close(s.fd);
             if (!s.temp.isEmpty()) ::unlink(s.temp.constData());
             return plat::withDetails(
-                QStringLiteral("盈亏报告的记录 %1 没有写成：%2\n请检查磁盘空间和文件夹 %3 是否还在、是否允许写入，然后重新兑奖。")
+                QStringLiteral(
+                    "盈亏报告的记录 %1 没有写成：%2\n请检查磁盘空间和文件夹 %3 是否还在、是否允许写入，然后重新兑奖。")
                     .arg(QFileInfo(s.path).fileName(), what, QDir::toNativeSeparators(s.folder)),
                 systemWords(error));
         };
@@ -304,9 +303,9 @@ int openRecordFile(const QString& folder, const QString& path, QByteArray& temp,
     }
     static std::atomic<unsigned> serial{0};
     for (int tries = 0; tries < 100; ++tries) {
-        temp = QFile::encodeName(QDir(folder).filePath(QLatin1Char('.') + QFileInfo(path).fileName() + QLatin1Char('.') +
-                                                       QString::number(::getpid()) + QLatin1Char('-') +
-                                                       QString::number(serial++) + QStringLiteral(".tmp")));
+        temp = QFile::encodeName(QDir(folder).filePath(
+            QLatin1Char('.') + QFileInfo(path).fileName() + QLatin1Char('.') + QString::number(::getpid()) +
+            QLatin1Char('-') + QString::number(serial++) + QStringLiteral(".tmp")));
         const int fd = ::open(temp.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;
         if (errno != EEXIST) break;
@@ -322,8 +321,9 @@ RecordWrite writePrizeRecordFile(const QString& folderIn, const QDateTime& when,
                                  const RecordBody& body, const betlist::Progress& progress) {
     RecordWrite r;
     if (!QDir().mkpath(folderIn)) {
-        r.error = QStringLiteral("盈亏报告的记录没有写成：无法建立文件夹 %1。\n请检查用户文件夹是否存在、是否允许写入。")
-                      .arg(QDir::toNativeSeparators(folderIn));
+        r.error =
+            QStringLiteral("盈亏报告的记录没有写成：无法建立文件夹 %1。\n请检查用户文件夹是否存在、是否允许写入。")
+                .arg(QDir::toNativeSeparators(folderIn));
         return r;
     }
     const QString folder = folderKey(folderIn);
@@ -414,8 +414,7 @@ RecordWrite writePrizeRecordFile(const QString& folderIn, const QDateTime& when,
             char* base = buffer.data();
             done = betlist::parallelFor(
                 j - i, [&](std::size_t k) { put(i + k, base + (at[i + k] - at[i])); },
-                [&](std::size_t k) { return weight ? weight(i + k) : 1; },
-                progress, body.totalBets, before);
+                [&](std::size_t k) { return weight ? weight(i + k) : 1; }, progress, body.totalBets, before);
             if (done && !misfit && !writeAll(s.fd, buffer.data(), bytes))
                 return failed(QStringLiteral("记录文件写入失败。"), errno);
             for (std::size_t k = i; k < j; ++k) before += weight ? weight(k) : 1;
@@ -698,4 +697,4 @@ int PrizeRecordList::deleteAll() {
     return kept;
 }
 
-}  // namespace common::prize
+}  // namespace common::inline prize

@@ -13,8 +13,8 @@
 #include "common/betlist/parallel.h"
 
 #include <QByteArray>
-#include <QFont>
 #include <QDateTime>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -202,4 +202,4 @@ private:
     int shown_ = -1;
 };
 
-}  // namespace common::prize
+}  // namespace common::inline prize

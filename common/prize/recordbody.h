@@ -139,4 +139,4 @@ RecordBody remainingBetsBody(const ClassCheck& check, Order order, int perLine, 
     return body;
 }
 
-}  // namespace common::prize
+}  // namespace common::inline prize

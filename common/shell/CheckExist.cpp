@@ -14,8 +14,7 @@ QString alreadyRunningMessage() {
 
 bool CheckExist(plat::SingleInstance& guard, QWidget* fm, const QString& programTitle) {
     if (guard.tryLock()) return true;
-    plat::prompter().message(alreadyRunningMessage(), plat::mb::OKOnly | plat::mb::Critical,
-                             programTitle);
+    plat::prompter().message(alreadyRunningMessage(), plat::mb::OKOnly | plat::mb::Critical, programTitle);
     if (fm) fm->setWindowTitle(QString());
     return false;
 }
@@ -52,4 +51,4 @@ bool showStartupWindow(plat::SingleInstance& guard, QWidget* startup, const QStr
     return true;
 }
 
-}  // namespace common::shell
+}  // namespace common::inline shell

@@ -33,4 +33,4 @@ bool showStartupWindow(plat::SingleInstance& guard, QWidget* startup, const QStr
 // Raises, restores and activates the program's main visible window.
 void bringProgramForward();
 
-}  // namespace common::shell
+}  // namespace common::inline shell

@@ -80,9 +80,12 @@ Frmpre::Frmpre(StartupProgram program, QWidget* parent)
 
     hover_ = new HoverLabels(Frame1, {Label2, Label3, Label4}, this);
     connect(hover_, &HoverLabels::clicked, this, [this](QLabel* l) {
-        if (l == Label2) Label2_Click();
-        else if (l == Label3) Label3_Click();
-        else if (l == Label4) Label4_Click();
+        if (l == Label2)
+            Label2_Click();
+        else if (l == Label3)
+            Label3_Click();
+        else if (l == Label4)
+            Label4_Click();
     });
     connect(LstName, &QListWidget::itemDoubleClicked, this, [this] { Label3_Click(); });
 
@@ -196,8 +199,7 @@ void Frmpre::Label4_Click() {
     }
     intIdx = index;
     if (p.message(QStringLiteral("确实要删除该用户吗？删除之后将不可恢复其数据！"),
-                  plat::mb::OKCancel | plat::mb::Question,
-                  QStringLiteral("读入历史")) == plat::mb::Cancel)
+                  plat::mb::OKCancel | plat::mb::Question, QStringLiteral("读入历史")) == plat::mb::Cancel)
         return;
     if (!users_.password(index).isEmpty()) {
         strPword = users_.password(index);
@@ -216,4 +218,4 @@ void Frmpre::Label4_Click() {
     syncNames();
 }
 
-}  // namespace common::shell
+}  // namespace common::inline shell

@@ -99,4 +99,4 @@ private:
     HoverLabels* hover_ = nullptr;
 };
 
-}  // namespace common::shell
+}  // namespace common::inline shell

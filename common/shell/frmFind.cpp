@@ -129,9 +129,10 @@ void frmFind::mnuDel_Click() {
     if (!db_ || !hasCurrent()) return;
     const QString name = currentName();
     // Every row of the name goes at once and cannot come back: asked first.
-    if (plat::prompter().message(QStringLiteral("是否删除过滤设置“%1”？同名的设置将一起删除，删除后不能恢复。").arg(name),
-                                 plat::mb::YesNo | plat::mb::Question | plat::mb::DefaultButton2,
-                                 QStringLiteral("删除过滤设置")) != plat::mb::Yes)
+    if (plat::prompter().message(
+            QStringLiteral("是否删除过滤设置“%1”？同名的设置将一起删除，删除后不能恢复。").arg(name),
+            plat::mb::YesNo | plat::mb::Question | plat::mb::DefaultButton2,
+            QStringLiteral("删除过滤设置")) != plat::mb::Yes)
         return;
     try {
         db_->execute(QStringLiteral("DELETE FROM Canshu WHERE Name = ?1"), {name});
@@ -156,4 +157,4 @@ void frmFind::mnuName_Click() {
     layoutGrid();
 }
 
-}  // namespace common::shell
+}  // namespace common::inline shell

@@ -75,4 +75,4 @@ private:
     bool told_ = false;
 };
 
-}  // namespace common::shell
+}  // namespace common::inline shell

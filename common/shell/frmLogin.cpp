@@ -61,8 +61,7 @@ void frmLogin::cmdOK_Click() {
         done(Accepted);
         return;
     }
-    plat::prompter().message(QStringLiteral("无效的密码，请重试!"), plat::mb::OKOnly,
-                             QStringLiteral("登录"));
+    plat::prompter().message(QStringLiteral("无效的密码，请重试!"), plat::mb::OKOnly, QStringLiteral("登录"));
     txtPassword->setFocus();
     txtPassword->selectAll();
 }
@@ -74,4 +73,4 @@ void frmLogin::cmdCancel_Click() {
 
 void frmLogin::reject() { cmdCancel_Click(); }
 
-}  // namespace common::shell
+}  // namespace common::inline shell

@@ -43,4 +43,4 @@ private:
     QString accepted_;
 };
 
-}  // namespace common::shell
+}  // namespace common::inline shell

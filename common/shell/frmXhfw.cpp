@@ -91,10 +91,8 @@ bool frmXhfw::acceptsKey(int key, const QString& text) {
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return true;
-    default:
-        break;
+    case Qt::Key_Backtab: return true;
+    default: break;
     }
     if (text.isEmpty()) return true;  // modifiers and other keys that type nothing
     return text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
@@ -128,4 +126,4 @@ bool frmXhfw::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-}  // namespace common::shell
+}  // namespace common::inline shell

@@ -52,4 +52,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-}  // namespace common::shell
+}  // namespace common::inline shell

@@ -72,8 +72,9 @@ void frmnmFind::layoutColumns() {
     for (int c = 0; c < cols; ++c) {
         MSFlexGrid1->setColumnHidden(c, grid_.hiddenColumns.count(c) != 0);
         if (grid_.widthShares.empty()) continue;
-        const double share = c < static_cast<int>(grid_.widthShares.size()) ? grid_.widthShares[static_cast<std::size_t>(c)]
-                                                                           : grid_.widthShares.back();
+        const double share = c < static_cast<int>(grid_.widthShares.size())
+                                 ? grid_.widthShares[static_cast<std::size_t>(c)]
+                                 : grid_.widthShares.back();
         if (share > 0) MSFlexGrid1->setColumnWidth(c, static_cast<int>(std::lround(w * share)));
     }
 }
@@ -139,4 +140,4 @@ void frmnmFind::mnuName_Click() {
     layoutColumns();
 }
 
-}  // namespace common::shell
+}  // namespace common::inline shell

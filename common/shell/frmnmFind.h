@@ -86,4 +86,4 @@ private:
     plat::SqlGridModel* model_ = nullptr;
 };
 
-}  // namespace common::shell
+}  // namespace common::inline shell

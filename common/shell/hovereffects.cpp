@@ -30,28 +30,21 @@ bool HoverLabels::eventFilter(QObject* watched, QEvent* event) {
     auto* label = qobject_cast<QLabel*>(watched);
     if (!label) return false;
     switch (event->type()) {
-    case QEvent::Enter:
-        label->setFrameStyle(QFrame::NoFrame);
-        break;
+    case QEvent::Enter: label->setFrameStyle(QFrame::NoFrame); break;
     case QEvent::MouseMove:
-        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
-            label->setFrameStyle(QFrame::NoFrame);
+        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) label->setFrameStyle(QFrame::NoFrame);
         // A label ignores the move, which would reach the frame and bring the
         // borders back at once.
         return true;
-    case QEvent::MouseButtonPress:
-        label->setFrameStyle(QFrame::Box | QFrame::Plain);
-        break;
+    case QEvent::MouseButtonPress: label->setFrameStyle(QFrame::Box | QFrame::Plain); break;
     case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::LeftButton && label->rect().contains(me->position().toPoint()))
-            emit clicked(label);
+        if (me->button() == Qt::LeftButton && label->rect().contains(me->position().toPoint())) emit clicked(label);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return false;
 }
 
-}  // namespace common::shell
+}  // namespace common::inline shell

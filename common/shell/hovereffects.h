@@ -31,4 +31,4 @@ private:
     std::vector<QLabel*> labels_;
 };
 
-}  // namespace common::shell
+}  // namespace common::inline shell

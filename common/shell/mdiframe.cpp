@@ -9,10 +9,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolBar>
-#include <QToolButton>
 #include <QPointer>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -76,8 +76,7 @@ private:
 
 void addToolButtons(QToolBar* bar, QWidget* owner, const std::vector<ToolButtonDef>& defs,
                     const std::function<void(const QString&)>& onButton,
-                    const std::function<void(const QString&)>& onEntry,
-                    std::map<QString, QToolButton*>& buttons,
+                    const std::function<void(const QString&)>& onEntry, std::map<QString, QToolButton*>& buttons,
                     std::map<QString, QAction*>& entries) {
     for (const auto& def : defs) {
         const QString key = QString::fromLatin1(def.key);
@@ -171,8 +170,7 @@ QMdiSubWindow* showChild(QMdiArea* area, QWidget* child) {
 }
 
 void showFrameBarUnlessChildHasOne(QMenuBar* frameBar, QMdiSubWindow* active) {
-    const bool childHasMenu =
-        active && active->widget() && active->widget()->findChild<QMenuBar*>() != nullptr;
+    const bool childHasMenu = active && active->widget() && active->widget()->findChild<QMenuBar*>() != nullptr;
     frameBar->setVisible(!childHasMenu);
 }
 
@@ -214,4 +212,4 @@ void MdiFrame::showMain() {
 
 void MdiFrame::updateMenuBar(QMdiSubWindow* active) { showFrameBarUnlessChildHasOne(menuBar(), active); }
 
-}  // namespace common::shell
+}  // namespace common::inline shell

@@ -35,8 +35,7 @@ struct ToolButtonDef {
 // both only while `owner` lives. Buttons and entries are recorded by key.
 void addToolButtons(QToolBar* bar, QWidget* owner, const std::vector<ToolButtonDef>& defs,
                     const std::function<void(const QString&)>& onButton,
-                    const std::function<void(const QString&)>& onEntry,
-                    std::map<QString, QToolButton*>& buttons,
+                    const std::function<void(const QString&)>& onEntry, std::map<QString, QToolButton*>& buttons,
                     std::map<QString, QAction*>& entries);
 
 // The caption of the help menu, one name in both programs.
@@ -102,4 +101,4 @@ private:
     QMdiSubWindow* mainChild_ = nullptr;
 };
 
-}  // namespace common::shell
+}  // namespace common::inline shell

@@ -28,7 +28,8 @@ std::optional<QString> askSettingsName(plat::Database* db) {
         }
     };
     const QString offered = freeSettingsName(defaultSettingsName(QDateTime::currentDateTime()), taken);
-    const auto name = plat::prompter().inputEx(QStringLiteral("请输入本次的过滤设置名字："), QStringLiteral("过滤设置保存"), offered);
+    const auto name =
+        plat::prompter().inputEx(QStringLiteral("请输入本次的过滤设置名字："), QStringLiteral("过滤设置保存"), offered);
     if (!name || name->isEmpty()) return std::nullopt;
     return name;
 }
@@ -50,4 +51,4 @@ void tellSettingsNotLoaded(const plat::DbError& e) {
                              plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("调用过滤设置"));
 }
 
-}  // namespace common::shell
+}  // namespace common::inline shell

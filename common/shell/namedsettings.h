@@ -45,4 +45,4 @@ std::optional<PickedSettings> pickSettings(const QString& path, QWidget* parent)
 void tellSettingsNotSaved(const plat::DbError& e);
 void tellSettingsNotLoaded(const plat::DbError& e);
 
-}  // namespace common::shell
+}  // namespace common::inline shell

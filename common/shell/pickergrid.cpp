@@ -36,15 +36,16 @@ Menu makeMenu(const QString& name, QWidget* parent) {
 }
 
 std::optional<QString> askNewName() {
-    const auto answer = plat::prompter().inputEx(QStringLiteral("请输入本次修改的选号名字："), QStringLiteral("选号名字修改"),
-                                                 timestampName(QStringLiteral("选号名字修改于"), QDateTime::currentDateTime()));
+    const auto answer =
+        plat::prompter().inputEx(QStringLiteral("请输入本次修改的选号名字："), QStringLiteral("选号名字修改"),
+                                 timestampName(QStringLiteral("选号名字修改于"), QDateTime::currentDateTime()));
     if (!answer || answer->isEmpty()) return std::nullopt;
     return answer;
 }
 
 void tellFailure(const QString& what, const plat::DbError& e, const QString& title) {
-    plat::prompter().message(what + QLatin1Char('\n') + plat::describeDbFailure(e), plat::mb::OKOnly | plat::mb::Exclamation,
-                             title);
+    plat::prompter().message(what + QLatin1Char('\n') + plat::describeDbFailure(e),
+                             plat::mb::OKOnly | plat::mb::Exclamation, title);
 }
 
-}  // namespace common::shell
+}  // namespace common::inline shell

@@ -41,4 +41,4 @@ std::optional<QString> askNewName();
 // Tells that `what` did not happen, then why.
 void tellFailure(const QString& what, const plat::DbError& e, const QString& title);
 
-}  // namespace common::shell
+}  // namespace common::inline shell

@@ -24,8 +24,7 @@ QUrl siteSetting(const QString& listApp, const QString& key) {
 }
 
 QString serviceSite(const QString& listApp) {
-    QString site = plat::GetSetting(listApp, QStringLiteral("Option"), QStringLiteral("Site"))
-                       .trimmed();
+    QString site = plat::GetSetting(listApp, QStringLiteral("Option"), QStringLiteral("Site")).trimmed();
     if (site.isEmpty()) site = QStringLiteral("127.0.0.1");
     // The setting is normally a bare host (the downloads read it so too).
     if (!site.contains(QStringLiteral("://"))) site.prepend(QStringLiteral("http://"));
@@ -53,4 +52,4 @@ bool openServicePage(const QString& listApp, const QString& path) {
     return plat::openUrl(url);
 }
 
-}  // namespace common::shell
+}  // namespace common::inline shell

@@ -29,4 +29,4 @@ bool mailToMaker(const QString& listApp);
 // or the browser could not start.
 bool openServicePage(const QString& listApp, const QString& path = {});
 
-}  // namespace common::shell
+}  // namespace common::inline shell

@@ -34,21 +34,19 @@ void setProcessEnder(std::function<void()> f) { ender() = std::move(f); }
 
 bool openPageOrTell(const QString& listApp, const QString& path) {
     if (openServicePage(listApp, path)) return true;
-    plat::prompter().message(
-        QStringLiteral("无法打开网页浏览器。请检查系统是否设置了默认的网页浏览器，"
-                       "或者在浏览器中直接打开这个地址：\n%1")
-            .arg(serviceUrl(listApp, path)),
-        plat::mb::OKOnly | plat::mb::Information, QStringLiteral("通告"));
+    plat::prompter().message(QStringLiteral("无法打开网页浏览器。请检查系统是否设置了默认的网页浏览器，"
+                                            "或者在浏览器中直接打开这个地址：\n%1")
+                                 .arg(serviceUrl(listApp, path)),
+                             plat::mb::OKOnly | plat::mb::Information, QStringLiteral("通告"));
     return false;
 }
 
 bool mailMakerOrTell(const QString& listApp) {
     if (mailToMaker(listApp)) return true;
-    plat::prompter().message(
-        QStringLiteral("无法启动邮件程序。请检查系统是否设置了默认的邮件程序，"
-                       "或者直接给 %1 发邮件。")
-            .arg(contactAddress(listApp)),
-        plat::mb::OKOnly | plat::mb::Information, QStringLiteral("通告"));
+    plat::prompter().message(QStringLiteral("无法启动邮件程序。请检查系统是否设置了默认的邮件程序，"
+                                            "或者直接给 %1 发邮件。")
+                                 .arg(contactAddress(listApp)),
+                             plat::mb::OKOnly | plat::mb::Information, QStringLiteral("通告"));
     return false;
 }
 
@@ -85,4 +83,4 @@ void finishPendingRenameOrTell(const UserProgram& program) {
         plat::prompter().message(message, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("用户名设置"));
 }
 
-}  // namespace common::shell
+}  // namespace common::inline shell

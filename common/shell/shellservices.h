@@ -40,4 +40,4 @@ int parsePerLine(const std::optional<QString>& answer, int previous);
 // result back (also when unchanged) and returns it.
 int askPrintPerLine(const QString& userApp, int def);
 
-}  // namespace common::shell
+}  // namespace common::inline shell

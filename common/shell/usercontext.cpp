@@ -25,4 +25,4 @@ void checkpointAndClose(std::initializer_list<std::unique_ptr<plat::Database>*> 
     }
 }
 
-}  // namespace common::shell
+}  // namespace common::inline shell

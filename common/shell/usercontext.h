@@ -3,8 +3,8 @@
 // alike: who is using it, and the closing of its databases at the end.
 
 #include "common/base/checked.h"
-#include "common/shell/userlist.h"
 #include "common/platform/alias.h"
+#include "common/shell/userlist.h"
 
 #include <QString>
 
@@ -32,4 +32,4 @@ struct UserContext {
 // stays beside a file; the recordsets on them must be gone first.
 void checkpointAndClose(std::initializer_list<std::unique_ptr<plat::Database>*> databases);
 
-}  // namespace common::shell
+}  // namespace common::inline shell

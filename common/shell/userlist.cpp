@@ -35,8 +35,7 @@ const char* const kJournals[] = {"-wal", "-shm", "-journal"};
 // Puts `tmp` in place of `dest`: rename(2) replaces an existing file in one
 // step, so `dest` is either the old file or the whole new one.
 bool moveIntoPlace(const QString& tmp, const QString& dest, QString* detail) {
-    QFile::setPermissions(tmp, QFile::permissions(tmp) | QFileDevice::WriteOwner |
-                                   QFileDevice::ReadOwner);
+    QFile::setPermissions(tmp, QFile::permissions(tmp) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(dest).constData()) != 0) {
         if (detail) *detail = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(tmp);
@@ -106,8 +105,8 @@ bool isFileEntry(const QFileInfo& fi) { return fi.isSymLink() || (fi.exists() &&
 
 QString userNameProblem(const QString& name) {
     const QString rules = QStringLiteral(
-        "用户名将用作文件夹名：不能为空，不能是\".\"或\"..\"，首尾不能是空格或点，"
-        "不能含有 / \\ < > : \" | ? * 或控制字符，长度不能超过%1个字。")
+                              "用户名将用作文件夹名：不能为空，不能是\".\"或\"..\"，首尾不能是空格或点，"
+                              "不能含有 / \\ < > : \" | ? * 或控制字符，长度不能超过%1个字。")
                               .arg(MaxUserNameLength);
     if (name.isEmpty() || name == u"." || name == u"..") return rules;
     if (!name.isValidUtf16() || name.size() > MaxUserNameLength) return rules;
@@ -125,9 +124,7 @@ QString userNameProblem(const QString& name) {
 
 QString defaultUserName(int index) { return QStringLiteral("新用户") + QString::number(index); }
 
-QString passwordValue(const QString& plain) {
-    return plain.isEmpty() ? QString() : plat::hashPassword(plain);
-}
+QString passwordValue(const QString& plain) { return plain.isEmpty() ? QString() : plat::hashPassword(plain); }
 
 PasswordCheck verifyStoredPassword(const QString& stored, const QString& typed) {
     if (stored.isEmpty()) return {};
@@ -235,8 +232,7 @@ QString userFolderPath(const QString& appFolder, const QString& name) {
 QString userFilePath(const QString& appFolder, const QString& name, const TemplateCopy& copy) {
     const QString folder = userFolderPath(appFolder, name);
     if (folder.isEmpty()) return {};
-    return QDir(folder).filePath(copy.destination.isEmpty() ? name + QStringLiteral(".mdb")
-                                                            : copy.destination);
+    return QDir(folder).filePath(copy.destination.isEmpty() ? name + QStringLiteral(".mdb") : copy.destination);
 }
 
 std::vector<UserFileRule> databaseRules(const QString& pattern) {
@@ -244,15 +240,12 @@ std::vector<UserFileRule> databaseRules(const QString& pattern) {
     std::vector<R> rules;
     rules.push_back({R::Base::UserFolder, {}, pattern, R::Match::Exact, R::Kind::Database});
     for (const char* j : kJournals)
-        rules.push_back({R::Base::UserFolder, {}, pattern + QLatin1String(j), R::Match::Exact,
-                         R::Kind::Transient});
-    rules.push_back({R::Base::UserFolder, {}, pattern + QStringLiteral(".part"), R::Match::Exact,
-                     R::Kind::Transient});
+        rules.push_back({R::Base::UserFolder, {}, pattern + QLatin1String(j), R::Match::Exact, R::Kind::Transient});
+    rules.push_back({R::Base::UserFolder, {}, pattern + QStringLiteral(".part"), R::Match::Exact, R::Kind::Transient});
     // Backups come with their journals, so they are matched by their start.
-    rules.push_back({R::Base::UserFolder, {}, pattern + QStringLiteral(".damaged-"),
-                     R::Match::Prefix, R::Kind::File});
-    rules.push_back({R::Base::UserFolder, {}, pattern + QStringLiteral(".predownload.bak"),
-                     R::Match::Prefix, R::Kind::File});
+    rules.push_back({R::Base::UserFolder, {}, pattern + QStringLiteral(".damaged-"), R::Match::Prefix, R::Kind::File});
+    rules.push_back(
+        {R::Base::UserFolder, {}, pattern + QStringLiteral(".predownload.bak"), R::Match::Prefix, R::Kind::File});
     return rules;
 }
 
@@ -260,30 +253,30 @@ bool isReservedName(const UserProgram& program, const QString& name) {
     return program.reservedNames.contains(name, Qt::CaseInsensitive);
 }
 
-QString newUserNameProblem(const UserProgram& program, const QString& appFolder,
-                           const QString& name, const QString& ownName) {
+QString newUserNameProblem(const UserProgram& program, const QString& appFolder, const QString& name,
+                           const QString& ownName) {
     if (QString problem = userNameProblem(name); !problem.isEmpty()) return problem;
     if (isReservedName(program, name))
-        return QStringLiteral("“%1”是本程序自己使用的文件或文件夹的名字，不能用作用户名，"
-                              "请换用其他的名字。")
+        return QStringLiteral(
+                   "“%1”是本程序自己使用的文件或文件夹的名字，不能用作用户名，"
+                   "请换用其他的名字。")
             .arg(name);
     if (name != ownName && !appFolder.isEmpty()) {
         const QFileInfo fi(QDir(appFolder).filePath(name));
         if (fi.exists() || fi.isSymLink())
-            return QStringLiteral("程序文件夹中已经有名为“%1”的文件夹或文件，新的用户不能使用它。"
-                                  "请换用其他的名字，或者先把这个文件夹移到别处。")
+            return QStringLiteral(
+                       "程序文件夹中已经有名为“%1”的文件夹或文件，新的用户不能使用它。"
+                       "请换用其他的名字，或者先把这个文件夹移到别处。")
                 .arg(name);
     }
     return {};
 }
 
-bool makeUserFolder(const QString& appFolder, const QString& name,
-                    const std::vector<TemplateCopy>& set) {
+bool makeUserFolder(const QString& appFolder, const QString& name, const std::vector<TemplateCopy>& set) {
     const QString folder = userFolderPath(appFolder, name);
     if (folder.isEmpty()) return false;
     bool ok = QDir().mkpath(folder);
-    for (const auto& copy : set)
-        ok = plat::copyTemplate(copy.templateName, userFilePath(appFolder, name, copy)) && ok;
+    for (const auto& copy : set) ok = plat::copyTemplate(copy.templateName, userFilePath(appFolder, name, copy)) && ok;
     return ok;
 }
 
@@ -319,12 +312,9 @@ QString ruleFolder(const UserFileRule& rule, const QString& appFolder, const QSt
 }
 
 // Where `file` of user `oldName` goes for `newName`.
-QString destinationFor(const UserFile& file, const QString& appFolder, const QString& oldName,
-                       const QString& newName) {
+QString destinationFor(const UserFile& file, const QString& appFolder, const QString& oldName, const QString& newName) {
     const UserFileRule& rule = *file.rule;
-    const QString base = rule.base == UserFileRule::Base::UserFolder
-                             ? userFolderPath(appFolder, newName)
-                             : appFolder;
+    const QString base = rule.base == UserFileRule::Base::UserFolder ? userFolderPath(appFolder, newName) : appFolder;
     const QString folder = rule.folder.isEmpty() ? base : QDir(base).filePath(rule.folder);
     const QString fileName = QFileInfo(file.path).fileName();
     QString target = fileName;
@@ -336,8 +326,7 @@ QString destinationFor(const UserFile& file, const QString& appFolder, const QSt
 }
 }  // namespace
 
-std::vector<UserFile> findUserFiles(const UserProgram& program, const QString& appFolder,
-                                    const QString& name) {
+std::vector<UserFile> findUserFiles(const UserProgram& program, const QString& appFolder, const QString& name) {
     std::vector<UserFile> out;
     if (!isValidUserName(name) || appFolder.isEmpty()) return out;
     const QString userFolder = containedFolder(appFolder, name);
@@ -348,9 +337,7 @@ std::vector<UserFile> findUserFiles(const UserProgram& program, const QString& a
         // Outside the user's folder only a name made whole from the user's
         // name is ever taken: a pattern there could reach another user's file.
         if (rule.base == UserFileRule::Base::AppFolder) {
-            if (rule.match != UserFileRule::Match::Exact ||
-                !rule.pattern.contains(QStringLiteral("%1")))
-                continue;
+            if (rule.match != UserFileRule::Match::Exact || !rule.pattern.contains(QStringLiteral("%1"))) continue;
             const QString path = QDir(folder).filePath(withName(rule.pattern, name));
             if (QFileInfo(path).fileName() != withName(rule.pattern, name)) continue;
             if (isFileEntry(QFileInfo(path)) && !seen.contains(path)) {
@@ -359,8 +346,7 @@ std::vector<UserFile> findUserFiles(const UserProgram& program, const QString& a
             }
             continue;
         }
-        const auto entries =
-            QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        const auto entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         for (const QFileInfo& fi : entries) {
             if (!isFileEntry(fi) || !matches(rule, fi.fileName(), name)) continue;
             const QString path = fi.absoluteFilePath();
@@ -380,8 +366,7 @@ bool removeUserFiles(const UserProgram& program, const QString& appFolder, const
     const bool refused = userFolder.isEmpty() && (fi.exists() || fi.isSymLink());
     bool ok = !refused;
     // A link is removed, never its target.
-    for (const UserFile& f : findUserFiles(program, appFolder, name))
-        ok = QFile::remove(f.path) && ok;
+    for (const UserFile& f : findUserFiles(program, appFolder, name)) ok = QFile::remove(f.path) && ok;
     if (!userFolder.isEmpty()) {
         QDir dir(userFolder);
         QStringList subfolders;
@@ -404,8 +389,8 @@ bool deleteUserData(const UserProgram& program, const QString& appFolder, const 
     return ok;
 }
 
-CarryResult carryUserData(const UserProgram& program, const QString& appFolder,
-                          const QString& oldName, const QString& newName, CarryMode mode) {
+CarryResult carryUserData(const UserProgram& program, const QString& appFolder, const QString& oldName,
+                          const QString& newName, CarryMode mode) {
     CarryResult r;
     auto fail = [&r](const QString& what, const QString& detail) {
         r.ok = false;
@@ -424,8 +409,7 @@ CarryResult carryUserData(const UserProgram& program, const QString& appFolder,
     for (const UserFile& f : findUserFiles(program, appFolder, oldName)) {
         if (f.rule->kind == UserFileRule::Kind::Transient) continue;
         const QString dest = destinationFor(f, appFolder, oldName, newName);
-        if (mode == CarryMode::KeepExisting && (QFileInfo::exists(dest) || QFileInfo(dest).isSymLink()))
-            continue;
+        if (mode == CarryMode::KeepExisting && (QFileInfo::exists(dest) || QFileInfo(dest).isSymLink())) continue;
         const QString destDir = QFileInfo(dest).absolutePath();
         QString detail;
         bool ok = QDir().mkpath(destDir);
@@ -440,20 +424,15 @@ CarryResult carryUserData(const UserProgram& program, const QString& appFolder,
     for (const auto& copy : program.renameSet) {
         const QString dest = userFilePath(appFolder, newName, copy);
         if (!plat::copyTemplate(copy.templateName, dest))
-            fail(QStringLiteral("无法从模板 %1 建立 %2")
-                     .arg(copy.templateName, QDir::toNativeSeparators(dest)),
-                 {});
+            fail(QStringLiteral("无法从模板 %1 建立 %2").arg(copy.templateName, QDir::toNativeSeparators(dest)), {});
     }
     return r;
 }
 
-QString fullListMessage() {
-    return QStringLiteral("用户数不能超过%1个，请先删除不用的用户名。").arg(MaxUsers);
-}
+QString fullListMessage() { return QStringLiteral("用户数不能超过%1个，请先删除不用的用户名。").arg(MaxUsers); }
 
-std::optional<QString> askUserName(const UserRegistry& users, const UserProgram& program,
-                                   const QString& prompt, const QString& def, int skipIndex,
-                                   const QStringList& ownNames) {
+std::optional<QString> askUserName(const UserRegistry& users, const UserProgram& program, const QString& prompt,
+                                   const QString& def, int skipIndex, const QStringList& ownNames) {
     auto& p = plat::prompter();
     const QString app = plat::appFolder();
     for (;;) {
@@ -466,8 +445,7 @@ std::optional<QString> askUserName(const UserRegistry& users, const UserProgram&
         const QString own = ownNames.contains(answer) ? answer : QString();
         const QString problem = newUserNameProblem(program, app, answer, own);
         if (!problem.isEmpty()) {
-            p.message(problem, plat::mb::OKOnly | plat::mb::Exclamation,
-                      QStringLiteral("用户名输入"));
+            p.message(problem, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("用户名输入"));
             continue;
         }
         return answer;
@@ -479,11 +457,9 @@ QString askNewPassword() {
     const QString title = QStringLiteral("用户密码设置");
     for (;;) {
         const QString first =
-            p.password(QStringLiteral("请输入用户密码(如果不需要密码则不输入)："), title)
-                .value_or(QString());
+            p.password(QStringLiteral("请输入用户密码(如果不需要密码则不输入)："), title).value_or(QString());
         const QString second =
-            p.password(QStringLiteral("请再次输入用户密码(如果不需要密码则不输入)："), title)
-                .value_or(QString());
+            p.password(QStringLiteral("请再次输入用户密码(如果不需要密码则不输入)："), title).value_or(QString());
         if (first == second) return first;
         p.message(QStringLiteral("您两次设置的密码不同，请确认后再次输入"), plat::mb::OKOnly);
     }
@@ -496,13 +472,11 @@ std::optional<PendingRename>& pendingSlot() {
 }
 
 // Files first, then the settings application, replacing what the new name held.
-CarryResult carryAll(const UserProgram& program, const QString& appFolder, const QString& from,
-                     const QString& to) {
+CarryResult carryAll(const UserProgram& program, const QString& appFolder, const QString& from, const QString& to) {
     CarryResult r = carryUserData(program, appFolder, from, to, CarryMode::Replace);
     if (r.ok && !plat::CopySettingsApp(program.userApp(from), program.userApp(to))) {
         r.ok = false;
-        r.failures << QStringLiteral("无法复制用户设置 %1 到 %2")
-                          .arg(program.userApp(from), program.userApp(to));
+        r.failures << QStringLiteral("无法复制用户设置 %1 到 %2").arg(program.userApp(from), program.userApp(to));
     }
     return r;
 }
@@ -511,8 +485,7 @@ CarryResult carryAll(const UserProgram& program, const QString& appFolder, const
 std::optional<PendingRename> pendingRename() { return pendingSlot(); }
 void forgetPendingRename() { pendingSlot().reset(); }
 
-bool renameUser(const UserProgram& program, UserRegistry& users, int index,
-                const QString& currentName) {
+bool renameUser(const UserProgram& program, UserRegistry& users, int index, const QString& currentName) {
     if (index < 1 || index > users.count()) return false;
     auto& pending = pendingSlot();
     // The running user's folder, and the one an earlier rename of this
@@ -536,18 +509,16 @@ bool renameUser(const UserProgram& program, UserRegistry& users, int index,
         if (!r.ok) {
             if (fresh) deleteUserData(program, app, *name);
             plat::prompter().message(
-                plat::withDetails(
-                    QStringLiteral("用户名没有修改：用户的数据没有能复制到新的用户文件夹“%1”。"
-                                   "请检查磁盘空间和文件夹的权限后再试。")
-                        .arg(*name),
-                    r.failures.join(u'\n')),
+                plat::withDetails(QStringLiteral("用户名没有修改：用户的数据没有能复制到新的用户文件夹“%1”。"
+                                                 "请检查磁盘空间和文件夹的权限后再试。")
+                                      .arg(*name),
+                                  r.failures.join(u'\n')),
                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("用户名输入"));
             return false;
         }
     }
     // A name given earlier this session is no longer reached through the list.
-    if (pending && pending->to != *name && pending->to != currentName)
-        deleteUserData(program, app, pending->to);
+    if (pending && pending->to != *name && pending->to != currentName) deleteUserData(program, app, pending->to);
     users.setEntry(index, *name, value);
     if (*name == currentName)
         pending.reset();
@@ -564,15 +535,15 @@ bool finishPendingRename(const UserProgram& program, const QString& appFolder, Q
     const CarryResult r = carryAll(program, appFolder, p.from, p.to);
     if (!r.ok) {
         if (message)
-            *message = plat::withDetails(
-                QStringLiteral("用户改名没有全部完成：用户“%1”在改名之后的改动没有能复制到“%2”，"
-                               "这些改动仍保存在用户文件夹“%1”中。请检查磁盘空间和文件夹的权限。")
-                    .arg(p.from, p.to),
-                r.failures.join(u'\n'));
+            *message =
+                plat::withDetails(QStringLiteral("用户改名没有全部完成：用户“%1”在改名之后的改动没有能复制到“%2”，"
+                                                 "这些改动仍保存在用户文件夹“%1”中。请检查磁盘空间和文件夹的权限。")
+                                      .arg(p.from, p.to),
+                                  r.failures.join(u'\n'));
         return false;
     }
     deleteUserData(program, appFolder, p.from);
     return true;
 }
 
-}  // namespace common::shell
+}  // namespace common::inline shell

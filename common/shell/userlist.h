@@ -72,9 +72,9 @@ struct UserFileRule {
 std::vector<UserFileRule> databaseRules(const QString& pattern);
 
 struct UserProgram {
-    QString listApp;         // "KXZRSQ" / "KXDRPW"
-    QString userAppPrefix;   // "ZR" / "DR"
-    QString namePrompt;      // the name input box's prompt
+    QString listApp;        // "KXZRSQ" / "KXDRPW"
+    QString userAppPrefix;  // "ZR" / "DR"
+    QString namePrompt;     // the name input box's prompt
     std::vector<TemplateCopy> createSet;
     std::vector<TemplateCopy> renameSet;
     std::vector<UserFileRule> userFiles;
@@ -91,8 +91,8 @@ struct UserProgram {
 // can): not one folder name, one of the program's own names, or a file or
 // folder of that name already in App. `ownName` is the folder a rename may
 // keep using (the running user's own).
-QString newUserNameProblem(const UserProgram& program, const QString& appFolder,
-                           const QString& name, const QString& ownName = {});
+QString newUserNameProblem(const UserProgram& program, const QString& appFolder, const QString& name,
+                           const QString& ownName = {});
 bool isReservedName(const UserProgram& program, const QString& name);
 
 // The user list of one program, kept in step with its settings application.
@@ -111,9 +111,7 @@ public:
     int lastUserIndex() const;
     int storedFtopt() const { return ftopt_; }
     const QString& name(int index) const { return names_.at(static_cast<std::size_t>(index - 1)); }
-    const QString& password(int index) const {
-        return passwords_.at(static_cast<std::size_t>(index - 1));
-    }
+    const QString& password(int index) const { return passwords_.at(static_cast<std::size_t>(index - 1)); }
     QStringList names() const;
     // Exact (case-sensitive) match with any entry except `skipIndex`.
     bool isTaken(const QString& name, int skipIndex = 0) const;
@@ -145,8 +143,7 @@ QString userFilePath(const QString& appFolder, const QString& name, const Templa
 
 // Makes App/<name> and copies the templates into it, never over an existing
 // file. Each step runs even when an earlier one failed; false when any failed.
-bool makeUserFolder(const QString& appFolder, const QString& name,
-                    const std::vector<TemplateCopy>& set);
+bool makeUserFolder(const QString& appFolder, const QString& name, const std::vector<TemplateCopy>& set);
 // A new user: the settings a former user of that name may have left are
 // cleared, then the folder is made from `program.createSet`.
 bool startNewUser(const UserProgram& program, const QString& appFolder, const QString& name);
@@ -159,8 +156,7 @@ struct UserFile {
 // The files of `program.userFiles` that exist for `name`. Only a real folder
 // directly inside App counts as the user folder (a link leading elsewhere is
 // never followed); links found are reported, never their targets.
-std::vector<UserFile> findUserFiles(const UserProgram& program, const QString& appFolder,
-                                    const QString& name);
+std::vector<UserFile> findUserFiles(const UserProgram& program, const QString& appFolder, const QString& name);
 
 // Removes the files the program made for `name` (findUserFiles), then the
 // subfolders the rules name and the user folder itself when that leaves them
@@ -182,16 +178,15 @@ struct CarryResult {
     bool ok = true;
     QStringList failures;  // each: what failed, then the system's words
 };
-CarryResult carryUserData(const UserProgram& program, const QString& appFolder,
-                          const QString& oldName, const QString& newName, CarryMode mode);
+CarryResult carryUserData(const UserProgram& program, const QString& appFolder, const QString& oldName,
+                          const QString& newName, CarryMode mode);
 
 // The name input box, asked until the answer is a name no other entry has
 // (skipIndex is the entry being renamed) and newUserNameProblem has nothing
 // against; `ownName` is the folder a rename may keep. nullopt when the answer
 // is empty (Cancel gives one).
-std::optional<QString> askUserName(const UserRegistry& users, const UserProgram& program,
-                                   const QString& prompt, const QString& def, int skipIndex = 0,
-                                   const QStringList& ownNames = {});
+std::optional<QString> askUserName(const UserRegistry& users, const UserProgram& program, const QString& prompt,
+                                   const QString& def, int skipIndex = 0, const QStringList& ownNames = {});
 // The two password boxes, asked again until both answers agree. Returns the
 // password typed; empty for none.
 QString askNewPassword();
@@ -206,8 +201,7 @@ QString fullListMessage();
 // finishPendingRename at the end of the session, which only then removes
 // them under the old name. When the copy fails nothing changes and the user
 // is told. False when cancelled or refused.
-bool renameUser(const UserProgram& program, UserRegistry& users, int index,
-                const QString& currentName);
+bool renameUser(const UserProgram& program, UserRegistry& users, int index, const QString& currentName);
 
 struct PendingRename {
     QString from;  // the name the program runs under
@@ -220,7 +214,6 @@ void forgetPendingRename();
 // gave, then deletes them under the old name. True when there was nothing to
 // do or it was done; otherwise the old name's data stays and *message says
 // what to do.
-bool finishPendingRename(const UserProgram& program, const QString& appFolder,
-                         QString* message = nullptr);
+bool finishPendingRename(const UserProgram& program, const QString& appFolder, QString* message = nullptr);
 
-}  // namespace common::shell
+}  // namespace common::inline shell

@@ -86,7 +86,8 @@ void Frmmain::buildHistorySide(QWidget* side) {
 
     Command53 = makeButton(QStringLiteral("历史更新(&W)"), "Command53", side, QStringLiteral("在线更新历史号码数据库"));
     cmdRead = makeButton(QStringLiteral("读取历史(&E)"), "cmdRead", side);
-    CmdDellst = makeButton(QStringLiteral("删除上次(&D)"), "CmdDellst", side, QStringLiteral("删除上次输入的历史号码组"));
+    CmdDellst =
+        makeButton(QStringLiteral("删除上次(&D)"), "CmdDellst", side, QStringLiteral("删除上次输入的历史号码组"));
     CmdHtyals = makeButton(QStringLiteral("历史分析(&S)"), "CmdHtyals", side);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {Command53, cmdRead, CmdDellst, CmdHtyals}) buttons->addWidget(b);
@@ -121,7 +122,9 @@ std::array<QPushButton*, 13>& Frmmain::bulkButtons(int p) {
     return *rows[std::clamp(p, 1, state::cap::MaxPositions) - 1];
 }
 
-bool Frmmain::positionShown(int p) const { return p >= 1 && p <= state::cap::MaxPositions && !Label1[p - 1]->isHidden(); }
+bool Frmmain::positionShown(int p) const {
+    return p >= 1 && p <= state::cap::MaxPositions && !Label1[p - 1]->isHidden();
+}
 
 void Frmmain::buildBoard(QGroupBox* board) {
     auto* grid = new QGridLayout(board);
@@ -196,10 +199,10 @@ void Frmmain::buildMenus() {
         const QChar key = QLatin1Char(keys[p - 1]);
         Gao[static_cast<std::size_t>(p)] =
             session::addMenuEntry(mnuHihg, QStringLiteral("Gao%1").arg(p).toLatin1().constData(),
-                     QStringLiteral(" %1位高频号码选择(&%2)").arg(p).arg(key));
+                                  QStringLiteral(" %1位高频号码选择(&%2)").arg(p).arg(key));
         Di[static_cast<std::size_t>(p)] =
             session::addMenuEntry(mnuLow, QStringLiteral("Di%1").arg(p).toLatin1().constData(),
-                     QStringLiteral(" %1位低频号码选择(&%2)").arg(p).arg(key));
+                                  QStringLiteral(" %1位低频号码选择(&%2)").arg(p).arg(key));
     }
     Gao[0] = session::addMenuEntry(mnuHihg, "Gaoge", "各位高频号码选择(&A)");
     Di[0] = session::addMenuEntry(mnuLow, "Dige", "各位低频号码选择(&A)");
@@ -244,11 +247,14 @@ void Frmmain::buildMenus() {
     wirePicking();
     connect(mnuSy, &QAction::triggered, this, &Frmmain::CmdHtyals_Click);
     connect(meuYk, &QAction::triggered, this, [] { session::openProfitReport(); });
-    connect(mnuzhInq, &QAction::triggered, this, [] { session::openWindow(session::ChildWindow::GAganDj, common::OpenMode::Show); });
-    connect(mnuMbInq, &QAction::triggered, this, [] { session::openWindow(session::ChildWindow::GAganDjMb, common::OpenMode::Show); });
+    connect(mnuzhInq, &QAction::triggered, this,
+            [] { session::openWindow(session::ChildWindow::GAganDj, common::OpenMode::Show); });
+    connect(mnuMbInq, &QAction::triggered, this,
+            [] { session::openWindow(session::ChildWindow::GAganDjMb, common::OpenMode::Show); });
     connect(mnuCallfd, &QAction::triggered, this, [] { session::callLastList(true); });
     connect(mnuCallZhmb, &QAction::triggered, this, [] { session::callGroupTemplate(false); });
-    connect(mnuCatxt, &QAction::triggered, this, [] { session::openWindow(session::ChildWindow::GAganRead, common::OpenMode::Show); });
+    connect(mnuCatxt, &QAction::triggered, this,
+            [] { session::openWindow(session::ChildWindow::GAganRead, common::OpenMode::Show); });
     connect(mnuName, &QAction::triggered, this, [] { session::mnuName_Click(); });
     connect(mnuShape, &QAction::triggered, this, &Frmmain::mnuShape_Click);
     connect(meuReg, &QAction::triggered, this, [] { session::openPrizeRules(); });
@@ -265,9 +271,11 @@ bool Frmmain::Form_Initialize() {
     state::State& s = state::state();
     const common::OpenOutcome out = history::openUserDatabases(s, *this, common::realFileOps());
     for (const QString& notice : out.notices)
-        plat::prompter().message(notice, plat::mb::OKOnly | plat::mb::Exclamation, QString::fromUtf8(history::kFatalDbTitle));
+        plat::prompter().message(notice, plat::mb::OKOnly | plat::mb::Exclamation,
+                                 QString::fromUtf8(history::kFatalDbTitle));
     if (out.fatal) {
-        plat::prompter().message(out.fatalText, plat::mb::OKOnly | plat::mb::Critical, QString::fromUtf8(history::kFatalDbTitle));
+        plat::prompter().message(out.fatalText, plat::mb::OKOnly | plat::mb::Critical,
+                                 QString::fromUtf8(history::kFatalDbTitle));
         return false;
     }
     return true;
@@ -305,7 +313,9 @@ void Frmmain::Form_Load() {
 
     ShowHistoryGrid(bad.has_value());
     FormPL();
-    if (bad) plat::prompter().message(state::badDigitMessage(*bad), plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("历史号码"));
+    if (bad)
+        plat::prompter().message(state::badDigitMessage(*bad), plat::mb::OKOnly | plat::mb::Exclamation,
+                                 QStringLiteral("历史号码"));
 }
 
 void Frmmain::ShowHistoryGrid(bool headerOnly) {
@@ -360,9 +370,10 @@ void Frmmain::CmdHtyals_Click() {
 void Frmmain::mnuShape_Click() {
     state::State& s = state::state();
     if (s.history.DrawCount > 0) {
-        plat::prompter().message(QStringLiteral("已经有历史号码，不能再修改彩票类型：历史号码的各项参数是按现在的彩票类型计算的。\n"
-                                                "如果要改用别的彩票类型，请新建一个用户。"),
-                                 plat::mb::OKOnly | plat::mb::Information, QStringLiteral("彩票类型设置"));
+        plat::prompter().message(
+            QStringLiteral("已经有历史号码，不能再修改彩票类型：历史号码的各项参数是按现在的彩票类型计算的。\n"
+                           "如果要改用别的彩票类型，请新建一个用户。"),
+            plat::mb::OKOnly | plat::mb::Information, QStringLiteral("彩票类型设置"));
         return;
     }
     const auto shape = session::askGameShape(s.shape);

@@ -5,8 +5,8 @@
 // history; its load reads the user's options and game shape and shows them.
 // The windows its commands open are registered by the frame.
 
-#include "digitpick/history/opendb.h"
 #include "common/platform/alias.h"
+#include "digitpick/history/opendb.h"
 
 #include <QWidget>
 
@@ -77,22 +77,22 @@ public:
     void ClearEntryBoxes();
 
     // ---- controls: history side ----
-    std::array<QLabel*, 2> Label12{};           // [1]: the next issue
-    std::array<QLineEdit*, 8> MaskEdBox1{};     // 1..7: one digit each
-    QPushButton* Command53 = nullptr;           // online update
-    QPushButton* cmdRead = nullptr;             // read the history text
-    QPushButton* CmdDellst = nullptr;           // delete the last draw
-    QPushButton* CmdHtyals = nullptr;           // history analysis
+    std::array<QLabel*, 2> Label12{};        // [1]: the next issue
+    std::array<QLineEdit*, 8> MaskEdBox1{};  // 1..7: one digit each
+    QPushButton* Command53 = nullptr;        // online update
+    QPushButton* cmdRead = nullptr;          // read the history text
+    QPushButton* CmdDellst = nullptr;        // delete the last draw
+    QPushButton* CmdHtyals = nullptr;        // history analysis
     QTableView* MSFlexGrid1 = nullptr;
-    QLineEdit* Text1 = nullptr;                 // the grid's edit box
+    QLineEdit* Text1 = nullptr;  // the grid's edit box
 
     // ---- controls: selection board, one row per position ----
-    std::array<QLabel*, 7> Label1{};            // [p - 1]: "第 p 位"
+    std::array<QLabel*, 7> Label1{};  // [p - 1]: "第 p 位"
     std::array<QPushButton*, 10> Command1{}, Command2{}, Command3{}, Command4{}, Command5{}, Command6{},
-        Command7{};                             // digit boxes 0..9 of positions 1..7
-    std::array<QPushButton*, 13> command11{}, command12{}, command13{}, command14{}, command15{},
-        command16{}, command17{};               // [10] invert, [12] all, [11] clear
-    std::array<QLabel*, 8> Label200{};          // 1..7: the chosen digits
+        Command7{};  // digit boxes 0..9 of positions 1..7
+    std::array<QPushButton*, 13> command11{}, command12{}, command13{}, command14{}, command15{}, command16{},
+        command17{};                    // [10] invert, [12] all, [11] clear
+    std::array<QLabel*, 8> Label200{};  // 1..7: the chosen digits
     // Position p's boxes and buttons (p = 1..7).
     std::array<QPushButton*, 10>& digitBoxes(int p);
     std::array<QPushButton*, 13>& bulkButtons(int p);
@@ -102,21 +102,20 @@ public:
     // ---- menus ----
     QMenuBar* menuBar = nullptr;
     QMenu* mnuHolmag = nullptr;
-    QAction *mnuLsApp = nullptr, *mnuDelast = nullptr, *meuCln = nullptr, *mnuRed = nullptr,
-            *mnuRead = nullptr, *mnuEdit = nullptr, *mnuNew = nullptr, *mnuNewol = nullptr;
+    QAction *mnuLsApp = nullptr, *mnuDelast = nullptr, *meuCln = nullptr, *mnuRed = nullptr, *mnuRead = nullptr,
+            *mnuEdit = nullptr, *mnuNew = nullptr, *mnuNewol = nullptr;
     QMenu* mnuSelect = nullptr;
     QMenu* mnuHihg = nullptr;
     QMenu* mnuLow = nullptr;
-    std::array<QAction*, 8> Gao{};              // [1..7] positions, [0] Gaoge (every position)
-    std::array<QAction*, 8> Di{};               // [1..7] positions, [0] Dige
-    QAction *mnuYHigh = nullptr, *mnuYLow = nullptr, *mnuSave = nullptr, *mnuCall = nullptr,
-            *mnuCallAdd = nullptr, *mnusltmoban = nullptr;
+    std::array<QAction*, 8> Gao{};  // [1..7] positions, [0] Gaoge (every position)
+    std::array<QAction*, 8> Di{};   // [1..7] positions, [0] Dige
+    QAction *mnuYHigh = nullptr, *mnuYLow = nullptr, *mnuSave = nullptr, *mnuCall = nullptr, *mnuCallAdd = nullptr,
+            *mnusltmoban = nullptr;
     QMenu* mnuWindows = nullptr;
-    QAction *mnuSy = nullptr, *meuYk = nullptr, *mnuzhInq = nullptr, *mnuMbInq = nullptr,
-            *mnuCallfd = nullptr, *mnuCallZhmb = nullptr, *mnuRdtxt = nullptr, *mnuCatxt = nullptr;
+    QAction *mnuSy = nullptr, *meuYk = nullptr, *mnuzhInq = nullptr, *mnuMbInq = nullptr, *mnuCallfd = nullptr,
+            *mnuCallZhmb = nullptr, *mnuRdtxt = nullptr, *mnuCatxt = nullptr;
     QMenu* mnuUser = nullptr;
-    QAction *mnuName = nullptr, *mnuShape = nullptr, *meuReg = nullptr, *mnuSetDay = nullptr,
-            *mnuPtset = nullptr;
+    QAction *mnuName = nullptr, *mnuShape = nullptr, *meuReg = nullptr, *mnuSetDay = nullptr, *mnuPtset = nullptr;
     QMenu* mnuHelpMenu = nullptr;
     QAction *meuHelp = nullptr, *mnuCont = nullptr, *mnuMsg = nullptr, *mnuPage = nullptr;
 

@@ -46,14 +46,9 @@ public:
             case Qt::Key_Return:
             case Qt::Key_Enter:
             case Qt::Key_Up:
-            case Qt::Key_Down:
-                f.CommitCellEdit(k->key());
-                return true;
-            case Qt::Key_Escape:
-                f.DropCellEdit();
-                return true;
-            default:
-                return false;
+            case Qt::Key_Down: f.CommitCellEdit(k->key()); return true;
+            case Qt::Key_Escape: f.DropCellEdit(); return true;
+            default: return false;
             }
         }
         if (watched == f.MSFlexGrid1 && type == QEvent::KeyPress) {
@@ -165,8 +160,10 @@ void Frmmain::BeginCellEdit(int key, const QString& text) {
     const int lastCol = gridModel_->gridCols() - 1;
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         const bool back = ShiftHeld || key == Qt::Key_Backtab;
-        if (back && col > 1) plat::setCellGridCurrent(MSFlexGrid1, row, col - 1);
-        else if (!back && col < lastCol) plat::setCellGridCurrent(MSFlexGrid1, row, col + 1);
+        if (back && col > 1)
+            plat::setCellGridCurrent(MSFlexGrid1, row, col - 1);
+        else if (!back && col < lastCol)
+            plat::setCellGridCurrent(MSFlexGrid1, row, col + 1);
         Unselect();
         return;
     }
@@ -188,10 +185,12 @@ bool Frmmain::CommitCellEdit(int key) {
     common::Status st;
     {
         common::WaitCursor wait;
-        st = history::commitCellEdit(s, *s.db.HistoryDb, s.db.CombinationDb.get(), editRow_, editColumn_, Text1->text());
+        st =
+            history::commitCellEdit(s, *s.db.HistoryDb, s.db.CombinationDb.get(), editRow_, editColumn_, Text1->text());
     }
     // The box stays open with the entry for the user to correct.
-    if (!st && common::tellRefusedEntry(st.message, history::kCellRangeText, history::kCellRangeTitle, Text1)) return false;
+    if (!st && common::tellRefusedEntry(st.message, history::kCellRangeText, history::kCellRangeTitle, Text1))
+        return false;
     const int row = editRow_, col = editColumn_;
     Text1->hide();
     // The grid reads the stored history: after a failure it shows the stored value.
@@ -205,8 +204,10 @@ bool Frmmain::CommitCellEdit(int key) {
     const int lastCol = gridModel_->gridCols() - 1;
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         const bool back = ShiftHeld || key == Qt::Key_Backtab;
-        if (back && col > 1) plat::setCellGridCurrent(MSFlexGrid1, row, col - 1);
-        else if (!back && col < lastCol) plat::setCellGridCurrent(MSFlexGrid1, row, col + 1);
+        if (back && col > 1)
+            plat::setCellGridCurrent(MSFlexGrid1, row, col - 1);
+        else if (!back && col < lastCol)
+            plat::setCellGridCurrent(MSFlexGrid1, row, col + 1);
         Unselect();
     } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
         const int next = key == Qt::Key_Up ? row - 1 : row + 1;

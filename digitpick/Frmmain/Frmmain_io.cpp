@@ -66,19 +66,21 @@ void Frmmain::mnuEdit_Click() {
         return;
     }
     if (!QFileInfo::exists(path)) {
-        const int answer = plat::prompter().message(
-            QStringLiteral("您目前还没有生成历史号码文本，只有“读取历史”找到您当地的历史开奖号码并读入软件之后才能将该历史号码作为您的默认历史号码！"
-                           "是否读取当地历史号码？"),
-            plat::mb::OKCancel | plat::mb::Question, QStringLiteral("编辑出错！"));
+        const int answer =
+            plat::prompter().message(QStringLiteral("您目前还没有生成历史号码文本，只有“读取历史”找到您当地的历史开奖号"
+                                                    "码并读入软件之后才能将该历史号码作为您的默认历史号码！"
+                                                    "是否读取当地历史号码？"),
+                                     plat::mb::OKCancel | plat::mb::Question, QStringLiteral("编辑出错！"));
         if (answer == plat::mb::OK) mnuRed_Click();
         return;
     }
     // Told when nothing starts, and when the desktop's opener starts but fails.
     const auto tellWhere = [path](const QString& why) {
-        plat::prompter().message(plat::withDetails(QStringLiteral("无法用文本编辑器打开%1。请在文件管理器中找到它，用文本编辑器打开。")
-                                                       .arg(QDir::toNativeSeparators(path)),
-                                                   why),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("编辑历史"));
+        plat::prompter().message(
+            plat::withDetails(QStringLiteral("无法用文本编辑器打开%1。请在文件管理器中找到它，用文本编辑器打开。")
+                                  .arg(QDir::toNativeSeparators(path)),
+                              why),
+            plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("编辑历史"));
     };
     if (!plat::openFile(path, tellWhere)) tellWhere({});
 }
@@ -87,16 +89,18 @@ void Frmmain::mnuNew_Click() {
     if (historyBusy()) return;
     state::State& s = state::state();
     common::FetchProgressDialog progress(QStringLiteral("历史更新"), this);
-    history::runTextDownload(s, *s.db.HistoryDb, s.db.CombinationDb.get(), [this] { return chooseGame(this); }, {},
-                    history::kTextDownloadTimeoutMs, &progress, [this] { RefreshHistoryView(); });
+    history::runTextDownload(
+        s, *s.db.HistoryDb, s.db.CombinationDb.get(), [this] { return chooseGame(this); }, {},
+        history::kTextDownloadTimeoutMs, &progress, [this] { RefreshHistoryView(); });
 }
 
 void Frmmain::mnuNewol_Click() {
     if (historyBusy()) return;
     state::State& s = state::state();
     common::FetchProgressDialog progress(QStringLiteral("历史更新"), this);
-    const bool closed = history::runDatabaseDownload(s, [this] { return chooseGame(this); }, [this] { GailvRecordset.reset(); }, {},
-                                            history::kDatabaseDownloadTimeoutMs, &progress);
+    const bool closed = history::runDatabaseDownload(
+        s, [this] { return chooseGame(this); }, [this] { GailvRecordset.reset(); }, {},
+        history::kDatabaseDownloadTimeoutMs, &progress);
     if (!closed) return;
     // The history database was closed for the swap: open it again, the new
     // one or, when the swap was refused, the old one.

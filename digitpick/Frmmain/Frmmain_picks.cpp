@@ -47,7 +47,8 @@ protected:
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* e = static_cast<QMouseEvent*>(event);
             auto* box = qobject_cast<QWidget*>(watched);
-            if (e->button() == Qt::RightButton && box && box->isEnabled() && box->rect().contains(e->position().toPoint())) {
+            if (e->button() == Qt::RightButton && box && box->isEnabled() &&
+                box->rect().contains(e->position().toPoint())) {
                 form_->CliskselCmd(p_, d_);
                 return true;
             }
@@ -81,8 +82,10 @@ public:
 
     betlist::Progress hook() {
         return [this](long long done, long long total) {
-            if (total > 0) dlg_.setValue(static_cast<int>(std::min<long long>(1000, done * 1000 / total)));
-            else if (clock_.elapsed() > 1000) QApplication::processEvents();
+            if (total > 0)
+                dlg_.setValue(static_cast<int>(std::min<long long>(1000, done * 1000 / total)));
+            else if (clock_.elapsed() > 1000)
+                QApplication::processEvents();
             return !dlg_.wasCanceled();
         };
     }
@@ -104,8 +107,9 @@ void tellNoHistory(const QString& title) {
 void Frmmain::wirePicking() {
     // A chosen digit stands out from the others at a glance.
     if (QWidget* board = Command1[0]->parentWidget())
-        board->setStyleSheet(QStringLiteral("QPushButton[digitBox=\"true\"]:checked { background-color: #d81e06; color: white;"
-                                            " font-weight: bold; border: 1px solid #8a1204; border-radius: 3px; }"));
+        board->setStyleSheet(
+            QStringLiteral("QPushButton[digitBox=\"true\"]:checked { background-color: #d81e06; color: white;"
+                           " font-weight: bold; border: 1px solid #8a1204; border-radius: 3px; }"));
     for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         for (QPushButton* b : digitBoxes(p)) b->setProperty("digitBox", true);
         connect(Gao[static_cast<std::size_t>(p)], &QAction::triggered, this, [this, p] { frequencyPick(p, true); });
@@ -121,7 +125,8 @@ void Frmmain::wirePicking() {
     connect(mnuCall, &QAction::triggered, this, &Frmmain::mnuCall_Click);
     connect(mnuCallAdd, &QAction::triggered, this, &Frmmain::mnuCallAdd_Click);
     connect(mnuRdtxt, &QAction::triggered, this, &Frmmain::ReadCombinationText);
-    connect(mnusltmoban, &QAction::triggered, this, [] { session::openWindow(session::ChildWindow::frmSltnum, common::OpenMode::Show); });
+    connect(mnusltmoban, &QAction::triggered, this,
+            [] { session::openWindow(session::ChildWindow::frmSltnum, common::OpenMode::Show); });
     session::setWindowOpener(session::ChildWindow::frmSltnum, [this](common::OpenMode) { mnusltmoban_Click(); });
 }
 
@@ -157,7 +162,8 @@ void Frmmain::refreshBoard() {
 void Frmmain::Clisksel(int Bt, int Idxnum) {
     if (Bt < 1 || Bt > state::cap::MaxPositions || Idxnum < 0 || Idxnum > 9) return;
     state::State& s = state::state();
-    if (s.selection.ChosenFlags(Bt, Idxnum) || picking::usable(s.shape, Bt, Idxnum)) picking::toggle(s.selection, Bt, Idxnum);
+    if (s.selection.ChosenFlags(Bt, Idxnum) || picking::usable(s.shape, Bt, Idxnum))
+        picking::toggle(s.selection, Bt, Idxnum);
     QPushButton* b = digitBoxes(Bt)[static_cast<std::size_t>(Idxnum)];
     const QSignalBlocker block(b);
     b->setChecked(s.selection.ChosenFlags(Bt, Idxnum));
@@ -195,7 +201,9 @@ void Frmmain::frequencyPick(int position, bool high) {
     if (xhfw_->exec() != QDialog::Accepted) return;
     picking::CountRange range;
     const int option = xhfw_->selectedOption();
-    range.kind = option == 0 ? picking::FreqRange::All : option == 1 ? picking::FreqRange::Interval : picking::FreqRange::Last;
+    range.kind = option == 0   ? picking::FreqRange::All
+                 : option == 1 ? picking::FreqRange::Interval
+                               : picking::FreqRange::Last;
     range.issueMin = xhfw_->XhLngMin;
     range.issueMax = xhfw_->XhLngMax;
     range.last = xhfw_->XhlngQs;
@@ -242,14 +250,17 @@ void Frmmain::omissionPick(bool high) {
         tellNoHistory(title);
         return;
     }
-    const auto v = plat::askNumber(plat::prompter(), picking::omissionPrompt(high), title, picking::omissionDefault(high));
+    const auto v =
+        plat::askNumber(plat::prompter(), picking::omissionPrompt(high), title, picking::omissionDefault(high));
     if (!v) return;
     const auto threshold = plat::toInt16(*v);
     if (!threshold) {
-        plat::prompter().message(QStringLiteral("请输入-32768到32767之间的数字"), plat::mb::OKOnly | plat::mb::Exclamation, title);
+        plat::prompter().message(QStringLiteral("请输入-32768到32767之间的数字"),
+                                 plat::mb::OKOnly | plat::mb::Exclamation, title);
         return;
     }
-    for (const auto& [p, d] : picking::omissionPick(picking::currentOmission(s.history), *threshold, high, s.selection, s.shape))
+    for (const auto& [p, d] :
+         picking::omissionPick(picking::currentOmission(s.history), *threshold, high, s.selection, s.shape))
         picking::add(s.selection, s.shape, p, d);
     refreshBoard();
 }
@@ -324,7 +335,8 @@ void Frmmain::ReadCombinationText() {
     int start = 0;
     for (;;) {
         const auto answer = plat::prompter().inputEx(
-            QStringLiteral("该功能每行读取一注，该文本文件每行从第几个字符开始读取。（如果每注前面有序号，应该避免将序号作为号码读入，如果没有序号可以从第一个字符也就是顶格读取）"),
+            QStringLiteral("该功能每行读取一注，该文本文件每行从第几个字符开始读取。（如果每注前面有序号，应该避免将序"
+                           "号作为号码读入，如果没有序号可以从第一个字符也就是顶格读取）"),
             title, QStringLiteral("1"));
         if (!answer || answer->trimmed().isEmpty()) return;
         const auto v = plat::toWhole(*answer);
@@ -332,15 +344,17 @@ void Frmmain::ReadCombinationText() {
             start = *v;
             break;
         }
-        plat::prompter().message(QStringLiteral("请输入数字（1或更大的整数）"), plat::mb::OKOnly | plat::mb::Exclamation, title);
+        plat::prompter().message(QStringLiteral("请输入数字（1或更大的整数）"),
+                                 plat::mb::OKOnly | plat::mb::Exclamation, title);
     }
 
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
-        plat::prompter().message(plat::withDetails(QStringLiteral("文件无法读取：%1\n请检查文件是否存在、是否允许读取。")
-                                                       .arg(QDir::toNativeSeparators(file)),
-                                                   f.errorString()),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, title);
+        plat::prompter().message(
+            plat::withDetails(QStringLiteral("文件无法读取：%1\n请检查文件是否存在、是否允许读取。")
+                                  .arg(QDir::toNativeSeparators(file)),
+                              f.errorString()),
+            plat::mb::OKOnly | plat::mb::Exclamation, title);
         return;
     }
     state::State& s = state::state();
@@ -352,8 +366,8 @@ void Frmmain::ReadCombinationText() {
         QApplication::restoreOverrideCursor();
     }
     if (read.bets.empty()) {
-        plat::prompter().message(picking::readMessage(0, read.skipped, read.outOfShape), plat::mb::OKOnly | plat::mb::Information,
-                                 title);
+        plat::prompter().message(picking::readMessage(0, read.skipped, read.outOfShape),
+                                 plat::mb::OKOnly | plat::mb::Information, title);
         session::openWindow(session::ChildWindow::GAganRead, common::OpenMode::Show);
         return;
     }
@@ -380,8 +394,8 @@ void Frmmain::ReadCombinationText() {
         }
     }
     if (built.outcome == betlist::BuildResult::Cancelled) {
-        plat::prompter().message(QStringLiteral("读入已经取消，原有的文本组号保持不变。"), plat::mb::OKOnly | plat::mb::Information,
-                                 title);
+        plat::prompter().message(QStringLiteral("读入已经取消，原有的文本组号保持不变。"),
+                                 plat::mb::OKOnly | plat::mb::Information, title);
         return;
     }
     if (!built.ok()) {

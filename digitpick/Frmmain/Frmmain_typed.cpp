@@ -53,8 +53,7 @@ void Frmmain::MaskEdBox1_Change(int index) {
         // Not the user's entry: the database did not take it. The boxes keep it.
         plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
         return;
-    case history::TypedEntry::Result::Stored:
-        break;
+    case history::TypedEntry::Result::Stored: break;
     }
     RefreshHistoryView();
     SaveHistoryText();

@@ -33,8 +33,8 @@ namespace {
 
 constexpr int px(int twips) { return (twips + 7) / 15; }
 
-const char* const kRowCaptions[] = {"0概率:", "1概率:", "2概率:", "3概率:", "4概率:",
-                                    "5概率:", "6概率:", "7概率:", "8概率:", "9概率:"};
+const char* const kRowCaptions[] = {
+    "0概率:", "1概率:", "2概率:", "3概率:", "4概率:", "5概率:", "6概率:", "7概率:", "8概率:", "9概率:"};
 // The label array of each digit's row caption.
 const char* const kRowCaptionNames[] = {"Label30", "Label23", "Label24", "Label25", "Label26",
                                         "Label27", "Label31", "Label32", "Label29", "Label28"};
@@ -163,12 +163,19 @@ void Frmpic::buildMenus() {
         QMenu* top = trend ? addMenu(MenuBar, QStringLiteral("mnuZs"), QStringLiteral("历史走势分析(&T)"))
                            : addMenu(MenuBar, QStringLiteral("mnuTongji"), QStringLiteral("参数分布统计分析(&A)"));
         const std::map<QString, std::pair<QString, QString>> subs =
-            trend ? std::map<QString, std::pair<QString, QString>>{{QStringLiteral("haoma"), {QStringLiteral("mnuZshaoma"), QStringLiteral("各位号码走势(&F)")}},
-                                                                   {QStringLiteral("chusan"), {QStringLiteral("mnuZscs"), QStringLiteral("历史除三走势(&T)")}},
-                                                                   {QStringLiteral("chuwu"), {QStringLiteral("mnuZscw"), QStringLiteral("历史除五走势(&V)")}}}
-                  : std::map<QString, std::pair<QString, QString>>{{QStringLiteral("haoma"), {QStringLiteral("mnuTjhaoma"), QStringLiteral("各位号码统计(&F)")}},
-                                                                   {QStringLiteral("chusan"), {QStringLiteral("mnuTjcs"), QStringLiteral("历史除三统计(&T)")}},
-                                                                   {QStringLiteral("chuwu"), {QStringLiteral("mnuTjcw"), QStringLiteral("历史除五统计(&V)")}}};
+            trend ? std::map<QString, std::pair<QString, QString>>{{QStringLiteral("haoma"),
+                                                                    {QStringLiteral("mnuZshaoma"),
+                                                                     QStringLiteral("各位号码走势(&F)")}},
+                                                                   {QStringLiteral("chusan"),
+                                                                    {QStringLiteral("mnuZscs"),
+                                                                     QStringLiteral("历史除三走势(&T)")}},
+                                                                   {QStringLiteral("chuwu"),
+                                                                    {QStringLiteral("mnuZscw"),
+                                                                     QStringLiteral("历史除五走势(&V)")}}}
+                  : std::map<QString, std::pair<QString, QString>>{
+                        {QStringLiteral("haoma"), {QStringLiteral("mnuTjhaoma"), QStringLiteral("各位号码统计(&F)")}},
+                        {QStringLiteral("chusan"), {QStringLiteral("mnuTjcs"), QStringLiteral("历史除三统计(&T)")}},
+                        {QStringLiteral("chuwu"), {QStringLiteral("mnuTjcw"), QStringLiteral("历史除五统计(&V)")}}};
         for (const ColumnItem& i : columnItems()) {
             QMenu* menu = top;
             if (!i.submenu.isEmpty()) {
@@ -186,8 +193,10 @@ void Frmpic::buildMenus() {
     addItem(low, QStringLiteral("Dige"), QStringLiteral("各位低频号码选择(&A)"));
     for (int p = 1; p <= state::cap::MaxPositions; ++p) {
         const char key = kPositionKeys[p - 1];
-        addItem(high, QStringLiteral("Gao%1").arg(p), QStringLiteral(" %1位高频号码选择(&%2)").arg(p).arg(QLatin1Char(key)));
-        addItem(low, QStringLiteral("Di%1").arg(p), QStringLiteral(" %1位低频号码选择(&%2)").arg(p).arg(QLatin1Char(key)));
+        addItem(high, QStringLiteral("Gao%1").arg(p),
+                QStringLiteral(" %1位高频号码选择(&%2)").arg(p).arg(QLatin1Char(key)));
+        addItem(low, QStringLiteral("Di%1").arg(p),
+                QStringLiteral(" %1位低频号码选择(&%2)").arg(p).arg(QLatin1Char(key)));
     }
 }
 
@@ -335,8 +344,10 @@ void Frmpic::MSFlexGrid1_MouseUp(Qt::MouseButton) {
 
 void Frmpic::MSFlexGrid1_DblClick() {
     const int r = plat::cellGridCurrentRow(MSFlexGrid1);
-    if (r == board_.appearanceRow()) recountByPrompt();
-    else if (r == board_.omissionRow()) lookUpIssue();
+    if (r == board_.appearanceRow())
+        recountByPrompt();
+    else if (r == board_.omissionRow())
+        lookUpIssue();
 }
 
 void Frmpic::recountByPrompt() {
@@ -356,12 +367,14 @@ void Frmpic::lookUpIssue() {
         try {
             if (state::state().db.HistoryDb) row = omissionOfIssue(*state::state().db.HistoryDb, a.issue);
         } catch (const plat::DbError& e) {
-            plat::prompter().message(QStringLiteral("无法读出期号%1的遗漏期数。\n").arg(a.issue) + plat::describeDbFailure(e),
-                                     plat::mb::OKOnly | plat::mb::Exclamation, QString::fromUtf8(common::kHistoryLookupTitle));
+            plat::prompter().message(
+                QStringLiteral("无法读出期号%1的遗漏期数。\n").arg(a.issue) + plat::describeDbFailure(e),
+                plat::mb::OKOnly | plat::mb::Exclamation, QString::fromUtf8(common::kHistoryLookupTitle));
             return;
         }
         if (!row) {
-            plat::prompter().message(common::issueNotFoundText(a.issue, newest), plat::mb::OKOnly | plat::mb::Information,
+            plat::prompter().message(common::issueNotFoundText(a.issue, newest),
+                                     plat::mb::OKOnly | plat::mb::Information,
                                      QString::fromUtf8(common::kHistoryLookupTitle));
             return;
         }
@@ -388,7 +401,8 @@ void Frmpic::frequencyPick(int position, bool high) {
                                     &Frmmain::Di3_Click,  &Frmmain::Di4_Click, &Frmmain::Di5_Click,
                                     &Frmmain::Di6_Click,  &Frmmain::Di7_Click};
     Frmmain* f = form_.data();
-    if (!f || position < 0 || position > state::cap::MaxPositions || position > state::state().shape.PositionCount) return;
+    if (!f || position < 0 || position > state::cap::MaxPositions || position > state::state().shape.PositionCount)
+        return;
     (f->*(high ? highs : lows)[position])();
     Xuanzhe();
     FormPL();
@@ -403,24 +417,34 @@ void Frmpic::runMenuItem(const QString& name) {
         openAnalysisWindow(trend ? AnalysisWindow::frm3Dtec : AnalysisWindow::frm3Dtj);
         return;
     }
-    if (name == u"mnuLit") openAnalysisWindow(AnalysisWindow::FrmJcsarr);
-    else if (name == u"mnuXg") openAnalysisWindow(AnalysisWindow::FrmXg);
-    else if (name == u"mnuJo") openAnalysisWindow(AnalysisWindow::Frmjo);
-    else if (name == u"mnuDx") openAnalysisWindow(AnalysisWindow::Frmbm);
-    else if (name == u"mnuSumJo") openAnalysisWindow(AnalysisWindow::FrmSumjo);
+    if (name == u"mnuLit")
+        openAnalysisWindow(AnalysisWindow::FrmJcsarr);
+    else if (name == u"mnuXg")
+        openAnalysisWindow(AnalysisWindow::FrmXg);
+    else if (name == u"mnuJo")
+        openAnalysisWindow(AnalysisWindow::Frmjo);
+    else if (name == u"mnuDx")
+        openAnalysisWindow(AnalysisWindow::Frmbm);
+    else if (name == u"mnuSumJo")
+        openAnalysisWindow(AnalysisWindow::FrmSumjo);
     else if (name == u"mnuFljp0" || name == u"mnuFljp1") {
         closeAnalysisWindow(AnalysisWindow::FrmGs);
         s.analysis.FollowStep = name == u"mnuFljp1" ? 1 : 0;
         openAnalysisWindow(AnalysisWindow::FrmGs);
-    } else if (name == u"Gaoge") frequencyPick(0, true);
-    else if (name == u"Dige") frequencyPick(0, false);
-    else if (name.startsWith(u"Gao")) frequencyPick(name.mid(3).toInt(), true);
-    else if (name.startsWith(u"Di")) frequencyPick(name.mid(2).toInt(), false);
+    } else if (name == u"Gaoge")
+        frequencyPick(0, true);
+    else if (name == u"Dige")
+        frequencyPick(0, false);
+    else if (name.startsWith(u"Gao"))
+        frequencyPick(name.mid(3).toInt(), true);
+    else if (name.startsWith(u"Di"))
+        frequencyPick(name.mid(2).toInt(), false);
 }
 
 bool Frmpic::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type t = event->type();
-    if (t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick) return QWidget::eventFilter(watched, event);
+    if (t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick)
+        return QWidget::eventFilter(watched, event);
     auto* me = static_cast<QMouseEvent*>(event);
     if (watched == MSFlexGrid1->viewport()) {
         const QModelIndex i = MSFlexGrid1->indexAt(me->position().toPoint());

@@ -6,8 +6,8 @@
 // window's boxes and labels in step. Built afresh at every opening.
 
 #include "common/analysis/probabilitybar.h"
-#include "digitpick/analysis/boardfigures.h"
 #include "common/platform/alias.h"
+#include "digitpick/analysis/boardfigures.h"
 
 #include <QPointer>
 #include <QWidget>

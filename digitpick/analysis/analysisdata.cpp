@@ -63,15 +63,19 @@ const std::vector<ColumnItem>& columnItems() {
                          withKey(QStringLiteral("第%1位统计").arg(word), key), QStringLiteral("haoma"), p});
         }
         for (const Plain& c : kPlainColumns)
-            v.push_back({QString::fromLatin1(c.column), QString::fromLatin1(c.trendItem), QString::fromUtf8(c.trendCaption),
-                         QString::fromLatin1(c.distributionItem), QString::fromUtf8(c.distributionCaption), QString(), 0});
+            v.push_back({QString::fromLatin1(c.column), QString::fromLatin1(c.trendItem),
+                         QString::fromUtf8(c.trendCaption), QString::fromLatin1(c.distributionItem),
+                         QString::fromUtf8(c.distributionCaption), QString(), 0});
         for (int r = 0; r <= 2; ++r)
             v.push_back({QStringLiteral("Div3%1").arg(r), QStringLiteral("mnuZschusan%1").arg(r),
-                         withKey(QStringLiteral("除3余%1走势").arg(r), kRemainderKeys[r]), QStringLiteral("mnuTjchusan%1").arg(r),
-                         withKey(QStringLiteral("除3余%1统计").arg(r), kRemainderKeys[r]), QStringLiteral("chusan"), 0});
+                         withKey(QStringLiteral("除3余%1走势").arg(r), kRemainderKeys[r]),
+                         QStringLiteral("mnuTjchusan%1").arg(r),
+                         withKey(QStringLiteral("除3余%1统计").arg(r), kRemainderKeys[r]), QStringLiteral("chusan"),
+                         0});
         for (int r = 0; r <= 4; ++r)
             v.push_back({QStringLiteral("Div5%1").arg(r), QStringLiteral("mnuZschuwu%1").arg(r),
-                         withKey(QStringLiteral("除5余%1走势").arg(r), kRemainderKeys[r]), QStringLiteral("mnuTjchuwu%1").arg(r),
+                         withKey(QStringLiteral("除5余%1走势").arg(r), kRemainderKeys[r]),
+                         QStringLiteral("mnuTjchuwu%1").arg(r),
                          withKey(QStringLiteral("除5余%1统计").arg(r), kRemainderKeys[r]), QStringLiteral("chuwu"), 0});
         return v;
     }();
@@ -129,7 +133,9 @@ common::TrendSource trendSource() {
         if (!st.history.HistoryLoaded && st.db.HistoryDb) (void)state::LoadFig();
         return st.history.DrawCount;
     };
-    s.table = [] { return std::optional<common::TrendTable>(common::TrendTable{QStringLiteral("fig"), chartColumns()}); };
+    s.table = [] {
+        return std::optional<common::TrendTable>(common::TrendTable{QStringLiteral("fig"), chartColumns()});
+    };
     s.caption = [](const QString& column) { return columnCaption(column, true); };
     return s;
 }
@@ -159,18 +165,19 @@ common::ParameterListSetup digitParameterList(int positions) {
     s.columns.push_back({QStringLiteral("fig0"), QStringLiteral("开奖期号")});
     for (int p = 1; p <= n; ++p) s.columns.push_back({QStringLiteral("fig%1").arg(p), QStringLiteral("第%1位").arg(p)});
     static const char* const kMiddle[][2] = {
-        {"Div30", "除3余0数"},     {"Div31", "除3余1数"},    {"Div32", "除3余2数"},   {"ZnumJ", "奇数和"},
-        {"ZnumO", "偶数和"},       {"ZnumD", "大数和"},      {"ZnumX", "小数和"},     {"ZnumY", "遗漏和"},
-        {"Jnum", "奇数个数"},      {"Onum", "偶数个数"},     {"Smlnum", "小数个数"},  {"Bignum", "大数个数"},
-        {"Sumnum", "各码之和"},    {"Sumgwnum", "码和个位"}, {"Sumjonum", "码和奇偶"}, {"Casenum", "数字个数"},
-        {"Thsnum", "同号个数"},    {"Equlnum", "重上期个数"}, {"HiEqulnum", "重上期高阶"}, {"Seqnum", "连同数个数"},
-        {"Hisequnum", "连同数高阶"}, {"Arrnum", "连顺数个数"}, {"Hiarrnum", "连顺数高阶"}, {"Farrnum", "反顺数个数"},
-        {"Hifarrnum", "反顺数高阶"}, {"Cpxnum", "复杂度(AC)"}, {"Thsnum", "同号个数"},   {"intZfnum", "振幅极差"},
-        {"CnumDx", "大小重上期"},  {"CnumJo", "奇偶重上期"}, {"CnumSj", "升降重上期"},
+        {"Div30", "除3余0数"},       {"Div31", "除3余1数"},     {"Div32", "除3余2数"},       {"ZnumJ", "奇数和"},
+        {"ZnumO", "偶数和"},         {"ZnumD", "大数和"},       {"ZnumX", "小数和"},         {"ZnumY", "遗漏和"},
+        {"Jnum", "奇数个数"},        {"Onum", "偶数个数"},      {"Smlnum", "小数个数"},      {"Bignum", "大数个数"},
+        {"Sumnum", "各码之和"},      {"Sumgwnum", "码和个位"},  {"Sumjonum", "码和奇偶"},    {"Casenum", "数字个数"},
+        {"Thsnum", "同号个数"},      {"Equlnum", "重上期个数"}, {"HiEqulnum", "重上期高阶"}, {"Seqnum", "连同数个数"},
+        {"Hisequnum", "连同数高阶"}, {"Arrnum", "连顺数个数"},  {"Hiarrnum", "连顺数高阶"},  {"Farrnum", "反顺数个数"},
+        {"Hifarrnum", "反顺数高阶"}, {"Cpxnum", "复杂度(AC)"},  {"Thsnum", "同号个数"},      {"intZfnum", "振幅极差"},
+        {"CnumDx", "大小重上期"},    {"CnumJo", "奇偶重上期"},  {"CnumSj", "升降重上期"},
     };
     for (const auto& c : kMiddle) s.columns.push_back({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
     for (int p = 1; p <= n; ++p)
-        s.columns.push_back({QStringLiteral("Lcz%1").arg(p), QStringLiteral("%1位标准差").arg(p), common::ListValueKind::Double});
+        s.columns.push_back(
+            {QStringLiteral("Lcz%1").arg(p), QStringLiteral("%1位标准差").arg(p), common::ListValueKind::Double});
     s.loadOrder = {QStringLiteral("fig0")};
     s.scrollAfterLoad = true;
     s.scrollAfterResort = false;
@@ -203,9 +210,11 @@ plat::GridCell FollowGrid::cell(int row, int col) const {
     if (row < 0 || row >= rows() || col < 0 || col >= cols()) return {};
     const QString step = QString::number(table.step + 1);
     if (row == 0) return {col == 0 ? QStringLiteral("前期\\下期") : QString::number(col - 1), {}, {}};
-    if (row <= 10) return {col == 0 ? QString::number(row - 1) : QString::number(table.counts.at(row - 1, col - 1)), {}, {}};
+    if (row <= 10)
+        return {col == 0 ? QString::number(row - 1) : QString::number(table.counts.at(row - 1, col - 1)), {}, {}};
     if (row == 12) return {col == 0 ? QStringLiteral("上%1期跟随").arg(step) : QString(), {}, {}};
-    if (row == 20) return {col == 0 ? QStringLiteral("上%1期总跟随").arg(step) : QString::number(table.total(col - 1)), {}, {}};
+    if (row == 20)
+        return {col == 0 ? QStringLiteral("上%1期总跟随").arg(step) : QString::number(table.total(col - 1)), {}, {}};
     const int p = row - 12;
     // Without a key draw there is no digit to show.
     if (row < 13 || p > positions || p > static_cast<int>(table.keyValues.size())) return {};
@@ -244,7 +253,8 @@ plat::ChartPicture pulseSegments(const std::vector<bool>& lower) {
     static const QColor blue(0, 0, 255);
     plat::ChartPicture pic;
     auto level = [&](std::size_t i) { return lower[i] ? 1.1 : 0.1; };
-    for (std::size_t j = 1; j <= lower.size(); ++j) pic.line({double(j), level(j - 1)}, {double(j - 1), level(j - 1)}, blue);
+    for (std::size_t j = 1; j <= lower.size(); ++j)
+        pic.line({double(j), level(j - 1)}, {double(j - 1), level(j - 1)}, blue);
     for (std::size_t j = 1; j < lower.size(); ++j)
         if (lower[j - 1] != lower[j]) pic.line({double(j), 0.1}, {double(j), 1.1}, blue);
     return pic;

@@ -24,13 +24,13 @@ namespace digitpick::analysis {
 // One column of fig the trend menu (mnuZs) and the distribution menu
 // (mnuTongji) offer, with both items.
 struct ColumnItem {
-    QString column;         // as the table spells it
-    QString trendItem;      // object name; array members carry their index ("mnuZswei3")
+    QString column;     // as the table spells it
+    QString trendItem;  // object name; array members carry their index ("mnuZswei3")
     QString trendCaption;
     QString distributionItem;
     QString distributionCaption;
-    QString submenu;        // "" or the family's submenu: "haoma", "chusan", "chuwu"
-    int position = 0;       // 1..7 for the digit columns fig1..fig7, else 0
+    QString submenu;   // "" or the family's submenu: "haoma", "chusan", "chuwu"
+    int position = 0;  // 1..7 for the digit columns fig1..fig7, else 0
 };
 const std::vector<ColumnItem>& columnItems();
 

@@ -31,9 +31,7 @@ std::map<AnalysisWindow, QPointer<QWidget>>& openWindows() {
     return windows;
 }
 
-QWidget* frameOf(QWidget* w) {
-    return qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
-}
+QWidget* frameOf(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w; }
 
 // The chart windows draw at every activation.
 void activate(QWidget* w) {
@@ -45,8 +43,10 @@ void bringForward(QWidget* w) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && area) {
         if (sub->isMinimized()) sub->showNormal();
         // Already the active one: no activation comes, so it is run here.
-        if (area->activeSubWindow() == sub) activate(w);
-        else area->setActiveSubWindow(sub);
+        if (area->activeSubWindow() == sub)
+            activate(w);
+        else
+            area->setActiveSubWindow(sub);
         return;
     }
     w->show();
@@ -119,8 +119,10 @@ QWidget* openAnalysisWindow(AnalysisWindow w, OpenHow how) {
         QMdiSubWindow* sub = area->addSubWindow(win);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(win->windowTitle());
-        if (opensMaximised(w)) sub->showMaximized();
-        else sub->show();
+        if (opensMaximised(w))
+            sub->showMaximized();
+        else
+            sub->show();
         area->setActiveSubWindow(sub);
     } else {
         win->show();
@@ -138,7 +140,8 @@ void registerAnalysisWindows(QMdiArea* area) {
         openAnalysisWindow(AnalysisWindow::Frmpic, OpenHow::Rebuild);
     });
     session::setWindowOpener(session::ChildWindow::FrmJcsarr, [](session::OpenMode m) {
-        openAnalysisWindow(AnalysisWindow::FrmJcsarr, m == session::OpenMode::Rebuild ? OpenHow::Rebuild : OpenHow::Show);
+        openAnalysisWindow(AnalysisWindow::FrmJcsarr,
+                           m == session::OpenMode::Rebuild ? OpenHow::Rebuild : OpenHow::Show);
     });
 }
 

@@ -65,7 +65,8 @@ BoardFigures buildBoard(const state::DrawHistory& h, int positions) {
         for (int p = 1; p <= b.positions; ++p) {
             const int d = h.HistoryDraws(r, p);
             if (d >= 0 && d <= 9)
-                b.digits[static_cast<std::size_t>((r - 1) * state::cap::MaxPositions + p - 1)] = static_cast<std::int8_t>(d);
+                b.digits[static_cast<std::size_t>((r - 1) * state::cap::MaxPositions + p - 1)] =
+                    static_cast<std::int8_t>(d);
         }
     }
     b.omission.fill(-1);
@@ -115,7 +116,8 @@ std::optional<BoardRow> latestOmission(plat::Database& db) {
 }
 
 std::optional<BoardRow> omissionOfIssue(plat::Database& db, std::int64_t issue) {
-    plat::Statement st(db, QStringLiteral("SELECT %1 FROM Ylqs WHERE qihao = ? ORDER BY rowid LIMIT 1").arg(omissionColumns()));
+    plat::Statement st(
+        db, QStringLiteral("SELECT %1 FROM Ylqs WHERE qihao = ? ORDER BY rowid LIMIT 1").arg(omissionColumns()));
     st.bind(1, QVariant::fromValue<qlonglong>(issue));
     return readRow(st);
 }

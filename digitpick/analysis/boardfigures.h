@@ -13,9 +13,9 @@
 // Board index of (p, d): 10 (p - 1) + d + 1, 1..70.
 
 #include "common/analysis/probabilitybar.h"
+#include "common/platform/alias.h"
 #include "common/platform/cellgrid.h"
 #include "digitpick/state/state.h"
-#include "common/platform/alias.h"
 
 #include <QColor>
 #include <QString>

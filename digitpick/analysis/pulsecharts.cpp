@@ -19,7 +19,8 @@ struct PulseTexts {
 
 PulseTexts textsOf(PulseKind k) {
     switch (k) {
-    case PulseKind::SumParity: return {"FrmSumjo", "码和奇偶脉冲走势（鼠标右键可以选择打印）", "偶", "奇", "各码数和奇偶性"};
+    case PulseKind::SumParity:
+        return {"FrmSumjo", "码和奇偶脉冲走势（鼠标右键可以选择打印）", "偶", "奇", "各码数和奇偶性"};
     case PulseKind::BigSmall: return {"Frmbm", "各位大小脉冲走势（鼠标右键可以选择打印）", "大", "小", "位大小性"};
     case PulseKind::OddEven: return {"Frmjo", "各位奇偶脉冲走势（鼠标右键可以选择打印）", "偶", "奇", "位奇偶性"};
     }
@@ -45,11 +46,12 @@ PulseChart::PulseChart(PulseKind kind, QWidget* parent) : StripChartWindow(paren
         const int left = p == 1 ? 11680 : 11685;
         const auto i = static_cast<std::size_t>(p);
         Picture1[i] = addPicture(QStringLiteral("Picture1_%1").arg(p), {360, top, 11295, 1050}, 1.2, true);
-        lb1[i - 1] = addLabel(QStringLiteral("lb1_%1").arg(p - 1), QStringLiteral("%1 ").arg(p) + QString::fromUtf8(t.side),
-                              {120, top, 255, 975}, true);
-        Label2[2 * (i - 1)] = addLabel(QStringLiteral("Label2_%1").arg(2 * (p - 1)), QString::fromUtf8(t.upper), {left, top, 255, 255});
-        Label2[2 * (i - 1) + 1] =
-            addLabel(QStringLiteral("Label2_%1").arg(2 * (p - 1) + 1), QString::fromUtf8(t.lower), {left, top + 840, 255, 255});
+        lb1[i - 1] = addLabel(QStringLiteral("lb1_%1").arg(p - 1),
+                              QStringLiteral("%1 ").arg(p) + QString::fromUtf8(t.side), {120, top, 255, 975}, true);
+        Label2[2 * (i - 1)] =
+            addLabel(QStringLiteral("Label2_%1").arg(2 * (p - 1)), QString::fromUtf8(t.upper), {left, top, 255, 255});
+        Label2[2 * (i - 1) + 1] = addLabel(QStringLiteral("Label2_%1").arg(2 * (p - 1) + 1), QString::fromUtf8(t.lower),
+                                           {left, top + 840, 255, 255});
     }
 }
 

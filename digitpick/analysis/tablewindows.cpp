@@ -21,14 +21,18 @@ const state::DrawHistory& loadedHistory() {
 }  // namespace
 
 FrmJcsarr::FrmJcsarr(QWidget* parent)
-    : common::ParameterListWindow(digitParameterList(state::state().shape.PositionCount),
-                                  [] { return state::state().db.HistoryDb.get(); }, parent) {
+    : common::ParameterListWindow(
+          digitParameterList(state::state().shape.PositionCount), [] { return state::state().db.HistoryDb.get(); },
+          parent) {
     exportFolder = [] { return state::state().user.userFolder(); };
 }
 
 FrmXg::FrmXg(QWidget* parent)
     : common::CooccurrenceWindow(
-          [] { return std::optional<common::CooccurrenceSource>(cooccurrenceSource(loadedHistory(), state::state().shape.PositionCount)); },
+          [] {
+              return std::optional<common::CooccurrenceSource>(
+                  cooccurrenceSource(loadedHistory(), state::state().shape.PositionCount));
+          },
           parent) {}
 
 FrmGs::FrmGs(QWidget* parent) : QWidget(parent) {

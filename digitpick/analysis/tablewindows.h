@@ -5,8 +5,8 @@
 
 #include "common/analysis/cooccurrencewindow.h"
 #include "common/analysis/parameterlist.h"
-#include "digitpick/analysis/analysisdata.h"
 #include "common/platform/alias.h"
+#include "digitpick/analysis/analysisdata.h"
 
 #include <QWidget>
 

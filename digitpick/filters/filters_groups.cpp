@@ -6,8 +6,9 @@ betlist::CommandResult runGroupFilter(common::StoredList& list, bool keep, bool 
                                       const std::vector<int>& entries, int groupSize,
                                       const common::Progress& progress) {
     const auto order = orderBound ? betlist::DigitOrder::Bound : betlist::DigitOrder::Free;
-    return list.run(
-        [&](betlist::BetList& l) { return betlist::runDigitGroupFilter(l, keep, order, entries, groupSize, progress); });
+    return list.run([&](betlist::BetList& l) {
+        return betlist::runDigitGroupFilter(l, keep, order, entries, groupSize, progress);
+    });
 }
 
 }  // namespace digitpick::filters

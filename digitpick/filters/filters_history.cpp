@@ -79,7 +79,8 @@ betlist::CommandResult runHistoryFilter(common::StoredList& list, HistoryFilter 
         draws = windowDraws(history, w, positions);
     }
     const int threshold = historyThreshold(f);
-    return list.run([&](betlist::BetList& l) { return betlist::runDigitHistoryFilter(l, kind, threshold, draws, progress); });
+    return list.run(
+        [&](betlist::BetList& l) { return betlist::runDigitHistoryFilter(l, kind, threshold, draws, progress); });
 }
 
 }  // namespace digitpick::filters

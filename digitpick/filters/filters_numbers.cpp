@@ -23,7 +23,8 @@ std::optional<int> entryAnswer(const QString& answer) {
 betlist::CommandResult runNumberFilter(common::StoredList& list, betlist::NumberKind kind, bool orderBound,
                                        const std::vector<int>& entries, const common::Progress& progress) {
     const auto order = orderBound ? betlist::DigitOrder::Bound : betlist::DigitOrder::Free;
-    return list.run([&](betlist::BetList& l) { return betlist::runDigitNumberFilter(l, kind, order, entries, progress); });
+    return list.run(
+        [&](betlist::BetList& l) { return betlist::runDigitNumberFilter(l, kind, order, entries, progress); });
 }
 
 }  // namespace digitpick::filters

@@ -22,8 +22,9 @@ void storeStepColumns(plat::Database& db, long long idx, const QVariantMap& colu
     }
     if (sets.isEmpty()) return;
     values << idx;
-    db.execute(QStringLiteral("UPDATE moban SET %1 WHERE idx = ?%2").arg(sets.join(QStringLiteral(", "))).arg(values.size()),
-               values);
+    db.execute(
+        QStringLiteral("UPDATE moban SET %1 WHERE idx = ?%2").arg(sets.join(QStringLiteral(", "))).arg(values.size()),
+        values);
 }
 
 }  // namespace digitpick::filters

@@ -14,8 +14,8 @@
 // is absent or NULL leaves its field as it is, so named settings (which have
 // no ticks) never touch them.
 
-#include "digitpick/filters/paramtable.h"
 #include "common/platform/alias.h"
+#include "digitpick/filters/paramtable.h"
 
 #include <QString>
 #include <QStringList>

@@ -48,8 +48,7 @@ int contribution(DigitParam m, int p, int prev, int d, const DigitParamContext& 
     case M::RepeatCount: return d == last[size_t(at)];
     case M::ParityAsLast: return (d & 1) == (last[size_t(at)] & 1);
     case M::BigSmallAsLast: return big == history::isBigDigit(last[size_t(at)]);
-    case M::RiseFallAsLast:
-        return p > 0 && sign(d - prev) == sign(last[size_t(at)] - last[size_t(at - 1)]);
+    case M::RiseFallAsLast: return p > 0 && sign(d - prev) == sign(last[size_t(at)] - last[size_t(at - 1)]);
     default: break;
     }
     return positionOf(m) == at ? d : 0;
@@ -215,7 +214,8 @@ void DigitMemberTests::leaves(const State& s, int p, std::uint8_t* out) const {
                     break;
                 }
             }
-            for (int d = 0; d < 10; ++d) fail |= std::uint32_t(failsValue(m, s.sum[i] + m.add[row * 10 + std::size_t(d)])) << d;
+            for (int d = 0; d < 10; ++d)
+                fail |= std::uint32_t(failsValue(m, s.sum[i] + m.add[row * 10 + std::size_t(d)])) << d;
             break;
         case Member::Distinct: {
             // A digit seen before adds nothing, a new one adds one.

@@ -6,7 +6,6 @@
 #include <QDataStream>
 #include <QIODevice>
 
-
 namespace digitpick::filters {
 
 namespace cf = common::filters;
@@ -85,8 +84,8 @@ betlist::CommandResult runDigitParamFilter(betlist::BetList& list, const DigitPa
         r.error = *why;
         return r;
     }
-    return cf::runAsCommand(list, [&](betlist::Edit& e) { return applyDigitParam(e, run, false, progress); },
-                            progress);
+    return cf::runAsCommand(
+        list, [&](betlist::Edit& e) { return applyDigitParam(e, run, false, progress); }, progress);
 }
 
 betlist::CommandResult runDigitParamFilter(common::StoredList& list, const DigitParamRun& run,
@@ -119,7 +118,8 @@ std::shared_ptr<const betlist::ValueSource> DigitParamValues::load(const QByteAr
     qint32 version = 0, member = 0, positions = 0;
     bool hasLast = false;
     s >> version >> member >> positions >> hasLast;
-    if (version != 1 || member < 0 || member >= DigitParamCount || positions < 1 || positions > state::cap::MaxPositions)
+    if (version != 1 || member < 0 || member >= DigitParamCount || positions < 1 ||
+        positions > state::cap::MaxPositions)
         return nullptr;
     DigitParamContext c;
     c.positions = positions;

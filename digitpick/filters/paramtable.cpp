@@ -30,7 +30,8 @@ std::pair<int, int> valueRange(DigitParam m, const DigitParamContext& c) {
     case M::SmallSum: return {0, 9 * n};
     case M::OmissionSum: {
         int most = 0;
-        for (int p = 1; p <= n; ++p) most += *std::max_element(c.omission[size_t(p)].begin(), c.omission[size_t(p)].end());
+        for (int p = 1; p <= n; ++p)
+            most += *std::max_element(c.omission[size_t(p)].begin(), c.omission[size_t(p)].end());
         return {0, most};
     }
     case M::AcValue: return {0, 19};

@@ -6,8 +6,8 @@
 // quantity the filter computes.
 
 #include "common/betlist/shape.h"
-#include "digitpick/state/paramrows.h"
 #include "digitpick/history/params.h"
+#include "digitpick/state/paramrows.h"
 
 #include <QString>
 
@@ -21,9 +21,9 @@ namespace digitpick::filters {
 
 using digitpick::state::AllRowsChooser;
 using digitpick::state::DigitParam;
+using digitpick::state::digitParam;
 using digitpick::state::DigitParamCount;
 using digitpick::state::DigitParamInfo;
-using digitpick::state::digitParam;
 using digitpick::state::digitParams;
 using digitpick::state::isPosition;
 using digitpick::state::positionOf;
@@ -32,9 +32,9 @@ using digitpick::state::usesLastDraw;
 
 // What the values are computed against when a filter runs.
 struct DigitParamContext {
-    int positions = 5;            // digits of a bet (the list's places)
-    std::optional<history::Digits> last;   // the latest draw; none without history
-    history::OmissionTable omission{};     // the figures before the next draw
+    int positions = 5;                    // digits of a bet (the list's places)
+    std::optional<history::Digits> last;  // the latest draw; none without history
+    history::OmissionTable omission{};    // the figures before the next draw
 };
 
 // The digits of a packed bet at [1..positions]; a list read from elsewhere

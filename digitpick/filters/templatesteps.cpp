@@ -18,7 +18,9 @@ QString slotColumn(int i) { return QStringLiteral("sk%1").arg(i); }
 
 bool isHistoryKind(int kind) { return kind >= StepHistoryParity && kind <= StepHistorySameLevel6; }
 bool isGroupKind(int kind) { return kind == StepConflictGroups || kind == StepKeepGroups; }
-bool isNumberKind(int kind) { return kind < StepIntegrated || kind > StepKeepGroups || (kind >= StepConflictNumbers && kind <= StepKeepNumbers); }
+bool isNumberKind(int kind) {
+    return kind < StepIntegrated || kind > StepKeepGroups || (kind >= StepConflictNumbers && kind <= StepKeepNumbers);
+}
 
 FilterStep stepFromRow(const QVariantMap& row) {
     FilterStep s;
@@ -145,7 +147,8 @@ QString describeStep(const FilterStep& step, const lists::DigitListWindowState& 
                QString::number(st.GroupSize) + QStringLiteral("个一组");
     if (kind >= StepConflictNumbers && kind <= StepKeepNumbers)
         return listed(c.option25[size_t(kind - StepConflictNumbers)], NumberStepSlots);
-    return head + QStringLiteral("无法识别的过滤步骤（类型") + (step.kind ? QString::number(*step.kind) : QStringLiteral("空")) +
+    return head + QStringLiteral("无法识别的过滤步骤（类型") +
+           (step.kind ? QString::number(*step.kind) : QStringLiteral("空")) +
            QStringLiteral("），调用时不过滤任何组号");
 }
 

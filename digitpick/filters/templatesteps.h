@@ -9,8 +9,8 @@
 // step whose filter has no rule: it removes nothing.
 
 #include "common/filters/filterrecords.h"
-#include "digitpick/lists/listwindowstate.h"
 #include "common/platform/alias.h"
+#include "digitpick/lists/listwindowstate.h"
 
 #include <QString>
 #include <QVariant>
@@ -111,10 +111,10 @@ void replayStep(const FilterStep& step, lists::DigitListWindowState& st, StepExe
 
 // The captions the sentences name, as the window's controls read now.
 struct StepCaptions {
-    QString command3, command2;                 // "上次反选(&R)", "全部反选(&U)"
-    std::array<QString, 7> history;             // Option2, 27, 28, 26, 5, 6, 7
-    std::array<QString, 3> option25;            // "相克号过滤", "相生号过滤", "保留号过滤"
-    QString option3, option4;                   // "相克号分组过滤", "保留号分组过滤"
+    QString command3, command2;       // "上次反选(&R)", "全部反选(&U)"
+    std::array<QString, 7> history;   // Option2, 27, 28, 26, 5, 6, 7
+    std::array<QString, 3> option25;  // "相克号过滤", "相生号过滤", "保留号过滤"
+    QString option3, option4;         // "相克号分组过滤", "保留号分组过滤"
 };
 // The sentence of the browser's label for `step` after takeStep: "模板过滤第",
 // idx and the kind's text. A number or group step lists its first

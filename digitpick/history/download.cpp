@@ -39,20 +39,26 @@ bool readRow(const QVariantList& row, int positions, common::Draw* out) {
 
 const QStringList& downloadEntries() {
     static const QStringList list = {
-        QStringLiteral("安徽风采数字5"),     QStringLiteral("安徽体育10选3"),       QStringLiteral("安徽体育快乐5"),
-        QStringLiteral("北京体育数字7"),     QStringLiteral("楚天风采排列五"),      QStringLiteral("广东幸运七星"),
-        QStringLiteral("贵州体育数字7"),     QStringLiteral("海南体育数字7"),       QStringLiteral("海南体育4+1"),
-        QStringLiteral("河北体育数字7"),     QStringLiteral("河南体彩快赢481"),     QStringLiteral("河南体育数字7"),
-        QStringLiteral("河南体育快乐5"),     QStringLiteral("湖北体育快乐5"),       QStringLiteral("吉林风采传统型"),
-        QStringLiteral("吉林体育数字7"),     QStringLiteral("江苏风采传统型"),      QStringLiteral("江苏体育数字7"),
-        QStringLiteral("江苏体育5+1"),       QStringLiteral("江西体育6+1"),         QStringLiteral("龙江风采传统型"),
-        QStringLiteral("龙江体育数字7"),     QStringLiteral("七星彩电脑体育彩票"),  QStringLiteral("山东体育6+1"),
-        QStringLiteral("上海时时乐"),        QStringLiteral("上海天天彩选三"),      QStringLiteral("上海天天彩选四"),
-        QStringLiteral("四川体育数字7"),     QStringLiteral("体育全国联网篮球彩票"), QStringLiteral("体育全国联网排列3"),
-        QStringLiteral("体育全国联网排列5"), QStringLiteral("天津体育数字7"),       QStringLiteral("天津体育6+1"),
-        QStringLiteral("燕赵风采传统型"),    QStringLiteral("燕赵风采排列五"),      QStringLiteral("云南奥运数字7"),
-        QStringLiteral("浙江风采5+1"),       QStringLiteral("浙江体育数字7"),       QStringLiteral("中原风采6+1"),
-        QStringLiteral("中国福利彩票3D"),
+        QStringLiteral("安徽风采数字5"),        QStringLiteral("安徽体育10选3"),
+        QStringLiteral("安徽体育快乐5"),        QStringLiteral("北京体育数字7"),
+        QStringLiteral("楚天风采排列五"),       QStringLiteral("广东幸运七星"),
+        QStringLiteral("贵州体育数字7"),        QStringLiteral("海南体育数字7"),
+        QStringLiteral("海南体育4+1"),          QStringLiteral("河北体育数字7"),
+        QStringLiteral("河南体彩快赢481"),      QStringLiteral("河南体育数字7"),
+        QStringLiteral("河南体育快乐5"),        QStringLiteral("湖北体育快乐5"),
+        QStringLiteral("吉林风采传统型"),       QStringLiteral("吉林体育数字7"),
+        QStringLiteral("江苏风采传统型"),       QStringLiteral("江苏体育数字7"),
+        QStringLiteral("江苏体育5+1"),          QStringLiteral("江西体育6+1"),
+        QStringLiteral("龙江风采传统型"),       QStringLiteral("龙江体育数字7"),
+        QStringLiteral("七星彩电脑体育彩票"),   QStringLiteral("山东体育6+1"),
+        QStringLiteral("上海时时乐"),           QStringLiteral("上海天天彩选三"),
+        QStringLiteral("上海天天彩选四"),       QStringLiteral("四川体育数字7"),
+        QStringLiteral("体育全国联网篮球彩票"), QStringLiteral("体育全国联网排列3"),
+        QStringLiteral("体育全国联网排列5"),    QStringLiteral("天津体育数字7"),
+        QStringLiteral("天津体育6+1"),          QStringLiteral("燕赵风采传统型"),
+        QStringLiteral("燕赵风采排列五"),       QStringLiteral("云南奥运数字7"),
+        QStringLiteral("浙江风采5+1"),          QStringLiteral("浙江体育数字7"),
+        QStringLiteral("中原风采6+1"),          QStringLiteral("中国福利彩票3D"),
     };
     return list;
 }
@@ -84,7 +90,10 @@ QString downloadedDatabasePath(const QString& userFolder, const QString& game) {
 QString predownloadBackupPath(const QString& userDbPath) { return userDbPath + QStringLiteral(".predownload.bak"); }
 
 QString downloadConfirmText(const QString& game, std::int32_t firstIssue, std::int32_t lastIssue) {
-    return QStringLiteral("您下载的是：%1 %2 至 %3期，是否确认为当前历史号码？").arg(game).arg(firstIssue).arg(lastIssue);
+    return QStringLiteral("您下载的是：%1 %2 至 %3期，是否确认为当前历史号码？")
+        .arg(game)
+        .arg(firstIssue)
+        .arg(lastIssue);
 }
 
 common::HistoryLayout historyLayout(int positions) {
@@ -117,7 +126,8 @@ HistoryDbCheck readDownloadedHistory(const QString& path, int positions) {
 }
 
 common::Status buildHistoryDatabase(const QString& path, const state::GameShape& shape, std::vector<TextDraw> draws) {
-    std::stable_sort(draws.begin(), draws.end(), [](const TextDraw& a, const TextDraw& b) { return a.issue < b.issue; });
+    std::stable_sort(draws.begin(), draws.end(),
+                     [](const TextDraw& a, const TextDraw& b) { return a.issue < b.issue; });
     common::removeDatabaseFiles(path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), path))
         return common::Status::refused(QStringLiteral("无法由程序文件夹中的模板Lishihaoma.mdb建立新的历史号码数据库"));
@@ -139,7 +149,8 @@ common::Status buildHistoryDatabase(const QString& path, const state::GameShape&
     return common::Status::success();
 }
 
-common::Status installHistoryDatabase(state::State& s, const QString& builtPath, const std::function<void()>& releaseHistory) {
+common::Status installHistoryDatabase(state::State& s, const QString& builtPath,
+                                      const std::function<void()>& releaseHistory) {
     const QString target = s.user.UserDbPath;
     if (target.isEmpty()) return common::Status::refused(QStringLiteral("没有用户"));
     if (releaseHistory) releaseHistory();
@@ -148,8 +159,8 @@ common::Status installHistoryDatabase(state::State& s, const QString& builtPath,
     return common::swapInDatabase(builtPath, target, predownloadBackupPath(target));
 }
 
-ImportOutcome runTextDownload(state::State& s, plat::Database& historyDb, plat::Database* working, const GameChooser& choose,
-                              const QUrl& site, int timeoutMs, common::FetchMonitor* monitor,
+ImportOutcome runTextDownload(state::State& s, plat::Database& historyDb, plat::Database* working,
+                              const GameChooser& choose, const QUrl& site, int timeoutMs, common::FetchMonitor* monitor,
                               const AfterStore& afterStore) {
     const HistoryGame game(s);
     HistoryStore store(s, &historyDb, working);

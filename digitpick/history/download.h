@@ -27,10 +27,10 @@
 #include "common/history/downloads.h"
 #include "common/history/fetchmonitor.h"
 #include "common/history/historygame.h"
+#include "common/platform/alias.h"
 #include "common/platform/web.h"
 #include "digitpick/history/import.h"
 #include "digitpick/state/state.h"
-#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -70,9 +70,9 @@ QString downloadConfirmText(const QString& game, std::int32_t firstIssue, std::i
 
 struct HistoryDbCheck {
     bool ok = false;
-    QString problem;  // why it was refused
-    QString detail;   // the engine's own words, when it failed
-    std::vector<TextDraw> draws;  // in stored order (Idx); line: the row's place in that order, from 1
+    QString problem;                             // why it was refused
+    QString detail;                              // the engine's own words, when it failed
+    std::vector<TextDraw> draws;                 // in stored order (Idx); line: the row's place in that order, from 1
     std::int32_t firstIssue = 0, lastIssue = 0;  // of the first and the last stored row
 };
 // What a digit history database holds, for a downloaded one's check.
@@ -90,7 +90,8 @@ common::Status buildHistoryDatabase(const QString& path, const state::GameShape&
 // turned off. Whatever the outcome the caller then runs the window's
 // initialisation and load again (which opens the old database when the swap
 // was refused).
-common::Status installHistoryDatabase(state::State& s, const QString& builtPath, const std::function<void()>& releaseHistory);
+common::Status installHistoryDatabase(state::State& s, const QString& builtPath,
+                                      const std::function<void()>& releaseHistory);
 
 // A game of the download list and its position in it, from 0.
 using GameChoice = common::ListChoice;
@@ -100,9 +101,8 @@ using GameChooser = common::ListChooser;
 // "历史号码文本下载更新": confirmation, the game, the fetch, then the offer to
 // read the downloaded text in (importHistoryFile).
 ImportOutcome runTextDownload(state::State& s, plat::Database& historyDb, plat::Database* working,
-                              const GameChooser& choose, const QUrl& site = {},
-                              int timeoutMs = kTextDownloadTimeoutMs, common::FetchMonitor* monitor = nullptr,
-                              const AfterStore& afterStore = {});
+                              const GameChooser& choose, const QUrl& site = {}, int timeoutMs = kTextDownloadTimeoutMs,
+                              common::FetchMonitor* monitor = nullptr, const AfterStore& afterStore = {});
 
 // "历史号码网上在线更新" (common/history/downloadcommands.h): confirmation,
 // the remembered or chosen game, the fetch (with its fallback), the check,

@@ -134,17 +134,18 @@ QString HistoryGame::userFolder() const { return s_.user.userFolder(); }
 // The remembered game when the user keeps it, else the one chosen in the
 // list, remembered at once; the file named after it first, then the one
 // numbered by its place in the list.
-std::optional<common::DatabaseFile> HistoryGame::chooseDatabase(const QUrl& site, const common::ListChooser& choose) const {
+std::optional<common::DatabaseFile> HistoryGame::chooseDatabase(const QUrl& site,
+                                                                const common::ListChooser& choose) const {
     const QString app = state::userApp(s_.user.CurrentUser);
     const QString remembered = plat::GetSetting(app, QStringLiteral("Initial"), QStringLiteral("SelectHst"));
     std::optional<common::ListChoice> game;
-    if (!remembered.isEmpty() &&
-        plat::prompter().message(QStringLiteral("您将更新的历史号码文件：") + remembered, plat::mb::OKCancel,
-                                 kDownloadTitle) == plat::mb::OK) {
+    if (!remembered.isEmpty() && plat::prompter().message(QStringLiteral("您将更新的历史号码文件：") + remembered,
+                                                          plat::mb::OKCancel, kDownloadTitle) == plat::mb::OK) {
         bool ok = false;
-        const int index = plat::GetSetting(app, QStringLiteral("Initial"), QStringLiteral("Selectint"), QStringLiteral("5"))
-                              .trimmed()
-                              .toInt(&ok);
+        const int index =
+            plat::GetSetting(app, QStringLiteral("Initial"), QStringLiteral("Selectint"), QStringLiteral("5"))
+                .trimmed()
+                .toInt(&ok);
         game = common::ListChoice{remembered, ok && index >= 0 ? index : 5};
     } else {
         game = choose ? choose() : std::nullopt;
@@ -159,7 +160,8 @@ std::optional<common::DatabaseFile> HistoryGame::chooseDatabase(const QUrl& site
     return f;
 }
 
-QString HistoryGame::databaseConfirmText(const common::DatabaseFile& file, std::int32_t first, std::int32_t last) const {
+QString HistoryGame::databaseConfirmText(const common::DatabaseFile& file, std::int32_t first,
+                                         std::int32_t last) const {
     return downloadConfirmText(file.name, first, last);
 }
 
@@ -192,7 +194,8 @@ std::int32_t HistoryStore::lastIssue() const { return s_.history.lastIssue(); }
 std::vector<common::Draw> HistoryStore::storedDraws() const { return sharedDraws(history::storedDraws(s_)); }
 
 common::Status HistoryStore::store(const std::vector<common::Draw>& draws, bool replace) {
-    const common::Status st = replace ? replaceHistory(s_, *db_, textDraws(draws)) : appendHistory(s_, *db_, textDraws(draws));
+    const common::Status st =
+        replace ? replaceHistory(s_, *db_, textDraws(draws)) : appendHistory(s_, *db_, textDraws(draws));
     if (!st) return st;
     // The working database keeps a copy for the typed entry and the history filters.
     if (replace)
@@ -213,7 +216,8 @@ plat::Database& HistoryStore::database() { return *db_; }
 // built from them here, with every parameter, and swapped in.
 common::Installed HistoryStore::installDownload(const QString& path, const std::vector<common::Draw>& draws) {
     common::Installed out;
-    const QString builtPath = QDir(QFileInfo(path).absolutePath()).filePath(s_.user.CurrentUser + QStringLiteral(".mdb.new"));
+    const QString builtPath =
+        QDir(QFileInfo(path).absolutePath()).filePath(s_.user.CurrentUser + QStringLiteral(".mdb.new"));
     const common::Status built = buildHistoryDatabase(builtPath, s_.shape, textDraws(draws));
     common::removeDatabaseFiles(path);
     if (!built) {

@@ -5,9 +5,9 @@
 // database's copy of the draws.
 
 #include "common/history/historygame.h"
+#include "common/platform/alias.h"
 #include "digitpick/history/import.h"
 #include "digitpick/state/state.h"
-#include "common/platform/alias.h"
 
 #include <functional>
 #include <vector>
@@ -39,7 +39,8 @@ public:
     QUrl serviceSite() const override;
     QString downloadedTextPath(const QString& entry) const override;
     QString userFolder() const override;
-    std::optional<common::DatabaseFile> chooseDatabase(const QUrl& site, const common::ListChooser& choose) const override;
+    std::optional<common::DatabaseFile> chooseDatabase(const QUrl& site,
+                                                       const common::ListChooser& choose) const override;
     QString databaseConfirmText(const common::DatabaseFile& file, std::int32_t first, std::int32_t last) const override;
     common::DownloadedHistory readDownloaded(const QString& path) const override;
 

@@ -16,7 +16,8 @@ namespace {
 
 // `lead` says what happened in the user's words; the engine's own follow.
 QString failureText(const QString& lead, const std::exception& e) {
-    if (const auto* db = dynamic_cast<const plat::DbError*>(&e)) return lead + QLatin1Char('\n') + plat::describeDbFailure(*db);
+    if (const auto* db = dynamic_cast<const plat::DbError*>(&e))
+        return lead + QLatin1Char('\n') + plat::describeDbFailure(*db);
     return plat::withDetails(lead, QString::fromUtf8(e.what()));
 }
 
@@ -54,7 +55,7 @@ CellEditCheck validateDigitCell(const state::GameShape& shape, int column, const
 }
 
 common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Database* working, int row, int column,
-                      const QString& text) {
+                              const QString& text) {
     state::DrawHistory& h = s.history;
     if (row < 1 || row > h.DrawCount || column < 1 || column > s.shape.PositionCount + 1)
         return common::Status::refused(QStringLiteral("没有这一期的历史号码。"));
@@ -108,19 +109,23 @@ common::Status deleteLastDraw(state::State& s, plat::Database& history, plat::Da
     state::DrawHistory& h = s.history;
     const int r = h.DrawCount;
     if (r <= 0) return common::Status::success();
-    const common::Status st = transacted(s, history, QStringLiteral("删除最后一期历史号码失败，历史号码没有改动。"), [&] {
-        // The last draw is the row the loader reads last.
-        if (history.execute(QStringLiteral("DELETE FROM [fig] WHERE rowid = "
-                                           "(SELECT rowid FROM [fig] ORDER BY [idx] DESC, rowid DESC LIMIT 1)")) != 1)
-            throw plat::DbError(plat::dberr::NoCurrentRecord, QStringLiteral("fig holds no row of draw %1").arg(r));
-        history.execute(QStringLiteral("DELETE FROM [Ylqs] WHERE rowid NOT IN (SELECT rowid FROM [Ylqs] ORDER BY rowid LIMIT ?)"),
-                        {r - 1});
-        h.DrawCount = r - 1;
-        setOmission(s.figures, replayOmission(h, h.DrawCount, s.shape.PositionCount));
-        recountFigures(s);
-        writeProbabilities(history, s);
-        return common::Status::success();
-    });
+    const common::Status st =
+        transacted(s, history, QStringLiteral("删除最后一期历史号码失败，历史号码没有改动。"), [&] {
+            // The last draw is the row the loader reads last.
+            if (history.execute(QStringLiteral("DELETE FROM [fig] WHERE rowid = "
+                                               "(SELECT rowid FROM [fig] ORDER BY [idx] DESC, rowid DESC LIMIT 1)")) !=
+                1)
+                throw plat::DbError(plat::dberr::NoCurrentRecord, QStringLiteral("fig holds no row of draw %1").arg(r));
+            history.execute(
+                QStringLiteral(
+                    "DELETE FROM [Ylqs] WHERE rowid NOT IN (SELECT rowid FROM [Ylqs] ORDER BY rowid LIMIT ?)"),
+                {r - 1});
+            h.DrawCount = r - 1;
+            setOmission(s.figures, replayOmission(h, h.DrawCount, s.shape.PositionCount));
+            recountFigures(s);
+            writeProbabilities(history, s);
+            return common::Status::success();
+        });
     if (st) keepCopyRows(working, h.DrawCount);
     return st;
 }
@@ -129,8 +134,9 @@ common::Status clearHistory(state::State& s, plat::Database& history, plat::Data
     const common::Status st = transacted(s, history, QStringLiteral("清空历史号码失败，历史号码没有改动。"), [&] {
         history.execute(QStringLiteral("DELETE FROM [fig]"));
         history.execute(QStringLiteral("DELETE FROM [Ylqs]"));
-        history.execute(QStringLiteral("UPDATE [Gailv] SET [Gailv1]=0,[Gailv2]=0,[Gailv3]=0,[Gailv4]=0,[Gailv5]=0,"
-                                       "[Gailv6]=0,[Gailv7]=0"));
+        history.execute(
+            QStringLiteral("UPDATE [Gailv] SET [Gailv1]=0,[Gailv2]=0,[Gailv3]=0,[Gailv4]=0,[Gailv5]=0,"
+                           "[Gailv6]=0,[Gailv7]=0"));
         s.history.DrawCount = 0;
         setOmission(s.figures, OmissionTable{});
         recountFigures(s);

@@ -15,8 +15,8 @@
 // - Deleting or clearing leaves the omission figures, DigitFrequency,
 //   DigitProbability and Gailv as the remaining draws give them (0 with none).
 
-#include "digitpick/state/state.h"
 #include "common/platform/alias.h"
+#include "digitpick/state/state.h"
 
 #include <QString>
 
@@ -43,7 +43,7 @@ CellEditCheck validateDigitCell(const state::GameShape& shape, int column, const
 
 // Stores the entry of grid cell (row, column); column 1 is the issue.
 common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Database* working, int row, int column,
-                      const QString& text);
+                              const QString& text);
 
 // Takes the last draw out of fig and Ylqs. With no draw nothing happens.
 common::Status deleteLastDraw(state::State& s, plat::Database& history, plat::Database* working);

@@ -13,14 +13,12 @@
 
 namespace digitpick::history {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 QString importErrorText(int positions) {
-    return QStringLiteral("文件不存在,名字有冲突或格式不正确，请在本软件目录下察看是否存在历史号码的文本文件(前面顶格"
-                          "[可以有7位的历史期号{如2002001}]按顺序每行一期历史号码(中间无空格)。%1个数).然后稍后再次读入.")
+    return QStringLiteral(
+               "文件不存在,名字有冲突或格式不正确，请在本软件目录下察看是否存在历史号码的文本文件(前面顶格"
+               "[可以有7位的历史期号{如2002001}]按顺序每行一期历史号码(中间无空格)。%1个数).然后稍后再次读入.")
         .arg(positions);
 }
 
@@ -63,9 +61,12 @@ bool sameDigits(const TextDraw& a, const TextDraw& b) { return a.digits == b.dig
 // in one transaction; on failure memory is put back as it was.
 common::Status storeDraws(state::State& s, plat::Database& db, const std::vector<TextDraw>& draws, bool replace) {
     const int n = static_cast<int>(draws.size());
-    if (n == 0) return replace ? common::Status::refused(QStringLiteral("没有可以读入的历史号码。")) : common::Status::success();
+    if (n == 0)
+        return replace ? common::Status::refused(QStringLiteral("没有可以读入的历史号码。"))
+                       : common::Status::success();
     const int base = replace ? 0 : s.history.DrawCount;
-    if (base + n > state::cap::MaxDraws) return common::Status::refused(fullHistoryText(static_cast<long long>(base) + n));
+    if (base + n > state::cap::MaxDraws)
+        return common::Status::refused(fullHistoryText(static_cast<long long>(base) + n));
 
     // The recordsets read the tables inside the transaction: they read them again after a rollback.
     return common::storeInOneTransaction(
@@ -128,7 +129,8 @@ std::vector<TextDraw> storedDraws(const state::State& s) {
         TextDraw d;
         d.issue = s.history.HistoryDraws(row, 0);
         const Digits all = digitsAt(s.history, row);
-        for (int p = 1; p <= s.shape.PositionCount; ++p) d.digits[static_cast<std::size_t>(p)] = all[static_cast<std::size_t>(p)];
+        for (int p = 1; p <= s.shape.PositionCount; ++p)
+            d.digits[static_cast<std::size_t>(p)] = all[static_cast<std::size_t>(p)];
         out.push_back(d);
     }
     return out;
@@ -136,12 +138,12 @@ std::vector<TextDraw> storedDraws(const state::State& s) {
 
 bool agreeToDropOldest(const state::State& s, const std::vector<TextDraw>& fresh, bool replace, const QString& title,
                        common::FetchMonitor* monitor) {
-    return common::agreeToDropOldest(sharedDraws(storedDraws(s)), sharedDraws(fresh), replace, state::cap::MaxDraws, title,
-                                     monitor);
+    return common::agreeToDropOldest(sharedDraws(storedDraws(s)), sharedDraws(fresh), replace, state::cap::MaxDraws,
+                                     title, monitor);
 }
 
 common::Status storeKeepingNewest(state::State& s, plat::Database& historyDb, plat::Database* working,
-                          const std::vector<TextDraw>& fresh, bool replace, int* dropped) {
+                                  const std::vector<TextDraw>& fresh, bool replace, int* dropped) {
     HistoryStore store(s, &historyDb, working);
     return common::storeKeepingNewest(store, sharedDraws(fresh), replace, state::cap::MaxDraws, dropped);
 }
@@ -154,15 +156,15 @@ common::Status appendHistory(state::State& s, plat::Database& historyDb, const s
     return storeDraws(s, historyDb, draws, false);
 }
 
-ImportOutcome importHistoryFile(state::State& s, plat::Database& historyDb, plat::Database* working, const QString& path,
-                                const AfterStore& afterStore) {
+ImportOutcome importHistoryFile(state::State& s, plat::Database& historyDb, plat::Database* working,
+                                const QString& path, const AfterStore& afterStore) {
     const HistoryGame game(s);
     HistoryStore store(s, &historyDb, working);
     return common::importText(game, store, path, false, afterStore);
 }
 
-ImportOutcome appendHistoryFile(state::State& s, plat::Database& historyDb, plat::Database* working, const QString& path,
-                                const AfterStore& afterStore) {
+ImportOutcome appendHistoryFile(state::State& s, plat::Database& historyDb, plat::Database* working,
+                                const QString& path, const AfterStore& afterStore) {
     const HistoryGame game(s);
     HistoryStore store(s, &historyDb, working);
     return common::importText(game, store, path, true, afterStore);

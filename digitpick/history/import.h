@@ -28,9 +28,9 @@
 #include "common/history/fetchmonitor.h"
 #include "common/history/historygame.h"
 #include "common/history/importcommand.h"
+#include "common/platform/alias.h"
 #include "digitpick/history/historytext.h"
 #include "digitpick/state/state.h"
-#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -99,7 +99,7 @@ bool agreeToDropOldest(const state::State& s, const std::vector<TextDraw>& fresh
 // 4096 of them all are kept (the count that went in *dropped) and the
 // history is stored anew from them.
 common::Status storeKeepingNewest(state::State& s, plat::Database& historyDb, plat::Database* working,
-                          const std::vector<TextDraw>& fresh, bool replace, int* dropped = nullptr);
+                                  const std::vector<TextDraw>& fresh, bool replace, int* dropped = nullptr);
 
 // Outcome of an import command, for the window to refresh itself.
 using common::ImportOutcome;
@@ -112,10 +112,10 @@ using common::AfterStore;
 // replace, rewrite the working database's copy and the user's history text,
 // then tell what was stored (how many draws, from which issue to which, which
 // lines were passed over and why) or why nothing was.
-ImportOutcome importHistoryFile(state::State& s, plat::Database& historyDb, plat::Database* working, const QString& path,
-                                const AfterStore& afterStore = {});
-ImportOutcome appendHistoryFile(state::State& s, plat::Database& historyDb, plat::Database* working, const QString& path,
-                                const AfterStore& afterStore = {});
+ImportOutcome importHistoryFile(state::State& s, plat::Database& historyDb, plat::Database* working,
+                                const QString& path, const AfterStore& afterStore = {});
+ImportOutcome appendHistoryFile(state::State& s, plat::Database& historyDb, plat::Database* working,
+                                const QString& path, const AfterStore& afterStore = {});
 
 // The commands behind "整体读取历史号码文本" and "追加读取历史号码文本": the
 // confirmation, the open dialog (starting in App/数字历史号码), then the file

@@ -165,22 +165,25 @@ struct Opener {
                 for (QString& n : log.notices) {
                     // Say what was wrong: the file is readable, only its tables are missing.
                     if (f.condition == DbCondition::TableMissing)
-                        n = QStringLiteral("历史数据库 %1 缺少数据表%2，不是完整的历史数据库。原文件已保留为 %3，"
-                                           "程序已用空白模板重建历史数据库。")
+                        n = QStringLiteral(
+                                "历史数据库 %1 缺少数据表%2，不是完整的历史数据库。原文件已保留为 %3，"
+                                "程序已用空白模板重建历史数据库。")
                                 .arg(native(path), f.detail, native(log.backups.last()));
                     n += QLatin1Char('\n') + common::historyRestoreHint(historyTextPath(s.user.CurrentUser));
                 }
             }
             if (stage == OpenStage::Working && !log.backups.isEmpty())
                 for (QString& n : log.notices)
-                    n += QStringLiteral("\n新建的工作数据库中没有原来保存的命名过滤设置、过滤模板、组号模板和上次的组号排列，"
-                                        "它们只在保留的原文件中。");
+                    n += QStringLiteral(
+                        "\n新建的工作数据库中没有原来保存的命名过滤设置、过滤模板、组号模板和上次的组号排列，"
+                        "它们只在保留的原文件中。");
             out.notices << log.notices;
             return stopText;
         }
         default: break;
         }
-        if (stage == OpenStage::SavedPicks && f.condition == DbCondition::TableMissing) return savedPicksStopText(path, f.detail);
+        if (stage == OpenStage::SavedPicks && f.condition == DbCondition::TableMissing)
+            return savedPicksStopText(path, f.detail);
         return common::openFailureText(f.condition, path, f.detail);
     }
 
@@ -194,7 +197,8 @@ struct Opener {
         }
         if (draws != 0)
             return plat::withDetails(
-                QStringLiteral("保存选号的数据库 %1 中没有数据表SAVE，无法使用，程序即将退出。您的历史号码没有改动，该文件也没有改动。\n"
+                QStringLiteral("保存选号的数据库 %1 "
+                               "中没有数据表SAVE，无法使用，程序即将退出。您的历史号码没有改动，该文件也没有改动。\n"
                                "请从备份恢复该文件；或者把它改名后重新进入本用户，程序会新建一个空白的选号数据库。")
                     .arg(native(path)),
                 detail);
@@ -223,8 +227,10 @@ struct Opener {
             stop(common::openFailureText(f.condition, path, f.detail));
             return false;
         }
-        QString text = QStringLiteral("数据库文件 %1 已用程序文件夹中的模板 %2 重建，但仍无法打开，程序即将退出。请重新安装本程序后再进入。")
-                           .arg(native(path), QLatin1String(templ));
+        QString text =
+            QStringLiteral(
+                "数据库文件 %1 已用程序文件夹中的模板 %2 重建，但仍无法打开，程序即将退出。请重新安装本程序后再进入。")
+                .arg(native(path), QLatin1String(templ));
         for (const QString& b : out.backups) text += QStringLiteral("原来的文件保留为 %1。").arg(native(b));
         stop(plat::withDetails(text, f.detail));
         return false;
@@ -243,8 +249,9 @@ struct Opener {
         QString text = st.message + QStringLiteral("\n程序即将退出。历史数据库 %1 保留在原处，其中的历史号码没有改动。")
                                         .arg(native(s.user.UserDbPath));
         if (rows > state::cap::MaxDraws)
-            text += QStringLiteral("\n要使用这些历史号码，请新建一个用户，再用“整体读取历史号码文本”读入历史号码文本，"
-                                   "程序会保留最新的%1期。")
+            text += QStringLiteral(
+                        "\n要使用这些历史号码，请新建一个用户，再用“整体读取历史号码文本”读入历史号码文本，"
+                        "程序会保留最新的%1期。")
                         .arg(state::cap::MaxDraws);
         stop(text);
         return false;

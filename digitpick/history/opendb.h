@@ -13,8 +13,8 @@
 // refused the same way, nothing of it loaded.
 
 #include "common/history/dbrepair.h"
-#include "digitpick/state/state.h"
 #include "common/platform/alias.h"
+#include "digitpick/state/state.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,8 +66,7 @@ struct MainDatabases {
 // kFatalDbTitle.
 using common::OpenOutcome;
 
-inline const char* const kFatalDbText =
-    "数据库读写错误,程序即将退出!请您删除该用户名,然后新建用户进入.";
+inline const char* const kFatalDbText = "数据库读写错误,程序即将退出!请您删除该用户名,然后新建用户进入.";
 inline const char* const kFatalDbTitle = "数据库错误";
 
 // Opens the databases of `s.user` into `s` and `own`, repairing as

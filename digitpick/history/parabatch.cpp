@@ -47,7 +47,8 @@ common::Status guarded(Body&& body) {
     try {
         return body();
     } catch (const plat::DbError& e) {
-        return common::Status::refused(QStringLiteral("历史号码没有保存，原有历史号码保持不变。\n") + plat::describeDbFailure(e));
+        return common::Status::refused(QStringLiteral("历史号码没有保存，原有历史号码保持不变。\n") +
+                                       plat::describeDbFailure(e));
     } catch (const std::out_of_range&) {
         return common::Status::refused(QStringLiteral("历史号码超出范围，没有保存。"));
     }
@@ -56,16 +57,16 @@ common::Status guarded(Body&& body) {
 using Frequency = std::array<std::array<int, 10>, 8>;
 
 // The 16-bit parameter columns, in the order of their members below.
-const char* const kCountColumns[] = {
-    "Sumnum", "Sumgwnum", "Jnum", "Onum", "ZnumJ", "ZnumO", "ZnumD", "ZnumX", "ZnumY",
-    "Bignum", "Smlnum", "Casenum", "Thsnum", "intZfnum", "Cpxnum", "Equlnum", "HiEqulnum", "Seqnum",
-    "Hisequnum", "Arrnum", "Hiarrnum", "Farrnum", "Hifarrnum", "CnumJo", "CnumDx", "CnumSj"};
-constexpr std::int16_t DrawParams::* kCountMembers[] = {
-    &DrawParams::Sumnum, &DrawParams::Sumgwnum, &DrawParams::Jnum, &DrawParams::Onum, &DrawParams::ZnumJ,
-    &DrawParams::ZnumO, &DrawParams::ZnumD, &DrawParams::ZnumX, &DrawParams::ZnumY, &DrawParams::Bignum,
-    &DrawParams::Smlnum, &DrawParams::Casenum, &DrawParams::Thsnum, &DrawParams::intZfnum, &DrawParams::Cpxnum,
-    &DrawParams::Equlnum, &DrawParams::HiEqulnum, &DrawParams::Seqnum, &DrawParams::Hisequnum, &DrawParams::Arrnum,
-    &DrawParams::Hiarrnum, &DrawParams::Farrnum, &DrawParams::Hifarrnum, &DrawParams::CnumJo, &DrawParams::CnumDx,
+const char* const kCountColumns[] = {"Sumnum",  "Sumgwnum",  "Jnum",      "Onum",   "ZnumJ",     "ZnumO",  "ZnumD",
+                                     "ZnumX",   "ZnumY",     "Bignum",    "Smlnum", "Casenum",   "Thsnum", "intZfnum",
+                                     "Cpxnum",  "Equlnum",   "HiEqulnum", "Seqnum", "Hisequnum", "Arrnum", "Hiarrnum",
+                                     "Farrnum", "Hifarrnum", "CnumJo",    "CnumDx", "CnumSj"};
+constexpr std::int16_t DrawParams::*kCountMembers[] = {
+    &DrawParams::Sumnum,   &DrawParams::Sumgwnum,  &DrawParams::Jnum,      &DrawParams::Onum,      &DrawParams::ZnumJ,
+    &DrawParams::ZnumO,    &DrawParams::ZnumD,     &DrawParams::ZnumX,     &DrawParams::ZnumY,     &DrawParams::Bignum,
+    &DrawParams::Smlnum,   &DrawParams::Casenum,   &DrawParams::Thsnum,    &DrawParams::intZfnum,  &DrawParams::Cpxnum,
+    &DrawParams::Equlnum,  &DrawParams::HiEqulnum, &DrawParams::Seqnum,    &DrawParams::Hisequnum, &DrawParams::Arrnum,
+    &DrawParams::Hiarrnum, &DrawParams::Farrnum,   &DrawParams::Hifarrnum, &DrawParams::CnumJo,    &DrawParams::CnumDx,
     &DrawParams::CnumSj};
 static_assert(std::size(kCountColumns) == std::size(kCountMembers));
 
@@ -137,7 +138,8 @@ void storeRow(state::DrawHistory& h, int r, const DrawParams& x) {
     // The arrays named like the columns, looked up once.
     static const auto arrays = [] {
         std::array<state::Col16 state::FigParamArrays::*, std::size(kCountColumns)> a{};
-        for (std::size_t k = 0; k < a.size(); ++k) a[k] = state::FigParamArrays::memberOf(QLatin1String(kCountColumns[k]));
+        for (std::size_t k = 0; k < a.size(); ++k)
+            a[k] = state::FigParamArrays::memberOf(QLatin1String(kCountColumns[k]));
         return a;
     }();
     for (std::size_t k = 0; k < arrays.size(); ++k) (F.*arrays[k])[r] = x.*kCountMembers[k];
@@ -149,18 +151,21 @@ void storeRow(state::DrawHistory& h, int r, const DrawParams& x) {
         F.Bitsml(r, p) = x.Bitsml[static_cast<std::size_t>(p)];
         F.Bitj(r, p) = x.Bitj[static_cast<std::size_t>(p)];
     }
-    for (int k = 0; k <= state::cap::MaxPairs; ++k) h.PairDifferences(r, k) = x.PairDifferences[static_cast<std::size_t>(k)];
+    for (int k = 0; k <= state::cap::MaxPairs; ++k)
+        h.PairDifferences(r, k) = x.PairDifferences[static_cast<std::size_t>(k)];
 }
 
 Frequency frequencyOf(const state::FrequencyFigures& f) {
     Frequency out{};
     for (int p = 1; p <= state::cap::MaxPositions; ++p)
-        for (int d = 0; d <= 9; ++d) out[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)] = f.DigitFrequency(p, d);
+        for (int d = 0; d <= 9; ++d)
+            out[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)] = f.DigitFrequency(p, d);
     return out;
 }
 
 void countInto(Frequency& f, const Digits& d, int n) {
-    for (int p = 1; p <= n; ++p) ++f[static_cast<std::size_t>(p)].at(static_cast<std::size_t>(d[static_cast<std::size_t>(p)]));
+    for (int p = 1; p <= n; ++p)
+        ++f[static_cast<std::size_t>(p)].at(static_cast<std::size_t>(d[static_cast<std::size_t>(p)]));
 }
 
 // The figures a batch leaves, written to memory only once the tables hold them.
@@ -189,7 +194,8 @@ void writeProbabilitiesOf(plat::Database& db, const Frequency& freq, int drawCou
         marks << QStringLiteral("?") << QStringLiteral("?");
     }
     plat::Statement upd(db, QStringLiteral("UPDATE [Gailv] SET %1 WHERE rowid=?").arg(sets.join(',')));
-    plat::Statement ins(db, QStringLiteral("INSERT INTO [Gailv] (%1) VALUES (%2)").arg(cols.join(','), marks.join(',')));
+    plat::Statement ins(db,
+                        QStringLiteral("INSERT INTO [Gailv] (%1) VALUES (%2)").arg(cols.join(','), marks.join(',')));
     for (int d = 0; d <= 9; ++d) {
         QVariantList v;
         for (int p = 1; p <= n; ++p) {
@@ -229,7 +235,8 @@ RowsWritten writeRows(state::State& s, plat::Database& db, Figures f, int from, 
     if (update) {
         rowids = figRowids(db);
         if (static_cast<int>(rowids.size()) < to)
-            throw plat::DbError(plat::dberr::NoCurrentRecord, QStringLiteral("fig holds %1 rows, not %2").arg(rowids.size()).arg(to));
+            throw plat::DbError(plat::dberr::NoCurrentRecord,
+                                QStringLiteral("fig holds %1 rows, not %2").arg(rowids.size()).arg(to));
         db.execute(QStringLiteral("DELETE FROM [Ylqs] WHERE rowid IN "
                                   "(SELECT rowid FROM [Ylqs] ORDER BY rowid LIMIT -1 OFFSET ?)"),
                    {from - 1});
@@ -241,8 +248,10 @@ RowsWritten writeRows(state::State& s, plat::Database& db, Figures f, int from, 
         const Digits d = digitsAt(h, r);
         out.params.push_back(computeDraw(d, r > 1 ? &prev : nullptr, f.omission, s.shape));
         QVariantList values = figValues(fig0Of(h, r), d, out.params.back());
-        if (update) values << rowids[static_cast<std::size_t>(r - 1)];
-        else values.prepend(r);
+        if (update)
+            values << rowids[static_cast<std::size_t>(r - 1)];
+        else
+            values.prepend(r);
         fig.bindAll(values).exec();
         advanceOmission(f.omission, d, n);
         ylqs.bindAll(ylqsValues(fig0Of(h, r), f.omission)).exec();
@@ -280,10 +289,11 @@ bool onCopy(plat::Database* working, Body&& body) {
 void insertCopyRows(plat::Database& w, const state::DrawHistory& h, int from, int to) {
     // A copy made by the list window's history filters may lack idx.
     const bool idx = w.columnExists(QStringLiteral("fig"), QStringLiteral("idx"));
-    plat::Statement ins(w, idx ? QStringLiteral("INSERT INTO [fig] ([idx],[fig0],[fig1],[fig2],[fig3],[fig4],[fig5],[fig6],[fig7]) "
-                                                "VALUES (?,?,?,?,?,?,?,?,?)")
-                               : QStringLiteral("INSERT INTO [fig] ([fig0],[fig1],[fig2],[fig3],[fig4],[fig5],[fig6],[fig7]) "
-                                                "VALUES (?,?,?,?,?,?,?,?)"));
+    plat::Statement ins(
+        w, idx ? QStringLiteral("INSERT INTO [fig] ([idx],[fig0],[fig1],[fig2],[fig3],[fig4],[fig5],[fig6],[fig7]) "
+                                "VALUES (?,?,?,?,?,?,?,?,?)")
+               : QStringLiteral("INSERT INTO [fig] ([fig0],[fig1],[fig2],[fig3],[fig4],[fig5],[fig6],[fig7]) "
+                                "VALUES (?,?,?,?,?,?,?,?)"));
     for (int r = from; r <= to; ++r) {
         QVariantList v;
         if (idx) v << r;
@@ -303,7 +313,8 @@ OmissionTable omissionOf(const state::FrequencyFigures& f) {
 
 void setOmission(state::FrequencyFigures& f, const OmissionTable& omission) {
     for (int p = 1; p <= state::cap::MaxPositions; ++p)
-        for (int d = 0; d <= 9; ++d) f.Omission(p, d) = omission[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
+        for (int d = 0; d <= 9; ++d)
+            f.Omission(p, d) = omission[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
 }
 
 OmissionTable replayOmission(const state::DrawHistory& h, int lastRow, int positions) {
@@ -320,8 +331,9 @@ Digits digitsAt(const state::DrawHistory& h, int r) {
 }
 
 QString fullHistoryText(long long wanted) {
-    return QStringLiteral("历史号码最多只能有%1期，这样将有%2期，没有添加。\n"
-                          "如果要换用更新的历史号码，请用“整体读取历史号码文本”读入完整的历史号码文本，程序会保留其中最新的%1期。")
+    return QStringLiteral(
+               "历史号码最多只能有%1期，这样将有%2期，没有添加。\n"
+               "如果要换用更新的历史号码，请用“整体读取历史号码文本”读入完整的历史号码文本，程序会保留其中最新的%1期。")
         .arg(state::cap::MaxDraws)
         .arg(wanted);
 }
@@ -332,8 +344,8 @@ common::Status checkRows(const state::State& s, int from, int to) {
         const Digits d = digitsAt(h, r);
         if (const int p = state::firstBreach(s.shape, d))
             return common::Status::refused(QStringLiteral("第%1行(第%2期)").arg(r).arg(h.HistoryDraws(r, 0)) +
-                                   state::breachText(s.shape, p, d[static_cast<std::size_t>(p)]) +
-                                   QStringLiteral("，没有存入历史号码。"));
+                                           state::breachText(s.shape, p, d[static_cast<std::size_t>(p)]) +
+                                           QStringLiteral("，没有存入历史号码。"));
     }
     return common::Status::success();
 }
@@ -346,7 +358,8 @@ common::Status ParaBatch(state::State& s, plat::Database& historyDb, int fromRow
             return common::Status::success();
         });
     }
-    if (fromRow != h.DrawCount + 1) return common::Status::refused(QStringLiteral("新历史号码应接在第%1期之后。").arg(h.DrawCount));
+    if (fromRow != h.DrawCount + 1)
+        return common::Status::refused(QStringLiteral("新历史号码应接在第%1期之后。").arg(h.DrawCount));
     if (toRow > state::cap::MaxDraws) return common::Status::refused(fullHistoryText(toRow));
     if (common::Status st = checkRows(s, fromRow, toRow); !st) return st;
 
@@ -378,10 +391,10 @@ common::Status Paracount(state::State& s, plat::Database& historyDb, int row) {
         for (int p = 1; p <= s.shape.PositionCount; ++p)
             if (const std::int32_t d = h.HistoryDraws(r, p); d < 0 || d > 9)
                 return common::Status::refused(QStringLiteral("第%1行(第%2期)第%3位的号码是%4，不在0~9之间。")
-                                           .arg(r)
-                                           .arg(h.HistoryDraws(r, 0))
-                                           .arg(p)
-                                           .arg(d));
+                                                   .arg(r)
+                                                   .arg(h.HistoryDraws(r, 0))
+                                                   .arg(p)
+                                                   .arg(d));
 
     Figures before;
     before.omission = replayOmission(h, row - 1, s.shape.PositionCount);
@@ -430,8 +443,9 @@ bool keepCopyRows(plat::Database* working, int keep) {
         if (w.columnExists(QStringLiteral("fig"), QStringLiteral("idx")))
             w.execute(QStringLiteral("DELETE FROM [fig] WHERE [idx]>?"), {keep});
         else
-            w.execute(QStringLiteral("DELETE FROM [fig] WHERE rowid NOT IN (SELECT rowid FROM [fig] ORDER BY rowid LIMIT ?)"),
-                      {keep});
+            w.execute(
+                QStringLiteral("DELETE FROM [fig] WHERE rowid NOT IN (SELECT rowid FROM [fig] ORDER BY rowid LIMIT ?)"),
+                {keep});
     });
 }
 
@@ -441,9 +455,10 @@ bool updateCopyRow(plat::Database* working, const state::DrawHistory& h, int row
         QVariantList v;
         for (int c = 0; c <= 7; ++c) v << h.HistoryDraws(row, c);
         v << row;
-        w.execute(QStringLiteral("UPDATE [fig] SET [fig0]=?,[fig1]=?,[fig2]=?,[fig3]=?,[fig4]=?,[fig5]=?,[fig6]=?,[fig7]=? "
-                                 "WHERE [idx]=?"),
-                  v);
+        w.execute(
+            QStringLiteral("UPDATE [fig] SET [fig0]=?,[fig1]=?,[fig2]=?,[fig3]=?,[fig4]=?,[fig5]=?,[fig6]=?,[fig7]=? "
+                           "WHERE [idx]=?"),
+            v);
     });
 }
 
@@ -452,8 +467,9 @@ bool rewriteCopyTable(plat::Database* working, const state::DrawHistory& h) {
     try {
         plat::Transaction t(*working);
         working->execute(QStringLiteral("DROP TABLE IF EXISTS [fig]"));
-        working->execute(QStringLiteral("CREATE TABLE [fig]([idx] integer,[fig0] integer,[fig1] integer,[fig2] integer,"
-                                        "[fig3] integer,[fig4] integer,[fig5] integer,[fig6] integer,[fig7] integer)"));
+        working->execute(
+            QStringLiteral("CREATE TABLE [fig]([idx] integer,[fig0] integer,[fig1] integer,[fig2] integer,"
+                           "[fig3] integer,[fig4] integer,[fig5] integer,[fig6] integer,[fig7] integer)"));
         insertCopyRows(*working, h, 1, h.DrawCount);
         t.commit();
         return true;

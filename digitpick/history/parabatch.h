@@ -20,9 +20,9 @@
 //   the list window's history filters make it anew, so a copy that cannot be
 //   written never undoes a stored draw.
 
+#include "common/platform/alias.h"
 #include "digitpick/history/params.h"
 #include "digitpick/state/state.h"
-#include "common/platform/alias.h"
 
 #include <QDate>
 #include <QString>

@@ -46,7 +46,8 @@ PageRows readResultsPage(const QByteArray& html, const QByteArray& contentType, 
         return page;
     }
     plat::HtmlRefusal refusal = plat::HtmlRefusal::None;
-    const plat::HtmlDocument doc = plat::HtmlDocument::parse(html, contentType, common::resultsPageLimits(kMaxResultsPageBytes), &refusal);
+    const plat::HtmlDocument doc =
+        plat::HtmlDocument::parse(html, contentType, common::resultsPageLimits(kMaxResultsPageBytes), &refusal);
     if (refusal != plat::HtmlRefusal::None) {
         page.unreadable = true;
         return page;

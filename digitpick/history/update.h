@@ -34,10 +34,10 @@
 
 #include "common/history/fetchmonitor.h"
 #include "common/history/onlineupdate.h"
+#include "common/platform/alias.h"
 #include "common/platform/htmldom.h"
 #include "digitpick/history/import.h"
 #include "digitpick/state/state.h"
-#include "common/platform/alias.h"
 
 #include <QByteArray>
 #include <QString>
@@ -70,11 +70,11 @@ std::optional<std::int32_t> pageIssue(const QString& cell);
 std::optional<Digits> pageDigits(const QString& cell, int positions);
 
 struct PageRows {
-    bool unreadable = false;  // refused before parsing: too large or too deeply nested, or no page at all
-    bool notAPage = false;    // what came is not a text with markup (random bytes, a binary file)
-    bool hasTable = false;    // the page holds the table "draw_list"
-    bool tooManyRows = false; // it lists more rows than a year holds: refused unread
-    int badRows = 0;          // rows whose issue or digits could not be read
+    bool unreadable = false;      // refused before parsing: too large or too deeply nested, or no page at all
+    bool notAPage = false;        // what came is not a text with markup (random bytes, a binary file)
+    bool hasTable = false;        // the page holds the table "draw_list"
+    bool tooManyRows = false;     // it lists more rows than a year holds: refused unread
+    int badRows = 0;              // rows whose issue or digits could not be read
     std::vector<TextDraw> draws;  // the rows read, from the bottom row up; line: the table row
 };
 PageRows readResultsPage(const QByteArray& html, const QByteArray& contentType, int positions);

@@ -30,7 +30,7 @@ enum class ListSource {
     GroupTemplate,  // GAganZhMb: the group template
 };
 inline constexpr std::array<ListSource, 4> kListSources = {ListSource::Generated, ListSource::Recalled,
-                                                          ListSource::ReadFromText, ListSource::GroupTemplate};
+                                                           ListSource::ReadFromText, ListSource::GroupTemplate};
 
 // The window of a source ("GAganMb") and the list it shows ("zuhe").
 QString formName(ListSource s);
@@ -98,11 +98,11 @@ betlist::CommandResult applyFlagOp(StoredList& list, FlagOp op);
 
 // ---------------------------------------------------------- texts of the window
 
-QString initialCaption();                     // before a load
-QString generatedCaption(long long count);    // after a build: "复选组合情况排列总表合计：n注"
-QString recalledCaption(long long remaining); // a reopened list: "复选组合情况排列总表   合计：n注"
-QString refreshCaption(long long remaining);  // after a change: "合计：n注："
-QString manualCaption(long long remaining);   // after a bet was removed or restored by hand
+QString initialCaption();                      // before a load
+QString generatedCaption(long long count);     // after a build: "复选组合情况排列总表合计：n注"
+QString recalledCaption(long long remaining);  // a reopened list: "复选组合情况排列总表   合计：n注"
+QString refreshCaption(long long remaining);   // after a change: "合计：n注："
+QString manualCaption(long long remaining);    // after a bet was removed or restored by hand
 // "号码索引", then "1位".."p位": the headers of every list window's grid,
 // generated or reopened, so that one column reads alike everywhere.
 QStringList positionHeaders(int positions);

@@ -39,8 +39,7 @@ private:
 }  // namespace
 
 Dialog::Dialog(long long n, QWidget* parent, int showAfterMs)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      n_(n),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), n_(n),
       showAfterMs_(showAfterMs) {
     setObjectName(QStringLiteral("Dialog"));
     setWindowTitle(QStringLiteral("组合排列进度栏"));

@@ -23,8 +23,8 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -54,9 +54,10 @@ QString workingDbPath() { return QDir(state::state().user.userFolder()).filePath
 QRadioButton** optionOf(GAgan& w, const state::DigitParamInfo& p) {
     using R = QRadioButton* GAgan::*;
     static const std::pair<const char*, R> single[] = {
-        {"OptSh", &GAgan::OptSh},     {"OptDs", &GAgan::OptDs},   {"OptJs", &GAgan::OptJs},   {"OptLt", &GAgan::OptLt},
-        {"OptLs", &GAgan::OptLs},     {"OptNs", &GAgan::OptNs},   {"OptSzgs", &GAgan::OptSzgs}, {"OptAcz", &GAgan::OptAcz},
-        {"OptCsq", &GAgan::OptCsq},   {"OptThs", &GAgan::OptThs}, {"OptZf", &GAgan::OptZf},   {"OptJot", &GAgan::OptJot},
+        {"OptSh", &GAgan::OptSh},     {"OptDs", &GAgan::OptDs},   {"OptJs", &GAgan::OptJs},
+        {"OptLt", &GAgan::OptLt},     {"OptLs", &GAgan::OptLs},   {"OptNs", &GAgan::OptNs},
+        {"OptSzgs", &GAgan::OptSzgs}, {"OptAcz", &GAgan::OptAcz}, {"OptCsq", &GAgan::OptCsq},
+        {"OptThs", &GAgan::OptThs},   {"OptZf", &GAgan::OptZf},   {"OptJot", &GAgan::OptJot},
         {"OptDxt", &GAgan::OptDxt},   {"OptSjt", &GAgan::OptSjt},
     };
     const QLatin1String name(p.option);
@@ -71,10 +72,11 @@ QRadioButton** optionOf(GAgan& w, const state::DigitParamInfo& p) {
 QLineEdit** boxesOf(GAgan& w, const state::DigitParamInfo& p) {
     using B = std::array<QLineEdit*, 4> GAgan::*;
     static const std::pair<const char*, B> fours[] = {
-        {"txtSh", &GAgan::txtSh},   {"txtDS", &GAgan::txtDS},     {"txtJs", &GAgan::txtJs},   {"txtLt", &GAgan::txtLt},
-        {"txtLs", &GAgan::txtLs},   {"txtNs", &GAgan::txtNs},     {"txtSzgs", &GAgan::txtSzgs}, {"txtAcz", &GAgan::txtAcz},
-        {"txtCsq", &GAgan::txtCsq}, {"txtThs", &GAgan::txtThs},   {"txtZf", &GAgan::txtZf},   {"txtCjo", &GAgan::txtCjo},
-        {"txtCdx", &GAgan::txtCdx}, {"txtCsj", &GAgan::txtCsj},
+        {"txtSh", &GAgan::txtSh},     {"txtDS", &GAgan::txtDS},   {"txtJs", &GAgan::txtJs},
+        {"txtLt", &GAgan::txtLt},     {"txtLs", &GAgan::txtLs},   {"txtNs", &GAgan::txtNs},
+        {"txtSzgs", &GAgan::txtSzgs}, {"txtAcz", &GAgan::txtAcz}, {"txtCsq", &GAgan::txtCsq},
+        {"txtThs", &GAgan::txtThs},   {"txtZf", &GAgan::txtZf},   {"txtCjo", &GAgan::txtCjo},
+        {"txtCdx", &GAgan::txtCdx},   {"txtCsj", &GAgan::txtCsj},
     };
     const QLatin1String name(p.boxes);
     if (name == QLatin1String("txtW")) return w.txtW.data();
@@ -107,8 +109,8 @@ QRadioButton* makeOption(const QString& name, const char* caption, QWidget* pare
 // ------------------------------------------------------------------ creation
 
 GAgan::GAgan(lists::ListSource source, QWidget* parent)
-    : QWidget(parent), ListTable(lists::listTable(source)), st(lists::digitListWindowState(workingDbPath(), lists::formName(source))),
-      source_(source) {
+    : QWidget(parent), ListTable(lists::listTable(source)),
+      st(lists::digitListWindowState(workingDbPath(), lists::formName(source))), source_(source) {
     setObjectName(lists::formName(source));
     PositionCount = std::clamp(state::state().shape.PositionCount, 3, state::cap::MaxPositions);
     buildUi();
@@ -297,7 +299,8 @@ void GAgan::buildUi() {
     connect(CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); });
     connect(cmdAdmb, &QPushButton::clicked, this, [this] { cmdAdmb_Click(); });
     connect(mnuAdf, &QAction::triggered, this, [this] { mnuAdf_Click(); });
-    connect(MSFlexGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { MSFlexGrid1_DblClick(i.row()); });
+    connect(MSFlexGrid1, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { MSFlexGrid1_DblClick(i.row()); });
     connect(Option1[0], &QRadioButton::clicked, this, [this] { Option1_MouseUp(0); });
     connect(Option1[1], &QRadioButton::clicked, this, [this] { Option1_MouseUp(1); });
     connect(Option1[3], &QRadioButton::clicked, this, [this] { Option1_MouseUp(3); });
@@ -456,7 +459,6 @@ void GAgan::fillParamBoxes() {
     for (const ParamRow& r : rows_) state::BuildCsGailv(lists::countBoxValue(r.count->text()), r.values, r.column, 0);
 }
 
-
 // ---------------------------------------------------------------- loading
 
 void GAgan::Form_Load() {
@@ -480,7 +482,8 @@ void GAgan::BuildGeneratedList() {
     bool build = true;
     if (n > common::ConfirmAbove) {
         common::NormalCursorWhile normal;
-        build = plat::prompter().message(lists::bigListQuestion(n), plat::mb::YesNo | plat::mb::Question | plat::mb::DefaultButton2,
+        build = plat::prompter().message(lists::bigListQuestion(n),
+                                         plat::mb::YesNo | plat::mb::Question | plat::mb::DefaultButton2,
                                          QStringLiteral("组合注数")) == plat::mb::Yes;
     }
     bool built = false;
@@ -497,7 +500,7 @@ void GAgan::BuildGeneratedList() {
         if (r.outcome == betlist::BuildResult::Failed) {
             common::NormalCursorWhile normal;
             plat::prompter().message(common::failureMessage(QStringLiteral("组号没有生成，列表保持原来的样子。"),
-                                                                  r.error, r.dbError, r.sqliteCode),
+                                                            r.error, r.dbError, r.sqliteCode),
                                      plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
         }
     }
@@ -524,12 +527,13 @@ void GAgan::OpenRecalledList() {
     if (!readList() && source_ != lists::ListSource::GroupTemplate) {
         // No list stored yet: say where one comes from.
         common::NormalCursorWhile normal;
-        plat::prompter().message(source_ == lists::ListSource::ReadFromText
-                                     ? QStringLiteral("还没有读入过组号文本。请先用“读取组号文本过滤”读入一个文本文件。")
-                                     : QStringLiteral("还没有生成过组号排列。请先在选号区每一位选择号码，再用“组号缩水”生成。"),
-                                 plat::mb::OKOnly | plat::mb::Information,
-                                 source_ == lists::ListSource::ReadFromText ? QStringLiteral("调用已读文本过滤")
-                                                                     : QStringLiteral("调用上次组号排列"));
+        plat::prompter().message(
+            source_ == lists::ListSource::ReadFromText
+                ? QStringLiteral("还没有读入过组号文本。请先用“读取组号文本过滤”读入一个文本文件。")
+                : QStringLiteral("还没有生成过组号排列。请先在选号区每一位选择号码，再用“组号缩水”生成。"),
+            plat::mb::OKOnly | plat::mb::Information,
+            source_ == lists::ListSource::ReadFromText ? QStringLiteral("调用已读文本过滤")
+                                                       : QStringLiteral("调用上次组号排列"));
     }
     Text1->setText(QStringLiteral("1"));
     bindView(betlist::BetList::View::ofPage(1), false, lists::positionHeaders(positions()));
@@ -582,7 +586,8 @@ void GAgan::bindView(const betlist::BetList::View& view, bool withValue, const Q
     // hand keeps its row until the next view.
     const std::shared_ptr<betlist::BetList> l = list_ ? list_->get() : nullptr;
     if (l)
-        model_->setList(l->copy(), view, withValue ? betlist::ListModel::Extra::Value : betlist::ListModel::Extra::None);
+        model_->setList(l->copy(), view,
+                        withValue ? betlist::ListModel::Extra::Value : betlist::ListModel::Extra::None);
     else
         model_->clear();
     model_->setHeaders(headers);
@@ -603,7 +608,8 @@ void GAgan::sizeColumns() {
     for (int c = 0; c < model_->columnCount(); ++c) {
         const QString header = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         const int usual = plat::twipsToPixels(c == 0 ? 800 : 500);
-        const int content = c == 0 ? cell.horizontalAdvance(QString::number(widest)) : cell.horizontalAdvance(QStringLiteral("00"));
+        const int content =
+            c == 0 ? cell.horizontalAdvance(QString::number(widest)) : cell.horizontalAdvance(QStringLiteral("00"));
         MSFlexGrid1->setColumnWidth(c, std::max({usual, content + padding, head.horizontalAdvance(header) + padding}));
     }
 }
@@ -635,7 +641,8 @@ bool GAgan::eventFilter(QObject* watched, QEvent* event) {
         // Keys that type no character (arrows, Home, End, Delete) edit as
         // usual, and Tab moves on.
         const bool moves = k->key() == Qt::Key_Delete || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-        if (k->key() != Qt::Key_Backspace && (k->text().isEmpty() || moves)) return QWidget::eventFilter(watched, event);
+        if (k->key() != Qt::Key_Backspace && (k->text().isEmpty() || moves))
+            return QWidget::eventFilter(watched, event);
         int key = k->key() == Qt::Key_Backspace ? 8 : int(k->text().at(0).unicode());
         Text1_KeyPress(key);
         if (key == 0) return true;
@@ -742,16 +749,18 @@ void GAgan::CmdPrint_Click() {
         if (l) entries = lists::listedEntries(*l, listed_, positions());
     }
     if (entries.isEmpty()) {
-        plat::prompter().message(QStringLiteral("列表中没有组号，没有可以打印的内容。"), plat::mb::OKOnly | plat::mb::Information,
-                                 QStringLiteral("打印预览"));
+        plat::prompter().message(QStringLiteral("列表中没有组号，没有可以打印的内容。"),
+                                 plat::mb::OKOnly | plat::mb::Information, QStringLiteral("打印预览"));
         return;
     }
     state::PrintZuhe(entries, state::state().output.PrintPerLine);
 }
 
 void GAgan::Option1_MouseUp(int Index) {
-    if (Index == 0 || Index == 1) KeepMode = Option1[0]->isChecked();
-    else if (Index == 3 && !st->SortedStringsReady) confirmFreeOrder();
+    if (Index == 0 || Index == 1)
+        KeepMode = Option1[0]->isChecked();
+    else if (Index == 3 && !st->SortedStringsReady)
+        confirmFreeOrder();
 }
 
 void GAgan::OptCz_Click(int Index) { Frame2->setCurrentIndex(Index == 0 ? 1 : 0); }
@@ -769,16 +778,15 @@ void GAgan::cmdAdmb_Click() {
 
 void GAgan::AddToGroupTemplate() {
     if (!list_) return;
-    if (plat::prompter().message(common::addToTemplateQuestion(), plat::mb::OKCancel,
-                                 common::addToTemplateTitle()) != plat::mb::OK)
+    if (plat::prompter().message(common::addToTemplateQuestion(), plat::mb::OKCancel, common::addToTemplateTitle()) !=
+        plat::mb::OK)
         return;
     const auto templ = common::templateListOf(*list_);
     auto add = [&](bool replaceUnreadable) {
         common::WaitCursor wait;
-        return common::runOwnCommand(ownCommands_, common::addToTemplateTitle(), QStringLiteral("正在加入组号模板…"),
-                                     this, [&](const auto& hook) {
-                                         return common::addBetsToTemplate(*list_, hook, replaceUnreadable);
-                                     });
+        return common::runOwnCommand(
+            ownCommands_, common::addToTemplateTitle(), QStringLiteral("正在加入组号模板…"), this,
+            [&](const auto& hook) { return common::addBetsToTemplate(*list_, hook, replaceUnreadable); });
     };
     common::TemplateAddResult r = add(false);
     if (r.outcome == common::TemplateAddResult::Unreadable) {
@@ -792,15 +800,16 @@ void GAgan::AddToGroupTemplate() {
     }
     if (templ) tellNotice(*templ);
     if (r.shapeDiffers())
-        plat::prompter().message(QStringLiteral("组号模板中是%1位的组号，这个列表是%2位的组号，两者不能放在同一个模板里。\n"
-                                                "没有加入组号模板，模板保持原样。如果要改用%2位的组号模板，"
-                                                "请先用“调用组号模板功能”打开组号模板，清空以后再添加。")
-                                     .arg(r.templatePlaces)
-                                     .arg(r.listPlaces),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, common::addToTemplateTitle());
+        plat::prompter().message(
+            QStringLiteral("组号模板中是%1位的组号，这个列表是%2位的组号，两者不能放在同一个模板里。\n"
+                           "没有加入组号模板，模板保持原样。如果要改用%2位的组号模板，"
+                           "请先用“调用组号模板功能”打开组号模板，清空以后再添加。")
+                .arg(r.templatePlaces)
+                .arg(r.listPlaces),
+            plat::mb::OKOnly | plat::mb::Exclamation, common::addToTemplateTitle());
     else if (r.outcome == common::TemplateAddResult::Failed)
         plat::prompter().message(common::failureMessage(QStringLiteral("没有加入组号模板，模板保持原样。"), r.error,
-                                                              r.errorNumber, r.sqliteCode),
+                                                        r.errorNumber, r.sqliteCode),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
 }
 
@@ -821,7 +830,7 @@ void GAgan::ClearGroupTemplate() {
     }
     if (!r.ok()) {
         plat::prompter().message(common::failureMessage(QStringLiteral("组号模板没有清空，模板保持原样。"), r.error,
-                                                              r.dbError, r.sqliteCode),
+                                                        r.dbError, r.sqliteCode),
                                  plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
         return;
     }

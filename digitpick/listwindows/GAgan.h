@@ -6,13 +6,13 @@
 // its view and the keep mode belong to this window alone. The same class
 // serves the four windows GAgan, GAganMb, GAganRead and GAganZhMb.
 
+#include "common/betlist/alias.h"
 #include "common/betlist/betlist.h"
+#include "common/platform/alias.h"
 #include "digitpick/filters/filtersettings.h"
 #include "digitpick/filters/templatesteps.h"
 #include "digitpick/lists/digitlist.h"
 #include "digitpick/lists/listwindowstate.h"
-#include "common/betlist/alias.h"
-#include "common/platform/alias.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -96,20 +96,20 @@ public:
     void cmdAdmb_Click();                // AddToGroupTemplate, ClearGroupTemplate in GAganZhMb
     void AddToGroupTemplate();
     void ClearGroupTemplate();
-    void mnuAdf_Click();                 // AppendTemplateStep
-    void ShowTemplateStep();             // Change of HScroll1
-    void ReplayTemplate();               // Command9
-    void DeleteLastTemplateStep();       // Command5
-    void ClearTemplate();                // Command4
-    void Command7_Click();               // SaveFilterSettings
-    void Command6_Click();               // LoadFilterSettings
+    void mnuAdf_Click();            // AppendTemplateStep
+    void ShowTemplateStep();        // Change of HScroll1
+    void ReplayTemplate();          // Command9
+    void DeleteLastTemplateStep();  // Command5
+    void ClearTemplate();           // Command4
+    void Command7_Click();          // SaveFilterSettings
+    void Command6_Click();          // LoadFilterSettings
     // 保留 / 排除 set KeepMode; 否 asks once whether the free order is meant.
     void Option1_MouseUp(int Index);
-    void OptCz_Click(int Index);         // ShowFilterPanel
-    void BoundsMode_Click();             // shows the bound pairs or the value lists by the mode
-    void SelectMinMaxMode();             // Option22
-    void SelectMostProbableMode();       // Option36
-    void LeaveMostProbableMode();        // Option36 loses the focus
+    void OptCz_Click(int Index);    // ShowFilterPanel
+    void BoundsMode_Click();        // shows the bound pairs or the value lists by the mode
+    void SelectMinMaxMode();        // Option22
+    void SelectMostProbableMode();  // Option36
+    void LeaveMostProbableMode();   // Option36 loses the focus
     // A period picked in chooser Index fills its row (every row for 20) from
     // the history: the bound pairs, or the value lists in the most-probable mode.
     void ComputeParamBounds(int Index);
@@ -129,7 +129,7 @@ public:
     // The number filters of 超级过滤 (GAgan_superfilters.cpp): a press asks,
     // then records a step (Button 2) or runs the executor. The history and
     // group options are pressed through the window's event filter.
-    void Option25_MouseDown(int Index, int Button);   // AskNumberFilter
+    void Option25_MouseDown(int Index, int Button);  // AskNumberFilter
     void Option25up(int Index);
     // Where the last position filter's window of draws began.
     std::int32_t HistoryStartIssue = 0;
@@ -186,7 +186,7 @@ public:
     QRadioButton* Option36 = nullptr;
     std::array<QLabel*, 2> Label14{};
     // Filter, bounds and chooser columns: one row per parameter filter.
-    QStackedWidget* Frame2 = nullptr;  // page 0 the option buttons, page 1 the tick boxes
+    QStackedWidget* Frame2 = nullptr;       // page 0 the option buttons, page 1 the tick boxes
     QStackedWidget* FrameBounds = nullptr;  // page 0 Frame9 (bound pairs), page 1 Frame10 (N and lists)
     QWidget* Frame9 = nullptr;
     QWidget* Frame10 = nullptr;
@@ -205,8 +205,8 @@ public:
     std::array<QLineEdit*, 12> txt3c{};
     QMenu* mnuAdm = nullptr;
     QAction* mnuAdf = nullptr;
-    QRadioButton *Option2 = nullptr, *Option27 = nullptr, *Option28 = nullptr, *Option26 = nullptr,
-                 *Option5 = nullptr, *Option6 = nullptr, *Option7 = nullptr, *Option3 = nullptr, *Option4 = nullptr;
+    QRadioButton *Option2 = nullptr, *Option27 = nullptr, *Option28 = nullptr, *Option26 = nullptr, *Option5 = nullptr,
+                 *Option6 = nullptr, *Option7 = nullptr, *Option3 = nullptr, *Option4 = nullptr;
     std::array<QRadioButton*, 3> Option25{};
 
     // One parameter row: its option button, tick box, chooser and boxes.
@@ -218,7 +218,7 @@ public:
         QLineEdit* upper = nullptr;
         QLineEdit* count = nullptr;  // N: how many most probable values
         QLineEdit* values = nullptr;
-        QString column;              // the history column of fig
+        QString column;  // the history column of fig
     };
     const ParamRow& paramRow(int k) const { return rows_[size_t(k)]; }
     static constexpr int ParamRows = 29;

@@ -88,8 +88,9 @@ void GAgan::ParamOption_MouseDown(int k) {
     betlist::CommandResult result;
     {
         common::WaitCursor wait;
-        result = common::runOwnCommand(ownCommands_, QString::fromUtf8(info.caption), QStringLiteral("正在过滤…"), this,
-                                       [&](const auto& hook) { return filters::runDigitParamFilter(*list_, run, hook); });
+        result =
+            common::runOwnCommand(ownCommands_, QString::fromUtf8(info.caption), QStringLiteral("正在过滤…"), this,
+                                  [&](const auto& hook) { return filters::runDigitParamFilter(*list_, run, hook); });
     }
     if (!commandLanded(result, QStringLiteral("参数过滤没有完成，列表保持原来的样子。"))) return;
     if (info.header)

@@ -49,7 +49,8 @@ const QString kInputError() { return QStringLiteral("输入错误"); }
 
 QString freeOrderQuestion() {
     return QStringLiteral(
-        "选择该选项后，相生相克过滤所选择的号码将不根据先后顺序对应组合结果，而是组合结果任意位出现满足相应生克或者过滤号码条件的都将被滤掉。"
+        "选择该选项后，相生相克过滤所选择的号码将不根据先后顺序对应组合结果，而是组合结果任意位出现满足相应生克或者过滤"
+        "号码条件的都将被滤掉。"
         "过滤时直接比较每注的各位数字，不需要事先排序，不会多花时间。"
         "选择“取消”也按任意位对应，下次选择“否”时再询问。请继续？");
 }
@@ -198,11 +199,11 @@ void GAgan::askHistory(int which, int Button) {
     {
         common::NormalCursorWhile normal;
         // The parity prompt's complaints have OK alone; the others' offer Cancel.
-        n = common::askDrawCount(
-            plat::prompter(),
-            QStringLiteral("请输入过滤检索历史号码的期数，所填数字表示最近前若干期，缺省将检索所有期，所检索到的历史开出号码将被滤除。"),
-            QStringLiteral("历史过滤"), state::state().history.DrawCount,
-            common::RecountRules{false, h.filter != HistoryFilter::Parity});
+        n = common::askDrawCount(plat::prompter(),
+                                 QStringLiteral("请输入过滤检索历史号码的期数，所填数字表示最近前若干期，缺省将检索所有"
+                                                "期，所检索到的历史开出号码将被滤除。"),
+                                 QStringLiteral("历史过滤"), state::state().history.DrawCount,
+                                 common::RecountRules{false, h.filter != HistoryFilter::Parity});
     }
     if (!n) {
         st->StepAnswer = QString();
@@ -222,8 +223,8 @@ void GAgan::runHistory(int which) {
     const double n = answerNumber(st->StepAnswer);
     const betlist::CommandResult r =
         common::runOwnCommand(ownCommands_, windowTitle(), QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
-            return filters::runHistoryFilter(*list_, kHistory[which].filter, n, state::state().history, positions(), &window,
-                                             hook);
+            return filters::runHistoryFilter(*list_, kHistory[which].filter, n, state::state().history, positions(),
+                                             &window, hook);
         });
     if (!commandLanded(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"))) return;
     if (window.startRow > 0) {
@@ -249,7 +250,8 @@ void GAgan::Option25_MouseDown(int Index, int Button) {
             .arg(p),
         QStringLiteral("相生/相克/保留个数"), QStringLiteral("2"), p, false);
     if (!count) return;
-    const auto entries = askEntries(*count, QStringLiteral("个相生/相克/保留数"), QStringLiteral("相生/相克/保留数输入"));
+    const auto entries =
+        askEntries(*count, QStringLiteral("个相生/相克/保留数"), QStringLiteral("相生/相克/保留数输入"));
     if (!entries) return;
     st->StepAnswer = *count;
     st->NumberPattern.clear();
@@ -282,9 +284,10 @@ void GAgan::Option25up(int Index) {
         common::OwnCommand own(ownCommands_);
         r = list_->takeUndoCopy();
     } else {
-        r = common::runOwnCommand(ownCommands_, windowTitle(), QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
-            return filters::runNumberFilter(*list_, static_cast<betlist::NumberKind>(Index), bound, entries, hook);
-        });
+        r = common::runOwnCommand(
+            ownCommands_, windowTitle(), QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
+                return filters::runNumberFilter(*list_, static_cast<betlist::NumberKind>(Index), bound, entries, hook);
+            });
     }
     if (!commandLanded(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"))) return;
     xianshijb();
@@ -296,9 +299,9 @@ void GAgan::askGroups(bool keep, int Button) {
     common::WaitCursor wait;
     markPressed(keep ? Option4 : Option3);
     const QString what = keep ? QStringLiteral("保留") : QStringLiteral("相克");
-    const auto total = askCount(QStringLiteral("请输入%1数字的总数目，大小必须在1~%2之间。").arg(what).arg(filters::MaxGroupNumbers),
-                                QStringLiteral("%1号码总个数").arg(what), QStringLiteral("4"), filters::MaxGroupNumbers,
-                                false);
+    const auto total =
+        askCount(QStringLiteral("请输入%1数字的总数目，大小必须在1~%2之间。").arg(what).arg(filters::MaxGroupNumbers),
+                 QStringLiteral("%1号码总个数").arg(what), QStringLiteral("4"), filters::MaxGroupNumbers, false);
     if (!total) return;
     const auto size = askCount(QStringLiteral("请输入%1数字的分组每组数目，大小必须在1~%2之间。").arg(what).arg(*total),
                                QStringLiteral("%1号码组个数").arg(what), QStringLiteral("2"), *total, true);
@@ -331,10 +334,9 @@ void GAgan::runGroups(bool keep) {
     const std::vector<int> entries(st->EnteredNumbers.begin(), st->EnteredNumbers.begin() + count);
     const int groupSize = st->GroupSize;
     st->NumberPattern = QString::fromLatin1(betlist::digitLastGroupPattern(entries, groupSize));
-    const betlist::CommandResult r =
-        common::runOwnCommand(ownCommands_, windowTitle(), QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
-            return filters::runGroupFilter(*list_, keep, bound, entries, groupSize, hook);
-        });
+    const betlist::CommandResult r = common::runOwnCommand(
+        ownCommands_, windowTitle(), QStringLiteral("正在过滤…"), this,
+        [&](const auto& hook) { return filters::runGroupFilter(*list_, keep, bound, entries, groupSize, hook); });
     if (!commandLanded(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"))) return;
     xianshijb();
 }

@@ -46,7 +46,8 @@ GAgan* listWindow(lists::ListSource source) { return theWindow(source).data(); }
 void showListWindow(QMdiArea* area, lists::ListSource source, common::OpenMode mode) {
     if (common::RunProgress::running()) {
         // A list run is pumping events: the window opens once it has ended.
-        QTimer::singleShot(100, [area = QPointer<QMdiArea>(area), source, mode] { showListWindow(area, source, mode); });
+        QTimer::singleShot(100,
+                           [area = QPointer<QMdiArea>(area), source, mode] { showListWindow(area, source, mode); });
         return;
     }
     QPointer<GAgan>& window = theWindow(source);

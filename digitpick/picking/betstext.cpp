@@ -55,8 +55,8 @@ betlist::BuildResult storeBets(plat::Database& db, const std::vector<betlist::Pa
         r.outcome = betlist::BuildResult::Built;
         return r;
     }
-    return betlist::build(betsListName(), betlist::Shape::digits(std::clamp(positions, 1, 7)),
-                          betlist::given(bets), &db, progress, false);
+    return betlist::build(betsListName(), betlist::Shape::digits(std::clamp(positions, 1, 7)), betlist::given(bets),
+                          &db, progress, false);
 }
 
 QString readMessage(long long bets, long long skipped, long long outOfShape) {

@@ -8,8 +8,8 @@
 // digitAllowed) is passed over and counted apart.
 
 #include "common/betlist/generate.h"
-#include "digitpick/state/state.h"
 #include "common/platform/alias.h"
+#include "digitpick/state/state.h"
 
 #include <QString>
 

@@ -36,8 +36,8 @@ std::vector<int> order(const DigitCounts& counts, bool high);
 
 // The first `count` digits of `order` that are not chosen at p and that the
 // game takes there; chosen and unusable digits are passed over without counting.
-std::vector<int> walk(const std::vector<int>& order, const state::DigitSelection& s, const state::GameShape& shape, int p,
-                      int count);
+std::vector<int> walk(const std::vector<int>& order, const state::DigitSelection& s, const state::GameShape& shape,
+                      int p, int count);
 
 // Omission of digit d at position p after the newest draw: the draws since d
 // last stood at p (0 for the newest draw's digits, DrawCount for a digit

@@ -32,12 +32,13 @@ QToolButton* makeButton(QWidget* parent, const char* name, const QString& captio
 }
 
 QRect twips(int left, int top, int width, int height) {
-    return {plat::twipsToPixels(left), plat::twipsToPixels(top), plat::twipsToPixels(width), plat::twipsToPixels(height)};
+    return {plat::twipsToPixels(left), plat::twipsToPixels(top), plat::twipsToPixels(width),
+            plat::twipsToPixels(height)};
 }
 
 void tellDbFailure(const QString& what, const plat::DbError& e) {
-    plat::prompter().message(what + QLatin1Char('\n') + plat::describeDbFailure(e), plat::mb::OKOnly | plat::mb::Exclamation,
-                             QStringLiteral("数据库错误"));
+    plat::prompter().message(what + QLatin1Char('\n') + plat::describeDbFailure(e),
+                             plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("数据库错误"));
 }
 }  // namespace
 
@@ -96,7 +97,8 @@ bool frmSltnum::Form_Load() {
                 throw plat::DbError(plat::dberr::TableMissing, QStringLiteral("no such table: Xhmb"));
             db_ = std::move(db);
         } catch (const plat::DbError& e) {
-            if (e.number() == plat::dberr::FileMissing && attempt == 0 && plat::copyTemplate(QStringLiteral("filnum.mdb"), path))
+            if (e.number() == plat::dberr::FileMissing && attempt == 0 &&
+                plat::copyTemplate(QStringLiteral("filnum.mdb"), path))
                 continue;
             tellDbFailure(QStringLiteral("选号模板无法打开，工作数据库 filnum.mdb 保持原样。"), e);
             return false;
@@ -138,8 +140,8 @@ void frmSltnum::Command1_Click() {
         if (!v) return;  // Cancel, an empty answer or not a number (told): no step
         const auto n = plat::toInt16(*v);
         if (!n) {
-            plat::prompter().message(QStringLiteral("请输入-32768到32767之间的数字"), plat::mb::OKOnly | plat::mb::Exclamation,
-                                     promptTitle(k));
+            plat::prompter().message(QStringLiteral("请输入-32768到32767之间的数字"),
+                                     plat::mb::OKOnly | plat::mb::Exclamation, promptTitle(k));
             return;
         }
         number = *n;

@@ -8,11 +8,20 @@ namespace digitpick::picking {
 
 namespace {
 QString frequencyStepPrompt(bool high, const QString& where) {
-    return high ? QStringLiteral("请在下面填写%1需要选择的历史号码中高频（出现概率比较大）的号码的个数，软件将从高到低自动检索相应个数的号码并选号").arg(where)
-                : QStringLiteral("请在下面填写%1需要选择的历史号码中低频（出现概率比较小）的号码的个数，软件将从低到高自动检索相应个数的号码并选号").arg(where);
+    return high ? QStringLiteral(
+                      "请在下面填写%"
+                      "1需要选择的历史号码中高频（出现概率比较大）的号码的个数，软件将从高到低自动检索相应个数的号码并"
+                      "选号")
+                      .arg(where)
+                : QStringLiteral(
+                      "请在下面填写%"
+                      "1需要选择的历史号码中低频（出现概率比较小）的号码的个数，软件将从低到高自动检索相应个数的号码并"
+                      "选号")
+                      .arg(where);
 }
 
-void frequencyStep(const TemplateInputs& in, const state::GameShape& shape, state::DigitSelection& s, int p, bool high, int count) {
+void frequencyStep(const TemplateInputs& in, const state::GameShape& shape, state::DigitSelection& s, int p, bool high,
+                   int count) {
     if (!in.history || in.history->DrawCount < 1 || count <= 0 || gameRange(shape, p).empty()) return;
     for (int d : walk(order(digitCounts(*in.history, p, {}), high), s, shape, p, count)) add(s, shape, p, d);
 }
@@ -67,7 +76,8 @@ QString promptText(int cmd) {
     const auto k = kindInfo(cmd);
     if (!k || k->family == KindInfo::Saved) return {};
     if (k->family == KindInfo::Omission) return omissionPrompt(k->high);
-    return frequencyStepPrompt(k->high, k->position == 0 ? QStringLiteral("所有位") : QStringLiteral("%1位").arg(k->position));
+    return frequencyStepPrompt(k->high,
+                               k->position == 0 ? QStringLiteral("所有位") : QStringLiteral("%1位").arg(k->position));
 }
 
 QString promptDefault(int cmd) {
@@ -94,7 +104,8 @@ void deleteStep(plat::Database& db, int row) {
     plat::Transaction tx(db);
     const auto rowids = db.rows(QStringLiteral("SELECT rowid FROM Xhmb ORDER BY rowid"));
     if (row < 1 || row > static_cast<int>(rowids.size())) return;
-    db.execute(QStringLiteral("DELETE FROM Xhmb WHERE rowid = ?"), {rowids[static_cast<std::size_t>(row - 1)].value(0)});
+    db.execute(QStringLiteral("DELETE FROM Xhmb WHERE rowid = ?"),
+               {rowids[static_cast<std::size_t>(row - 1)].value(0)});
     int k = 0;
     for (const QVariantList& r : db.rows(QStringLiteral("SELECT rowid FROM Xhmb ORDER BY rowid")))
         db.execute(QStringLiteral("UPDATE Xhmb SET idx = ? WHERE rowid = ?"), {++k, r.value(0)});

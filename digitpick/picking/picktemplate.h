@@ -4,9 +4,9 @@
 // running them on the selection. A run only adds digits the game takes at
 // positions it has, except that a saved-set step toggles its digits.
 
+#include "common/platform/alias.h"
 #include "digitpick/picking/freqpicks.h"
 #include "digitpick/picking/savedpicks.h"
-#include "common/platform/alias.h"
 
 #include <QString>
 

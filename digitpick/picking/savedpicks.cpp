@@ -112,15 +112,21 @@ int renameByName(plat::Database& db, const QString& from, const QString& to) {
     return static_cast<int>(db.execute(QStringLiteral("UPDATE SAVE SET Name = ? WHERE Name = ?"), {to, from}));
 }
 
-Dropped applyReplace(state::DigitSelection& s, const SavedSet& set, const state::GameShape& shape) { return apply(s, set, shape, true); }
-Dropped applyToggle(state::DigitSelection& s, const SavedSet& set, const state::GameShape& shape) { return apply(s, set, shape, false); }
+Dropped applyReplace(state::DigitSelection& s, const SavedSet& set, const state::GameShape& shape) {
+    return apply(s, set, shape, true);
+}
+Dropped applyToggle(state::DigitSelection& s, const SavedSet& set, const state::GameShape& shape) {
+    return apply(s, set, shape, false);
+}
 
 QString droppedText(const Dropped& dropped) {
     std::map<int, QStringList> byPosition;
     for (const auto& [p, d] : dropped.digits) byPosition[p] << QString::number(d);
     QStringList parts;
-    for (const auto& [p, digits] : byPosition) parts << QStringLiteral("第%1位 %2").arg(p).arg(digits.join(QLatin1Char(' ')));
-    return QStringLiteral("这组选号中有号码不在现在的彩票类型的号码范围内，已经略去：\n") + parts.join(QLatin1Char('\n'));
+    for (const auto& [p, digits] : byPosition)
+        parts << QStringLiteral("第%1位 %2").arg(p).arg(digits.join(QLatin1Char(' ')));
+    return QStringLiteral("这组选号中有号码不在现在的彩票类型的号码范围内，已经略去：\n") +
+           parts.join(QLatin1Char('\n'));
 }
 
 }  // namespace digitpick::picking

@@ -6,8 +6,8 @@
 // index is unique as well). Positions above the game's are neither written
 // nor brought back.
 
-#include "digitpick/picking/selection.h"
 #include "common/platform/alias.h"
+#include "digitpick/picking/selection.h"
 
 #include <QDateTime>
 #include <QString>

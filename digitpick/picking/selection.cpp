@@ -72,7 +72,8 @@ QString chosenText(const state::DigitSelection& s, int p) {
     QString text;
     if (!validPosition(p)) return text;
     const int count = std::clamp(s.ChosenDigitCounts[p], 0, 10);
-    for (int k = 1; k <= count; ++k) text += QLatin1Char(' ') + QString::number(s.ChosenDigits(p, k)) + QLatin1Char(' ');
+    for (int k = 1; k <= count; ++k)
+        text += QLatin1Char(' ') + QString::number(s.ChosenDigits(p, k)) + QLatin1Char(' ');
     return text;
 }
 

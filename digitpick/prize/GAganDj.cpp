@@ -56,8 +56,7 @@ QStringList GAganDj::betHeaders(int positions, bool hasSpecialNumber) {
 }
 
 GAganDj::GAganDj(lists::ListSource source, QWidget* parent)
-    : QWidget(parent),
-      source_(source == lists::ListSource::GroupTemplate ? source : lists::ListSource::Generated) {
+    : QWidget(parent), source_(source == lists::ListSource::GroupTemplate ? source : lists::ListSource::Generated) {
     buildUi();
 }
 
@@ -65,7 +64,7 @@ GAganDj::~GAganDj() = default;
 
 void GAganDj::buildUi() {
     setObjectName(source_ == lists::ListSource::GroupTemplate ? QStringLiteral("GAganDjMb")
-                                                                : QStringLiteral("GAganDj"));
+                                                              : QStringLiteral("GAganDj"));
     // The template's check says so: its bets are the group template's, not the last list's.
     setWindowTitle(source_ == lists::ListSource::GroupTemplate
                        ? QStringLiteral("组号模板中奖查询（组号模板中的组合与最后一次历史号码对奖，"
@@ -121,7 +120,8 @@ void GAganDj::buildUi() {
     bottom->addWidget(Text1);
     bottom->addWidget(new QLabel(QStringLiteral("页"), this));
     bottom->addWidget(Command111);
-    const std::pair<const char*, QLabel*> amounts[] = {{"所需金额:", Label6}, {"收入金额:", Label1}, {"盈亏金额:", Label8}};
+    const std::pair<const char*, QLabel*> amounts[] = {
+        {"所需金额:", Label6}, {"收入金额:", Label1}, {"盈亏金额:", Label8}};
     for (const auto& [caption, value] : amounts) {
         bottom->addSpacing(12);
         bottom->addWidget(new QLabel(QString::fromUtf8(caption), this));

@@ -6,9 +6,9 @@
 // the winners per level, and the cost, income and balance. Its return
 // button writes the prize record the profit report lists.
 
+#include "common/platform/alias.h"
 #include "digitpick/lists/digitlist.h"
 #include "digitpick/prize/prizecheck.h"
-#include "common/platform/alias.h"
 
 #include <QWidget>
 

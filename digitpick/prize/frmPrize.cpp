@@ -32,12 +32,14 @@ QString DigitPrizeEditor::noteText(RuleKind kind) {
         return QStringLiteral("说明:(1)如果本地奖项少于9种,请将剩余的几种奖金设置为0.") + gap +
                QStringLiteral("(2)中奖金额修改时必须输入是7位,不足须用0补齐.") + gap +
                QStringLiteral("(3)“特别号选中”打勾表示“是”，不打勾表示“非”。") + gap +
-               QStringLiteral("(4)中奖号码个数、特别号和奖项等级选中后立即保存；"
-                              "金额在按“确定”后一起保存，有一项金额不是7位数字时各项金额都不保存。");
+               QStringLiteral(
+                   "(4)中奖号码个数、特别号和奖项等级选中后立即保存；"
+                   "金额在按“确定”后一起保存，有一项金额不是7位数字时各项金额都不保存。");
     return QStringLiteral("说明:(1)如果本地奖项少于6种,请将剩余的几种奖金设置为0.") + gap +
            QStringLiteral("(2)中奖金额修改时必须输入是7位,不足须用0补齐.") + gap +
-           QStringLiteral("(3)中奖号码个数、奖项等级和“是否组选”选中后立即保存；"
-                          "金额在按“确定”后一起保存，有一项金额不是7位数字时各项金额都不保存。");
+           QStringLiteral(
+               "(3)中奖号码个数、奖项等级和“是否组选”选中后立即保存；"
+               "金额在按“确定”后一起保存，有一项金额不是7位数字时各项金额都不保存。");
 }
 
 DigitPrizeEditor::DigitPrizeEditor(RuleKind kind, QWidget* parent)

@@ -74,8 +74,7 @@ std::optional<DigitDraw> lastDigitDraw() {
 }
 
 std::optional<QString> uncheckableReason(int positions, bool hasSpecialNumber) {
-    if (positions < 3 || positions > 7)
-        return QStringLiteral("号码位数应为3到7位，无法对奖。");
+    if (positions < 3 || positions > 7) return QStringLiteral("号码位数应为3到7位，无法对奖。");
     if (hasSpecialNumber && positions < 5)
         return QStringLiteral("带特别号的玩法至少要5位号码才有中奖规则，%1位的玩法无法对奖。").arg(positions);
     return std::nullopt;
@@ -106,7 +105,8 @@ std::shared_ptr<const DigitPrizeCheck> DigitPrizeCheck::run(const betlist::BetLi
     c->special_ = hasSpecialNumber;
     c->rules_ = rules;
     const Grader g = graderOf(draw, hasSpecialNumber);
-    c->classes_ = ClassCheck::run(list, Classes, [g](betlist::Packed bet) { return g.classOf(bet); }, progress);
+    c->classes_ = ClassCheck::run(
+        list, Classes, [g](betlist::Packed bet) { return g.classOf(bet); }, progress);
     if (!c->classes_) return nullptr;
     for (int cls = 0; cls < Classes; ++cls) c->levelOfClass_[size_t(cls)] = gradeOf(rules, cls / 2, cls % 2);
 

@@ -22,7 +22,8 @@ using plat::plainDecimal;
 
 int readNumber(const QString& app, const QString& section, const QString& key, long long low, long long high,
                int fallback) {
-    return int(plainDecimal(plat::GetSetting(app, section, key, QString::number(fallback)), low, high).value_or(fallback));
+    return int(
+        plainDecimal(plat::GetSetting(app, section, key, QString::number(fallback)), low, high).value_or(fallback));
 }
 
 }  // namespace
@@ -54,7 +55,8 @@ QString rulesApp() { return QStringLiteral("DR") + state::state().user.CurrentUs
 
 RuleSet readRules(const QString& app, RuleKind kind) {
     RuleSet rules = defaultRules(kind);
-    constexpr long long lo16 = std::numeric_limits<std::int16_t>::min(), hi16 = std::numeric_limits<std::int16_t>::max();
+    constexpr long long lo16 = std::numeric_limits<std::int16_t>::min(),
+                        hi16 = std::numeric_limits<std::int16_t>::max();
     for (int n = 1; n <= levelCount(kind); ++n) {
         DigitRule& r = rules.levels[size_t(n - 1)];
         const QString section = levelSection(n);
@@ -66,7 +68,8 @@ RuleSet readRules(const QString& app, RuleKind kind) {
             r.MatchRun = readNumber(app, kRunSection, runKey(n), lo16, hi16, r.MatchRun);
             r.LevelName = plat::GetSetting(app, kRunNames, QString::number(n), r.LevelName);
         }
-        r.Money = readNumber(app, section, QStringLiteral("Money"), 0, std::numeric_limits<std::int32_t>::max(), r.Money);
+        r.Money =
+            readNumber(app, section, QStringLiteral("Money"), 0, std::numeric_limits<std::int32_t>::max(), r.Money);
     }
     return rules;
 }
@@ -97,7 +100,8 @@ bool readGroupPick(const QString& app) {
 }
 
 void saveGroupPick(const QString& app, bool on) {
-    plat::SaveSetting(app, kRunSection, QStringLiteral("Zhuxuan"), on ? QStringLiteral("True") : QStringLiteral("False"));
+    plat::SaveSetting(app, kRunSection, QStringLiteral("Zhuxuan"),
+                      on ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 int gradeOf(const RuleSet& rules, int run, int specialHit) {

@@ -12,18 +12,18 @@ namespace digitpick::session {
 
 enum class ChildWindow {
     Frmmain,
-    GAgan,       // the list built from the chosen digits
-    GAganMb,     // the last list, reopened
-    GAganZhMb,   // the group-number template
-    GAganRead,   // bets read from a text file
-    GAganDj,     // prize check of the list
-    GAganDjMb,   // prize check of the group template
-    Frmpic,      // history analysis board
-    FrmJcsarr,   // sortable parameter list
-    frmYk,       // profit report
-    frmPrize,    // prize rules with a special number
-    frmPrize1,   // prize rules without one
-    frmSltnum,   // pick templates
+    GAgan,      // the list built from the chosen digits
+    GAganMb,    // the last list, reopened
+    GAganZhMb,  // the group-number template
+    GAganRead,  // bets read from a text file
+    GAganDj,    // prize check of the list
+    GAganDjMb,  // prize check of the group template
+    Frmpic,     // history analysis board
+    FrmJcsarr,  // sortable parameter list
+    frmYk,      // profit report
+    frmPrize,   // prize rules with a special number
+    frmPrize1,  // prize rules without one
+    frmSltnum,  // pick templates
 };
 
 using common::OpenMode;

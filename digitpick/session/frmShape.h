@@ -31,11 +31,11 @@ public:
     void setShape(const state::GameShape& shape);
     state::GameShape shape() const;
 
-    QComboBox* cboRulebit = nullptr;                // 3..7 positions
-    std::array<QRadioButton*, 2> optFirst{};        // position 1: 0~9, 0~6
-    QCheckBox* chkNoZero = nullptr;                 // the digit 0 is not used
-    QCheckBox* chkSpecial = nullptr;                // the last position is a special number
-    QSpinBox* spnSpecialMax = nullptr;              // its largest digit
+    QComboBox* cboRulebit = nullptr;          // 3..7 positions
+    std::array<QRadioButton*, 2> optFirst{};  // position 1: 0~9, 0~6
+    QCheckBox* chkNoZero = nullptr;           // the digit 0 is not used
+    QCheckBox* chkSpecial = nullptr;          // the last position is a special number
+    QSpinBox* spnSpecialMax = nullptr;        // its largest digit
     QLabel* lblSummary = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;

@@ -91,9 +91,10 @@ bool meuHelp_Click() {
     // Told when nothing starts, and when the desktop's opener starts but fails.
     const auto tell = [path](const QString&) {
         plat::prompter().message(
-            path.isEmpty() ? QStringLiteral("找不到帮助文件“数字帮助.html”，它应当在程序所在的文件夹中。请重新安装本程序。")
-                           : QStringLiteral("无法打开帮助文件，请检查系统是否设置了默认的网页浏览器，或者直接打开这个文件：\n%1")
-                                 .arg(QDir::toNativeSeparators(path)),
+            path.isEmpty()
+                ? QStringLiteral("找不到帮助文件“数字帮助.html”，它应当在程序所在的文件夹中。请重新安装本程序。")
+                : QStringLiteral("无法打开帮助文件，请检查系统是否设置了默认的网页浏览器，或者直接打开这个文件：\n%1")
+                      .arg(QDir::toNativeSeparators(path)),
             plat::mb::OKOnly | plat::mb::Information, QStringLiteral("帮助文档"));
     };
     if (!path.isEmpty() && plat::openFile(path, tell)) return true;
@@ -166,7 +167,8 @@ void setMainWindow(QWidget* frmmain) { mainPointer() = frmmain; }
 QWidget* mainWindow() { return mainPointer().data(); }
 
 void showMainHistoryRow(int row) {
-    if (QWidget* w = mainWindow()) QMetaObject::invokeMethod(w, "ShowHistoryRow", Qt::DirectConnection, Q_ARG(int, row));
+    if (QWidget* w = mainWindow())
+        QMetaObject::invokeMethod(w, "ShowHistoryRow", Qt::DirectConnection, Q_ARG(int, row));
 }
 
 }  // namespace digitpick::session

@@ -28,7 +28,10 @@ std::vector<Rule> digitpickUserFiles() {
         rules.push_back({Rule::Base::UserFolder, {}, QString::fromUtf8(file), Rule::Match::Exact, Rule::Kind::File});
     // Each print and export writes a file of a new name: "Print-<time>.odt" and so on.
     for (const char* base : {"Print", "Zuhe", "zuheRead", "zuheMoban"})
-        rules.push_back({Rule::Base::UserFolder, {}, common::outputPrefix(QString::fromUtf8(base)), Rule::Match::Prefix,
+        rules.push_back({Rule::Base::UserFolder,
+                         {},
+                         common::outputPrefix(QString::fromUtf8(base)),
+                         Rule::Match::Prefix,
                          Rule::Kind::File});
     rules.push_back({Rule::Base::UserFolder, QStringLiteral("duijiang"), QStringLiteral("兑奖.txt"),
                      Rule::Match::Suffix, Rule::Kind::File});
@@ -39,9 +42,8 @@ std::vector<Rule> digitpickUserFiles() {
 }
 
 QStringList digitpickReservedNames() {
-    QStringList names{QStringLiteral("数字历史号码"), QStringLiteral("duijiang"),
-                      QStringLiteral("数字帮助.html"), QStringLiteral("数字帮助.chm"),
-                      QStringLiteral("zonepick"),     QStringLiteral("digitpick")};
+    QStringList names{QStringLiteral("数字历史号码"), QStringLiteral("duijiang"), QStringLiteral("数字帮助.html"),
+                      QStringLiteral("数字帮助.chm"), QStringLiteral("zonepick"), QStringLiteral("digitpick")};
     // Templates beside the program, and names whose "<name>.mdb" would be
     // another database of the user's folder.
     for (const char* db : {"Lishihaoma", "filnum", "numsave", "Gailv"})

@@ -4,7 +4,6 @@
 #include "digitpick/session/useraccount.h"
 #include "digitpick/shell/MDIForm1.h"
 
-
 namespace digitpick::shell {
 
 namespace {
@@ -14,7 +13,8 @@ common::StartupProgram digitpickStartup() {
     p.productName = session::programTitle();
     p.tagline = QStringLiteral("数字型彩票分析统计预测软件(3~7位数字)");
     p.contactLine = QStringLiteral("联系电话：000-00000000");
-    common::followUserList(p, []() -> auto& { return state::state().user; });
+    common::followUserList(
+        p, []() -> auto& { return state::state().user; });
     p.enterUser = &session::enterUser;
     p.userCreated = &session::askNewUserShape;
     p.showFrame = &Frmpre::showFrame;

@@ -69,7 +69,8 @@ void saveGameShape(const QString& user, const GameShape& shape) {
     // Without a special number no largest digit is kept: a value left from an
     // earlier choice would still weigh the last digit's deviation (Lcz7).
     if (shape.HasSpecialNumber)
-        plat::SaveSetting(app, QStringLiteral("Special"), QStringLiteral("Rule"), QString::number(shape.SpecialPositionMax));
+        plat::SaveSetting(app, QStringLiteral("Special"), QStringLiteral("Rule"),
+                          QString::number(shape.SpecialPositionMax));
     else
         plat::DeleteSetting(app, QStringLiteral("Special"), QStringLiteral("Rule"));
     plat::SaveSetting(app, kBase, QStringLiteral("Rule"), QString::number(shape.LowestDigit));
@@ -108,7 +109,8 @@ int firstBreach(const GameShape& shape, const std::array<int, 8>& digits) {
 
 QString breachText(const GameShape& shape, int p, int d) {
     const DigitRange r = digitRange(shape, p);
-    const QString range = r.empty() ? QStringLiteral("没有这一位") : QStringLiteral("号码范围(%1~%2)").arg(r.low).arg(r.high);
+    const QString range =
+        r.empty() ? QStringLiteral("没有这一位") : QStringLiteral("号码范围(%1~%2)").arg(r.low).arg(r.high);
     return QStringLiteral("第%1位的号码%2不在本彩票这一位的%3之内").arg(p).arg(d).arg(range);
 }
 

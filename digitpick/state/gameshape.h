@@ -20,11 +20,11 @@ namespace digitpick::state {
 // "DR" followed by the user's name.
 QString userApp(const QString& user);
 
-int clampPositionCount(const QString& stored);      // 3..7, default 5
-bool readSpecialFlag(const QString& stored);        // "True" / nonzero, default false
-int clampSpecialPositionMax(const QString& stored); // 0..9, default 9
-int clampLowestDigit(const QString& stored);        // 0 or 1, default 0
-int clampFirstPositionMax(const QString& stored);   // 9 or 6, default 9
+int clampPositionCount(const QString& stored);       // 3..7, default 5
+bool readSpecialFlag(const QString& stored);         // "True" / nonzero, default false
+int clampSpecialPositionMax(const QString& stored);  // 0..9, default 9
+int clampLowestDigit(const QString& stored);         // 0 or 1, default 0
+int clampFirstPositionMax(const QString& stored);    // 9 or 6, default 9
 
 // The shape as stored for `user`; missing keys give the defaults.
 GameShape readGameShape(const QString& user);

@@ -91,7 +91,8 @@ Status loadFigInto(State& s, plat::Database& db) {
         s.db.FigRecordset = std::move(recordset);
         return Status::success();
     } catch (const plat::DbError& e) {
-        return Status::refused(QStringLiteral("读取历史数据表fig失败，历史号码没有载入。\n") + plat::describeDbFailure(e));
+        return Status::refused(QStringLiteral("读取历史数据表fig失败，历史号码没有载入。\n") +
+                               plat::describeDbFailure(e));
     }
 }
 

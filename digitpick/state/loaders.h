@@ -8,8 +8,8 @@
 // read, and a table of more than 4096 rows (the message says so). A value
 // that is NULL, missing or too wide for its array leaves that element 0.
 
-#include "digitpick/state/state.h"
 #include "common/platform/alias.h"
+#include "digitpick/state/state.h"
 
 namespace common::platform {
 class Database;

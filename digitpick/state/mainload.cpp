@@ -13,16 +13,16 @@ namespace digitpick::state {
 
 namespace {
 int readNumber(const QString& user, const char* section, const char* key, int def, int lo, int hi) {
-    const auto v = plat::toInt16(plat::GetSetting(userApp(user), QLatin1String(section), QLatin1String(key),
-                                                  QString::number(def)));
+    const auto v = plat::toInt16(
+        plat::GetSetting(userApp(user), QLatin1String(section), QLatin1String(key), QString::number(def)));
     if (!v) return def;
     return std::clamp(*v, lo, hi);
 }
 }  // namespace
 
 int readPrintPerLine(const QString& user) {
-    const auto v = plat::toInt16(plat::GetSetting(userApp(user), QStringLiteral("setup"), QStringLiteral("dayin"),
-                                                  QStringLiteral("6")));
+    const auto v = plat::toInt16(
+        plat::GetSetting(userApp(user), QStringLiteral("setup"), QStringLiteral("dayin"), QStringLiteral("6")));
     // A line holds at least one bet: 0 or less is no width at all.
     return v && *v >= 1 ? *v : 6;
 }
@@ -55,8 +55,9 @@ std::optional<BadDigit> countDigitFrequencies(const DrawHistory& history, int po
 }
 
 QString badDigitMessage(const BadDigit& bad) {
-    return QStringLiteral("历史号码第%1期(开奖期号%2)第%3位的号码是%4，不在0~9之间，历史号码列表无法显示。\n"
-                          "请用“选择修改历史号码文本”改正历史号码文本后，用“整体读取历史号码文本”重新读入。")
+    return QStringLiteral(
+               "历史号码第%1期(开奖期号%2)第%3位的号码是%4，不在0~9之间，历史号码列表无法显示。\n"
+               "请用“选择修改历史号码文本”改正历史号码文本后，用“整体读取历史号码文本”重新读入。")
         .arg(bad.row)
         .arg(bad.issue)
         .arg(bad.position)

@@ -3,9 +3,9 @@
 // issue it names, the digit frequencies and probabilities it fills and the
 // history grid's cells.
 
+#include "common/platform/alias.h"
 #include "common/platform/cellgrid.h"
 #include "digitpick/state/state.h"
-#include "common/platform/alias.h"
 
 #include <QDate>
 #include <QString>

@@ -51,17 +51,17 @@ inline bool usesLastDraw(DigitParam m) {
 
 struct DigitParamInfo {
     DigitParam member;
-    const char* routine;  // "FilterSum"
-    const char* option;   // "OptSh", or the array "OptW" with optionIndex
-    int optionIndex;      // -1: not an array
-    const char* caption;  // the option button's caption
-    const char* header;   // over the parameter column after a run; null: no column (positions)
-    const char* boxes;    // its box array, "txtSh"
+    const char* routine;            // "FilterSum"
+    const char* option;             // "OptSh", or the array "OptW" with optionIndex
+    int optionIndex;                // -1: not an array
+    const char* caption;            // the option button's caption
+    const char* header;             // over the parameter column after a run; null: no column (positions)
+    const char* boxes;              // its box array, "txtSh"
     int lower, upper, count, list;  // indexes into it
-    int check;            // Check1 index
-    int combo;            // Combo1 index
-    const char* column;   // history column of fig
-    const char* lowKey;   // settings keys of boxes lower, upper and list
+    int check;                      // Check1 index
+    int combo;                      // Combo1 index
+    const char* column;             // history column of fig
+    const char* lowKey;             // settings keys of boxes lower, upper and list
     const char* highKey;
     const char* listKey;
     const char* upperText;  // what the upper box holds when the window opens (the lower one: 0)

@@ -21,7 +21,8 @@ QString digitEntry(const std::vector<int>& digits) {
 QStringList formatBetGroups(const std::vector<std::vector<int>>& bets, int positions, int perLine) {
     QStringList entries;
     for (const auto& bet : bets)
-        entries << digitEntry(std::vector<int>(bet.begin(), bet.begin() + std::min<std::size_t>(bet.size(), positions)));
+        entries << digitEntry(
+            std::vector<int>(bet.begin(), bet.begin() + std::min<std::size_t>(bet.size(), positions)));
     return common::groupLines(entries, perLine);
 }
 

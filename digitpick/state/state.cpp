@@ -2,7 +2,6 @@
 
 #include "common/platform/db.h"
 
-
 #include <algorithm>
 
 namespace digitpick::state {
@@ -36,11 +35,11 @@ void DatabaseSet::closeAll() {
 }
 
 FigParamArrays::FigParamArrays()
-    : Sumnum(Rows), Sumgwnum(Rows), Jnum(Rows), Onum(Rows), ZnumJ(Rows), ZnumO(Rows), ZnumD(Rows),
-      ZnumX(Rows), ZnumY(Rows), Bignum(Rows), Smlnum(Rows), Casenum(Rows), Thsnum(Rows),
-      intZfnum(Rows), Cpxnum(Rows), Equlnum(Rows), HiEqulnum(Rows), Seqnum(Rows), Hisequnum(Rows),
-      Arrnum(Rows), Hiarrnum(Rows), Farrnum(Rows), Hifarrnum(Rows), CnumJo(Rows), CnumDx(Rows),
-      CnumSj(Rows), Sumjonum(Rows), Div3(Rows), Div5(Rows), Lcz(Rows), Bitsml(Rows), Bitj(Rows) {}
+    : Sumnum(Rows), Sumgwnum(Rows), Jnum(Rows), Onum(Rows), ZnumJ(Rows), ZnumO(Rows), ZnumD(Rows), ZnumX(Rows),
+      ZnumY(Rows), Bignum(Rows), Smlnum(Rows), Casenum(Rows), Thsnum(Rows), intZfnum(Rows), Cpxnum(Rows), Equlnum(Rows),
+      HiEqulnum(Rows), Seqnum(Rows), Hisequnum(Rows), Arrnum(Rows), Hiarrnum(Rows), Farrnum(Rows), Hifarrnum(Rows),
+      CnumJo(Rows), CnumDx(Rows), CnumSj(Rows), Sumjonum(Rows), Div3(Rows), Div5(Rows), Lcz(Rows), Bitsml(Rows),
+      Bitj(Rows) {}
 
 Col16 FigParamArrays::*FigParamArrays::memberOf(const QString& name) {
     static const std::pair<const char*, Col16 FigParamArrays::*> list[] = {
@@ -76,9 +75,7 @@ Status DrawHistory::checkDrawCount(long long count) {
             .arg(cap::MaxDraws));
 }
 
-std::int32_t DrawHistory::lastIssue() const {
-    return HistoryDraws(std::clamp(DrawCount, 0, cap::MaxDraws), 0);
-}
+std::int32_t DrawHistory::lastIssue() const { return HistoryDraws(std::clamp(DrawCount, 0, cap::MaxDraws), 0); }
 
 State& state() { return *slot(); }
 

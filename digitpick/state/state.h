@@ -7,8 +7,8 @@
 // refused with a Status whose message a window can show.
 
 #include "common/base/checked.h"
-#include "common/shell/usercontext.h"
 #include "common/platform/alias.h"
+#include "common/shell/usercontext.h"
 
 #include <QString>
 
@@ -24,11 +24,11 @@ class Recordset;
 namespace digitpick::state {
 
 namespace cap {
-constexpr int MaxDraws = 4096;     // rows 1..4096 of the history arrays
+constexpr int MaxDraws = 4096;  // rows 1..4096 of the history arrays
 constexpr int MaxUsers = 1023;
-constexpr int MaxPositions = 7;    // positions 1..7
-constexpr int Digits = 10;         // digits 0..9
-constexpr int MaxPairs = 21;       // signed differences of seven positions
+constexpr int MaxPositions = 7;  // positions 1..7
+constexpr int Digits = 10;       // digits 0..9
+constexpr int MaxPairs = 21;     // signed differences of seven positions
 }  // namespace cap
 
 using common::Grid;
@@ -46,11 +46,11 @@ using PositionDigits = Grid<T, cap::Digits>;
 // The shape of the user's game, read from the user's settings when the main
 // window loads (gameshape.h keeps every value in its range).
 struct GameShape {
-    int PositionCount = 5;        // 3..7 digits a draw
+    int PositionCount = 5;          // 3..7 digits a draw
     bool HasSpecialNumber = false;  // the last position is a special number
-    int SpecialPositionMax = 9;   // largest digit of the special last position, 0..9
-    int LowestDigit = 0;          // 1: the digit 0 is not used
-    int FirstPositionMax = 9;     // 9: position 1 takes 0..9; 6: position 1 takes 0..6
+    int SpecialPositionMax = 9;     // largest digit of the special last position, 0..9
+    int LowestDigit = 0;            // 1: the digit 0 is not used
+    int FirstPositionMax = 9;       // 9: position 1 takes 0..9; 6: position 1 takes 0..6
 
     bool operator==(const GameShape&) const = default;
 };
@@ -83,9 +83,8 @@ struct DatabaseSet {
 
 // One array per parameter column of `fig`, rows 0..4096.
 struct FigParamArrays {
-    Col16 Sumnum, Sumgwnum, Jnum, Onum, ZnumJ, ZnumO, ZnumD, ZnumX, ZnumY, Bignum, Smlnum, Casenum,
-        Thsnum, intZfnum, Cpxnum, Equlnum, HiEqulnum, Seqnum, Hisequnum, Arrnum, Hiarrnum, Farrnum,
-        Hifarrnum, CnumJo, CnumDx, CnumSj;
+    Col16 Sumnum, Sumgwnum, Jnum, Onum, ZnumJ, ZnumO, ZnumD, ZnumX, ZnumY, Bignum, Smlnum, Casenum, Thsnum, intZfnum,
+        Cpxnum, Equlnum, HiEqulnum, Seqnum, Hisequnum, Arrnum, Hiarrnum, Farrnum, Hifarrnum, CnumJo, CnumDx, CnumSj;
     Slots<bool> Sumjonum;
     DrawGrid<std::int16_t, 3> Div3;  // Div30..Div32
     DrawGrid<std::int16_t, 5> Div5;  // Div50..Div54

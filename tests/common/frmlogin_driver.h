@@ -17,8 +17,7 @@ namespace testing_support {
 
 class LoginDriver {
 public:
-    explicit LoginDriver(std::vector<std::optional<QString>> attempts)
-        : attempts_(std::move(attempts)) {
+    explicit LoginDriver(std::vector<std::optional<QString>> attempts) : attempts_(std::move(attempts)) {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
         timer_.start();

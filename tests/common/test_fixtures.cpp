@@ -3,8 +3,8 @@
 // the real desktop or answer prompts from a dead script.
 #include "tests/support/fixtures.h"
 
-#include <QUrl>
 #include <gtest/gtest.h>
+#include <QUrl>
 
 namespace {
 
@@ -33,8 +33,7 @@ TEST(FixtureRestores, B_NothingIsLeftAfterwards) {
     EXPECT_TRUE(plat::appFolder().isEmpty());
     EXPECT_NE(plat::settingsRoot(), g_seen.settingsRoot);
     EXPECT_EQ(plat::installPrompter(nullptr), nullptr);
-    EXPECT_TRUE(plat::shippedFile("filnum.mdb").isEmpty() ||
-                !plat::shippedFile("filnum.mdb").startsWith(g_seen.app));
+    EXPECT_TRUE(plat::shippedFile("filnum.mdb").isEmpty() || !plat::shippedFile("filnum.mdb").startsWith(g_seen.app));
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 // the folder it was given.
 #include "tests/support/http_server.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -67,21 +67,18 @@ TEST_F(HttpServerTest, ServesFilesOnlyFromItsFolder) {
     };
     for (const Case& c : escapes) {
         SCOPED_TRACE(c.target);
-        const QByteArray answer =
-            exchange(server, QByteArray("GET ") + c.target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        const QByteArray answer = exchange(server, QByteArray("GET ") + c.target + " HTTP/1.1\r\nHost: x\r\n\r\n");
         EXPECT_EQ(statusLine(answer), "HTTP/1.1 404 Not Found");
         EXPECT_FALSE(answer.endsWith("secret"));
     }
     // An absolute path in the target never names a file outside the folder.
     const QByteArray absolute =
-        exchange(server, "GET /" + QFile::encodeName(outside.filePath("secret.txt")) +
-                             " HTTP/1.1\r\nHost: x\r\n\r\n");
+        exchange(server, "GET /" + QFile::encodeName(outside.filePath("secret.txt")) + " HTTP/1.1\r\nHost: x\r\n\r\n");
     EXPECT_EQ(statusLine(absolute), "HTTP/1.1 404 Not Found");
 }
 
 TEST_F(HttpServerTest, AHeadThatNeverEndsIsAnsweredAndClosed) {
-    const QByteArray answer = exchange(server, "GET /page.txt HTTP/1.1\r\nX: " +
-                                                   QByteArray(100 * 1024, 'a'));
+    const QByteArray answer = exchange(server, "GET /page.txt HTTP/1.1\r\nX: " + QByteArray(100 * 1024, 'a'));
     EXPECT_EQ(statusLine(answer), "HTTP/1.1 400 Bad Request");
 }
 

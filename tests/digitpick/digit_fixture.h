@@ -38,8 +38,8 @@ protected:
     }
 
     void makeUser() {
-        ASSERT_TRUE(common::makeUserFolder(appDir.path(), QStringLiteral("u"),
-                                           digitpick::session::userProgram().createSet));
+        ASSERT_TRUE(
+            common::makeUserFolder(appDir.path(), QStringLiteral("u"), digitpick::session::userProgram().createSet));
     }
 
     QString folder, history, saved, working;

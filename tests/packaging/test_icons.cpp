@@ -1,9 +1,9 @@
 // The PNG icons the packages install are the renders of their SVG icons, so
 // an SVG changed without `--target icons` is caught here, not on a desktop.
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 

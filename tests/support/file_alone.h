@@ -6,6 +6,7 @@
 
 #include "common/platform/db.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 
@@ -26,8 +26,8 @@ namespace testing_support {
 inline QStringList tableDigests(const QString& path) {
     QStringList out;
     auto db = plat::Database::open(path, plat::Database::Mode::ReadOnly);
-    const auto tables = db->rows(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    const auto tables = db->rows(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
     for (const QVariantList& t : tables) {
         const QString name = t.value(0).toString();
         QCryptographicHash hash(QCryptographicHash::Sha1);

@@ -11,20 +11,19 @@
 #include "common/platform/prompter_scripted.h"
 #include "common/platform/settings.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 namespace testing_support {
 
 class AppFixture : public ::testing::Test {
 protected:
     // Which program's templates the folder offers: ZONEPICK_BUILD_DIR or DIGITPICK_BUILD_DIR.
-    explicit AppFixture(const QString& shippedFolder = QStringLiteral(ZONEPICK_BUILD_DIR))
-        : shipped_(shippedFolder) {}
+    explicit AppFixture(const QString& shippedFolder = QStringLiteral(ZONEPICK_BUILD_DIR)) : shipped_(shippedFolder) {}
 
     void SetUp() override {
         // Taken over before anything can fail, so TearDown restores exactly this.

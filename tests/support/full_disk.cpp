@@ -88,9 +88,7 @@ int xFileControl(sqlite3_file* f, int op, void* arg) {
     return shim(f)->real->pMethods->xFileControl(shim(f)->real, op, arg);
 }
 int xSectorSize(sqlite3_file* f) { return shim(f)->real->pMethods->xSectorSize(shim(f)->real); }
-int xDeviceCharacteristics(sqlite3_file* f) {
-    return shim(f)->real->pMethods->xDeviceCharacteristics(shim(f)->real);
-}
+int xDeviceCharacteristics(sqlite3_file* f) { return shim(f)->real->pMethods->xDeviceCharacteristics(shim(f)->real); }
 int xShmMap(sqlite3_file* f, int page, int pageSize, int extend, void volatile** pp) {
     ShimFile* s = shim(f);
     // A region another connection of the process already made costs nothing.
@@ -168,10 +166,25 @@ FullDisk::FullDisk(std::int64_t freeBytes) {
     g_real = sqlite3_vfs_find(nullptr);
     g_free = freeBytes;
     g_refusals = 0;
-    g_methods = sqlite3_io_methods{3,          xClose,        xRead,        xWrite,      xTruncate,
-                                   xSync,      xFileSize,     xLock,        xUnlock,     xCheckReservedLock,
-                                   xFileControl, xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock,
-                                   xShmBarrier, xShmUnmap,    xFetch,       xUnfetch};
+    g_methods = sqlite3_io_methods{3,
+                                   xClose,
+                                   xRead,
+                                   xWrite,
+                                   xTruncate,
+                                   xSync,
+                                   xFileSize,
+                                   xLock,
+                                   xUnlock,
+                                   xCheckReservedLock,
+                                   xFileControl,
+                                   xSectorSize,
+                                   xDeviceCharacteristics,
+                                   xShmMap,
+                                   xShmLock,
+                                   xShmBarrier,
+                                   xShmUnmap,
+                                   xFetch,
+                                   xUnfetch};
     g_vfs = sqlite3_vfs{};
     g_vfs.iVersion = 2;
     g_vfs.szOsFile = int(sizeof(ShimFile)) + g_real->szOsFile;

@@ -17,8 +17,7 @@ constexpr qsizetype kMaxRequestHead = 64 * 1024;
 QString fileBelow(const QString& dir, const QString& path) {
     const QString root = QDir(dir).canonicalPath();
     if (root.isEmpty()) return {};
-    const QString candidate = QFileInfo(QDir(root).filePath(QDir::cleanPath(path).mid(1)))
-                                  .canonicalFilePath();
+    const QString candidate = QFileInfo(QDir(root).filePath(QDir::cleanPath(path).mid(1))).canonicalFilePath();
     if (candidate.isEmpty() || !candidate.startsWith(root + QLatin1Char('/'))) return {};
     return candidate;
 }
@@ -61,8 +60,7 @@ QUrl TestHttpServer::url(const QString& path) const {
     return u;
 }
 
-void TestHttpServer::setRoute(const QString& path, const QByteArray& body,
-                              const QByteArray& contentType, int status) {
+void TestHttpServer::setRoute(const QString& path, const QByteArray& body, const QByteArray& contentType, int status) {
     Route& r = routes_[path];
     r.body = body;
     r.contentType = contentType;
@@ -148,9 +146,8 @@ void TestHttpServer::respond(QTcpSocket* socket, const QByteArray& target) {
         route = *it;
     } else {
         route = Route{"not found", "text/plain", 404, {}, -1};
-        const QString local = directory_.isEmpty() || !path.startsWith(QLatin1Char('/'))
-                                  ? QString()
-                                  : fileBelow(directory_, path);
+        const QString local =
+            directory_.isEmpty() || !path.startsWith(QLatin1Char('/')) ? QString() : fileBelow(directory_, path);
         QFile file(local);
         if (!local.isEmpty() && QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly))
             route = Route{file.readAll(), contentTypeFor(file.fileName()), 200, {}, -1};
@@ -168,8 +165,7 @@ void TestHttpServer::respond(QTcpSocket* socket, const QByteArray& target) {
 }
 
 void TestHttpServer::send(QTcpSocket* socket, const Route& route) {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' +
-                      reasonPhrase(route.status) + "\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + reasonPhrase(route.status) + "\r\n";
     head += "Content-Type: " + route.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
     if (!route.location.isEmpty()) head += "Location: " + route.location + "\r\n";

@@ -27,8 +27,8 @@ public:
 
     // Routes match the percent-decoded path without the query; a route whose
     // path carries a query matches only that exact target, and first.
-    void setRoute(const QString& path, const QByteArray& body,
-                  const QByteArray& contentType = "text/html", int status = 200);
+    void setRoute(const QString& path, const QByteArray& body, const QByteArray& contentType = "text/html",
+                  int status = 200);
     void setRedirect(const QString& path, const QString& location, int status = 302);
     void setDelay(const QString& path, int ms);
     // Announces the full length but sends only the first `bytes` of the body,
@@ -40,7 +40,7 @@ public:
 
     int hits(const QString& path) const { return hits_.value(path); }
     int totalHits() const { return requests_.size(); }
-    QString lastTarget() const;            // percent-decoded path and query
+    QString lastTarget() const;  // percent-decoded path and query
     QByteArray lastRawTarget() const { return lastRawTarget_; }
     QStringList targets() const { return requests_; }  // every decoded target, in order
     void resetCounts();

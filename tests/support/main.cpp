@@ -1,8 +1,8 @@
 // One main for every test program: a QApplication (offscreen unless the
 // caller chose a platform) and GoogleTest.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <memory>
 

@@ -20,8 +20,8 @@
 namespace testing_support {
 
 struct RealDraw {
-    std::int32_t issue = 0;         // year * 1000 + draw of the year
-    std::array<int, 7> numbers{};   // five front, two back
+    std::int32_t issue = 0;        // year * 1000 + draw of the year
+    std::array<int, 7> numbers{};  // five front, two back
 };
 
 inline QString realTwoZoneHistoryPath() { return QStringLiteral(REAL_DATA_DIR "/twozone-35-12-history.txt"); }

@@ -27,7 +27,8 @@ inline int drawnPixels(const QImage& image) {
         for (int x = 0; x < img.width(); ++x) {
             const QRgb c = img.pixel(x, y);
             drawn += std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background)) +
-                         std::abs(qBlue(c) - qBlue(background)) > 60;
+                         std::abs(qBlue(c) - qBlue(background)) >
+                     60;
         }
     return drawn;
 }

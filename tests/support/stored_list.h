@@ -9,8 +9,8 @@
 #include "common/platform/db.h"
 #include "zonepick/lists/listtable.h"
 
-#include <QString>
 #include <gtest/gtest.h>
+#include <QString>
 
 #include <memory>
 #include <optional>
@@ -29,7 +29,8 @@ struct StoredRead {
     std::vector<zonepick::lists::Bet> bets() const {
         std::vector<zonepick::lists::Bet> out;
         if (result.list)
-            for (long long i = 1; i <= result.list->size(); ++i) out.push_back(zonepick::lists::unpack(result.list->bet(i)));
+            for (long long i = 1; i <= result.list->size(); ++i)
+                out.push_back(zonepick::lists::unpack(result.list->bet(i)));
         return out;
     }
     // The idx of the excluded bets, ascending.

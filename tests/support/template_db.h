@@ -1,11 +1,11 @@
 #pragma once
 // Reading a generated template database with the bare SQLite API, so the
 // template tests do not depend on the database layer they feed.
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
@@ -17,7 +17,6 @@
 #include <vector>
 
 namespace template_db {
-
 
 inline std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -92,8 +91,7 @@ public:
     }
 
     // Index name -> (unique, key columns in lower case) for the indexes of a table.
-    std::map<std::string, std::pair<bool, std::vector<std::string>>> indexes(
-        const std::string& table) const {
+    std::map<std::string, std::pair<bool, std::vector<std::string>>> indexes(const std::string& table) const {
         std::map<std::string, std::pair<bool, std::vector<std::string>>> out;
         for (auto& r : rows("PRAGMA index_list(\"" + table + "\")")) {
             std::vector<std::string> cols;

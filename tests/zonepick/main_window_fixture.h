@@ -52,7 +52,8 @@ protected:
         for (std::size_t i = 0; i < draws.size(); ++i) {
             const int r = static_cast<int>(i) + 1;
             s.history.HistoryDraws(r, 0) = draws[i].issue;
-            for (int k = 0; k < 7; ++k) s.history.HistoryDraws(r, k + 1) = draws[i].numbers[static_cast<std::size_t>(k)];
+            for (int k = 0; k < 7; ++k)
+                s.history.HistoryDraws(r, k + 1) = draws[i].numbers[static_cast<std::size_t>(k)];
         }
         const zonepick::state::Status st = zonepick::history::ParaBatchAll(s, *db, 1, static_cast<int>(draws.size()));
         ASSERT_TRUE(st) << st.message.toStdString();

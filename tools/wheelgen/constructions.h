@@ -100,7 +100,9 @@ private:
         for (int i = 0; i < n_; ++i)
             for (int j = 0; j < n_; ++j)
                 prod[static_cast<std::size_t>(i + j)] =
-                    (prod[static_cast<std::size_t>(i + j)] + da[static_cast<std::size_t>(i)] * db[static_cast<std::size_t>(j)]) % p_;
+                    (prod[static_cast<std::size_t>(i + j)] +
+                     da[static_cast<std::size_t>(i)] * db[static_cast<std::size_t>(j)]) %
+                    p_;
         for (int d = 2 * n_ - 1; d >= n_; --d) {
             int c = prod[static_cast<std::size_t>(d)];
             if (!c) continue;
@@ -108,7 +110,8 @@ private:
             // x^n = -(c_{n-1}x^{n-1} + ... + c_0)
             for (int i = 0; i < n_; ++i)
                 prod[static_cast<std::size_t>(d - n_ + i)] =
-                    ((prod[static_cast<std::size_t>(d - n_ + i)] - c * poly_[static_cast<std::size_t>(i)]) % p_ + p_) % p_;
+                    ((prod[static_cast<std::size_t>(d - n_ + i)] - c * poly_[static_cast<std::size_t>(i)]) % p_ + p_) %
+                    p_;
         }
         prod.resize(static_cast<std::size_t>(n_));
         return number(prod);
@@ -130,7 +133,8 @@ private:
             for (int b = 0; b < size_; ++b) {
                 std::vector<int> da = digits(a), db = digits(b);
                 for (int i = 0; i < n_; ++i)
-                    da[static_cast<std::size_t>(i)] = (da[static_cast<std::size_t>(i)] + db[static_cast<std::size_t>(i)]) % p_;
+                    da[static_cast<std::size_t>(i)] =
+                        (da[static_cast<std::size_t>(i)] + db[static_cast<std::size_t>(i)]) % p_;
                 add_[static_cast<std::size_t>(a * size_ + b)] = number(da);
                 mul_[static_cast<std::size_t>(a * size_ + b)] = polyMul(a, b);
             }
@@ -144,9 +148,12 @@ private:
 // Points 0..q^2-1 are the field elements, point q^2 is infinity.
 inline std::vector<Mask> inversivePlane(int q) {
     int p = q, m = 1;
-    if (q == 4) p = 2, m = 2;
-    else if (q == 8) p = 2, m = 3;
-    else if (q == 9) p = 3, m = 2;
+    if (q == 4)
+        p = 2, m = 2;
+    else if (q == 8)
+        p = 2, m = 3;
+    else if (q == 9)
+        p = 3, m = 2;
     if (q * q + 1 > 32) throw std::invalid_argument("inversive plane too large");
     SmallField f(p, 2 * m);
     const int n = f.size(), inf = n;
@@ -325,24 +332,44 @@ inline std::vector<Mask> developBaseBlockWheel(const BaseBlockWheel& w) {
 inline const std::vector<BaseBlockWheel>& baseBlockWheels() {
     static const std::vector<BaseBlockWheel> wheels = {
         // C(18,6,5): 34 orbits of Z18 with the multiplier 7 (order 3).
-        {18, 6, 5, 18, 7, {
-            {0, 1, 2, 3, 4, 11}, {0, 1, 2, 3, 5, 8}, {0, 1, 2, 3, 6, 15}, {0, 1, 2, 3, 7, 12}, {0, 1, 2, 3, 9, 14},
-            {0, 1, 2, 3, 13, 16}, {0, 1, 2, 4, 5, 13}, {0, 1, 2, 4, 6, 8}, {0, 1, 2, 4, 9, 15},
-            {0, 1, 2, 4, 10, 14}, {0, 1, 2, 4, 12, 16}, {0, 1, 2, 5, 6, 7}, {0, 1, 2, 5, 9, 12},
-            {0, 1, 2, 5, 11, 16}, {0, 1, 2, 6, 10, 14}, {0, 1, 2, 6, 12, 16}, {0, 1, 2, 7, 8, 9},
-            {0, 1, 2, 7, 10, 13}, {0, 1, 2, 8, 14, 16}, {0, 1, 2, 9, 10, 11}, {0, 1, 2, 10, 12, 14},
-            {0, 1, 2, 10, 12, 16}, {0, 1, 3, 4, 6, 13}, {0, 1, 3, 4, 9, 16}, {0, 1, 3, 5, 9, 15},
-            {0, 1, 3, 5, 14, 16}, {0, 1, 3, 6, 8, 9}, {0, 1, 3, 7, 13, 15}, {0, 1, 3, 9, 10, 12},
-            {0, 1, 4, 6, 10, 12}, {0, 1, 4, 9, 10, 13}, {0, 1, 6, 7, 12, 13}, {0, 1, 7, 9, 13, 15},
-            {0, 3, 6, 9, 12, 15}
-        }, 1548},
+        {18,
+         6,
+         5,
+         18,
+         7,
+         {{0, 1, 2, 3, 4, 11},   {0, 1, 2, 3, 5, 8},    {0, 1, 2, 3, 6, 15},  {0, 1, 2, 3, 7, 12},
+          {0, 1, 2, 3, 9, 14},   {0, 1, 2, 3, 13, 16},  {0, 1, 2, 4, 5, 13},  {0, 1, 2, 4, 6, 8},
+          {0, 1, 2, 4, 9, 15},   {0, 1, 2, 4, 10, 14},  {0, 1, 2, 4, 12, 16}, {0, 1, 2, 5, 6, 7},
+          {0, 1, 2, 5, 9, 12},   {0, 1, 2, 5, 11, 16},  {0, 1, 2, 6, 10, 14}, {0, 1, 2, 6, 12, 16},
+          {0, 1, 2, 7, 8, 9},    {0, 1, 2, 7, 10, 13},  {0, 1, 2, 8, 14, 16}, {0, 1, 2, 9, 10, 11},
+          {0, 1, 2, 10, 12, 14}, {0, 1, 2, 10, 12, 16}, {0, 1, 3, 4, 6, 13},  {0, 1, 3, 4, 9, 16},
+          {0, 1, 3, 5, 9, 15},   {0, 1, 3, 5, 14, 16},  {0, 1, 3, 6, 8, 9},   {0, 1, 3, 7, 13, 15},
+          {0, 1, 3, 9, 10, 12},  {0, 1, 4, 6, 10, 12},  {0, 1, 4, 9, 10, 13}, {0, 1, 6, 7, 12, 13},
+          {0, 1, 7, 9, 13, 15},  {0, 3, 6, 9, 12, 15}},
+         1548},
         // C(17,5,4): 16 orbits of Z15 with the multiplier 2 (order 4), two points fixed.
-        {17, 5, 4, 15, 2, {
-            {0, 1, 2, 3, 9}, {0, 1, 2, 5, 12}, {0, 1, 2, 6, 16}, {0, 1, 2, 7, 15}, {0, 1, 2, 10, 11},
-            {0, 1, 3, 4, 7}, {0, 1, 3, 6, 10}, {0, 1, 4, 5, 10}, {0, 1, 4, 6, 9}, {0, 1, 4, 10, 15},
-            {0, 1, 4, 10, 16}, {0, 1, 9, 13, 15}, {0, 1, 9, 13, 16}, {0, 1, 12, 15, 16}, {0, 3, 6, 9, 12},
-            {0, 5, 10, 15, 16}
-        }, 518},
+        {17,
+         5,
+         4,
+         15,
+         2,
+         {{0, 1, 2, 3, 9},
+          {0, 1, 2, 5, 12},
+          {0, 1, 2, 6, 16},
+          {0, 1, 2, 7, 15},
+          {0, 1, 2, 10, 11},
+          {0, 1, 3, 4, 7},
+          {0, 1, 3, 6, 10},
+          {0, 1, 4, 5, 10},
+          {0, 1, 4, 6, 9},
+          {0, 1, 4, 10, 15},
+          {0, 1, 4, 10, 16},
+          {0, 1, 9, 13, 15},
+          {0, 1, 9, 13, 16},
+          {0, 1, 12, 15, 16},
+          {0, 3, 6, 9, 12},
+          {0, 5, 10, 15, 16}},
+         518},
     };
     return wheels;
 }

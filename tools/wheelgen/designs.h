@@ -67,14 +67,17 @@ struct Wheel {
 inline std::vector<Wheel> constructionsFor(const Design& d) {
     std::vector<Wheel> out;
     auto offer = [&](const Design& e, std::vector<Mask> blocks, const std::string& how) {
-        if (e == d) out.push_back({std::move(blocks), how});
+        if (e == d)
+            out.push_back({std::move(blocks), how});
         else if (complementOf(e) && *complementOf(e) == d)
             out.push_back({complementBlocks(blocks, d.v), "complements of " + how});
     };
     for (int q : {2, 3, 4}) {
         Design e{q * q + 1, q + 1, 3, 3};
         if (d == e || (complementOf(e) && *complementOf(e) == d))
-            offer(e, inversivePlane(q), "3-(" + std::to_string(e.v) + "," + std::to_string(e.k) + ",1) inversive plane of order " + std::to_string(q));
+            offer(e, inversivePlane(q),
+                  "3-(" + std::to_string(e.v) + "," + std::to_string(e.k) + ",1) inversive plane of order " +
+                      std::to_string(q));
     }
     for (int m : {3, 4}) {
         Design e{1 << m, 4, 3, 3};

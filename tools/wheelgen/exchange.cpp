@@ -45,8 +45,7 @@ public:
 
     template <class F>
     void forCovered(Mask b, F&& f) const {
-        forEachMeeting(pr_.v, b, pr_.t, pr_.p, std::min(pr_.k, pr_.t), false,
-                       [&](Mask s) { f(xIndex_[s]); });
+        forEachMeeting(pr_.v, b, pr_.t, pr_.p, std::min(pr_.k, pr_.t), false, [&](Mask s) { f(xIndex_[s]); });
     }
 
     void load(const std::vector<Mask>& rows) {
@@ -89,7 +88,8 @@ public:
         const int b = static_cast<int>(rows_.size());
         std::vector<char> isFresh(static_cast<std::size_t>(b), 0);
         for (int i = 0; i < b; ++i)
-            isFresh[static_cast<std::size_t>(i)] = std::find(fresh.begin(), fresh.end(), rows_[static_cast<std::size_t>(i)]) != fresh.end();
+            isFresh[static_cast<std::size_t>(i)] =
+                std::find(fresh.begin(), fresh.end(), rows_[static_cast<std::size_t>(i)]) != fresh.end();
         for (int r = 1; r <= std::min({maxDrop, b, 3}); ++r) {
             int idx[8];
             if (anyIndexChoice(b, r, idx, [&](const int*) {
@@ -359,18 +359,18 @@ private:
     Rng rng_;
     std::vector<std::int32_t> xIndex_;  // t-set number, by mask
     std::vector<Mask> xMask_;
-    std::vector<Mask> cands_;            // k-sets covering t-set i: cands_[candStart_[i] .. candStart_[i+1])
+    std::vector<Mask> cands_;  // k-sets covering t-set i: cands_[candStart_[i] .. candStart_[i+1])
     std::vector<std::size_t> candStart_;
-    std::uint64_t maxCover_ = 0;         // t-sets one k-set covers
-    std::vector<std::uint16_t> cnt_;     // rows covering each t-set
-    std::vector<std::int16_t> delta_;    // scratch, zero between uses
+    std::uint64_t maxCover_ = 0;       // t-sets one k-set covers
+    std::vector<std::uint16_t> cnt_;   // rows covering each t-set
+    std::vector<std::int16_t> delta_;  // scratch, zero between uses
     std::vector<std::int32_t> touched_;
     std::vector<Mask> rows_;
     std::vector<Mask> fresh_;
     std::array<std::vector<Mask>, 10> bufs_;
     std::array<Mask, 10> chosen_{};
     std::vector<Mask> clashScratch_;
-    std::uint64_t hash_ = 0;             // XOR of the rows' keys
+    std::uint64_t hash_ = 0;  // XOR of the rows' keys
     std::unordered_set<std::uint64_t> ownVisited_;
     std::unordered_set<std::uint64_t>* visited_;
 };
@@ -440,9 +440,11 @@ std::vector<Mask> exchangeWheel(const Problem& pr, const std::vector<Mask>& star
             }
             if ((m + 1) % every == 0) shrink();
             if (effort.reportEvery && (m + 1) % effort.reportEvery == 0)
-                std::fprintf(stderr, "exchange: move %llu, %zu rows (best %zu), %zu t-sets covered once, %llu made, %llu kicks\n",
-                             static_cast<unsigned long long>(m + 1), x.rows().size(), best.size(), x.coveredOnce(),
-                             static_cast<unsigned long long>(st.moves), static_cast<unsigned long long>(st.kicks));
+                std::fprintf(
+                    stderr,
+                    "exchange: move %llu, %zu rows (best %zu), %zu t-sets covered once, %llu made, %llu kicks\n",
+                    static_cast<unsigned long long>(m + 1), x.rows().size(), best.size(), x.coveredOnce(),
+                    static_cast<unsigned long long>(st.moves), static_cast<unsigned long long>(st.kicks));
             if (res == Exchanger::Move::None && effort.kickSteps) break;  // stuck: kick now
         }
         current = x.rows();

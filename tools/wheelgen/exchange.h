@@ -22,14 +22,14 @@
 namespace wheelgen {
 
 struct ExchangeEffort {
-    int maxDrop = 3;                 // most rows taken out at once when looking for a smaller wheel
-    int plateauDrop = 2;             // rows a move replaces
-    std::uint64_t moves = 2000;      // moves along wheels of the same size, in all
+    int maxDrop = 3;                    // most rows taken out at once when looking for a smaller wheel
+    int plateauDrop = 2;                // rows a move replaces
+    std::uint64_t moves = 2000;         // moves along wheels of the same size, in all
     std::uint64_t fullPassEvery = 200;  // moves between checks of every choice of rows
-    std::size_t alternatives = 64;   // replacements kept (a seeded sample) per move
-    std::uint64_t sampleLimit = 0;   // choices of maxDrop rows tried per full check when maxDrop >= 4 (0: all)
-    std::size_t stopAt = 0;          // a wheel this small ends the walk
-    std::uint64_t reportEvery = 0;   // moves between progress lines on stderr (0: none)
+    std::size_t alternatives = 64;      // replacements kept (a seeded sample) per move
+    std::uint64_t sampleLimit = 0;      // choices of maxDrop rows tried per full check when maxDrop >= 4 (0: all)
+    std::size_t stopAt = 0;             // a wheel this small ends the walk
+    std::uint64_t reportEvery = 0;      // moves between progress lines on stderr (0: none)
     // Kicks: when the walk is stuck, or every walkMoves moves, kickRows rows
     // give way to random k-sets and the weighted search (search.h) repairs
     // the wheel at its size in at most kickSteps steps; the walk goes on from

@@ -22,7 +22,6 @@
 namespace wheelgen {
 namespace {
 
-
 Mask applyPerm(const std::vector<int>& g, Mask m) {
     Mask out = 0;
     for (; m; m &= m - 1) out |= Mask{1} << g[static_cast<std::size_t>(std::countr_zero(m))];
@@ -123,8 +122,10 @@ public:
         });
         for (std::size_t o : list_) {
             int after = cov_[o] - touched_[o];
-            if (cov_[o] == 0 && after > 0) s += w_[o];
-            else if (cov_[o] > 0 && after == 0) s -= w_[o];
+            if (cov_[o] == 0 && after > 0)
+                s += w_[o];
+            else if (cov_[o] > 0 && after == 0)
+                s -= w_[o];
             touched_[o] = 0;
         }
         return s;
@@ -219,8 +220,8 @@ public:
                 u += cov_[o] == touched_[o];
                 touched_[o] = 0;
             }
-            double cost = static_cast<double>(u) / static_cast<double>(sizes_[i]) +
-                          1e-9 * static_cast<double>(rng_.below(1000));
+            double cost =
+                static_cast<double>(u) / static_cast<double>(sizes_[i]) + 1e-9 * static_cast<double>(rng_.below(1000));
             if (bestCost < 0 || cost < bestCost) {
                 bestCost = cost;
                 best = i;
@@ -279,9 +280,9 @@ private:
     Problem pr_;
     PointGroup group_;
     Rng rng_;
-    std::vector<std::int32_t> orbitOf_;        // t-set orbit of each t-set, by mask
+    std::vector<std::int32_t> orbitOf_;  // t-set orbit of each t-set, by mask
     std::vector<std::vector<Mask>> orbitMasks_;
-    std::vector<int> cov_;                     // (representative, t-set) covering pairs per orbit
+    std::vector<int> cov_;  // (representative, t-set) covering pairs per orbit
     std::vector<std::uint32_t> w_;
     std::vector<std::int32_t> upos_, unc_;
     std::vector<int> touched_;
@@ -290,7 +291,8 @@ private:
     std::vector<std::size_t> sizes_;
     std::size_t total_ = 0;
     std::vector<Cand> cand_;
-    std::map<std::pair<Mask, int>, std::uint64_t> tabu_;  // (rest of block, point taken out) -> step until which it may not return
+    std::map<std::pair<Mask, int>, std::uint64_t>
+        tabu_;  // (rest of block, point taken out) -> step until which it may not return
     std::uint64_t stepNo_ = 0;
 };
 
@@ -306,7 +308,8 @@ PointGroup cyclicGroup(int v, int cycle, int multiplier, int cycles) {
     std::vector<int> mults = {1};
     if (multiplier > 1) {
         g.name += " x" + std::to_string(multiplier);
-        for (int a = multiplier % cycle; a != 1 && mults.size() < static_cast<std::size_t>(cycle); a = a * multiplier % cycle)
+        for (int a = multiplier % cycle; a != 1 && mults.size() < static_cast<std::size_t>(cycle);
+             a = a * multiplier % cycle)
             mults.push_back(a);
     }
     for (int a : mults)
@@ -324,7 +327,6 @@ PointGroup cyclicGroup(int v, int cycle, int multiplier, int cycles) {
         }
     return g;
 }
-
 
 PointGroup generatedGroup(int v, const std::vector<std::vector<int>>& generators, std::string name, std::size_t limit) {
     std::vector<int> id(static_cast<std::size_t>(v));
@@ -418,15 +420,20 @@ PointGroup projectiveLineGroup(int v, int q) {
     SmallField f = fieldOfOrder(q);
     const int inf = q;
     const int square = elementOfOrder(f, (q - 1) % 2 ? q - 1 : (q - 1) / 2);
-    std::vector<int> shift(static_cast<std::size_t>(v)), scale(static_cast<std::size_t>(v)), flip(static_cast<std::size_t>(v));
+    std::vector<int> shift(static_cast<std::size_t>(v)), scale(static_cast<std::size_t>(v)),
+        flip(static_cast<std::size_t>(v));
     for (int x = 0; x < v; ++x) {
         const auto i = static_cast<std::size_t>(x);
         shift[i] = x < q ? f.add(x, 1) : x;
         scale[i] = x < q ? f.mul(square, x) : x;
-        if (x > q) flip[i] = x;
-        else if (x == inf) flip[i] = 0;
-        else if (x == 0) flip[i] = inf;
-        else flip[i] = f.neg(f.inv(x));
+        if (x > q)
+            flip[i] = x;
+        else if (x == inf)
+            flip[i] = 0;
+        else if (x == 0)
+            flip[i] = inf;
+        else
+            flip[i] = f.neg(f.inv(x));
     }
     return generatedGroup(v, {shift, scale, flip}, "PSL2(" + std::to_string(q) + ")" + fixedSuffix(v, q + 1), 200000);
 }
@@ -454,8 +461,10 @@ PointGroup groupFromName(int v, const std::string& text) {
         for (;;) {
             gens.back().push_back(number(i));
             if (i == text.size()) break;
-            if (text[i] == '/') gens.emplace_back();
-            else if (text[i] != ',') throw bad();
+            if (text[i] == '/')
+                gens.emplace_back();
+            else if (text[i] != ',')
+                throw bad();
             ++i;
         }
         return generatedGroup(v, gens, text);

@@ -49,6 +49,8 @@ struct Record {
 };
 
 inline const std::vector<Record>& publishedRecords() {
+    // The records three to a line, as the tables they come from list them.
+    // clang-format off
     static const std::vector<Record> r = {
         // C(v,5,2)
         {{10, 5, 2, 2}, 6, "LJCR"}, {{11, 5, 2, 2}, 7, "LJCR"}, {{12, 5, 2, 2}, 9, "LJCR"},
@@ -98,6 +100,7 @@ inline const std::vector<Record>& publishedRecords() {
         {{17, 6, 6, 5}, 332, "I43"}, {{18, 6, 6, 5}, 471, "I43"}, {{16, 6, 4, 4}, 152, "I43"},
         {{15, 6, 5, 5}, 578, "I43"},
     };
+    // clang-format on
     return r;
 }
 

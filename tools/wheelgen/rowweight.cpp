@@ -17,7 +17,7 @@ struct CoverFamily {
     std::vector<Mask> members;               // the first is the column's representative
     std::vector<std::uint32_t> colStart, colElems;
     std::vector<std::uint32_t> elemStart, elemCols;
-    std::vector<std::int32_t> colOf;         // column of each k-set, by mask
+    std::vector<std::int32_t> colOf;  // column of each k-set, by mask
     std::size_t cols() const { return memberStart.size() - 1; }
     std::size_t elems() const { return elemStart.size() - 1; }
     std::uint32_t cost(std::uint32_t c) const { return memberStart[c + 1] - memberStart[c]; }
@@ -293,10 +293,10 @@ private:
     std::vector<std::uint8_t> inS_;
     std::vector<std::int32_t> spos_;
     std::vector<long long> score_;
-    std::vector<std::uint8_t> conf_;     // 0: went out, no column sharing an element has changed since
-    std::vector<std::uint64_t> stamp_;   // step of the column's last change
-    std::vector<std::uint32_t> cnt_;     // columns of S covering each element
-    std::vector<std::uint32_t> xr_;      // xor of those columns: the one itself when cnt is 1
+    std::vector<std::uint8_t> conf_;    // 0: went out, no column sharing an element has changed since
+    std::vector<std::uint64_t> stamp_;  // step of the column's last change
+    std::vector<std::uint32_t> cnt_;    // columns of S covering each element
+    std::vector<std::uint32_t> xr_;     // xor of those columns: the one itself when cnt is 1
     std::vector<long long> w_;
     std::vector<std::int32_t> upos_;
     std::vector<std::uint32_t> unc_, sol_, blocked_;
@@ -304,7 +304,8 @@ private:
 };
 
 std::vector<Mask> runRowWeighting(const Problem& pr, const CoverFamily& f, std::uint64_t seed,
-                                  const RowWeightEffort& effort, RowWeightStats* stats, const std::vector<Mask>& start) {
+                                  const RowWeightEffort& effort, RowWeightStats* stats,
+                                  const std::vector<Mask>& start) {
     const Mask full = (Mask{1} << pr.v) - 1;
     RowWeighting s(f, 2 * pr.p - pr.t, seed);
     if (start.empty()) {
@@ -363,8 +364,8 @@ std::vector<Mask> runRowWeighting(const Problem& pr, const CoverFamily& f, std::
         }
         // Orbits differ in size: rows left below the target are filled
         // with orbits that fit.
-        for (std::uint32_t more = 0; s.uncovered() && s.rows() < target &&
-                                 s.pickAddition(s.randomUncovered(), target - s.rows(), more);) {
+        for (std::uint32_t more = 0;
+             s.uncovered() && s.rows() < target && s.pickAddition(s.randomUncovered(), target - s.rows(), more);) {
             s.add(more);
             s.setStamp(more, step);
         }

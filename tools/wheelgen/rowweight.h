@@ -30,15 +30,15 @@
 namespace wheelgen {
 
 struct RowWeightEffort {
-    std::uint64_t steps = 1000000;   // exchange steps in all
-    std::size_t stopAt = 0;          // a wheel of this many rows or fewer ends the search
-    std::uint64_t reportEvery = 0;   // steps between progress lines on stderr (0: none)
+    std::uint64_t steps = 1000000;  // exchange steps in all
+    std::size_t stopAt = 0;         // a wheel of this many rows or fewer ends the search
+    std::uint64_t reportEvery = 0;  // steps between progress lines on stderr (0: none)
 };
 
 struct RowWeightStats {
-    std::uint64_t steps = 0;         // exchange steps made
-    std::size_t startRows = 0;       // rows of the first wheel (greedy or start)
-    std::uint64_t lastGain = 0;      // step at which the best wheel was found
+    std::uint64_t steps = 0;     // exchange steps made
+    std::size_t startRows = 0;   // rows of the first wheel (greedy or start)
+    std::uint64_t lastGain = 0;  // step at which the best wheel was found
 };
 
 // The smallest wheel found, sorted as searchWheel sorts. Without a start the

@@ -18,8 +18,8 @@ public:
     // starts with a count no block can take to zero, so it is never a target,
     // never a gain and never a loss.
     Search(const Problem& pr, std::uint64_t seed, const std::vector<Mask>* family = nullptr)
-        : pr_(pr), full_(pr.v == 32 ? ~Mask{0} : (Mask{1} << pr.v) - 1), rng_(seed),
-          cnt_(std::size_t{1} << pr.v, 0), upos_(std::size_t{1} << pr.v, -1) {
+        : pr_(pr), full_(pr.v == 32 ? ~Mask{0} : (Mask{1} << pr.v) - 1), rng_(seed), cnt_(std::size_t{1} << pr.v, 0),
+          upos_(std::size_t{1} << pr.v, -1) {
         if (pr.v <= 0 || pr.v > 24) throw std::invalid_argument("wheel parameters out of range");
         Mask all[32];
         for (int i = 0; i < pr.v; ++i) all[i] = Mask{1} << i;
@@ -345,12 +345,12 @@ private:
     Problem pr_;
     Mask full_;
     Rng rng_;
-    std::vector<std::uint16_t> cnt_;   // blocks covering each t-set, by mask
-    std::vector<std::int32_t> upos_;   // place in unc_, by mask
+    std::vector<std::uint16_t> cnt_;  // blocks covering each t-set, by mask
+    std::vector<std::int32_t> upos_;  // place in unc_, by mask
     std::vector<Mask> unc_;
     std::vector<Mask> blocks_;
-    std::vector<std::uint32_t> w_;      // weighted repair: weight of each t-set, by mask
-    std::vector<std::uint64_t> tabu_;   // weighted repair: by block and point, step until which it may not come back
+    std::vector<std::uint32_t> w_;     // weighted repair: weight of each t-set, by mask
+    std::vector<std::uint64_t> tabu_;  // weighted repair: by block and point, step until which it may not come back
     std::vector<std::uint32_t> cand_;
     std::uint64_t stepNo_ = 0;
     long long loss_[32], gain_[32], lossWith_[32][32], gainWith_[32][32];

@@ -29,14 +29,14 @@ enum class Method { Anneal, Weighted, RowWeight };
 
 struct Effort {
     Method method = Method::Anneal;
-    std::uint64_t steps = 10000000;     // repair steps the search may spend
-    std::uint64_t cycleSteps = 1000000; // steps over one cooling cycle
+    std::uint64_t steps = 10000000;      // repair steps the search may spend
+    std::uint64_t cycleSteps = 1000000;  // steps over one cooling cycle
     double hotTemperature = 0.3;
     double coldTemperature = 0.12;
-    std::size_t stopAt = 0;             // a wheel this small ends the search
-    int tabuTenure = 4;                 // weighted: steps a point stays out of the block that lost it
-    std::size_t candidateBlocks = 64;   // weighted: blocks whose exchanges are scored per step
-    int targetSample = 1;               // weighted: the heaviest of this many uncovered t-sets is repaired
+    std::size_t stopAt = 0;            // a wheel this small ends the search
+    int tabuTenure = 4;                // weighted: steps a point stays out of the block that lost it
+    std::size_t candidateBlocks = 64;  // weighted: blocks whose exchanges are scored per step
+    int targetSample = 1;              // weighted: the heaviest of this many uncovered t-sets is repaired
 };
 
 struct SearchStats {
@@ -48,8 +48,8 @@ struct SearchStats {
 // position lists. Requires 1 <= p <= t <= v, p <= k <= v, v <= 24. A
 // non-empty start (k-sets on the v points) replaces the greedy cover; if it
 // leaves t-sets uncovered the search first repairs it.
-std::vector<Mask> searchWheel(const Problem& pr, std::uint64_t seed, const Effort& effort,
-                              SearchStats* stats = nullptr, const std::vector<Mask>& start = {});
+std::vector<Mask> searchWheel(const Problem& pr, std::uint64_t seed, const Effort& effort, SearchStats* stats = nullptr,
+                              const std::vector<Mask>& start = {});
 
 // The smallest set of k-sets found that holds every member of `family` (all
 // of one size y): a set cover of a fixed family, searched the same way. A

@@ -62,9 +62,8 @@ void forEachMeeting(int v, Mask b, int m, int lo, int hi, bool largestFirst, F&&
     int ni = 0, no = 0;
     for (int i = 0; i < v; ++i) (b >> i & 1 ? in[ni++] : out[no++]) = Mask{1} << i;
     auto part = [&](int i) {
-        forEachCombination(in, ni, i, [&](Mask s1) {
-            forEachCombination(out, no, m - i, [&](Mask s2) { f(s1 | s2); });
-        });
+        forEachCombination(in, ni, i,
+                           [&](Mask s1) { forEachCombination(out, no, m - i, [&](Mask s2) { f(s1 | s2); }); });
     };
     if (largestFirst)
         for (int i = hi; i >= lo; --i) part(i);

@@ -17,15 +17,14 @@ namespace wheelgen {
 
 struct VerifyResult {
     bool ok = false;
-    std::string error;          // first malformed row, or the first draw no row keeps
-    std::uint64_t draws = 0;    // x-subsets checked
-    std::uint64_t missed = 0;   // of those, the ones no row meets in y points
+    std::string error;         // first malformed row, or the first draw no row keeps
+    std::uint64_t draws = 0;   // x-subsets checked
+    std::uint64_t missed = 0;  // of those, the ones no row meets in y points
 };
 
 // rows: 1-based positions; the first `bankers` entries of every row must be
 // 1..bankers in order, every entry within 1..pool and distinct.
-inline VerifyResult verifyWheel(int pool, int k, int x, int y, int bankers,
-                                const std::vector<std::vector<int>>& rows) {
+inline VerifyResult verifyWheel(int pool, int k, int x, int y, int bankers, const std::vector<std::vector<int>>& rows) {
     VerifyResult r;
     if (pool < 1 || pool > 24 || k < 1 || k > pool || y < 1 || y > x || x > pool || y > k || bankers < 0 ||
         bankers > y) {

@@ -89,7 +89,6 @@ std::uint64_t boundOf(const Design& d) { return designBound(d); }
 
 Problem problemOf(const Design& d) { return {d.v, d.k, d.x, d.y}; }
 
-
 struct DesignJob {
     Design d;  // canonical
     Wheel best;
@@ -143,7 +142,8 @@ Effort effortFor(const Design& d, double factor, Method method) {
     if (method == Method::RowWeight) {
         // A step touches the t-sets of two columns and the columns of
         // every t-set whose count falls to or rises from zero.
-        double perStep = 2.0 * cover * (1.0 + cover / std::max(1.0, targets) * static_cast<double>(binomial(d.v, d.k))) / 8.0 + size;
+        double perStep =
+            2.0 * cover * (1.0 + cover / std::max(1.0, targets) * static_cast<double>(binomial(d.v, d.k))) / 8.0 + size;
         double steps = 2e9 * std::sqrt(std::max(1.0, size / 20.0)) / perStep;
         e.steps = static_cast<std::uint64_t>(factor * std::clamp(steps, 2e5, 4e7));
     } else if (method == Method::Weighted) {
@@ -196,7 +196,8 @@ public:
             blocks.push_back(m);
         }
         if (!coversAll(problemOf(f), blocks)) {
-            std::fprintf(stderr, "wheelgen: %s/%s in %s is not a wheel, ignored\n", t.db.c_str(), t.name.c_str(), from.c_str());
+            std::fprintf(stderr, "wheelgen: %s/%s in %s is not a wheel, ignored\n", t.db.c_str(), t.name.c_str(),
+                         from.c_str());
             return;
         }
         DesignJob& j = it->second;
@@ -254,9 +255,8 @@ public:
             for (DesignJob* j : all)
                 if (j->start.blocks.empty()) neighbourStart(*j);
         // Largest first, so the long searches do not end up alone at the tail.
-        std::stable_sort(all.begin(), all.end(), [](const DesignJob* a, const DesignJob* b) {
-            return boundOf(a->d) > boundOf(b->d);
-        });
+        std::stable_sort(all.begin(), all.end(),
+                         [](const DesignJob* a, const DesignJob* b) { return boundOf(a->d) > boundOf(b->d); });
         parallel(all, threads, [&](DesignJob& j) { firstRound(j); });
         derive();
         // Symmetric searches: one task per (design, group), results kept per
@@ -265,7 +265,8 @@ public:
         // Groups named on the command line replace the cycles below, for
         // every selected design, start wheels included.
         for (DesignJob* j : all)
-            for (std::size_t g = 0; g < groupNames_.size(); ++g) tasks.push_back({j, 0, {}, "", 0, true, static_cast<int>(g)});
+            for (std::size_t g = 0; g < groupNames_.size(); ++g)
+                tasks.push_back({j, 0, {}, "", 0, true, static_cast<int>(g)});
         for (DesignJob* j : all) {
             if (noGroups_ || !groupNames_.empty()) break;
             // Coverings, and lotto designs of 40 rows and more: small lotto
@@ -299,7 +300,8 @@ public:
                 MergePool& m = pools[t.job];
                 m.rows.insert(m.rows.end(), t.blocks.begin(), t.blocks.end());
                 ++m.wheels;
-                if (std::find(m.groups.begin(), m.groups.end(), t.groupName) == m.groups.end()) m.groups.push_back(t.groupName);
+                if (std::find(m.groups.begin(), m.groups.end(), t.groupName) == m.groups.end())
+                    m.groups.push_back(t.groupName);
             }
         for (auto& t : tasks) {
             DesignJob& j = *t.job;
@@ -349,9 +351,9 @@ private:
         int cycle;
         std::vector<Mask> blocks;
         std::string how;
-        int cycles = 0;       // 0: as many as fit
-        bool full = false;    // the whole step budget instead of a sixth
-        int group = -1;       // a group of --group (its place there) instead of the cycles
+        int cycles = 0;              // 0: as many as fit
+        bool full = false;           // the whole step budget instead of a sixth
+        int group = -1;              // a group of --group (its place there) instead of the cycles
         std::string groupName = {};  // the group's name, once searched
     };
 
@@ -371,19 +373,22 @@ private:
         r.stopAt = std::max<std::size_t>(e.stopAt, rwStop_);
         r.reportEvery = rwReport_;
         std::set<Mask> distinct(pool.rows.begin(), pool.rows.end());
-        auto blocks = oriented(s, j.d,
-                               rowWeightCandidateWheel(problemOf(s), oriented(j.d, s, {distinct.begin(), distinct.end()}),
-                                                       designSeed(seed_, j.d, 9), r, nullptr, oriented(j.d, s, j.best.blocks)));
+        auto blocks =
+            oriented(s, j.d,
+                     rowWeightCandidateWheel(problemOf(s), oriented(j.d, s, {distinct.begin(), distinct.end()}),
+                                             designSeed(seed_, j.d, 9), r, nullptr, oriented(j.d, s, j.best.blocks)));
         std::string groups;
         for (const std::string& g : pool.groups) groups += (groups.empty() ? "" : ", ") + g;
         if (blocks.size() < j.best.blocks.size() && coversAll(problemOf(j.d), blocks))
             j.best = {std::move(blocks), "row-weighting search over the " + std::to_string(distinct.size()) +
-                                             " rows of " + std::to_string(pool.wheels) + " wheels found under " + groups +
-                                             ", from " + j.best.how + " (" + std::to_string(j.best.blocks.size()) + " rows)"};
+                                             " rows of " + std::to_string(pool.wheels) + " wheels found under " +
+                                             groups + ", from " + j.best.how + " (" +
+                                             std::to_string(j.best.blocks.size()) + " rows)"};
         j.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         log(j, "merge");
         std::lock_guard<std::mutex> lock(logMutex_);
-        std::fprintf(stderr, "merge  %-16s over %zu rows of %d wheels\n", designName(j.d).c_str(), distinct.size(), pool.wheels);
+        std::fprintf(stderr, "merge  %-16s over %zu rows of %d wheels\n", designName(j.d).c_str(), distinct.size(),
+                     pool.wheels);
     }
 
     // Cycle lengths of the groups tried on v points: cycles of length m >= 4
@@ -425,9 +430,10 @@ private:
         const Design s = searchOrientation(d);
         auto t0 = std::chrono::steady_clock::now();
         const PointGroup g = t.group >= 0 ? groupFromName(d.v, groupNames_[static_cast<std::size_t>(t.group)])
-                                         : cyclicGroup(d.v, t.cycle, 1, t.cycles);
-        const std::uint64_t taskSeed = t.group >= 0 ? seed_ + 1000u * static_cast<std::uint64_t>(t.group + 1)
-                                                   : seed_ + static_cast<std::uint64_t>(t.cycle) + 100u * static_cast<std::uint64_t>(t.cycles);
+                                          : cyclicGroup(d.v, t.cycle, 1, t.cycles);
+        const std::uint64_t taskSeed =
+            t.group >= 0 ? seed_ + 1000u * static_cast<std::uint64_t>(t.group + 1)
+                         : seed_ + static_cast<std::uint64_t>(t.cycle) + 100u * static_cast<std::uint64_t>(t.cycles);
         std::vector<Mask> sym, polished;
         if (method_ == Method::RowWeight) {
             // Row weighting over the whole family loses the structure of a
@@ -460,8 +466,8 @@ private:
         else
             t.how = "search from a wheel invariant under " + g.name + " (" + std::to_string(symSize) + " rows)";
         std::lock_guard<std::mutex> lock(logMutex_);
-        std::fprintf(stderr, "group  %-16s %6zu  %-24s %7.1fs\n", designName(d).c_str(), t.blocks.size(), g.name.c_str(),
-                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        std::fprintf(stderr, "group  %-16s %6zu  %-24s %7.1fs\n", designName(d).c_str(), t.blocks.size(),
+                     g.name.c_str(), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
 
     template <class T, class F>
@@ -516,7 +522,8 @@ private:
             if (auto w = turanCover(j.d)) j.start = std::move(*w);
         if (constructionStart_ && j.start.blocks.empty())
             for (Wheel& w : constructionsFor(j.d))
-                if (coversAll(problemOf(j.d), w.blocks) && (j.start.blocks.empty() || w.blocks.size() < j.start.blocks.size()))
+                if (coversAll(problemOf(j.d), w.blocks) &&
+                    (j.start.blocks.empty() || w.blocks.size() < j.start.blocks.size()))
                     j.start = std::move(w);
         if (!j.start.blocks.empty()) {
             j.best = j.start;
@@ -526,7 +533,8 @@ private:
         std::vector<Wheel> built = constructionsFor(j.d);
         for (Wheel& w : twoPointsAdded(j.d)) built.push_back(std::move(w));
         for (Wheel& w : built)
-            if (coversAll(problemOf(j.d), w.blocks) && (j.best.blocks.empty() || w.blocks.size() < j.best.blocks.size()))
+            if (coversAll(problemOf(j.d), w.blocks) &&
+                (j.best.blocks.empty() || w.blocks.size() < j.best.blocks.size()))
                 j.best = std::move(w);
         const Wheel construction = j.best;
         if (j.best.blocks.empty() || j.best.blocks.size() > boundOf(j.d)) {
@@ -536,7 +544,8 @@ private:
             const int tries = (j.d.x != j.d.y && boundOf(j.d) < 40) ? 3 * tries_ : tries_;
             for (int r = 0; r < tries; ++r) {
                 SearchStats st;
-                auto blocks = oriented(s, j.d, plainSearch(s, designSeed(seed_ + static_cast<std::uint64_t>(r), j.d, 1), method_, &st));
+                auto blocks = oriented(
+                    s, j.d, plainSearch(s, designSeed(seed_ + static_cast<std::uint64_t>(r), j.d, 1), method_, &st));
                 if (j.best.blocks.empty() || blocks.size() < j.best.blocks.size()) {
                     j.best = {std::move(blocks), searchName()};
                     j.stats = st;
@@ -545,8 +554,9 @@ private:
             // A construction above the bound that no search beat is a good
             // start: search on from it.
             if (!construction.blocks.empty() && j.best.how == construction.how && j.best.blocks.size() > boundOf(j.d)) {
-                auto blocks = oriented(s, j.d, plainSearch(s, designSeed(seed_, j.d, 5), method_, nullptr,
-                                                           oriented(j.d, s, construction.blocks)));
+                auto blocks = oriented(
+                    s, j.d,
+                    plainSearch(s, designSeed(seed_, j.d, 5), method_, nullptr, oriented(j.d, s, construction.blocks)));
                 if (blocks.size() < j.best.blocks.size() && coversAll(problemOf(j.d), blocks))
                     j.best = {std::move(blocks), searchName() + " from " + construction.how};
             }
@@ -562,10 +572,11 @@ private:
         if (d.x != d.y || d.k < 3 || d.y < 2 || d.v - 2 < d.k) return out;
         const Design small{d.v - 2, d.k - 2, d.y - 1, d.y - 1};
         for (const Wheel& base : constructionsFor({d.v - 2, d.k, d.x, d.y})) {
-            auto pairs = searchWheel(problemOf(small), designSeed(seed_, small, 6), effortFor(small, 1.0, Method::Weighted));
-            out.push_back({addTwoPoints(base.blocks, pairs, d.v - 2),
-                           base.how + " with two points added (and a " + designName(small) + " wheel of " +
-                               std::to_string(pairs.size()) + " rows)"});
+            auto pairs =
+                searchWheel(problemOf(small), designSeed(seed_, small, 6), effortFor(small, 1.0, Method::Weighted));
+            out.push_back({addTwoPoints(base.blocks, pairs, d.v - 2), base.how + " with two points added (and a " +
+                                                                          designName(small) + " wheel of " +
+                                                                          std::to_string(pairs.size()) + " rows)"});
         }
         return out;
     }
@@ -594,8 +605,8 @@ private:
             // which that group keeps (the added point is fixed).
             std::vector<Mask> blocks;
             if (groupStart_ && groupNames_.size() == 1 && method_ == Method::RowWeight)
-                blocks = rowWeightInvariantWheel(problemOf(d), groupFromName(d.v, groupNames_.front()), designSeed(seed_, d, 8),
-                                                 RowWeightEffort{0, 0, 0}, nullptr, w->blocks);
+                blocks = rowWeightInvariantWheel(problemOf(d), groupFromName(d.v, groupNames_.front()),
+                                                 designSeed(seed_, d, 8), RowWeightEffort{0, 0, 0}, nullptr, w->blocks);
             else
                 blocks = completeGreedily(problemOf(d), w->blocks, designSeed(seed_, d, 8));
             const std::string how = w->how + " (" + std::to_string(w->blocks.size()) + " rows) with a last point added";
@@ -609,7 +620,8 @@ private:
         auto t0 = std::chrono::steady_clock::now();
         SearchStats st;
         const Design s = searchOrientation(j.d);
-        auto blocks = oriented(s, j.d, plainSearch(s, designSeed(seed_, j.d, 3), method_, &st, oriented(j.d, s, j.best.blocks)));
+        auto blocks =
+            oriented(s, j.d, plainSearch(s, designSeed(seed_, j.d, 3), method_, &st, oriented(j.d, s, j.best.blocks)));
         if (blocks.size() < j.best.blocks.size() && coversAll(problemOf(j.d), blocks))
             j.best = {std::move(blocks), searchName() + " from " + j.best.how};
         j.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -623,12 +635,12 @@ private:
         e.stopAt = std::max<std::size_t>(boundOf(j.d), exchangeStop_);
         ExchangeStats st;
         const std::size_t before = j.best.blocks.size();
-        auto blocks = oriented(s, j.d, exchangeWheel(problemOf(s), oriented(j.d, s, j.best.blocks),
-                                                     designSeed(seed_, j.d, 5), e, &st));
+        auto blocks = oriented(
+            s, j.d, exchangeWheel(problemOf(s), oriented(j.d, s, j.best.blocks), designSeed(seed_, j.d, 5), e, &st));
         if (blocks.size() < before && coversAll(problemOf(j.d), blocks))
             j.best = {std::move(blocks), "exchange walk (" + std::to_string(e.moves) + " moves, up to " +
-                                             std::to_string(e.maxDrop) + " rows at once) from " + j.best.how +
-                                             " (" + std::to_string(before) + " rows)"};
+                                             std::to_string(e.maxDrop) + " rows at once) from " + j.best.how + " (" +
+                                             std::to_string(before) + " rows)"};
         j.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         log(j, "exch");
         std::lock_guard<std::mutex> lock(logMutex_);
@@ -826,8 +838,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             extraDesigns.push_back(d);
-        }
-        else if (a == "--exchange-grow-kicks")
+        } else if (a == "--exchange-grow-kicks")
             exchangeEffort.growKicks = true;
         else if (a == "--exchange-walk")
             exchangeEffort.walkMoves = std::strtoull(value().c_str(), nullptr, 10);
@@ -891,14 +902,15 @@ int main(int argc, char** argv) {
         for (const TextTable& tt : texts) {
             gen.addSource(tt.table, tt.rows, path);
             for (const WheelTable& t : tables)
-                if (t.name == tt.table.name && t.pool == tt.table.pool && t.k == tt.table.k &&
-                    t.x == tt.table.x && t.y == tt.table.y && t.bankers == tt.table.bankers)
+                if (t.name == tt.table.name && t.pool == tt.table.pool && t.k == tt.table.k && t.x == tt.table.x &&
+                    t.y == tt.table.y && t.bankers == tt.table.bankers)
                     gen.setStart(t, tt.rows, path);
         }
     }
     auto t0 = std::chrono::steady_clock::now();
     gen.run(threads);
-    std::fprintf(stderr, "wheelgen: %.1fs\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    std::fprintf(stderr, "wheelgen: %.1fs\n",
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
 
     int bad = 0;
     std::map<std::string, std::size_t> totals;
@@ -926,7 +938,9 @@ int main(int argc, char** argv) {
             }
             out << "# " << db << ": wheels made by wheelgen --seed " << seed << " --effort " << factor << " --tries "
                 << tries << " --method "
-                << (method == Method::Weighted ? "weighted" : method == Method::Anneal ? "anneal" : "rowweight");
+                << (method == Method::Weighted ? "weighted"
+                    : method == Method::Anneal ? "anneal"
+                                               : "rowweight");
             if (rwSteps) out << " --steps " << rwSteps;
             if (stopAt) out << " --stop-at " << stopAt;
             if (noGroups) out << " --no-groups";

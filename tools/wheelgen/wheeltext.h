@@ -44,11 +44,16 @@ inline bool readWheelText(const std::string& path, const std::string& db, std::v
                 if (eq == std::string::npos) break;
                 std::string key = word.substr(0, eq);
                 int value = std::atoi(word.c_str() + eq + 1);
-                if (key == "pool") t.table.pool = value, got |= 1;
-                else if (key == "k") t.table.k = value, got |= 2;
-                else if (key == "x") t.table.x = value, got |= 4;
-                else if (key == "y") t.table.y = value, got |= 8;
-                else if (key == "bankers") t.table.bankers = value, got |= 16;
+                if (key == "pool")
+                    t.table.pool = value, got |= 1;
+                else if (key == "k")
+                    t.table.k = value, got |= 2;
+                else if (key == "x")
+                    t.table.x = value, got |= 4;
+                else if (key == "y")
+                    t.table.y = value, got |= 8;
+                else if (key == "bankers")
+                    t.table.bankers = value, got |= 16;
             }
             if (got != 31 || t.table.name.empty()) {
                 error = path + ":" + std::to_string(lineNo) + ": bad table line";

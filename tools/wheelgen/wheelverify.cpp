@@ -24,7 +24,8 @@ std::vector<std::string> tableNames(sqlite3* db) {
     std::vector<std::string> out;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", -1, &st, nullptr);
-    while (st && sqlite3_step(st) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     return out;
 }
@@ -35,8 +36,8 @@ std::vector<std::vector<int>> readRows(sqlite3* db, const std::string& name, int
     for (int c = 1; c <= k; ++c) cols += std::string(c > 1 ? "," : "") + "fig" + std::to_string(c);
     sqlite3_stmt* st = nullptr;
     // The name comes from the catalogue, never from outside.
-    if (sqlite3_prepare_v2(db, ("SELECT " + cols + " FROM [" + name + "] ORDER BY rowid").c_str(), -1, &st,
-                           nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, ("SELECT " + cols + " FROM [" + name + "] ORDER BY rowid").c_str(), -1, &st, nullptr) ==
+        SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW) {
             std::vector<int> row;
             for (int c = 0; c < k; ++c) row.push_back(sqlite3_column_int(st, c));
@@ -75,9 +76,11 @@ int main(int argc, char** argv) {
         }
         std::set<std::string> present;
         for (const std::string& n : tableNames(db)) present.insert(n);
-        std::printf("\n### %s\n\n| table | design | rows | lower bound | rows / bound | best published | source | rows / best |\n"
-                    "|---|---|---:|---:|---:|---:|---|---:|\n",
-                    dbName.c_str());
+        std::printf(
+            "\n### %s\n\n| table | design | rows | lower bound | rows / bound | best published | source | rows / best "
+            "|\n"
+            "|---|---|---:|---:|---:|---:|---|---:|\n",
+            dbName.c_str());
         std::uint64_t totalRows = 0, totalBound = 0, recordRows = 0, recordSum = 0, recordTables = 0, tables = 0;
         for (const CatalogEntry& e : cat) {
             const WheelTable& t = e.table;
@@ -141,12 +144,13 @@ int main(int argc, char** argv) {
         }
         sqlite3_close(db);
     }
-    std::printf("\n**All databases:** %llu tables, %llu rows against %llu of the lower bounds (%s); the %llu tables "
-                "with a published figure %llu rows against %llu (%s).\n",
-                static_cast<unsigned long long>(allTables), static_cast<unsigned long long>(allRows),
-                static_cast<unsigned long long>(allBound), ratio(allRows, allBound).c_str(),
-                static_cast<unsigned long long>(allRecordTables), static_cast<unsigned long long>(allRecordRows),
-                static_cast<unsigned long long>(allRecordSum), ratio(allRecordRows, allRecordSum, 3).c_str());
+    std::printf(
+        "\n**All databases:** %llu tables, %llu rows against %llu of the lower bounds (%s); the %llu tables "
+        "with a published figure %llu rows against %llu (%s).\n",
+        static_cast<unsigned long long>(allTables), static_cast<unsigned long long>(allRows),
+        static_cast<unsigned long long>(allBound), ratio(allRows, allBound).c_str(),
+        static_cast<unsigned long long>(allRecordTables), static_cast<unsigned long long>(allRecordRows),
+        static_cast<unsigned long long>(allRecordSum), ratio(allRecordRows, allRecordSum, 3).c_str());
     std::printf("\nAbove 1.03 of the published figure: %s\n", above.empty() ? "none." : "");
     for (const std::string& a : above) std::printf("- %s\n", a.c_str());
     if (failures) std::fprintf(stderr, "wheelverify: %d failure(s)\n", failures);

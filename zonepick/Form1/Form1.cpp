@@ -70,7 +70,8 @@ void Form1::buildLayout() {
     resize(kWidth, kHeight + kTop);
 
     // Typed-draw entry.
-    Label12[1] = label(this, QStringLiteral("Label12_1"), QStringLiteral("在右输入1 期历史号码:"), 8, kTop + 6, 190, 22);
+    Label12[1] =
+        label(this, QStringLiteral("Label12_1"), QStringLiteral("在右输入1 期历史号码:"), 8, kTop + 6, 190, 22);
     for (int k = 1; k <= 7; ++k) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("MaskEdBox1_%1").arg(k));
@@ -80,7 +81,8 @@ void Form1::buildLayout() {
         box->setGeometry(x, kTop + 6, 28, 22);
         MaskEdBox1[static_cast<std::size_t>(k)] = box;
     }
-    for (int k = 1; k < 7; ++k) setTabOrder(MaskEdBox1[static_cast<std::size_t>(k)], MaskEdBox1[static_cast<std::size_t>(k + 1)]);
+    for (int k = 1; k < 7; ++k)
+        setTabOrder(MaskEdBox1[static_cast<std::size_t>(k)], MaskEdBox1[static_cast<std::size_t>(k + 1)]);
     Label18 = label(this, QStringLiteral("Label18"), QStringLiteral("+"), 362, kTop + 6, 12, 22);
 
     // Number panels.
@@ -145,12 +147,16 @@ void Form1::buildLayout() {
     label(this, QStringLiteral("LabelPick"), QStringLiteral("机选:"), 8, predTop, 40);
     label(this, QStringLiteral("LabelPred"), QStringLiteral("预测:"), 8, predTop + 22, 40);
     for (int i = 0; i < 16; ++i) {
-        Label1[static_cast<std::size_t>(i)] = label(this, QStringLiteral("Label1_%1").arg(i), {}, 50 + i * 26, predTop, 24);
-        Label2[static_cast<std::size_t>(i)] = label(this, QStringLiteral("Label2_%1").arg(i), {}, 50 + i * 26, predTop + 22, 24);
+        Label1[static_cast<std::size_t>(i)] =
+            label(this, QStringLiteral("Label1_%1").arg(i), {}, 50 + i * 26, predTop, 24);
+        Label2[static_cast<std::size_t>(i)] =
+            label(this, QStringLiteral("Label2_%1").arg(i), {}, 50 + i * 26, predTop + 22, 24);
     }
     for (int i = 0; i < 8; ++i) {
-        lblHou1[static_cast<std::size_t>(i)] = label(this, QStringLiteral("lblHou1_%1").arg(i), {}, 490 + i * 26, predTop, 24);
-        lblHou2[static_cast<std::size_t>(i)] = label(this, QStringLiteral("lblHou2_%1").arg(i), {}, 490 + i * 26, predTop + 22, 24);
+        lblHou1[static_cast<std::size_t>(i)] =
+            label(this, QStringLiteral("lblHou1_%1").arg(i), {}, 490 + i * 26, predTop, 24);
+        lblHou2[static_cast<std::size_t>(i)] =
+            label(this, QStringLiteral("lblHou2_%1").arg(i), {}, 490 + i * 26, predTop + 22, 24);
         lblHou1[static_cast<std::size_t>(i)]->setVisible(i < 2);
         lblHou2[static_cast<std::size_t>(i)]->setVisible(i < 2);
     }
@@ -232,10 +238,19 @@ void Form1::buildMenus() {
     meuCol->addSeparator();
     meuSpd = meuCol->addMenu(QStringLiteral("稳定系数(&T)"));
     meuSpd->setObjectName(QStringLiteral("meuSpd"));
-    const QStringList speedCaptions{{}, QStringLiteral("50(&N)"), QStringLiteral("100(&O)"), QStringLiteral("200(&R)"),
-                                    QStringLiteral("400(&U)"), QStringLiteral("600(&E)"), QStringLiteral("800(&I)"),
-                                    QStringLiteral("1000(&H)"), QStringLiteral("无穷大(&I)"), QStringLiteral("1500(&V)"),
-                                    QStringLiteral("2500(&W)"), QStringLiteral("4000(&T)"), QStringLiteral("6000(&X)")};
+    const QStringList speedCaptions{{},
+                                    QStringLiteral("50(&N)"),
+                                    QStringLiteral("100(&O)"),
+                                    QStringLiteral("200(&R)"),
+                                    QStringLiteral("400(&U)"),
+                                    QStringLiteral("600(&E)"),
+                                    QStringLiteral("800(&I)"),
+                                    QStringLiteral("1000(&H)"),
+                                    QStringLiteral("无穷大(&I)"),
+                                    QStringLiteral("1500(&V)"),
+                                    QStringLiteral("2500(&W)"),
+                                    QStringLiteral("4000(&T)"),
+                                    QStringLiteral("6000(&X)")};
     for (int k : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 8}) {
         if (k == 8) meuSpd->addSeparator();
         QAction* a = item(meuSpd, QStringLiteral("meuSpd%1").arg(k), speedCaptions[k]);

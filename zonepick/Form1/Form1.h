@@ -4,8 +4,8 @@
 // Other parts of the program add behaviour to the controls laid out here.
 
 #include "zonepick/history/opendb.h"
-#include "zonepick/picking/simdraw.h"
 #include "zonepick/picking/rotationdb.h"
+#include "zonepick/picking/simdraw.h"
 
 #include <QWidget>
 
@@ -43,7 +43,7 @@ namespace zonepick::Form1 {
 class Form1 : public QWidget, public history::Form1Databases {
     Q_OBJECT
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
     // Opens the user's databases and loads the window. False means the fatal
@@ -59,7 +59,7 @@ public:
     void Showtextbox();
     void Unselect();
     // A key typed on the grid (Enter, a digit, Tab).
-    void BeginCellEdit(int key, const QString& text = {});
+    void BeginCellEdit(int key, const QString &text = {});
     // Enter / Tab / Up / Down in the edit box; false when the entry was refused.
     bool CommitCellEdit(int key);
     void DropCellEdit();
@@ -75,7 +75,7 @@ public:
     // shell menus and orderly exit (zonepick/Form1/Form1_shell.cpp)
     void connectShellMenus();
     void Form_Unload();
-    QAction* mnuName = nullptr;
+    QAction *mnuName = nullptr;
 
     // typed draw entry
     // Seven two-digit boxes: a complete box passes the focus on; a change of
@@ -89,7 +89,7 @@ public:
     void connectTypedEntry();
     bool DrawStored = false;
 
-    QMenuBar* menuBar() const { return MenuBar; }
+    QMenuBar *menuBar() const { return MenuBar; }
 
     // Window state shared with the other parts of the main window.
     int SearchYears = 6;
@@ -99,32 +99,32 @@ public:
     bool ShiftHeld = false;
 
     // Controls, by their design names. Arrays keep the designed indexes.
-    QMenuBar* MenuBar = nullptr;
-    std::array<QLabel*, 2> Label12{};
-    std::array<QLineEdit*, 8> MaskEdBox1{};  // 1..7
-    QLabel* Label18 = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    QGroupBox* Frame4 = nullptr;
-    std::array<QCheckBox*, 37> Command1{};  // 1..36
-    std::array<QCheckBox*, 25> Command2{};  // 1..24
+    QMenuBar *MenuBar = nullptr;
+    std::array<QLabel *, 2> Label12{};
+    std::array<QLineEdit *, 8> MaskEdBox1{};  // 1..7
+    QLabel *Label18 = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    QGroupBox *Frame4 = nullptr;
+    std::array<QCheckBox *, 37> Command1{};  // 1..36
+    std::array<QCheckBox *, 25> Command2{};  // 1..24
     QLabel *Label5 = nullptr, *Label19 = nullptr, *Label10 = nullptr, *Label11 = nullptr;
     QPushButton *Command41 = nullptr, *Command42 = nullptr, *Command45 = nullptr;
     QPushButton *Command7 = nullptr, *Command6 = nullptr, *Command8 = nullptr;
-    std::array<QFrame*, 51> Picture2{};  // 1..50: front 1..35, back 36..50
-    std::array<QLabel*, 51> Label6{};
-    std::array<QLabel*, 16> Label1{};
-    std::array<QLabel*, 16> Label2{};
-    std::array<QLabel*, 8> lblHou1{};
-    std::array<QLabel*, 8> lblHou2{};
+    std::array<QFrame *, 51> Picture2{};  // 1..50: front 1..35, back 36..50
+    std::array<QLabel *, 51> Label6{};
+    std::array<QLabel *, 16> Label1{};
+    std::array<QLabel *, 16> Label2{};
+    std::array<QLabel *, 8> lblHou1{};
+    std::array<QLabel *, 8> lblHou2{};
     QPushButton *ComSta = nullptr, *ComSpd = nullptr, *ComRst = nullptr;
     QPushButton *Command44 = nullptr, *Command48 = nullptr, *Command9 = nullptr, *Command10 = nullptr;
     QPushButton *Command3 = nullptr, *Command4 = nullptr, *Command5 = nullptr, *cmdRead = nullptr;
-    QTableView* MSFlexGrid1 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    std::array<QLabel*, 4> StatusPanels{};  // panels 1..3
-    QTimer* Timer1 = nullptr;
-    QTimer* Timer2 = nullptr;
+    QTableView *MSFlexGrid1 = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    std::array<QLabel *, 4> StatusPanels{};  // panels 1..3
+    QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;
 
     // Menus.
     QMenu *meuCol = nullptr, *meuSpd = nullptr, *mnuHolmag = nullptr, *mnuUser = nullptr, *meuBit = nullptr;
@@ -132,13 +132,13 @@ public:
     QMenu *mnuDantuo = nullptr, *mnuDantuoHou = nullptr, *meuWid = nullptr, *mnuHelp = nullptr;
     QMenu *mnuDt = nullptr, *mnuDtHou = nullptr;
     QAction *meuSta = nullptr, *meuSup = nullptr, *meuRst = nullptr, *meuExt = nullptr;
-    std::array<QAction*, 13> meuSpdItems{};  // meuSpd1..meuSpd12
-    std::array<QAction*, 37> meuS{};         // 28..36
-    std::array<QAction*, 25> meuSHou{};      // 12..24
-    std::array<QAction*, 17> meuDanxuan{};   // 5..16
-    std::array<QAction*, 9> meuDanxuanHou{}; // 2..8
-    std::array<QAction*, 17> mnuDtuo{};      // 1..16
-    std::array<QAction*, 9> mnuDtuoHou{};    // 1..8
+    std::array<QAction *, 13> meuSpdItems{};   // meuSpd1..meuSpd12
+    std::array<QAction *, 37> meuS{};          // 28..36
+    std::array<QAction *, 25> meuSHou{};       // 12..24
+    std::array<QAction *, 17> meuDanxuan{};    // 5..16
+    std::array<QAction *, 9> meuDanxuanHou{};  // 2..8
+    std::array<QAction *, 17> mnuDtuo{};       // 1..16
+    std::array<QAction *, 9> mnuDtuoHou{};     // 1..8
     QAction *mnuMilt = nullptr, *mnuLst = nullptr, *mnuDtlst = nullptr, *mnu8Lst = nullptr, *mnuDt8lst = nullptr;
     QAction *mnuRed = nullptr, *mnuRead = nullptr, *mnuLsApp = nullptr, *mnuEdit = nullptr, *mnuNew = nullptr;
     QAction *mnuNewol = nullptr, *mnuSetDay = nullptr, *mnuDelast = nullptr, *meuCln = nullptr;
@@ -158,10 +158,10 @@ public:
     void Command1_MouseUp(int Index, Qt::MouseButton button);
     void Command2_MouseUp(int Index, Qt::MouseButton button);
     // How the banker popups are shown; tests replace it.
-    std::function<void(QMenu*)> popupMenu;
+    std::function<void(QMenu *)> popupMenu;
     // The simulated draw's random source; tests seed it.
-    picking::SimRandom& simRandom() { return simRandom_; }
-    common::frmXhfw* rangeDialog() const { return xhfw_; }
+    picking::SimRandom &simRandom() { return simRandom_; }
+    common::frmXhfw *rangeDialog() const { return xhfw_; }
 
     // Simulated-draw figures and the picking state of the window.
     picking::SimZone Sim, SimHou;
@@ -176,18 +176,18 @@ public:
     QAction *mnuHihg = nullptr, *mnuLow = nullptr, *mnuYHigh = nullptr, *mnuYLow = nullptr;
     QAction *mnuHihgHou = nullptr, *mnuLowHou = nullptr, *mnuYHighHou = nullptr, *mnuYLowHou = nullptr;
     QAction *mnuCall = nullptr, *mnuSave = nullptr, *mnuCallAdd = nullptr, *mnusltmoban = nullptr;
-    std::array<QAction*, 23> meuRt{};  // 9..22
+    std::array<QAction *, 23> meuRt{};  // 9..22
     QAction *mnuRt22 = nullptr, *mnuRt33 = nullptr, *mnuRt43 = nullptr, *mnuRt44 = nullptr, *mnuRt53 = nullptr,
             *mnuRt54 = nullptr;
-    std::array<QAction*, 6> mnuZb{};  // 3..5
+    std::array<QAction *, 6> mnuZb{};  // 3..5
     QAction *F6RT44 = nullptr, *F6RT54 = nullptr, *F6RT55 = nullptr, *F6RT64 = nullptr, *F6RT65 = nullptr,
             *F6RT76 = nullptr;
     QAction *mnuCallfd = nullptr, *mnuCallfd6 = nullptr, *mnuCallRote = nullptr, *mnuCallZhmb = nullptr;
     QAction *mnuRdtxt = nullptr, *mnuCatxt = nullptr, *mnufsInq = nullptr, *mnuMbInq = nullptr;
     QAction *mnuzhInq = nullptr, *mnuRtInq = nullptr, *mnuTxInq = nullptr;
-    QFrame* RedLine = nullptr;
+    QFrame *RedLine = nullptr;
 
-    history::HistoryGridModel* gridModel() const { return gridModel_; }
+    history::HistoryGridModel *gridModel() const { return gridModel_; }
 
 public slots:
     void Command44_Click();
@@ -275,9 +275,9 @@ public slots:
     void mnuRdtxt_Click();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildLayout();
@@ -312,11 +312,11 @@ private:
     int currentColumn() const;
     void setCurrentCell(int drawRow, int column);
 
-    history::HistoryGridModel* gridModel_ = nullptr;
+    history::HistoryGridModel *gridModel_ = nullptr;
     int editRow_ = 0;
     int editColumn_ = 0;
     picking::SimRandom simRandom_{std::random_device{}()};
-    common::frmXhfw* xhfw_ = nullptr;
+    common::frmXhfw *xhfw_ = nullptr;
 };
 
 }  // namespace zonepick::Form1

@@ -56,7 +56,8 @@ bool Form1::initialise() {
     state::State& s = state::state();
     common::OpenOutcome out = history::openUserDatabases(s, *this, common::realFileOps());
     for (const QString& notice : out.notices)
-        plat::prompter().message(notice, plat::mb::OKOnly | plat::mb::Exclamation, QString::fromUtf8(history::kFatalDbTitle));
+        plat::prompter().message(notice, plat::mb::OKOnly | plat::mb::Exclamation,
+                                 QString::fromUtf8(history::kFatalDbTitle));
     if (out.fatal) {
         plat::prompter().message(out.fatalText, plat::mb::OKOnly, QString::fromUtf8(history::kFatalDbTitle));
         return false;
@@ -148,8 +149,9 @@ void Form1::SizeHistoryGridColumns() {
     const int padding = 2 * (st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, MSFlexGrid1) +
                              st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, MSFlexGrid1) + 1) +
                         2;
-    const auto widths = history::historyGridColumnWidths(state::state().history, QFontMetrics(MSFlexGrid1->font()),
-                                                QFontMetrics(MSFlexGrid1->horizontalHeader()->font()), padding);
+    const auto widths =
+        history::historyGridColumnWidths(state::state().history, QFontMetrics(MSFlexGrid1->font()),
+                                         QFontMetrics(MSFlexGrid1->horizontalHeader()->font()), padding);
     for (int c = 0; c < 9; ++c) MSFlexGrid1->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
 }
 
@@ -177,8 +179,10 @@ void Form1::Unselect() { plat::reselectCurrentCell(MSFlexGrid1); }
 void Form1::BeginCellEdit(int key, const QString& text) {
     const int row = currentDrawRow(), col = currentColumn();
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        if (!ShiftHeld && key == Qt::Key_Tab && col < 8) setCurrentCell(row, col + 1);
-        else if ((ShiftHeld || key == Qt::Key_Backtab) && col > 1) setCurrentCell(row, col - 1);
+        if (!ShiftHeld && key == Qt::Key_Tab && col < 8)
+            setCurrentCell(row, col + 1);
+        else if ((ShiftHeld || key == Qt::Key_Backtab) && col > 1)
+            setCurrentCell(row, col - 1);
         Unselect();
         return;
     }
@@ -200,9 +204,11 @@ bool Form1::CommitCellEdit(int key) {
     common::Status st;
     {
         WaitCursor wait;
-        st = history::commitCellEdit(s, *s.db.HistoryDb, s.db.CombinationDb.get(), editRow_, editColumn_, Text1->text());
+        st =
+            history::commitCellEdit(s, *s.db.HistoryDb, s.db.CombinationDb.get(), editRow_, editColumn_, Text1->text());
     }
-    if (!st && common::tellRefusedEntry(st.message, history::kCellRangeText, history::kCellRangeTitle, Text1)) return false;
+    if (!st && common::tellRefusedEntry(st.message, history::kCellRangeText, history::kCellRangeTitle, Text1))
+        return false;
     // The grid reads the stored history: after a failure it shows the stored value.
     const int row = editRow_, col = editColumn_;
     Text1->hide();
@@ -215,8 +221,10 @@ bool Form1::CommitCellEdit(int key) {
         return false;
     }
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        if ((ShiftHeld || key == Qt::Key_Backtab) && col > 1) setCurrentCell(row, col - 1);
-        else if (!ShiftHeld && key == Qt::Key_Tab && col < 8) setCurrentCell(row, col + 1);
+        if ((ShiftHeld || key == Qt::Key_Backtab) && col > 1)
+            setCurrentCell(row, col - 1);
+        else if (!ShiftHeld && key == Qt::Key_Tab && col < 8)
+            setCurrentCell(row, col + 1);
         Unselect();
     } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
         // Newest first: the row above on screen is the later draw.
@@ -239,14 +247,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Up:
-        case Qt::Key_Down:
-            CommitCellEdit(k->key());
-            return true;
-        case Qt::Key_Escape:
-            DropCellEdit();
-            return true;
-        default:
-            return false;
+        case Qt::Key_Down: CommitCellEdit(k->key()); return true;
+        case Qt::Key_Escape: DropCellEdit(); return true;
+        default: return false;
         }
     }
     if (watched == MSFlexGrid1 && type == QEvent::FontChange) SizeHistoryGridColumns();

@@ -49,18 +49,19 @@ void Form1::mnuEdit_Click() {
         plat::mb::OKOnly, QStringLiteral("编辑历史"));
     if (!QFileInfo::exists(path)) {
         // Imports store their draws at once, so nothing is left pending here.
-        plat::prompter().message(
-            QStringLiteral("您目前还没有生成历史号码文本，只有“读取历史”找到您当地的历史开奖号码并读入软件之后才能将该历史号码作为您的默认历史号码！"
-                           "是否读取当地历史号码？"),
-            plat::mb::OKOnly, QStringLiteral("编辑出错！"));
+        plat::prompter().message(QStringLiteral("您目前还没有生成历史号码文本，只有“读取历史”找到您当地的历史开奖号码并"
+                                                "读入软件之后才能将该历史号码作为您的默认历史号码！"
+                                                "是否读取当地历史号码？"),
+                                 plat::mb::OKOnly, QStringLiteral("编辑出错！"));
         return;
     }
     // Told when nothing starts, and when the desktop's opener starts but fails.
     const auto tellWhere = [path](const QString& why) {
-        plat::prompter().message(plat::withDetails(QStringLiteral("无法用文本编辑器打开%1。请在文件管理器中找到它，用文本编辑器打开。")
-                                                       .arg(QDir::toNativeSeparators(path)),
-                                                   why),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("编辑历史"));
+        plat::prompter().message(
+            plat::withDetails(QStringLiteral("无法用文本编辑器打开%1。请在文件管理器中找到它，用文本编辑器打开。")
+                                  .arg(QDir::toNativeSeparators(path)),
+                              why),
+            plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("编辑历史"));
     };
     if (!plat::openFile(path, tellWhere)) tellWhere({});
 }
@@ -68,8 +69,10 @@ void Form1::mnuEdit_Click() {
 void Form1::mnuNew_Click() {
     if (historyBusy()) return;
     common::FetchProgressDialog progress(QStringLiteral("历史更新"), this);
-    const common::ImportOutcome o = history::runTextDownload(state::state(), *state::state().db.HistoryDb, [this] { return common::frmLstUrl::choose(history::textDownloadEntries(), this); },
-                                            {}, history::kTextDownloadTimeoutMs, &progress);
+    const common::ImportOutcome o = history::runTextDownload(
+        state::state(), *state::state().db.HistoryDb,
+        [this] { return common::frmLstUrl::choose(history::textDownloadEntries(), this); }, {},
+        history::kTextDownloadTimeoutMs, &progress);
     if (o.changed) RefreshHistoryView();
 }
 
@@ -78,8 +81,8 @@ void Form1::Command3_Click() { mnuNew_Click(); }
 void Form1::mnuNewol_Click() {
     if (historyBusy()) return;
     common::FetchProgressDialog progress(QStringLiteral("历史更新"), this);
-    const bool replaced =
-        history::runDatabaseDownload(state::state(), [this] { dropFrequencyRecordsets(); }, {}, history::kDatabaseDownloadTimeoutMs, &progress);
+    const bool replaced = history::runDatabaseDownload(
+        state::state(), [this] { dropFrequencyRecordsets(); }, {}, history::kDatabaseDownloadTimeoutMs, &progress);
     // Once the swap began the history database is closed: open it again,
     // the new one or, when the swap was refused, the old one.
     if (!replaced && state::state().db.HistoryDb) return;

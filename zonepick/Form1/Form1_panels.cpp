@@ -56,17 +56,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         switch (e->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            return true;
+        case QEvent::MouseButtonDblClick: return true;
         case QEvent::MouseButtonRelease: {
             if (auto* box = qobject_cast<QWidget*>(watched); box && !box->isEnabled()) return true;
             const auto button = static_cast<QMouseEvent*>(e)->button();
-            if (front_) form_->Command1_MouseUp(n_, button);
-            else form_->Command2_MouseUp(n_, button);
+            if (front_)
+                form_->Command1_MouseUp(n_, button);
+            else
+                form_->Command2_MouseUp(n_, button);
             return true;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -175,15 +175,22 @@ void Form1::buildPicking() {
     const char* const superKeys = "WTRUVF";
     for (std::size_t i = 0; i < state::kSuperRotationCodes.size(); ++i) {
         const int code = state::kSuperRotationCodes[i];
-        QAction* a = addItem(mnuQnjz, QStringLiteral("mnuRt%1").arg(code), wheelItemCaption(code, QLatin1Char(superKeys[i])));
+        QAction* a =
+            addItem(mnuQnjz, QStringLiteral("mnuRt%1").arg(code), wheelItemCaption(code, QLatin1Char(superKeys[i])));
         connect(a, &QAction::triggered, this, [this, code] { mnuRtSuper_Click(code); });
-        (code == 22 ? mnuRt22 : code == 33 ? mnuRt33 : code == 43 ? mnuRt43 : code == 44 ? mnuRt44 : code == 53 ? mnuRt53 : mnuRt54) = a;
+        (code == 22   ? mnuRt22
+         : code == 33 ? mnuRt33
+         : code == 43 ? mnuRt43
+         : code == 44 ? mnuRt44
+         : code == 53 ? mnuRt53
+                      : mnuRt54) = a;
     }
     mnuDtxj = mnuSl->addMenu(QStringLiteral("胆拖旋转矩阵(&D)"));
     mnuDtxj->setObjectName(QStringLiteral("mnuDtxj"));
     for (int index = 3; index <= 5; ++index) {
         const int code = index == 3 ? 44 : index == 4 ? 54 : 55;
-        QAction* a = addItem(mnuDtxj, QStringLiteral("mnuZb%1").arg(index), wheelItemCaption(code, QLatin1Char("UFV"[index - 3])));
+        QAction* a = addItem(mnuDtxj, QStringLiteral("mnuZb%1").arg(index),
+                             wheelItemCaption(code, QLatin1Char("UFV"[index - 3])));
         mnuZb[static_cast<std::size_t>(index)] = a;
         connect(a, &QAction::triggered, this, [this, index] { mnuZb_Click(index); });
     }
@@ -192,9 +199,15 @@ void Form1::buildPicking() {
     const char* const sixKeys = "UOVRIS";
     for (std::size_t i = 0; i < state::kSixRotationCodes.size(); ++i) {
         const int code = state::kSixRotationCodes[i];
-        QAction* a = addItem(mnuFuxj, QStringLiteral("F6RT%1").arg(code), wheelItemCaption(code, QLatin1Char(sixKeys[i])));
+        QAction* a =
+            addItem(mnuFuxj, QStringLiteral("F6RT%1").arg(code), wheelItemCaption(code, QLatin1Char(sixKeys[i])));
         connect(a, &QAction::triggered, this, [this, code] { F6RT_Click(code); });
-        (code == 44 ? F6RT44 : code == 54 ? F6RT54 : code == 55 ? F6RT55 : code == 64 ? F6RT64 : code == 65 ? F6RT65 : F6RT76) = a;
+        (code == 44   ? F6RT44
+         : code == 54 ? F6RT54
+         : code == 55 ? F6RT55
+         : code == 64 ? F6RT64
+         : code == 65 ? F6RT65
+                      : F6RT76) = a;
     }
     connect(mnuRt, &QMenu::aboutToShow, this, &Form1::mnuRt_Click);
     connect(mnuQnjz, &QMenu::aboutToShow, this, &Form1::mnuQnjz_Click);

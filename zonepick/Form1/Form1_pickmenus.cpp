@@ -58,7 +58,9 @@ void Form1::frequencyPick(bool front, bool high) {
     picking::CountRange range;
     if (!closed) {
         const int option = xhfw_->selectedOption();
-        range.kind = option == 0 ? picking::FreqRange::All : option == 1 ? picking::FreqRange::Interval : picking::FreqRange::Last;
+        range.kind = option == 0   ? picking::FreqRange::All
+                     : option == 1 ? picking::FreqRange::Interval
+                                   : picking::FreqRange::Last;
         range.issueMin = xhfw_->XhLngMin;
         range.issueMax = xhfw_->XhLngMax;
         range.last = xhfw_->XhlngQs;
@@ -77,8 +79,10 @@ void Form1::frequencyPick(bool front, bool high) {
     const state::PickSet& p = front ? s.picks.front : s.picks.back;
     const int size = front ? s.shape.Bitnum : s.shape.BitnumHou;
     for (int n : picking::selectUnchosen(picking::pickOrder(values, high), *count, p, size)) {
-        if (front) cmdClk(n);
-        else cmdClkHou(n);
+        if (front)
+            cmdClk(n);
+        else
+            cmdClkHou(n);
     }
 }
 
@@ -100,8 +104,10 @@ void Form1::omissionPick(bool front, bool high) {
     const state::PickSet& p = front ? s.picks.front : s.picks.back;
     const int size = front ? s.shape.Bitnum : s.shape.BitnumHou;
     for (int n : picking::omissionPicks(omission, *bound, high, p, size)) {
-        if (front) cmdClk(n);
-        else cmdClkHou(n);
+        if (front)
+            cmdClk(n);
+        else
+            cmdClkHou(n);
     }
 }
 
@@ -160,9 +166,13 @@ void Form1::applySavedSet(int idx, bool add) {
     if (dropped[0].isEmpty() && dropped[1].isEmpty()) return;
     QString text = QStringLiteral("这组选号中有号码超出了现在的号码范围，已经略去：");
     if (!dropped[0].isEmpty())
-        text += QStringLiteral("\n前区 %1（前区现为01至%2）").arg(dropped[0].join(QLatin1Char(' '))).arg(s.shape.Bitnum, 2, 10, QLatin1Char('0'));
+        text += QStringLiteral("\n前区 %1（前区现为01至%2）")
+                    .arg(dropped[0].join(QLatin1Char(' ')))
+                    .arg(s.shape.Bitnum, 2, 10, QLatin1Char('0'));
     if (!dropped[1].isEmpty())
-        text += QStringLiteral("\n后区 %1（后区现为01至%2）").arg(dropped[1].join(QLatin1Char(' '))).arg(s.shape.BitnumHou, 2, 10, QLatin1Char('0'));
+        text += QStringLiteral("\n后区 %1（后区现为01至%2）")
+                    .arg(dropped[1].join(QLatin1Char(' ')))
+                    .arg(s.shape.BitnumHou, 2, 10, QLatin1Char('0'));
     plat::prompter().message(text, plat::mb::OKOnly | plat::mb::Information, QStringLiteral("调用历史选号"));
 }
 
@@ -224,7 +234,12 @@ void Form1::mnuQnjz_Click() {
     s.rotation.RotationMode = true;
     RotationTablePrefix = QStringLiteral("%1").arg(cc, 2, 10, QLatin1Char('0'));
     for (int code : kSuperTestOrder) {
-        QAction* a = code == 22 ? mnuRt22 : code == 33 ? mnuRt33 : code == 43 ? mnuRt43 : code == 44 ? mnuRt44 : code == 53 ? mnuRt53 : mnuRt54;
+        QAction* a = code == 22   ? mnuRt22
+                     : code == 33 ? mnuRt33
+                     : code == 43 ? mnuRt43
+                     : code == 44 ? mnuRt44
+                     : code == 53 ? mnuRt53
+                                  : mnuRt54;
         const long long rows = RotationMatrixDb.rowCount(state::superRotationTable(cc, code));
         a->setEnabled(rows >= 0);
         if (rows >= 0) a->setText(state::superRotationCaption(cc, code, rows, backCount));
@@ -280,14 +295,17 @@ void Form1::mnuZb_Click(int Index) {
     const state::PickSet& f = s.picks.front;
     s.rotation.RotationPool.fill(0);
     int k = 0;
-    for (int i = 1; i <= f.BankerCount && k < state::cap::MaxPicks; ++i) s.rotation.RotationPool[++k] = f.BankerNumbers[i];
-    for (int i = 1; i <= f.ChosenCount && k < state::cap::MaxPicks; ++i) s.rotation.RotationPool[++k] = f.ChosenNumbers[i];
+    for (int i = 1; i <= f.BankerCount && k < state::cap::MaxPicks; ++i)
+        s.rotation.RotationPool[++k] = f.BankerNumbers[i];
+    for (int i = 1; i <= f.ChosenCount && k < state::cap::MaxPicks; ++i)
+        s.rotation.RotationPool[++k] = f.ChosenNumbers[i];
     zonepick::Form1::openListWindow(this, ChildWindow::GAganRote, OpenMode::Rebuild);
 }
 
 void Form1::F6RT_Click(int code) {
     // An open view keeps the wheel it was loaded with.
-    if (RotationMatrixDb.openRecordset(state::sixRotationTable(state::state().picks.front.ChosenCount, code)) < 0) return;
+    if (RotationMatrixDb.openRecordset(state::sixRotationTable(state::state().picks.front.ChosenCount, code)) < 0)
+        return;
     zonepick::Form1::openListWindow(this, ChildWindow::aganFRote, OpenMode::Show);
 }
 
@@ -311,21 +329,13 @@ void Form1::openPickList(ChildWindow window, bool bothZones) {
     QApplication::restoreOverrideCursor();
 }
 
-void Form1::mnuLst_Click() {
-    openPickList(ChildWindow::GAgan, true);
-}
+void Form1::mnuLst_Click() { openPickList(ChildWindow::GAgan, true); }
 
-void Form1::mnuDtlst_Click() {
-    openPickList(ChildWindow::Gdanagan, true);
-}
+void Form1::mnuDtlst_Click() { openPickList(ChildWindow::Gdanagan, true); }
 
-void Form1::mnu8Lst_Click() {
-    openPickList(ChildWindow::GAganf, false);
-}
+void Form1::mnu8Lst_Click() { openPickList(ChildWindow::GAganf, false); }
 
-void Form1::mnuDt8lst_Click() {
-    openPickList(ChildWindow::Gdanaganf, false);
-}
+void Form1::mnuDt8lst_Click() { openPickList(ChildWindow::Gdanaganf, false); }
 
 // The recalled lists: the window on the list as the last window on it left
 // it (an open one only comes forward).
@@ -360,36 +370,42 @@ void Form1::mnuTxInq_Click() { prizeCheck(this, QStringLiteral("zuheRead")); }
 // ---- bets read from a text file ----
 
 void Form1::mnuRdtxt_Click() {
-    const QString file = plat::prompter().openFile(QStringLiteral("打开"), plat::appFolder(), QStringLiteral("文本文件(*.txt)|*.txt"));
+    const QString file =
+        plat::prompter().openFile(QStringLiteral("打开"), plat::appFolder(), QStringLiteral("文本文件(*.txt)|*.txt"));
     if (file.isEmpty()) return;
     const auto col = plat::prompter().inputEx(
-        QStringLiteral("该功能每行读取一注，该文本文件每行从第几个字符开始读取。（如果每注前面有序号，应该避免将序号作为号码读入，如果没有序号可以从第一个字符也就是顶格读取）"),
+        QStringLiteral("该功能每行读取一注，该文本文件每行从第几个字符开始读取。（如果每注前面有序号，应该避免将序号作"
+                       "为号码读入，如果没有序号可以从第一个字符也就是顶格读取）"),
         QStringLiteral("读取设置"), QStringLiteral("1"));
     if (!col || col->trimmed().isEmpty()) return;
     const auto start = plat::toInt16(*col);
     if (!start || *start < 1) {
-        plat::prompter().message(QStringLiteral("请输入数字"), plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("读取设置"));
+        plat::prompter().message(QStringLiteral("请输入数字"), plat::mb::OKOnly | plat::mb::Exclamation,
+                                 QStringLiteral("读取设置"));
         return;
     }
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
-        plat::prompter().message(plat::withDetails(QStringLiteral("文件无法读取：%1\n请检查文件是否存在、是否允许读取。").arg(file),
-                                                   f.errorString()),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("读取设置"));
+        plat::prompter().message(
+            plat::withDetails(QStringLiteral("文件无法读取：%1\n请检查文件是否存在、是否允许读取。").arg(file),
+                              f.errorString()),
+            plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("读取设置"));
         return;
     }
     const state::State& s = state::state();
     const int frontSize = s.shape.Bitnum > 0 ? s.shape.Bitnum : state::cap::MaxNumber;
     const int backSize = s.shape.BitnumHou > 0 ? s.shape.BitnumHou : state::cap::MaxNumberHou;
-    const picking::BetTextRead read = picking::readBetText(common::decodeBetText(f.readAll()), *start, frontSize, backSize);
+    const picking::BetTextRead read =
+        picking::readBetText(common::decodeBetText(f.readAll()), *start, frontSize, backSize);
     if (!read.bets.empty()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
             picking::storeBets(QDir(s.user.userFolder()).filePath(QStringLiteral("filnum.mdb")), read.bets);
         } catch (const plat::DbError& e) {
             QApplication::restoreOverrideCursor();
-            plat::prompter().message(QStringLiteral("组号文本没有读入，原有的文本组号保持不变。\n") + plat::describeDbFailure(e),
-                                     plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("读取设置"));
+            plat::prompter().message(
+                QStringLiteral("组号文本没有读入，原有的文本组号保持不变。\n") + plat::describeDbFailure(e),
+                plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("读取设置"));
             return;
         }
         QApplication::restoreOverrideCursor();

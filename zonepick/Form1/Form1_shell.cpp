@@ -41,7 +41,9 @@ void Form1::connectShellMenus() {
         QAction* menu;
         QPushButton* button;
         int zone;
-    } openers[] = {{mnuSy, Command48, state::WholeZone}, {mnuSyQian, Command9, state::FrontZone}, {mnuSyHou, Command10, state::BackZone}};
+    } openers[] = {{mnuSy, Command48, state::WholeZone},
+                   {mnuSyQian, Command9, state::FrontZone},
+                   {mnuSyHou, Command10, state::BackZone}};
     for (const auto& o : openers) {
         const int zone = o.zone;
         auto open = [this, zone] { session::openAnalysis(zone, drawControlsOf(this)); };
@@ -52,10 +54,11 @@ void Form1::connectShellMenus() {
     const struct {
         QAction* menu;
         void (*run)();
-    } plain[] = {{meuRepot, session::meuRepot_Click}, {meuPlc, session::meuPlc_Click},   {meuHelp, session::meuHelp_Click},
-                 {meuDtl, session::meuDtl_Click},     {meuAbt, session::meuAbt_Click},   {mnuCont, session::mnuCont_Click},
-                 {mnuMsg, session::mnuMsg_Click},     {mnuPage, session::mnuPage_Click}, {mnuDmodn, session::mnuDmodn_Click},
-                 {mnuPtset, session::mnuPtset_Click}};
+    } plain[] = {{meuRepot, session::meuRepot_Click}, {meuPlc, session::meuPlc_Click},
+                 {meuHelp, session::meuHelp_Click},   {meuDtl, session::meuDtl_Click},
+                 {meuAbt, session::meuAbt_Click},     {mnuCont, session::mnuCont_Click},
+                 {mnuMsg, session::mnuMsg_Click},     {mnuPage, session::mnuPage_Click},
+                 {mnuDmodn, session::mnuDmodn_Click}, {mnuPtset, session::mnuPtset_Click}};
     for (const auto& p : plain) connect(p.menu, &QAction::triggered, this, p.run);
 }
 

@@ -27,7 +27,6 @@ namespace zonepick::Form1 {
 
 using picking::Zone;
 
-
 bool Form1::drawRunning() const { return Timer1->isActive() || Timer2->isActive(); }
 
 void Form1::stopSim() {
@@ -53,7 +52,8 @@ void Form1::dropSeriesResult() { state::state().sim.SimMultiMode = false; }
 // The zone's picks are its prediction: the first k of them, ascending.
 void Form1::predictionFromPicks(bool front, int k) {
     state::SimState& sim = state::state().sim;
-    const std::vector<int> picks = picking::picksAscending(front ? state::state().picks.front : state::state().picks.back);
+    const std::vector<int> picks =
+        picking::picksAscending(front ? state::state().picks.front : state::state().picks.back);
     common::Slots<int>& prediction = front ? sim.Prediction : sim.PredictionHou;
     prediction.fill(0);
     for (int i = 0; i < k && i < static_cast<int>(picks.size()) && i < prediction.size(); ++i)
@@ -142,7 +142,8 @@ void Form1::showSimZone(bool front) {
     for (int n = 1; n <= N; ++n) {
         const int box = front ? n : 35 + n;
         if ((front && n > 35) || box > 50) break;
-        Label6[static_cast<std::size_t>(box)]->setText(QString::number(z.SimShare[static_cast<std::size_t>(n)], 'g', 15));
+        Label6[static_cast<std::size_t>(box)]->setText(
+            QString::number(z.SimShare[static_cast<std::size_t>(n)], 'g', 15));
         QFrame* pic = Picture2[static_cast<std::size_t>(box)];
         auto* bar = pic->findChild<QFrame*>(QStringLiteral("bar"));
         if (!bar) {
@@ -208,7 +209,8 @@ void Form1::meuSpd_Click(int item) {
     if (v == 0) return;
     StabilityCoefficient = v;
     StabilityThreshold = v;
-    plat::SaveSetting(zonepick::Form1::userSettingsApp(), QStringLiteral("Initial"), QStringLiteral("Wd"), QString::number(v));
+    plat::SaveSetting(zonepick::Form1::userSettingsApp(), QStringLiteral("Initial"), QStringLiteral("Wd"),
+                      QString::number(v));
     for (int k = 1; k <= 12; ++k) meuSpdItems[static_cast<std::size_t>(k)]->setChecked(k == item);
 }
 
@@ -238,7 +240,8 @@ void Form1::applyPredictionSize(bool front, int k) {
     meuAgarr->setEnabled(false);
     clearSimZone(front);
     for (int i = lo; i <= hi; ++i)
-        (front ? meuDanxuan[static_cast<std::size_t>(i)] : meuDanxuanHou[static_cast<std::size_t>(i)])->setChecked(i == k);
+        (front ? meuDanxuan[static_cast<std::size_t>(i)] : meuDanxuanHou[static_cast<std::size_t>(i)])
+            ->setChecked(i == k);
     (front ? s.sim.PredictionSize : s.sim.PredictionSizeHou) = k;
     if (!front)
         for (int i = 0; i < 8; ++i) {
@@ -283,8 +286,8 @@ void Form1::applyDragSize(bool front, int k) {
 }
 
 void Form1::mnuMilt_Click() {
-    const auto answer = plat::prompter().inputEx(QStringLiteral("请输入单词摇奖生成注数！"), QStringLiteral("摇奖注数设置"),
-                                                 QStringLiteral("1"));
+    const auto answer = plat::prompter().inputEx(QStringLiteral("请输入单词摇奖生成注数！"),
+                                                 QStringLiteral("摇奖注数设置"), QStringLiteral("1"));
     if (!answer || answer->trimmed().isEmpty()) return;
     const auto runs = picking::parseSimBetCount(*answer);
     if (!runs) {
@@ -391,7 +394,8 @@ void Form1::meuRst_Click() {
 }
 
 void Form1::meuAgarr_Click() {
-    openPredictionList(state::state().picks.front.HasBankers ? session::ChildWindow::Gdanagan : session::ChildWindow::GAgan);
+    openPredictionList(state::state().picks.front.HasBankers ? session::ChildWindow::Gdanagan
+                                                             : session::ChildWindow::GAgan);
 }
 
 // ---- the ticks ----

@@ -103,11 +103,10 @@ void Form1::TypedDrawEntry() {
     if (!s.db.HistoryDb) return;
     std::array<QString, 7> texts;
     for (std::size_t k = 0; k < 7; ++k) texts[k] = boxText(MaskEdBox1[k + 1]);
-    const history::TypedEntry e = history::storeTypedDraw(s, *s.db.HistoryDb, s.db.CombinationDb.get(), texts,
-                                        QDate::currentDate().year());
+    const history::TypedEntry e =
+        history::storeTypedDraw(s, *s.db.HistoryDb, s.db.CombinationDb.get(), texts, QDate::currentDate().year());
     switch (e.result) {
-    case history::TypedEntry::Result::Incomplete:
-        return;
+    case history::TypedEntry::Result::Incomplete: return;
     case history::TypedEntry::Result::Refused:
         // The boxes keep the draw for the user to correct.
         plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Critical,
@@ -117,8 +116,7 @@ void Form1::TypedDrawEntry() {
         // Not the user's entry: the database did not take it. The boxes keep it.
         plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Critical, QStringLiteral("数据库错误"));
         return;
-    case history::TypedEntry::Result::Stored:
-        break;
+    case history::TypedEntry::Result::Stored: break;
     }
     RefreshHistoryView();
     SaveHistoryText();

@@ -65,7 +65,8 @@ bool frmSltnum::Form_Load() {
     for (int attempt = 0; attempt < 2 && !db_; ++attempt) {
         try {
             auto db = plat::Database::open(path);
-            if (!db->tableExists(QStringLiteral("Xhmb"))) throw plat::DbError(plat::dberr::TableMissing, QStringLiteral("Xhmb"));
+            if (!db->tableExists(QStringLiteral("Xhmb")))
+                throw plat::DbError(plat::dberr::TableMissing, QStringLiteral("Xhmb"));
             db_ = std::move(db);
         } catch (const plat::DbError& e) {
             if (e.number() == plat::dberr::FileMissing && attempt == 0 &&
@@ -112,8 +113,8 @@ void frmSltnum::Command1_Click() {
         if (state::state().handoff.SelectedSaveRow == 0) return;  // closed without a choice: no step
         number = state::state().handoff.SelectedSaveRow;
     } else {
-        const auto v = plat::askNumber(plat::prompter(), picking::stepPrompt(k), picking::stepTitle(k),
-                                       picking::stepDefault(k));
+        const auto v =
+            plat::askNumber(plat::prompter(), picking::stepPrompt(k), picking::stepTitle(k), picking::stepDefault(k));
         if (!v) return;
         const auto n = plat::toInt16(*v);
         if (!n) {
@@ -173,8 +174,10 @@ void frmSltnum::Command3_Click() {
         return;
     }
     picking::runPickTemplate(steps, stats, s.picks, [this](picking::Zone z, int n) {
-        if (z == picking::Zone::Front) main_.cmdClk(n);
-        else main_.cmdClkHou(n);
+        if (z == picking::Zone::Front)
+            main_.cmdClk(n);
+        else
+            main_.cmdClkHou(n);
     });
 }
 

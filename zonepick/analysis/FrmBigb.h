@@ -28,8 +28,8 @@ public:
     void Redraw();
 
     plat::ChartCanvas* Picture1 = nullptr;
-    std::array<QLabel*, 19> Label8{};         // the value axis, "0" .. "36"
-    std::array<QPushButton*, 8> Command1{};   // 1..7
+    std::array<QLabel*, 19> Label8{};        // the value axis, "0" .. "36"
+    std::array<QPushButton*, 8> Command1{};  // 1..7
 
     std::array<double, 8> SampleMean{};  // positions 1..7
     std::array<float, 8> IdealMean{};

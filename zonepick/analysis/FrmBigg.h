@@ -26,8 +26,8 @@ public:
     void cmdbzc_Click(int Index);
 
     plat::ChartCanvas* Picture1 = nullptr;
-    QLabel* Label1 = nullptr;  // "+20"
-    QLabel* Label2 = nullptr;  // "-20"
+    QLabel* Label1 = nullptr;              // "+20"
+    QLabel* Label2 = nullptr;              // "-20"
     std::array<QPushButton*, 8> cmdbzc{};  // 1..7
 };
 

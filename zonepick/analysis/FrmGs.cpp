@@ -118,7 +118,8 @@ void FrmGs::refreshMarks() {
 }
 
 bool FrmGs::pickable(int n) const {
-    return grid_.hasMarks() && n >= 1 && n <= grid_.numbers && n <= state::state().shape.Bitnum && n <= state::cap::MaxNumber;
+    return grid_.hasMarks() && n >= 1 && n <= grid_.numbers && n <= state::state().shape.Bitnum &&
+           n <= state::cap::MaxNumber;
 }
 
 void FrmGs::MSFlexGrid1_MouseUp(Qt::MouseButton Button) {

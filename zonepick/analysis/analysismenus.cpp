@@ -93,7 +93,8 @@ void trendMenu(MenuTable& t, HistoryKind k) {
 
 void statisticsMenu(MenuTable& t, HistoryKind k) {
     const char* m = "mnuTongji";
-    t.submenus.push_back({QStringLiteral("mnuTongji"), QStringLiteral("mnuTjhaoma"), QStringLiteral("各位号码统计(&T)")});
+    t.submenus.push_back(
+        {QStringLiteral("mnuTongji"), QStringLiteral("mnuTjhaoma"), QStringLiteral("各位号码统计(&T)")});
     static const char* const combined[] = {"前一位统计(&E)", "前二位统计(&W)", "前三位统计(&T)", "前四位统计(&F)",
                                            "前五位统计(&V)", "后一位统计(&N)", "后二位统计(&O)"};
     static const char* const single[] = {"第一位统计(&O)", "第二位统计(&W)", "第三位统计(&T)", "第四位统计(&F)",
@@ -102,8 +103,8 @@ void statisticsMenu(MenuTable& t, HistoryKind k) {
     const int positions = k == HistoryKind::Combined ? 7 : k == HistoryKind::Front ? 5 : 2;
     for (int p = 1; p <= positions; ++p) {
         const QByteArray col = QByteArray("fig") + QByteArray::number(p);
-        MenuItem i = column(m, "", k == HistoryKind::Combined ? combined[p - 1] : single[p - 1], col.constData(),
-                            W::frm3Dtj);
+        MenuItem i =
+            column(m, "", k == HistoryKind::Combined ? combined[p - 1] : single[p - 1], col.constData(), W::frm3Dtj);
         i.name = QStringLiteral("mnuTjwei%1").arg(p);
         i.submenu = QStringLiteral("mnuTjhaoma");
         add(t, i);
@@ -150,7 +151,8 @@ void tableMenu(MenuTable& t, HistoryKind k) {
         add(t, open(m, "mnuJoLianBz", "奇偶连号表格走势(&J)", W::frmPicJOLianhao));
     }
     add(t, open(m, "mnuWeiBz", "尾号表格走势(&W)", W::frmPicWei));
-    static const char* const parity[] = {"奇数表格走势(&I)", "偶数表格走势(&O)", "大数表格走势(&D)", "小数表格走势(&X)"};
+    static const char* const parity[] = {"奇数表格走势(&I)", "偶数表格走势(&O)", "大数表格走势(&D)",
+                                         "小数表格走势(&X)"};
     // The parity table reads its kind only while it loads: it is built anew.
     for (int p = 0; p < 4; ++p)
         add(t, valued(m, QStringLiteral("mnuJodx%1").arg(p), parity[p], Selector::ParityKind, p, W::frmPicJODS,

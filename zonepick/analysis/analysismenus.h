@@ -37,8 +37,8 @@ struct MenuItem {
     QString name;     // object name; arrays carry their index ("mnuTjwei7")
     QString caption;  // empty: a separator
     Selector selector = Selector::None;
-    QString column;   // Selector::Column
-    int value = 0;    // FollowStep, ParityKind, PieMode
+    QString column;  // Selector::Column
+    int value = 0;   // FollowStep, ParityKind, PieMode
     std::optional<AnalysisWindow> window;
     ShowHow how = ShowHow::Show;
     PickCommand pick = PickCommand::None;

@@ -10,7 +10,9 @@
 namespace zonepick::analysis {
 
 namespace {
-state::PickSet& pickSet(GridZone z) { return z == GridZone::Front ? state::state().picks.front : state::state().picks.back; }
+state::PickSet& pickSet(GridZone z) {
+    return z == GridZone::Front ? state::state().picks.front : state::state().picks.back;
+}
 }  // namespace
 
 void clickNumber(Form1::Form1* f, GridZone z, int n, Qt::MouseButton button) {
@@ -18,12 +20,16 @@ void clickNumber(Form1::Form1* f, GridZone z, int n, Qt::MouseButton button) {
     const bool front = z == GridZone::Front;
     if (button == Qt::LeftButton) {
         if (f) {
-            if (front) f->Command1_MouseUp(n, Qt::LeftButton);
-            else f->Command2_MouseUp(n, Qt::LeftButton);
+            if (front)
+                f->Command1_MouseUp(n, Qt::LeftButton);
+            else
+                f->Command2_MouseUp(n, Qt::LeftButton);
             // The invert button goes off with the zone's last pick, bankers or not.
             QPushButton* invert = front ? f->Command42 : f->Command6;
-            if (p.ChosenFlags[n]) invert->setEnabled(true);
-            else if (p.ChosenCount == 0) invert->setEnabled(false);
+            if (p.ChosenFlags[n])
+                invert->setEnabled(true);
+            else if (p.ChosenCount == 0)
+                invert->setEnabled(false);
         } else {
             picking::toggleNumber(p, front ? picking::Zone::Front : picking::Zone::Back, n);
             picking::refreshFlags(state::state().picks);
@@ -37,12 +43,16 @@ void toggleLastClickedBanker(Form1::Form1* f, GridZone z) {
     const int n = p.LastClickedNumber;
     const bool front = z == GridZone::Front;
     if (f) {
-        if (front) f->mnuDan_Click();
-        else f->mnuDanHou_Click();
+        if (front)
+            f->mnuDan_Click();
+        else
+            f->mnuDanHou_Click();
         // The main window's own banker menu goes on to the drag sizes.
         if (p.BankerCount != 0) {
-            if (front) f->Dantuomnu();
-            else f->DantuomnuHou();
+            if (front)
+                f->Dantuomnu();
+            else
+                f->DantuomnuHou();
         }
         QPushButton* invert = front ? f->Command42 : f->Command6;
         if (p.BankerFlags[n]) invert->setEnabled(true);

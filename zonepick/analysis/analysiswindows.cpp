@@ -14,8 +14,10 @@ std::map<AnalysisWindow, AnalysisOpener>& openers() {
 }  // namespace
 
 void setAnalysisWindowOpener(AnalysisWindow w, AnalysisOpener opener) {
-    if (opener) openers()[w] = std::move(opener);
-    else openers().erase(w);
+    if (opener)
+        openers()[w] = std::move(opener);
+    else
+        openers().erase(w);
 }
 
 bool hasAnalysisWindowOpener(AnalysisWindow w) { return openers().count(w) != 0; }

@@ -165,9 +165,7 @@ int consecutiveCount(std::span<const int> numbers, int step) {
     return count;
 }
 
-double parityHalf(int zone, int Bitnum, int BitnumHou) {
-    return (zone == state::BackZone ? BitnumHou : Bitnum) / 2.0;
-}
+double parityHalf(int zone, int Bitnum, int BitnumHou) { return (zone == state::BackZone ? BitnumHou : Bitnum) / 2.0; }
 
 bool ofParityKind(int n, int kind, double half) {
     switch (kind) {

@@ -83,14 +83,14 @@ FiveIntervals fiveIntervals(int size);
 int intervalZoneSize(int zone, int Bitnum, int BitnumHou);
 
 // The tables, by the window that shows each.
-common::TableSheet appearanceTable(const TableInput& in);                // frmPic10Apper
-common::TableSheet edgeTable(const TableInput& in);                      // frmPicBianhao
-common::TableSheet repeatTable(const TableInput& in);                    // frmPicChonghao
-common::TableSheet consecutiveTable(const TableInput& in, int step);     // frmPicLianhao (1), frmPicJOLianhao (2)
-common::TableSheet parityTable(const TableInput& in, int kind);          // frmPicJODS
-common::TableSheet intervalTable(const TableInput& in);                  // frmPicQj5
-common::TableSheet tailTable(const TableInput& in);                      // frmPicWei
-common::TableSheet omissionTable(const TableInput& in);                  // frmPicYL
+common::TableSheet appearanceTable(const TableInput& in);             // frmPic10Apper
+common::TableSheet edgeTable(const TableInput& in);                   // frmPicBianhao
+common::TableSheet repeatTable(const TableInput& in);                 // frmPicChonghao
+common::TableSheet consecutiveTable(const TableInput& in, int step);  // frmPicLianhao (1), frmPicJOLianhao (2)
+common::TableSheet parityTable(const TableInput& in, int kind);       // frmPicJODS
+common::TableSheet intervalTable(const TableInput& in);               // frmPicQj5
+common::TableSheet tailTable(const TableInput& in);                   // frmPicWei
+common::TableSheet omissionTable(const TableInput& in);               // frmPicYL
 
 // Tables of more draws than this open scrolled to their last row.
 inline constexpr int kDrawsShownFromTop = 40;

@@ -4,13 +4,13 @@
 
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
+#include <algorithm>
 
 namespace zonepick::analysis {
 

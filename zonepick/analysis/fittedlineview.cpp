@@ -10,8 +10,8 @@ FitChart placeFitChart(const std::array<int, 5>& values, QPoint corner) {
         {double(values[0]), double(values[1]), double(values[2]), double(values[3]), double(values[4])});
     constexpr int n = 6;
     const double xs[n] = {0, 1, 2, 3, 4, 5};
-    const double ys[n] = {0, double(values[0]), double(values[1]), double(values[2]), double(values[3]),
-                          double(values[4])};
+    const double ys[n] = {
+        0, double(values[0]), double(values[1]), double(values[2]), double(values[3]), double(values[4])};
     const double xUnit = std::abs(xs[5] - xs[0]) / n;
     const double yUnit = std::abs(ys[5] - ys[0]) / n;
     if (yUnit == 0) return c;  // no vertical scale

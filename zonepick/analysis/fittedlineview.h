@@ -21,7 +21,7 @@ namespace zonepick::analysis {
 // Top-left corners of the charts in twips: 0 the average chart, 1..8 the
 // draw charts (newest first), 9 the entry chart.
 inline constexpr std::array<QPoint, 10> kFitChartCorner = {
-    QPoint(3120, 6415), QPoint(240, 895),  QPoint(3120, 895),  QPoint(6000, 895),  QPoint(8880, 895),
+    QPoint(3120, 6415), QPoint(240, 895),   QPoint(3120, 895),  QPoint(6000, 895),  QPoint(8880, 895),
     QPoint(240, 3895),  QPoint(3120, 3895), QPoint(6000, 3895), QPoint(8880, 3895), QPoint(240, 6415)};
 inline constexpr int kFitChartSize = 2000;
 

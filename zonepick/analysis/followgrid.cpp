@@ -56,8 +56,10 @@ plat::GridCell FollowGrid::cell(int row, int col) const {
         return c;
     }
     if (row == marksRow() && hasMarks()) {
-        if (col == 0) c.text = QStringLiteral("拖'√'胆'◎'");
-        else if (picks) c.text = selectionMark(*picks, col);
+        if (col == 0)
+            c.text = QStringLiteral("拖'√'胆'◎'");
+        else if (picks)
+            c.text = selectionMark(*picks, col);
     }
     return c;
 }

@@ -3,8 +3,8 @@
 // standard deviation and moments of the number drawn there, around the
 // sample mean and around the ideal mean. Computed once, while it loads.
 
-#include "zonepick/analysis/positionmoments.h"
 #include "common/platform/alias.h"
+#include "zonepick/analysis/positionmoments.h"
 
 #include <QWidget>
 

@@ -50,7 +50,8 @@ frmNh::frmNh(QWidget* parent) : plat::ChartWindow(parent) {
     auto line = [&](QPoint a, QPoint b) { axes_.push_back({a, b, kBlack}); };
 
     for (int i = 0; i <= 8; ++i) {
-        const int L = kFitChartCorner[static_cast<std::size_t>(i)].x(), T = kFitChartCorner[static_cast<std::size_t>(i)].y();
+        const int L = kFitChartCorner[static_cast<std::size_t>(i)].x(),
+                  T = kFitChartCorner[static_cast<std::size_t>(i)].y();
         line({L, T - 190}, {L, T + 2010});
         line({L, T + 2000}, {L + 2700, T + 2000});
         line({L, T - 190}, {L + 50, T - 40});
@@ -59,7 +60,8 @@ frmNh::frmNh(QWidget* parent) : plat::ChartWindow(parent) {
         line({L + 2505, T + 2050}, {L + 2705, T + 2000});
         label(QStringLiteral("Label10_%1").arg(i), QStringLiteral("Y"), {L - 240, T - 115, 135, 255});
         label(QStringLiteral("Label9_%1").arg(i), QStringLiteral("X"), {L + 2520, T + 1565, 135, 255});
-        QLabel* title = label(QStringLiteral("Label8_%1").arg(i), QStringLiteral("     Y----X图像"), {L + 120, T - 235, 2000, 255});
+        QLabel* title =
+            label(QStringLiteral("Label8_%1").arg(i), QStringLiteral("     Y----X图像"), {L + 120, T - 235, 2000, 255});
         title->setFont(small);
         if (i > 0) colour(title, kDarkGreen);
         Label8[static_cast<std::size_t>(i)] = title;
@@ -103,13 +105,15 @@ frmNh::frmNh(QWidget* parent) : plat::ChartWindow(parent) {
         connect(box, &QLineEdit::textChanged, this, [this, k] { MaskEdBox1_Change(k); });
     }
 
-    Label2 = label(QStringLiteral("Label2"),
-                   QStringLiteral("说明:直线拟合表示的是各组号码排除个别特例号码而表现出的整体趋势,具有很高的参考价值.其中A "
-                                  "表示拟合直线在纵轴的截距,B表示坐标单位距离,R表示直线度(R值越大,分布点越接近直线,"
-                                  "样本标准差越小)"),
-                   {8880, 6360, 2775, 1335});
-    Label1 = label(QStringLiteral("Label1"), QStringLiteral("本图为各位数平均值拟和直线以及参数与前八期拟和直线的对比."),
-                   {6240, 7800, 2415, 615});
+    Label2 =
+        label(QStringLiteral("Label2"),
+              QStringLiteral("说明:直线拟合表示的是各组号码排除个别特例号码而表现出的整体趋势,具有很高的参考价值.其中A "
+                             "表示拟合直线在纵轴的截距,B表示坐标单位距离,R表示直线度(R值越大,分布点越接近直线,"
+                             "样本标准差越小)"),
+              {8880, 6360, 2775, 1335});
+    Label1 =
+        label(QStringLiteral("Label1"), QStringLiteral("本图为各位数平均值拟和直线以及参数与前八期拟和直线的对比."),
+              {6240, 7800, 2415, 615});
     for (QLabel* l : {Label1, Label2}) {
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -157,7 +161,8 @@ void frmNh::Form_Load() {
         Label8[static_cast<std::size_t>(i)]->setText(drawChartTitle(r));
         const std::array<int, 5> v = frontNumbers(h, r);
         // A draw whose numbers are all 0 has no straightness: its chart keeps its empty labels.
-        if (const auto t = fitTexts(placeFitChart(v, kFitChartCorner[static_cast<std::size_t>(i)]).fit)) setTexts(i, *t);
+        if (const auto t = fitTexts(placeFitChart(v, kFitChartCorner[static_cast<std::size_t>(i)]).fit))
+            setTexts(i, *t);
         drawChart(v, i, kBlue, kRed, firstPoint, true);
     }
     const std::array<int, 5> means = roundedMeans(h);
@@ -180,7 +185,8 @@ void frmNh::MaskEdBox1_Change(int k) {
     }
     if (k != 4) return;
     std::array<QString, 4> texts;
-    for (int b = 1; b <= 4; ++b) texts[static_cast<std::size_t>(b - 1)] = MaskEdBox1[static_cast<std::size_t>(b)]->text();
+    for (int b = 1; b <= 4; ++b)
+        texts[static_cast<std::size_t>(b - 1)] = MaskEdBox1[static_cast<std::size_t>(b)]->text();
     const state::DrawHistory& h = state::state().history;
     const auto row = entryRow(texts, h.DrawCount);
     if (!row) return;
@@ -194,8 +200,10 @@ void frmNh::MaskEdBox1_Change(int k) {
 }
 
 void frmNh::Command2_Click() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
 }
 
 void frmNh::paintEvent(QPaintEvent* event) {

@@ -32,10 +32,10 @@ public:
     void Command2_Click();
 
     // Chart i: 0 the average chart, 1..8 the draw charts; 9 the entry chart.
-    std::array<QLabel*, 10> Label5{};  // "A=" (0..8)
-    std::array<QLabel*, 10> Label6{};  // "B="
-    std::array<QLabel*, 10> Label7{};  // "R="
-    std::array<QLabel*, 10> Label8{};  // titles; Label8(9) "输入期号:"
+    std::array<QLabel*, 10> Label5{};        // "A=" (0..8)
+    std::array<QLabel*, 10> Label6{};        // "B="
+    std::array<QLabel*, 10> Label7{};        // "R="
+    std::array<QLabel*, 10> Label8{};        // titles; Label8(9) "输入期号:"
     std::array<QLineEdit*, 5> MaskEdBox1{};  // 1..4
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

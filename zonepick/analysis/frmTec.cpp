@@ -34,9 +34,11 @@ frmTec::frmTec(QWidget* parent) : common::StripChartWindow(parent) {
     caption.setPointSizeF(10.5);
     QFont big = caption;
     big.setPointSizeF(12);
-    addLabel(QStringLiteral("Label1"), QStringLiteral("最近百次历史号总和"), {120, 0, 255, 2295}, true)->setFont(caption);
+    addLabel(QStringLiteral("Label1"), QStringLiteral("最近百次历史号总和"), {120, 0, 255, 2295}, true)
+        ->setFont(caption);
     addLabel(QStringLiteral("Label2"), QStringLiteral("刻度单位为5"), {360, 360, 255, 1215}, true);
-    addLabel(QStringLiteral("Label13"), QStringLiteral("与上期重号个数"), {360, 2040, 255, 1575}, true)->setFont(caption);
+    addLabel(QStringLiteral("Label13"), QStringLiteral("与上期重号个数"), {360, 2040, 255, 1575}, true)
+        ->setFont(caption);
     addLabel(QStringLiteral("Label4"), QStringLiteral("连顺号个数"), {360, 3720, 255, 1215}, true)->setFont(big);
     addLabel(QStringLiteral("Label16"), QStringLiteral("最大顺阶次"), {360, 5400, 255, 1215}, true)->setFont(big);
     addLabel(QStringLiteral("Label3"), QStringLiteral("个位同号个数"), {360, 7080, 255, 1335}, true)->setFont(caption);

@@ -45,7 +45,8 @@ std::map<QString, plat::ChartCanvas*> frmTec2::pictures() const {
 }
 
 void frmTec2::Form_Load() {
-    loadStripPictures(pictures(), [](const state::State& s) { return advancedParameterViews(s.history, s.analysis.AnalysisZone); });
+    loadStripPictures(pictures(),
+                      [](const state::State& s) { return advancedParameterViews(s.history, s.analysis.AnalysisZone); });
 }
 
 }  // namespace zonepick::analysis

@@ -40,7 +40,8 @@ void frmTec3::Form_Load() {
     Label7_5->setText(QString::number(bitnum));
     loadFiguresIfNeeded();
     const int zone = s.analysis.AnalysisZone;
-    if (zone == state::FrontZone || zone == state::WholeZone) Label9->setText(common::verticalText(axisDistanceCaption(zone)));
+    if (zone == state::FrontZone || zone == state::WholeZone)
+        Label9->setText(common::verticalText(axisDistanceCaption(zone)));
     const StripViews views = axisDistanceViews(s.history, zone, bitnum);
     Picture1->addMarks(views.at(QStringLiteral("Picture1")).marks);
     Picture2->addMarks(views.at(QStringLiteral("Picture2")).marks);

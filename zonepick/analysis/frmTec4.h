@@ -26,8 +26,8 @@ public:
     void Picture_Click(int index);
 
     std::array<plat::ChartCanvas*, 7> Picture{};  // 1..6
-    std::array<QLabel*, 3> intervalCaption{};       // beside Picture1..3
-    std::array<QLabel*, 7> topLabel{};              // the scale's top beside Picture1..6
+    std::array<QLabel*, 3> intervalCaption{};     // beside Picture1..3
+    std::array<QLabel*, 7> topLabel{};            // the scale's top beside Picture1..6
     std::map<QString, plat::ChartCanvas*> pictures() const;
 };
 

@@ -32,10 +32,10 @@ frmTec5::frmTec5(QWidget* parent) : common::StripChartWindow(parent) {
         const char* text;
         int top;
     };
-    const Value values[] = {{"Label7_5", "80", 0},     {"Label7_0", "40", 1230},   {"Label6", "0", 2520},
-                            {"Label7_4", "150", 2700}, {"Label5_4", "100", 3270},  {"Label5_3", "50", 3840},
-                            {"Label4", "0", 4410},     {"Label7_3", "150", 4600},  {"Label5_2", "100", 5166},
-                            {"Label5_1", "50", 5732},  {"Label5_0", "0", 6300},    {"Label7_2", "50", 6480},
+    const Value values[] = {{"Label7_5", "80", 0},     {"Label7_0", "40", 1230},  {"Label6", "0", 2520},
+                            {"Label7_4", "150", 2700}, {"Label5_4", "100", 3270}, {"Label5_3", "50", 3840},
+                            {"Label4", "0", 4410},     {"Label7_3", "150", 4600}, {"Label5_2", "100", 5166},
+                            {"Label5_1", "50", 5732},  {"Label5_0", "0", 6300},   {"Label7_2", "50", 6480},
                             {"Label2", "0", 8240}};
     for (const Value& v : values) addLabel(QLatin1String(v.name), QLatin1String(v.text), {11560, v.top, 375, 255});
 }
@@ -48,7 +48,8 @@ std::map<QString, plat::ChartCanvas*> frmTec5::pictures() const {
 }
 
 void frmTec5::Form_Load() {
-    loadStripPictures(pictures(), [](const state::State& s) { return sumClassViews(s.history, s.analysis.AnalysisZone); });
+    loadStripPictures(pictures(),
+                      [](const state::State& s) { return sumClassViews(s.history, s.analysis.AnalysisZone); });
 }
 
 }  // namespace zonepick::analysis

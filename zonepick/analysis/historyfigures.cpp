@@ -31,7 +31,8 @@ ZoneColumns zoneColumns(GridZone z, const state::GameShape& shape) {
 
 int OmissionRows::value(int k, int n) const {
     if (k < 1 || k > count() || n < 1 || n > numbers) return -1;
-    return values[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(numbers) + static_cast<std::size_t>(n - 1)];
+    return values[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(numbers) +
+                  static_cast<std::size_t>(n - 1)];
 }
 
 OmissionRows readOmissionRows(plat::Database& db, GridZone z) {

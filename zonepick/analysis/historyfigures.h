@@ -5,9 +5,9 @@
 // the cells of a history grid built from them. Nothing here reads a window;
 // the omission rows are read from the history database in one pass.
 
+#include "common/platform/alias.h"
 #include "common/platform/cellgrid.h"
 #include "zonepick/state/state.h"
-#include "common/platform/alias.h"
 
 #include <QColor>
 #include <QString>
@@ -25,9 +25,9 @@ namespace zonepick::analysis {
 enum class GridZone { Front, Back };
 
 struct ZoneColumns {
-    int first = 1;       // HistoryDraws column of the zone's first number
-    int positions = 5;   // numbers a draw has in the zone
-    int numbers = 35;    // zone size: numbers 1..numbers
+    int first = 1;      // HistoryDraws column of the zone's first number
+    int positions = 5;  // numbers a draw has in the zone
+    int numbers = 35;   // zone size: numbers 1..numbers
 };
 ZoneColumns zoneColumns(GridZone z, const state::GameShape& shape);
 
@@ -55,9 +55,9 @@ std::optional<std::vector<int>> omissionOfIssue(plat::Database& db, GridZone z, 
 struct HitGrid {
     int draws = 0;
     int numbers = 0;
-    std::vector<std::int32_t> issues;       // index i (1..draws); 0 unused
-    std::vector<std::uint64_t> hits;        // bit n of draw i
-    OmissionRows omission;                  // empty: no omission-before-hit cells
+    std::vector<std::int32_t> issues;  // index i (1..draws); 0 unused
+    std::vector<std::uint64_t> hits;   // bit n of draw i
+    OmissionRows omission;             // empty: no omission-before-hit cells
     bool omissionCells = true;
 
     bool hit(int i, int n) const;
@@ -97,8 +97,8 @@ struct GridCaptions {
 struct HistoryGridFigures {
     HitGrid hits;
     GridCaptions captions;
-    std::vector<int> omissionRow;    // index n; what the omission row shows
-    std::vector<int> appearanceRow;  // index n
+    std::vector<int> omissionRow;           // index n; what the omission row shows
+    std::vector<int> appearanceRow;         // index n
     const state::PickSet* picks = nullptr;  // the selection row
 
     int omissionRowIndex() const { return hits.draws + 1; }

@@ -60,7 +60,8 @@ public:
 
 void setTextColour(QWidget* w, const QColor& c) {
     QPalette pal = w->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) pal.setColor(group, QPalette::WindowText, c);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::WindowText, c);
     w->setPalette(pal);
 }
 
@@ -119,7 +120,8 @@ void HistoryWindowBase::buildZone(ZoneParts& p, GridZone z, QWidget* panelParent
     p.frame->setObjectName(front ? QStringLiteral("Frame1") : QStringLiteral("Frame2"));
     // Every front number has its slot; the back zone as many as it can hold
     // numbers (16 at least, as the panel was laid out for).
-    p.slotCount = front ? state::cap::MaxNumber : std::clamp(state::state().shape.BitnumHou, 16, state::cap::MaxNumberHou);
+    p.slotCount =
+        front ? state::cap::MaxNumber : std::clamp(state::state().shape.BitnumHou, 16, state::cap::MaxNumberHou);
     const int rows = front ? 9 : std::max(4, (p.slotCount + 3) / 4);
     auto* grid = new QGridLayout(p.frame);
     grid->setContentsMargins(4, 2, 4, 2);
@@ -213,8 +215,10 @@ void HistoryWindowBase::refreshMenuEnabling() {
     for (const MenuItem& i : menuTable(kind_).items) {
         const auto it = items.find(i.name);
         if (it == items.end()) continue;
-        if (i.window) it->second->setEnabled(hasAnalysisWindowOpener(*i.window));
-        else if (i.pick != PickCommand::None) it->second->setEnabled(form_ != nullptr);
+        if (i.window)
+            it->second->setEnabled(hasAnalysisWindowOpener(*i.window));
+        else if (i.pick != PickCommand::None)
+            it->second->setEnabled(form_ != nullptr);
     }
 }
 
@@ -283,7 +287,8 @@ void HistoryWindowBase::loadZone(ZoneParts& p) {
     for (const int v : f.hits.omission.values) widest = std::max(widest, v);
     const QString digits = QString::number(widest);
     int numberPx = px(w.number);
-    for (const QString& t : {digits, QString(digits.size(), QLatin1Char('0')), QStringLiteral("√"), QStringLiteral("◎")})
+    for (const QString& t :
+         {digits, QString(digits.size(), QLatin1Char('0')), QStringLiteral("√"), QStringLiteral("◎")})
         numberPx = std::max(numberPx, plat::cellGridTextWidth(p.grid, t));
     p.grid->horizontalHeader()->setDefaultSectionSize(numberPx);
     p.grid->horizontalHeader()->setMinimumSectionSize(1);
@@ -297,8 +302,10 @@ void HistoryWindowBase::loadZone(ZoneParts& p) {
         value->setEnabled(inZone);
         value->setText(inZone ? plat::numberText(prob[n]) : QString());
         common::ProbabilityBar* bar = p.bars[static_cast<std::size_t>(n)];
-        if (inZone) bar->setFigure(prob[n], scale);
-        else bar->clearBar();
+        if (inZone)
+            bar->setFigure(prob[n], scale);
+        else
+            bar->clearBar();
     }
     showPicks(p.zone);
 }
@@ -330,7 +337,8 @@ void HistoryWindowBase::showPicks(GridZone z) {
     if (!p.present) return;
     const state::PickSet& picks = pickSet(z);
     for (int n = 1; n <= p.slotCount; ++n)
-        setTextColour(p.captions[static_cast<std::size_t>(n)], n <= zoneSize(z) ? pickColour(picks, n) : QColor(0, 0, 0));
+        setTextColour(p.captions[static_cast<std::size_t>(n)],
+                      n <= zoneSize(z) ? pickColour(picks, n) : QColor(0, 0, 0));
     p.model->rowChanged(p.figures.selectionRowIndex());
 }
 
@@ -374,8 +382,10 @@ void HistoryWindowBase::gridDoubleClick(GridZone z) {
     // Only the front grid answers a double-click.
     ZoneParts& p = parts(z);
     if (z != GridZone::Front || !p.present) return;
-    if (plat::cellGridCurrentRow(p.grid) == p.figures.omissionRowIndex()) lookUpIssue(p);
-    else recountByPrompt(p);
+    if (plat::cellGridCurrentRow(p.grid) == p.figures.omissionRowIndex())
+        lookUpIssue(p);
+    else
+        recountByPrompt(p);
 }
 
 void HistoryWindowBase::recountByPrompt(ZoneParts& p) {
@@ -404,13 +414,14 @@ void HistoryWindowBase::lookUpIssue(ZoneParts& p) {
         try {
             if (state::state().db.HistoryDb) figures = omissionOfIssue(*state::state().db.HistoryDb, p.zone, a.issue);
         } catch (const plat::DbError& e) {
-            plat::prompter().message(QStringLiteral("无法读出期号%1的遗漏期数。\n").arg(a.issue) + plat::describeDbFailure(e),
-                                     plat::mb::OKOnly | plat::mb::Exclamation,
-                                     QString::fromUtf8(common::kHistoryLookupTitle));
+            plat::prompter().message(
+                QStringLiteral("无法读出期号%1的遗漏期数。\n").arg(a.issue) + plat::describeDbFailure(e),
+                plat::mb::OKOnly | plat::mb::Exclamation, QString::fromUtf8(common::kHistoryLookupTitle));
             return;
         }
         if (!figures) {
-            plat::prompter().message(common::issueNotFoundText(a.issue, newest), plat::mb::OKOnly | plat::mb::Information,
+            plat::prompter().message(common::issueNotFoundText(a.issue, newest),
+                                     plat::mb::OKOnly | plat::mb::Information,
                                      QString::fromUtf8(common::kHistoryLookupTitle));
             continue;
         }
@@ -436,8 +447,8 @@ void HistoryWindowBase::runMenuItem(const QString& name) {
     }
     // The zone is this window's, whichever history window opened last.
     state::state().analysis.AnalysisZone = kind_ == HistoryKind::Front  ? state::FrontZone
-                                    : kind_ == HistoryKind::Back ? state::BackZone
-                                                                 : state::WholeZone;
+                                           : kind_ == HistoryKind::Back ? state::BackZone
+                                                                        : state::WholeZone;
     applySelector(state::state().analysis, *item);
     if (item->window) openAnalysisWindow(*item->window, item->how);
 }
@@ -459,7 +470,8 @@ void HistoryWindowBase::runPick(PickCommand c) {
 
 bool HistoryWindowBase::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type t = event->type();
-    if (t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick) return QWidget::eventFilter(watched, event);
+    if (t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick)
+        return QWidget::eventFilter(watched, event);
     auto* me = static_cast<QMouseEvent*>(event);
     for (ZoneParts* p : {&front_, &back_}) {
         if (!p->present) continue;

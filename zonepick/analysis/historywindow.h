@@ -36,10 +36,10 @@ struct ZoneParts {
     GridZone zone = GridZone::Front;
     bool present = false;
     QGroupBox* frame = nullptr;
-    int slotCount = 0;                                // slots 1..slotCount
-    std::array<QLabel*, 37> captions{};               // "01概率:"
+    int slotCount = 0;                   // slots 1..slotCount
+    std::array<QLabel*, 37> captions{};  // "01概率:"
     std::array<common::ProbabilityBar*, 37> bars{};
-    std::array<QLabel*, 37> values{};                 // the figure, over the bar; the click target
+    std::array<QLabel*, 37> values{};  // the figure, over the bar; the click target
     QTableView* grid = nullptr;
     plat::CellGridModel* model = nullptr;
     HistoryGridFigures figures;
@@ -86,8 +86,8 @@ public:
     const ZoneParts& parts(GridZone z) const { return z == GridZone::Front ? front_ : back_; }
 
     QMenuBar* MenuBar = nullptr;
-    std::map<QString, QMenu*> menus;      // top-level and sub menus by name
-    std::map<QString, QAction*> items;    // menu items by name
+    std::map<QString, QMenu*> menus;    // top-level and sub menus by name
+    std::map<QString, QAction*> items;  // menu items by name
     // How the banker pop-ups are shown; tests replace it.
     std::function<void(QMenu*)> popupMenu;
 

@@ -28,7 +28,8 @@ void numbers(std::vector<ListColumn>& out, int count) {
 
 void deviations(std::vector<ListColumn>& out, int count, const QString& prefix) {
     for (int p = 1; p <= count; ++p)
-        out.push_back({QStringLiteral("Lcz%1").arg(p), prefix + QStringLiteral("%1位标准差").arg(p), ListValueKind::Double});
+        out.push_back(
+            {QStringLiteral("Lcz%1").arg(p), prefix + QStringLiteral("%1位标准差").arg(p), ListValueKind::Double});
 }
 
 common::ParameterListSetup setup(const char* name, const char* table, QStringList order) {
@@ -49,14 +50,13 @@ common::ParameterListSetup frontParameterList() {
     auto s = setup("FrmJcsarr", "fig", {"fig0", "fig1", "fig2", "fig3", "fig4", "fig5"});
     numbers(s.columns, 5);
     add(s.columns, {kIntervals[0], kIntervals[1], kIntervals[2]});
-    add(s.columns, {{"Znum", "各位数字和"},   {"Jnum", "奇数个数"},     {"Onum", "偶数个数"},
-                    {"Ltlnum", "小数个数"},   {"Mornum", "大数个数"},   {"Smlnum", "个位小数"},
-                    {"Bignum", "个位大数"},   {"Cnum", "重上期个数"},   {"Lnum", "连号个数"},
-                    {"Lxnum", "连号最大阶"},  {"Modenum", "同尾个数"},  {"Fcodp", "复杂度(AC)"},
-                    {"Mxzounum", "最大差值"}, {"Apzounum", "首尾差值"}, {"Zjnum", "奇数之和"},
-                    {"Zonum", "偶数之和"},    {"Xznum", "小数之和"},    {"Dznum", "大数之和"},
-                    {"Zgnum", "个位数之和"},  {"Zynum", "遗漏次数之和"}, {"intyljz", "遗漏极差"},
-                    {"sumgwnum", "数和个位"}});
+    add(s.columns,
+        {{"Znum", "各位数字和"},   {"Jnum", "奇数个数"},     {"Onum", "偶数个数"},    {"Ltlnum", "小数个数"},
+         {"Mornum", "大数个数"},   {"Smlnum", "个位小数"},   {"Bignum", "个位大数"},  {"Cnum", "重上期个数"},
+         {"Lnum", "连号个数"},     {"Lxnum", "连号最大阶"},  {"Modenum", "同尾个数"}, {"Fcodp", "复杂度(AC)"},
+         {"Mxzounum", "最大差值"}, {"Apzounum", "首尾差值"}, {"Zjnum", "奇数之和"},   {"Zonum", "偶数之和"},
+         {"Xznum", "小数之和"},    {"Dznum", "大数之和"},    {"Zgnum", "个位数之和"}, {"Zynum", "遗漏次数之和"},
+         {"intyljz", "遗漏极差"},  {"sumgwnum", "数和个位"}});
     add(s.columns, {{"R", "拟和直线度"}, {"A", "拟和轴截距"}}, ListValueKind::Single);
     deviations(s.columns, 5, {});
     return s;
@@ -65,11 +65,21 @@ common::ParameterListSetup frontParameterList() {
 common::ParameterListSetup backParameterList() {
     auto s = setup("FrmJcsarrHou", "figHou", {"fig0", "fig1", "fig2"});
     numbers(s.columns, 2);
-    add(s.columns, {{"Znum", "各位数字和"}, {"Jnum", "奇数个数"},     {"Onum", "偶数个数"},
-                    {"Ltlnum", "小数个数"}, {"Mornum", "大数个数"},   {"Smlnum", "个位小数"},
-                    {"Bignum", "个位大数"}, {"Cnum", "重上期个数"},   {"Lnum", "连号个数"},
-                    {"Modenum", "同尾个数"}, {"Apzounum", "首尾差值"}, {"Zgnum", "个位数之和"},
-                    {"Zynum", "遗漏次数之和"}, {"intyljz", "遗漏极差"}, {"sumgwnum", "数和个位"}});
+    add(s.columns, {{"Znum", "各位数字和"},
+                    {"Jnum", "奇数个数"},
+                    {"Onum", "偶数个数"},
+                    {"Ltlnum", "小数个数"},
+                    {"Mornum", "大数个数"},
+                    {"Smlnum", "个位小数"},
+                    {"Bignum", "个位大数"},
+                    {"Cnum", "重上期个数"},
+                    {"Lnum", "连号个数"},
+                    {"Modenum", "同尾个数"},
+                    {"Apzounum", "首尾差值"},
+                    {"Zgnum", "个位数之和"},
+                    {"Zynum", "遗漏次数之和"},
+                    {"intyljz", "遗漏极差"},
+                    {"sumgwnum", "数和个位"}});
     deviations(s.columns, 2, QStringLiteral("后"));
     return s;
 }
@@ -78,18 +88,19 @@ common::ParameterListSetup wholeParameterList() {
     auto s = setup("FrmJcsarrQuan", "figQuan", {"fig0", "fig1", "fig2", "fig3", "fig4", "fig5"});
     numbers(s.columns, 7);
     add(s.columns, {kIntervals[0], kIntervals[1], kIntervals[2]});
-    add(s.columns, {{"Znum", "各位数字和"},  {"Jnum", "奇数个数"},     {"Onum", "偶数个数"},
-                    {"Ltlnum", "小数个数"},  {"Mornum", "大数个数"},   {"Smlnum", "个位小数"},
-                    {"Bignum", "个位大数"},  {"Cnum", "重上期个数"},   {"Lnum", "连号个数"},
-                    {"Lxnum", "连号最大阶"}, {"Modenum", "同尾个数"},  {"Fcodp", "复杂度(AC)"},
-                    {"Apzounum", "首尾差值"}, {"Zjnum", "奇数之和"},   {"Zonum", "偶数之和"},
-                    {"Xznum", "小数之和"},   {"Dznum", "大数之和"},    {"Zgnum", "个位数之和"},
-                    {"Zynum", "遗漏次数之和"}, {"intyljz", "遗漏极差"}, {"sumgwnum", "数和个位"}});
+    add(s.columns,
+        {{"Znum", "各位数字和"},   {"Jnum", "奇数个数"},    {"Onum", "偶数个数"},      {"Ltlnum", "小数个数"},
+         {"Mornum", "大数个数"},   {"Smlnum", "个位小数"},  {"Bignum", "个位大数"},    {"Cnum", "重上期个数"},
+         {"Lnum", "连号个数"},     {"Lxnum", "连号最大阶"}, {"Modenum", "同尾个数"},   {"Fcodp", "复杂度(AC)"},
+         {"Apzounum", "首尾差值"}, {"Zjnum", "奇数之和"},   {"Zonum", "偶数之和"},     {"Xznum", "小数之和"},
+         {"Dznum", "大数之和"},    {"Zgnum", "个位数之和"}, {"Zynum", "遗漏次数之和"}, {"intyljz", "遗漏极差"},
+         {"sumgwnum", "数和个位"}});
     return s;
 }
 
 ZoneParameterList::ZoneParameterList(common::ParameterListSetup setup, QWidget* parent)
-    : common::ParameterListWindow(std::move(setup), [] { return state::state().db.HistoryDb.get(); }, parent) {
+    : common::ParameterListWindow(
+          std::move(setup), [] { return state::state().db.HistoryDb.get(); }, parent) {
     exportFolder = [] { return state::state().user.userFolder(); };
 }
 

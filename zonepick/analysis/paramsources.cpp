@@ -20,25 +20,27 @@ QStringList figColumns(int count) {
 
 // The whole-number parameter columns of each table.
 const QStringList& frontColumns() {
-    static const QStringList c = figColumns(5) + QStringList{
-        "Znum",  "XZnum",   "DZnum", "Sumgwnum", "Zjnum",    "Zonum",    "Zgnum", "Zynum",
-        "Cnum",  "Onum",    "Jnum",  "Bignum",   "Smlnum",   "Mornum",   "Ltlnum", "Modenum",
-        "Lnum",  "Lxnum",   "Mxzounum", "Apzounum", "Fcodp", "intYljz", "Qnum0", "Qnum1", "Qnum2", "Qnum3"};
+    static const QStringList c =
+        figColumns(5) + QStringList{"Znum",    "XZnum",   "DZnum", "Sumgwnum", "Zjnum",    "Zonum",    "Zgnum",
+                                    "Zynum",   "Cnum",    "Onum",  "Jnum",     "Bignum",   "Smlnum",   "Mornum",
+                                    "Ltlnum",  "Modenum", "Lnum",  "Lxnum",    "Mxzounum", "Apzounum", "Fcodp",
+                                    "intYljz", "Qnum0",   "Qnum1", "Qnum2",    "Qnum3"};
     return c;
 }
 
 const QStringList& backColumns() {
-    static const QStringList c = figColumns(2) + QStringList{
-        "Znum", "Sumgwnum", "Zgnum", "Zynum", "intYljz", "Cnum", "Onum", "Jnum",
-        "Bignum", "Smlnum", "Mornum", "Ltlnum", "Modenum", "Lnum", "Apzounum"};
+    static const QStringList c =
+        figColumns(2) + QStringList{"Znum",   "Sumgwnum", "Zgnum",  "Zynum",  "intYljz", "Cnum", "Onum",    "Jnum",
+                                    "Bignum", "Smlnum",   "Mornum", "Ltlnum", "Modenum", "Lnum", "Apzounum"};
     return c;
 }
 
 const QStringList& wholeColumns() {
-    static const QStringList c = figColumns(7) + QStringList{
-        "Znum", "XZnum", "DZnum", "Sumgwnum", "Zjnum", "Zonum", "Zgnum", "Zynum", "Cnum",
-        "Onum", "Jnum", "Bignum", "Smlnum", "Mornum", "Ltlnum", "Modenum", "Apzounum", "Fcodp",
-        "intYljz", "Lnum", "Lxnum", "Qnum0", "Qnum1", "Qnum2", "Qnum3"};
+    static const QStringList c =
+        figColumns(7) + QStringList{"Znum",   "XZnum",   "DZnum",    "Sumgwnum", "Zjnum",   "Zonum",  "Zgnum",
+                                    "Zynum",  "Cnum",    "Onum",     "Jnum",     "Bignum",  "Smlnum", "Mornum",
+                                    "Ltlnum", "Modenum", "Apzounum", "Fcodp",    "intYljz", "Lnum",   "Lxnum",
+                                    "Qnum0",  "Qnum1",   "Qnum2",    "Qnum3"};
     return c;
 }
 
@@ -80,8 +82,9 @@ std::optional<common::TrendTable> trendTable(int zone) {
 namespace {
 
 QString menuCaption(int zone, const QString& column, AnalysisWindow window) {
-    const HistoryKind kind = zone == state::FrontZone ? HistoryKind::Front : zone == state::BackZone ? HistoryKind::Back
-                                                                                     : HistoryKind::Combined;
+    const HistoryKind kind = zone == state::FrontZone  ? HistoryKind::Front
+                             : zone == state::BackZone ? HistoryKind::Back
+                                                       : HistoryKind::Combined;
     static const QRegularExpression accelerator(QStringLiteral("\\(&.\\)$"));
     for (const MenuItem& i : menuTable(kind).items)
         if (i.selector == Selector::Column && i.window == window && i.column == column)

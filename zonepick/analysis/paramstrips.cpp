@@ -226,7 +226,8 @@ StripViews sumClassViews(const state::DrawHistory& h, int zone) {
 
 std::array<long long, 4> rangeTotals(const common::Slots<int>& frequency) {
     std::array<long long, 4> t{};
-    for (int n = 1; n <= 36 && frequency.contains(n); ++n) t[static_cast<std::size_t>(std::min(3, (n - 1) / 10))] += frequency[n];
+    for (int n = 1; n <= 36 && frequency.contains(n); ++n)
+        t[static_cast<std::size_t>(std::min(3, (n - 1) / 10))] += frequency[n];
     return t;
 }
 

@@ -60,7 +60,8 @@ HistoryWindowBase* openHistoryWindow(HistoryKind kind, QMdiArea* area) {
 void registerHistoryWindows(QMdiArea* area) {
     const QPointer<QMdiArea> where(area);
     for (HistoryKind kind : {HistoryKind::Combined, HistoryKind::Back, HistoryKind::Front})
-        session::setWindowOpener(childWindow(kind), [kind, where](session::OpenMode) { openHistoryWindow(kind, where); });
+        session::setWindowOpener(childWindow(kind),
+                                 [kind, where](session::OpenMode) { openHistoryWindow(kind, where); });
     registerTrendWindows(area);
 }
 

@@ -39,8 +39,10 @@ void showChild(QPointer<W>& slot, const QPointer<QMdiArea>& area, Make make, Loa
         if (auto* sub = qobject_cast<QMdiSubWindow*>(slot->parentWidget()); sub && area) {
             if (sub->isMinimized()) sub->showMaximized();
             // Already the active one: no activation comes, so it is run here.
-            if (area->activeSubWindow() == sub) slot->Form_Activate();
-            else area->setActiveSubWindow(sub);
+            if (area->activeSubWindow() == sub)
+                slot->Form_Activate();
+            else
+                area->setActiveSubWindow(sub);
         } else {
             slot->raise();
             slot->activateWindow();
@@ -75,8 +77,7 @@ void registerParamChartWindows(QMdiArea* area) {
     const QPointer<QMdiArea> where(area);
     auto loads = [](auto* w) { w->Form_Load(); };
     auto nothing = [](auto*) {};
-    setAnalysisWindowOpener(AnalysisWindow::frmTec,
-                            [=](ShowHow) { showChild(tec, where, makeWindow<frmTec>, loads); });
+    setAnalysisWindowOpener(AnalysisWindow::frmTec, [=](ShowHow) { showChild(tec, where, makeWindow<frmTec>, loads); });
     setAnalysisWindowOpener(AnalysisWindow::frmTec2,
                             [=](ShowHow) { showChild(tec2, where, makeWindow<frmTec2>, loads); });
     setAnalysisWindowOpener(AnalysisWindow::frmTec3,
@@ -87,10 +88,12 @@ void registerParamChartWindows(QMdiArea* area) {
                             [=](ShowHow) { showChild(tec5, where, makeWindow<frmTec5>, loads); });
     setAnalysisWindowOpener(AnalysisWindow::frmNh, [=](ShowHow) { showChild(nh, where, makeWindow<frmNh>, loads); });
     setAnalysisWindowOpener(AnalysisWindow::frm3Dtj, [=](ShowHow) {
-        showChild(distribution, where, [] { return new common::frm3Dtj(distributionSource()); }, nothing);
+        showChild(
+            distribution, where, [] { return new common::frm3Dtj(distributionSource()); }, nothing);
     });
     setAnalysisWindowOpener(AnalysisWindow::frm3Dtec, [=](ShowHow) {
-        showChild(trend, where, [] { return new common::frm3Dtec(trendSource()); }, nothing);
+        showChild(
+            trend, where, [] { return new common::frm3Dtec(trendSource()); }, nothing);
     });
     setAnalysisWindowOpener(AnalysisWindow::firCir, [where](ShowHow) {
         QWidget* owner = where ? where->window() : QApplication::activeWindow();

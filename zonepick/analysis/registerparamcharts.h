@@ -11,7 +11,7 @@ class QMdiArea;
 namespace common::inline analysis {
 class frm3Dtec;
 class frm3Dtj;
-}  // namespace common::analysis
+}  // namespace common::inline analysis
 
 namespace zonepick::analysis {
 

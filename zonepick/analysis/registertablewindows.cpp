@@ -60,9 +60,9 @@ common::ParameterListWindow* makeList(W w) {
 }  // namespace
 
 const std::vector<AnalysisWindow>& tableWindowKinds() {
-    static const std::vector<W> kinds = {W::frmPic10Apper, W::frmPicBianhao, W::frmPicChonghao,
+    static const std::vector<W> kinds = {W::frmPic10Apper, W::frmPicBianhao,   W::frmPicChonghao,
                                          W::frmPicLianhao, W::frmPicJOLianhao, W::frmPicJODS,
-                                         W::frmPicQj5,     W::frmPicWei,      W::frmPicYL};
+                                         W::frmPicQj5,     W::frmPicWei,       W::frmPicYL};
     return kinds;
 }
 
@@ -116,10 +116,9 @@ void registerTableWindows(QMdiArea* area) {
     const QPointer<QMdiArea> where(area);
     for (W w : tableWindowKinds())
         setAnalysisWindowOpener(w, [w, where](ShowHow how) { openTableWindow(w, how, where); });
-    for (W w : parameterListKinds())
-        setAnalysisWindowOpener(w, [w, where](ShowHow) { openParameterList(w, where); });
+    for (W w : parameterListKinds()) setAnalysisWindowOpener(w, [w, where](ShowHow) { openParameterList(w, where); });
     session::setWindowOpener(session::ChildWindow::FrmJcsarr,
-                           [where](session::OpenMode) { openParameterList(W::FrmJcsarr, where); });
+                             [where](session::OpenMode) { openParameterList(W::FrmJcsarr, where); });
 }
 
 void unregisterTableWindows() {

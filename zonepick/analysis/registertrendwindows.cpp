@@ -53,12 +53,10 @@ void showChild(QPointer<W>& slot, const QPointer<QMdiArea>& area, Load load) {
 
 void registerTrendWindows(QMdiArea* area) {
     const QPointer<QMdiArea> where(area);
-    setAnalysisWindowOpener(AnalysisWindow::FrmBigb, [where](ShowHow) {
-        showChild(bigb, where, [](FrmBigb* w) { w->Form_Load(); });
-    });
-    setAnalysisWindowOpener(AnalysisWindow::FrmBigg, [where](ShowHow) {
-        showChild(bigg, where, [](FrmBigg* w) { w->Form_Load(); });
-    });
+    setAnalysisWindowOpener(AnalysisWindow::FrmBigb,
+                            [where](ShowHow) { showChild(bigb, where, [](FrmBigb* w) { w->Form_Load(); }); });
+    setAnalysisWindowOpener(AnalysisWindow::FrmBigg,
+                            [where](ShowHow) { showChild(bigg, where, [](FrmBigg* w) { w->Form_Load(); }); });
     setAnalysisWindowOpener(AnalysisWindow::frmBigt, [where](ShowHow) { showChild(bigt, where, [](frmBigt*) {}); });
     setAnalysisWindowOpener(AnalysisWindow::frm3D, [where](ShowHow) {
         QWidget* owner = where ? where->window() : QApplication::activeWindow();
@@ -71,8 +69,8 @@ void registerTrendWindows(QMdiArea* area) {
 }
 
 void unregisterTrendWindows() {
-    for (AnalysisWindow w : {AnalysisWindow::FrmBigb, AnalysisWindow::FrmBigg, AnalysisWindow::frmBigt,
-                             AnalysisWindow::frm3D})
+    for (AnalysisWindow w :
+         {AnalysisWindow::FrmBigb, AnalysisWindow::FrmBigg, AnalysisWindow::frmBigt, AnalysisWindow::frm3D})
         setAnalysisWindowOpener(w, {});
     unregisterParamChartWindows();
 }

@@ -2,8 +2,8 @@
 // The load of the parameter trend windows frmTec .. frmTec5: the figures
 // they draw from, and their pictures filled from a StripViews.
 
-#include "zonepick/analysis/paramstrips.h"
 #include "common/platform/alias.h"
+#include "zonepick/analysis/paramstrips.h"
 
 #include <QString>
 

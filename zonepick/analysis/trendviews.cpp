@@ -48,8 +48,8 @@ void drawSeries(plat::ChartPicture& pic, const std::vector<double>& v, const std
         const double value = at(d);
         const double y = style.base - value;
         const bool newest = d == s.last;
-        const double top = newest ? style.rule.newestTop(y, value, d > 1 ? at(d - 1) : 0.0)
-                                  : style.rule.top(y, value, at(d + 1));
+        const double top =
+            newest ? style.rule.newestTop(y, value, d > 1 ? at(d - 1) : 0.0) : style.rule.top(y, value, at(d + 1));
         const double left = newest ? s.newestLabelLeft() : s.x(d);
         pic.label(style.labelArray, s.labelIndex(d), style.text(value), {left, top}, style.labelColour);
     }
@@ -122,9 +122,8 @@ LabelRule sumLabels(double scale) { return {1 * scale, -3 * scale, -3 * scale, 1
 // ---- the position trend window ----
 
 QColor positionColour(int p) {
-    static const QColor colours[8] = {QColor(0, 0, 0),   QColor(0, 0, 0),     QColor(0, 0, 255),
-                                      QColor(0, 255, 255), QColor(0, 255, 0), QColor(255, 255, 0),
-                                      QColor(255, 0, 255), QColor(255, 0, 0)};
+    static const QColor colours[8] = {QColor(0, 0, 0),   QColor(0, 0, 0),     QColor(0, 0, 255),   QColor(0, 255, 255),
+                                      QColor(0, 255, 0), QColor(255, 255, 0), QColor(255, 0, 255), QColor(255, 0, 0)};
     return colours[std::clamp(p, 0, 7)];
 }
 
@@ -268,12 +267,18 @@ QString sumCaption() {
 std::optional<plat::ChartType> optionIndexToChartType(int index) {
     using T = plat::ChartType;
     switch (index) {
-    case 0: case 7: return T::Bar3D;
-    case 1: case 8: return T::Line3D;
-    case 2: case 6: return T::Step3D;
-    case 3: case 10: return T::Bar2D;
-    case 4: case 11: return T::Line2D;
-    case 5: case 9: return T::Area3D;
+    case 0:
+    case 7: return T::Bar3D;
+    case 1:
+    case 8: return T::Line3D;
+    case 2:
+    case 6: return T::Step3D;
+    case 3:
+    case 10: return T::Bar2D;
+    case 4:
+    case 11: return T::Line2D;
+    case 5:
+    case 9: return T::Area3D;
     default: return std::nullopt;
     }
 }

@@ -19,9 +19,7 @@ BoxVerdict accept(int v) { return {BoxVerdict::Accept, v, {}, {}}; }
 BoxVerdict end() { return {BoxVerdict::End, 0, {}, {}}; }
 BoxVerdict complain(const QString& message) { return {BoxVerdict::Complain, 0, message, kInputError}; }
 
-QString rangeMessage(int hi) {
-    return QStringLiteral("请输入1~") + QString::number(hi) + QStringLiteral("之间的数字");
-}
+QString rangeMessage(int hi) { return QStringLiteral("请输入1~") + QString::number(hi) + QStringLiteral("之间的数字"); }
 
 // The whole number an answer gives, rounded as a 16-bit field takes it;
 // nullopt for letters and for numbers a 16-bit field cannot hold.
@@ -29,8 +27,7 @@ std::optional<int> whole16(const QString& text) { return plat::toInt16(text); }
 
 // A count box: empty ends, letters complain with `notNumber`, outside lo..hi
 // complains with `outOfRange`.
-BoxVerdict countBox(const QString& text, int lo, int hi, const QString& notNumber,
-                    const QString& outOfRange) {
+BoxVerdict countBox(const QString& text, int lo, int hi, const QString& notNumber, const QString& outOfRange) {
     if (text.trimmed().isEmpty()) return end();
     if (!plat::isNumeric(text)) return complain(notNumber);
     const auto v = whole16(text);
@@ -64,8 +61,7 @@ bool zoneFromInt(int value, Zone* zone) {
 }
 
 BoxVerdict checkNumberCount(const QString& text) {
-    return countBox(text, 1, 5, QStringLiteral("请按照号码排列依次输入数字"),
-                    QStringLiteral("请输入1~5的数字"));
+    return countBox(text, 1, 5, QStringLiteral("请按照号码排列依次输入数字"), QStringLiteral("请输入1~5的数字"));
 }
 
 BoxVerdict checkEnteredNumber(const QString& text, int maxNumber) {
@@ -106,8 +102,7 @@ BoxVerdict checkBankerCount(const QString& text) {
     return countBox(text, 0, 9, QStringLiteral("请输入数字"), QStringLiteral("请输入0~9之间的数字"));
 }
 
-bool parseNumberList(const QString& text, int maxNumber, std::vector<int>* numbers,
-                     QString* message) {
+bool parseNumberList(const QString& text, int maxNumber, std::vector<int>* numbers, QString* message) {
     static const QRegularExpression sep(QStringLiteral("[\\s,;，、；]+"));
     std::vector<int> out;
     const QStringList parts = text.split(sep, Qt::SkipEmptyParts);

@@ -42,8 +42,7 @@ RunResult runResult(const betlist::CommandResult& r);
 // A failure told to the user: what failed first, then what the failure
 // means and what to do, the engine's own words last as details. errorNumber
 // and sqliteCode are those of a database failure, 0 for any other.
-QString failureMessage(const QString& what, const QString& error, int errorNumber = 0,
-                       int sqliteCode = 0);
+QString failureMessage(const QString& what, const QString& error, int errorNumber = 0, int sqliteCode = 0);
 
 // Zone of the group and history filters (the window's CurrentZone).
 enum class Zone { Front = 1, Back = 2, Whole = 3 };
@@ -82,8 +81,7 @@ BoxVerdict checkBankerCount(const QString& text);
 // Several numbers typed into one box, separated by blanks, commas or the
 // ideographic separators: each must lie in 1..maxNumber. False with
 // *message set on the first bad piece; an empty text gives an empty list.
-bool parseNumberList(const QString& text, int maxNumber, std::vector<int>* numbers,
-                     QString* message = nullptr);
+bool parseNumberList(const QString& text, int maxNumber, std::vector<int>* numbers, QString* message = nullptr);
 
 // The largest number the entries of a group or number prompt take in a zone:
 // the front-zone size on every tab.

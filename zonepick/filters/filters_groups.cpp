@@ -5,8 +5,7 @@
 namespace zonepick::filters {
 
 QString groupFilterCaption(GroupFilterKind kind) {
-    return kind == GroupFilterKind::Keep ? QStringLiteral("保留号包含过滤")
-                                         : QStringLiteral("相克号包含过滤");
+    return kind == GroupFilterKind::Keep ? QStringLiteral("保留号包含过滤") : QStringLiteral("相克号包含过滤");
 }
 
 QString groupReason(const GroupFilterSpec& groupFilter) {
@@ -19,8 +18,8 @@ QString groupReason(const GroupFilterSpec& groupFilter) {
 }
 
 QString bankerReason(const GroupFilterSpec& groupFilter) {
-    return groupFilterCaption(groupFilter.kind) + QStringLiteral("  ") +
-           QString::number(groupFilter.bankers.size()) + QStringLiteral("胆");
+    return groupFilterCaption(groupFilter.kind) + QStringLiteral("  ") + QString::number(groupFilter.bankers.size()) +
+           QStringLiteral("胆");
 }
 
 RunResult runGroupFilter(lists::StoredList& list, const GroupFilterSpec& groupFilter, const Progress& progress) {

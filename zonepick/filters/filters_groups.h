@@ -44,7 +44,6 @@ QString bankerReason(const GroupFilterSpec& groupFilter);
 // and every banker (a bet holding a group but lacking a banker keeps the
 // reason " "), keep removes those that hold no group (reason groupReason) or
 // lack a banker (reason bankerReason) and clears the reason of the others.
-RunResult runGroupFilter(common::StoredList& list, const GroupFilterSpec& groupFilter,
-                         const Progress& progress = {});
+RunResult runGroupFilter(common::StoredList& list, const GroupFilterSpec& groupFilter, const Progress& progress = {});
 
 }  // namespace zonepick::filters

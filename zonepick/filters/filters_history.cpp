@@ -32,11 +32,10 @@ std::vector<HistoryDraw> latestDraws(const state::DrawHistory& history, long lon
     return out;
 }
 
-QString historyReason(HistoryLevel level, Zone zone, long long searched, std::int32_t issue,
-                      int count) {
+QString historyReason(HistoryLevel level, Zone zone, long long searched, std::int32_t issue, int count) {
     return historyCaption(level, zone) + QStringLiteral(" 检索前 ") + QString::number(searched) +
-           QStringLiteral(" 期") + QString::number(issue) + QStringLiteral("期 有") +
-           QString::number(count) + QStringLiteral("码相同");
+           QStringLiteral(" 期") + QString::number(issue) + QStringLiteral("期 有") + QString::number(count) +
+           QStringLiteral("码相同");
 }
 
 betlist::ReasonPattern historyReasonPattern(HistoryLevel level, Zone zone, long long searched) {
@@ -50,8 +49,7 @@ betlist::ReasonPattern historyReasonPattern(HistoryLevel level, Zone zone, long 
 }
 
 RunResult runHistoryFilter(lists::StoredList& list, HistoryLevel level, Zone zone,
-                           const std::vector<HistoryDraw>& latestFirst, long long searched,
-                           const Progress& progress) {
+                           const std::vector<HistoryDraw>& latestFirst, long long searched, const Progress& progress) {
     std::vector<betlist::Draw> draws;
     draws.reserve(latestFirst.size());
     for (const HistoryDraw& d : latestFirst) draws.push_back({d.issue, lists::pack(d.numbers)});

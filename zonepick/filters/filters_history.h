@@ -40,8 +40,7 @@ struct HistoryDraw {
 std::vector<HistoryDraw> latestDraws(const state::DrawHistory& history, long long n);
 
 // The reason of a removed bet: "历史同4号滤 检索前 100 期2004001期 有4码相同".
-QString historyReason(HistoryLevel level, Zone zone, long long searched, std::int32_t issue,
-                      int count);
+QString historyReason(HistoryLevel level, Zone zone, long long searched, std::int32_t issue, int count);
 // The same as the list works it out for each bet a run removed: the issue
 // and the count are the run's slots.
 betlist::ReasonPattern historyReasonPattern(HistoryLevel level, Zone zone, long long searched);

@@ -15,7 +15,8 @@ QString numberFilterCaption(NumberFilterKind kind) {
 
 QString numberPattern(const std::vector<int>& numbers) {
     QString p;
-    for (int n : numbers) p += QLatin1Char('*') + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + QLatin1Char('*');
+    for (int n : numbers)
+        p += QLatin1Char('*') + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + QLatin1Char('*');
     return p;
 }
 

@@ -11,9 +11,9 @@
 
 #include "common/filters/columnvalues.h"
 #include "common/filters/filterrecords.h"
+#include "common/platform/alias.h"
 #include "common/shell/namedsettings.h"
 #include "zonepick/lists/paramtable.h"
-#include "common/platform/alias.h"
 
 #include <QDateTime>
 #include <QString>

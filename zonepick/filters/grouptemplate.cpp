@@ -10,8 +10,8 @@ QString addToTemplateTitle() { return common::addToTemplateTitle(); }
 QString addToTemplateQuestion() { return common::addToTemplateQuestion(); }
 
 QString templateFilterCaption(long long remaining) {
-    return QStringLiteral("复选组合情况排列总表（每页至多显示10000注）   合计：") +
-           QString::number(remaining) + QStringLiteral("注");
+    return QStringLiteral("复选组合情况排列总表（每页至多显示10000注）   合计：") + QString::number(remaining) +
+           QStringLiteral("注");
 }
 
 QString templateFilterColumnHeader() { return QStringLiteral("选择"); }
@@ -69,7 +69,8 @@ RunResult runTemplateSameNumbers(lists::StoredList& list, const Progress& progre
         return failed;
     }
     const std::shared_ptr<const betlist::BetList> bets = templ->get();
-    return runResult(list.run([&](betlist::BetList& l) { return betlist::runTemplateFilter(l, bets.get(), progress); }));
+    return runResult(
+        list.run([&](betlist::BetList& l) { return betlist::runTemplateFilter(l, bets.get(), progress); }));
 }
 
 }  // namespace zonepick::filters

@@ -17,13 +17,33 @@ using M = lists::ParamMember;
 }  // namespace
 
 const std::array<lists::ParamMember, lists::ParamMemberCount>& integratedOrder() {
-    static const std::array<lists::ParamMember, lists::ParamMemberCount> order{
-        M::Sum,           M::SumLastDigit, M::ConsecutiveCount, M::EvenCount,     M::BigCount,
-        M::BigLastDigitCount, M::Count1To10, M::Count11To20,     M::Count21Up,     M::Position1,
-        M::Position2,     M::Position3,    M::Position4,        M::Position5,     M::MaxGap,
-        M::FirstLastDiff, M::RepeatCount,  M::AcValue,          M::OmissionSpread, M::CustomInterval,
-        M::OddSum,        M::EvenSum,      M::LastDigitSum,     M::OmissionSum,   M::SmallSum,
-        M::BigSum,        M::SameLastDigitCount};
+    static const std::array<lists::ParamMember, lists::ParamMemberCount> order{M::Sum,
+                                                                               M::SumLastDigit,
+                                                                               M::ConsecutiveCount,
+                                                                               M::EvenCount,
+                                                                               M::BigCount,
+                                                                               M::BigLastDigitCount,
+                                                                               M::Count1To10,
+                                                                               M::Count11To20,
+                                                                               M::Count21Up,
+                                                                               M::Position1,
+                                                                               M::Position2,
+                                                                               M::Position3,
+                                                                               M::Position4,
+                                                                               M::Position5,
+                                                                               M::MaxGap,
+                                                                               M::FirstLastDiff,
+                                                                               M::RepeatCount,
+                                                                               M::AcValue,
+                                                                               M::OmissionSpread,
+                                                                               M::CustomInterval,
+                                                                               M::OddSum,
+                                                                               M::EvenSum,
+                                                                               M::LastDigitSum,
+                                                                               M::OmissionSum,
+                                                                               M::SmallSum,
+                                                                               M::BigSum,
+                                                                               M::SameLastDigitCount};
     return order;
 }
 

@@ -7,12 +7,12 @@
 // The miss counts live only while the run's edit does; nothing about them
 // is stored with the list, and a reason's length has no say in them.
 
+#include "common/betlist/alias.h"
 #include "common/filters/integrated.h"
 #include "zonepick/filters/filters_common.h"
 #include "zonepick/filters/paramfilter.h"
 #include "zonepick/lists/listtable.h"
 #include "zonepick/lists/paramtable.h"
-#include "common/betlist/alias.h"
 
 #include <QString>
 
@@ -42,9 +42,9 @@ using common::filters::integratedRemoves;
 int toleranceOf(bool on, const QString& countText);
 
 struct IntegratedSpec {
-    bool keep = true;         // "保留" rather than "排除"
-    bool andLogic = true;     // "逻辑和" rather than "逻辑或"
-    int tolerance = 0;        // toleranceOf(...)
+    bool keep = true;      // "保留" rather than "排除"
+    bool andLogic = true;  // "逻辑和" rather than "逻辑或"
+    int tolerance = 0;     // toleranceOf(...)
     // The members taking part, in the order they run.
     std::vector<lists::ParamMember> members;
 };

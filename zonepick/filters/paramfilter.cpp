@@ -13,17 +13,18 @@ namespace {
 
 using M = lists::ParamMember;
 
+using common::filters::keepWord;
+using common::filters::rangeText;
 using common::filters::StepScope;
 using common::filters::ValuedMark;
 using common::filters::ValueRun;
 using common::filters::ValueStep;
 using common::filters::ValueTest;
-using common::filters::keepWord;
-using common::filters::rangeText;
 
 ValueTest testOf(const ParamFilterSpec& filter, bool byList, int min, int max) {
-    return byList ? common::filters::listTest(filter.keep, common::listedNumbers(filter.list), min, max)
-                  : common::filters::boundsTest(filter.keep, lists::boxNumber(filter.low), lists::boxNumber(filter.high));
+    return byList
+               ? common::filters::listTest(filter.keep, common::listedNumbers(filter.list), min, max)
+               : common::filters::boundsTest(filter.keep, lists::boxNumber(filter.low), lists::boxNumber(filter.high));
 }
 
 // The reason of a value under this filter: the texts before and after it.
@@ -34,9 +35,9 @@ ValueStep::AroundValue reasonAround(const ParamFilterSpec& filter, bool byList, 
     if (m == M::CustomInterval) {
         // The listed numbers head the reason of a run in the most-probable
         // mode; counting always names the interval.
-        const QString what = filter.value.mostProbable && !counting
-                                 ? QLatin1Char(' ') + filter.value.ctx.customList
-                                 : rangeText(lists::boxNumber(filter.intervalLow), lists::boxNumber(filter.intervalHigh));
+        const QString what = filter.value.mostProbable && !counting ? QLatin1Char(' ') + filter.value.ctx.customList
+                                                                    : rangeText(lists::boxNumber(filter.intervalLow),
+                                                                                lists::boxNumber(filter.intervalHigh));
         return {filter.caption + what + value, keepWord(filter.keep) + rangeText(lo, hi), nullptr};
     }
     return {filter.caption + value, keepWord(filter.keep) + (byList ? filter.list : rangeText(lo, hi)), nullptr};
@@ -136,7 +137,9 @@ QString parityReason(lists::ParamMember m, int zone) {
     return QString::number(k) + QStringLiteral("位奇偶性");
 }
 
-bool paramFilterRuns(const ParamFilterSpec& filter) { return lists::memberComputes(filter.value.member, filter.value.zone); }
+bool paramFilterRuns(const ParamFilterSpec& filter) {
+    return lists::memberComputes(filter.value.member, filter.value.zone);
+}
 
 betlist::CommandResult runParamFilter(betlist::BetList& list, const ParamFilterSpec& filter,
                                       const betlist::Progress& progress) {

@@ -19,13 +19,13 @@
 // A member asked in a zone where it has no computation (memberComputes)
 // does nothing at all: no undo copy, no value, no miss.
 
+#include "common/betlist/alias.h"
 #include "common/filters/paramfilter.h"
 #include "common/filters/valuerun.h"
 #include "zonepick/filters/filters_common.h"
 #include "zonepick/lists/listtable.h"
 #include "zonepick/lists/paramtable.h"
 #include "zonepick/lists/paramvalues.h"
-#include "common/betlist/alias.h"
 
 #include <QString>
 
@@ -52,10 +52,10 @@ using common::filters::FilterCallMode;
 FilterCallMode callModeOf(int Button, int Shift);
 
 struct ParamFilterSpec {
-    lists::ParamValueSpec value;          // member, zone, position boxes, context
-    bool keep = true;              // KeepMode
-    QString caption;               // the option button's caption as it reads now
-    QString low, high, list;       // boxes 0, 1 and 3 as typed
+    lists::ParamValueSpec value;  // member, zone, position boxes, context
+    bool keep = true;             // KeepMode
+    QString caption;              // the option button's caption as it reads now
+    QString low, high, list;      // boxes 0, 1 and 3 as typed
     // Position filters: the "奇" and "偶" boxes of the position.
     bool odd = true, even = true;
     // Custom interval: its interval ends as typed (Text66(3), Text66(2)) for

@@ -54,11 +54,16 @@ MemberKernel::MemberKernel(std::shared_ptr<const lists::ParamEvaluator> eval)
     const lists::ParamValueSpec& p = eval_->params();
     const unsigned read = placesRead(*eval_);
     deps_ = !(read & 0x60) ? Deps::Front : !(read & 0x1F) ? Deps::Back : Deps::Both;
-    if (p.member == M::SameLastDigitCount) kind_ = Kind::SameTail;
-    else if (p.member == M::AcValue) kind_ = p.zone == 3 ? Kind::AcSorted : Kind::AcRising;
-    else if (p.member == M::ConsecutiveCount && p.zone == 3) kind_ = Kind::Consecutive;
-    else if (p.member == M::FirstLastDiff && p.zone == 3) kind_ = Kind::SharedBack;
-    else if (p.member == M::OmissionSpread && deps_ == Deps::Both) kind_ = Kind::OmissionSpread;
+    if (p.member == M::SameLastDigitCount)
+        kind_ = Kind::SameTail;
+    else if (p.member == M::AcValue)
+        kind_ = p.zone == 3 ? Kind::AcSorted : Kind::AcRising;
+    else if (p.member == M::ConsecutiveCount && p.zone == 3)
+        kind_ = Kind::Consecutive;
+    else if (p.member == M::FirstLastDiff && p.zone == 3)
+        kind_ = Kind::SharedBack;
+    else if (p.member == M::OmissionSpread && deps_ == Deps::Both)
+        kind_ = Kind::OmissionSpread;
     additive_ = deps_ == Deps::Both && lists::sumOfTerms(p.member, p.zone);
     lastDigit_ = additive_ && p.member == M::SumLastDigit;
 
@@ -90,7 +95,8 @@ MemberKernel::MemberKernel(std::shared_ptr<const lists::ParamEvaluator> eval)
     // The difference of the two back numbers, bit 0 when they are equal.
     if (kind_ == Kind::AcSorted && back5_ && back6_)
         for (unsigned b1 = 0; b1 < 64; ++b1)
-            for (unsigned b2 = 0; b2 < 64; ++b2) t->pair[b1 | b2 << 6] = std::uint64_t{1} << (b1 > b2 ? b1 - b2 : b2 - b1);
+            for (unsigned b2 = 0; b2 < 64; ++b2)
+                t->pair[b1 | b2 << 6] = std::uint64_t{1} << (b1 > b2 ? b1 - b2 : b2 - b1);
     t_ = std::move(t);
 
     if (deps_ == Deps::Back || additive_) {
@@ -316,8 +322,10 @@ void MemberKernel::operator()(const Packed* bets, std::uint32_t n, int* out) con
         return;
     }
     if (deps_ == Deps::Both && !additive_) {
-        if (kind_ == Kind::Words) direct(bets, n, out);
-        else wholeDraw(bets, n, out);
+        if (kind_ == Kind::Words)
+            direct(bets, n, out);
+        else
+            wholeDraw(bets, n, out);
         return;
     }
     if (deps_ == Deps::Back) {

@@ -19,7 +19,9 @@ constexpr AddedColumn kAdded[] = {{"rcon", "INTEGER"}, {"chkbt", "TEXT"}, {"jiou
 
 using common::filters::textValue;
 
-QVariant value(const QVariantMap& row, const char* name) { return common::filters::rowValue(row, QString::fromLatin1(name)); }
+QVariant value(const QVariantMap& row, const char* name) {
+    return common::filters::rowValue(row, QString::fromLatin1(name));
+}
 
 FilterStep stepFromRow(const QVariantMap& row) {
     FilterStep s;
@@ -27,7 +29,8 @@ FilterStep stepFromRow(const QVariantMap& row) {
     s.kind = int16Of(value(row, "intCmdnb"));
     s.zone = int16Of(value(row, "intQianHou"));
     s.settings = settingsFromRow(row);
-    for (int k = 0; k < lists::ParamMemberCount; ++k) s.ticks[size_t(k)] = int16Of(row.value(QStringLiteral("chk%1").arg(k)));
+    for (int k = 0; k < lists::ParamMemberCount; ++k)
+        s.ticks[size_t(k)] = int16Of(row.value(QStringLiteral("chk%1").arg(k)));
     s.andLogic = truthOf(value(row, "ljh"));
     s.keep = truthOf(value(row, "baoliu"));
     s.toleranceOn = truthOf(value(row, "rcon"));
@@ -238,7 +241,8 @@ QString describeStep(const FilterStep& step, const lists::ListWindowState& st, c
     case KindKeepGroups: {
         QString closing = QStringLiteral("分为：") + QString::number(st.GroupSize) + QStringLiteral("个一组");
         if (step.bankers && !step.bankers->trimmed().isEmpty())
-            closing += QStringLiteral("，胆码：") + step.bankers->split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QStringLiteral("，"));
+            closing += QStringLiteral("，胆码：") +
+                       step.bankers->split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QStringLiteral("，"));
         return listed(kind == KindConflictGroups ? c.option31 : c.option30, 10, closing);
     }
     case KindTemplateSame: {

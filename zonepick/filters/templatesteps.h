@@ -12,9 +12,9 @@
 // a group step. Rows of an older template lack these; a replay of such a
 // row uses what the window holds, as before.
 
+#include "common/platform/alias.h"
 #include "zonepick/filters/filtersettings.h"
 #include "zonepick/lists/listwindowstate.h"
-#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -57,17 +57,17 @@ struct FilterStep {
     // Kind 0: the panel, its ticks, AND/OR and keep/exclude.
     FilterSettings settings;
     std::array<std::optional<int>, lists::ParamMemberCount> ticks;  // chk0..chk26, 0 or 1
-    std::optional<bool> andLogic;                            // ljh
-    std::optional<bool> keep;                                // baoliu
-    std::optional<bool> toleranceOn;                         // rcon: Check3
-    std::optional<QString> positions;                        // chkbt: ChkBt(1..7), "1111111"
-    std::optional<QString> parities;                        // jiou: Check2(4..13), ten "0"/"1"
+    std::optional<bool> andLogic;                                   // ljh
+    std::optional<bool> keep;                                       // baoliu
+    std::optional<bool> toleranceOn;                                // rcon: Check3
+    std::optional<QString> positions;                               // chkbt: ChkBt(1..7), "1111111"
+    std::optional<QString> parities;                                // jiou: Check2(4..13), ten "0"/"1"
 
     // The prompts' answers.
-    QVariant answer;                               // sknum, as given (StepAnswer)
-    std::optional<int> groupSize;                  // skzu
-    std::array<std::optional<int>, 10> numbers;    // sk0..sk9
-    std::optional<QString> bankers;                // dan: group bankers, blank-separated ("" none)
+    QVariant answer;                             // sknum, as given (StepAnswer)
+    std::optional<int> groupSize;                // skzu
+    std::array<std::optional<int>, 10> numbers;  // sk0..sk9
+    std::optional<QString> bankers;              // dan: group bankers, blank-separated ("" none)
 
     bool operator==(const FilterStep&) const = default;
 };
@@ -107,9 +107,9 @@ bool takeStep(const FilterStep& step, lists::ListWindowState& state, bool replay
 // --- descriptions
 // The captions the descriptions name, as the window's buttons read now.
 struct StepCaptions {
-    QString command3;                // "上次过滤反选(&R)"
-    QString command2;                // "全部组号反选(&U)"
-    std::array<QString, 3> option25; // "相克号过滤", "相生号过滤", "保留号过滤"
+    QString command3;                      // "上次过滤反选(&R)"
+    QString command2;                      // "全部组号反选(&U)"
+    std::array<QString, 3> option25;       // "相克号过滤", "相生号过滤", "保留号过滤"
     QString option27, option28, option26;  // as the tab on screen names them
     QString option31, option30, option43;
 };

@@ -25,9 +25,8 @@ struct Required {
     const char* table;
     int minRows;
 };
-const Required kRequired[] = {{"fig", 1},     {"figHou", 0},   {"figQuan", 0},
-                              {"Ylqs", 0},    {"YlqsHou", 0},  {"YlqsQuan", 0},
-                              {"Gailv", 36},  {"GailvHou", 24}, {"GailvQuan", 36}};
+const Required kRequired[] = {{"fig", 1},      {"figHou", 0}, {"figQuan", 0},   {"Ylqs", 0},      {"YlqsHou", 0},
+                              {"YlqsQuan", 0}, {"Gailv", 36}, {"GailvHou", 24}, {"GailvQuan", 36}};
 
 // A record of the draws' query: the issue, then the five front and two back numbers.
 bool readRecord(const QVariantList& r, int bitnum, int bitnumHou, common::Draw* d) {
@@ -47,17 +46,17 @@ bool readRecord(const QVariantList& r, int bitnum, int bitnumHou, common::Draw* 
 // Rewrites the working database's copy of the draws from the new history.
 void copyDrawsToWorkingDb(plat::Database& working, const QString& historyPath) {
     auto src = plat::Database::open(historyPath, plat::Database::Mode::ReadOnly);
-    const auto rows = src->rows(QStringLiteral(
-        "SELECT f.Idx, f.fig0, f.fig1, f.fig2, f.fig3, f.fig4, f.fig5, h.fig1, h.fig2 "
-        "FROM fig f LEFT JOIN figHou h ON h.Idx = f.Idx ORDER BY f.rowid"));
+    const auto rows =
+        src->rows(QStringLiteral("SELECT f.Idx, f.fig0, f.fig1, f.fig2, f.fig3, f.fig4, f.fig5, h.fig1, h.fig2 "
+                                 "FROM fig f LEFT JOIN figHou h ON h.Idx = f.Idx ORDER BY f.rowid"));
     plat::Transaction tx(working);
     working.execute(QStringLiteral("DROP TABLE IF EXISTS [fig]"));
-    working.execute(QStringLiteral(
-        "CREATE TABLE [fig]([idx] integer,[fig0] integer,[fig1] integer,[fig2] integer,[fig3] integer,"
-        "[fig4] integer,[fig5] integer,[fig6] integer,[fig7] integer)"));
-    plat::Statement ins(working, QStringLiteral(
-                                     "INSERT INTO [fig]([idx],[fig0],[fig1],[fig2],[fig3],[fig4],[fig5],[fig6],[fig7]) "
-                                     "VALUES (?,?,?,?,?,?,?,?,?)"));
+    working.execute(
+        QStringLiteral("CREATE TABLE [fig]([idx] integer,[fig0] integer,[fig1] integer,[fig2] integer,[fig3] integer,"
+                       "[fig4] integer,[fig5] integer,[fig6] integer,[fig7] integer)"));
+    plat::Statement ins(
+        working, QStringLiteral("INSERT INTO [fig]([idx],[fig0],[fig1],[fig2],[fig3],[fig4],[fig5],[fig6],[fig7]) "
+                                "VALUES (?,?,?,?,?,?,?,?,?)"));
     for (const QVariantList& r : rows) {
         ins.bindAll(r);
         ins.exec();
@@ -69,21 +68,21 @@ void copyDrawsToWorkingDb(plat::Database& working, const QString& historyPath) {
 
 const QStringList& textDownloadEntries() {
     static const QStringList list = {
-        QStringLiteral("安徽风采15选5"), QStringLiteral("安徽风采25选5"), QStringLiteral("安徽体育21选5"),
-        QStringLiteral("楚天风采22选5"), QStringLiteral("福建风采20选5"), QStringLiteral("福建体育22选5"),
-        QStringLiteral("广西风采21选5"), QStringLiteral("广西体育20选5"), QStringLiteral("贵州体育21选5"),
-        QStringLiteral("河北体育20选5"), QStringLiteral("河南体育21选5"), QStringLiteral("湖北体育21选5"),
-        QStringLiteral("湖南风采22选5"), QStringLiteral("湖南体育21选5"), QStringLiteral("黄河风采20选5"),
-        QStringLiteral("吉林风采21选5"), QStringLiteral("吉林体育21选5"), QStringLiteral("江苏风采15选5"),
-        QStringLiteral("江苏体育22选5"), QStringLiteral("江西风采21选5"), QStringLiteral("江西体育20选5"),
-        QStringLiteral("辽宁风采25选4"), QStringLiteral("龙江风采22选5"), QStringLiteral("龙江体育21选5"),
-        QStringLiteral("内蒙风采22选5"), QStringLiteral("南粤风采26选5"), QStringLiteral("齐鲁风采23选5"),
-        QStringLiteral("区域体育联网22选5"), QStringLiteral("三晋风采21选5"), QStringLiteral("山东体育21选5"),
-        QStringLiteral("陕西风采21选5"), QStringLiteral("上海体育22选5"), QStringLiteral("天津风采15选5"),
-        QStringLiteral("天津风采25选5"), QStringLiteral("天津体育21选5"), QStringLiteral("西北体育22选5"),
-        QStringLiteral("燕赵风采20选5"), QStringLiteral("云贵川天天乐22选5"), QStringLiteral("云南体育21选5"),
-        QStringLiteral("浙江风采15选5"), QStringLiteral("浙江体育20选5"), QStringLiteral("中原风采22选5"),
-        QStringLiteral("重庆风采20选5"), QStringLiteral("重庆体育15选5"),
+        QStringLiteral("安徽风采15选5"),     QStringLiteral("安徽风采25选5"),     QStringLiteral("安徽体育21选5"),
+        QStringLiteral("楚天风采22选5"),     QStringLiteral("福建风采20选5"),     QStringLiteral("福建体育22选5"),
+        QStringLiteral("广西风采21选5"),     QStringLiteral("广西体育20选5"),     QStringLiteral("贵州体育21选5"),
+        QStringLiteral("河北体育20选5"),     QStringLiteral("河南体育21选5"),     QStringLiteral("湖北体育21选5"),
+        QStringLiteral("湖南风采22选5"),     QStringLiteral("湖南体育21选5"),     QStringLiteral("黄河风采20选5"),
+        QStringLiteral("吉林风采21选5"),     QStringLiteral("吉林体育21选5"),     QStringLiteral("江苏风采15选5"),
+        QStringLiteral("江苏体育22选5"),     QStringLiteral("江西风采21选5"),     QStringLiteral("江西体育20选5"),
+        QStringLiteral("辽宁风采25选4"),     QStringLiteral("龙江风采22选5"),     QStringLiteral("龙江体育21选5"),
+        QStringLiteral("内蒙风采22选5"),     QStringLiteral("南粤风采26选5"),     QStringLiteral("齐鲁风采23选5"),
+        QStringLiteral("区域体育联网22选5"), QStringLiteral("三晋风采21选5"),     QStringLiteral("山东体育21选5"),
+        QStringLiteral("陕西风采21选5"),     QStringLiteral("上海体育22选5"),     QStringLiteral("天津风采15选5"),
+        QStringLiteral("天津风采25选5"),     QStringLiteral("天津体育21选5"),     QStringLiteral("西北体育22选5"),
+        QStringLiteral("燕赵风采20选5"),     QStringLiteral("云贵川天天乐22选5"), QStringLiteral("云南体育21选5"),
+        QStringLiteral("浙江风采15选5"),     QStringLiteral("浙江体育20选5"),     QStringLiteral("中原风采22选5"),
+        QStringLiteral("重庆风采20选5"),     QStringLiteral("重庆体育15选5"),
     };
     return list;
 }
@@ -163,7 +162,7 @@ HistoryDbCheck checkHistoryDatabase(const QString& path, int bitnum, int bitnumH
 }
 
 common::Status installHistoryDatabase(state::State& s, const QString& downloadedPath,
-                              const std::function<void()>& releaseHistory) {
+                                      const std::function<void()>& releaseHistory) {
     const HistoryDbCheck check = checkHistoryDatabase(downloadedPath, s.shape.Bitnum, s.shape.BitnumHou);
     if (!check.ok) return common::Status::refused(check.problem);
     const QString target = s.user.UserDbPath;
@@ -175,7 +174,8 @@ common::Status installHistoryDatabase(state::State& s, const QString& downloaded
     s.history.HistoryLoadedHou = false;
     s.history.HistoryLoadedQuan = false;
 
-    if (common::Status st = common::swapInDatabase(downloadedPath, target, predownloadBackupPath(target)); !st) return st;
+    if (common::Status st = common::swapInDatabase(downloadedPath, target, predownloadBackupPath(target)); !st)
+        return st;
     if (s.db.CombinationDb) {
         try {
             copyDrawsToWorkingDb(*s.db.CombinationDb, target);

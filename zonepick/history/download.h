@@ -26,10 +26,10 @@
 
 #include "common/history/downloads.h"
 #include "common/history/fetchmonitor.h"
+#include "common/platform/alias.h"
 #include "common/platform/web.h"
 #include "zonepick/history/import.h"
 #include "zonepick/state/state.h"
-#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -76,12 +76,12 @@ plat::FetchResult fetchHistoryText(const QUrl& site, const QString& entry, int t
 
 struct HistoryDbCheck {
     bool ok = false;
-    QString problem;           // why it was refused
-    QString detail;            // the engine's own words, when it failed
+    QString problem;  // why it was refused
+    QString detail;   // the engine's own words, when it failed
     std::int32_t firstIssue = 0;
     std::int32_t lastIssue = 0;
     int draws = 0;
-    int badRows = 0;           // draws whose numbers fail the check
+    int badRows = 0;  // draws whose numbers fail the check
 };
 // What a two-zone history database holds, for a downloaded one's check.
 common::HistoryLayout historyLayout(int bitnum, int bitnumHou);
@@ -98,16 +98,15 @@ HistoryDbCheck checkHistoryDatabase(const QString& path, int bitnum, int bitnumH
 // are off: the caller runs the window's initialisation and load again (which
 // opens the old database when the swap was refused), then SaveHistoryText.
 common::Status installHistoryDatabase(state::State& s, const QString& downloadedPath,
-                              const std::function<void()>& releaseHistory);
+                                      const std::function<void()>& releaseHistory);
 
 // The text download behind "历史号码文本下载更新" (common/history/downloadcommands.h):
 // confirmation, the entry chosen by `chooseEntry` (nullopt: closed without a
 // choice, the command ends), the fetch, then the offer to import the
 // downloaded text, which is imported directly (importHistoryFile).
 ImportOutcome runTextDownload(state::State& s, plat::Database& historyDb,
-                              const std::function<std::optional<QString>()>& chooseEntry,
-                              const QUrl& site = {}, int timeoutMs = kTextDownloadTimeoutMs,
-                              common::FetchMonitor* monitor = nullptr);
+                              const std::function<std::optional<QString>()>& chooseEntry, const QUrl& site = {},
+                              int timeoutMs = kTextDownloadTimeoutMs, common::FetchMonitor* monitor = nullptr);
 
 // The database download behind "历史号码网上在线更新": fetch, check,
 // confirmation, install. True when the history database was replaced or

@@ -4,9 +4,9 @@
 // five front and the two back numbers, each zone ascending.
 
 #include "common/history/historygame.h"
+#include "common/platform/alias.h"
 #include "zonepick/history/import.h"
 #include "zonepick/state/state.h"
-#include "common/platform/alias.h"
 
 #include <functional>
 #include <vector>
@@ -38,7 +38,8 @@ public:
     QUrl serviceSite() const override;
     QString downloadedTextPath(const QString& entry) const override;
     QString userFolder() const override;
-    std::optional<common::DatabaseFile> chooseDatabase(const QUrl& site, const common::ListChooser& choose) const override;
+    std::optional<common::DatabaseFile> chooseDatabase(const QUrl& site,
+                                                       const common::ListChooser& choose) const override;
     QString databaseConfirmText(const common::DatabaseFile& file, std::int32_t first, std::int32_t last) const override;
     common::DownloadedHistory readDownloaded(const QString& path) const override;
 

@@ -65,14 +65,15 @@ CellEditCheck rejected(const char* text) { return {false, 0, QString::fromUtf8(t
 
 // `lead` says what happened in the user's words; the engine's own follow.
 QString failureText(const QString& lead, const std::exception& e) {
-    if (const auto* db = dynamic_cast<const plat::DbError*>(&e)) return lead + QLatin1Char('\n') + plat::describeDbFailure(*db);
+    if (const auto* db = dynamic_cast<const plat::DbError*>(&e))
+        return lead + QLatin1Char('\n') + plat::describeDbFailure(*db);
     return plat::withDetails(lead, QString::fromUtf8(e.what()));
 }
 
 }  // namespace
 
-CellEditCheck validateCellEdit(const std::array<int, 8>& draw, int column, const QString& text,
-                               int bitnum, int bitnumHou) {
+CellEditCheck validateCellEdit(const std::array<int, 8>& draw, int column, const QString& text, int bitnum,
+                               int bitnumHou) {
     if (column < 2 || column > 8) return rejected(kCellRangeText);
     const auto v = wholeNumber(text);
     if (!v) return rejected(kCellRangeText);
@@ -107,8 +108,9 @@ void mirrorCopy(plat::Database* copy, int column, const std::vector<IssueChange>
             for (const IssueChange& c : issues) st.bindInt(1, c.issue).bindInt(2, c.row).exec();
         } else {
             static const char* const cols[] = {"fig1", "fig2", "fig3", "fig4", "fig5", "fig6", "fig7"};
-            copy->execute(QStringLiteral("UPDATE [fig] SET [%1]=?1 WHERE [idx]=?2").arg(QLatin1String(cols[column - 2])),
-                          {value, row});
+            copy->execute(
+                QStringLiteral("UPDATE [fig] SET [%1]=?1 WHERE [idx]=?2").arg(QLatin1String(cols[column - 2])),
+                {value, row});
         }
         t.commit();
     } catch (const plat::DbError&) {
@@ -118,7 +120,7 @@ void mirrorCopy(plat::Database* copy, int column, const std::vector<IssueChange>
 }  // namespace
 
 common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Database* combination, int row,
-                      int column, const QString& text) {
+                              int column, const QString& text) {
     state::DrawHistory& h = s.history;
     if (row < 1 || row > h.DrawCount || column < 1 || column > 8)
         return common::Status::refused(QStringLiteral("没有这一期的历史号码。"));
@@ -147,8 +149,9 @@ common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Da
         plat::Transaction t(history);
         if (column == 1) {
             for (const char* table : {"fig", "figHou", "figQuan"}) {
-                plat::Statement st(history, QStringLiteral("UPDATE %1 SET [fig0]=?1 WHERE [Idx]=?2")
-                                                .arg(plat::quoteId(QLatin1String(table))));
+                plat::Statement st(
+                    history,
+                    QStringLiteral("UPDATE %1 SET [fig0]=?1 WHERE [Idx]=?2").arg(plat::quoteId(QLatin1String(table))));
                 for (const IssueChange& c : issueChanges) st.bindInt(1, c.issue).bindInt(2, c.row).exec();
             }
             for (const IssueChange& c : issueChanges) h.HistoryDraws(c.row, 0) = c.issue;
@@ -157,13 +160,15 @@ common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Da
             static const char* const backCols[] = {"fig1", "fig2"};
             static const char* const wholeCols[] = {"fig1", "fig2", "fig3", "fig4", "fig5", "fig6", "fig7"};
             const bool front = column <= 6;
-            const QString zoneSql = front
-                ? QStringLiteral("UPDATE [fig] SET [%1]=?1 WHERE [Idx]=?2").arg(QLatin1String(frontCols[column - 2]))
-                : QStringLiteral("UPDATE [figHou] SET [%1]=?1 WHERE [Idx]=?2").arg(QLatin1String(backCols[column - 7]));
+            const QString zoneSql = front ? QStringLiteral("UPDATE [fig] SET [%1]=?1 WHERE [Idx]=?2")
+                                                .arg(QLatin1String(frontCols[column - 2]))
+                                          : QStringLiteral("UPDATE [figHou] SET [%1]=?1 WHERE [Idx]=?2")
+                                                .arg(QLatin1String(backCols[column - 7]));
             if (history.execute(zoneSql, {value, row}) != 1)
                 throw plat::DbError(plat::dberr::NoCurrentRecord, QStringLiteral("draw %1 is not stored").arg(row));
-            history.execute(QStringLiteral("UPDATE [figQuan] SET [%1]=?1 WHERE [Idx]=?2").arg(QLatin1String(wholeCols[column - 2])),
-                            {value, row});
+            history.execute(
+                QStringLiteral("UPDATE [figQuan] SET [%1]=?1 WHERE [Idx]=?2").arg(QLatin1String(wholeCols[column - 2])),
+                {value, row});
             h.HistoryDraws(row, column - 1) = value;
         }
         // The draw's parameters, the later draws' omissions and repeats and
@@ -236,7 +241,8 @@ const char* const kOmissionTables[] = {"Ylqs", "YlqsHou", "YlqsQuan"};
 void copyKeepsRows(plat::Database* copy, int keep) {
     if (!copy) return;
     try {
-        if (copy->tableExists(QStringLiteral("fig"))) copy->execute(QStringLiteral("DELETE FROM [fig] WHERE [idx]>?1"), {keep});
+        if (copy->tableExists(QStringLiteral("fig")))
+            copy->execute(QStringLiteral("DELETE FROM [fig] WHERE [idx]>?1"), {keep});
     } catch (const plat::DbError&) {
         // Nothing reads the copy back; the history is what counts.
     }
@@ -251,7 +257,7 @@ namespace {
 // memory are as they were. The working database's copy follows afterwards.
 template <typename Remove>
 common::Status keepDraws(state::State& s, plat::Database& history, plat::Database* combination, int keep,
-                 const QString& failure, Remove&& remove) {
+                         const QString& failure, Remove&& remove) {
     common::HistoryRollback saved(s);
     try {
         plat::Transaction t(history);
@@ -275,23 +281,25 @@ common::Status keepDraws(state::State& s, plat::Database& history, plat::Databas
 common::Status deleteLastDraw(state::State& s, plat::Database& history, plat::Database* combination) {
     const int r = s.history.DrawCount;
     if (r <= 0) return common::Status::success();
-    return keepDraws(s, history, combination, r - 1, QStringLiteral("删除最后一期历史号码失败，历史号码没有改动。"), [&] {
-        // The last draw is the row the loaders read last (the largest Idx),
-        // whatever Idx numbers it; a table without it is not the history in memory.
-        for (const char* table : kPerDrawTables) {
-            const QString t = plat::quoteId(QLatin1String(table));
-            if (history.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = "
-                                               "(SELECT rowid FROM %1 ORDER BY [Idx] DESC, rowid DESC LIMIT 1)")
-                                    .arg(t)) != 1)
-                throw plat::DbError(plat::dberr::NoCurrentRecord,
-                                    QStringLiteral("%1 holds no row of draw %2").arg(QLatin1String(table)).arg(r));
-        }
-        // Omission rows have no Idx: keep the first r - 1 in stored order.
-        for (const char* table : kOmissionTables)
-            history.execute(QStringLiteral("DELETE FROM %1 WHERE rowid NOT IN (SELECT rowid FROM %1 ORDER BY rowid LIMIT ?1)")
-                                .arg(plat::quoteId(QLatin1String(table))),
-                            {r - 1});
-    });
+    return keepDraws(
+        s, history, combination, r - 1, QStringLiteral("删除最后一期历史号码失败，历史号码没有改动。"), [&] {
+            // The last draw is the row the loaders read last (the largest Idx),
+            // whatever Idx numbers it; a table without it is not the history in memory.
+            for (const char* table : kPerDrawTables) {
+                const QString t = plat::quoteId(QLatin1String(table));
+                if (history.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = "
+                                                   "(SELECT rowid FROM %1 ORDER BY [Idx] DESC, rowid DESC LIMIT 1)")
+                                        .arg(t)) != 1)
+                    throw plat::DbError(plat::dberr::NoCurrentRecord,
+                                        QStringLiteral("%1 holds no row of draw %2").arg(QLatin1String(table)).arg(r));
+            }
+            // Omission rows have no Idx: keep the first r - 1 in stored order.
+            for (const char* table : kOmissionTables)
+                history.execute(
+                    QStringLiteral("DELETE FROM %1 WHERE rowid NOT IN (SELECT rowid FROM %1 ORDER BY rowid LIMIT ?1)")
+                        .arg(plat::quoteId(QLatin1String(table))),
+                    {r - 1});
+        });
 }
 
 common::Status clearHistory(state::State& s, plat::Database& history, plat::Database* combination) {
@@ -338,8 +346,8 @@ void readFrequencyFigures(state::State& s, plat::Database& history) {
     for (const Zone& z : zones) {
         try {
             if (!history.tableExists(QLatin1String(z.table))) continue;
-            const auto rows = history.rows(
-                QStringLiteral("SELECT [Number], [gailv], [Glnum] FROM %1 ORDER BY rowid").arg(plat::quoteId(QLatin1String(z.table))));
+            const auto rows = history.rows(QStringLiteral("SELECT [Number], [gailv], [Glnum] FROM %1 ORDER BY rowid")
+                                               .arg(plat::quoteId(QLatin1String(z.table))));
             int position = 0;
             for (const QVariantList& row : rows) {
                 ++position;

@@ -6,8 +6,8 @@
 // shows is always what is stored; it lists the newest draw first.
 
 #include "common/history/issueedit.h"
-#include "zonepick/state/state.h"
 #include "common/platform/alias.h"
+#include "zonepick/state/state.h"
 
 #include <QAbstractTableModel>
 #include <QFontMetrics>
@@ -24,8 +24,7 @@ class Database;
 
 namespace zonepick::history {
 
-inline const char* const kCellRangeText =
-    "输入历史号的大小务必在当地的选号范围之内,并且按照由小到大的顺序排列.";
+inline const char* const kCellRangeText = "输入历史号的大小务必在当地的选号范围之内,并且按照由小到大的顺序排列.";
 inline const char* const kCellRangeTitle = "输入错误!!!";
 using common::kIssueEditText;
 
@@ -48,8 +47,8 @@ struct CellEditCheck {
 // 1..7 the numbers as in HistoryDraws): a whole number in the zone's range
 // that keeps the zone's numbers strictly ascending against the draw's other
 // numbers. A back number may equal a front number.
-CellEditCheck validateCellEdit(const std::array<int, 8>& draw, int column, const QString& text,
-                               int bitnum, int bitnumHou);
+CellEditCheck validateCellEdit(const std::array<int, 8>& draw, int column, const QString& text, int bitnum,
+                               int bitnumHou);
 
 // The issue edit (common/history/issueedit.h): only the consecutive run after the
 // edited draw moves along; the issues must still ascend.
@@ -66,7 +65,7 @@ void applyFrequencyDelta(common::Slots<int>& frequency, int oldValue, int newVal
 // before. The working database's copy (`combination`, may be null) follows
 // after the history has committed.
 common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Database* combination, int row,
-                      int column, const QString& text);
+                              int column, const QString& text);
 
 // Takes the last draw out of the six per-draw tables in one transaction and
 // recounts the omission and frequency figures of all three zones. With no

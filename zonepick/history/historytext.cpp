@@ -35,9 +35,7 @@ QString withoutDate(const QString& line) {
 
 }  // namespace
 
-QString historyTextFolder() {
-    return QDir(plat::appFolder()).filePath(QStringLiteral("五星历史号码"));
-}
+QString historyTextFolder() { return QDir(plat::appFolder()).filePath(QStringLiteral("五星历史号码")); }
 
 QString historyTextPath(const QString& user) {
     return QDir(historyTextFolder()).filePath(user + QStringLiteral(" 大乐透号码.TXT"));

@@ -41,11 +41,11 @@ bool SaveHistoryText(const state::State& s);
 
 // What ParseHistoryLine found in a line.
 struct ParsedLine {
-    std::int32_t issue = 0;       // the last seven-digit run, else previousIssue + 1
-    std::array<int, 7> numbers{}; // in the order met; only `count` of them are set
-    int count = 0;                // numbers found, at most 7
-    bool tooMany = false;         // an eighth number stood in the line
-    bool hasIssue = false;        // a seven-digit run stood in the line
+    std::int32_t issue = 0;        // the last seven-digit run, else previousIssue + 1
+    std::array<int, 7> numbers{};  // in the order met; only `count` of them are set
+    int count = 0;                 // numbers found, at most 7
+    bool tooMany = false;          // an eighth number stood in the line
+    bool hasIssue = false;         // a seven-digit run stood in the line
 };
 
 // Reads one line. Positions are examined from the first up to the last but

@@ -20,10 +20,12 @@ namespace {
 
 const QString kSevenNumbersText = QStringLiteral("请检查您的历史号码文本都是由7个号码组成，中间由空格分开");
 const QString kImportErrorText = QStringLiteral(
-    "文件不存在,名字有冲突或格式不正确,请在本软件目录下察看是否存在历史号码的文本文件(前面顶格[可以有7位的历史期号{如2002001}]"
+    "文件不存在,名字有冲突或格式不正确,请在本软件目录下察看是否存在历史号码的文本文件(前面顶格[可以有7位的历史期号{"
+    "如2002001}]"
     "按顺序每行一期历史号码共计7个数[或者4+1基本号码按顺序，特别号码列最后]，中间用空格符分离).然后稍后再次读入.");
 const QString kAppendErrorText = QStringLiteral(
-    "文件不存在,名字有冲突或格式不正确,请在本软件目录下察看是否存在历史号码的文本文件(前面顶格[可以有7位的历史期号{如2002001}]"
+    "文件不存在,名字有冲突或格式不正确,请在本软件目录下察看是否存在历史号码的文本文件(前面顶格[可以有7位的历史期号{"
+    "如2002001}]"
     "按顺序每行一期历史号码共计5个数[或者4+1基本号码按顺序，特别号码列最后]，中间用空格符分离).然后稍后再次读入.");
 
 // The per-draw tables, in the order they are emptied.
@@ -137,7 +139,7 @@ void zeroFigures(state::FrequencyFigures& f) {
 // in one transaction (with `prepare` first); on failure memory is put back as
 // it was. Replacing by nothing empties the tables and zeroes the figures.
 common::Status storeDraws(state::State& s, plat::Database& db, const std::vector<TextDraw>& draws, bool replace,
-                  const std::function<void(plat::Database&)>& prepare = {}) {
+                          const std::function<void(plat::Database&)>& prepare = {}) {
     const int n = static_cast<int>(draws.size());
     if (n == 0 && !prepare) return common::Status::refused(QStringLiteral("没有可以读入的历史号码。"));
     for (const TextDraw& d : draws)
@@ -149,7 +151,8 @@ common::Status storeDraws(state::State& s, plat::Database& db, const std::vector
     const common::Status st = common::storeInOneTransaction(s, db, [&] {
         if (prepare) prepare(db);
         if (replace) {
-            for (const char* t : kDrawTables) db.execute(QStringLiteral("DELETE FROM ") + plat::quoteId(QLatin1String(t)));
+            for (const char* t : kDrawTables)
+                db.execute(QStringLiteral("DELETE FROM ") + plat::quoteId(QLatin1String(t)));
             zeroFigures(s.figures);
             s.history.DrawCount = 0;
         }
@@ -158,7 +161,8 @@ common::Status storeDraws(state::State& s, plat::Database& db, const std::vector
             auto& row = s.history.HistoryDraws.row(base + 1 + i);
             row[0] = draws[static_cast<std::size_t>(i)].issue;
             for (int c = 0; c < 7; ++c)
-                row[static_cast<std::size_t>(c + 1)] = draws[static_cast<std::size_t>(i)].numbers[static_cast<std::size_t>(c)];
+                row[static_cast<std::size_t>(c + 1)] =
+                    draws[static_cast<std::size_t>(i)].numbers[static_cast<std::size_t>(c)];
         }
         return n > 0 ? ParaBatchAll(s, db, base + 1, base + n) : RecountAll(s, db);
     });
@@ -182,9 +186,8 @@ TextReadResult readWholeText(const QStringList& lines, int bitnum, int bitnumHou
     return r;
 }
 
-TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, int bitnum,
-                              int bitnumHou, int existingDraws,
-                              const std::vector<std::array<int, 7>>& stored) {
+TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, int bitnum, int bitnumHou,
+                              int existingDraws, const std::vector<std::array<int, 7>>& stored) {
     TextReadResult r;
     // A line at or below the last stored issue is never read further, so the
     // older part of a text may be of any form.
@@ -193,9 +196,9 @@ TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, 
         return r;
     std::vector<TextDraw> taken;
     taken.swap(r.draws);
-    const bool taking = common::takeAppended(
-        r, std::move(taken), issues, lastIssue, stored, lines, sameNumbers,
-        [](const TextDraw& d, const std::array<int, 7>& st) { return d.numbers == st; });
+    const bool taking =
+        common::takeAppended(r, std::move(taken), issues, lastIssue, stored, lines, sameNumbers,
+                             [](const TextDraw& d, const std::array<int, 7>& st) { return d.numbers == st; });
     if (taking) withinCapacity(r, existingDraws);
     return r;
 }
@@ -210,8 +213,9 @@ common::Status appendHistory(state::State& s, plat::Database& historyDb, const s
 }
 
 common::Status rebuildHistory(state::State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws,
-                      const std::function<void(plat::Database&)>& prepare) {
-    return storeDraws(s, historyDb, draws, true, prepare ? prepare : [](plat::Database&) {});
+                              const std::function<void(plat::Database&)>& prepare) {
+    return storeDraws(
+        s, historyDb, draws, true, prepare ? prepare : [](plat::Database&) {});
 }
 
 ImportOutcome importHistoryFile(state::State& s, plat::Database& historyDb, const QString& path) {
@@ -253,17 +257,20 @@ QString readFailureText(const TextReadResult& r, bool append) {
     switch (r.failure) {
     case TextFailure::None: return {};
     case TextFailure::WrongCount:
-        return kSevenNumbersText + QStringLiteral("\n\n%1只找到%2个号码。每行应有7个两位数的号码(前区5个、后区2个，"
-                                                  "如 03 11 19 27 35 04 10)，号码之间用空格分开，一位数前面补0；"
-                                                  "7位的期号可以写在行首。\n")
-                                       .arg(where)
-                                       .arg(r.foundNumbers) +
+        return kSevenNumbersText +
+               QStringLiteral(
+                   "\n\n%1只找到%2个号码。每行应有7个两位数的号码(前区5个、后区2个，"
+                   "如 03 11 19 27 35 04 10)，号码之间用空格分开，一位数前面补0；"
+                   "7位的期号可以写在行首。\n")
+                   .arg(where)
+                   .arg(r.foundNumbers) +
                unchanged;
     case TextFailure::TooMany:
         return (append ? kAppendErrorText : kImportErrorText) +
                QStringLiteral("\n\n%1有7个以上的号码，每行应只有一期的7个号码。\n").arg(where) + unchanged;
     case TextFailure::TooManyDraws:
-        return QStringLiteral("读入后历史号码将有%1期，超过了本程序能容纳的%2期，没有读入。请删去文本中较早的历史号码后再读入。\n")
+        return QStringLiteral(
+                   "读入后历史号码将有%1期，超过了本程序能容纳的%2期，没有读入。请删去文本中较早的历史号码后再读入。\n")
                    .arg(r.drawsWanted)
                    .arg(state::cap::MaxDraws) +
                unchanged;

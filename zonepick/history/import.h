@@ -16,9 +16,9 @@
 
 #include "common/history/historygame.h"
 #include "common/history/importcommand.h"
+#include "common/platform/alias.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/state/state.h"
-#include "common/platform/alias.h"
 
 #include <QString>
 #include <QStringList>
@@ -69,9 +69,8 @@ TextReadResult readWholeText(const QStringList& lines, int bitnum, int bitnumHou
 // whole, in its order, after the last stored issue (numbered on from it), less
 // its leading draws that repeat the last draws of `stored` (the stored draws'
 // numbers, oldest first). existingDraws bounds the total at 32767.
-TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, int bitnum,
-                              int bitnumHou, int existingDraws,
-                              const std::vector<std::array<int, 7>>& stored = {});
+TextReadResult readAppendText(const QStringList& lines, std::int32_t lastIssue, int bitnum, int bitnumHou,
+                              int existingDraws, const std::vector<std::array<int, 7>>& stored = {});
 
 // True for a path whose last three characters are "txt" in any case.
 using common::hasTxtSuffix;
@@ -85,7 +84,7 @@ common::Status appendHistory(state::State& s, plat::Database& historyDb, const s
 // with all their parameters and figures, after `prepare` has run in the same
 // transaction: a history database whose tables disagree is made whole again.
 common::Status rebuildHistory(state::State& s, plat::Database& historyDb, const std::vector<TextDraw>& draws,
-                      const std::function<void(plat::Database&)>& prepare);
+                              const std::function<void(plat::Database&)>& prepare);
 
 // Outcome of an import command, for the window to refresh itself.
 using common::ImportOutcome;

@@ -35,8 +35,8 @@ RepairAction repairAction(OpenStage stage, DbCondition c) {
 
 namespace {
 // The tables a history database must hold, each rebuilt from the draws.
-const char* const kHistoryTables[] = {"fig",  "figHou",  "figQuan",  "Ylqs",     "YlqsHou",
-                                      "YlqsQuan", "Gailv", "GailvHou", "GailvQuan"};
+const char* const kHistoryTables[] = {"fig",      "figHou", "figQuan",  "Ylqs",     "YlqsHou",
+                                      "YlqsQuan", "Gailv",  "GailvHou", "GailvQuan"};
 }  // namespace
 
 QString historyProblem(plat::Database& db) {
@@ -65,8 +65,9 @@ StoredDraws recoverStoredDraws(plat::Database& db, int bitnum, int bitnumHou) {
         if (!src.present) continue;
         const QString q = plat::quoteId(t);
         ids << QStringLiteral("SELECT [Idx] FROM %1 WHERE [Idx] IS NOT NULL").arg(q);
-        joins << QStringLiteral("LEFT JOIN (SELECT * FROM %1 WHERE rowid IN (SELECT MIN(rowid) FROM %1 GROUP BY [Idx])) %2 "
-                                "ON %2.[Idx] = ids.[Idx]")
+        joins << QStringLiteral(
+                     "LEFT JOIN (SELECT * FROM %1 WHERE rowid IN (SELECT MIN(rowid) FROM %1 GROUP BY [Idx])) %2 "
+                     "ON %2.[Idx] = ids.[Idx]")
                      .arg(q, QLatin1String(src.alias));
     }
     StoredDraws out;
@@ -84,9 +85,9 @@ StoredDraws recoverStoredDraws(plat::Database& db, int bitnum, int bitnumHou) {
     for (const char* c : {"fig1", "fig2", "fig3", "fig4", "fig5"}) select << col(2, c);
     for (const char* c : {"fig1", "fig2"}) select << col(1, c);
     for (const char* c : {"fig6", "fig7"}) select << col(2, c);
-    const QString sql = QStringLiteral("SELECT %1 FROM (%2) ids %3 ORDER BY ids.[Idx]")
-                            .arg(select.join(QStringLiteral(", ")), ids.join(QStringLiteral(" UNION ")),
-                                 joins.join(QLatin1Char(' ')));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM (%2) ids %3 ORDER BY ids.[Idx]")
+            .arg(select.join(QStringLiteral(", ")), ids.join(QStringLiteral(" UNION ")), joins.join(QLatin1Char(' ')));
     for (const QVariantList& row : db.rows(sql)) {
         auto whole = [&](int first, int count, std::array<int, 7>& into, int at) {
             for (int k = 0; k < count; ++k) {
@@ -126,9 +127,10 @@ common::Status rebuildHistoryDatabase(state::State& s, plat::Database& db, const
         auto source = plat::Database::open(templ, plat::Database::Mode::ReadOnly);
         // The template's own statements: the table first, then its indexes.
         for (const QString& t : missing)
-            for (const QVariantList& r : source->rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ?1 "
-                                                                     "AND sql IS NOT NULL ORDER BY type = 'index'"),
-                                                      {t}))
+            for (const QVariantList& r :
+                 source->rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ?1 "
+                                             "AND sql IS NOT NULL ORDER BY type = 'index'"),
+                              {t}))
                 target.execute(r.value(0).toString());
     });
 }
@@ -191,8 +193,7 @@ Failure openHistory(state::State& s, Form1Databases& own, common::FileOps& ops) 
     try {
         auto db = plat::Database::open(s.user.UserDbPath);
         const QString check = db->scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
-        if (check.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
-            return {DbCondition::Damaged, check};
+        if (check.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0) return {DbCondition::Damaged, check};
         s.db.HistoryDb = std::move(db);
         plat::Database& h = *s.db.HistoryDb;
         // Left open for the rebuild.
@@ -280,7 +281,8 @@ QString savedPicksStopText(state::State& s, DbCondition c, const QString& file, 
     if (draws == 0) return QString::fromUtf8(kFatalDbText);
     return plat::withDetails(
         QStringLiteral("保存选号的数据库 %1 无法打开，程序即将退出。您的历史号码没有改动，该文件中的数据也没有改动。\n"
-                       "请从备份恢复该文件；或者把它改名后重新进入本用户，程序会新建一个空白的选号数据库(原来保存的选号在改名后的文件中)。")
+                       "请从备份恢复该文件；或者把它改名后重新进入本用户，程序会新建一个空白的选号数据库("
+                       "原来保存的选号在改名后的文件中)。")
             .arg(file),
         detail);
 }
@@ -297,11 +299,10 @@ struct Repairer {
 
     // Each returns "" when done, else the truthful text to stop with.
     QString createFolder() {
-        return common::repairCreateFolder(
-            ops, folder(),
-            {{QLatin1String(kHistoryTemplate), s.user.UserDbPath},
-             {QLatin1String(kSavedPicksTemplate), fileIn(kSavedPicksTemplate)},
-             {QLatin1String(kWorkingTemplate), fileIn(kWorkingTemplate)}});
+        return common::repairCreateFolder(ops, folder(),
+                                          {{QLatin1String(kHistoryTemplate), s.user.UserDbPath},
+                                           {QLatin1String(kSavedPicksTemplate), fileIn(kSavedPicksTemplate)},
+                                           {QLatin1String(kWorkingTemplate), fileIn(kWorkingTemplate)}});
     }
 
     QString backupAndReplace(const QString& path, const char* templ) {
@@ -320,11 +321,12 @@ struct Repairer {
     QString repair(OpenStage stage, const Failure& f, const QString& path, const char* templ) {
         switch (repairAction(stage, f.condition)) {
         case RepairAction::CreateFolder: return createFolder();
-        case RepairAction::CopyTemplate:
-            return common::repairCopyTemplate(ops, folder(), path, QLatin1String(templ));
+        case RepairAction::CopyTemplate: return common::repairCopyTemplate(ops, folder(), path, QLatin1String(templ));
         case RepairAction::ReplaceEmpty:
-            if (stage == OpenStage::History) s.db.closeHistory();
-            else own.dropSaved();
+            if (stage == OpenStage::History)
+                s.db.closeHistory();
+            else
+                own.dropSaved();
             return replaceEmpty(path, templ);
         case RepairAction::BackupAndReplace:
             if (stage == OpenStage::History) {
@@ -336,7 +338,8 @@ struct Repairer {
             {
                 const QString stop = backupAndReplace(path, templ);
                 if (stop.isEmpty() && stage == OpenStage::History && !out.notices.isEmpty())
-                    out.notices.last() += QLatin1Char('\n') + common::historyRestoreHint(historyTextPath(s.user.CurrentUser));
+                    out.notices.last() +=
+                        QLatin1Char('\n') + common::historyRestoreHint(historyTextPath(s.user.CurrentUser));
                 return stop;
             }
         default:
@@ -355,51 +358,63 @@ struct Repairer {
             stored = recoverStoredDraws(db, s.shape.Bitnum, s.shape.BitnumHou);
         } catch (const plat::DbError& e) {
             s.db.closeHistory();
-            return QStringLiteral("历史数据库 %1 不完整(%2)，读取其中的历史号码时出错，程序即将退出。该文件中的数据没有改动。\n")
+            return QStringLiteral(
+                       "历史数据库 %1 不完整(%2)，读取其中的历史号码时出错，程序即将退出。该文件中的数据没有改动。\n")
                        .arg(native(path), problem) +
                    plat::describeDbFailure(e);
         }
         const QString backup = common::backupName(path, QStringLiteral("before-rebuild"), ops.now(), ops);
         const int n = static_cast<int>(stored.draws.size());
-        QString held = n == 0 ? QStringLiteral("其中没有可以恢复的历史号码。")
-                              : QStringLiteral("其中保存的%1期历史号码(第%2期至第%3期)可以用来重新计算各项参数、遗漏和概率数据。")
-                                    .arg(n)
-                                    .arg(stored.draws.front().issue)
-                                    .arg(stored.draws.back().issue);
+        QString held =
+            n == 0 ? QStringLiteral("其中没有可以恢复的历史号码。")
+                   : QStringLiteral("其中保存的%1期历史号码(第%2期至第%3期)可以用来重新计算各项参数、遗漏和概率数据。")
+                         .arg(n)
+                         .arg(stored.draws.front().issue)
+                         .arg(stored.draws.back().issue);
         if (stored.lost > 0)
-            held += QStringLiteral("另有%1期的号码不全或超出选号范围，无法恢复，重建后不在历史中(备份中仍有)。").arg(stored.lost);
+            held += QStringLiteral("另有%1期的号码不全或超出选号范围，无法恢复，重建后不在历史中(备份中仍有)。")
+                        .arg(stored.lost);
         const QString question =
-            QStringLiteral("历史数据库 %1 不完整：%2。\n\n%3\n\n点击“确定”重建：先把原文件复制保留为 %4，再在原文件中重建。"
-                           "\n点击“取消”不做任何改动，程序将退出；下次进入本用户时会再次询问。")
+            QStringLiteral(
+                "历史数据库 %1 不完整：%2。\n\n%3\n\n点击“确定”重建：先把原文件复制保留为 %4，再在原文件中重建。"
+                "\n点击“取消”不做任何改动，程序将退出；下次进入本用户时会再次询问。")
                 .arg(native(path), problem, held, native(backup));
-        if (plat::prompter().message(question, plat::mb::OKCancel | plat::mb::Question, QString::fromUtf8(kRebuildTitle)) !=
-            plat::mb::OK) {
+        if (plat::prompter().message(question, plat::mb::OKCancel | plat::mb::Question,
+                                     QString::fromUtf8(kRebuildTitle)) != plat::mb::OK) {
             s.db.closeHistory();
-            return QStringLiteral("历史数据库 %1 没有重建，其中的数据没有改动，历史号码仍在该文件中。程序无法载入不完整的历史数据，即将退出。"
-                                  "下次进入本用户时可以选择重建。")
+            return QStringLiteral(
+                       "历史数据库 %1 "
+                       "没有重建，其中的数据没有改动，历史号码仍在该文件中。程序无法载入不完整的历史数据，即将退出。"
+                       "下次进入本用户时可以选择重建。")
                 .arg(native(path));
         }
         try {
             db.execute(QStringLiteral("VACUUM INTO ?1"), {backup});
         } catch (const plat::DbError& e) {
             s.db.closeHistory();
-            return QStringLiteral("无法把历史数据库 %1 复制保留为 %2，所以没有重建，程序即将退出。该文件中的数据没有改动。\n")
+            return QStringLiteral(
+                       "无法把历史数据库 %1 复制保留为 %2，所以没有重建，程序即将退出。该文件中的数据没有改动。\n")
                        .arg(native(path), native(backup)) +
                    plat::describeDbFailure(e);
         }
         out.backups << backup;
         if (common::Status st = rebuildHistoryDatabase(s, db, stored.draws); !st) {
             s.db.closeHistory();
-            return QStringLiteral("历史数据库 %1 重建失败，该文件中的数据保持原样没有改动(复制的 %2 也已保留)，程序即将退出。\n")
+            return QStringLiteral(
+                       "历史数据库 %1 重建失败，该文件中的数据保持原样没有改动(复制的 %2 也已保留)，程序即将退出。\n")
                        .arg(native(path), native(backup)) +
                    st.message;
         }
-        QString notice = QStringLiteral("历史数据库 %1 已重建：根据其中保存的%2期历史号码重新计算了各项参数、遗漏和概率数据。重建前的原文件已复制保留为 %3。")
-                             .arg(native(path))
-                             .arg(n)
-                             .arg(native(backup));
+        QString notice =
+            QStringLiteral(
+                "历史数据库 %1 "
+                "已重建：根据其中保存的%2期历史号码重新计算了各项参数、遗漏和概率数据。重建前的原文件已复制保留为 %3。")
+                .arg(native(path))
+                .arg(n)
+                .arg(native(backup));
         if (stored.lost > 0)
-            notice += QStringLiteral("有%1期的号码不全或超出选号范围，没有恢复，它们仍在保留的原文件中。").arg(stored.lost);
+            notice +=
+                QStringLiteral("有%1期的号码不全或超出选号范围，没有恢复，它们仍在保留的原文件中。").arg(stored.lost);
         out.notices << notice;
         // The loaders read the rebuilt tables afresh.
         s.history.HistoryLoaded = s.history.HistoryLoadedHou = s.history.HistoryLoadedQuan = false;
@@ -447,8 +462,10 @@ OpenOutcome openUserDatabases(state::State& s, Form1Databases& own, common::File
             return out;
         }
         if (f.condition != DbCondition::Ok) {
-            QString text = QStringLiteral("历史数据库 %1 已用程序文件夹中的模板重建，但仍无法打开，程序即将退出。请重新安装本程序后再进入。")
-                               .arg(QDir::toNativeSeparators(path));
+            QString text =
+                QStringLiteral(
+                    "历史数据库 %1 已用程序文件夹中的模板重建，但仍无法打开，程序即将退出。请重新安装本程序后再进入。")
+                    .arg(QDir::toNativeSeparators(path));
             for (const QString& b : out.backups)
                 text += QStringLiteral("原来的文件保留为 %1。").arg(QDir::toNativeSeparators(b));
             r.stop(plat::withDetails(text, f.detail));

@@ -15,9 +15,9 @@
 // a history, and each says what became of the files.
 
 #include "common/history/dbrepair.h"
+#include "common/platform/alias.h"
 #include "zonepick/history/import.h"
 #include "zonepick/state/state.h"
-#include "common/platform/alias.h"
 
 #include <QDateTime>
 #include <QString>
@@ -91,8 +91,7 @@ using common::OpenOutcome;
 
 inline const char* const kRebuildTitle = "历史数据库不完整";
 
-inline const char* const kFatalDbText =
-    "数据库读写错误,程序即将退出!请您删除该用户名,然后新建用户进入.";
+inline const char* const kFatalDbText = "数据库读写错误,程序即将退出!请您删除该用户名,然后新建用户进入.";
 inline const char* const kFatalDbTitle = "数据库错误";
 
 // Opens the user's databases of `s.user` into `s` and `own`, repairing as

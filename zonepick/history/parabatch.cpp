@@ -95,8 +95,8 @@ Tallies replay(const state::DrawHistory& h, int lastRow) {
     return t;
 }
 
-void writeTally(const ZoneTally& z, common::Slots<int>& omission, common::Slots<int>& frequency, common::Slots<double>& pct,
-                std::int32_t& total) {
+void writeTally(const ZoneTally& z, common::Slots<int>& omission, common::Slots<int>& frequency,
+                common::Slots<double>& pct, std::int32_t& total) {
     for (int k = 1; k <= z.numbers; ++k) {
         omission[k] = z.omission[static_cast<std::size_t>(k)];
         frequency[k] = z.count[static_cast<std::size_t>(k)];
@@ -109,8 +109,7 @@ void storeTallies(const Tallies& t, state::State& s) {
     state::FrequencyFigures& f = s.figures;
     writeTally(t.front, f.Omission, f.NumberFrequency, f.NumberProbability, f.DrawnNumberTotal);
     writeTally(t.back, f.OmissionHou, f.NumberFrequencyHou, f.NumberProbabilityHou, f.DrawnNumberTotalHou);
-    writeTally(t.whole, f.OmissionQuan, f.NumberFrequencyQuan, f.NumberProbabilityQuan,
-               f.DrawnNumberTotalQuan);
+    writeTally(t.whole, f.OmissionQuan, f.NumberFrequencyQuan, f.NumberProbabilityQuan, f.DrawnNumberTotalQuan);
 }
 
 void storeRow(state::State& s, int r, const RowResult& x) {
@@ -148,56 +147,51 @@ void storeRow(state::State& s, int r, const RowResult& x) {
 // ---- table rows: column lists and values in the same order, Idx first ----
 
 const QStringList& figColumns() {
-    static const QStringList c = {
-        "Idx",    "fig0",   "fig1",     "fig2",     "fig3",     "fig4",  "fig5",  "Znum",   "XZnum",
-        "DZnum",  "Sumgwnum", "Zjnum",  "Zonum",    "Zgnum",    "Zynum", "Cnum",  "Onum",   "Jnum",
-        "Bignum", "Smlnum", "Mornum",   "Ltlnum",   "Modenum",  "Lnum",  "Lxnum", "Mxzounum",
-        "Apzounum", "Fcodp", "R",       "A",        "Qnum0",    "Qnum1", "Qnum2", "Qnum3",  "Lcz1",
-        "Lcz2",   "Lcz3",   "Lcz4",     "Lcz5",     "intYljz"};
+    static const QStringList c = {"Idx",   "fig0",     "fig1",     "fig2",   "fig3",   "fig4",   "fig5",    "Znum",
+                                  "XZnum", "DZnum",    "Sumgwnum", "Zjnum",  "Zonum",  "Zgnum",  "Zynum",   "Cnum",
+                                  "Onum",  "Jnum",     "Bignum",   "Smlnum", "Mornum", "Ltlnum", "Modenum", "Lnum",
+                                  "Lxnum", "Mxzounum", "Apzounum", "Fcodp",  "R",      "A",      "Qnum0",   "Qnum1",
+                                  "Qnum2", "Qnum3",    "Lcz1",     "Lcz2",   "Lcz3",   "Lcz4",   "Lcz5",    "intYljz"};
     return c;
 }
 
 const QStringList& figHouColumns() {
-    static const QStringList c = {"Idx",    "fig0",   "fig1",   "fig2",    "Lcz1",    "Lcz2",
-                                  "Znum",   "Sumgwnum", "Cnum", "Onum",    "Jnum",    "Zgnum",
-                                  "Zynum",  "Bignum", "Smlnum", "Mornum",  "Ltlnum",  "Modenum",
-                                  "Lnum",   "Apzounum", "intYljz"};
+    static const QStringList c = {"Idx",      "fig0",   "fig1",   "fig2",    "Lcz1",  "Lcz2",     "Znum",
+                                  "Sumgwnum", "Cnum",   "Onum",   "Jnum",    "Zgnum", "Zynum",    "Bignum",
+                                  "Smlnum",   "Mornum", "Ltlnum", "Modenum", "Lnum",  "Apzounum", "intYljz"};
     return c;
 }
 
 const QStringList& figQuanColumns() {
-    static const QStringList c = {
-        "Idx",    "fig0",   "fig1",   "fig2",    "fig3",   "fig4",    "fig5",   "fig6",
-        "fig7",   "Znum",   "XZnum",  "DZnum",   "Sumgwnum", "Zjnum", "Zonum",  "Zgnum",
-        "Zynum",  "Cnum",   "Onum",   "Jnum",    "Bignum", "Smlnum",  "Mornum", "Ltlnum",
-        "Modenum", "Apzounum", "Fcodp", "Qnum0", "Qnum1",  "Qnum2",   "Qnum3",  "intYljz",
-        "Lnum",   "Lxnum"};
+    static const QStringList c = {"Idx",    "fig0",   "fig1",   "fig2",    "fig3",     "fig4",     "fig5",
+                                  "fig6",   "fig7",   "Znum",   "XZnum",   "DZnum",    "Sumgwnum", "Zjnum",
+                                  "Zonum",  "Zgnum",  "Zynum",  "Cnum",    "Onum",     "Jnum",     "Bignum",
+                                  "Smlnum", "Mornum", "Ltlnum", "Modenum", "Apzounum", "Fcodp",    "Qnum0",
+                                  "Qnum1",  "Qnum2",  "Qnum3",  "intYljz", "Lnum",     "Lxnum"};
     return c;
 }
 
 QVariantList figValues(int r, std::int32_t fig0, const Whole7& d, const FrontParams& f) {
     const auto q = storedIntervals(f.Qnum);
-    return {r,          fig0,       d[0],       d[1],       d[2],       d[3],      d[4],
-            f.Znum,     f.XZnum,    f.DZnum,    f.Sumgwnum, f.Zjnum,    f.Zonum,   f.Zgnum,
-            f.Zynum,    f.Cnum,     f.Onum,     f.Jnum,     f.Bignum,   f.Smlnum,  f.Mornum,
-            f.Ltlnum,   f.Modenum,  f.Lnum,     f.Lxnum,    f.Mxzounum, f.Apzounum, f.Fcodp,
-            double(f.R), double(f.A), q[0],     q[1],       q[2],       q[3],      f.Lcz[0],
-            f.Lcz[1],   f.Lcz[2],   f.Lcz[3],   f.Lcz[4],   f.intYljz};
+    return {r,       fig0,       d[0],       d[1],     d[2],        d[3],        d[4],      f.Znum,
+            f.XZnum, f.DZnum,    f.Sumgwnum, f.Zjnum,  f.Zonum,     f.Zgnum,     f.Zynum,   f.Cnum,
+            f.Onum,  f.Jnum,     f.Bignum,   f.Smlnum, f.Mornum,    f.Ltlnum,    f.Modenum, f.Lnum,
+            f.Lxnum, f.Mxzounum, f.Apzounum, f.Fcodp,  double(f.R), double(f.A), q[0],      q[1],
+            q[2],    q[3],       f.Lcz[0],   f.Lcz[1], f.Lcz[2],    f.Lcz[3],    f.Lcz[4],  f.intYljz};
 }
 
 QVariantList figHouValues(int r, std::int32_t fig0, const Whole7& d, const BackParams& b) {
-    return {r,        fig0,     d[5],     d[6],     b.Lcz[0], b.Lcz[1],  b.Znum,
-            b.Sumgwnum, b.Cnum, b.Onum,   b.Jnum,   b.Zgnum,  b.Zynum,   b.Bignum,
-            b.Smlnum, b.Mornum, b.Ltlnum, b.Modenum, b.Lnum,  b.Apzounum, b.intYljz};
+    return {r,          fig0,     d[5],     d[6],      b.Lcz[0], b.Lcz[1],   b.Znum,
+            b.Sumgwnum, b.Cnum,   b.Onum,   b.Jnum,    b.Zgnum,  b.Zynum,    b.Bignum,
+            b.Smlnum,   b.Mornum, b.Ltlnum, b.Modenum, b.Lnum,   b.Apzounum, b.intYljz};
 }
 
 QVariantList figQuanValues(int r, std::int32_t fig0, const Whole7& d, const WholeParams& w) {
     const auto q = storedIntervals(w.Qnum);
-    return {r,         fig0,      d[0],      d[1],      d[2],      d[3],       d[4],
-            d[5],      d[6],      w.Znum,    w.XZnum,   w.DZnum,   w.Sumgwnum, w.Zjnum,
-            w.Zonum,   w.Zgnum,   w.Zynum,   w.Cnum,    w.Onum,    w.Jnum,     w.Bignum,
-            w.Smlnum,  w.Mornum,  w.Ltlnum,  w.Modenum, w.Apzounum, w.Fcodp,   q[0],
-            q[1],      q[2],      q[3],      w.intYljz, w.Lnum,    w.Lxnum};
+    return {r,      fig0,    d[0],     d[1],       d[2],      d[3],     d[4],      d[5],       d[6],
+            w.Znum, w.XZnum, w.DZnum,  w.Sumgwnum, w.Zjnum,   w.Zonum,  w.Zgnum,   w.Zynum,    w.Cnum,
+            w.Onum, w.Jnum,  w.Bignum, w.Smlnum,   w.Mornum,  w.Ltlnum, w.Modenum, w.Apzounum, w.Fcodp,
+            q[0],   q[1],    q[2],     q[3],       w.intYljz, w.Lnum,   w.Lxnum};
 }
 
 QString insertSql(const QString& table, const QStringList& cols) {
@@ -242,14 +236,12 @@ public:
     enum class Rows { Insert, Update };
     Writer(plat::Database& db, Rows mode)
         : fig_(db, mode == Rows::Insert ? insertSql(kFront.fig, figColumns()) : updateSql(kFront.fig, figColumns())),
-          hou_(db, mode == Rows::Insert ? insertSql(kBack.fig, figHouColumns())
-                                        : updateSql(kBack.fig, figHouColumns())),
+          hou_(db,
+               mode == Rows::Insert ? insertSql(kBack.fig, figHouColumns()) : updateSql(kBack.fig, figHouColumns())),
           quan_(db, mode == Rows::Insert ? insertSql(kWhole.fig, figQuanColumns())
                                          : updateSql(kWhole.fig, figQuanColumns())),
-          ylqs_(db, insertSql(kFront.ylqs, ylqsColumns(36))),
-          ylqsHou_(db, insertSql(kBack.ylqs, ylqsColumns(24))),
-          ylqsQuan_(db, insertSql(kWhole.ylqs, ylqsColumns(36))),
-          changes_(db, QStringLiteral("SELECT changes()")),
+          ylqs_(db, insertSql(kFront.ylqs, ylqsColumns(36))), ylqsHou_(db, insertSql(kBack.ylqs, ylqsColumns(24))),
+          ylqsQuan_(db, insertSql(kWhole.ylqs, ylqsColumns(36))), changes_(db, QStringLiteral("SELECT changes()")),
           update_(mode == Rows::Update) {}
 
     // Writes the three history rows of row r; refused when an updated row is missing.
@@ -274,7 +266,8 @@ private:
         const long long n = changes_.intValue(0);
         changes_.reset();
         if (n == 1) return common::Status::success();
-        return common::Status::refused(QStringLiteral("历史数据表%1中没有第%2期的记录。").arg(QLatin1String(table)).arg(r));
+        return common::Status::refused(
+            QStringLiteral("历史数据表%1中没有第%2期的记录。").arg(QLatin1String(table)).arg(r));
     }
 
     plat::Statement fig_, hou_, quan_, ylqs_, ylqsHou_, ylqsQuan_, changes_;
@@ -331,15 +324,16 @@ common::Status checkRows(const state::DrawHistory& h, int fromRow, int toRow) {
     for (int r = fromRow; r <= toRow; ++r) {
         QString why;
         if (!validDraw(drawAt(h, r), &why))
-            return common::Status::refused(QStringLiteral("第%1期历史号码有误(%2)，没有存入历史数据。").arg(r).arg(why));
+            return common::Status::refused(
+                QStringLiteral("第%1期历史号码有误(%2)，没有存入历史数据。").arg(r).arg(why));
     }
     return common::Status::success();
 }
 
 void requeryHistory(state::State& s, plat::Database& db) {
     if (s.db.HistoryDb.get() != &db) return;
-    for (auto* rs : {&s.db.FigRecordset, &s.db.FigHouRecordset, &s.db.FigQuanRecordset,
-                     &s.db.YlqsRecordset, &s.db.YlqsHouRecordset, &s.db.YlqsQuanRecordset}) {
+    for (auto* rs : {&s.db.FigRecordset, &s.db.FigHouRecordset, &s.db.FigQuanRecordset, &s.db.YlqsRecordset,
+                     &s.db.YlqsHouRecordset, &s.db.YlqsQuanRecordset}) {
         try {
             if (*rs) (*rs)->requery();
         } catch (const plat::DbError&) {
@@ -401,15 +395,15 @@ common::Status ParaBatchAll(state::State& s, plat::Database& historyDb, int from
     if (common::Status st = checkShape(s); !st) return st;
     if (common::Status st = checkRows(h, fromRow, toRow); !st) return st;
 
-    if (common::Status st = writeDrawRows(s, historyDb, talliesOf(s), fromRow, toRow, Writer::Rows::Insert); !st) return st;
+    if (common::Status st = writeDrawRows(s, historyDb, talliesOf(s), fromRow, toRow, Writer::Rows::Insert); !st)
+        return st;
     h.DrawCount = toRow;
     return common::Status::success();
 }
 
 common::Status Paracount(state::State& s, plat::Database& historyDb, int row) {
     state::DrawHistory& h = s.history;
-    if (row < 1 || row > h.DrawCount)
-        return common::Status::refused(QStringLiteral("没有第%1期历史号码。").arg(row));
+    if (row < 1 || row > h.DrawCount) return common::Status::refused(QStringLiteral("没有第%1期历史号码。").arg(row));
     if (common::Status st = checkShape(s); !st) return st;
     if (common::Status st = checkRows(h, row, row); !st) return st;
     const int last = h.DrawCount;
@@ -417,7 +411,8 @@ common::Status Paracount(state::State& s, plat::Database& historyDb, int row) {
 
     // The edited draw changes its own parameters, the omission figures of
     // every later draw and the next draw's repeat counts: recompute the tail.
-    if (common::Status st = writeDrawRows(s, historyDb, replay(h, row - 1), row, last, Writer::Rows::Update); !st) return st;
+    if (common::Status st = writeDrawRows(s, historyDb, replay(h, row - 1), row, last, Writer::Rows::Update); !st)
+        return st;
     return common::Status::success();
 }
 
@@ -486,12 +481,12 @@ TypedEntry storeTypedDraw(state::State& s, plat::Database& historyDb, plat::Data
             combinationDb->execute(QStringLiteral("DELETE FROM fig WHERE idx = ?"), {r});
             combinationDb->execute(
                 QStringLiteral("INSERT INTO fig (idx, fig0, fig1, fig2, fig3, fig4, fig5) VALUES (?,?,?,?,?,?,?)"),
-                {r, issue, check.numbers[0], check.numbers[1], check.numbers[2], check.numbers[3],
-                 check.numbers[4]});
+                {r, issue, check.numbers[0], check.numbers[1], check.numbers[2], check.numbers[3], check.numbers[4]});
             sp.release();
         } catch (const plat::DbError& e) {
-            out.message = QStringLiteral("这一期已存入历史，只是工作数据库(filnum.mdb)中的历史号码副本没有更新；"
-                                         "选号和过滤不受影响，下载历史数据库时会重建该副本。\n") +
+            out.message = QStringLiteral(
+                              "这一期已存入历史，只是工作数据库(filnum.mdb)中的历史号码副本没有更新；"
+                              "选号和过滤不受影响，下载历史数据库时会重建该副本。\n") +
                           plat::describeDbFailure(e);
         }
     }

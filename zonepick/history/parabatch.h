@@ -3,8 +3,8 @@
 // tables. Subsystem callers (imports, updates, typed entry, grid edit) go
 // through these so that memory and tables never disagree.
 
-#include "zonepick/state/state.h"
 #include "common/platform/alias.h"
+#include "zonepick/state/state.h"
 
 #include <QString>
 

@@ -106,8 +106,8 @@ int acComplexity(std::span<const int> numbers) {
 }
 
 FittedLine fittedLine(const Front5& b) {
-    const common::LineFit fit = common::fitLineWithOrigin(
-        {double(b[0]), double(b[1]), double(b[2]), double(b[3]), double(b[4])});
+    const common::LineFit fit =
+        common::fitLineWithOrigin({double(b[0]), double(b[1]), double(b[2]), double(b[3]), double(b[4])});
     FittedLine line;
     line.A = static_cast<float>(fit.A);
     line.R = static_cast<float>(fit.R.value_or(0.0));
@@ -131,12 +131,18 @@ Tally tallyOf(const Numbers& numbers, OmissionView omission, double half) {
         t.z += v;
         t.zy += omissionOf(omission, v);
         t.zg += v % 10;
-        if (v % 2 == 0) ++t.on, t.zo += v;
-        else ++t.jn, t.zj += v;
-        if (v % 10 > 4) ++t.big;
-        else ++t.sml;
-        if (v <= half) ++t.ltl, t.xz += v;
-        else ++t.mor, t.dz += v;
+        if (v % 2 == 0)
+            ++t.on, t.zo += v;
+        else
+            ++t.jn, t.zj += v;
+        if (v % 10 > 4)
+            ++t.big;
+        else
+            ++t.sml;
+        if (v <= half)
+            ++t.ltl, t.xz += v;
+        else
+            ++t.mor, t.dz += v;
     }
     return t;
 }
@@ -214,9 +220,7 @@ IntervalCounts countIntervals(std::span<const int> numbers) {
     return q;
 }
 
-std::array<std::int16_t, 4> storedIntervals(const IntervalCounts& i) {
-    return {i[0], i[1], s16(i[2] + i[3]), i[3]};
-}
+std::array<std::int16_t, 4> storedIntervals(const IntervalCounts& i) { return {i[0], i[1], s16(i[2] + i[3]), i[3]}; }
 
 IntervalCounts intervalsFromStored(int qnum0, int qnum1, int qnum2, int qnum3) {
     return {s16(qnum0), s16(qnum1), s16(qnum2 - qnum3), s16(qnum3)};
@@ -256,8 +260,7 @@ bool validDraw(const Whole7& n, QString* why) {
 
 namespace {
 
-const QString kAdvice = QStringLiteral(
-    "若需输入个位数,请在前面加0(例如:欲输入'4',结果成为'_4'或'4_'错误,应为'04').");
+const QString kAdvice = QStringLiteral("若需输入个位数,请在前面加0(例如:欲输入'4',结果成为'_4'或'4_'错误,应为'04').");
 // The window offers no "give up" button: the user corrects the boxes instead.
 const QString kRetry = QStringLiteral("请改正后重新输入！");
 

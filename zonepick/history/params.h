@@ -29,10 +29,9 @@ using IntervalCounts = std::array<std::int16_t, 4>;
 inline int intervalOf(int v) { return (v - 1) / 10; }
 
 struct FrontParams {
-    std::int16_t Znum = 0, XZnum = 0, DZnum = 0, Sumgwnum = 0, Zjnum = 0, Zonum = 0, Zgnum = 0,
-                 Zynum = 0, intYljz = 0, Cnum = 0, Onum = 0, Jnum = 0, Bignum = 0, Smlnum = 0,
-                 Mornum = 0, Ltlnum = 0, Modenum = 0, Lnum = 0, Lxnum = 0, Mxzounum = 0,
-                 Apzounum = 0, Fcodp = 0;
+    std::int16_t Znum = 0, XZnum = 0, DZnum = 0, Sumgwnum = 0, Zjnum = 0, Zonum = 0, Zgnum = 0, Zynum = 0, intYljz = 0,
+                 Cnum = 0, Onum = 0, Jnum = 0, Bignum = 0, Smlnum = 0, Mornum = 0, Ltlnum = 0, Modenum = 0, Lnum = 0,
+                 Lxnum = 0, Mxzounum = 0, Apzounum = 0, Fcodp = 0;
     IntervalCounts Qnum{};
     float R = 0, A = 0;
     std::array<double, 5> Lcz{};  // positions 1..5 at 0..4
@@ -40,18 +39,16 @@ struct FrontParams {
 };
 
 struct BackParams {
-    std::int16_t Znum = 0, Sumgwnum = 0, Zgnum = 0, Zynum = 0, intYljz = 0, Cnum = 0, Onum = 0,
-                 Jnum = 0, Bignum = 0, Smlnum = 0, Mornum = 0, Ltlnum = 0, Modenum = 0,
-                 Lnum = 0, Apzounum = 0;
+    std::int16_t Znum = 0, Sumgwnum = 0, Zgnum = 0, Zynum = 0, intYljz = 0, Cnum = 0, Onum = 0, Jnum = 0, Bignum = 0,
+                 Smlnum = 0, Mornum = 0, Ltlnum = 0, Modenum = 0, Lnum = 0, Apzounum = 0;
     std::array<double, 2> Lcz{};
     bool operator==(const BackParams&) const = default;
 };
 
 struct WholeParams {
-    std::int16_t Znum = 0, XZnum = 0, DZnum = 0, Sumgwnum = 0, Zjnum = 0, Zonum = 0, Zgnum = 0,
-                 Zynum = 0, intYljz = 0, Cnum = 0, Onum = 0, Jnum = 0, Bignum = 0, Smlnum = 0,
-                 Mornum = 0, Ltlnum = 0, Modenum = 0, Lnum = 0, Lxnum = 0, Fcodp = 0,
-                 Apzounum = 0;
+    std::int16_t Znum = 0, XZnum = 0, DZnum = 0, Sumgwnum = 0, Zjnum = 0, Zonum = 0, Zgnum = 0, Zynum = 0, intYljz = 0,
+                 Cnum = 0, Onum = 0, Jnum = 0, Bignum = 0, Smlnum = 0, Mornum = 0, Ltlnum = 0, Modenum = 0, Lnum = 0,
+                 Lxnum = 0, Fcodp = 0, Apzounum = 0;
     IntervalCounts Qnum{};
     bool operator==(const WholeParams&) const = default;
 };
@@ -135,8 +132,8 @@ inline constexpr const char* kTypedEntryTitle = "输入错误!!!";
 struct TypedDrawCheck {
     enum class Outcome { Ready, Incomplete, Refused };
     Outcome outcome = Outcome::Incomplete;
-    QString message;      // Refused: the text to show under kTypedEntryTitle
-    Whole7 numbers{};     // Ready: front ascending, then back ascending
+    QString message;   // Refused: the text to show under kTypedEntryTitle
+    Whole7 numbers{};  // Ready: front ascending, then back ascending
 };
 
 // Texts of the seven two-digit boxes; an empty position is "_" (or missing,

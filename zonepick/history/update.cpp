@@ -20,8 +20,7 @@ bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); 
 
 bool twoDigits(const QString& t, int at, int* value) {
     const QChar a = t[at], b = t[at + 1];
-    if (a < QLatin1Char('0') || a > QLatin1Char('9') || b < QLatin1Char('0') || b > QLatin1Char('9'))
-        return false;
+    if (a < QLatin1Char('0') || a > QLatin1Char('9') || b < QLatin1Char('0') || b > QLatin1Char('9')) return false;
     *value = (a.unicode() - '0') * 10 + (b.unicode() - '0');
     return true;
 }
@@ -89,8 +88,7 @@ int firstNewDraw(const UpdatePlan& plan, int year) {
     return plan.lastIssue % 1000 + 1;
 }
 
-std::vector<TextDraw> assignIssues(int year, const PageRows& page, int firstNew, int bitnum,
-                                   int bitnumHou, int* bad) {
+std::vector<TextDraw> assignIssues(int year, const PageRows& page, int firstNew, int bitnum, int bitnumHou, int* bad) {
     std::vector<TextDraw> out;
     const int count = static_cast<int>(page.rows.size());
     for (int n = std::max(firstNew, 1); n <= count; ++n) {
@@ -111,8 +109,8 @@ UpdateOutcome runOnlineUpdate(state::State& s, plat::Database& historyDb, const 
 }
 
 int readSearchYears(const QString& user) {
-    const QString stored = plat::GetSetting(userApp(user), QStringLiteral("IniSetting"),
-                                            QStringLiteral("IniSerchDay"), QStringLiteral("6"));
+    const QString stored = plat::GetSetting(userApp(user), QStringLiteral("IniSetting"), QStringLiteral("IniSerchDay"),
+                                            QStringLiteral("6"));
     return common::parseSearchYears(stored).value_or(6);
 }
 

@@ -35,11 +35,11 @@
 #include "common/history/onlineupdate.h"
 #include "common/history/searchyears.h"
 #include "common/history/updateplan.h"
+#include "common/platform/alias.h"
 #include "common/platform/htmldom.h"
 #include "common/shell/servicesite.h"
 #include "zonepick/history/import.h"
 #include "zonepick/state/state.h"
-#include "common/platform/alias.h"
 
 #include <QByteArray>
 #include <QString>
@@ -93,16 +93,15 @@ struct PageRows {
 };
 PageRows readResultsPage(const QByteArray& html, const QByteArray& contentType = {});
 
-using common::UpdatePlan;
 using common::planUpdate;
+using common::UpdatePlan;
 // The first draw of `year` that is new under the plan.
 int firstNewDraw(const UpdatePlan& plan, int year);
 
 // The new draws of one page: draw n (from firstNew up to the row count) is
 // the n-th row from the bottom, issue year*1000+n. Rows that fail the check
 // are counted in *bad.
-std::vector<TextDraw> assignIssues(int year, const PageRows& page, int firstNew, int bitnum,
-                                   int bitnumHou, int* bad);
+std::vector<TextDraw> assignIssues(int year, const PageRows& page, int firstNew, int bitnum, int bitnumHou, int* bad);
 
 using common::UpdateOptions;
 using common::UpdateOutcome;
@@ -117,8 +116,8 @@ UpdateOutcome runOnlineUpdate(state::State& s, plat::Database& historyDb, const 
 using common::onlineUpdateRunning;
 
 // Years searched by the update, settings "ZR<user>" / IniSetting / IniSerchDay.
-using common::parseSearchYears;                              // a whole number 2..10
-int readSearchYears(const QString& user);                    // 6 when absent or invalid
+using common::parseSearchYears;            // a whole number 2..10
+int readSearchYears(const QString& user);  // 6 when absent or invalid
 // Asks until a valid answer or an empty one; stores a valid one. Returns the
 // years now in force.
 int askSearchYears(const QString& user);

@@ -151,7 +151,8 @@ betlist::Source bankerDragSource(const BankerDragPicks& p) {
     s.run = [p, total = s.total](const betlist::BetSink& sink) {
         if (total <= 0) return;
         std::vector<betlist::Packed> backs;
-        for (const std::vector<int>& v : zoneChoices(p.backBankers, p.backDrags, 2)) backs.push_back(packBack(v[0], v[1]));
+        for (const std::vector<int>& v : zoneChoices(p.backBankers, p.backDrags, 2))
+            backs.push_back(packBack(v[0], v[1]));
         Out out(sink);
         for (const std::vector<int>& front : zoneChoices(p.bankers, p.drags, 5)) {
             const betlist::Packed f = packFront(front);
@@ -191,8 +192,9 @@ std::vector<MatrixRow> readBasicMatrix(int chosenCount) {
         auto db = plat::Database::open(file, plat::Database::Mode::ReadOnly);
         const QString table = state::basicRotationTable(chosenCount);
         if (!db->tableExists(table)) return rows;
-        plat::Statement st(*db, QStringLiteral("SELECT fig1, fig2, fig3, fig4, fig5 FROM %1 ORDER BY rowid")
-                                    .arg(plat::quoteId(table)));
+        plat::Statement st(
+            *db,
+            QStringLiteral("SELECT fig1, fig2, fig3, fig4, fig5 FROM %1 ORDER BY rowid").arg(plat::quoteId(table)));
         while (st.step()) {
             MatrixRow r{};
             for (int c = 0; c < 5; ++c) r[size_t(c)] = int(st.intValue(c));

@@ -15,20 +15,20 @@ namespace zonepick::lists {
 // fig1..fig5 front numbers, fig6, fig7 back numbers.
 using Bet = std::array<int, 7>;
 
+using common::clampPage;
 using common::ConfirmAbove;
 using common::IdxRange;
 using common::InvertAllPrefix;
 using common::InvertLastPrefix;
-using common::ManualReason;
-using common::PageSize;
-using common::Progress;
-using common::StoredList;
-using common::clampPage;
 using common::isListTable;
 using common::lastPage;
 using common::listName;
+using common::ManualReason;
 using common::pageRange;
+using common::PageSize;
 using common::parsePage;
+using common::Progress;
+using common::StoredList;
 
 // The shape of every five-plus-two list: numbers up to the largest zones.
 const betlist::Shape& shape();

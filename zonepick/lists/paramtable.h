@@ -120,14 +120,14 @@ bool acceptsKey(int keyAscii);
 
 // --- the zone tab
 struct ZoneControls {
-    QString historyTable;                       // "fig", "figHou", "figQuan"
-    std::array<bool, ParamMemberCount> option{};     // option button enabled
+    QString historyTable;                         // "fig", "figHou", "figQuan"
+    std::array<bool, ParamMemberCount> option{};  // option button enabled
     std::array<bool, ParamMemberCount> optionShown{};
-    std::array<bool, ParamMemberCount> check{};      // Check1 box enabled
-    std::array<bool, ParamMemberCount> boxes{};      // the four boxes enabled
-    std::array<bool, 8> chkBt{};       // ChkBt(1..7) enabled
-    std::array<bool, 8> chkBtShown{};  // ChkBt(1..7) shown
-    bool option27 = true;              // "历史同N号滤" of the most numbers
+    std::array<bool, ParamMemberCount> check{};  // Check1 box enabled
+    std::array<bool, ParamMemberCount> boxes{};  // the four boxes enabled
+    std::array<bool, 8> chkBt{};                 // ChkBt(1..7) enabled
+    std::array<bool, 8> chkBtShown{};            // ChkBt(1..7) shown
+    bool option27 = true;                        // "历史同N号滤" of the most numbers
     // Captions of Option27 (empty: left as it is), Option28, Option26, and of
     // Option7 with Check1(15).
     QString option27Caption, option28Caption, option26Caption, firstLastCaption;

@@ -86,8 +86,10 @@ ParamEvaluator::ParamEvaluator(ParamValueSpec params) : params_(std::move(params
     case M::OmissionSum: {
         int mn = 0, mx = 0;
         for (int v : omission()) mn = std::min(mn, v), mx = std::max(mx, v);
-        if (m == M::OmissionSum) lo = 7 * mn, hi = 7 * mx;
-        else hi = mx - mn;
+        if (m == M::OmissionSum)
+            lo = 7 * mn, hi = 7 * mx;
+        else
+            hi = mx - mn;
         break;
     }
     default: hi = 7; break;  // counts
@@ -162,8 +164,7 @@ int ParamEvaluator::value(const int* all) const {
         }
         // A pair counts only where both of its places are ticked: a text bet
         // stored out of order must not pair numbers across an unticked place.
-        for (int i = 1; i < n; ++i)
-            r += places_[size_t(i)] == places_[size_t(i - 1)] + 1 && v[i] - v[i - 1] == 1;
+        for (int i = 1; i < n; ++i) r += places_[size_t(i)] == places_[size_t(i - 1)] + 1 && v[i] - v[i - 1] == 1;
         return r;
     case M::AcValue:
         if (params_.zone == 3) sortSmall(v, n);
@@ -192,7 +193,8 @@ int ParamEvaluator::value(const int* all) const {
     case M::MaxGap: return history::maxGapOf(nums);
     case M::FirstLastDiff:
         if (params_.zone == 2) return all[6] - all[5];
-        if (params_.zone == 3) return history::sharedBackCount(std::span<const int>(all, 5), std::span<const int>(all + 5, 2));
+        if (params_.zone == 3)
+            return history::sharedBackCount(std::span<const int>(all, 5), std::span<const int>(all + 5, 2));
         return n ? v[n - 1] - v[0] : 0;
     case M::CustomInterval:
         if (params_.mostProbable) {
@@ -396,6 +398,5 @@ std::shared_ptr<const betlist::ValueSource> ParamValues::load(const QByteArray& 
     p.ctx.customHigh = high;
     return std::make_shared<ParamValues>(std::move(p), parity);
 }
-
 
 }  // namespace zonepick::lists

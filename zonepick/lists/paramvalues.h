@@ -88,7 +88,7 @@ private:
     std::array<int, 7> places_{};
     int count_ = 0;
     double half_ = 0;
-    std::vector<int> last_;      // the latest draw's numbers of the zone
+    std::vector<int> last_;                   // the latest draw's numbers of the zone
     std::uint64_t listed_[4] = {0, 0, 0, 0};  // custom interval: numbers 0..255 listed
 };
 
@@ -116,8 +116,8 @@ private:
     int count_ = 0;
     std::shared_ptr<const std::array<int, 256>> omission_;
     std::shared_ptr<const std::array<std::uint8_t, 256>> counted_;
-    int base_ = 0;                        // the value of a bet of zeros
-    bool lastDigit_ = false;              // the sum's last digit
+    int base_ = 0;            // the value of a bet of zeros
+    bool lastDigit_ = false;  // the sum's last digit
 };
 
 // The value of one bet; nullopt when the member has no computation in the zone.

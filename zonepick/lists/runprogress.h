@@ -7,8 +7,8 @@
 
 namespace zonepick::lists {
 using common::OwnCommand;
-using common::RunProgress;
 using common::runOwnCommand;
+using common::RunProgress;
 
 // A filter run of a list window, as its own command under the filter's
 // progress dialog. The grid may go on painting while the dialog pumps

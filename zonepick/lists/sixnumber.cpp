@@ -223,13 +223,17 @@ const std::array<SixParamInfo, SixParamCount>& sixParams() {
     using M = SixParam;
     static const std::array<SixParamInfo, SixParamCount> t{{
         {M::Sum, "Option23", "FilterSum", "各位数和", "各位数和", "Text2", "0", "999", "各位数和：", true},
-        {M::SumLastDigit, "Option3", "FilterSumLastDigit", "各位和个位", "各位和个位", "Text3", "0", "9", "各位和个位：", true},
-        {M::ConsecutiveCount, "Option2", "FilterConsecutiveCount", "连号个数", "连号个数", "Text4", "0", "9", "连号个数：", true},
+        {M::SumLastDigit, "Option3", "FilterSumLastDigit", "各位和个位", "各位和个位", "Text3", "0", "9",
+         "各位和个位：", true},
+        {M::ConsecutiveCount, "Option2", "FilterConsecutiveCount", "连号个数", "连号个数", "Text4", "0", "9",
+         "连号个数：", true},
         {M::EvenCount, "Option4", "FilterEvenCount", "偶数个数", "偶数个数", "Text5", "0", "9", "偶数个数：", true},
         {M::BigCount, "Option5", "FilterBigCount", "大数个数", "大数个数", "Text6", "0", "9", "大数个数：", true},
-        {M::BigLastDigitCount, "Option8", "FilterBigLastDigitCount", "个位大数", "个位大数", "Text7", "0", "9", "个位大数：", true},
+        {M::BigLastDigitCount, "Option8", "FilterBigLastDigitCount", "个位大数", "个位大数", "Text7", "0", "9",
+         "个位大数：", true},
         {M::Count1To10, "Option9", "FilterCount1To10", "1~10区间", "1~10区间", "Text8", "0", "9", "1~10区间：", true},
-        {M::Count11To20, "Option10", "FilterCount11To20", "11~20区间", "11~20区间", "Text9", "0", "9", "11~20区间：", true},
+        {M::Count11To20, "Option10", "FilterCount11To20", "11~20区间", "11~20区间", "Text9", "0", "9", "11~20区间：",
+         true},
         {M::Count21Up, "Option11", "FilterCount21Up", "21以上区间", "21以上", "Text10", "0", "9", "21以上：", true},
         {M::Position1, "Option13", "FilterPosition1", "第1位", nullptr, "Text12", "0", "99", "第1位：", true},
         {M::Position2, "Option14", "FilterPosition2", "第2位", nullptr, "Text13", "0", "99", "第2位：", true},
@@ -237,9 +241,12 @@ const std::array<SixParamInfo, SixParamCount>& sixParams() {
         {M::Position4, "Option16", "FilterPosition4", "第4位", nullptr, "Text15", "0", "99", "第4位：", true},
         {M::Position5, "Option17", "FilterPosition5", "第5位", nullptr, "Text16", "0", "99", "第5位：", true},
         {M::MaxGap, "Option6", "FilterMaxGap", "最大差值", "最大差值", "Text19", "0", "99", "最大差值：", true},
-        {M::FirstLastDiff, "Option7", "FilterFirstLastDiff", "首尾差值", "首尾差值", "Text20", "0", "99", "首尾差值", true},
-        {M::RepeatCount, "Option20", "FilterRepeatCount", "重上期个数", "重上期个数", "Text21", "0", "99", "重上期个数：", true},
-        {M::AcValue, "Option24", "FilterAcValue", "数字复杂度", "数字复杂度", "Text22", "0", "99", "数字复杂度：", false},
+        {M::FirstLastDiff, "Option7", "FilterFirstLastDiff", "首尾差值", "首尾差值", "Text20", "0", "99", "首尾差值",
+         true},
+        {M::RepeatCount, "Option20", "FilterRepeatCount", "重上期个数", "重上期个数", "Text21", "0", "99",
+         "重上期个数：", true},
+        {M::AcValue, "Option24", "FilterAcValue", "数字复杂度", "数字复杂度", "Text22", "0", "99", "数字复杂度：",
+         false},
         {M::Position6, "Option18", "FilterPosition6", "第6位", nullptr, "Text17", "0", "99", "第6位：", true},
     }};
     return t;
@@ -334,7 +341,6 @@ std::shared_ptr<const betlist::ValueSource> SixValues::load(const QByteArray& da
     if (s.status() != QDataStream::Ok) return nullptr;
     return std::make_shared<SixValues>(SixParam(m), ctx);
 }
-
 
 betlist::CommandResult runSixParamFilter(betlist::BetList& list, const SixFilterSpec& asked,
                                          const betlist::Progress& progress) {
@@ -526,7 +532,7 @@ std::optional<int> answerInt16(const QString& text) {
 }
 
 QStringList gridHeaders() {
-    return {QStringLiteral("号码索引"), QStringLiteral("1位"), QStringLiteral("2位"), QStringLiteral("3位"),
+    return {QStringLiteral("号码索引"), QStringLiteral("1位"), QStringLiteral("2位"),   QStringLiteral("3位"),
             QStringLiteral("4位"),      QStringLiteral("5位"), QStringLiteral("第六位")};
 }
 

@@ -82,8 +82,8 @@ struct SixParamInfo {
     const char* boxes;    // "Text2"
     const char* low;      // design texts of the bound boxes
     const char* high;
-    const char* check;    // caption of its Check1 box
-    bool digitKeys;       // its boxes take only digits, point, blank, backspace
+    const char* check;  // caption of its Check1 box
+    bool digitKeys;     // its boxes take only digits, point, blank, backspace
 };
 const std::array<SixParamInfo, SixParamCount>& sixParams();
 const SixParamInfo& sixParam(SixParam m);

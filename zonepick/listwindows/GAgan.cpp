@@ -19,8 +19,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -38,6 +36,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
@@ -53,9 +53,9 @@ namespace {
 const QString kCaptionHead = QStringLiteral("复选组合情况排列总表（每页至多显示10000注，双击任意注可删除）   合计：");
 
 const char* const kCheck1Captions[27] = {
-    "各位数和", "各位和个位", "连号个数", "偶数个数", "大数个数", "个位大数", "1~10区间", "11~20区间", "21以上",
+    "各位数和", "各位和个位", "连号个数", "偶数个数", "大数个数", "个位大数", "1~10区间", "11~20区间",  "21以上",
     "第1位",    "第2位",      "第3位",    "第4位",    "第5位",    "最大差值", "首尾差值", "重上期个数", "复杂度AC值",
-    "遗漏极差", "小数之和",   "大数之和", "自定区间", "奇数之和", "偶数之和", "个位数和", "遗漏数和", "同尾个数"};
+    "遗漏极差", "小数之和",   "大数之和", "自定区间", "奇数之和", "偶数之和", "个位数和", "遗漏数和",   "同尾个数"};
 
 // What failed, then what the database failure means and what to do, the
 // engine's words last.
@@ -76,8 +76,10 @@ GAgan::GAgan(const QString& table, QWidget* parent) : GAgan(lists::ListSource::G
 // Each form keeps a record of its own (the generated list's under its
 // table), so two windows on one list never share a keep mode.
 GAgan::GAgan(lists::ListSource source, QWidget* parent)
-    : GAgan(source, lists::sources::listTable(source),
-            source == lists::ListSource::Generated ? lists::sources::listTable(source) : lists::sources::formName(source), parent) {}
+    : GAgan(
+          source, lists::sources::listTable(source),
+          source == lists::ListSource::Generated ? lists::sources::listTable(source) : lists::sources::formName(source),
+          parent) {}
 
 GAgan::GAgan(lists::ListSource source, const QString& table, const QString& stateKey, QWidget* parent)
     : QWidget(parent), source_(source), st_(lists::listWindowState(workingDbPath(), stateKey)), ListTable(table),
@@ -141,8 +143,8 @@ void GAgan::buildUi() {
     PageLabel = new QLabel(QStringLiteral("页码"), this);
     PageLabel->setObjectName(QStringLiteral("PageLabel"));
     pageRow->addWidget(PageLabel);
-    for (QWidget* w : std::initializer_list<QWidget*>{Text1, Command111, cmdRetn, Command1, Command2, Command3,
-                                                      CmdPrint, cmdAdmb})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Text1, Command111, cmdRetn, Command1, Command2, Command3, CmdPrint, cmdAdmb})
         pageRow->addWidget(w);
     pageRow->addStretch();
     top->addLayout(pageRow);
@@ -208,8 +210,8 @@ void GAgan::buildUi() {
     // Buttons that tell the mouse button act on release, the super filters on press.
     Command2->installEventFilter(this);
     Command3->installEventFilter(this);
-    for (QRadioButton* b : {Option25[0], Option25[1], Option25[2], Option27, Option28, Option26, Option30, Option31,
-                            Option43})
+    for (QRadioButton* b :
+         {Option25[0], Option25[1], Option25[2], Option27, Option28, Option26, Option30, Option31, Option43})
         b->installEventFilter(this);
     connect(cmdAdmb, &QPushButton::clicked, this, [this] { cmdAdmb_Click(); });
 
@@ -234,7 +236,7 @@ void GAgan::restoreControls() {
     Option1[KeepMode ? 0 : 1]->setChecked(true);
     QRadioButton* bounds = st_->Bounds == lists::BoundsMode::MeanSpread     ? Option21
                            : st_->Bounds == lists::BoundsMode::MostProbable ? Option36
-                                                                     : Option22;
+                                                                            : Option22;
     bounds->setChecked(true);
     connectParamControls();
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { st_->TemplateStepShown = v; });
@@ -346,11 +348,18 @@ void GAgan::Form_Load() {
             for (int k = 1; k <= std::clamp(s.picks.back.ChosenCount, 0, state::cap::MaxPicks); ++k)
                 back.push_back(s.picks.back.ChosenNumbers[k]);
         }
-        const int P = s.sim.UsePrediction ? int(front.size()) : std::min<int>(int(front.size()), s.sim.PredictionSize > 0 ? s.sim.PredictionSize : int(front.size()));
-        const int H = s.sim.UsePrediction ? int(back.size()) : std::min<int>(int(back.size()), s.sim.PredictionSizeHou > 0 ? s.sim.PredictionSizeHou : int(back.size()));
+        const int P =
+            s.sim.UsePrediction
+                ? int(front.size())
+                : std::min<int>(int(front.size()), s.sim.PredictionSize > 0 ? s.sim.PredictionSize : int(front.size()));
+        const int H = s.sim.UsePrediction
+                          ? int(back.size())
+                          : std::min<int>(int(back.size()),
+                                          s.sim.PredictionSizeHou > 0 ? s.sim.PredictionSizeHou : int(back.size()));
         // A list past the confirm limit is built only when the user says so.
-        const bool built = buildFromSource(
-            fromSim ? lists::betsSource(simBets) : lists::generatedSource(front, P, back, H), QStringLiteral("复选组合"));
+        const bool built =
+            buildFromSource(fromSim ? lists::betsSource(simBets) : lists::generatedSource(front, P, back, H),
+                            QStringLiteral("复选组合"));
         // Not built anew: the list as it was, read from the database when it
         // is not in memory yet.
         if (!built) readList();
@@ -380,8 +389,9 @@ void GAgan::Form_Unload() {
 // ------------------------------------------------------------- grid views
 
 void GAgan::SetGridHeader(const QStringList& extra) {
-    QStringList h{QStringLiteral("号码索引"), QStringLiteral("前1位"), QStringLiteral("前2位"), QStringLiteral("前3位"),
-                  QStringLiteral("前4位"),    QStringLiteral("前5位"), QStringLiteral("后1位"), QStringLiteral("后2位")};
+    QStringList h{QStringLiteral("号码索引"), QStringLiteral("前1位"), QStringLiteral("前2位"),
+                  QStringLiteral("前3位"),    QStringLiteral("前4位"), QStringLiteral("前5位"),
+                  QStringLiteral("后1位"),    QStringLiteral("后2位")};
     model_->setHeaders(h + extra);
 }
 
@@ -505,13 +515,12 @@ void GAgan::Command111_Click() {
         showPageRows(shown);
     }
     if (shown == *page) return;
-    const QString why = *page < 1 ? QStringLiteral("页码从1开始。")
-                                  : QStringLiteral("本列表共%1页(每页至多%2注)，没有第%3页。")
-                                        .arg(last)
-                                        .arg(lists::PageSize)
-                                        .arg(typed);
-    plat::prompter().message(why + QStringLiteral("现在显示第%1页。").arg(shown), plat::mb::OKOnly | plat::mb::Information,
-                             QStringLiteral("翻页"));
+    const QString why =
+        *page < 1
+            ? QStringLiteral("页码从1开始。")
+            : QStringLiteral("本列表共%1页(每页至多%2注)，没有第%3页。").arg(last).arg(lists::PageSize).arg(typed);
+    plat::prompter().message(why + QStringLiteral("现在显示第%1页。").arg(shown),
+                             plat::mb::OKOnly | plat::mb::Information, QStringLiteral("翻页"));
 }
 
 void GAgan::MSFlexGrid1_DblClick(int row) {
@@ -612,9 +621,10 @@ void GAgan::Option42_Click() {
     if (!r.ok) {
         QString text;
         if (r.fileFailure)
-            text = plat::withDetails(QStringLiteral("多参数列表无法保存到%1。请确认用户文件夹可以写入、磁盘还有空间后再试。")
-                                         .arg(QDir::toNativeSeparators(r.path)),
-                                     r.error);
+            text = plat::withDetails(
+                QStringLiteral("多参数列表无法保存到%1。请确认用户文件夹可以写入、磁盘还有空间后再试。")
+                    .arg(QDir::toNativeSeparators(r.path)),
+                r.error);
         else
             text = r.error;  // already told in words for the user
         QApplication::restoreOverrideCursor();
@@ -627,9 +637,11 @@ void GAgan::Option42_Click() {
     const auto tellWhere = [path = r.path](const QString& why) {
         common::NormalCursorWhile normal;
         plat::prompter().message(
-            plat::withDetails(QStringLiteral("多参数列表已保存到%1，但没有找到能打开电子表格文件的程序。请用电子表格程序打开这个文件。")
-                                  .arg(QDir::toNativeSeparators(path)),
-                              why),
+            plat::withDetails(
+                QStringLiteral(
+                    "多参数列表已保存到%1，但没有找到能打开电子表格文件的程序。请用电子表格程序打开这个文件。")
+                    .arg(QDir::toNativeSeparators(path)),
+                why),
             plat::mb::OKOnly | plat::mb::Information, QStringLiteral("多选参数导出"));
     };
     if (!plat::openWithDefaultApp(r.path, tellWhere)) tellWhere({});

@@ -11,13 +11,13 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include "common/betlist/alias.h"
+#include "common/platform/alias.h"
 #include "zonepick/filters/templatesteps.h"
 #include "zonepick/lists/listsources.h"
 #include "zonepick/lists/listtable.h"
 #include "zonepick/lists/listwindowstate.h"
 #include "zonepick/lists/paramtable.h"
-#include "common/betlist/alias.h"
-#include "common/platform/alias.h"
 
 #include <array>
 #include <memory>
@@ -97,7 +97,7 @@ public:
 
     // Window events of the design.
     void Form_Initialize();
-    void Form_Load();   // BuildGeneratedList, or the load of the window's source
+    void Form_Load();  // BuildGeneratedList, or the load of the window's source
     void Form_Unload();
 
 private:
@@ -165,17 +165,17 @@ public:
     // Per parameter: 0 low bound, 1 high bound, 2 how many values, 3 the value list.
     using Boxes = std::array<QLineEdit*, 4>;
     Boxes Text2{}, Text3{}, Text4{}, Text5{}, Text6{}, Text7{}, Text8{}, Text9{}, Text10{}, Text12{}, Text13{},
-        Text14{}, Text15{}, Text16{}, Text19{}, Text20{}, Text21{}, Text22{}, Text23{}, Text24{}, Text25{},
-        Text26{}, Text27{}, Text28{}, Text29{}, Text30{}, Text66{};
+        Text14{}, Text15{}, Text16{}, Text19{}, Text20{}, Text21{}, Text22{}, Text23{}, Text24{}, Text25{}, Text26{},
+        Text27{}, Text28{}, Text29{}, Text30{}, Text66{};
     QLineEdit* TxtZdqj = nullptr;
     // The parameter filters' option buttons in the frame "参数过滤选择".
-    QRadioButton *Option2 = nullptr, *Option3 = nullptr, *Option4 = nullptr, *Option5 = nullptr,
-                 *Option6 = nullptr, *Option7 = nullptr, *Option8 = nullptr, *Option9 = nullptr,
-                 *Option10 = nullptr, *Option11 = nullptr, *Option12 = nullptr, *Option13 = nullptr,
-                 *Option14 = nullptr, *Option15 = nullptr, *Option16 = nullptr, *Option17 = nullptr,
-                 *Option20 = nullptr, *Option23 = nullptr, *Option24 = nullptr, *Option32 = nullptr,
-                 *Option33 = nullptr, *Option34 = nullptr, *Option35 = nullptr, *Option39 = nullptr,
-                 *Option40 = nullptr, *Option41 = nullptr, *Option66 = nullptr;
+    QRadioButton *Option2 = nullptr, *Option3 = nullptr, *Option4 = nullptr, *Option5 = nullptr, *Option6 = nullptr,
+                 *Option7 = nullptr, *Option8 = nullptr, *Option9 = nullptr, *Option10 = nullptr, *Option11 = nullptr,
+                 *Option12 = nullptr, *Option13 = nullptr, *Option14 = nullptr, *Option15 = nullptr,
+                 *Option16 = nullptr, *Option17 = nullptr, *Option20 = nullptr, *Option23 = nullptr,
+                 *Option24 = nullptr, *Option32 = nullptr, *Option33 = nullptr, *Option34 = nullptr,
+                 *Option35 = nullptr, *Option39 = nullptr, *Option40 = nullptr, *Option41 = nullptr,
+                 *Option66 = nullptr;
     // The "奇" (even index) and "偶" (odd index) boxes of positions 1..5: 4..13.
     std::array<QCheckBox*, 14> Check2{};
     // The spread percent of the mean-spread lookup.
@@ -197,16 +197,16 @@ public:
     QLabel* Label3 = nullptr;
 
     // Handlers.
-    void Command111_Click();           // ShowPage
-    void MSFlexGrid1_DblClick(int row); // ToggleManualDelete
-    void cmdRetn_Click();              // UndoLastFilter
-    void Command1_Click();             // ResetAllFilters
-    void Command2_MouseUp(int Button); // InvertAll
-    void Command3_MouseUp(int Button); // InvertLastFilter
-    void optZzuhe_Click(int Index);    // ShowAllWithReasons for 1
-    void CmdPrint_Click();             // PrintList
-    void Option42_Click();             // ExportToExcel
-    void mnuAdf_Click();               // AppendTemplateStep
+    void Command111_Click();             // ShowPage
+    void MSFlexGrid1_DblClick(int row);  // ToggleManualDelete
+    void cmdRetn_Click();                // UndoLastFilter
+    void Command1_Click();               // ResetAllFilters
+    void Command2_MouseUp(int Button);   // InvertAll
+    void Command3_MouseUp(int Button);   // InvertLastFilter
+    void optZzuhe_Click(int Index);      // ShowAllWithReasons for 1
+    void CmdPrint_Click();               // PrintList
+    void Option42_Click();               // ExportToExcel
+    void mnuAdf_Click();                 // AppendTemplateStep
     // MouseDown of Option29: Button 2 records the step, any other runs it.
     void RunIntegratedFilter(int Button, int Shift);
     void RecordIntegratedStep();
@@ -221,7 +221,7 @@ public:
     // The panel as a save records it, and an integrated step as recorded now.
     filters::FilterSettings panelSettings() const;
     filters::FilterStep integratedStep() const;
-    void TabStrip1_Click(int tab);     // SelectZone
+    void TabStrip1_Click(int tab);  // SelectZone
 
     // --- parameter statistics, bounds and filters (GAgan_params.cpp)
     // The controls of zone 1..3 without refilling any box.
@@ -294,7 +294,7 @@ public:
     void Option31_MouseDown(int Button);  // AskConflictGroups
     void Option30up();
     void Option31up();
-    void cmdAdmb_Click();                 // AddToGroupTemplate (ClearGroupTemplate in GAganZhMb)
+    void cmdAdmb_Click();  // AddToGroupTemplate (ClearGroupTemplate in GAganZhMb)
     void ClearGroupTemplate();
     void Option43_MouseDown(int Button);  // AskTemplateSameNumbers
     void Option43up();
@@ -315,7 +315,7 @@ public:
     struct Listed {
         bool any = false;  // false: nothing listed (no list)
         betlist::BetList::View view;
-        int extra = 0;     // betlist::ListModel::Extra
+        int extra = 0;  // betlist::ListModel::Extra
     };
     lists::BoundsMode boundsMode() const { return st_->Bounds; }
 

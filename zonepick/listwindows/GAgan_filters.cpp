@@ -54,9 +54,8 @@ std::optional<int> askWithRetry(const QString& prompt, const QString& title, con
 // One entered number or banker: no number or 0 ends; after a complaint OK
 // asks for the same one again and Cancel ends, as its button says.
 std::optional<int> askNumber(const QString& prompt, const QString& title, int maxNumber) {
-    return askWithRetry(prompt, title, {}, [maxNumber](const QString& answer) {
-        return filters::checkEnteredNumber(answer, maxNumber);
-    });
+    return askWithRetry(prompt, title, {},
+                        [maxNumber](const QString& answer) { return filters::checkEnteredNumber(answer, maxNumber); });
 }
 
 filters::Zone zoneOf(int currentZone) {
@@ -87,13 +86,20 @@ bool GAgan::superFilterPress(QObject* watched, QEvent* event) {
             Option25_MouseDown(i, button);
             return true;
         }
-    if (watched == Option27) Option27_MouseDown(button);
-    else if (watched == Option28) Option28_MouseDown(button);
-    else if (watched == Option26) Option26_MouseDown(button);
-    else if (watched == Option30) Option30_MouseDown(button);
-    else if (watched == Option31) Option31_MouseDown(button);
-    else if (watched == Option43) Option43_MouseDown(button);
-    else return false;
+    if (watched == Option27)
+        Option27_MouseDown(button);
+    else if (watched == Option28)
+        Option28_MouseDown(button);
+    else if (watched == Option26)
+        Option26_MouseDown(button);
+    else if (watched == Option30)
+        Option30_MouseDown(button);
+    else if (watched == Option31)
+        Option31_MouseDown(button);
+    else if (watched == Option43)
+        Option43_MouseDown(button);
+    else
+        return false;
     return true;
 }
 
@@ -115,10 +121,10 @@ bool GAgan::finishRun(const filters::RunResult& r) {
 void GAgan::Option25_MouseDown(int Index, int Button) {
     common::WaitCursor wait;
     pressOption(Option25[size_t(Index)]);
-    const auto count = askWithRetry(
-        QStringLiteral("相生号：所选号码只部分出现的组合将全部被过滤，全部出现的组合保留；\n"
-                       "相克号：所选号码全部同时出现的组合将被过滤。\n请输入号码个数（1~5）："),
-        QStringLiteral("相生/相克个数"), QStringLiteral("2"), filters::checkNumberCount);
+    const auto count =
+        askWithRetry(QStringLiteral("相生号：所选号码只部分出现的组合将全部被过滤，全部出现的组合保留；\n"
+                                    "相克号：所选号码全部同时出现的组合将被过滤。\n请输入号码个数（1~5）："),
+                     QStringLiteral("相生/相克个数"), QStringLiteral("2"), filters::checkNumberCount);
     if (!count) return;
     StepAnswer = *count;
     NumberPattern.clear();
@@ -154,11 +160,13 @@ void GAgan::askHistory(int level, int Button) {
     common::WaitCursor wait;
     QRadioButton* option = level == 1 ? Option27 : level == 2 ? Option28 : Option26;
     pressOption(option);
-    QString prompt = QStringLiteral("请输入过滤检索历史号码的期数，所填数字表示最近前若干期，缺省将检索所有期，所检索到的历史开出号码将被滤除。");
+    QString prompt = QStringLiteral(
+        "请输入过滤检索历史号码的期数，所填数字表示最近前若干期，缺省将检索所有期，所检索到的历史开出号码将被滤除。");
     if (level != 1) prompt += QStringLiteral("花费的时间可能较长，请您稍等！");
     for (;;) {
         const QString answer =
-            ask(prompt, QStringLiteral("历史过滤"), QString::number(state::state().history.DrawCount)).value_or(QString());
+            ask(prompt, QStringLiteral("历史过滤"), QString::number(state::state().history.DrawCount))
+                .value_or(QString());
         const BoxVerdict v = filters::checkHistoryDepth(answer);
         if (v.kind == BoxVerdict::End) return;
         if (v.kind == BoxVerdict::Complain) {
@@ -172,16 +180,19 @@ void GAgan::askHistory(int level, int Button) {
         recordStepWith(StepHistorySameLevel1 + level - 1, {{QStringLiteral("sknum"), StepAnswer}});
         return;
     }
-    if (level == 1) Option27up();
-    else if (level == 2) Option28up();
-    else Option26up();
+    if (level == 1)
+        Option27up();
+    else if (level == 2)
+        Option28up();
+    else
+        Option26up();
 }
 
 void GAgan::runHistory(int level) {
     if (!list_) return;
     const filters::RunResult r = lists::runFilterCommand(ownCommands_, this, [&](const auto& hook) {
         return filters::runHistoryFilter(*list_, static_cast<filters::HistoryLevel>(level), zoneOf(CurrentZone),
-                                          state::state().history, StepAnswer.toLongLong(), hook);
+                                         state::state().history, StepAnswer.toLongLong(), hook);
     });
     finishRun(r);
 }
@@ -202,17 +213,18 @@ void GAgan::askGroups(bool keep, int Button) {
     const int limit = filters::numberLimit(zoneOf(CurrentZone), bitnum(),
                                            s.shape.BitnumHou > 0 ? s.shape.BitnumHou : state::cap::MaxNumberHou);
     for (;;) {  // a bad banker count starts over here
-        const auto count = askWithRetry(QStringLiteral("请输入相克数字的总数目，大小必须在1~9之间。"),
-                                        QStringLiteral("相克号码总个数"), QStringLiteral("4"), filters::checkGroupCount);
+        const auto count =
+            askWithRetry(QStringLiteral("请输入相克数字的总数目，大小必须在1~9之间。"),
+                         QStringLiteral("相克号码总个数"), QStringLiteral("4"), filters::checkGroupCount);
         if (!count) return;
         StepAnswer = *count;
         const QString opening = keep ? QStringLiteral("请输入保留数字的出现最高数目，大小必须在1~")
                                      : QStringLiteral("请输入相克数字的出现最低数目，大小必须在1~");
         for (;;) {
-            const auto answer =
-                ask(opening + QString::number(*count) + QStringLiteral("之间。") +
-                        QStringLiteral("若组合的号码中含有设置个数以上的号码与相克数字中的相同，那么该组号码将被过滤掉"),
-                    QStringLiteral("相克号码组个数"), QStringLiteral("2"));
+            const auto answer = ask(
+                opening + QString::number(*count) + QStringLiteral("之间。") +
+                    QStringLiteral("若组合的号码中含有设置个数以上的号码与相克数字中的相同，那么该组号码将被过滤掉"),
+                QStringLiteral("相克号码组个数"), QStringLiteral("2"));
             if (!answer) return;  // Cancel ends here too; an empty OK is answered below
             const BoxVerdict v = filters::checkGroupSize(*answer, *count);
             if (v.kind == BoxVerdict::Accept) {
@@ -228,10 +240,14 @@ void GAgan::askGroups(bool keep, int Button) {
             if (!n) return;
             EnteredNumbers[size_t(i - 1)] = *n;
         }
-        const QString bankerPrompt =
-            keep ? QStringLiteral("请输入保留数字的总胆数目（每一组生克号中都必须出现的数字个数），大小必须在0~6之间。如果没有胆则此处填0。")
-                 : QStringLiteral("请输入相克数字的总胆数目（每一组生克号中都必须出现的数字个数），大小必须在0~6之间。如果没有胆则此处填0。");
-        const QString answer = ask(bankerPrompt, QStringLiteral("相克号码总个数"), QStringLiteral("0")).value_or(QString());
+        const QString bankerPrompt = keep ? QStringLiteral(
+                                                "请输入保留数字的总胆数目（每一组生克号中都必须出现的数字个数），大小必"
+                                                "须在0~6之间。如果没有胆则此处填0。")
+                                          : QStringLiteral(
+                                                "请输入相克数字的总胆数目（每一组生克号中都必须出现的数字个数），大小必"
+                                                "须在0~6之间。如果没有胆则此处填0。");
+        const QString answer =
+            ask(bankerPrompt, QStringLiteral("相克号码总个数"), QStringLiteral("0")).value_or(QString());
         GroupBankerCount = answer;
         const BoxVerdict bv = filters::checkBankerCount(answer);
         if (bv.kind == BoxVerdict::End) return;
@@ -242,7 +258,9 @@ void GAgan::askGroups(bool keep, int Button) {
         GroupBankerCount = bv.value;
         GroupBankers.fill(0);
         for (int i = 1; i <= bv.value; ++i) {
-            const auto n = askNumber(QStringLiteral("请输入第%1%2").arg(i).arg(keep ? QStringLiteral("个保留胆") : QStringLiteral("个相克胆")),
+            const auto n = askNumber(QStringLiteral("请输入第%1%2")
+                                         .arg(i)
+                                         .arg(keep ? QStringLiteral("个保留胆") : QStringLiteral("个相克胆")),
                                      keep ? QStringLiteral("保留胆输入") : QStringLiteral("相克胆输入"), limit);
             if (!n) return;
             GroupBankers[size_t(i - 1)] = *n;
@@ -257,8 +275,10 @@ void GAgan::askGroups(bool keep, int Button) {
         recordStepWith(keep ? StepKeepGroups : StepConflictGroups, s);
         return;
     }
-    if (keep) Option30up();
-    else Option31up();
+    if (keep)
+        Option30up();
+    else
+        Option31up();
 }
 
 void GAgan::runGroups(bool keep) {
@@ -273,9 +293,8 @@ void GAgan::runGroups(bool keep) {
     const int bankers = GroupBankerCount.toInt(&ok);
     if (ok && bankers >= 0 && bankers <= filters::MaxBankers)
         groupFilter.bankers.assign(GroupBankers.begin(), GroupBankers.begin() + bankers);
-    const filters::RunResult r = lists::runFilterCommand(ownCommands_, this, [&](const auto& hook) {
-        return filters::runGroupFilter(*list_, groupFilter, hook);
-    });
+    const filters::RunResult r = lists::runFilterCommand(
+        ownCommands_, this, [&](const auto& hook) { return filters::runGroupFilter(*list_, groupFilter, hook); });
     finishRun(r);
 }
 
@@ -339,9 +358,8 @@ void GAgan::Option43_MouseDown(int Button) {
 void GAgan::Option43up() {
     if (!list_) return;
     const auto templ = filters::groupTemplateOf(*list_);
-    const filters::RunResult r = lists::runFilterCommand(ownCommands_, this, [&](const auto& hook) {
-        return filters::runTemplateSameNumbers(*list_, hook);
-    });
+    const filters::RunResult r = lists::runFilterCommand(
+        ownCommands_, this, [&](const auto& hook) { return filters::runTemplateSameNumbers(*list_, hook); });
     if (templ) tellNotice(*templ);
     tellRunFailure(r, QStringLiteral("过滤没有完成，列表保持过滤前的样子。"));
     // The remaining bets with their flag column under "选择".

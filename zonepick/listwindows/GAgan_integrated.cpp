@@ -113,7 +113,8 @@ bool GAgan::integratedControlEvent(QObject* watched, QEvent* event) {
         auto* m = static_cast<QMouseEvent*>(event);
         const int button = m->button() == Qt::RightButton ? 2 : m->button() == Qt::MiddleButton ? 4 : 1;
         const Qt::KeyboardModifiers k = m->modifiers();
-        const int shift = (k & Qt::ShiftModifier ? 1 : 0) | (k & Qt::ControlModifier ? 2 : 0) | (k & Qt::AltModifier ? 4 : 0);
+        const int shift =
+            (k & Qt::ShiftModifier ? 1 : 0) | (k & Qt::ControlModifier ? 2 : 0) | (k & Qt::AltModifier ? 4 : 0);
         RunIntegratedFilter(button, shift);
         return true;
     }
@@ -166,9 +167,8 @@ void GAgan::RunIntegratedFilter(int Button, int) {
     const lists::ZoneControls zone = lists::zoneControls(CurrentZone);
     for (ParamMember m : filters::integratedOrder())
         if (Check1[size_t(m)]->checkState() == Qt::Checked && zone.check[size_t(m)]) asked.members.push_back(m);
-    if (asked.members.empty() && std::any_of(Check1.begin(), Check1.end(), [](const QCheckBox* c) {
-            return c->checkState() == Qt::Checked;
-        })) {
+    if (asked.members.empty() &&
+        std::any_of(Check1.begin(), Check1.end(), [](const QCheckBox* c) { return c->checkState() == Qt::Checked; })) {
         // Left to run, keep with AND over no member would keep every bet
         // and say nothing: the user is told why nothing happens.
         common::NormalCursorWhile normal;
@@ -189,17 +189,18 @@ void GAgan::RunIntegratedFilter(int Button, int) {
     }
     // The members count with the keep mode the two switches give.
     KeepMode = filters::integratedKeepMode(keep, andLogic);
-    const filters::RunResult r = common::runOwnCommand(
-        ownCommands_, QStringLiteral("多参数整合过滤"), QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
-            // Each member's filter as its option button gives it; all count in one pass.
-            return filters::runIntegratedFilter(
-                *list_, asked,
-                [this](ParamMember m) {
-                    pressOption(paramOptions_[size_t(m)]);
-                    return paramFilterSpec(m);
-                },
-                hook);
-        });
+    const filters::RunResult r = common::runOwnCommand(ownCommands_, QStringLiteral("多参数整合过滤"),
+                                                       QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
+                                                           // Each member's filter as its option button gives it; all
+                                                           // count in one pass.
+                                                           return filters::runIntegratedFilter(
+                                                               *list_, asked,
+                                                               [this](ParamMember m) {
+                                                                   pressOption(paramOptions_[size_t(m)]);
+                                                                   return paramFilterSpec(m);
+                                                               },
+                                                               hook);
+                                                       });
     // Afterwards a single filter keeps or excludes as the screen says.
     KeepMode = Option1[0]->isChecked();
     tellRunFailure(r, QStringLiteral("整合过滤没有完成，列表保持过滤前的样子。"));

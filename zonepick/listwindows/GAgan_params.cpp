@@ -36,13 +36,13 @@ using zonepick::lists::ParamMember;
 using M = lists::ParamMember;
 
 // The box array and the option button of each member, by Check1 index.
-GAgan::Boxes GAgan::* const kBoxes[lists::ParamMemberCount] = {
+GAgan::Boxes GAgan::*const kBoxes[lists::ParamMemberCount] = {
     &GAgan::Text2,  &GAgan::Text3,  &GAgan::Text4,  &GAgan::Text5,  &GAgan::Text6,  &GAgan::Text7,  &GAgan::Text8,
     &GAgan::Text9,  &GAgan::Text10, &GAgan::Text12, &GAgan::Text13, &GAgan::Text14, &GAgan::Text15, &GAgan::Text16,
     &GAgan::Text19, &GAgan::Text20, &GAgan::Text21, &GAgan::Text22, &GAgan::Text27, &GAgan::Text28, &GAgan::Text29,
     &GAgan::Text66, &GAgan::Text23, &GAgan::Text24, &GAgan::Text25, &GAgan::Text26, &GAgan::Text30};
 
-QRadioButton* GAgan::* const kOptions[lists::ParamMemberCount] = {
+QRadioButton* GAgan::*const kOptions[lists::ParamMemberCount] = {
     &GAgan::Option23, &GAgan::Option3,  &GAgan::Option2,  &GAgan::Option4,  &GAgan::Option5,  &GAgan::Option8,
     &GAgan::Option9,  &GAgan::Option10, &GAgan::Option11, &GAgan::Option13, &GAgan::Option14, &GAgan::Option15,
     &GAgan::Option16, &GAgan::Option17, &GAgan::Option6,  &GAgan::Option7,  &GAgan::Option20, &GAgan::Option24,
@@ -82,7 +82,8 @@ void GAgan::buildParamControls(QWidget* panel, QBoxLayout* lay) {
     Combo2 = new QComboBox(Frame1);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->setEditable(true);
-    for (const char* p : {"100", "90", "80", "75", "70", "66", "60", "50", "40", "33", "30", "25", "20", "16", "12", "10", "05"})
+    for (const char* p :
+         {"100", "90", "80", "75", "70", "66", "60", "50", "40", "33", "30", "25", "20", "16", "12", "10", "05"})
         Combo2->addItem(QString::fromLatin1(p));
     Combo2->setCurrentIndex(0);
     Combo2->setFixedWidth(64);
@@ -244,7 +245,8 @@ void GAgan::connectParamControls() {
         }
     });
     for (int i = 0; i < 27; ++i)
-        if (QComboBox* c = Combo1[size_t(i)]) connect(c, &QComboBox::activated, this, [this, i] { ComputeParamBounds(i); });
+        if (QComboBox* c = Combo1[size_t(i)])
+            connect(c, &QComboBox::activated, this, [this, i] { ComputeParamBounds(i); });
     for (QLineEdit* e : digitBoxes_) e->installEventFilter(this);
     const bool lists = Option36->isChecked();
     showValueLists(lists);
@@ -258,7 +260,8 @@ bool GAgan::paramControlEvent(QObject* watched, QEvent* event) {
             auto* m = static_cast<QMouseEvent*>(event);
             const int button = m->button() == Qt::RightButton ? 2 : m->button() == Qt::MiddleButton ? 4 : 1;
             const Qt::KeyboardModifiers k = m->modifiers();
-            const int shift = (k & Qt::ShiftModifier ? 1 : 0) | (k & Qt::ControlModifier ? 2 : 0) | (k & Qt::AltModifier ? 4 : 0);
+            const int shift =
+                (k & Qt::ShiftModifier ? 1 : 0) | (k & Qt::ControlModifier ? 2 : 0) | (k & Qt::AltModifier ? 4 : 0);
             runParamMember(ParamMember(i), button, shift);
             return true;
         }
@@ -347,7 +350,7 @@ void GAgan::FillOpeningBounds() {
         const lists::ParamInfo& info = *lists::paramOfRow(row);
         const Boxes& b = paramBoxes(info.member);
         state::FillRange(Option21->isChecked() ? 1 : 0, b[0], b[1], QString::fromLatin1(info.column), 0, HistoryTable,
-                  spreadPercent(Combo2));
+                         spreadPercent(Combo2));
     }
     for (int row : lists::valueListRowOrder()) {
         const lists::ParamInfo& info = *lists::paramOfRow(row);
@@ -377,7 +380,8 @@ void GAgan::ComputeParamBounds(int Index) {
                 b[3]->setCursorPosition(0);
             }
         } else {
-            state::FillRange(Option21->isChecked() ? 1 : 0, b[0], b[1], column, threshold(), HistoryTable, spreadPercent(Combo2));
+            state::FillRange(Option21->isChecked() ? 1 : 0, b[0], b[1], column, threshold(), HistoryTable,
+                             spreadPercent(Combo2));
         }
     };
     if (Index != lists::AllParamsRow) {

@@ -40,11 +40,12 @@ bool GAgan::buildFromSource(const betlist::Source& source, const QString& title)
     // No path may store a bet the game cannot be played with.
     const betlist::Source checked = betlist::playable(source, lists::game());
     const betlist::BuildResult r = common::runOwnCommand(ownCommands_, title, QStringLiteral("正在生成组合…"), this,
-                                                 [&](const auto& hook) { return list_->build(checked, hook); });
+                                                         [&](const auto& hook) { return list_->build(checked, hook); });
     if (!checked.refusal->isEmpty()) {
         common::NormalCursorWhile normal;
-        plat::prompter().message(*checked.refusal + QStringLiteral("\n组合没有生成，列表保持原来的样子。请检查所选号码。"),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, title);
+        plat::prompter().message(
+            *checked.refusal + QStringLiteral("\n组合没有生成，列表保持原来的样子。请检查所选号码。"),
+            plat::mb::OKOnly | plat::mb::Exclamation, title);
     } else if (r.outcome == betlist::BuildResult::Failed) {
         common::NormalCursorWhile normal;
         plat::prompter().message(filters::failureMessage(QStringLiteral("组合没有生成，列表保持原来的样子。"), r.error,
@@ -57,8 +58,7 @@ bool GAgan::buildFromSource(const betlist::Source& source, const QString& title)
 void GAgan::loadSourceList() {
     Text1->setText(QStringLiteral("1"));
     switch (source_) {
-    case lists::ListSource::Generated:
-        return;
+    case lists::ListSource::Generated: return;
     case lists::ListSource::BankerDrag: {
         const lists::sources::BankerDragPicks picks = lists::sources::bankerDragPicks(state::state());
         if (!buildFromSource(lists::sources::bankerDragSource(picks), QStringLiteral("胆拖组合"))) readList();
@@ -81,7 +81,8 @@ void GAgan::loadSourceList() {
                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("旋转矩阵"));
         }
         // A missing matrix gives an empty list: the last rotation list goes.
-        if (!buildFromSource(lists::sources::rotationSource(fronts.fronts, pairs), QStringLiteral("旋转矩阵"))) readList();
+        if (!buildFromSource(lists::sources::rotationSource(fronts.fronts, pairs), QStringLiteral("旋转矩阵")))
+            readList();
         GeneratedCount = list_->size();
         ShowRemainingRows();
         sourceCaption(model_->rowCount());

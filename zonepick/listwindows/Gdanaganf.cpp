@@ -176,8 +176,8 @@ void Gdanaganf::buildUi() {
     QVBoxLayout* const pl = controls.layout;
     top->addLayout(body, 1);
 
-    auto* frame2 =
-        new QGroupBox(QStringLiteral("参数过滤选择（选择某项参数过后该参数在列表右边范围值之外的组合将被过滤）"), panel);
+    auto* frame2 = new QGroupBox(
+        QStringLiteral("参数过滤选择（选择某项参数过后该参数在列表右边范围值之外的组合将被过滤）"), panel);
     auto* g2 = new QGridLayout(frame2);
     int r = 0;
     for (const lists::six::SixParamInfo& info : lists::six::sixParams()) {
@@ -228,7 +228,8 @@ void Gdanaganf::buildUi() {
     Option22->setChecked(true);
     Combo2 = new QComboBox(frame1);
     Combo2->setEditable(true);
-    for (const char* t : {"100", "90", "80", "75", "70", "66", "60", "50", "40", "33", "30", "25", "20", "16", "12", "10", "05"})
+    for (const char* t :
+         {"100", "90", "80", "75", "70", "66", "60", "50", "40", "33", "30", "25", "20", "16", "12", "10", "05"})
         Combo2->addItem(QString::fromLatin1(t));
     l1->addWidget(Option22);
     l1->addWidget(Option21);
@@ -269,8 +270,8 @@ void Gdanaganf::buildUi() {
     Option31 = new QRadioButton(QStringLiteral("相克号分组过滤"), frame3);
     Option29 = new QRadioButton(QStringLiteral("多(名称勾选)参数整合过滤"), frame3);
     int si = 0;
-    for (QRadioButton* b : {Option25[0], Option25[1], Option25[2], Option27, Option28, Option26, Option30, Option31,
-                            Option29}) {
+    for (QRadioButton* b :
+         {Option25[0], Option25[1], Option25[2], Option27, Option28, Option26, Option30, Option31, Option29}) {
         b->installEventFilter(this);
         g3->addWidget(b, si / 3, si % 3);
         ++si;
@@ -323,13 +324,20 @@ bool Gdanaganf::eventFilter(QObject* watched, QEvent* event) {
                 FilterNumbers(i);
                 return true;
             }
-        if (b == Option27) FilterHistorySameLevel(1);
-        else if (b == Option28) FilterHistorySameLevel(2);
-        else if (b == Option26) FilterHistorySameLevel(3);
-        else if (b == Option30) FilterKeepGroups();
-        else if (b == Option31) FilterConflictGroups();
-        else if (b == Option29) RunIntegratedFilter();
-        else return false;
+        if (b == Option27)
+            FilterHistorySameLevel(1);
+        else if (b == Option28)
+            FilterHistorySameLevel(2);
+        else if (b == Option26)
+            FilterHistorySameLevel(3);
+        else if (b == Option30)
+            FilterKeepGroups();
+        else if (b == Option31)
+            FilterConflictGroups();
+        else if (b == Option29)
+            RunIntegratedFilter();
+        else
+            return false;
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -383,13 +391,14 @@ void Gdanaganf::buildFrom(const betlist::Source& source) {
     // No path may store a bet the game cannot be played with.
     const int size = state::state().shape.Bitnum > 0 ? state::state().shape.Bitnum : state::cap::MaxNumber;
     const betlist::Source checked = betlist::playable(source, betlist::Shape::sixNumber(size));
-    const betlist::BuildResult r = common::runOwnCommand(ownCommands_, QStringLiteral("前区复式组合"),
-                                                 QStringLiteral("正在生成组合…"), this,
-                                                 [&](const auto& hook) { return list_->build(checked, hook); });
+    const betlist::BuildResult r =
+        common::runOwnCommand(ownCommands_, QStringLiteral("前区复式组合"), QStringLiteral("正在生成组合…"), this,
+                              [&](const auto& hook) { return list_->build(checked, hook); });
     if (!checked.refusal->isEmpty()) {
         common::NormalCursorWhile normal;
-        plat::prompter().message(*checked.refusal + QStringLiteral("\n组合没有生成，列表保持原来的样子。请检查所选号码。"),
-                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("前区复式组合"));
+        plat::prompter().message(
+            *checked.refusal + QStringLiteral("\n组合没有生成，列表保持原来的样子。请检查所选号码。"),
+            plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("前区复式组合"));
     } else if (r.outcome == betlist::BuildResult::Failed) {
         betlist::CommandResult c;
         c.error = r.error;
@@ -411,8 +420,7 @@ void Gdanaganf::buildFrom(const betlist::Source& source) {
 void Gdanaganf::OpenRecalledSixNumberList() {
     if (!list_) return;
     common::WaitCursor wait;
-    common::readStoredList(*list_, ownCommands_, QStringLiteral("前区复式组合"), QStringLiteral("正在读取组合…"),
-                           this);
+    common::readStoredList(*list_, ownCommands_, QStringLiteral("前区复式组合"), QStringLiteral("正在读取组合…"), this);
     shownPage_ = 0;
     showRows(0, list_->remaining(), {});
     Label6->setText(list_->get() ? lists::six::costText(list_->remaining(), true) : QString());
@@ -563,7 +571,8 @@ void Gdanaganf::runParamFilter(lists::six::SixParam m) {
     asked.high = lists::boxNumber(paramBoxes(m)[1]->text());
     asked.keep = KeepMode;
     asked.ctx = context();
-    runCommand([&](betlist::BetList& l, const betlist::Progress& p) { return lists::six::runSixParamFilter(l, asked, p); });
+    runCommand(
+        [&](betlist::BetList& l, const betlist::Progress& p) { return lists::six::runSixParamFilter(l, asked, p); });
     const char* header = lists::six::sixParam(m).header;
     RefreshSixNumberList(header ? QString::fromUtf8(header) : QString());
 }
@@ -581,7 +590,8 @@ void Gdanaganf::RunIntegratedFilter() {
     asked.keepOption = Option1[0]->isChecked();
     asked.andOption = Option37[0]->isChecked();
     asked.ctx = context();
-    runCommand([&](betlist::BetList& l, const betlist::Progress& p) { return lists::six::runSixIntegrated(l, asked, p); });
+    runCommand(
+        [&](betlist::BetList& l, const betlist::Progress& p) { return lists::six::runSixIntegrated(l, asked, p); });
     KeepMode = Option1[0]->isChecked();
     RefreshSixNumberList();
 }

@@ -113,9 +113,8 @@ public:
     QTableView* MSFlexGrid1 = nullptr;
     QLabel *Label5 = nullptr, *Label6 = nullptr, *Label2 = nullptr;
     QLineEdit* Text1 = nullptr;
-    QPushButton *Command111 = nullptr, *CmdPrint = nullptr, *cmdQut = nullptr, *Command1 = nullptr,
-                *cmdRetn = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command6 = nullptr,
-                *Command7 = nullptr;
+    QPushButton *Command111 = nullptr, *CmdPrint = nullptr, *cmdQut = nullptr, *Command1 = nullptr, *cmdRetn = nullptr,
+                *Command2 = nullptr, *Command3 = nullptr, *Command6 = nullptr, *Command7 = nullptr;
     std::array<QRadioButton*, 2> Option1{};
     std::array<QRadioButton*, 2> Option37{};
     QRadioButton *Option21 = nullptr, *Option22 = nullptr;

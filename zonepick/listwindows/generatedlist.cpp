@@ -71,9 +71,8 @@ void showListWindow(QMdiArea* area, lists::ListSource source, common::OpenMode m
     if (common::RunProgress::running()) {
         // A list run is pumping events (the simulated draw's timers fire
         // meanwhile): the window is opened or rebuilt once the run has ended.
-        QTimer::singleShot(100, [area = QPointer<QMdiArea>(area), source, mode] {
-            showListWindow(area, source, mode);
-        });
+        QTimer::singleShot(100,
+                           [area = QPointer<QMdiArea>(area), source, mode] { showListWindow(area, source, mode); });
         return;
     }
     if (window && mode == common::OpenMode::Rebuild) {
@@ -97,12 +96,15 @@ void showListWindow(QMdiArea* area, lists::ListSource source, common::OpenMode m
     }
 }
 
-void showGeneratedList(QMdiArea* area, common::OpenMode mode) { showListWindow(area, lists::ListSource::Generated, mode); }
+void showGeneratedList(QMdiArea* area, common::OpenMode mode) {
+    showListWindow(area, lists::ListSource::Generated, mode);
+}
 
 void registerListWindows(QMdiArea* area) {
     QPointer<QMdiArea> where(area);
     for (const Pair& p : kPairs)
-        session::setWindowOpener(p.window, [where, source = p.source](common::OpenMode m) { showListWindow(where, source, m); });
+        session::setWindowOpener(p.window,
+                                 [where, source = p.source](common::OpenMode m) { showListWindow(where, source, m); });
 }
 
 void unregisterListWindows() {

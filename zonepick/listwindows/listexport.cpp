@@ -1,7 +1,7 @@
 #include "zonepick/listwindows/listexport.h"
 
-#include "common/betlist/betlist.h"
 #include "common/base/outputfiles.h"
+#include "common/betlist/betlist.h"
 #include "common/platform/workbook.h"
 #include "zonepick/lists/listtable.h"
 #include "zonepick/lists/paramvalues.h"
@@ -16,12 +16,12 @@ namespace zonepick::listwindows::listexport {
 
 const std::vector<ParamColumn>& paramColumns() {
     static const std::vector<ParamColumn> cols{
-        {0, QStringLiteral("各位数和")},   {1, QStringLiteral("各位和个位")}, {2, QStringLiteral("连号个数")},
-        {3, QStringLiteral("偶数个数")},   {4, QStringLiteral("大数个数")},   {5, QStringLiteral("个位大数")},
-        {6, QStringLiteral("1~10区间")},   {7, QStringLiteral("11~20区间")},  {8, QStringLiteral("21以上")},
-        {14, QStringLiteral("最大差值")},  {15, QStringLiteral("首尾差值")},  {16, QStringLiteral("重上期个数")},
+        {0, QStringLiteral("各位数和")},    {1, QStringLiteral("各位和个位")}, {2, QStringLiteral("连号个数")},
+        {3, QStringLiteral("偶数个数")},    {4, QStringLiteral("大数个数")},   {5, QStringLiteral("个位大数")},
+        {6, QStringLiteral("1~10区间")},    {7, QStringLiteral("11~20区间")},  {8, QStringLiteral("21以上")},
+        {14, QStringLiteral("最大差值")},   {15, QStringLiteral("首尾差值")},  {16, QStringLiteral("重上期个数")},
         {17, QStringLiteral("数字复杂度")}, {18, QStringLiteral("遗漏极差")},  {21, QStringLiteral("自定义区间")},
-        {22, QStringLiteral("奇数之和")},  {23, QStringLiteral("偶数之和")},  {24, QStringLiteral("个位数之和")},
+        {22, QStringLiteral("奇数之和")},   {23, QStringLiteral("偶数之和")},  {24, QStringLiteral("个位数之和")},
         {25, QStringLiteral("遗漏期数和")}, {19, QStringLiteral("小数之和")},  {20, QStringLiteral("大数之和")},
         {26, QStringLiteral("同尾个数")}};
     return cols;
@@ -63,8 +63,8 @@ std::vector<int> numbersIn(const QString& text) {
 }
 
 QString exportPath(const QString& folder, const QString& table) {
-    const QString base = table.compare(QLatin1String("zuhe"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Zuhe")
-                                                                                         : table;
+    const QString base =
+        table.compare(QLatin1String("zuhe"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Zuhe") : table;
     return common::freshOutputPath(folder, base, QStringLiteral("xlsx"));
 }
 

@@ -3,9 +3,9 @@
 // for a save, the name picked for a load, and a save or load that failed
 // told in the user's words.
 
+#include "common/platform/alias.h"
 #include "common/shell/namedsettings.h"
 #include "zonepick/filters/filtersettings.h"
-#include "common/platform/alias.h"
 
 #include <QString>
 

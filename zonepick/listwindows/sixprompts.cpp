@@ -59,7 +59,8 @@ std::optional<double> askInRange(const QString& prompt, const QString& title, co
 
 std::optional<int> askNumberCount() {
     const QString prompt = QStringLiteral(
-        "相生表示所选的若干个号码单独出现的时候全部过滤掉，只有全部出现的时候才保留；相克表示所选号码全部同时出现的时候将过滤掉。"
+        "相生表示所选的若干个号码单独出现的时候全部过滤掉，只有全部出现的时候才保留；相克表示所选号码全部同时出现的时候"
+        "将过滤掉。"
         "\n请输入号码的个数(1~6)：");
     const auto v = askInRange(prompt, QStringLiteral("相生/相克个数"), QStringLiteral("2"), 1, 6,
                               QStringLiteral("请输入1~6之间的数字"));
@@ -97,16 +98,18 @@ std::optional<std::vector<int>> askNumbers(int count, int Bitnum) {
 }
 
 std::optional<int> askGroupTotal() {
-    const auto v = askInRange(QStringLiteral("请输入相克数字的总数目，大小必须在1~9之间。"), QStringLiteral("相克号码总个数"),
-                              QStringLiteral("4"), 1, 9, QStringLiteral("请输入1~9之间的数字"));
+    const auto v =
+        askInRange(QStringLiteral("请输入相克数字的总数目，大小必须在1~9之间。"), QStringLiteral("相克号码总个数"),
+                   QStringLiteral("4"), 1, 9, QStringLiteral("请输入1~9之间的数字"));
     if (!v) return std::nullopt;
     return int(std::floor(*v));
 }
 
 std::optional<int> askGroupSize(int total) {
     const QString t = QString::number(total);
-    const QString prompt = QStringLiteral("请输入相克数字的分组每组数目，大小必须在1~") + t + QStringLiteral("之间。") +
-                           QStringLiteral("若组合的号码中含有设置个数以上的号码与相克数字中的相同，那么该组号码将被过滤掉");
+    const QString prompt =
+        QStringLiteral("请输入相克数字的分组每组数目，大小必须在1~") + t + QStringLiteral("之间。") +
+        QStringLiteral("若组合的号码中含有设置个数以上的号码与相克数字中的相同，那么该组号码将被过滤掉");
     const QString range = QStringLiteral("请输入1~") + t + QStringLiteral("之间的数字");
     for (;;) {
         const auto v = askInRange(prompt, QStringLiteral("相克号码组个数"), QStringLiteral("2"), 1, total, range);

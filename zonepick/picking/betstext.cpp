@@ -4,7 +4,6 @@
 #include "common/platform/db.h"
 #include "zonepick/lists/listtable.h"
 
-
 namespace zonepick::picking {
 
 std::optional<TextBet> parseBetLine(const QString& line, int startCol) {
@@ -13,11 +12,14 @@ std::optional<TextBet> parseBetLine(const QString& line, int startCol) {
     if (len - startCol + 1 < 7) return std::nullopt;
     TextBet bet{};
     int found = 0;
-    auto digit = [&](qsizetype i) { return i >= 0 && i < len && line.at(i) >= QLatin1Char('0') && line.at(i) <= QLatin1Char('9'); };
+    auto digit = [&](qsizetype i) {
+        return i >= 0 && i < len && line.at(i) >= QLatin1Char('0') && line.at(i) <= QLatin1Char('9');
+    };
     for (qsizetype i = startCol - 1; i + 1 < len && found < 7; ++i) {
         // i and i + 1 are the last two digits of a run (or the whole run).
         if (digit(i) && digit(i + 1) && !digit(i + 2)) {
-            bet[static_cast<std::size_t>(found++)] = (line.at(i).unicode() - '0') * 10 + (line.at(i + 1).unicode() - '0');
+            bet[static_cast<std::size_t>(found++)] =
+                (line.at(i).unicode() - '0') * 10 + (line.at(i + 1).unicode() - '0');
             ++i;
         }
     }
@@ -58,8 +60,7 @@ QString betTextReport(const BetTextRead& read, int startCol, int frontSize, int 
             .arg(startCol)
             .arg(frontSize, 2, 10, QLatin1Char('0'))
             .arg(backSize, 2, 10, QLatin1Char('0'));
-    if (read.bets.empty())
-        return QStringLiteral("这个文本里没有读到一注号码，原有的文本组号保持不变。\n") + rule;
+    if (read.bets.empty()) return QStringLiteral("这个文本里没有读到一注号码，原有的文本组号保持不变。\n") + rule;
     if (read.skipped == 0) return {};
     QStringList where;
     for (int n : read.skippedLines) where << QString::number(n);
@@ -75,8 +76,7 @@ int storeBets(const QString& databasePath, const std::vector<TextBet>& bets) {
     if (bets.empty()) return 0;
     const auto list = lists::openList(databasePath, QStringLiteral("zuheRead"));
     const betlist::BuildResult r = list->build(lists::betsSource(bets));
-    if (!r.ok())
-        throw plat::DbError(r.dbError ? r.dbError : plat::dberr::Engine, r.error, r.sqliteCode);
+    if (!r.ok()) throw plat::DbError(r.dbError ? r.dbError : plat::dberr::Engine, r.error, r.sqliteCode);
     return int(r.count);
 }
 

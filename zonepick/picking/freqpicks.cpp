@@ -87,7 +87,8 @@ std::vector<int> readLastOmission(plat::Database& db, Zone z) {
     }
 }
 
-std::vector<int> omissionPicks(const std::vector<int>& omission, int bound, bool high, const state::PickSet& p, int zoneSize) {
+std::vector<int> omissionPicks(const std::vector<int>& omission, int bound, bool high, const state::PickSet& p,
+                               int zoneSize) {
     std::vector<int> out;
     for (int n = 1; n <= zoneSize && n < static_cast<int>(omission.size()) && n <= state::cap::MaxNumber; ++n) {
         const int o = omission[static_cast<std::size_t>(n)];
@@ -97,13 +98,21 @@ std::vector<int> omissionPicks(const std::vector<int>& omission, int bound, bool
 }
 
 QString frequencyPrompt(bool high) {
-    return high ? QStringLiteral("请在下面填写需要选择的历史号码中高频（出现概率比较大）的号码的个数，软件将从高到底自动检索相应个数的号码并选号")
-                : QStringLiteral("请在下面填写需要选择的历史号码中低频（出现概率比较小）的号码的个数，软件将从高到底自动检索相应个数的号码并选号");
+    return high ? QStringLiteral(
+                      "请在下面填写需要选择的历史号码中高频（出现概率比较大）的号码的个数，软件将从高到底自动检索相应个"
+                      "数的号码并选号")
+                : QStringLiteral(
+                      "请在下面填写需要选择的历史号码中低频（出现概率比较小）的号码的个数，软件将从高到底自动检索相应个"
+                      "数的号码并选号");
 }
 QString frequencyTitle(bool high) { return high ? QStringLiteral("高频选号") : QStringLiteral("低频选号"); }
 QString omissionPrompt(bool high) {
-    return high ? QStringLiteral("请在下面填写需要选择的遗漏次数高于的条件（比如填“6”将选择遗漏次数大于或等于“6”的号码），软件将自动检索相应号码并选号")
-                : QStringLiteral("请在下面填写需要选择的遗漏次数低于的条件（比如填“3”将选择遗漏次数小于或等于“3”的号码），软件将自动检索相应号码并选号");
+    return high ? QStringLiteral(
+                      "请在下面填写需要选择的遗漏次数高于的条件（比如填“6”将选择遗漏次数大于或等于“6”的号码），软件将自"
+                      "动检索相应号码并选号")
+                : QStringLiteral(
+                      "请在下面填写需要选择的遗漏次数低于的条件（比如填“3”将选择遗漏次数小于或等于“3”的号码），软件将自"
+                      "动检索相应号码并选号");
 }
 QString omissionTitle(bool high) { return high ? QStringLiteral("高次遗漏选号") : QStringLiteral("低次遗漏选号"); }
 

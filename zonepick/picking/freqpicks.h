@@ -2,8 +2,8 @@
 // Frequency and omission picks as plain code: counting the draws of a range
 // in memory, ordering the numbers, and choosing which unchosen numbers to tick.
 
-#include "zonepick/picking/picks.h"
 #include "common/platform/alias.h"
+#include "zonepick/picking/picks.h"
 
 #include <QString>
 
@@ -46,7 +46,8 @@ std::vector<int> selectUnchosen(const std::vector<int>& order, int count, const 
 std::vector<int> readLastOmission(plat::Database& db, Zone z);
 // Numbers 1..zoneSize, ascending, not chosen, whose omission is at least
 // (high) or at most (low) the bound.
-std::vector<int> omissionPicks(const std::vector<int>& omission, int bound, bool high, const state::PickSet& p, int zoneSize);
+std::vector<int> omissionPicks(const std::vector<int>& omission, int bound, bool high, const state::PickSet& p,
+                               int zoneSize);
 
 // Input-box texts of the frequency and omission picks.
 QString frequencyPrompt(bool high);

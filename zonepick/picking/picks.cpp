@@ -12,16 +12,20 @@ bool inZone(Zone z, int n) { return n >= 1 && n <= boxCount(z); }
 
 void toggleNumber(state::PickSet& p, Zone z, int n) {
     if (!inZone(z, n)) return;
-    if (p.ChosenFlags[n]) p.unchoose(n);
-    else (void)p.choose(n);  // choose() clears a banker mark first
+    if (p.ChosenFlags[n])
+        p.unchoose(n);
+    else
+        (void)p.choose(n);  // choose() clears a banker mark first
     p.LastClickedNumber = n;
     p.HasBankers = p.BankerCount != 0;
 }
 
 void toggleBanker(state::PickSet& p, Zone z, int n) {
     if (!inZone(z, n)) return;
-    if (p.BankerFlags[n]) p.unmarkBanker(n);
-    else (void)p.markBanker(n);  // markBanker() takes n off the chosen list first
+    if (p.BankerFlags[n])
+        p.unmarkBanker(n);
+    else
+        (void)p.markBanker(n);  // markBanker() takes n off the chosen list first
     p.HasBankers = p.BankerCount != 0;
 }
 
@@ -50,7 +54,8 @@ void resetZone(state::PickSet& p) {
 
 std::vector<int> picksAscending(const state::PickSet& p) {
     std::vector<int> out;
-    for (int k = 1; k <= std::clamp(p.ChosenCount, 0, p.ChosenNumbers.size() - 1); ++k) out.push_back(p.ChosenNumbers[k]);
+    for (int k = 1; k <= std::clamp(p.ChosenCount, 0, p.ChosenNumbers.size() - 1); ++k)
+        out.push_back(p.ChosenNumbers[k]);
     std::sort(out.begin(), out.end());
     return out;
 }

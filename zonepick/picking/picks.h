@@ -71,12 +71,12 @@ ListEnabling listEnabling(const state::PickState& s);
 
 // What Dantuomnu / DantuomnuHou do for the current picks.
 struct SizeMenuPlan {
-    int sizeItemsTo = 0;      // prediction-size items first..sizeItemsTo enabled (0: none)
-    bool stop = false;        // no picks: nothing more
-    bool bankers = false;     // banker mode
-    int predictionSize = 0;   // the new size
+    int sizeItemsTo = 0;           // prediction-size items first..sizeItemsTo enabled (0: none)
+    bool stop = false;             // no picks: nothing more
+    bool bankers = false;          // banker mode
+    int predictionSize = 0;        // the new size
     int dragFrom = 0, dragTo = 0;  // drag items enabled (inclusive; empty when from > to)
-    bool runDrag = false;     // run the drag choice with predictionSize
+    bool runDrag = false;          // run the drag choice with predictionSize
 };
 SizeMenuPlan sizeMenuPlan(Zone z, const state::PickSet& p, int currentPredictionSize);
 

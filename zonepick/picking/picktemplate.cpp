@@ -5,10 +5,9 @@
 namespace zonepick::picking {
 
 namespace {
-constexpr std::array<const char*, 9> kCaptions{
-    "前区选择多个高频号码", "前区选择多个低频号码", "前区选择遗漏高次号码", "前区选择遗漏低次号码",
-    "后区选择多个高频号码", "后区选择多个低频号码", "后区选择遗漏高次号码", "后区选择遗漏低次号码",
-    "添加历史选号号码"};
+constexpr std::array<const char*, 9> kCaptions{"前区选择多个高频号码", "前区选择多个低频号码", "前区选择遗漏高次号码",
+                                               "前区选择遗漏低次号码", "后区选择多个高频号码", "后区选择多个低频号码",
+                                               "后区选择遗漏高次号码", "后区选择遗漏低次号码", "添加历史选号号码"};
 constexpr std::array<const char*, 8> kDefaults{"10", "10", "6", "3", "3", "3", "6", "3"};
 
 bool isFrequency(int cmd) { return cmd == 0 || cmd == 1 || cmd == 4 || cmd == 5; }
@@ -72,7 +71,8 @@ void runPickTemplate(const std::vector<PickStep>& steps, const TemplateStats& st
         const bool high = isHigh(step.cmd);
         std::vector<int> chosen;
         if (isFrequency(step.cmd)) {
-            chosen = selectUnchosen(pickOrder(z == Zone::Front ? stats.gailv : stats.gailvHou, high), step.nmb, p, size);
+            chosen =
+                selectUnchosen(pickOrder(z == Zone::Front ? stats.gailv : stats.gailvHou, high), step.nmb, p, size);
         } else {
             const auto& om = z == Zone::Front ? stats.omission : stats.omissionHou;
             if (om.empty()) continue;

@@ -3,8 +3,8 @@
 // cmd the kind 0..8, nmb its number) and running them. A run only ticks:
 // numbers already chosen are skipped and do not count.
 
-#include "zonepick/picking/freqpicks.h"
 #include "common/platform/alias.h"
+#include "zonepick/picking/freqpicks.h"
 
 #include <QString>
 

@@ -35,8 +35,9 @@ QString savedTable(SavedPart part) { return QLatin1String(kTables[static_cast<st
 int nextSaveIdx(plat::Database& db) {
     long long top = 0;
     for (const char* t : kTables)
-        top = std::max(top, db.scalar(QStringLiteral("SELECT COALESCE(MAX(Idx), 0) FROM ") + plat::quoteId(QLatin1String(t)))
-                                .toLongLong());
+        top = std::max(top,
+                       db.scalar(QStringLiteral("SELECT COALESCE(MAX(Idx), 0) FROM ") + plat::quoteId(QLatin1String(t)))
+                           .toLongLong());
     return static_cast<int>(top + 1);
 }
 
@@ -101,8 +102,9 @@ int deleteByName(plat::Database& db, const QString& name) {
     const std::vector<int> idxs = idxsNamed(db, name);
     for (int idx : idxs)
         for (const char* t : kTables)
-            db.execute(QStringLiteral("DELETE FROM ") + plat::quoteId(QLatin1String(t)) + QStringLiteral(" WHERE Idx = ?"),
-                       {idx});
+            db.execute(
+                QStringLiteral("DELETE FROM ") + plat::quoteId(QLatin1String(t)) + QStringLiteral(" WHERE Idx = ?"),
+                {idx});
     tx.commit();
     return static_cast<int>(idxs.size());
 }
@@ -112,7 +114,8 @@ int renameByName(plat::Database& db, const QString& from, const QString& to) {
     const std::vector<int> idxs = idxsNamed(db, from);
     for (int idx : idxs)
         for (const char* t : kTables)
-            db.execute(QStringLiteral("UPDATE ") + plat::quoteId(QLatin1String(t)) + QStringLiteral(" SET Name = ? WHERE Idx = ?"),
+            db.execute(QStringLiteral("UPDATE ") + plat::quoteId(QLatin1String(t)) +
+                           QStringLiteral(" SET Name = ? WHERE Idx = ?"),
                        {to, idx});
     tx.commit();
     return static_cast<int>(idxs.size());

@@ -5,9 +5,9 @@
 // largest Idx of the four tables, so an Idx is never reused after a delete,
 // and a delete removes all four parts of a set.
 
+#include "common/platform/alias.h"
 #include "common/shell/frmnmFind.h"
 #include "zonepick/state/state.h"
-#include "common/platform/alias.h"
 
 #include <QDateTime>
 #include <QString>

@@ -23,7 +23,8 @@ void SimZone::clear(common::Slots<int>& prediction) {
     prediction.fill(0);
 }
 
-bool SimZone::tick(SimRandom& rng, const common::Slots<int>& chosen, int C, int N, int K, common::Slots<int>& prediction) {
+bool SimZone::tick(SimRandom& rng, const common::Slots<int>& chosen, int C, int N, int K,
+                   common::Slots<int>& prediction) {
     const int room = std::min(prediction.size(), static_cast<int>(MachinePick.size()));
     if (C < 1 || C >= chosen.size() || N < 1 || N > state::cap::MaxNumber || K < 0 || K > room || K > N) return false;
     for (int k = 1; k <= C; ++k)
@@ -69,8 +70,10 @@ bool SimZone::tick(SimRandom& rng, const common::Slots<int>& chosen, int C, int 
     bool same = true;
     for (int i = 0; i < K; ++i)
         if (prediction[i] != PreviousPrediction[static_cast<std::size_t>(i)]) same = false;
-    if (!same) StableTicks = 0;
-    else if (StableTicks < kStableTicksMax) ++StableTicks;
+    if (!same)
+        StableTicks = 0;
+    else if (StableTicks < kStableTicksMax)
+        ++StableTicks;
     return true;
 }
 

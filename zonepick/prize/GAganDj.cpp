@@ -72,8 +72,8 @@ QString workingDatabasePath() {
 }
 
 QStringList GAganDj::remainingHeaders() {
-    return {QStringLiteral("号码索引"), QStringLiteral("前1"), QStringLiteral("前2"), QStringLiteral("前3"),
-            QStringLiteral("前4"),      QStringLiteral("前5"), QStringLiteral("后1"), QStringLiteral("后2"),
+    return {QStringLiteral("号码索引"), QStringLiteral("前1"),  QStringLiteral("前2"),  QStringLiteral("前3"),
+            QStringLiteral("前4"),      QStringLiteral("前5"),  QStringLiteral("后1"),  QStringLiteral("后2"),
             QStringLiteral("中前"),     QStringLiteral("中后"), QStringLiteral("奖级"), QStringLiteral("奖金")};
 }
 
@@ -164,7 +164,8 @@ void GAganDj::buildUi() {
     bottom->addWidget(Command1);
     bottom->addWidget(cmdQut);
     bottom->addSpacing(20);
-    const std::pair<const char*, QLabel*> amounts[] = {{"所需金额:", Label6}, {"收入金额:", Label1}, {"盈亏金额:", Label8}};
+    const std::pair<const char*, QLabel*> amounts[] = {
+        {"所需金额:", Label6}, {"收入金额:", Label1}, {"盈亏金额:", Label8}};
     for (const auto& [caption, value] : amounts) {
         bottom->addWidget(new QLabel(QString::fromUtf8(caption), this));
         bottom->addWidget(value);
@@ -270,16 +271,29 @@ void GAganDj::sizeColumns(QTableView* grid) {
     for (int c = 0; c < grid->model()->columnCount(); ++c) {
         int twips = 400, content = 0;
         switch (c) {
-        case 0: twips = 500; content = cell.horizontalAdvance(widestIdx); break;
-        case 8: case 9: twips = 500; content = cell.horizontalAdvance(QStringLiteral("0")); break;
-        case 10: twips = 500; content = cell.horizontalAdvance(widestName); break;
-        case 11: twips = 500; content = cell.horizontalAdvance(QStringLiteral("5000000")); break;
+        case 0:
+            twips = 500;
+            content = cell.horizontalAdvance(widestIdx);
+            break;
+        case 8:
+        case 9:
+            twips = 500;
+            content = cell.horizontalAdvance(QStringLiteral("0"));
+            break;
+        case 10:
+            twips = 500;
+            content = cell.horizontalAdvance(widestName);
+            break;
+        case 11:
+            twips = 500;
+            content = cell.horizontalAdvance(QStringLiteral("5000000"));
+            break;
         case 12: twips = 4800; break;
         default: content = cell.horizontalAdvance(QStringLiteral("00")); break;
         }
         const QString header = grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        grid->setColumnWidth(c, std::max({plat::twipsToPixels(twips), content + padding,
-                                          head.horizontalAdvance(header) + padding}));
+        grid->setColumnWidth(
+            c, std::max({plat::twipsToPixels(twips), content + padding, head.horizontalAdvance(header) + padding}));
     }
 }
 
@@ -353,7 +367,8 @@ bool GAganDj::WritePrizeRecord() {
         }
     }
     closeWindow();
-    if (common::hasWindowOpener(QStringLiteral("Form1"))) common::openWindow(QStringLiteral("Form1"), common::OpenMode::Show);
+    if (common::hasWindowOpener(QStringLiteral("Form1")))
+        common::openWindow(QStringLiteral("Form1"), common::OpenMode::Show);
     return check_ != nullptr;
 }
 

@@ -5,9 +5,9 @@
 // them, and the cost, income and balance of the remaining bets. Its return
 // button writes the prize record the profit report lists.
 
-#include "zonepick/prize/prizecheck.h"
-#include "zonepick/prize/hitgridmodel.h"
 #include "common/platform/alias.h"
+#include "zonepick/prize/hitgridmodel.h"
+#include "zonepick/prize/prizecheck.h"
 
 #include <QString>
 #include <QWidget>

@@ -51,7 +51,8 @@ SixNumberListSource& source() {
     return s;
 }
 
-const QString kNoList = QStringLiteral("还没有生成前区复式组合列表，无法对奖。请先生成前区复式组合列表，再做前区复式中奖查询。");
+const QString kNoList =
+    QStringLiteral("还没有生成前区复式组合列表，无法对奖。请先生成前区复式组合列表，再做前区复式中奖查询。");
 
 // The stored list of the working database, read through a connection of
 // its own (the check only reads it).
@@ -109,7 +110,7 @@ std::optional<long long> sixNumberPage(const QString& text) {
 }
 
 QStringList GAganfDj::headers() {
-    return {QStringLiteral("号码索引"), QStringLiteral("1位"), QStringLiteral("2位"),   QStringLiteral("3位"),
+    return {QStringLiteral("号码索引"), QStringLiteral("1位"), QStringLiteral("2位"),    QStringLiteral("3位"),
             QStringLiteral("4位"),      QStringLiteral("5位"), QStringLiteral("第六位"), QStringLiteral("中基号")};
 }
 
@@ -119,8 +120,9 @@ GAganfDj::~GAganfDj() = default;
 
 void GAganfDj::buildUi() {
     setObjectName(QStringLiteral("GAganfDj"));
-    setWindowTitle(QStringLiteral("排列组合中奖查询（最后一次复选/胆拖复6结果与最后一次历史号码对奖，"
-                                  "可以在“用户设置”中对中奖规则进行设置）"));
+    setWindowTitle(
+        QStringLiteral("排列组合中奖查询（最后一次复选/胆拖复6结果与最后一次历史号码对奖，"
+                       "可以在“用户设置”中对中奖规则进行设置）"));
     resize(760, 600);
     MSFlexGrid1 = new QTableView(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
@@ -188,8 +190,8 @@ bool GAganfDj::Form_Load() {
 
 void GAganfDj::bind(HitCheck::View view) {
     const std::shared_ptr<const HitCheck> check = check_;
-    model_->setView(std::shared_ptr<const common::prize::ClassCheck>(check, &check->classes()), HitCheck::classView(view),
-                    [check](long long idx, betlist::Packed bet, int column) -> QVariant {
+    model_->setView(std::shared_ptr<const common::prize::ClassCheck>(check, &check->classes()),
+                    HitCheck::classView(view), [check](long long idx, betlist::Packed bet, int column) -> QVariant {
                         if (column == 0) return idx;
                         if (column <= 6) return betlist::place(bet, column - 1);
                         if (column == 7) return check->hits(bet).front;
@@ -222,7 +224,8 @@ void GAganfDj::cmdQut_Click() {
         sub->close();
     else
         close();
-    if (common::hasWindowOpener(QStringLiteral("Form1"))) common::openWindow(QStringLiteral("Form1"), common::OpenMode::Show);
+    if (common::hasWindowOpener(QStringLiteral("Form1")))
+        common::openWindow(QStringLiteral("Form1"), common::OpenMode::Show);
 }
 
 }  // namespace zonepick::prize

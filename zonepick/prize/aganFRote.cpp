@@ -89,13 +89,15 @@ void aganFRote::Form_Load() {
     bets_.clear();
     QString why;
     if (rows.size() > size_t(state::cap::MaxRotationEntries)) {
-        why = QStringLiteral("这个旋转矩阵有%1注，超过了可以显示和打印的%2注。").arg(rows.size()).arg(state::cap::MaxRotationEntries);
+        why = QStringLiteral("这个旋转矩阵有%1注，超过了可以显示和打印的%2注。")
+                  .arg(rows.size())
+                  .arg(state::cap::MaxRotationEntries);
     } else if (auto texts = wheelBets(rows, chosen, &why)) {
         bets_ = *texts;
     }
     if (!why.isEmpty())
-        plat::prompter().message(why + QStringLiteral("\n请重新选择号码或旋转矩阵。"), plat::mb::OKOnly | plat::mb::Exclamation,
-                                 QStringLiteral("旋转排列"));
+        plat::prompter().message(why + QStringLiteral("\n请重新选择号码或旋转矩阵。"),
+                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("旋转排列"));
 
     // Entries past the last bet are cleared: the prints read four past it.
     for (int i = 1; i <= state::cap::MaxRotationEntries; ++i)
@@ -109,7 +111,8 @@ void aganFRote::showGrid() {
     grid_->setGrid(wheelGridRows(bets.size()) + 1, 6, [bets](int row, int col) {
         plat::GridCell cell;
         const long long i = (long long)(row - 1) * 5 + col;
-        if (row > 0) cell.text = col == 0 ? QString::number(row) : i <= bets.size() ? bets[qsizetype(i - 1)] : QString();
+        if (row > 0)
+            cell.text = col == 0 ? QString::number(row) : i <= bets.size() ? bets[qsizetype(i - 1)] : QString();
         return cell;
     });
     plat::setCellGridColumnWidthTwips(MSFlexGrid1, 0, 500);

@@ -46,13 +46,16 @@ PrizeRuleSet readRules(const QString& app) {
         const PrizeRule& d = defaultRules()[size_t(n - 1)];
         r.LevelName = plat::GetSetting(app, kRankSection, QString::number(n), d.LevelName);
         const QString section = ruleSection(n);
-        r.FrontHits = int(plainDecimal(plat::GetSetting(app, section, QStringLiteral("0"), QString::number(d.FrontHits)), 0, 5)
-                              .value_or(d.FrontHits));
-        r.BackHits = int(plainDecimal(plat::GetSetting(app, section, QStringLiteral("1"), QString::number(d.BackHits)), 0, 2)
-                             .value_or(d.BackHits));
-        r.Money = std::int32_t(plainDecimal(plat::GetSetting(app, section, QStringLiteral("Money"), QString::number(d.Money)),
-                                       0, std::numeric_limits<std::int32_t>::max())
-                                   .value_or(d.Money));
+        r.FrontHits =
+            int(plainDecimal(plat::GetSetting(app, section, QStringLiteral("0"), QString::number(d.FrontHits)), 0, 5)
+                    .value_or(d.FrontHits));
+        r.BackHits =
+            int(plainDecimal(plat::GetSetting(app, section, QStringLiteral("1"), QString::number(d.BackHits)), 0, 2)
+                    .value_or(d.BackHits));
+        r.Money =
+            std::int32_t(plainDecimal(plat::GetSetting(app, section, QStringLiteral("Money"), QString::number(d.Money)),
+                                      0, std::numeric_limits<std::int32_t>::max())
+                             .value_or(d.Money));
     }
     return rules;
 }

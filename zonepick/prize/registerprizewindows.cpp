@@ -76,9 +76,9 @@ void registerPrizeWindows(QMdiArea* area) {
     using zonepick::session::ChildWindow;
     const QPointer<QMdiArea> where(area);
     session::setWindowOpener(session::ChildWindow::GAganDj,
-                           [where](common::OpenMode m) { openLoaded(checkSlot(), where, m, true); });
+                             [where](common::OpenMode m) { openLoaded(checkSlot(), where, m, true); });
     session::setWindowOpener(session::ChildWindow::GAganfDj,
-                           [where](common::OpenMode m) { openLoaded(sixSlot(), where, m, true); });
+                             [where](common::OpenMode m) { openLoaded(sixSlot(), where, m, true); });
     session::setWindowOpener(session::ChildWindow::aganFRote, [where](common::OpenMode m) {
         QPointer<aganFRote>& slot = wheelSlot();
         if (slot && m == common::OpenMode::Rebuild) delete frameOf(slot);
@@ -99,8 +99,9 @@ void registerPrizeWindows(QMdiArea* area) {
 
 void unregisterPrizeWindows() {
     using zonepick::session::ChildWindow;
-    for (session::ChildWindow w : {session::ChildWindow::GAganDj, session::ChildWindow::GAganfDj, session::ChildWindow::aganFRote, session::ChildWindow::frmPrize,
-                          session::ChildWindow::frmYk})
+    for (session::ChildWindow w :
+         {session::ChildWindow::GAganDj, session::ChildWindow::GAganfDj, session::ChildWindow::aganFRote,
+          session::ChildWindow::frmPrize, session::ChildWindow::frmYk})
         session::setWindowOpener(w, {});
 }
 

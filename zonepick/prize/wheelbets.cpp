@@ -2,8 +2,7 @@
 
 namespace zonepick::prize {
 
-std::optional<QStringList> wheelBets(const std::vector<WheelRow>& rows, const std::vector<int>& chosen,
-                                     QString* why) {
+std::optional<QStringList> wheelBets(const std::vector<WheelRow>& rows, const std::vector<int>& chosen, QString* why) {
     QStringList texts;
     texts.reserve(qsizetype(rows.size()));
     const int count = int(chosen.size());
@@ -12,7 +11,10 @@ std::optional<QStringList> wheelBets(const std::vector<WheelRow>& rows, const st
         for (int pos : rows[r]) {
             if (pos < 1 || pos > count) {
                 if (why)
-                    *why = QStringLiteral("旋转矩阵第%1行的位置%2超出了所选的%3个前区号码。").arg(r + 1).arg(pos).arg(count);
+                    *why = QStringLiteral("旋转矩阵第%1行的位置%2超出了所选的%3个前区号码。")
+                               .arg(r + 1)
+                               .arg(pos)
+                               .arg(count);
                 return std::nullopt;
             }
             text += QLatin1Char(' ') + QString::number(chosen[size_t(pos - 1)]).rightJustified(2, QLatin1Char('0'));

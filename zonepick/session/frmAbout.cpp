@@ -30,8 +30,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     lblVersion = new QLabel(this);
     lblVersion->setText(versionLine(programVersion()));
     Label7 = new QLabel(this);
-    Label7->setText(QStringLiteral("服务站点：<a href=\"#\">%1</a>")
-                        .arg(common::serviceSite(listApp()).toHtmlEscaped()));
+    Label7->setText(
+        QStringLiteral("服务站点：<a href=\"#\">%1</a>").arg(common::serviceSite(listApp()).toHtmlEscaped()));
     Label7->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(Label7, &QLabel::linkActivated, this, [this] { Label7_Click(); });
     cmdOK = new QPushButton(QStringLiteral("确定(&O)"), this);
@@ -65,9 +65,7 @@ frmAbout* frmAbout::showAbout() {
     return open.data();
 }
 
-void frmAbout::StartSysInfo() {
-    plat::prompter().message(QStringLiteral("此时系统信息不可用"), plat::mb::OKOnly);
-}
+void frmAbout::StartSysInfo() { plat::prompter().message(QStringLiteral("此时系统信息不可用"), plat::mb::OKOnly); }
 
 void frmAbout::cmdOK_Click() { close(); }
 void frmAbout::cmdSysInfo_Click() { StartSysInfo(); }

@@ -59,9 +59,10 @@ frmTips& frmTips::instance() {
 }
 
 QString frmTips::missingFileText() {
-    return QStringLiteral("文件 Newuser.TXT 没有被找到吗? \r\n\r\n"
-                          "创建文本文件名为 Newuser.TXT 使用记事本每行写一条提示。 "
-                          "然后将它存放在应用程序所在的目录 ");
+    return QStringLiteral(
+        "文件 Newuser.TXT 没有被找到吗? \r\n\r\n"
+        "创建文本文件名为 Newuser.TXT 使用记事本每行写一条提示。 "
+        "然后将它存放在应用程序所在的目录 ");
 }
 
 bool frmTips::LoadTips(const QString& sFile) {

@@ -80,7 +80,7 @@ void openAnalysis(int zone, const DrawControls& c) {
     stopSimulatedDraw(c);
     const ChildWindow w = zone == state::FrontZone  ? ChildWindow::frmpicQian
                           : zone == state::BackZone ? ChildWindow::frmpicHou
-                                             : ChildWindow::frmpic;
+                                                    : ChildWindow::frmpic;
     openWindow(w, OpenMode::Rebuild);
     QApplication::restoreOverrideCursor();
 }
@@ -111,11 +111,10 @@ void mnuPage_Click() { openPage({}); }
 QString demoDownloadUrl() { return common::serviceUrl(listApp(), QStringLiteral("/download.html")); }
 
 void mnuDmodn_Click() {
-    const QString text =
-        QStringLiteral("请确认计算机连上INTERNET才能进入下载页面，在下载页面找到") + u'"' +
-        QStringLiteral("觅数坊乐透彩票软件演示版") + u'"' + QStringLiteral("项目下载，大小约7.8M。");
-    const int answer = plat::prompter().message(text, plat::mb::OKCancel | plat::mb::Question,
-                                                QStringLiteral("读入历史"));
+    const QString text = QStringLiteral("请确认计算机连上INTERNET才能进入下载页面，在下载页面找到") + u'"' +
+                         QStringLiteral("觅数坊乐透彩票软件演示版") + u'"' + QStringLiteral("项目下载，大小约7.8M。");
+    const int answer =
+        plat::prompter().message(text, plat::mb::OKCancel | plat::mb::Question, QStringLiteral("读入历史"));
     if (answer == plat::mb::Cancel) return;
     openPage(QStringLiteral("/download.html"));
 }

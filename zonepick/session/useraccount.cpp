@@ -31,33 +31,34 @@ std::vector<Rule> zonepickUserFiles() {
         rules.insert(rules.end(), r.begin(), r.end());
     }
     // Print-outs and spreadsheet exports of the lists.
-    for (const char* file : {"Print.txt", "Print.odt", "Print.xlsx", "Zuhe.xlsx", "zuheRead.xlsx",
-                             "zuheRote.xlsx", "zuheMoban.xlsx"})
-        rules.push_back({Rule::Base::UserFolder, {}, QString::fromUtf8(file), Rule::Match::Exact,
-                         Rule::Kind::File});
+    for (const char* file :
+         {"Print.txt", "Print.odt", "Print.xlsx", "Zuhe.xlsx", "zuheRead.xlsx", "zuheRote.xlsx", "zuheMoban.xlsx"})
+        rules.push_back({Rule::Base::UserFolder, {}, QString::fromUtf8(file), Rule::Match::Exact, Rule::Kind::File});
     // Each print and export writes a file of a new name: "Print-<time>.odt" and so on.
     for (const char* base : {"Print", "Zuhe", "zuheRead", "zuheRote", "zuheMoban"})
-        rules.push_back({Rule::Base::UserFolder, {}, common::outputPrefix(QString::fromUtf8(base)), Rule::Match::Prefix,
+        rules.push_back({Rule::Base::UserFolder,
+                         {},
+                         common::outputPrefix(QString::fromUtf8(base)),
+                         Rule::Match::Prefix,
                          Rule::Kind::File});
     rules.push_back({Rule::Base::UserFolder, QStringLiteral("duijiang"), QStringLiteral("兑奖.txt"),
                      Rule::Match::Suffix, Rule::Kind::File});
     // The history text the program keeps under the user's name.
-    rules.push_back({Rule::Base::AppFolder, QStringLiteral("五星历史号码"),
-                     QStringLiteral("%1 大乐透号码.TXT"), Rule::Match::Exact, Rule::Kind::File});
+    rules.push_back({Rule::Base::AppFolder, QStringLiteral("五星历史号码"), QStringLiteral("%1 大乐透号码.TXT"),
+                     Rule::Match::Exact, Rule::Kind::File});
     return rules;
 }
 
 QStringList zonepickReservedNames() {
-    QStringList names{QStringLiteral("五星历史号码"), QStringLiteral("大乐透历史号码"),
-                      QStringLiteral("duijiang"),     QStringLiteral("Newuser.TXT"),
-                      QStringLiteral("zonepick"),     QStringLiteral("digitpick")};
+    QStringList names{QStringLiteral("五星历史号码"), QStringLiteral("大乐透历史号码"), QStringLiteral("duijiang"),
+                      QStringLiteral("Newuser.TXT"),  QStringLiteral("zonepick"),       QStringLiteral("digitpick")};
     // Templates beside the program, and names whose "<name>.mdb" would be
     // another database of the user's folder.
     for (const char* db : {"Lishihaoma", "filnum", "filnumR", "numsave", "Gailv", "中国体彩大乐透"}) {
         names << QString::fromUtf8(db) << QString::fromUtf8(db) + QStringLiteral(".mdb");
     }
-    for (const char* db : {state::kBasicRotationDb, state::kSuperRotationDb,
-                           state::kBankerRotationDb, state::kSixRotationDb})
+    for (const char* db :
+         {state::kBasicRotationDb, state::kSuperRotationDb, state::kBankerRotationDb, state::kSixRotationDb})
         names << QString::fromLatin1(db);
     return names;
 }
@@ -101,17 +102,13 @@ int clampBackSize(const QString& stored) { return clampSize(stored, 12, 12, 24);
 void enterUser(const QString& name) {
     auto& s = state::state();
     s.user.CurrentUser = name;
-    s.user.UserDbRelPath = QStringLiteral("/") + name + QStringLiteral("/") + name +
-                           QStringLiteral(".mdb");
-    s.user.UserDbPath = QDir(plat::appFolder()).filePath(name + QStringLiteral("/") + name +
-                                                         QStringLiteral(".mdb"));
+    s.user.UserDbRelPath = QStringLiteral("/") + name + QStringLiteral("/") + name + QStringLiteral(".mdb");
+    s.user.UserDbPath = QDir(plat::appFolder()).filePath(name + QStringLiteral("/") + name + QStringLiteral(".mdb"));
     const QString app = userApp(name);
     s.shape.Bitnum = clampFrontSize(
-        plat::GetSetting(app, QStringLiteral("Initial"), QStringLiteral("Bitnum"),
-                         QStringLiteral("35")));
+        plat::GetSetting(app, QStringLiteral("Initial"), QStringLiteral("Bitnum"), QStringLiteral("35")));
     s.shape.BitnumHou = clampBackSize(
-        plat::GetSetting(app, QStringLiteral("Initial"), QStringLiteral("BitnumHou"),
-                         QStringLiteral("12")));
+        plat::GetSetting(app, QStringLiteral("Initial"), QStringLiteral("BitnumHou"), QStringLiteral("12")));
 }
 
 }  // namespace zonepick::session

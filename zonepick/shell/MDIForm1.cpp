@@ -41,18 +41,30 @@ MDIForm1::MDIForm1(QWidget* parent) : common::MdiFrame(QStringLiteral("鸿运星
 
     buildToolbar({
         {"btnXhgl", "选号管理", QStyle::SP_FileDialogDetailedView, {}},
-        {"btnZhss", "组号缩水", QStyle::SP_FileDialogListView,
+        {"btnZhss",
+         "组号缩水",
+         QStyle::SP_FileDialogListView,
          {{"danshi", "红球单注单式6"}, {"fushi", "红球单注复式7"}}},
-        {"btnXzjz", "旋转矩阵", QStyle::SP_BrowserReload,
-         {{"z2b2", "红球中2保2"}, {"z3b3", "红球中3保3"}, {"z4b3", "红球中4保3"},
-          {"z4b4", "红球中4保4"}, {"z5b3", "红球中5保3"}, {"z5b4", "红球中5保4"}}},
+        {"btnXzjz",
+         "旋转矩阵",
+         QStyle::SP_BrowserReload,
+         {{"z2b2", "红球中2保2"},
+          {"z3b3", "红球中3保3"},
+          {"z4b3", "红球中4保3"},
+          {"z4b4", "红球中4保4"},
+          {"z5b3", "红球中5保3"},
+          {"z5b4", "红球中5保4"}}},
         {"btnLscs", "参数列表", QStyle::SP_FileDialogContentsView, {}},
         {"btnCsfx", "参数图形", QStyle::SP_ComputerIcon, {}},
         {"btnZxgx", "数据更新", QStyle::SP_ArrowDown, {}},
         // The entries that name no window of this program are left off.
-        {"btnChaxun", "中奖查询", QStyle::SP_DialogApplyButton,
+        {"btnChaxun",
+         "中奖查询",
+         QStyle::SP_DialogApplyButton,
          {{"zhcx61", "6红+1蓝组合中奖查询"}, {"zhcx70", "7红球复式中奖查询"}}},
-        {"btnLxzz", "联系作者", QStyle::SP_MessageBoxInformation,
+        {"btnLxzz",
+         "联系作者",
+         QStyle::SP_MessageBoxInformation,
          {{"mnuLiuyan", "给作者留言"}, {"mnuQuxin", "给作者去信"}}},
         {"btnBcxl", "系列软件", QStyle::SP_DirHomeIcon, {}},
         {"btnTcrj", "退出软件", QStyle::SP_DialogCloseButton, {}},
@@ -99,9 +111,7 @@ void MDIForm1::mnuSetDay_Click() { session::runForm1CommandOrTell("mnuSetDay_Cli
 
 void MDIForm1::Toolbar2_ButtonClick(const QString& key) { shell::Toolbar2_ButtonClick(key); }
 
-void MDIForm1::Toolbar2_ButtonMenuClick(const QString& key) {
-    shell::Toolbar2_ButtonMenuClick(key);
-}
+void MDIForm1::Toolbar2_ButtonMenuClick(const QString& key) { shell::Toolbar2_ButtonMenuClick(key); }
 
 void MDIForm1::closeEvent(QCloseEvent* e) {
     // The children close first; the main window's unload ends the process,

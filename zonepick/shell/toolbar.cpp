@@ -46,9 +46,7 @@ std::vector<int> listOf(const common::Slots<int>& numbers, int count) {
 
 }  // namespace
 
-bool listThresholdOk(int chosenCount, int bankerCount, int threshold) {
-    return chosenCount + bankerCount >= threshold;
-}
+bool listThresholdOk(int chosenCount, int bankerCount, int threshold) { return chosenCount + bankerCount >= threshold; }
 
 QString thresholdMessage(int threshold) {
     // The face's message says 5: "more than five".
@@ -61,8 +59,7 @@ QString rotationDbName(int bankerCount) { return state::toolbarRotationDb(banker
 QString rotationSuffix(int bankerCount, int chosenCount) {
     // The same "D" names as the rotation menus: one banker table serves both.
     if (bankerCount > 0)
-        return QString::number(bankerCount) + QStringLiteral("D") +
-               QString::number(chosenCount + bankerCount);
+        return QString::number(bankerCount) + QStringLiteral("D") + QString::number(chosenCount + bankerCount);
     return QStringLiteral("%1").arg(chosenCount, 2, 10, QLatin1Char('0'));
 }
 
@@ -77,9 +74,8 @@ std::vector<int> rotationPool(const std::vector<int>& bankers, const std::vector
 }
 
 int rotationCode(const QString& key) {
-    static const std::pair<const char*, int> codes[] = {
-        {"z2b2", 22}, {"z3b3", 33}, {"z4b3", 43}, {"z4b4", 44},
-        {"z5b3", 53}, {"z5b4", 54}, {"btnXzjz", 54}};
+    static const std::pair<const char*, int> codes[] = {{"z2b2", 22}, {"z3b3", 33}, {"z4b3", 43},   {"z4b4", 44},
+                                                        {"z5b3", 53}, {"z5b4", 54}, {"btnXzjz", 54}};
     for (const auto& [k, code] : codes)
         if (key == QLatin1String(k)) return code;
     return 0;
@@ -98,19 +94,18 @@ void combinationList(int threshold) {
     }
     // An open list window keeps its list: it is only brought forward.
     session::openWindow(front.BankerCount > 0 ? session::ChildWindow::Gdanagan : session::ChildWindow::GAgan,
-               common::OpenMode::Show);
+                        common::OpenMode::Show);
 }
 
 void sixNumberList() {
     prepareLists();
     const auto& front = state::state().picks.front;
     if (!listThresholdOk(front.ChosenCount, front.BankerCount, FushiThreshold)) {
-        plat::prompter().message(thresholdMessage(FushiThreshold), plat::mb::OKOnly,
-                                 kErrorTitle);
+        plat::prompter().message(thresholdMessage(FushiThreshold), plat::mb::OKOnly, kErrorTitle);
         return;
     }
     session::openWindow(front.BankerCount > 0 ? session::ChildWindow::Gdanaganf : session::ChildWindow::GAganf,
-               common::OpenMode::Rebuild);
+                        common::OpenMode::Rebuild);
 }
 
 bool rotationMatrix(int code, bool faceVariant) {
@@ -131,8 +126,7 @@ bool rotationMatrix(int code, bool faceVariant) {
     std::unique_ptr<plat::Recordset> rs;
     try {
         const QString file = plat::shippedFile(rotationDbName(bankers));
-        if (file.isEmpty())
-            throw plat::DbError(plat::dberr::FileMissing, rotationDbName(bankers));
+        if (file.isEmpty()) throw plat::DbError(plat::dberr::FileMissing, rotationDbName(bankers));
         db = plat::Database::open(file, plat::Database::Mode::ReadOnly);
         if (!db->tableExists(table)) throw plat::DbError(plat::dberr::TableMissing, table);
         rs = plat::Recordset::openDynaset(*db, table);
@@ -147,10 +141,9 @@ bool rotationMatrix(int code, bool faceVariant) {
     s.rotation.RotationWithBankers = bankers > 0;
     s.rotation.RotationTableSuffix = rotationSuffix(bankers, front.ChosenCount);
     if (bankers > 0) {
-        const auto pool = rotationPool(listOf(front.BankerNumbers, bankers),
-                                       listOf(front.ChosenNumbers, front.ChosenCount));
-        for (std::size_t i = 0; i < pool.size(); ++i)
-            s.rotation.RotationPool[static_cast<int>(i) + 1] = pool[i];
+        const auto pool =
+            rotationPool(listOf(front.BankerNumbers, bankers), listOf(front.ChosenNumbers, front.ChosenCount));
+        for (std::size_t i = 0; i < pool.size(); ++i) s.rotation.RotationPool[static_cast<int>(i) + 1] = pool[i];
     }
     s.rotation.RotationMode = true;
     s.db.RotationRecordset.reset();

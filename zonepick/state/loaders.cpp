@@ -72,8 +72,7 @@ int suffixIndex(const QString& column, const char* prefix) {
 Status runLoad(State& s, plat::Database& db, const QString& table, const ColumnMap& map,
                std::unique_ptr<plat::Recordset>& keep, int* rowsRead) {
     try {
-        if (!db.tableExists(table))
-            return Status::refused(QStringLiteral("历史数据库中没有数据表%1。").arg(table));
+        if (!db.tableExists(table)) return Status::refused(QStringLiteral("历史数据库中没有数据表%1。").arg(table));
         if (Status ok = checkHistoryRows(db); !ok) return ok;
         const long long count = db.rowCount(table);
         if (Status ok = DrawHistory::checkDrawCount(count); !ok) return ok;
@@ -95,7 +94,8 @@ Status runLoad(State& s, plat::Database& db, const QString& table, const ColumnM
         if (rowsRead) *rowsRead = r;
         return Status::success();
     } catch (const plat::DbError& e) {
-        return Status::refused(QStringLiteral("读取历史数据表%1失败，历史数据没有载入。\n").arg(table) + plat::describeDbFailure(e));
+        return Status::refused(QStringLiteral("读取历史数据表%1失败，历史数据没有载入。\n").arg(table) +
+                               plat::describeDbFailure(e));
     }
 }
 
@@ -133,7 +133,8 @@ Status checkHistoryRows(plat::Database& db) {
         if (problem.isEmpty()) return Status::success();
         return Status::refused(problem + QStringLiteral("，无法载入历史数据。请重新导入或下载历史数据。"));
     } catch (const plat::DbError& e) {
-        return Status::refused(QStringLiteral("检查历史数据表时出错，历史数据没有载入。\n") + plat::describeDbFailure(e));
+        return Status::refused(QStringLiteral("检查历史数据表时出错，历史数据没有载入。\n") +
+                               plat::describeDbFailure(e));
     }
 }
 

@@ -10,8 +10,8 @@
 // (the three tables that exist must hold the same Idx values), since row r
 // would then mix different draws across the arrays.
 
-#include "zonepick/state/state.h"
 #include "common/platform/alias.h"
+#include "zonepick/state/state.h"
 
 #include <QString>
 

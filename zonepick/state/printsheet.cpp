@@ -31,13 +31,13 @@ QString rowsEntry(const QString& text) { return text + QStringLiteral("  "); }
 
 QStringList zuheEntries(plat::Recordset& rows, bool sixNumbers) {
     QStringList entries;
-    auto number = [&rows](const char* field) { return static_cast<int>(rows.field(QLatin1String(field)).toLongLong()); };
-    const bool hasBack = !sixNumbers && rows.hasField(QStringLiteral("fig6")) &&
-                         rows.hasField(QStringLiteral("fig7"));
+    auto number = [&rows](const char* field) {
+        return static_cast<int>(rows.field(QLatin1String(field)).toLongLong());
+    };
+    const bool hasBack = !sixNumbers && rows.hasField(QStringLiteral("fig6")) && rows.hasField(QStringLiteral("fig7"));
     if (rows.recordCount() == 0) return entries;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        std::vector<int> front = {number("fig1"), number("fig2"), number("fig3"), number("fig4"),
-                                  number("fig5")};
+        std::vector<int> front = {number("fig1"), number("fig2"), number("fig3"), number("fig4"), number("fig5")};
         std::vector<int> back;
         if (sixNumbers) {
             front.push_back(number("fig6"));
@@ -52,7 +52,9 @@ QStringList zuheEntries(plat::Recordset& rows, bool sixNumbers) {
     return entries;
 }
 
-PrintRoad PrintZuhe(int PerLine, bool SixNumbers) { return PrintZuhe(state().db.ListRecordset.get(), PerLine, SixNumbers); }
+PrintRoad PrintZuhe(int PerLine, bool SixNumbers) {
+    return PrintZuhe(state().db.ListRecordset.get(), PerLine, SixNumbers);
+}
 
 PrintRoad PrintZuhe(plat::Recordset* rows, int PerLine, bool SixNumbers) {
     QStringList entries;
@@ -68,8 +70,8 @@ PrintRoad PrintZuhe(plat::Recordset* rows, int PerLine, bool SixNumbers) {
 
 PrintRoad PrintZuhe(const QStringList& entries, int PerLine) {
     State& s = state();
-    const QStringList lines = common::buildPrintSheet(entries, PerLine, s.history.lastIssue(),
-                                                      QDateTime::currentDateTime());
+    const QStringList lines =
+        common::buildPrintSheet(entries, PerLine, s.history.lastIssue(), QDateTime::currentDateTime());
     return common::printSheet(lines, s.user.userFolder());
 }
 

@@ -23,23 +23,21 @@ int maskPlaces(const QLineEdit* box) {
     return places;
 }
 
-void FillRange(int mode, QLineEdit* lowBox, QLineEdit* highBox, const QString& column, int n,
-               const QString& table, int p) {
+void FillRange(int mode, QLineEdit* lowBox, QLineEdit* highBox, const QString& column, int n, const QString& table,
+               int p) {
     State& s = state();
     if (!lowBox || !highBox || !s.db.HistoryDb) return;
-    const BoundTexts t = fillRangeTexts(*s.db.HistoryDb, mode, column, n, table, p,
-                                        maskPlaces(lowBox), lowBox->isEnabled());
+    const BoundTexts t =
+        fillRangeTexts(*s.db.HistoryDb, mode, column, n, table, p, maskPlaces(lowBox), lowBox->isEnabled());
     if (!t.write) return;
     lowBox->setText(t.low);
     highBox->setText(t.high);
 }
 
-void BuildCsGailv(int count, QLineEdit* listBox, const QString& column, int n,
-                  const QString& table) {
+void BuildCsGailv(int count, QLineEdit* listBox, const QString& column, int n, const QString& table) {
     if (!listBox) return;
     State& s = state();
-    listBox->setText(s.db.HistoryDb ? csGailvText(*s.db.HistoryDb, count, column, n, table)
-                                    : QStringLiteral(" "));
+    listBox->setText(s.db.HistoryDb ? csGailvText(*s.db.HistoryDb, count, column, n, table) : QStringLiteral(" "));
 }
 
 }  // namespace zonepick::state

@@ -11,22 +11,19 @@ namespace zonepick::state {
 namespace {
 
 const QStringList& columnsOf(const QString& table) {
-    static const QStringList fig = {
-        "Idx",     "fig0",   "fig1",   "fig2",     "fig3",     "fig4",    "fig5",    "Znum",
-        "XZnum",   "DZnum",  "Sumgwnum", "Zjnum",  "Zonum",    "Zgnum",   "Zynum",   "intYljz",
-        "Cnum",    "Onum",   "Jnum",   "Bignum",   "Smlnum",   "Mornum",  "Ltlnum",  "Modenum",
-        "Lnum",    "Qnum0",  "Qnum1",  "Qnum2",    "Qnum3",    "Lxnum",   "Fcodp",   "Mxzounum",
-        "Apzounum", "R",     "A",      "Lcz1",     "Lcz2",     "Lcz3",    "Lcz4",    "Lcz5"};
-    static const QStringList hou = {
-        "Idx",  "fig0", "fig1",   "fig2",   "Znum",   "Sumgwnum", "Zgnum",   "Zynum", "intYljz",
-        "Cnum", "Onum", "Jnum",   "Bignum", "Smlnum", "Mornum",   "Ltlnum",  "Modenum",
-        "Lnum", "Apzounum", "Lcz1", "Lcz2"};
-    static const QStringList quan = {
-        "Idx",     "fig0",   "fig1",   "fig2",   "fig3",     "fig4",   "fig5",   "fig6",
-        "fig7",    "Znum",   "XZnum",  "DZnum",  "Sumgwnum", "Zjnum",  "Zonum",  "Zgnum",
-        "Zynum",   "intYljz", "Cnum",  "Onum",   "Jnum",     "Bignum", "Smlnum", "Mornum",
-        "Ltlnum",  "Modenum", "Lnum",  "Qnum0",  "Qnum1",    "Qnum2",  "Qnum3",  "Lxnum",
-        "Fcodp",   "Apzounum"};
+    static const QStringList fig = {"Idx",      "fig0",  "fig1",     "fig2",   "fig3",   "fig4",   "fig5",   "Znum",
+                                    "XZnum",    "DZnum", "Sumgwnum", "Zjnum",  "Zonum",  "Zgnum",  "Zynum",  "intYljz",
+                                    "Cnum",     "Onum",  "Jnum",     "Bignum", "Smlnum", "Mornum", "Ltlnum", "Modenum",
+                                    "Lnum",     "Qnum0", "Qnum1",    "Qnum2",  "Qnum3",  "Lxnum",  "Fcodp",  "Mxzounum",
+                                    "Apzounum", "R",     "A",        "Lcz1",   "Lcz2",   "Lcz3",   "Lcz4",   "Lcz5"};
+    static const QStringList hou = {"Idx",    "fig0",    "fig1",    "fig2", "Znum",     "Sumgwnum", "Zgnum",
+                                    "Zynum",  "intYljz", "Cnum",    "Onum", "Jnum",     "Bignum",   "Smlnum",
+                                    "Mornum", "Ltlnum",  "Modenum", "Lnum", "Apzounum", "Lcz1",     "Lcz2"};
+    static const QStringList quan = {"Idx",    "fig0",   "fig1",   "fig2",    "fig3",    "fig4",     "fig5",
+                                     "fig6",   "fig7",   "Znum",   "XZnum",   "DZnum",   "Sumgwnum", "Zjnum",
+                                     "Zonum",  "Zgnum",  "Zynum",  "intYljz", "Cnum",    "Onum",     "Jnum",
+                                     "Bignum", "Smlnum", "Mornum", "Ltlnum",  "Modenum", "Lnum",     "Qnum0",
+                                     "Qnum1",  "Qnum2",  "Qnum3",  "Lxnum",   "Fcodp",   "Apzounum"};
     static const QStringList none;
     if (table.compare(QLatin1String("fig"), Qt::CaseInsensitive) == 0) return fig;
     if (table.compare(QLatin1String("figHou"), Qt::CaseInsensitive) == 0) return hou;
@@ -48,8 +45,7 @@ QString masked(double v, int maskPlaces) {
 
 }  // namespace
 
-BoundTexts rangeBounds(const std::vector<double>& values, bool meanSpread, int p, int maskPlaces,
-                       bool lowEnabled) {
+BoundTexts rangeBounds(const std::vector<double>& values, bool meanSpread, int p, int maskPlaces, bool lowEnabled) {
     BoundTexts out;
     if (values.empty() || !lowEnabled) return out;
     const auto [mn, mx] = std::minmax_element(values.begin(), values.end());
@@ -81,8 +77,8 @@ bool isHistoryColumn(const QString& table, const QString& column) {
     return columnsOf(table).contains(column, Qt::CaseInsensitive);
 }
 
-std::optional<std::vector<double>> columnValues(plat::Database& db, const QString& table,
-                                                const QString& column, int n) {
+std::optional<std::vector<double>> columnValues(plat::Database& db, const QString& table, const QString& column,
+                                                int n) {
     if (!isHistoryColumn(table, column)) return std::nullopt;
     try {
         plat::Statement st(db, QStringLiteral("SELECT %1 FROM %2 WHERE [Idx] > ? AND %1 IS NOT NULL")
@@ -96,15 +92,14 @@ std::optional<std::vector<double>> columnValues(plat::Database& db, const QStrin
     }
 }
 
-BoundTexts fillRangeTexts(plat::Database& db, int mode, const QString& column, int n,
-                          const QString& table, int p, int maskPlaces, bool lowEnabled) {
+BoundTexts fillRangeTexts(plat::Database& db, int mode, const QString& column, int n, const QString& table, int p,
+                          int maskPlaces, bool lowEnabled) {
     const auto values = columnValues(db, table, column, n);
     if (!values) return {};
     return rangeBounds(*values, mode != 0, p, maskPlaces, lowEnabled);
 }
 
-QString csGailvText(plat::Database& db, int count, const QString& column, int n,
-                    const QString& table) {
+QString csGailvText(plat::Database& db, int count, const QString& column, int n, const QString& table) {
     const auto values = columnValues(db, table, column, n);
     if (!values) return QStringLiteral(" ");
     return common::valueListText(common::topValues(*values, count));

@@ -30,8 +30,8 @@ struct BoundTexts {
 // precision), else lo and hi. maskPlaces is 0 for a plain text box (numbers as
 // they are) or the mask length of a masked box: 3 -> "000", 2 -> "00" (whole
 // numbers, rounded down in the mean-spread mode), other lengths plain whole numbers.
-BoundTexts rangeBounds(const std::vector<double>& values, bool meanSpread, int p,
-                       int maskPlaces = 0, bool lowEnabled = true);
+BoundTexts rangeBounds(const std::vector<double>& values, bool meanSpread, int p, int maskPlaces = 0,
+                       bool lowEnabled = true);
 
 // Table and column names that may reach SQL.
 bool isHistoryTable(const QString& table);
@@ -39,15 +39,12 @@ bool isHistoryColumn(const QString& table, const QString& column);
 
 // The non-NULL values of table.column over rows with Idx > n, in one query;
 // nullopt for a name not on the lists or a failed query.
-std::optional<std::vector<double>> columnValues(plat::Database& db, const QString& table,
-                                                const QString& column, int n);
+std::optional<std::vector<double>> columnValues(plat::Database& db, const QString& table, const QString& column, int n);
 
 // The computations behind FillRange / BuildCsGailv on a database. A failed
 // query counts as an empty selection.
-BoundTexts fillRangeTexts(plat::Database& db, int mode, const QString& column, int n,
-                          const QString& table, int p, int maskPlaces = 0,
-                          bool lowEnabled = true);
-QString csGailvText(plat::Database& db, int count, const QString& column, int n,
-                    const QString& table);
+BoundTexts fillRangeTexts(plat::Database& db, int mode, const QString& column, int n, const QString& table, int p,
+                          int maskPlaces = 0, bool lowEnabled = true);
+QString csGailvText(plat::Database& db, int count, const QString& column, int n, const QString& table);
 
 }  // namespace zonepick::state

@@ -3,9 +3,7 @@
 namespace zonepick::state {
 namespace {
 
-QString guarantee(int code) {
-    return QStringLiteral("中%1保%2").arg(code / 10).arg(code % 10);
-}
+QString guarantee(int code) { return QStringLiteral("中%1保%2").arg(code / 10).arg(code % 10); }
 
 // Accelerators as the item captions carry them after a count was shown.
 const char* superAccel(int code) {
@@ -64,7 +62,8 @@ QString toolbarRotationDb(int bankerCount) {
 }
 
 QString toolbarRotationTable(int bankerCount, int chosenCount, int code) {
-    return bankerCount > 0 ? bankerRotationTable(bankerCount, chosenCount, code) : superRotationTable(chosenCount, code);
+    return bankerCount > 0 ? bankerRotationTable(bankerCount, chosenCount, code)
+                           : superRotationTable(chosenCount, code);
 }
 
 qint64 backPairCount(int backCount) {
@@ -75,9 +74,7 @@ qint64 backPairCount(int backCount) {
 QString basicRotationCaption(int index) {
     static const char accel[] = "PTVWRUFXSEINOH";
     if (index < kBasicRotationMin || index > kBasicRotationMax) return {};
-    return QStringLiteral("%1数选4中3(&%2)")
-        .arg(index, 2)
-        .arg(QLatin1Char(accel[index - kBasicRotationMin]));
+    return QStringLiteral("%1数选4中3(&%2)").arg(index, 2).arg(QLatin1Char(accel[index - kBasicRotationMin]));
 }
 
 QString superRotationCaption(int chosenCount, int code, qint64 rows, int backCount) {

@@ -3,7 +3,6 @@
 #include "common/platform/db.h"
 #include "common/platform/workbook.h"
 
-
 namespace zonepick::state {
 
 namespace {
@@ -12,8 +11,7 @@ constexpr int ParamSize = cap::ParamRows + 1;
 bool numberInRange(int n) { return n >= 1 && n <= cap::MaxNumber; }
 
 template <typename Arrays>
-Col16* findColumn(Arrays& a, const QString& name,
-                  std::initializer_list<std::pair<const char*, Col16 Arrays::*>> list) {
+Col16* findColumn(Arrays& a, const QString& name, std::initializer_list<std::pair<const char*, Col16 Arrays::*>> list) {
     for (const auto& [n, member] : list)
         if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return &(a.*member);
     return nullptr;
@@ -27,8 +25,7 @@ void GameShape::computeIdealMean() {
 
 Status UserContext::setUserName(int index, const QString& name) {
     if (index < 1 || index > cap::MaxUsers)
-        return Status::refused(QStringLiteral("用户数不能超过%1个，请先删除不用的用户名。")
-                                   .arg(cap::MaxUsers));
+        return Status::refused(QStringLiteral("用户数不能超过%1个，请先删除不用的用户名。").arg(cap::MaxUsers));
     UserNames[index] = name;
     return Status::success();
 }
@@ -63,76 +60,72 @@ void DatabaseSet::closeAll() {
 }
 
 FigParamArrays::FigParamArrays()
-    : Znum(ParamSize), XZnum(ParamSize), DZnum(ParamSize), Sumgwnum(ParamSize), Zjnum(ParamSize),
-      Zonum(ParamSize), Zgnum(ParamSize), Zynum(ParamSize), intYljz(ParamSize), Cnum(ParamSize),
-      Onum(ParamSize), Jnum(ParamSize), Bignum(ParamSize), Smlnum(ParamSize), Mornum(ParamSize),
-      Ltlnum(ParamSize), Modenum(ParamSize), Lnum(ParamSize), Lxnum(ParamSize), Fcodp(ParamSize),
-      Mxzounum(ParamSize), Apzounum(ParamSize), Qnum(ParamSize), R(ParamSize), A(ParamSize) {}
+    : Znum(ParamSize), XZnum(ParamSize), DZnum(ParamSize), Sumgwnum(ParamSize), Zjnum(ParamSize), Zonum(ParamSize),
+      Zgnum(ParamSize), Zynum(ParamSize), intYljz(ParamSize), Cnum(ParamSize), Onum(ParamSize), Jnum(ParamSize),
+      Bignum(ParamSize), Smlnum(ParamSize), Mornum(ParamSize), Ltlnum(ParamSize), Modenum(ParamSize), Lnum(ParamSize),
+      Lxnum(ParamSize), Fcodp(ParamSize), Mxzounum(ParamSize), Apzounum(ParamSize), Qnum(ParamSize), R(ParamSize),
+      A(ParamSize) {}
 
 Col16* FigParamArrays::column(const QString& name) {
     using F = FigParamArrays;
-    return findColumn<F>(*this, name,
-                         {{"Znum", &F::Znum},         {"XZnum", &F::XZnum},
-                          {"DZnum", &F::DZnum},       {"Sumgwnum", &F::Sumgwnum},
-                          {"Zjnum", &F::Zjnum},       {"Zonum", &F::Zonum},
-                          {"Zgnum", &F::Zgnum},       {"Zynum", &F::Zynum},
-                          {"intYljz", &F::intYljz},   {"Cnum", &F::Cnum},
-                          {"Onum", &F::Onum},         {"Jnum", &F::Jnum},
-                          {"Bignum", &F::Bignum},     {"Smlnum", &F::Smlnum},
-                          {"Mornum", &F::Mornum},     {"Ltlnum", &F::Ltlnum},
-                          {"Modenum", &F::Modenum},   {"Lnum", &F::Lnum},
-                          {"Lxnum", &F::Lxnum},       {"Fcodp", &F::Fcodp},
-                          {"Mxzounum", &F::Mxzounum}, {"Apzounum", &F::Apzounum}});
+    return findColumn<F>(
+        *this, name,
+        {{"Znum", &F::Znum},         {"XZnum", &F::XZnum},      {"DZnum", &F::DZnum},   {"Sumgwnum", &F::Sumgwnum},
+         {"Zjnum", &F::Zjnum},       {"Zonum", &F::Zonum},      {"Zgnum", &F::Zgnum},   {"Zynum", &F::Zynum},
+         {"intYljz", &F::intYljz},   {"Cnum", &F::Cnum},        {"Onum", &F::Onum},     {"Jnum", &F::Jnum},
+         {"Bignum", &F::Bignum},     {"Smlnum", &F::Smlnum},    {"Mornum", &F::Mornum}, {"Ltlnum", &F::Ltlnum},
+         {"Modenum", &F::Modenum},   {"Lnum", &F::Lnum},        {"Lxnum", &F::Lxnum},   {"Fcodp", &F::Fcodp},
+         {"Mxzounum", &F::Mxzounum}, {"Apzounum", &F::Apzounum}});
 }
 
 FigHouParamArrays::FigHouParamArrays()
-    : Znum(ParamSize), Sumgwnum(ParamSize), Zgnum(ParamSize), Zynum(ParamSize),
-      intYljz(ParamSize), Cnum(ParamSize), Onum(ParamSize), Jnum(ParamSize), Bignum(ParamSize),
-      Smlnum(ParamSize), Mornum(ParamSize), Ltlnum(ParamSize), Modenum(ParamSize),
-      Lnum(ParamSize), Apzounum(ParamSize) {}
+    : Znum(ParamSize), Sumgwnum(ParamSize), Zgnum(ParamSize), Zynum(ParamSize), intYljz(ParamSize), Cnum(ParamSize),
+      Onum(ParamSize), Jnum(ParamSize), Bignum(ParamSize), Smlnum(ParamSize), Mornum(ParamSize), Ltlnum(ParamSize),
+      Modenum(ParamSize), Lnum(ParamSize), Apzounum(ParamSize) {}
 
 Col16* FigHouParamArrays::column(const QString& name) {
     using F = FigHouParamArrays;
     return findColumn<F>(*this, name,
-                         {{"Znum", &F::Znum},       {"Sumgwnum", &F::Sumgwnum},
-                          {"Zgnum", &F::Zgnum},     {"Zynum", &F::Zynum},
-                          {"intYljz", &F::intYljz}, {"Cnum", &F::Cnum},
-                          {"Onum", &F::Onum},       {"Jnum", &F::Jnum},
-                          {"Bignum", &F::Bignum},   {"Smlnum", &F::Smlnum},
-                          {"Mornum", &F::Mornum},   {"Ltlnum", &F::Ltlnum},
-                          {"Modenum", &F::Modenum}, {"Lnum", &F::Lnum},
+                         {{"Znum", &F::Znum},
+                          {"Sumgwnum", &F::Sumgwnum},
+                          {"Zgnum", &F::Zgnum},
+                          {"Zynum", &F::Zynum},
+                          {"intYljz", &F::intYljz},
+                          {"Cnum", &F::Cnum},
+                          {"Onum", &F::Onum},
+                          {"Jnum", &F::Jnum},
+                          {"Bignum", &F::Bignum},
+                          {"Smlnum", &F::Smlnum},
+                          {"Mornum", &F::Mornum},
+                          {"Ltlnum", &F::Ltlnum},
+                          {"Modenum", &F::Modenum},
+                          {"Lnum", &F::Lnum},
                           {"Apzounum", &F::Apzounum}});
 }
 
 FigQuanParamArrays::FigQuanParamArrays()
-    : Znum(ParamSize), XZnum(ParamSize), DZnum(ParamSize), Sumgwnum(ParamSize), Zjnum(ParamSize),
-      Zonum(ParamSize), Zgnum(ParamSize), Zynum(ParamSize), intYljz(ParamSize), Cnum(ParamSize),
-      Onum(ParamSize), Jnum(ParamSize), Bignum(ParamSize), Smlnum(ParamSize), Mornum(ParamSize),
-      Ltlnum(ParamSize), Modenum(ParamSize), Lnum(ParamSize), Lxnum(ParamSize), Fcodp(ParamSize),
-      Apzounum(ParamSize), Qnum(ParamSize) {}
+    : Znum(ParamSize), XZnum(ParamSize), DZnum(ParamSize), Sumgwnum(ParamSize), Zjnum(ParamSize), Zonum(ParamSize),
+      Zgnum(ParamSize), Zynum(ParamSize), intYljz(ParamSize), Cnum(ParamSize), Onum(ParamSize), Jnum(ParamSize),
+      Bignum(ParamSize), Smlnum(ParamSize), Mornum(ParamSize), Ltlnum(ParamSize), Modenum(ParamSize), Lnum(ParamSize),
+      Lxnum(ParamSize), Fcodp(ParamSize), Apzounum(ParamSize), Qnum(ParamSize) {}
 
 Col16* FigQuanParamArrays::column(const QString& name) {
     using F = FigQuanParamArrays;
-    return findColumn<F>(*this, name,
-                         {{"Znum", &F::Znum},       {"XZnum", &F::XZnum},
-                          {"DZnum", &F::DZnum},     {"Sumgwnum", &F::Sumgwnum},
-                          {"Zjnum", &F::Zjnum},     {"Zonum", &F::Zonum},
-                          {"Zgnum", &F::Zgnum},     {"Zynum", &F::Zynum},
-                          {"intYljz", &F::intYljz}, {"Cnum", &F::Cnum},
-                          {"Onum", &F::Onum},       {"Jnum", &F::Jnum},
-                          {"Bignum", &F::Bignum},   {"Smlnum", &F::Smlnum},
-                          {"Mornum", &F::Mornum},   {"Ltlnum", &F::Ltlnum},
-                          {"Modenum", &F::Modenum}, {"Lnum", &F::Lnum},
-                          {"Lxnum", &F::Lxnum},     {"Fcodp", &F::Fcodp},
-                          {"Apzounum", &F::Apzounum}});
+    return findColumn<F>(
+        *this, name,
+        {{"Znum", &F::Znum},        {"XZnum", &F::XZnum},   {"DZnum", &F::DZnum},   {"Sumgwnum", &F::Sumgwnum},
+         {"Zjnum", &F::Zjnum},      {"Zonum", &F::Zonum},   {"Zgnum", &F::Zgnum},   {"Zynum", &F::Zynum},
+         {"intYljz", &F::intYljz},  {"Cnum", &F::Cnum},     {"Onum", &F::Onum},     {"Jnum", &F::Jnum},
+         {"Bignum", &F::Bignum},    {"Smlnum", &F::Smlnum}, {"Mornum", &F::Mornum}, {"Ltlnum", &F::Ltlnum},
+         {"Modenum", &F::Modenum},  {"Lnum", &F::Lnum},     {"Lxnum", &F::Lxnum},   {"Fcodp", &F::Fcodp},
+         {"Apzounum", &F::Apzounum}});
 }
 
 Status DrawHistory::checkDrawCount(long long count) {
     if (count > cap::MaxDraws)
-        return Status::refused(
-            QStringLiteral("历史数据共%1期，超过了本程序能容纳的%2期，请删除较早的历史数据。")
-                .arg(count)
-                .arg(cap::MaxDraws));
+        return Status::refused(QStringLiteral("历史数据共%1期，超过了本程序能容纳的%2期，请删除较早的历史数据。")
+                                   .arg(count)
+                                   .arg(cap::MaxDraws));
     return Status::success();
 }
 
@@ -146,11 +139,9 @@ Status DrawHistory::appendDraw(std::int32_t issue, const std::array<int, 7>& num
 }
 
 Status PickSet::choose(int n) {
-    if (!numberInRange(n))
-        return Status::refused(QStringLiteral("号码%1超出范围(1-%2)。").arg(n).arg(cap::MaxNumber));
+    if (!numberInRange(n)) return Status::refused(QStringLiteral("号码%1超出范围(1-%2)。").arg(n).arg(cap::MaxNumber));
     if (ChosenFlags[n]) return Status::success();
-    if (ChosenCount >= cap::MaxPicks)
-        return Status::refused(QStringLiteral("选号不能超过%1个。").arg(cap::MaxPicks));
+    if (ChosenCount >= cap::MaxPicks) return Status::refused(QStringLiteral("选号不能超过%1个。").arg(cap::MaxPicks));
     if (BankerFlags[n]) unmarkBanker(n);
     ++ChosenCount;
     ChosenNumbers[ChosenCount] = n;
@@ -178,11 +169,9 @@ void removeFromList(Slots<int>& list, int& count, Slots<bool>& flags, Slots<int>
 void PickSet::unchoose(int n) { removeFromList(ChosenNumbers, ChosenCount, ChosenFlags, ChosenOrder, n); }
 
 Status PickSet::markBanker(int n) {
-    if (!numberInRange(n))
-        return Status::refused(QStringLiteral("号码%1超出范围(1-%2)。").arg(n).arg(cap::MaxNumber));
+    if (!numberInRange(n)) return Status::refused(QStringLiteral("号码%1超出范围(1-%2)。").arg(n).arg(cap::MaxNumber));
     if (BankerFlags[n]) return Status::success();
-    if (BankerCount >= cap::MaxPicks)
-        return Status::refused(QStringLiteral("胆码不能超过%1个。").arg(cap::MaxPicks));
+    if (BankerCount >= cap::MaxPicks) return Status::refused(QStringLiteral("胆码不能超过%1个。").arg(cap::MaxPicks));
     if (ChosenFlags[n]) unchoose(n);
     ++BankerCount;
     BankerNumbers[BankerCount] = n;
@@ -204,13 +193,14 @@ bool PickSet::invariantHolds(QString* why) const {
         if (why) *why = text;
         return false;
     };
-    auto checkList = [&](const Slots<int>& list, int count, const Slots<bool>& flags,
-                         const Slots<int>& order, const char* what) {
+    auto checkList = [&](const Slots<int>& list, int count, const Slots<bool>& flags, const Slots<int>& order,
+                         const char* what) {
         if (count < 0 || count > cap::MaxPicks)
             return fail(QStringLiteral("%1: count %2").arg(QLatin1String(what)).arg(count));
         int flagged = 0;
         for (int n = 1; n <= cap::MaxNumber; ++n) {
-            if (flags[n]) ++flagged;
+            if (flags[n])
+                ++flagged;
             else if (order[n] != 0)
                 return fail(QStringLiteral("%1: order of %2 set").arg(QLatin1String(what)).arg(n));
         }
@@ -225,8 +215,7 @@ bool PickSet::invariantHolds(QString* why) const {
     if (!checkList(ChosenNumbers, ChosenCount, ChosenFlags, ChosenOrder, "chosen")) return false;
     if (!checkList(BankerNumbers, BankerCount, BankerFlags, BankerOrder, "banker")) return false;
     for (int n = 1; n <= cap::MaxNumber; ++n)
-        if (ChosenFlags[n] && BankerFlags[n])
-            return fail(QStringLiteral("%1 chosen and banker").arg(n));
+        if (ChosenFlags[n] && BankerFlags[n]) return fail(QStringLiteral("%1 chosen and banker").arg(n));
     if (HasBankers != (BankerCount != 0)) return fail(QStringLiteral("HasBankers"));
     return true;
 }
@@ -241,8 +230,7 @@ Status SimState::setSimBetCount(int runs) {
 Status SimState::setSimBet(int run, const std::array<int, 7>& numbers) {
     if (run < 1 || run > cap::MaxSimRuns)
         return Status::refused(QStringLiteral("模拟次数不能超过%1次。").arg(cap::MaxSimRuns));
-    for (int c = 0; c < 7; ++c)
-        SimBets(run, c + 1) = static_cast<std::int16_t>(numbers[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < 7; ++c) SimBets(run, c + 1) = static_cast<std::int16_t>(numbers[static_cast<std::size_t>(c)]);
     return Status::success();
 }
 
@@ -253,8 +241,7 @@ Status RotationState::setRotationBet(int entry, const QString& text) {
     return Status::success();
 }
 
-Status PrizeRules::setRule(int rule, int frontHits, int backHits, std::int32_t money,
-                           const QString& name) {
+Status PrizeRules::setRule(int rule, int frontHits, int backHits, std::int32_t money, const QString& name) {
     if (rule < 1 || rule > cap::MaxPrizeRules)
         return Status::refused(QStringLiteral("中奖规则不能超过%1条。").arg(cap::MaxPrizeRules));
     PrizeHits(rule, 0) = frontHits;

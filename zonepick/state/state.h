@@ -8,8 +8,8 @@
 // a window can show.
 
 #include "common/base/checked.h"
-#include "common/shell/usercontext.h"
 #include "common/platform/alias.h"
+#include "common/shell/usercontext.h"
 
 #include <QString>
 
@@ -30,10 +30,10 @@ class Workbook;
 namespace zonepick::state {
 
 namespace cap {
-constexpr int MaxDraws = 32767;           // rows 1..32767 of HistoryDraws
-constexpr int ParamRows = 32768;          // parameter arrays: rows 0..32768
+constexpr int MaxDraws = 32767;   // rows 1..32767 of HistoryDraws
+constexpr int ParamRows = 32768;  // parameter arrays: rows 0..32768
 constexpr int MaxUsers = 1023;
-constexpr int MaxNumber = 36;             // largest front number; pick lists hold 36
+constexpr int MaxNumber = 36;  // largest front number; pick lists hold 36
 constexpr int MaxNumberHou = 24;
 constexpr int MaxPicks = 36;
 constexpr int MaxSimRuns = 11520;
@@ -50,8 +50,8 @@ using common::Status;
 using Col16 = Slots<std::int16_t>;
 
 struct GameShape {
-    int Bitnum = 0;     // front zone size, 28..36 once a user has entered
-    int BitnumHou = 0;  // back zone size, 12..24
+    int Bitnum = 0;              // front zone size, 28..36 once a user has entered
+    int BitnumHou = 0;           // back zone size, 12..24
     Slots<double> IdealMean{8};  // positions 1..7
 
     // Front p (1..5): Bitnum/10 + (p-1)*Bitnum/5; back p (6, 7): BitnumHou/4 + (p-6)*BitnumHou/2.
@@ -94,8 +94,8 @@ struct DatabaseSet {
 
 // Parameter columns of `fig` (16-bit unless noted), rows 0..32768.
 struct FigParamArrays {
-    Col16 Znum, XZnum, DZnum, Sumgwnum, Zjnum, Zonum, Zgnum, Zynum, intYljz, Cnum, Onum, Jnum,
-        Bignum, Smlnum, Mornum, Ltlnum, Modenum, Lnum, Lxnum, Fcodp, Mxzounum, Apzounum;
+    Col16 Znum, XZnum, DZnum, Sumgwnum, Zjnum, Zonum, Zgnum, Zynum, intYljz, Cnum, Onum, Jnum, Bignum, Smlnum, Mornum,
+        Ltlnum, Modenum, Lnum, Lxnum, Fcodp, Mxzounum, Apzounum;
     Grid<std::int16_t, 4> Qnum;  // Qnum0..Qnum3
     Slots<float> R, A;
     FigParamArrays();
@@ -104,15 +104,15 @@ struct FigParamArrays {
 };
 
 struct FigHouParamArrays {
-    Col16 Znum, Sumgwnum, Zgnum, Zynum, intYljz, Cnum, Onum, Jnum, Bignum, Smlnum, Mornum,
-        Ltlnum, Modenum, Lnum, Apzounum;
+    Col16 Znum, Sumgwnum, Zgnum, Zynum, intYljz, Cnum, Onum, Jnum, Bignum, Smlnum, Mornum, Ltlnum, Modenum, Lnum,
+        Apzounum;
     FigHouParamArrays();
     Col16* column(const QString& name);
 };
 
 struct FigQuanParamArrays {
-    Col16 Znum, XZnum, DZnum, Sumgwnum, Zjnum, Zonum, Zgnum, Zynum, intYljz, Cnum, Onum, Jnum,
-        Bignum, Smlnum, Mornum, Ltlnum, Modenum, Lnum, Lxnum, Fcodp, Apzounum;
+    Col16 Znum, XZnum, DZnum, Sumgwnum, Zjnum, Zonum, Zgnum, Zynum, intYljz, Cnum, Onum, Jnum, Bignum, Smlnum, Mornum,
+        Ltlnum, Modenum, Lnum, Lxnum, Fcodp, Apzounum;
     Grid<std::int16_t, 4> Qnum;
     FigQuanParamArrays();
     Col16* column(const QString& name);
@@ -189,8 +189,8 @@ struct PickSet {
 };
 
 struct PickState {
-    PickSet front;  // ChosenNumbers, BankerNumbers, ...
-    PickSet back;   // ChosenNumbersHou, BankerNumbersHou, ...
+    PickSet front;                     // ChosenNumbers, BankerNumbers, ...
+    PickSet back;                      // ChosenNumbersHou, BankerNumbersHou, ...
     std::array<bool, 2> StartReady{};  // 0 front, 1 back
 };
 

@@ -75,8 +75,8 @@ struct Profile {
     std::vector<float> lo, hi;  // pixels above the base
     std::vector<float> slope;   // rise per pixel (line and area)
     std::vector<int> id;        // the row drawn there, -1 for none
-    explicit Profile(int w) : lo(std::size_t(w), 0.f), hi(std::size_t(w), -1.f), slope(std::size_t(w), 0.f),
-                              id(std::size_t(w), -1) {}
+    explicit Profile(int w)
+        : lo(std::size_t(w), 0.f), hi(std::size_t(w), -1.f), slope(std::size_t(w), 0.f), id(std::size_t(w), -1) {}
 };
 
 double valueHeight(double v, const ValueAxis& axis, double hp) {
@@ -173,8 +173,8 @@ QRgb mix(const QColor& a, const QColor& b, double t) {
 class Pixels {
 public:
     explicit Pixels(QImage& image)
-        : bits_(reinterpret_cast<QRgb*>(image.bits())), stride_(int(image.bytesPerLine() / 4)),
-          w_(image.width()), h_(image.height()) {}
+        : bits_(reinterpret_cast<QRgb*>(image.bits())), stride_(int(image.bytesPerLine() / 4)), w_(image.width()),
+          h_(image.height()) {}
     int width() const { return w_; }
     int height() const { return h_; }
     // Rows y1..y2 of column x.
@@ -209,8 +209,8 @@ struct SeriesColours {
     QRgb front, top, side;
     QColor topColour, sideColour;
     explicit SeriesColours(const QColor& c)
-        : front(c.rgb()), top(c.lighter(135).rgb()), side(c.darker(150).rgb()),
-          topColour(c.lighter(135)), sideColour(c.darker(150)) {}
+        : front(c.rgb()), top(c.lighter(135).rgb()), side(c.darker(150).rgb()), topColour(c.lighter(135)),
+          sideColour(c.darker(150)) {}
 };
 
 // A filled profile swept from depth t0 to t1, nearest slice first. `horizon`
@@ -369,8 +369,8 @@ void renderChart(QImage& image, const ChartData& data, ChartType type, const Cha
         g.setBrush(QColor(238, 238, 238));
         g.drawRect(QRectF(tl + D, QSizeF(f.wp, f.hp)));
         g.setBrush(QColor(225, 225, 225));
-        g.drawPolygon(QPolygonF({QPointF(xs, f.y0), QPointF(xs, f.y0) + D, QPointF(xs, f.y0 - f.hp) + D,
-                                 QPointF(xs, f.y0 - f.hp)}));
+        g.drawPolygon(QPolygonF(
+            {QPointF(xs, f.y0), QPointF(xs, f.y0) + D, QPointF(xs, f.y0 - f.hp) + D, QPointF(xs, f.y0 - f.hp)}));
         g.setBrush(QColor(210, 210, 210));
         g.drawPolygon(QPolygonF({bl, br, br + D, bl + D}));
         g.setPen(QColor(185, 185, 185));
@@ -404,22 +404,20 @@ void renderChart(QImage& image, const ChartData& data, ChartType type, const Cha
             const double t0 = (c + 0.15) / count, t1 = (c + 0.85) / count;
             switch (type) {
             case ChartType::Bar3D:
-                sweepFilled(px, f, barProfile(values, f.wp, pitch, 0.15 * pitch, 0.7 * pitch, axis, f.hp), t0, t1,
-                            col, false, horizon, lastRow);
+                sweepFilled(px, f, barProfile(values, f.wp, pitch, 0.15 * pitch, 0.7 * pitch, axis, f.hp), t0, t1, col,
+                            false, horizon, lastRow);
                 break;
             case ChartType::Step3D:
-                sweepFilled(px, f, barProfile(values, f.wp, pitch, 0, pitch, axis, f.hp), t0, t1, col, false,
-                            horizon, lastRow);
+                sweepFilled(px, f, barProfile(values, f.wp, pitch, 0, pitch, axis, f.hp), t0, t1, col, false, horizon,
+                            lastRow);
                 break;
             case ChartType::Area3D:
-                sweepFilled(px, f, areaProfile(values, f.wp, pitch, axis, f.hp), t0, t1, col, true, horizon,
-                            lastRow);
+                sweepFilled(px, f, areaProfile(values, f.wp, pitch, axis, f.hp), t0, t1, col, true, horizon, lastRow);
                 break;
             case ChartType::Line3D:
                 sweepRibbon(px, f, lineProfile(values, f.wp, pitch, axis, f.hp), t0, t1, col, mask);
                 break;
-            case ChartType::Bar2D:
-                break;  // all series at once, below
+            case ChartType::Bar2D: break;  // all series at once, below
             case ChartType::Line2D: {
                 const Profile p = lineProfile(values, f.wp, pitch, axis, f.hp);
                 for (int x = 0; x < f.wp; ++x)
@@ -441,8 +439,8 @@ void renderChart(QImage& image, const ChartData& data, ChartType type, const Cha
         const double bw = 0.8 * pitch / count;
         std::vector<Profile> profiles;
         for (int c = 0; c < count; ++c)
-            profiles.push_back(barProfile(data.series[std::size_t(c)], f.wp, pitch, 0.1 * pitch + c * bw, bw, axis,
-                                          f.hp));
+            profiles.push_back(
+                barProfile(data.series[std::size_t(c)], f.wp, pitch, 0.1 * pitch + c * bw, bw, axis, f.hp));
         std::vector<std::pair<float, int>> here;
         for (int x = 0; x < f.wp; ++x) {
             here.clear();

@@ -7,8 +7,8 @@
 // size, so the drawing always fills the picture. Marks and boxes beyond the
 // scale are cut at the picture's edges.
 
-#include "common/platform/charts/chartpicture.h"
 #include "common/platform/alias.h"
+#include "common/platform/charts/chartpicture.h"
 
 #include <QCursor>
 #include <QFont>
@@ -44,7 +44,6 @@ public:
     const std::vector<ChartLabel>& labels() const { return labels_; }
     // The drawing area (inside the border) in pixels.
     QSize drawingSize() const;
-
 
     // The picture's own cursor image, shown by ShowChartCursor.
     void setChartCursor(const QCursor& cursor) { chartCursor_ = cursor; }

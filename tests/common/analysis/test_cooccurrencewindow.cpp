@@ -8,11 +8,11 @@
 #include "tests/support/fixtures.h"
 
 #include <QAction>
-#include <QLabel>
+#include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QTableView>
-#include <QApplication>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -182,7 +182,9 @@ TEST_F(CooccurrenceWindowTest, ChosenNumbersRoundHalfToEvenAndZeroCancelsWhereAs
     const struct {
         const char* answer;
         std::optional<int> value;
-    } cases[] = {{"2.5", 2}, {"3.5", 4}, {"35", 35}, {"1", 1}, {" 7 ", 7}, {"0", std::nullopt}, {"0.4", std::nullopt}, {"", std::nullopt}};
+    } cases[] = {
+        {"2.5", 2},        {"3.5", 4}, {"35", 35}, {"1", 1}, {" 7 ", 7}, {"0", std::nullopt}, {"0.4", std::nullopt},
+        {"", std::nullopt}};
     for (const auto& c : cases) {
         prompts.expectInput(QString::fromUtf8(c.answer));
         EXPECT_EQ(common::askChosenValue(prompts, front, true), c.value) << c.answer;

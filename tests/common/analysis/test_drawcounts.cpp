@@ -51,7 +51,8 @@ TEST(FollowCounts, NextDrawCountsEveryNumberOfOneDrawWithEveryNumberOfTheNext) {
 }
 
 TEST(FollowCounts, JumpComparesADrawWithTheOneAfterNext) {
-    const auto t = common::followCounts(draws({{1, 2, 3, 4, 5}, {10, 11, 12, 13, 14}, {31, 32, 33, 34, 35}}), kFront, 1);
+    const auto t =
+        common::followCounts(draws({{1, 2, 3, 4, 5}, {10, 11, 12, 13, 14}, {31, 32, 33, 34, 35}}), kFront, 1);
     EXPECT_EQ(t.counts.total(), 25) << "only draw 1 with draw 3";
     EXPECT_EQ(t.counts.at(1, 31), 1);
     EXPECT_EQ(t.counts.at(5, 35), 1);
@@ -79,7 +80,8 @@ TEST(FollowCounts, TooFewDrawsCountNothingAndNeverReadBeforeTheFirst) {
 
 TEST(FollowCounts, DigitsPairEveryPositionWithEveryPosition) {
     const auto t = common::followCounts(draws({{1, 2, 3}, {4, 5, 6}}), kDigits, 0);
-    expectOnly(t.counts, {{1, 4, 1}, {1, 5, 1}, {1, 6, 1}, {2, 4, 1}, {2, 5, 1}, {2, 6, 1}, {3, 4, 1}, {3, 5, 1}, {3, 6, 1}});
+    expectOnly(t.counts,
+               {{1, 4, 1}, {1, 5, 1}, {1, 6, 1}, {2, 4, 1}, {2, 5, 1}, {2, 6, 1}, {3, 4, 1}, {3, 5, 1}, {3, 6, 1}});
     // A digit twice in both draws: four counts on its diagonal cell.
     const auto twice = common::followCounts(draws({{7, 0, 7}, {7, 7, 1}}), kDigits, 0);
     EXPECT_EQ(twice.counts.at(7, 7), 4);

@@ -19,9 +19,10 @@ TEST(TrendAxis, TheFirstRowTheLargestValueMeets) {
         TrendAxis axis;
     };
     const Case cases[] = {
-        {-3, {5, 5, 1, 2, 1}},    {0, {5, 5, 1, 2, 1}},      {5, {5, 5, 1, 2, 1}},      {6, {10, 10, 1, 2, 1}},
-        {20, {20, 20, 1, 2, 1}},  {25, {30, 30, 1, 2, 1}},   {31, {40, 20, 2, 2, 1}},   {60, {60, 30, 2, 2, 1}},
-        {61, {80, 20, 4, 4, 2}},  {100, {100, 20, 5, 4, 2}}, {110, {120, 30, 4, 4, 2}}, {121, {160, 16, 10, 10, 5}},
+        {-3, {5, 5, 1, 2, 1}},       {0, {5, 5, 1, 2, 1}},        {5, {5, 5, 1, 2, 1}},
+        {6, {10, 10, 1, 2, 1}},      {20, {20, 20, 1, 2, 1}},     {25, {30, 30, 1, 2, 1}},
+        {31, {40, 20, 2, 2, 1}},     {60, {60, 30, 2, 2, 1}},     {61, {80, 20, 4, 4, 2}},
+        {100, {100, 20, 5, 4, 2}},   {110, {120, 30, 4, 4, 2}},   {121, {160, 16, 10, 10, 5}},
         {160, {160, 16, 10, 10, 5}}, {161, {200, 20, 10, 10, 5}}, {260, {200, 20, 10, 10, 5}},
     };
     for (const Case& c : cases) EXPECT_EQ(axisForMax(c.largest), c.axis) << c.largest;
@@ -34,8 +35,10 @@ TEST(TrendAxis, GridGreenFromZeroWhiteBetweenThenTheDrawColumns) {
         const bool horizontal = m.a.y() == m.b.y();
         auto& list = m.colour == QColor(0, 255, 0) ? (horizontal ? green : greenX) : (horizontal ? white : whiteX);
         list.push_back(horizontal ? m.a.y() : m.a.x());
-        if (horizontal) { EXPECT_EQ(m.b.x(), 240); }
-        else EXPECT_EQ(m.b.y(), 120);
+        if (horizontal) {
+            EXPECT_EQ(m.b.x(), 240);
+        } else
+            EXPECT_EQ(m.b.y(), 120);
     }
     EXPECT_EQ(green.size(), 31u);  // 0, 4, .. 120
     EXPECT_EQ(green.back(), 120);
@@ -50,8 +53,9 @@ class TrendDb : public ::testing::Test {
 protected:
     void SetUp() override {
         db = plat::Database::memory();
-        db->executeScript(QStringLiteral("CREATE TABLE fig (Idx INTEGER, fig0 INTEGER, v INTEGER);"
-                                         "CREATE UNIQUE INDEX fig_Idx ON fig (Idx);"));
+        db->executeScript(
+            QStringLiteral("CREATE TABLE fig (Idx INTEGER, fig0 INTEGER, v INTEGER);"
+                           "CREATE UNIQUE INDEX fig_Idx ON fig (Idx);"));
     }
     // Draws 1..n with issue 5000 + d and value d % 13 (the value of draw `big` is 999).
     void fill(int n, int big = 0) {

@@ -5,11 +5,11 @@
 
 #include "common/platform/db.h"
 
+#include <QCoreApplication>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,13 @@ TEST(ValueDistribution, EveryValueFromTheSmallestToTheLargestGapsCountedZero) {
 
 TEST(ValueDistribution, GroupOfColumnsSideBySideOverFixedRows) {
     // Two draws with interval counts (2, 2, 1) and (1, 3, 1).
-    const ValueDistribution d = groupDistribution({{{2, 1}, {1, 1}}, {{2, 1}, {3, 1}}, {{1, 2}}, }, 6);
+    const ValueDistribution d = groupDistribution(
+        {
+            {{2, 1}, {1, 1}},
+            {{2, 1}, {3, 1}},
+            {{1, 2}},
+        },
+        6);
     EXPECT_EQ(d.rowLabels, (QStringList{"0", "1", "2", "3", "4", "5"}));
     EXPECT_EQ(column(d, 0), (std::vector<long long>{0, 1, 1, 0, 0, 0}));
     EXPECT_EQ(column(d, 1), (std::vector<long long>{0, 0, 1, 1, 0, 0}));
@@ -55,7 +61,8 @@ protected:
         db->executeScript(QStringLiteral(
             "CREATE TABLE fig (Idx INTEGER, fig0 INTEGER, Znum INTEGER, Cnum INTEGER, Qnum0 INTEGER, Qnum1 INTEGER,"
             " Qnum2 INTEGER, Bad INTEGER);"
-            "INSERT INTO fig VALUES (1, 100, 2, 0, 2, 2, 1, 1), (2, 101, 3, 1, 1, 3, 1, 1), (3, 102, 3, NULL, NULL, NULL, NULL, 1),"
+            "INSERT INTO fig VALUES (1, 100, 2, 0, 2, 2, 1, 1), (2, 101, 3, 1, 1, 3, 1, 1), (3, 102, 3, NULL, NULL, "
+            "NULL, NULL, 1),"
             " (4, 103, 5, 1, NULL, NULL, NULL, 1), (5, 104, 5, 40000, NULL, NULL, NULL, 1);"
             "CREATE TABLE empty (Idx INTEGER, Znum INTEGER);"));
         table.table = QStringLiteral("fig");

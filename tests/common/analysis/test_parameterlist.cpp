@@ -70,7 +70,8 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         db = plat::Database::memory();
-        db->execute(QStringLiteral("CREATE TABLE fig (Idx INTEGER, fig0 INTEGER, fig1 INTEGER, Znum INTEGER, R REAL, Lcz1 REAL)"));
+        db->execute(QStringLiteral(
+            "CREATE TABLE fig (Idx INTEGER, fig0 INTEGER, fig1 INTEGER, Znum INTEGER, R REAL, Lcz1 REAL)"));
         // Stored out of issue order; Znum repeats so ties show.
         for (int i = 0; i < 120; ++i) {
             const int issue = 2024001 + (i * 37) % 120;

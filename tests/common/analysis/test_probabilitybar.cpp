@@ -20,12 +20,14 @@ TEST(ProbabilityBar, LengthsStartHalfAndFullPerScale) {
         BarScale s;
         double figure, fraction;
     } cases[] = {
-        {combinedFront, 1, 0},      {combinedFront, 0.5, 0}, {combinedFront, 2.5, 0.5},
-        {combinedFront, 4, 1},      {combinedFront, 9, 1},   {combinedFront, 2.857142857142857, (2 * 2.857142857142857 - 2) / 6},
-        {combinedBack, 2, 0},       {combinedBack, 5, 0.5},  {combinedBack, 8, 1},
-        {backWindow, 4, 0},         {backWindow, 7, 0.5},    {backWindow, 10, 1},
-        {frontWindow, 4, 0},        {frontWindow, 5.5, 0.5}, {frontWindow, 7, 1},
-        {frontWindow, 12, 1},
+        {combinedFront, 1, 0},     {combinedFront, 0.5, 0},
+        {combinedFront, 2.5, 0.5}, {combinedFront, 4, 1},
+        {combinedFront, 9, 1},     {combinedFront, 2.857142857142857, (2 * 2.857142857142857 - 2) / 6},
+        {combinedBack, 2, 0},      {combinedBack, 5, 0.5},
+        {combinedBack, 8, 1},      {backWindow, 4, 0},
+        {backWindow, 7, 0.5},      {backWindow, 10, 1},
+        {frontWindow, 4, 0},       {frontWindow, 5.5, 0.5},
+        {frontWindow, 7, 1},       {frontWindow, 12, 1},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(c.s.fraction(c.figure), c.fraction, 1e-12) << c.s.slope << "p-" << c.s.offset << " at " << c.figure;
@@ -43,10 +45,10 @@ TEST(ProbabilityBar, ShareScaleFillsHalfTheBoxAtTheExpectedShare) {
         int size;
         double share, fraction;
     } cases[] = {
-        {35, 100.0 / 35, 0.5},       {35, 200.0 / 105, 0},  {35, 1.0, 0},      {35, 400.0 / 105, 1},
-        {35, 5.5, 1},                {35, 2.4, 0.26},       {35, 3.4, 0.785},  {12, 100.0 / 12, 0.5},
-        {12, 7.8, 0.404},            {12, 9.0, 0.62},       {12, 4.0, 0},      {12, 12.0, 1},
-        {28, 100.0 / 28, 0.5},       {36, 100.0 / 36, 0.5}, {24, 100.0 / 24, 0.5}, {24, 4.0, 0.44},
+        {35, 100.0 / 35, 0.5}, {35, 200.0 / 105, 0},  {35, 1.0, 0},          {35, 400.0 / 105, 1},
+        {35, 5.5, 1},          {35, 2.4, 0.26},       {35, 3.4, 0.785},      {12, 100.0 / 12, 0.5},
+        {12, 7.8, 0.404},      {12, 9.0, 0.62},       {12, 4.0, 0},          {12, 12.0, 1},
+        {28, 100.0 / 28, 0.5}, {36, 100.0 / 36, 0.5}, {24, 100.0 / 24, 0.5}, {24, 4.0, 0.44},
         {16, 6.25, 0.5},
     };
     for (const auto& c : cases)

@@ -18,7 +18,7 @@ TEST(StripSpan, NewestHundredAndOneOrEveryDraw) {
         double xOfLast;
     };
     const Case cases[] = {
-        {0, 1, 0, 0, 0},     {1, 1, 1, 1, 0},         {2, 1, 2, 2, 1},
+        {0, 1, 0, 0, 0},        {1, 1, 1, 1, 0},         {2, 1, 2, 2, 1},
         {100, 1, 100, 100, 99}, {101, 1, 101, 101, 100}, {250, 150, 250, 101, 100},
     };
     for (const Case& c : cases) {
@@ -26,12 +26,15 @@ TEST(StripSpan, NewestHundredAndOneOrEveryDraw) {
         EXPECT_EQ(s.first, c.first) << c.draws;
         EXPECT_EQ(s.last, c.last) << c.draws;
         EXPECT_EQ(s.count(), c.count) << c.draws;
-        if (c.count) { EXPECT_EQ(s.x(s.last), c.xOfLast) << c.draws; }
+        if (c.count) {
+            EXPECT_EQ(s.x(s.last), c.xOfLast) << c.draws;
+        }
     }
 }
 
 TEST(StripChart, SegmentsThenDotsPerStepNoDotForTheOldest) {
-    for (const auto& [draws, steps] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 1}, {100, 99}, {101, 100}, {250, 100}}) {
+    for (const auto& [draws, steps] :
+         std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 1}, {100, 99}, {101, 100}, {250, 100}}) {
         const plat::ChartPicture p = stripChart({byDraw(5)}, draws);
         EXPECT_EQ(p.marksOf(plat::ChartMark::Line, kStripBlue).size(), std::size_t(steps)) << draws;
         EXPECT_EQ(p.marksOf(plat::ChartMark::Dot, kStripBlue).size(), std::size_t(steps)) << draws;
@@ -50,8 +53,8 @@ TEST(StripChart, TwoSeriesInOrderTheSecondOnTop) {
     // Per step: yellow line, magenta line, yellow dot, magenta dot; the next step's lines after those dots.
     ASSERT_EQ(p.marks.size(), 8u);
     const plat::ChartMark::Kind L = plat::ChartMark::Line, D = plat::ChartMark::Dot;
-    const std::pair<plat::ChartMark::Kind, QColor> order[] = {{L, kStripYellow}, {L, kStripMagenta}, {D, kStripYellow},
-                                                              {D, kStripMagenta}};
+    const std::pair<plat::ChartMark::Kind, QColor> order[] = {
+        {L, kStripYellow}, {L, kStripMagenta}, {D, kStripYellow}, {D, kStripMagenta}};
     for (std::size_t i = 0; i < p.marks.size(); ++i) {
         EXPECT_EQ(p.marks[i].kind, order[i % 4].first) << i;
         EXPECT_EQ(p.marks[i].colour, order[i % 4].second) << i;

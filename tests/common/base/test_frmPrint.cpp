@@ -14,13 +14,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QUrl>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,9 @@ using namespace common::base;
 
 namespace {
 
-const QString kSheet = QStringLiteral("购买期数:2026021\r\n<1>03 11 19 27 35 + 04 12    <2>01 02 03 04 05 + 01 02    \r\n"
-                                      "打印时间:2026-03-04 09:05:07\r\n");
+const QString kSheet = QStringLiteral(
+    "购买期数:2026021\r\n<1>03 11 19 27 35 + 04 12    <2>01 02 03 04 05 + 01 02    \r\n"
+    "打印时间:2026-03-04 09:05:07\r\n");
 
 class PrintPreview : public ::testing::Test {
 protected:
@@ -62,7 +63,8 @@ TEST_F(PrintPreview, OpensWithTheSheetAndPrintsToPdf) {
     w.show();
     ASSERT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("打印预览（可以用鼠标反键复制并粘贴到Word等文字处理软件中排版）"));
-    EXPECT_EQ(plainBetsLine(w.RichTextBox1->toPlainText()), QString(kSheet).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(plainBetsLine(w.RichTextBox1->toPlainText()),
+              QString(kSheet).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_EQ(w.Command1->text(), QStringLiteral("打印(&P)"));
     EXPECT_EQ(w.mnuCopy->text(), QStringLiteral("复制(&C)"));
 
@@ -100,7 +102,8 @@ TEST_F(PrintPreview, OpensWithTheSheetAndPrintsToPdf) {
 TEST_F(PrintPreview, ALongLineOfBetsWrapsBetweenWholeBets) {
     QString line;
     for (int i = 1; i <= 12; ++i) line += QStringLiteral("<%1>01 02 03 04 05 + 06 07    ").arg(i, 4, 10, QChar(u'0'));
-    ASSERT_TRUE(plat::writeText(printTextPath(folder()), QStringLiteral("购买期数:2026021\r\n") + line + QStringLiteral("\r\n")));
+    ASSERT_TRUE(plat::writeText(printTextPath(folder()),
+                                QStringLiteral("购买期数:2026021\r\n") + line + QStringLiteral("\r\n")));
     frmPrint w(printTextPath(folder()));
     prompts.expectPrinter(true);
     QPrinter* all = pdf(QStringLiteral("long.pdf"));

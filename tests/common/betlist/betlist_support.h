@@ -10,12 +10,12 @@
 #include "common/betlist/filters.h"
 #include "common/betlist/generate.h"
 #include "common/platform/db.h"
-#include "zonepick/lists/listtable.h"
 #include "tests/support/real_history.h"
+#include "zonepick/lists/listtable.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
@@ -140,9 +140,9 @@ inline ::testing::AssertionResult sameAsModel(const betlist::BetList& l, const M
         if (l.bet(idx) != m.bets[i]) return ::testing::AssertionFailure() << "bet " << idx;
         if (l.excluded(idx) != bool(m.ex[i]) || l.flag(betlist::Flag::UndoCopy, idx) != bool(m.pre[i]) ||
             l.flag(betlist::Flag::Scratch, idx) != bool(m.tmp[i]))
-            return ::testing::AssertionFailure() << "flags of bet " << idx << ": " << l.excluded(idx)
-                                                 << l.flag(betlist::Flag::UndoCopy, idx) << l.flag(betlist::Flag::Scratch, idx)
-                                                 << " vs " << m.ex[i] << m.pre[i] << m.tmp[i];
+            return ::testing::AssertionFailure()
+                   << "flags of bet " << idx << ": " << l.excluded(idx) << l.flag(betlist::Flag::UndoCopy, idx)
+                   << l.flag(betlist::Flag::Scratch, idx) << " vs " << m.ex[i] << m.pre[i] << m.tmp[i];
         if (l.reason(idx) != m.reason[i])
             return ::testing::AssertionFailure() << "reason of bet " << idx << ": '" << l.reason(idx).toStdString()
                                                  << "' vs '" << m.reason[i].toStdString() << "'";
@@ -153,9 +153,10 @@ inline ::testing::AssertionResult sameAsModel(const betlist::BetList& l, const M
 // Every flag and reason of the engine list equals those of today's SQL list
 // table of the same bets (a NULL reason reads as empty).
 inline ::testing::AssertionResult sameAsSqlTable(const betlist::BetList& l, plat::Database& db, const QString& table) {
-    const auto rows = db.rows(QStringLiteral("SELECT idx, fig1, fig2, fig3, fig4, fig5, fig6, fig7, ifnull(unslt,0),"
-                                             " ifnull(preunslt,0), ifnull(tmpunslt,0), ifnull(Fliter,'') FROM %1 ORDER BY idx")
-                                  .arg(table));
+    const auto rows =
+        db.rows(QStringLiteral("SELECT idx, fig1, fig2, fig3, fig4, fig5, fig6, fig7, ifnull(unslt,0),"
+                               " ifnull(preunslt,0), ifnull(tmpunslt,0), ifnull(Fliter,'') FROM %1 ORDER BY idx")
+                    .arg(table));
     if ((long long)rows.size() != l.size())
         return ::testing::AssertionFailure() << "size " << l.size() << " vs " << rows.size();
     for (const auto& r : rows) {
@@ -165,9 +166,9 @@ inline ::testing::AssertionResult sameAsSqlTable(const betlist::BetList& l, plat
         if (l.bet(idx) != bet7(b)) return ::testing::AssertionFailure() << "bet " << idx;
         if (l.excluded(idx) != (r[8].toInt() != 0) || l.flag(betlist::Flag::UndoCopy, idx) != (r[9].toInt() != 0) ||
             l.flag(betlist::Flag::Scratch, idx) != (r[10].toInt() != 0))
-            return ::testing::AssertionFailure() << "flags of bet " << idx << ": " << l.excluded(idx)
-                                                 << l.flag(betlist::Flag::UndoCopy, idx) << l.flag(betlist::Flag::Scratch, idx)
-                                                 << " vs " << r[8].toInt() << r[9].toInt() << r[10].toInt();
+            return ::testing::AssertionFailure()
+                   << "flags of bet " << idx << ": " << l.excluded(idx) << l.flag(betlist::Flag::UndoCopy, idx)
+                   << l.flag(betlist::Flag::Scratch, idx) << " vs " << r[8].toInt() << r[9].toInt() << r[10].toInt();
         if (l.reason(idx) != r[11].toString())
             return ::testing::AssertionFailure() << "reason of bet " << idx << ": '" << l.reason(idx).toStdString()
                                                  << "' vs '" << r[11].toString().toStdString() << "'";

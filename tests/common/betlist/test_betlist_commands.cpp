@@ -57,8 +57,9 @@ std::vector<long long> naiveView(const BetList& l, const BetList::View& v) {
     std::vector<long long> out;
     const auto range = BetList::pageRange(v.page);
     for (long long i = 1; i <= l.size(); ++i) {
-        const bool shown = v.kind == BetList::View::All ||
-                           (!l.excluded(i) && (v.kind == BetList::View::Remaining || (i >= range.first && i <= range.last)));
+        const bool shown =
+            v.kind == BetList::View::All ||
+            (!l.excluded(i) && (v.kind == BetList::View::Remaining || (i >= range.first && i <= range.last)));
         if (shown) out.push_back(i);
     }
     return out;
@@ -71,8 +72,8 @@ std::vector<long long> naiveView(const BetList& l, const BetList::View& v) {
     for (const auto& v : views) {
         const auto want = naiveView(l, v);
         if (l.rowCount(v) != (long long)want.size())
-            return ::testing::AssertionFailure() << "rows of view " << v.kind << "/" << v.page << ": " << l.rowCount(v)
-                                                 << " vs " << want.size();
+            return ::testing::AssertionFailure()
+                   << "rows of view " << v.kind << "/" << v.page << ": " << l.rowCount(v) << " vs " << want.size();
         for (size_t r = 0; r < want.size(); ++r)
             if (l.rowIdx(v, (long long)r) != want[r])
                 return ::testing::AssertionFailure() << "row " << r << " of view " << v.kind << "/" << v.page;
@@ -205,9 +206,7 @@ TEST(BetListCommands, ManyReasonsPerChunkMatchTheModelAndTheStore) {
             modelHashRule(m, share, salt);
             break;
         }
-        default:
-            ASSERT_TRUE(l->invertAll(kAll).ok());
-            m.invertAll(kAll);
+        default: ASSERT_TRUE(l->invertAll(kAll).ok()); m.invertAll(kAll);
         }
         ASSERT_TRUE(sameAsModel(*l, m));
     }
@@ -267,9 +266,10 @@ TEST(BetListCommands, SameAsTodaysListTable) {
                 }(),
                 RunOptions{});
             sqlref::list::takeUndoCopy(*t.db, QStringLiteral("zuhe"));
-            t.db->execute(QStringLiteral("UPDATE zuhe SET unslt = 1, Fliter = ?1 WHERE unslt = 0 AND (fig1 = ?2 OR"
-                                         " fig2 = ?2 OR fig3 = ?2 OR fig4 = ?2 OR fig5 = ?2 OR fig6 = ?2 OR fig7 = ?2)"),
-                          {why, n});
+            t.db->execute(
+                QStringLiteral("UPDATE zuhe SET unslt = 1, Fliter = ?1 WHERE unslt = 0 AND (fig1 = ?2 OR"
+                               " fig2 = ?2 OR fig3 = ?2 OR fig4 = ?2 OR fig5 = ?2 OR fig6 = ?2 OR fig7 = ?2)"),
+                {why, n});
         }
         }
         ASSERT_TRUE(sameAsSqlTable(*l, *t.db, QStringLiteral("zuhe")));
@@ -536,7 +536,9 @@ TEST(BetListCommands, ReasonTableStaysSmall) {
     const std::vector<Draw> draws = realDraws();
     for (int round = 0; round < 30; ++round) {
         const std::vector<Draw> some(draws.begin() + round * 20, draws.begin() + round * 20 + 600);
-        auto why = [round](int c, std::int32_t issue) { return QStringLiteral("%1:%2:%3").arg(round).arg(c).arg(issue); };
+        auto why = [round](int c, std::int32_t issue) {
+            return QStringLiteral("%1:%2:%3").arg(round).arg(c).arg(issue);
+        };
         ASSERT_TRUE(runHistoryFilter(*l, Zone::Whole, 3, some, why).ok());
         l->invertAll(kAll);
         // Every bet's reason as a plain recomputation gives it.
@@ -552,7 +554,8 @@ TEST(BetListCommands, ReasonTableStaysSmall) {
 }
 
 TEST(BetListCommands, DigitListKeepsNoReasonsAndUndoRestoresTheCopy) {
-    auto r = build(QStringLiteral("zuhe"), Shape::digits(3), digitChoices({{1, 2}, {3, 4, 5}, {0, 9}}), nullptr, {}, false);
+    auto r =
+        build(QStringLiteral("zuhe"), Shape::digits(3), digitChoices({{1, 2}, {3, 4, 5}, {0, 9}}), nullptr, {}, false);
     ASSERT_TRUE(r.ok());
     auto& l = *r.list;
     ASSERT_EQ(l.size(), 12);

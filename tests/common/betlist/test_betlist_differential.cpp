@@ -126,9 +126,9 @@ struct Model {
         if (l.bet(idx) != m.bets[i]) return ::testing::AssertionFailure() << "bet " << idx;
         if (l.excluded(idx) != bool(m.ex[i]) || l.flag(Flag::UndoCopy, idx) != bool(m.pre[i]) ||
             l.flag(Flag::Scratch, idx) != bool(m.tmp[i]))
-            return ::testing::AssertionFailure() << "flags of bet " << idx << ": " << l.excluded(idx)
-                                                 << l.flag(Flag::UndoCopy, idx) << l.flag(Flag::Scratch, idx)
-                                                 << ", the model's " << int(m.ex[i]) << int(m.pre[i]) << int(m.tmp[i]);
+            return ::testing::AssertionFailure()
+                   << "flags of bet " << idx << ": " << l.excluded(idx) << l.flag(Flag::UndoCopy, idx)
+                   << l.flag(Flag::Scratch, idx) << ", the model's " << int(m.ex[i]) << int(m.pre[i]) << int(m.tmp[i]);
     }
     std::vector<std::size_t> which;
     for (std::size_t c = 0; c * ChunkBets < m.n(); ++c)
@@ -136,9 +136,9 @@ struct Model {
     for (int k = 0; k < sampled; ++k) which.push_back(rng() % m.n());
     for (std::size_t i : which)
         if (l.reason((long long)i + 1) != m.reason[i])
-            return ::testing::AssertionFailure() << "reason of bet " << i + 1 << ": '"
-                                                 << l.reason((long long)i + 1).toStdString() << "', the model's '"
-                                                 << m.reason[i].toStdString() << "'";
+            return ::testing::AssertionFailure()
+                   << "reason of bet " << i + 1 << ": '" << l.reason((long long)i + 1).toStdString()
+                   << "', the model's '" << m.reason[i].toStdString() << "'";
     return ::testing::AssertionSuccess();
 }
 
@@ -220,7 +220,8 @@ struct PlainMember {
     bool byList, position, counting;
     std::vector<int> listed;
     PlainMember(const zf::ParamFilterSpec& spec, bool counting)
-        : f(spec), e(spec.value), byList(spec.value.mostProbable && spec.value.member != zl::ParamMember::CustomInterval),
+        : f(spec), e(spec.value),
+          byList(spec.value.mostProbable && spec.value.member != zl::ParamMember::CustomInterval),
           position(zl::isPosition(spec.value.member) && !byList), counting(counting),
           listed(common::filters::listedNumbers(spec.list)) {}
     bool parityFails(int v) const { return position && v % 2 != (f.odd ? 1 : 0) && v % 2 == (f.even ? 1 : 0); }
@@ -234,9 +235,10 @@ struct PlainMember {
     QString boundsReason(int v) const {
         const double lo = zl::boxNumber(f.low), hi = zl::boxNumber(f.high);
         if (f.value.member == zl::ParamMember::CustomInterval) {
-            const QString what = f.value.mostProbable && !counting
-                                     ? QLatin1Char(' ') + f.value.ctx.customList
-                                     : common::filters::rangeText(zl::boxNumber(f.intervalLow), zl::boxNumber(f.intervalHigh));
+            const QString what =
+                f.value.mostProbable && !counting
+                    ? QLatin1Char(' ') + f.value.ctx.customList
+                    : common::filters::rangeText(zl::boxNumber(f.intervalLow), zl::boxNumber(f.intervalHigh));
             return f.caption + what + QStringLiteral("大小:") + QString::number(v) + common::filters::keepWord(f.keep) +
                    common::filters::rangeText(lo, hi);
         }
@@ -275,7 +277,7 @@ struct ZoneRun {
             }
             const bool goes = kind == zf::NumberFilterKind::Conflict    ? all
                               : kind == zf::NumberFilterKind::Companion ? any && !all
-                                                                         : !all;
+                                                                        : !all;
             if (!goes) return -1;
             r = why;
             return 1;
@@ -334,8 +336,10 @@ struct ZoneRun {
         last = "history level " + std::to_string(level) + " zone " + std::to_string(zone);
         const auto lv = zf::HistoryLevel(level);
         const int t = zf::historyThreshold(lv, zf::Zone(zone));
-        const std::vector<Draw> latest(draws.begin(), draws.begin() + std::min<long long>(periods, (long long)draws.size()));
-        ASSERT_TRUE(runHistoryFilter(*l, Zone(zone), t, latest, zf::historyReasonPattern(lv, zf::Zone(zone), periods)).ok());
+        const std::vector<Draw> latest(draws.begin(),
+                                       draws.begin() + std::min<long long>(periods, (long long)draws.size()));
+        ASSERT_TRUE(
+            runHistoryFilter(*l, Zone(zone), t, latest, zf::historyReasonPattern(lv, zf::Zone(zone), periods)).ok());
         m.filter(true, [&](std::size_t i, QString& r) {
             const Packed b = m.bets[i];
             int best = 0;
@@ -397,7 +401,8 @@ struct ZoneRun {
                 const bool all = zl::paramInfo(p.f.value.member).misses == zl::MissScope::All;
                 if (before && !all) continue;
                 // The custom interval's list counts nothing of a removed bet: its value is 0 there.
-                const bool zero = before && p.f.value.member == zl::ParamMember::CustomInterval && p.f.value.mostProbable;
+                const bool zero =
+                    before && p.f.value.member == zl::ParamMember::CustomInterval && p.f.value.mostProbable;
                 const int v = zero ? 0 : p.e.value(m.bets[i]);
                 if (p.parityFails(v)) ++count, more += p.parityReason();
                 if (p.boundsFail(v)) ++count, more += p.boundsReason(v);
@@ -625,7 +630,7 @@ struct DigitRun {
                     same += place(b, p) == place(d, p);
                     parity += place(b, p) % 2 == place(d, p) % 2;
                 }
-                const bool hit = kind == DigitHistoryKind::Parity ? parity == kPlaces
+                const bool hit = kind == DigitHistoryKind::Parity  ? parity == kPlaces
                                  : kind == DigitHistoryKind::Exact ? same == kPlaces
                                                                    : threshold <= kPlaces && same >= threshold;
                 if (hit) return 1;
@@ -639,7 +644,8 @@ struct DigitRun {
         r.member = p;
         r.keep = coin(rng);
         r.ctx = ctx;
-        int a = df::digitParamValue(p, m.bets[rng() % m.n()], ctx), b = df::digitParamValue(p, m.bets[rng() % m.n()], ctx);
+        int a = df::digitParamValue(p, m.bets[rng() % m.n()], ctx),
+            b = df::digitParamValue(p, m.bets[rng() % m.n()], ctx);
         if (a > b) std::swap(a, b);
         r.low = QString::number(a);
         r.high = QString::number(b);
@@ -657,21 +663,24 @@ struct DigitRun {
             // A position holds one digit, so its list's "10" names 1 and 0.
             std::vector<int> listed;
             for (const QString& e : r.list.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                if (!df::isPosition(r.member)) listed.push_back(e.toInt());
+                if (!df::isPosition(r.member))
+                    listed.push_back(e.toInt());
                 else
                     for (QChar c : e) listed.push_back(c.digitValue());
             }
             const bool in = std::find(listed.begin(), listed.end(), v) != listed.end();
             return r.keep ? !in : in;
         }
-        return common::filters::keepFails(v, *common::filters::boundNumber(r.low), *common::filters::boundNumber(r.high),
-                                          r.keep);
+        return common::filters::keepFails(v, *common::filters::boundNumber(r.low),
+                                          *common::filters::boundNumber(r.high), r.keep);
     }
 
     void press(const df::DigitParamRun& r) {
         last = "digit parameter filter " + std::to_string(int(r.member));
         ASSERT_TRUE(df::runDigitParamFilter(*l, r).ok());
-        m.filter(true, [&](std::size_t i, QString&) { return fails(r, df::digitParamValue(r.member, m.bets[i], ctx)) ? 1 : -1; });
+        m.filter(true, [&](std::size_t i, QString&) {
+            return fails(r, df::digitParamValue(r.member, m.bets[i], ctx)) ? 1 : -1;
+        });
     }
 
     void integrated() {
@@ -735,9 +744,12 @@ struct DigitRun {
         case 3: {
             const int which = pick(rng, 0, 5);  // parity, exact, then 5..2 places alike
             const int periods = pick(rng, 3, int(draws.size()));
-            if (which == 0) history(DigitHistoryKind::Parity, 0, periods);
-            else if (which == 1) history(DigitHistoryKind::Exact, 0, periods);
-            else history(DigitHistoryKind::Positions, 7 - which, periods);
+            if (which == 0)
+                history(DigitHistoryKind::Parity, 0, periods);
+            else if (which == 1)
+                history(DigitHistoryKind::Exact, 0, periods);
+            else
+                history(DigitHistoryKind::Positions, 7 - which, periods);
             // The replay's kinds: parity, exact, then six to two places alike.
             step.kind = df::StepHistoryParity + (which <= 1 ? which : which + 1);
             step.answer = periods;
@@ -794,7 +806,9 @@ struct DigitRun {
             std::vector<int> entered() const {
                 return {st.EnteredNumbers.begin(), st.EnteredNumbers.begin() + st.StepAnswer.toInt()};
             }
-            void replayIntegrated(const df::FilterStep&) override { ADD_FAILURE() << "no integrated step was recorded"; }
+            void replayIntegrated(const df::FilterStep&) override {
+                ADD_FAILURE() << "no integrated step was recorded";
+            }
             void replayInvertLast() override {
                 ASSERT_TRUE(r.l->invertLast(QString()).ok());
                 r.m.invertLast(QString());
@@ -805,9 +819,12 @@ struct DigitRun {
             }
             void replayHistory(int which) override {
                 const int periods = st.StepAnswer.toInt();
-                if (which == 0) r.history(DigitHistoryKind::Parity, 0, periods);
-                else if (which == 1) r.history(DigitHistoryKind::Exact, 0, periods);
-                else r.history(DigitHistoryKind::Positions, 8 - which, periods);
+                if (which == 0)
+                    r.history(DigitHistoryKind::Parity, 0, periods);
+                else if (which == 1)
+                    r.history(DigitHistoryKind::Exact, 0, periods);
+                else
+                    r.history(DigitHistoryKind::Positions, 8 - which, periods);
             }
             void replayOrder(bool inOrder) override { order = inOrder ? DigitOrder::Bound : DigitOrder::Free; }
             void replayNumbers(int index) override { r.numbers(NumberKind(index), order, entered()); }

@@ -58,12 +58,12 @@ void expectSameRun(const CommandResult& a, const zf::RunResult& b) {
 }
 
 TEST(BetListFilters, NumberFilterAsToday) {
-    const std::vector<std::vector<int>> sets = {{5, 12}, {12, 5}, {7}, {2, 2}, {4, 4, 4}, {1, 3, 5, 7, 9},
-                                                {34},    {64},    {7, 2, 12}};
+    const std::vector<std::vector<int>> sets = {{5, 12},         {12, 5}, {7},  {2, 2},    {4, 4, 4},
+                                                {1, 3, 5, 7, 9}, {34},    {64}, {7, 2, 12}};
     for (int kind = 0; kind < 3; ++kind)
         for (const auto& numbers : sets) {
-            SCOPED_TRACE(::testing::Message() << "kind " << kind << " numbers " << numbers.size() << " first "
-                                              << numbers[0]);
+            SCOPED_TRACE(::testing::Message()
+                         << "kind " << kind << " numbers " << numbers.size() << " first " << numbers[0]);
             Both b;
             const QString why = zf::numberFilterReason(zf::NumberFilterKind(kind), numbers);
             expectSameRun(runNumberFilter(*b.l, NumberKind(kind), numbers, why),
@@ -158,18 +158,14 @@ TEST(BetListFilters, TemplateFilterRemovesExactlyTheTemplatesBets) {
     struct Case {
         const char* name;
         Shape shape;
-        std::vector<Packed> game;   // the list's bets of the game, in list order
+        std::vector<Packed> game;    // the list's bets of the game, in list order
         std::vector<Packed> others;  // odd bets; the even ones also join the list
     };
     const Packed b1 = b7_(1, 2, 4, 6, 8, 1, 3);
-    const std::vector<Packed> twoZoneOdd = {swapFirstTwo(b1),
-                                            b7_(0, 2, 4, 6, 8, 1, 3),
-                                            b7_(200, 201, 202, 203, 204, 1, 2),
-                                            b1 | Packed{1} << 56,
-                                            b7_(1, 2, 4, 6, 8, 3, 1),
-                                            0,
-                                            b7_(1, 1, 4, 6, 8, 1, 3),
-                                            b7_(1, 2, 4, 6, 10, 1, 3)};
+    const std::vector<Packed> twoZoneOdd = {
+        swapFirstTwo(b1),         b7_(0, 2, 4, 6, 8, 1, 3), b7_(200, 201, 202, 203, 204, 1, 2),
+        b1 | Packed{1} << 56,     b7_(1, 2, 4, 6, 8, 3, 1), 0,
+        b7_(1, 1, 4, 6, 8, 1, 3), b7_(1, 2, 4, 6, 10, 1, 3)};
     auto twoZone = [](int front, int back, const std::vector<int>& f, const std::vector<int>& b) {
         return gameBets(Shape::twoZone(front, back), combinations(f, int(f.size()), 5, b, int(b.size()), 2));
     };
@@ -178,11 +174,13 @@ TEST(BetListFilters, TemplateFilterRemovesExactlyTheTemplatesBets) {
         {"5 + 2 of 16 and 8, two chunks", Shape::twoZone(16, 8), twoZone(16, 8, seq(1, 16), seq(1, 8)), twoZoneOdd},
         {"a few bets of the whole 5 + 2 game", Shape::twoZone(35, 12),
          twoZone(35, 12, {2, 7, 11, 19, 23, 30, 35}, {1, 6, 12}), twoZoneOdd},
-        {"six numbers of 12", Shape::sixNumber(12),
+        {"six numbers of 12",
+         Shape::sixNumber(12),
          gameBets(Shape::sixNumber(12), combinations(seq(1, 12), 12, 6, {}, 0, 0)),
          {pack({2, 1, 3, 4, 5, 6}), pack({1, 2, 3, 4, 5, 13}), 0, pack({1, 2, 3, 4, 5, 6, 7}),
           pack({1, 2, 3, 4, 6, 5})}},
-        {"three digits", Shape::digits(3),
+        {"three digits",
+         Shape::digits(3),
          gameBets(Shape::digits(3), digitChoices(std::vector<std::vector<int>>(3, seq(0, 9)))),
          {pack({10, 0, 0}), pack({0, 0, 0, 1}), pack({9, 9, 12}), pack({3, 255, 3})}},
     };
@@ -203,7 +201,8 @@ TEST(BetListFilters, TemplateFilterRemovesExactlyTheTemplatesBets) {
             const std::set<Packed> held(templ.begin(), templ.end());
 
             auto l = BetList::fromBets(kT, c.shape, bets);
-            for (long long idx : {2LL, 4LL, (long long)bets.size()}) l->toggleManual(idx, zonepick::lists::ManualReason);
+            for (long long idx : {2LL, 4LL, (long long)bets.size()})
+                l->toggleManual(idx, zonepick::lists::ManualReason);
             std::vector<bool> ex, pre;
             std::vector<QString> why;
             long long expected = 0;
@@ -247,7 +246,8 @@ TEST(BetListFilters, HistoryFiltersAsTodayOnTheRealHistory) {
             for (long long depth : {0LL, 1LL, 60LL, (long long)all.size(), (long long)all.size() + 5}) {
                 SCOPED_TRACE(::testing::Message() << "level " << level << " zone " << zone << " depth " << depth);
                 Both b;
-                const std::vector<Draw> draws(all.begin(), all.begin() + std::min<long long>(depth, (long long)all.size()));
+                const std::vector<Draw> draws(all.begin(),
+                                              all.begin() + std::min<long long>(depth, (long long)all.size()));
                 const auto lv = zf::HistoryLevel(level);
                 const auto z = zf::Zone(zone);
                 const CommandResult got = runHistoryFilter(
@@ -257,7 +257,8 @@ TEST(BetListFilters, HistoryFiltersAsTodayOnTheRealHistory) {
                 ASSERT_TRUE(b.same());
                 const auto canshu = b.t.db->rows(QStringLiteral("SELECT idx, canshu FROM zuhe ORDER BY idx"));
                 for (const auto& r : canshu)
-                    ASSERT_EQ(b.l->value(r[0].toLongLong()), std::optional<int>(r[1].toInt())) << "bet " << r[0].toLongLong();
+                    ASSERT_EQ(b.l->value(r[0].toLongLong()), std::optional<int>(r[1].toInt()))
+                        << "bet " << r[0].toLongLong();
                 // Undo restores the list as it was before the run.
                 b.l->undoLastFilter();
                 sqlref::list::undoLastFilter(*b.t.db, kT);

@@ -99,8 +99,8 @@ TEST(BetListGenerate, BankerDragOrder) {
 
     // One back banker 6 with back drags 2 and 9: the pairs 2 6, then 6 9.
     const auto withBack = betsOf(bankerDrag({1, 2, 3, 4}, {10, 11}, 6, {2, 9}));
-    EXPECT_EQ(withBack, (std::vector<Packed>{b7(1, 2, 3, 4, 10, 2, 6), b7(1, 2, 3, 4, 10, 6, 9), b7(1, 2, 3, 4, 11, 2, 6),
-                                             b7(1, 2, 3, 4, 11, 6, 9)}));
+    EXPECT_EQ(withBack, (std::vector<Packed>{b7(1, 2, 3, 4, 10, 2, 6), b7(1, 2, 3, 4, 10, 6, 9),
+                                             b7(1, 2, 3, 4, 11, 2, 6), b7(1, 2, 3, 4, 11, 6, 9)}));
     // Four bankers: each drag placed among them.
     const auto four = betsOf(bankerDrag({30, 5, 18, 11}, {1, 20, 33}, std::nullopt, {1, 2, 3}));
     ASSERT_EQ(four.size(), 9u);
@@ -160,9 +160,9 @@ TEST(BetListGenerate, GivenBetsAndTheTemplateMerge) {
     auto templ = BetList::fromBets(QStringLiteral("zuheMoban"), Shape::twoZone(35, 12),
                                    {b7(1, 2, 3, 4, 5, 1, 2), b7(2, 3, 4, 5, 6, 1, 2), b7(1, 2, 3, 4, 5, 1, 2)});
     templ->toggleManual(2, QStringLiteral("手工删除"));
-    auto list = BetList::fromBets(QStringLiteral("zuhe"), Shape::twoZone(35, 12),
-                                  {b7(2, 3, 4, 5, 6, 1, 2), b7(7, 8, 9, 10, 11, 1, 2), b7(6, 5, 4, 3, 2, 2, 1),
-                                   b7(9, 9, 9, 9, 9, 9, 9)});
+    auto list = BetList::fromBets(
+        QStringLiteral("zuhe"), Shape::twoZone(35, 12),
+        {b7(2, 3, 4, 5, 6, 1, 2), b7(7, 8, 9, 10, 11, 1, 2), b7(6, 5, 4, 3, 2, 2, 1), b7(9, 9, 9, 9, 9, 9, 9)});
     list->toggleManual(4, QStringLiteral("手工删除"));
     EXPECT_EQ(betsOf(distinctOf(templ, list)),
               (std::vector<Packed>{b7(1, 2, 3, 4, 5, 1, 2), b7(2, 3, 4, 5, 6, 1, 2), b7(7, 8, 9, 10, 11, 1, 2),

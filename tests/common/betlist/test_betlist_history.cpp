@@ -125,7 +125,7 @@ struct HistoryRun {
 };
 // Few, many and every bet removed, in each zone.
 const HistoryRun kRuns[] = {{Zone::Front, 5}, {Zone::Front, 3}, {Zone::Back, 2}, {Zone::Back, 1},
-                     {Zone::Whole, 6}, {Zone::Whole, 4}, {Zone::Whole, 3}};
+                            {Zone::Whole, 6}, {Zone::Whole, 4}, {Zone::Whole, 3}};
 
 // 92,820 bets: a full chunk and part of another.
 std::shared_ptr<BetList> twoChunks(plat::Database* db) { return generatedList(seq(1, 17), seq(1, 6), db, kT); }
@@ -199,8 +199,8 @@ std::vector<Packed> oddBets(const Shape& s, std::mt19937& rng, int n) {
 // keeps by rank: both looked up in the index instead.
 TEST(BetListHistory, EveryShapeAsAPlainCount) {
     std::mt19937 rng(35);
-    const Shape shapes[] = {Shape::twoZone(35, 12), Shape::twoZone(35, 12, 5, 1), Shape::twoZone(30, 16, 4, 3),
-                            Shape::twoZone(20, 10, 6, 2), Shape::twoZone(20, 60), Shape::sixNumber(36)};
+    const Shape shapes[] = {Shape::twoZone(35, 12),       Shape::twoZone(35, 12, 5, 1), Shape::twoZone(30, 16, 4, 3),
+                            Shape::twoZone(20, 10, 6, 2), Shape::twoZone(20, 60),       Shape::sixNumber(36)};
     for (const Shape& s : shapes) {
         std::vector<Draw> draws;
         for (const Packed p : oddBets(s, rng, 150)) draws.push_back({2000000 + int(draws.size()), p});

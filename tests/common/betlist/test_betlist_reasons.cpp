@@ -33,7 +33,8 @@ const QString kT = QStringLiteral("zuhe");
         return ::testing::AssertionFailure() << "remaining " << a.remaining() << " vs " << b.remaining();
     for (long long i = 1; i <= a.size(); ++i) {
         for (Flag f : {Flag::Excluded, Flag::UndoCopy, Flag::Scratch})
-            if (a.flag(f, i) != b.flag(f, i)) return ::testing::AssertionFailure() << "flag " << int(f) << " of bet " << i;
+            if (a.flag(f, i) != b.flag(f, i))
+                return ::testing::AssertionFailure() << "flag " << int(f) << " of bet " << i;
         if (a.reason(i) != b.reason(i))
             return ::testing::AssertionFailure() << "reason of bet " << i << ": '" << a.reason(i).toStdString()
                                                  << "' vs '" << b.reason(i).toStdString() << "'";
@@ -427,12 +428,11 @@ void integratedBoth(Twins& w, bool keep, bool andLogic, int tolerance, std::vect
         if (values) e.setValues(values);
         return true;
     });
-    const CommandResult b =
-        byMember ? zf::runIntegratedFilter(*w.derived, asked,
-                                           [&](Edit& e, ParamMember m, const zf::Progress& p) {
-                                               return zf::countParamMisses(e, specOf(m), p);
-                                           })
-                 : zf::runIntegratedFilter(*w.derived, asked, zf::FilterOf(specOf));
+    const CommandResult b = byMember ? zf::runIntegratedFilter(*w.derived, asked,
+                                                               [&](Edit& e, ParamMember m, const zf::Progress& p) {
+                                                                   return zf::countParamMisses(e, specOf(m), p);
+                                                               })
+                                     : zf::runIntegratedFilter(*w.derived, asked, zf::FilterOf(specOf));
     ASSERT_TRUE(a.ok() && b.ok()) << a.error.toStdString() << b.error.toStdString();
     ASSERT_EQ(a.removed, b.removed);
 }
@@ -441,10 +441,12 @@ void integratedBoth(Twins& w, bool keep, bool andLogic, int tolerance, std::vect
 // list, the custom interval counting the excluded at 0, members counting
 // every bet.
 std::vector<ParamFilterSpec> everySort() {
-    std::vector<ParamFilterSpec> out{
-        paramSpec(ParamMember::Sum, 1, true, "35", "55"),      paramSpec(ParamMember::Position2, 1, true, "3", "9"),
-        paramSpec(ParamMember::AcValue, 3, true, "5", "8"),    paramSpec(ParamMember::BigCount, 2, true, "1", "1"),
-        paramSpec(ParamMember::OmissionSum, 3, true, "20", "40"), paramSpec(ParamMember::RepeatCount, 1, true, "0", "1")};
+    std::vector<ParamFilterSpec> out{paramSpec(ParamMember::Sum, 1, true, "35", "55"),
+                                     paramSpec(ParamMember::Position2, 1, true, "3", "9"),
+                                     paramSpec(ParamMember::AcValue, 3, true, "5", "8"),
+                                     paramSpec(ParamMember::BigCount, 2, true, "1", "1"),
+                                     paramSpec(ParamMember::OmissionSum, 3, true, "20", "40"),
+                                     paramSpec(ParamMember::RepeatCount, 1, true, "0", "1")};
     out[1].even = false;
     ParamFilterSpec listed = paramSpec(ParamMember::EvenCount, 1, true, "", "");
     listed.value.mostProbable = true;
@@ -463,7 +465,8 @@ TEST(DerivedReasons, ParameterReasonsReadAsTheFixedTextsThroughEveryCommand) {
     // Each sort pressed alone on a fresh list, in keep and exclude.
     for (const ParamFilterSpec& f : everySort())
         for (bool keep : {true, false}) {
-            SCOPED_TRACE(::testing::Message() << "member " << int(f.value.member) << " zone " << f.value.zone << " keep " << keep);
+            SCOPED_TRACE(::testing::Message()
+                         << "member " << int(f.value.member) << " zone " << f.value.zone << " keep " << keep);
             ParamFilterSpec g = f;
             g.keep = keep;
             w.both([](BetList& l) { l.resetAll(); });
@@ -539,7 +542,8 @@ TEST(DerivedReasons, SlotsOfAnUnknownValueSourceAreRefused) {
         QString kind() const override { return QStringLiteral("no such kind"); }
         QByteArray save() const override { return "x"; }
     };
-    const ReasonPattern p = ReasonPattern().text(QStringLiteral("和值大小:")).slot(0).text(QStringLiteral(" 保留35~55"));
+    const ReasonPattern p =
+        ReasonPattern().text(QStringLiteral("和值大小:")).slot(0).text(QStringLiteral(" 保留35~55"));
     for (bool readable : {true, false}) {
         ReasonTable t;
         using Sources = std::vector<std::shared_ptr<const ValueSource>>;

@@ -66,9 +66,8 @@ void step(BetList& l, int k) {
     case 2: l.toggleManual(1 + (k * 7919) % l.size(), QStringLiteral("手工删除")); break;
     case 3: l.invertLast(QStringLiteral("上次反选-")); break;
     case 4:
-        runHistoryFilter(l, Zone(1 + k % 3), 3 + k % 2, realDraws(std::size_t(40 + k)), [](int c, std::int32_t issue) {
-            return QStringLiteral("历史%1-%2").arg(c).arg(issue);
-        });
+        runHistoryFilter(l, Zone(1 + k % 3), 3 + k % 2, realDraws(std::size_t(40 + k)),
+                         [](int c, std::int32_t issue) { return QStringLiteral("历史%1-%2").arg(c).arg(issue); });
         break;
     case 5: l.undoLastFilter(); break;
     default: l.resetAll();
@@ -101,9 +100,9 @@ std::vector<QVariantList> dump(plat::Database& db, const QString& table) {
 
 // Other tables of the file: a filter-template table and today's list table.
 void addOtherTables(plat::Database& db) {
-    db.executeScript(QStringLiteral(
-        "CREATE TABLE moban (Idx INTEGER, intCmdnb INTEGER, intQianHou INTEGER, sknum INTEGER);"
-        "INSERT INTO moban VALUES (1, 10, 1, 2), (2, 4, 3, 100);"));
+    db.executeScript(
+        QStringLiteral("CREATE TABLE moban (Idx INTEGER, intCmdnb INTEGER, intQianHou INTEGER, sknum INTEGER);"
+                       "INSERT INTO moban VALUES (1, 10, 1, 2), (2, 4, 3, 100);"));
     sqlref::list::buildFromBets(db, QStringLiteral("zuheRead"), {{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 1, 2}});
 }
 
@@ -113,8 +112,8 @@ TEST(BetListStore, ListReadsBackAsLeft) {
     ASSERT_EQ(l->chunkCount(), 4u);
     for (int k = 0; k < 12; ++k) step(*l, k);
     ASSERT_TRUE(l->values());
-    auto other = build(QStringLiteral("zuheRote"), Shape::twoZone(35, 12), given({pack(std::vector<int>{1, 2, 3, 4, 5, 6, 7})}),
-                       t.db.get());
+    auto other = build(QStringLiteral("zuheRote"), Shape::twoZone(35, 12),
+                       given({pack(std::vector<int>{1, 2, 3, 4, 5, 6, 7})}), t.db.get());
     ASSERT_TRUE(other.ok());
 
     auto db2 = plat::Database::open(t.path);
@@ -146,15 +145,16 @@ TEST(BetListStore, ListReadsBackAsLeft) {
 TEST(BetListStore, LayoutsReadBackExactly) {
     TempDb t;
     auto sizes = [&](const QString& name, int part) {
-        return t.db->scalar(QStringLiteral("SELECT total(length(data)) FROM zuheChunk WHERE name = ?1 AND part = ?2"),
-                            {name, part})
+        return t.db
+            ->scalar(QStringLiteral("SELECT total(length(data)) FROM zuheChunk WHERE name = ?1 AND part = ?2"),
+                     {name, part})
             .toLongLong();
     };
     // The tag bytes of a part's rows stored in a form of their own (not plain).
     auto tagsOf = [&](const QString& name, int part) {
         std::set<int> tags;
-        const auto rows = t.db->rows(
-            QStringLiteral("SELECT data, chunk FROM zuheChunk WHERE name = ?1 AND part = ?2"), {name, part});
+        const auto rows =
+            t.db->rows(QStringLiteral("SELECT data, chunk FROM zuheChunk WHERE name = ?1 AND part = ?2"), {name, part});
         const long long size = Store::load(*t.db, name).list->size();
         for (const auto& r : rows) {
             const QByteArray d = r.at(0).toByteArray();
@@ -169,7 +169,8 @@ TEST(BetListStore, LayoutsReadBackExactly) {
     // Every place of a bet differs from the bet before: nothing to gain, plain words.
     std::vector<Packed> jumping;
     for (int i = 0; i < 70000; ++i)
-        jumping.push_back(i % 2 ? pack(std::vector<int>{1, 2, 3, 4, 5, 1, 2}) : pack(std::vector<int>{6, 7, 8, 9, 10, 3, 4}));
+        jumping.push_back(i % 2 ? pack(std::vector<int>{1, 2, 3, 4, 5, 1, 2})
+                                : pack(std::vector<int>{6, 7, 8, 9, 10, 3, 4}));
     const QString jumpName = QStringLiteral("zuheRote");
     auto j = build(jumpName, Shape::twoZone(35, 12), given(jumping), t.db.get());
     ASSERT_TRUE(j.ok());
@@ -213,11 +214,15 @@ TEST(BetListStore, LayoutsReadBackExactly) {
     const Form forms[] = {
         {"by the back numbers", {rule([](Packed b) { return (place(b, 5) + place(b, 6)) % 3 == 0; }, "后区")}, 1, 5},
         {"by the back numbers and the front sum",
-         {rule([=](Packed b) { return ((place(b, 5) + place(b, 6)) % 3 == 0) != (frontSum(b) % 2 == 0); }, "后区")}, 1, 2},
+         {rule([=](Packed b) { return ((place(b, 5) + place(b, 6)) % 3 == 0) != (frontSum(b) % 2 == 0); }, "后区")},
+         1,
+         2},
         {"by the front sum", {rule([=](Packed b) { return frontSum(b) % 7 < 3; }, "和值")}, 1, 4},
         {"two reasons by the first number",
-         {rule([](Packed b) { return place(b, 0) % 3 == 0; }, "甲"), rule([](Packed b) { return place(b, 0) % 3 == 1; }, "乙")},
-         7, 3},
+         {rule([](Packed b) { return place(b, 0) % 3 == 0; }, "甲"),
+          rule([](Packed b) { return place(b, 0) % 3 == 1; }, "乙")},
+         7,
+         3},
     };
     for (const Form& f : forms) {
         SCOPED_TRACE(f.what);
@@ -243,7 +248,7 @@ TEST(BetListStore, LayoutsReadBackExactly) {
     std::mt19937 rng(5);
     std::vector<Packed> shuffled;
     for (int i = 0; i < 70000; ++i) {
-        std::vector<int> v{1 + int(rng() % 7), 8 + int(rng() % 7), 15 + int(rng() % 7), 22 + int(rng() % 7),
+        std::vector<int> v{1 + int(rng() % 7),  8 + int(rng() % 7), 15 + int(rng() % 7), 22 + int(rng() % 7),
                            29 + int(rng() % 7), 1 + int(rng() % 6), 7 + int(rng() % 6)};
         shuffled.push_back(pack(v));
     }
@@ -253,8 +258,8 @@ TEST(BetListStore, LayoutsReadBackExactly) {
     const std::vector<Draw> draws = {{2001, pack(std::vector<int>{1, 2, 3, 4, 5, 1, 7})},
                                      {2002, pack(std::vector<int>{1, 2, 3, 4, 5, 2, 8})},
                                      {2003, pack(std::vector<int>{1, 2, 3, 4, 5, 3, 9})}};
-    ASSERT_TRUE(runHistoryFilter(*r.list, Zone::Back, 1, draws, [](int, std::int32_t) { return QStringLiteral("后区"); })
-                    .ok());
+    ASSERT_TRUE(
+        runHistoryFilter(*r.list, Zone::Back, 1, draws, [](int, std::int32_t) { return QStringLiteral("后区"); }).ok());
     EXPECT_GT(r.list->size() - r.list->remaining(), 70000 * 2 / 3);
     EXPECT_EQ(sizes(shuffledName, 1), (70000 + 63) / 64 * 8);
     auto rb = Store::load(*t.db, shuffledName);
@@ -365,8 +370,9 @@ TEST(BetListStore, FailedWriteLeavesTheListAsItWas) {
     auto l = buildStored(*t.db);
     step(*l, 0);
     const auto before = fingerprint(*l);
-    t.db->executeScript(QStringLiteral("CREATE TRIGGER stop BEFORE UPDATE ON zuheChunk WHEN NEW.chunk = 2"
-                                       " BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    t.db->executeScript(
+        QStringLiteral("CREATE TRIGGER stop BEFORE UPDATE ON zuheChunk WHEN NEW.chunk = 2"
+                       " BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
     const auto r = l->invertAll(QStringLiteral("全部反选-"));
     EXPECT_EQ(r.outcome, CommandResult::Failed);
     EXPECT_TRUE(r.error.contains(QStringLiteral("disk is full"))) << r.error.toStdString();
@@ -401,17 +407,22 @@ TEST(BetListStore, ListChangedElsewhereIsNotOverwritten) {
 // other tables and the other lists of the file stay as they were.
 TEST(BetListStore, DamagedListIsAbsentAndNothingElseChanges) {
     const std::vector<std::pair<const char*, const char*>> damages = {
-        {"a byte of the numbers", "UPDATE zuheChunk SET data = CAST(substr(data, 1, 100) || x'07' || substr(data, 102) AS BLOB)"
-                                  " WHERE name = 'zuhe' AND chunk = 1 AND part = 0"},
-        {"a flag block", "UPDATE zuheChunk SET data = zeroblob(length(data)) WHERE name = 'zuhe' AND chunk = 2 AND part = 1"},
+        {"a byte of the numbers",
+         "UPDATE zuheChunk SET data = CAST(substr(data, 1, 100) || x'07' || substr(data, 102) AS BLOB)"
+         " WHERE name = 'zuhe' AND chunk = 1 AND part = 0"},
+        {"a flag block",
+         "UPDATE zuheChunk SET data = zeroblob(length(data)) WHERE name = 'zuhe' AND chunk = 2 AND part = 1"},
         {"a chunk row missing", "DELETE FROM zuheChunk WHERE name = 'zuhe' AND chunk = 3 AND part = 6"},
-        {"the dictionary cut short", "UPDATE zuheChunk SET data = substr(data, 1, 8) WHERE name = 'zuhe' AND chunk = 0 AND part = 6"},
+        {"the dictionary cut short",
+         "UPDATE zuheChunk SET data = substr(data, 1, 8) WHERE name = 'zuhe' AND chunk = 0 AND part = 6"},
         {"the reason texts", "UPDATE zuheMeta SET texts = substr(texts, 1, length(texts) - 3) WHERE name = 'zuhe'"},
         {"the list header", "UPDATE zuheMeta SET bets = bets - 1 WHERE name = 'zuhe'"},
-        {"a row with a checksum that fits", "UPDATE zuheChunk SET (data, sum) = (SELECT data, sum FROM zuheChunk"
-                                            " WHERE name = 'zuhe' AND chunk = 1 AND part = 0) WHERE name = 'zuhe' AND chunk = 2 AND part = 0"},
-        {"a chunk of another list", "DELETE FROM zuheChunk WHERE name = 'zuhe' AND chunk = 0 AND part = 6;"
-                                    "UPDATE zuheChunk SET name = 'zuhe' WHERE name = 'zuheRote' AND chunk = 0 AND part = 6"},
+        {"a row with a checksum that fits",
+         "UPDATE zuheChunk SET (data, sum) = (SELECT data, sum FROM zuheChunk"
+         " WHERE name = 'zuhe' AND chunk = 1 AND part = 0) WHERE name = 'zuhe' AND chunk = 2 AND part = 0"},
+        {"a chunk of another list",
+         "DELETE FROM zuheChunk WHERE name = 'zuhe' AND chunk = 0 AND part = 6;"
+         "UPDATE zuheChunk SET name = 'zuhe' WHERE name = 'zuheRote' AND chunk = 0 AND part = 6"},
     };
     for (const auto& [what, sql] : damages) {
         SCOPED_TRACE(what);
@@ -495,8 +506,10 @@ TEST(BetListHeader, CountItsChunksDoNotCarryIsRefused) {
         {"a chunk more", size + ChunkBets},
         {"a chunk fewer", size - ChunkBets},
     };
-    const QVariantList original = t.db->rows(QStringLiteral("SELECT %1 FROM zuheMeta WHERE name = ?1").arg(kHeaderColumns), {kT}).at(0);
-    ASSERT_EQ(headerSum(original), std::uint64_t(original[9].toLongLong())) << "the header is sealed as the store seals it";
+    const QVariantList original =
+        t.db->rows(QStringLiteral("SELECT %1 FROM zuheMeta WHERE name = ?1").arg(kHeaderColumns), {kT}).at(0);
+    ASSERT_EQ(headerSum(original), std::uint64_t(original[9].toLongLong()))
+        << "the header is sealed as the store seals it";
     for (const auto& [what, bets] : counts) {
         SCOPED_TRACE(what);
         QVariantList row = original;
@@ -662,7 +675,8 @@ TEST(BetListStore, LogStaysBounded) {
     constexpr long long bound = 4 << 20;
     long long worst = 0;
     for (int k = 0; k < 80; ++k) {
-        ASSERT_TRUE(runNumberFilter(*l, NumberKind(k % 3), {1 + k % 20, 1 + (k * 7) % 20}, QStringLiteral("号码")).ok());
+        ASSERT_TRUE(
+            runNumberFilter(*l, NumberKind(k % 3), {1 + k % 20, 1 + (k * 7) % 20}, QStringLiteral("号码")).ok());
         worst = std::max(worst, logSize(t.path));
         if (k % 10 == 0) {
             EXPECT_EQ(fingerprintOfFileAlone(t.path), fingerprint(*l)) << "filter " << k;
@@ -775,7 +789,8 @@ TEST(BetListKill, Child) {
                 }).detach();
         }
         if (row == -3) {
-            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - *copyStart);
+            const auto us =
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - *copyStart);
             std::printf("copied %lld\n", (long long)us.count());
             std::fflush(stdout);
         }
@@ -799,7 +814,8 @@ TEST(BetListKill, Child) {
         if (op == QLatin1String("filter")) runNumberFilter(*l, NumberKind::Keep, {3, 4}, QStringLiteral("保留"));
         if (op == QLatin1String("invert")) l->invertAll(QStringLiteral("全部反选-"));
         if (op == QLatin1String("history"))
-            runHistoryFilter(*l, Zone::Whole, 4, realDraws(300), [](int c, std::int32_t i) { return QStringLiteral("%1 %2").arg(c).arg(i); });
+            runHistoryFilter(*l, Zone::Whole, 4, realDraws(300),
+                             [](int c, std::int32_t i) { return QStringLiteral("%1 %2").arg(c).arg(i); });
     }
     std::printf("done\n");
     std::fflush(stdout);
@@ -829,7 +845,10 @@ struct KillOp {
 
 const std::vector<KillOp>& killOps() {
     static const std::vector<KillOp> ops = {
-        {"filter", [](BetList& l) { runNumberFilter(l, NumberKind::Keep, {3, 4}, QStringLiteral("保留")); }},
+        {"filter",
+         [](BetList& l) {
+             runNumberFilter(l, NumberKind::Keep, {3, 4}, QStringLiteral("保留"));
+         }},
         {"invert", [](BetList& l) { l.invertAll(QStringLiteral("全部反选-")); }},
         {"history",
          [](BetList& l) {

@@ -37,10 +37,14 @@ std::vector<int> randomEntries(std::mt19937& rng, int count, bool odd) {
     std::vector<int> v;
     for (int i = 0; i < count; ++i) {
         const int k = kind(rng);
-        if (odd && k == 0) v.push_back(10 + d(rng) * 3);
-        else if (odd && k == 1) v.push_back(-1 - d(rng));
-        else if (k < 4 && !v.empty()) v.push_back(v.back());
-        else v.push_back(d(rng));
+        if (odd && k == 0)
+            v.push_back(10 + d(rng) * 3);
+        else if (odd && k == 1)
+            v.push_back(-1 - d(rng));
+        else if (k < 4 && !v.empty())
+            v.push_back(v.back());
+        else
+            v.push_back(d(rng));
     }
     return v;
 }
@@ -244,8 +248,7 @@ TEST(DigitHistory, MatchesEveryDrawOnRandomBets) {
                 ASSERT_EQ(parity.contains(b), sameParity);
                 ASSERT_EQ(exact.contains(b), same);
                 const int most = DigitPositionIndex::mostShared(b, places, draws);
-                for (int t = 1; t <= 7; ++t)
-                    ASSERT_EQ(byT[size_t(t - 1)].matches(b), most >= t) << "t=" << t;
+                for (int t = 1; t <= 7; ++t) ASSERT_EQ(byT[size_t(t - 1)].matches(b), most >= t) << "t=" << t;
             }
         }
     }

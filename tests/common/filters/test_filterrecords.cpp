@@ -29,7 +29,8 @@ struct Tables {
     Tables() {
         path = QDir(dir.path()).filePath(QStringLiteral("filnum.mdb"));
         db = plat::Database::create(path);
-        db->execute(QStringLiteral("CREATE TABLE Canshu (Name TEXT, opt36 INTEGER DEFAULT 0, sh_1 TEXT, \"5c0\" TEXT)"));
+        db->execute(
+            QStringLiteral("CREATE TABLE Canshu (Name TEXT, opt36 INTEGER DEFAULT 0, sh_1 TEXT, \"5c0\" TEXT)"));
         db->execute(QStringLiteral("CREATE TABLE moban (idx INTEGER, intCmdnb INTEGER, sknum INTEGER, \"1z_1\" TEXT)"));
     }
 };
@@ -167,7 +168,8 @@ TEST(TemplateBrowser, StepsPastTheSixteenBitRangeCanBeReached) {
     Tables t;
     {
         plat::Transaction tx(*t.db);
-        for (int i = 1; i <= 40000; ++i) t.db->execute(QStringLiteral("INSERT INTO moban (idx, intCmdnb) VALUES (?1, 2)"), {i});
+        for (int i = 1; i <= 40000; ++i)
+            t.db->execute(QStringLiteral("INSERT INTO moban (idx, intCmdnb) VALUES (?1, 2)"), {i});
         tx.commit();
     }
     Bar a(t);

@@ -15,10 +15,24 @@ struct BoundCase {
 
 TEST(ParamFilterPieces, BoundsSkipBlanksAndRefuseAnyOtherCharacter) {
     const BoundCase cases[] = {
-        {"3", 3},          {" 12 ", 12},          {"1 0", 10},           {"1 2", 12},          {"1\t2\n", 12},
-        {"1.5", 1.5},      {".5", 0.5},           {"5.", 5},             {"-2", -2},           {"", std::nullopt},
-        {"  ", std::nullopt}, {"x", std::nullopt}, {"3x", std::nullopt}, {"1e2", std::nullopt},
-        {"3.5.1", std::nullopt}, {"&H10", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt},
+        {"3", 3},
+        {" 12 ", 12},
+        {"1 0", 10},
+        {"1 2", 12},
+        {"1\t2\n", 12},
+        {"1.5", 1.5},
+        {".5", 0.5},
+        {"5.", 5},
+        {"-2", -2},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"x", std::nullopt},
+        {"3x", std::nullopt},
+        {"1e2", std::nullopt},
+        {"3.5.1", std::nullopt},
+        {"&H10", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
         {"１２", std::nullopt},
     };
     for (const BoundCase& c : cases) EXPECT_EQ(boundNumber(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -121,7 +135,8 @@ betlist::CommandResult runOn(betlist::BetList& l, ValueTest test, bool counting 
     p.counting = counting;
     p.reason = [](int v) { return QStringLiteral("值%1").arg(v); };
     return runAsCommand(l, [&](betlist::Edit& e) {
-        return applyValuePass(e, [](betlist::Packed b) { return betlist::place(b, 0); }, p);
+        return applyValuePass(
+            e, [](betlist::Packed b) { return betlist::place(b, 0); }, p);
     });
 }
 
@@ -146,7 +161,8 @@ TEST(ParamFilterRun, CountingMarksMissesAndExcludesNothing) {
     p.max = 9;
     p.counting = true;
     p.reason = [](int v) { return QString::number(v); };
-    ASSERT_TRUE(applyValuePass(e, [](betlist::Packed b) { return betlist::place(b, 0); }, p));
+    ASSERT_TRUE(applyValuePass(
+        e, [](betlist::Packed b) { return betlist::place(b, 0); }, p));
     for (int v = 0; v <= 9; ++v) EXPECT_EQ(e.misses()[size_t(v)], v > 4 ? 1 : 0) << v;
     EXPECT_EQ(e.remaining(), 10);
 }

@@ -62,19 +62,19 @@ std::shared_ptr<betlist::BetList> eightRemoved() {
 // only pass does.
 TEST(ValueRun, APressExcludesByTheFirstStepFailedAndLaterStepsSeeWhatRemains) {
     for (bool onlyPass : {false, true}) {
-    SCOPED_TRACE(testing::Message() << "only pass " << onlyPass);
-    auto l = eightRemoved();
-    ValueRun r;
-    r.steps = {step("A", {0, 1, 2}), step("B", {1, 3, 5, 7, 8, 9})};
-    r.valued = ValuedMark::Remaining;
-    r.onlyPass = onlyPass;
-    ASSERT_TRUE(run(*l, r));
-    EXPECT_EQ(remaining(*l), (std::vector<int>{4, 6}));
-    EXPECT_EQ(reasons(*l), (std::vector<QString>{"A0", "A1", "A2", "B3", "", "B5", "", "B7", "X8", "B9"}));
-    for (long long i = 1; i <= 10; ++i) {
-        EXPECT_EQ(l->flag(betlist::Flag::UndoCopy, i), i == 9) << i;
-        EXPECT_EQ(l->flag(betlist::Flag::Valued, i), i != 9) << i;
-    }
+        SCOPED_TRACE(testing::Message() << "only pass " << onlyPass);
+        auto l = eightRemoved();
+        ValueRun r;
+        r.steps = {step("A", {0, 1, 2}), step("B", {1, 3, 5, 7, 8, 9})};
+        r.valued = ValuedMark::Remaining;
+        r.onlyPass = onlyPass;
+        ASSERT_TRUE(run(*l, r));
+        EXPECT_EQ(remaining(*l), (std::vector<int>{4, 6}));
+        EXPECT_EQ(reasons(*l), (std::vector<QString>{"A0", "A1", "A2", "B3", "", "B5", "", "B7", "X8", "B9"}));
+        for (long long i = 1; i <= 10; ++i) {
+            EXPECT_EQ(l->flag(betlist::Flag::UndoCopy, i), i == 9) << i;
+            EXPECT_EQ(l->flag(betlist::Flag::Valued, i), i != 9) << i;
+        }
     }
 }
 
@@ -86,27 +86,27 @@ TEST(ValueRun, CountingAppendsEveryFailedReasonAndDecidesByTheCount) {
     };
     // Misses: 0 2 (A, C), 1 2 (A, B), 2 1, 3 2, 4 1, 5 1, 6 0, 7 1, 9 1.
     for (bool onlyPass : {false, true})
-    for (const Case& c : {Case{0, false, {6}}, Case{1, false, {2, 4, 5, 6, 7, 9}}, Case{1, true, {0, 1, 3}},
-                          Case{5, false, {0, 1, 2, 3, 4, 5, 6, 7, 9}}}) {
-        SCOPED_TRACE(testing::Message() << "tolerance " << c.tolerance << " complement " << c.complement
-                                        << " only pass " << onlyPass);
-        auto l = eightRemoved();
-        ValueRun r;
-        r.steps = {step("A", {0, 1, 2, 3, 4}), step("B", {1, 3, 5, 7, 9}, StepScope::All),
-                   step("C", {0}, StepScope::ExcludedAsZero)};
-        r.counting = true;
-        r.decide = true;
-        r.onlyPass = onlyPass;
-        r.tolerance = c.tolerance;
-        r.complement = c.complement;
-        ASSERT_TRUE(run(*l, r));
-        EXPECT_EQ(remaining(*l), c.stay);
-        // The removed bet 8 meets C at 0; every failed reason in step order.
-        EXPECT_EQ(reasons(*l),
-                  (std::vector<QString>{"A0C0", "A1B1", "A2", "A3B3", "A4", "B5", "", "B7", "X8C0", "B9"}));
-        ASSERT_TRUE(l->undoLastFilter().ok());
-        EXPECT_EQ(remaining(*l), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9}));
-    }
+        for (const Case& c : {Case{0, false, {6}}, Case{1, false, {2, 4, 5, 6, 7, 9}}, Case{1, true, {0, 1, 3}},
+                              Case{5, false, {0, 1, 2, 3, 4, 5, 6, 7, 9}}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "tolerance " << c.tolerance << " complement " << c.complement << " only pass " << onlyPass);
+            auto l = eightRemoved();
+            ValueRun r;
+            r.steps = {step("A", {0, 1, 2, 3, 4}), step("B", {1, 3, 5, 7, 9}, StepScope::All),
+                       step("C", {0}, StepScope::ExcludedAsZero)};
+            r.counting = true;
+            r.decide = true;
+            r.onlyPass = onlyPass;
+            r.tolerance = c.tolerance;
+            r.complement = c.complement;
+            ASSERT_TRUE(run(*l, r));
+            EXPECT_EQ(remaining(*l), c.stay);
+            // The removed bet 8 meets C at 0; every failed reason in step order.
+            EXPECT_EQ(reasons(*l),
+                      (std::vector<QString>{"A0C0", "A1B1", "A2", "A3B3", "A4", "B5", "", "B7", "X8C0", "B9"}));
+            ASSERT_TRUE(l->undoLastFilter().ok());
+            EXPECT_EQ(remaining(*l), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9}));
+        }
 }
 
 TEST(ValueRun, CountingWithoutADecisionLeavesTheMisses) {

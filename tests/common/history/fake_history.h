@@ -16,8 +16,8 @@
 #include <QStringList>
 
 #include <memory>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace testing_support {
@@ -68,11 +68,11 @@ public:
     QUrl results;
     QUrl service;
     QString textFolder;
-    QString folder;             // the user folder
+    QString folder;  // the user folder
     std::optional<common::DatabaseFile> database;
-    int refusedNumber = -1;     // a number the game does not take (breach)
+    int refusedNumber = -1;  // a number the game does not take (breach)
     mutable int pagesRead = 0;
-    int tableAfterReads = 0;    // the first reads find no table, as a page still loading
+    int tableAfterReads = 0;  // the first reads find no table, as a page still loading
 
     QUrl resultsSite() const override { return results; }
     QUrl resultsPageUrl(const QUrl& site, int year) const override {
@@ -145,7 +145,8 @@ public:
         return QDir(textFolder).filePath(entry + QStringLiteral(".Txt"));
     }
     QString userFolder() const override { return folder; }
-    std::optional<common::DatabaseFile> chooseDatabase(const QUrl& site, const common::ListChooser& choose) const override {
+    std::optional<common::DatabaseFile> chooseDatabase(const QUrl& site,
+                                                       const common::ListChooser& choose) const override {
         if (!database || !database->name.isEmpty() || !choose) return database;
         const auto c = choose();
         if (!c) return std::nullopt;
@@ -153,7 +154,8 @@ public:
         f.name = c->name;
         return f;
     }
-    QString databaseConfirmText(const common::DatabaseFile& file, std::int32_t first, std::int32_t last) const override {
+    QString databaseConfirmText(const common::DatabaseFile& file, std::int32_t first,
+                                std::int32_t last) const override {
         return QStringLiteral("下载的是%1 %2至%3").arg(file.name).arg(first).arg(last);
     }
     // A downloaded "database" here is a text of draws, one a line.
@@ -196,8 +198,8 @@ public:
     QString text;
     int stores = 0;
     int textsSaved = 0;
-    bool failStore = false;     // store() refuses, changing nothing
-    bool failText = false;      // saveText() fails
+    bool failStore = false;  // store() refuses, changing nothing
+    bool failText = false;   // saveText() fails
     std::vector<std::vector<common::Draw>> installed;
 
     void seed(const std::vector<common::Draw>& d) {

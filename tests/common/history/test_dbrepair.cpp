@@ -22,8 +22,10 @@ public:
 TEST(DamagedBackupName, StampedAndNeverOverwrites) {
     FakeOps ops;
     const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
-    EXPECT_EQ(damagedBackupName(QStringLiteral("/a/u.mdb"), when, ops), QStringLiteral("/a/u.mdb.damaged-20260304-050607"));
-    ops.files = {QStringLiteral("/a/u.mdb.damaged-20260304-050607"), QStringLiteral("/a/u.mdb.damaged-20260304-050607-2")};
+    EXPECT_EQ(damagedBackupName(QStringLiteral("/a/u.mdb"), when, ops),
+              QStringLiteral("/a/u.mdb.damaged-20260304-050607"));
+    ops.files = {QStringLiteral("/a/u.mdb.damaged-20260304-050607"),
+                 QStringLiteral("/a/u.mdb.damaged-20260304-050607-2")};
     EXPECT_EQ(damagedBackupName(QStringLiteral("/a/u.mdb"), when, ops),
               QStringLiteral("/a/u.mdb.damaged-20260304-050607-3"));
 }

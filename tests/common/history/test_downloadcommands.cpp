@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
+using testing_support::fakeDraws;
 using testing_support::FakeGame;
 using testing_support::FakeStore;
-using testing_support::fakeDraws;
 using testing_support::issuesOf;
 
 namespace {
@@ -114,8 +114,8 @@ TEST_F(DownloadCommandsTest, NeitherDownloadRunsWhileTheUpdateRuns) {
     options.searchYears = 2;
     bool textRan = true, databaseRan = true;
     options.progress = [&](int, int) {
-        textRan = common::runTextDownload(game, *store, [] { return std::optional<QString>(QStringLiteral("甲")); }, {},
-                                          5000)
+        textRan = common::runTextDownload(
+                      game, *store, [] { return std::optional<QString>(QStringLiteral("甲")); }, {}, 5000)
                       .changed;
         databaseRan = download();
         return false;
@@ -161,7 +161,10 @@ TEST_F(DownloadCommandsTest, ARefusedDatabaseIsRemovedAndToldOncePerProblem) {
         std::vector<const char*> told;
     };
     const Case cases[] = {
-        {"both files unreadable alike", "x y", "x y", {"原有历史号码保持不变", "下载的文件不是有效的历史号码数据库(坏记录)。", "改用“历史号码文本下载更新”"}},
+        {"both files unreadable alike",
+         "x y",
+         "x y",
+         {"原有历史号码保持不变", "下载的文件不是有效的历史号码数据库(坏记录)。", "改用“历史号码文本下载更新”"}},
         {"draws the game does not take", "2026001 9\n", "2026002 9\n", {"第1条记录有9，不是本彩票的历史号码"}},
     };
     for (const Case& c : cases) {
@@ -171,7 +174,8 @@ TEST_F(DownloadCommandsTest, ARefusedDatabaseIsRemovedAndToldOncePerProblem) {
         prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
         EXPECT_FALSE(download());
         const QString told = prompts.messages().last();
-        for (const char* part : c.told) EXPECT_TRUE(told.contains(QString::fromUtf8(part))) << part << told.toStdString();
+        for (const char* part : c.told)
+            EXPECT_TRUE(told.contains(QString::fromUtf8(part))) << part << told.toStdString();
         EXPECT_EQ(told.count(QStringLiteral("不是有效的历史号码数据库")), 1) << told.toStdString();
         EXPECT_TRUE(downloadsLeft().isEmpty());
         EXPECT_TRUE(store->installed.empty());
@@ -205,7 +209,9 @@ namespace {
 common::HistoryLayout smallLayout() {
     common::HistoryLayout layout;
     layout.tables = {{QStringLiteral("fig"), 0}};
-    layout.columns = {{QStringLiteral("fig"), {QStringLiteral("idx"), QStringLiteral("fig0"), QStringLiteral("fig1"), QStringLiteral("fig2")}}};
+    layout.columns = {
+        {QStringLiteral("fig"),
+         {QStringLiteral("idx"), QStringLiteral("fig0"), QStringLiteral("fig1"), QStringLiteral("fig2")}}};
     layout.select = QStringLiteral("SELECT fig0, fig1, fig2 FROM fig ORDER BY idx");
     layout.readRecord = [](const QVariantList& row, common::Draw* d) {
         d->issue = row.value(0).toInt();
@@ -231,12 +237,19 @@ TEST_F(DownloadCommandsTest, ADownloadedDatabaseReadsAsItsLayoutSays) {
         std::vector<std::int32_t> issues;
     };
     const Case cases[] = {
-        {"in stored order, a repeat taken once", "INSERT INTO fig VALUES (1, 2026002, 1, 2), (2, 2026001, 3, 4), (3, 2026002, 1, 2)", "",
+        {"in stored order, a repeat taken once",
+         "INSERT INTO fig VALUES (1, 2026002, 1, 2), (2, 2026001, 3, 4), (3, 2026002, 1, 2)",
+         "",
          {2026002, 2026001}},
-        {"one issue, two draws", "INSERT INTO fig VALUES (1, 2026001, 1, 2), (2, 2026001, 1, 3)", "第2026001期出现了两次，号码却不同", {}},
+        {"one issue, two draws",
+         "INSERT INTO fig VALUES (1, 2026001, 1, 2), (2, 2026001, 1, 3)",
+         "第2026001期出现了两次，号码却不同",
+         {}},
         {"a record that is no draw", "INSERT INTO fig VALUES (1, 2026001, 1, 9)", "1条坏记录", {}},
-        {"more than the history holds", "INSERT INTO fig VALUES (1, 1, 1, 1), (2, 2, 1, 1), (3, 3, 1, 1), (4, 4, 1, 1)",
-         "有4期历史号码，超过了本程序最多能容纳的3期", {}},
+        {"more than the history holds",
+         "INSERT INTO fig VALUES (1, 1, 1, 1), (2, 2, 1, 1), (3, 3, 1, 1), (4, 4, 1, 1)",
+         "有4期历史号码，超过了本程序最多能容纳的3期",
+         {}},
         {"no draws", "", "没有历史号码", {}},
         {"a column missing", "ALTER TABLE fig DROP COLUMN fig2", "表 fig 缺少字段 fig2", {}},
         {"a view", "CREATE VIEW v AS SELECT * FROM fig", "触发器或视图", {}},
@@ -247,8 +260,9 @@ TEST_F(DownloadCommandsTest, ADownloadedDatabaseReadsAsItsLayoutSays) {
         const QString path = appPath(QStringLiteral("d%1.mdb").arg(++made));
         {
             auto db = plat::Database::create(path);
-            db->executeScript(QStringLiteral("CREATE TABLE fig (idx INTEGER, fig0 INTEGER, fig1 INTEGER, fig2 INTEGER);") +
-                              QString::fromUtf8(c.sql));
+            db->executeScript(
+                QStringLiteral("CREATE TABLE fig (idx INTEGER, fig0 INTEGER, fig1 INTEGER, fig2 INTEGER);") +
+                QString::fromUtf8(c.sql));
         }
         const common::DownloadedHistory h = common::readDownloadedHistory(path, smallLayout());
         EXPECT_EQ(h.ok, std::string(c.problem).empty());

@@ -14,15 +14,11 @@ TEST(RecountStart, CountsExactlyTheLastNDraws) {
         double n;
         int draws, start;
     } cases[] = {
-        {10, 100, 90},  {98, 100, 2}, {1, 100, 99},
-        {99, 100, 1},   // the last 99, not all 100
-        {0, 100, 0},    {100, 100, 0}, {500, 100, 0},
-        {2.5, 100, 98}, {3.5, 100, 96},  // halves to even
-        {0.4, 100, 0},  {0.5, 100, 0},   // rounds to no draw: all
-        {70000, 32767, 0},               // wide: no 16-bit wrap to 4464
-        {32766, 32767, 1},
-        {1e12, 2796, 0},
-        {5, 0, 0},      {1, 1, 0},
+        {10, 100, 90},     {98, 100, 2},    {1, 100, 99},  {99, 100, 1},                    // the last 99, not all 100
+        {0, 100, 0},       {100, 100, 0},   {500, 100, 0}, {2.5, 100, 98}, {3.5, 100, 96},  // halves to even
+        {0.4, 100, 0},     {0.5, 100, 0},                                                   // rounds to no draw: all
+        {70000, 32767, 0},  // wide: no 16-bit wrap to 4464
+        {32766, 32767, 1}, {1e12, 2796, 0}, {5, 0, 0},     {1, 1, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(recountStart(c.n, c.draws), c.start) << c.n << " of " << c.draws;
 }

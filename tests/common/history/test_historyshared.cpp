@@ -81,16 +81,21 @@ TEST_F(SharedHistoryTest, AskedYearsAreStoredUnderTheProgramsUser) {
     prompts.expectInput(QStringLiteral("4"));
     EXPECT_EQ(common::askSearchYears(QStringLiteral("DRu"), 3), 4);
     EXPECT_EQ(prompts.shown()[0].def, QStringLiteral("3"));
-    EXPECT_EQ(plat::GetSetting(QStringLiteral("DRu"), QStringLiteral("IniSetting"), QStringLiteral("IniSerchDay")), QStringLiteral("4"));
+    EXPECT_EQ(plat::GetSetting(QStringLiteral("DRu"), QStringLiteral("IniSetting"), QStringLiteral("IniSerchDay")),
+              QStringLiteral("4"));
     prompts.expectInput(std::nullopt);
     EXPECT_EQ(common::askSearchYears(QStringLiteral("DRu"), 4), 4);
 }
 
 TEST_F(SharedHistoryTest, SiteSettingsOfEachProgram) {
-    EXPECT_EQ(common::siteSetting(QStringLiteral("KXDRPW"), QStringLiteral("ResultsSite")), QUrl(QStringLiteral("http://127.0.0.1")));
-    plat::SaveSetting(QStringLiteral("KXDRPW"), QStringLiteral("Option"), QStringLiteral("Site"), QStringLiteral("svc.example:81/"));
-    EXPECT_EQ(common::siteSetting(QStringLiteral("KXDRPW"), QStringLiteral("Site")), QUrl(QStringLiteral("http://svc.example:81")));
-    EXPECT_EQ(common::siteSetting(QStringLiteral("KXZRSQ"), QStringLiteral("Site")), QUrl(QStringLiteral("http://127.0.0.1")));
+    EXPECT_EQ(common::siteSetting(QStringLiteral("KXDRPW"), QStringLiteral("ResultsSite")),
+              QUrl(QStringLiteral("http://127.0.0.1")));
+    plat::SaveSetting(QStringLiteral("KXDRPW"), QStringLiteral("Option"), QStringLiteral("Site"),
+                      QStringLiteral("svc.example:81/"));
+    EXPECT_EQ(common::siteSetting(QStringLiteral("KXDRPW"), QStringLiteral("Site")),
+              QUrl(QStringLiteral("http://svc.example:81")));
+    EXPECT_EQ(common::siteSetting(QStringLiteral("KXZRSQ"), QStringLiteral("Site")),
+              QUrl(QStringLiteral("http://127.0.0.1")));
     EXPECT_TRUE(common::siteBase(QStringLiteral("file:///etc")).isEmpty());
     EXPECT_TRUE(common::siteBase(QStringLiteral("ftp://x")).isEmpty());
 }
@@ -104,7 +109,8 @@ TEST_F(SharedHistoryTest, TheCopiesKeptBeforeAClearHoldTheHistoryAsItWas) {
     auto db = plat::Database::create(dbPath);
     // A connection that copies its log itself, and has not yet.
     sqlite3_wal_autocheckpoint(db->handle(), 0);
-    db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; CREATE TABLE fig (idx INTEGER); INSERT INTO fig VALUES (1), (2);"));
+    db->executeScript(
+        QStringLiteral("PRAGMA journal_mode=WAL; CREATE TABLE fig (idx INTEGER); INSERT INTO fig VALUES (1), (2);"));
     ASSERT_GT(QFileInfo(dbPath + QStringLiteral("-wal")).size(), 0);  // the rows wait in the journal
 
     const QDateTime when(QDate(2026, 9, 12), QTime(10, 15, 30));
@@ -113,7 +119,8 @@ TEST_F(SharedHistoryTest, TheCopiesKeptBeforeAClearHoldTheHistoryAsItWas) {
     EXPECT_EQ(copies.database, dbPath + QStringLiteral(".before-update-20260912-101530"));
     EXPECT_EQ(common::keepHistoryCopies(*db, text, copies), QString());
     EXPECT_EQ(readAll(copies.text), QByteArray("2026001 12345\r\n"));
-    EXPECT_EQ(plat::Database::open(copies.database, plat::Database::Mode::ReadOnly)->rowCount(QStringLiteral("fig")), 2);
+    EXPECT_EQ(plat::Database::open(copies.database, plat::Database::Mode::ReadOnly)->rowCount(QStringLiteral("fig")),
+              2);
     const QString told = common::copiesText(copies);
     EXPECT_TRUE(told.contains(QDir::toNativeSeparators(copies.text)));
     EXPECT_TRUE(told.contains(QDir::toNativeSeparators(copies.database)));
@@ -123,7 +130,8 @@ TEST_F(SharedHistoryTest, TheCopiesKeptBeforeAClearHoldTheHistoryAsItWas) {
     EXPECT_EQ(again.text, appPath(QStringLiteral("u 数字号码 更新前20260912-101530-2.TXT")));
     EXPECT_EQ(again.database, copies.database + QStringLiteral("-2"));
     EXPECT_EQ(common::keepHistoryCopies(*db, text, copies).contains(QStringLiteral("已经存在")), true);
-    EXPECT_EQ(plat::Database::open(copies.database, plat::Database::Mode::ReadOnly)->rowCount(QStringLiteral("fig")), 2);
+    EXPECT_EQ(plat::Database::open(copies.database, plat::Database::Mode::ReadOnly)->rowCount(QStringLiteral("fig")),
+              2);
 
     // Without a text only the database is copied; a copy that cannot be made says so.
     const common::HistoryCopies noText = common::historyCopyNames(appPath(QStringLiteral("none.TXT")), dbPath, when);
@@ -159,7 +167,8 @@ TEST_F(SharedHistoryTest, ALongHistoryIsKeptUnlessTheUserChoosesToClearIt) {
 
 TEST_F(SharedHistoryTest, ADownloadedDatabaseIsCheckedBeforeAnythingOfItIsRead) {
     const QString good = appPath(QStringLiteral("good.mdb"));
-    plat::Database::create(good)->executeScript(QStringLiteral("CREATE TABLE fig (idx INTEGER); INSERT INTO fig VALUES (1);"));
+    plat::Database::create(good)->executeScript(
+        QStringLiteral("CREATE TABLE fig (idx INTEGER); INSERT INTO fig VALUES (1);"));
     common::DownloadedDatabase d = common::openDownloadedDatabase(good);
     ASSERT_TRUE(d.db);
     EXPECT_TRUE(d.db->readOnly());
@@ -204,5 +213,6 @@ TEST_F(SharedHistoryTest, ASwapKeepsTheOldFileUntilTheNewOneHasItsName) {
     EXPECT_TRUE(QFile::exists(appPath(QStringLiteral("newer.mdb"))));
 
     EXPECT_TRUE(common::isEntryName(QStringLiteral("海南体育4+1")));
-    for (const char* bad : {"", "../u/u", "a/b", "a\\b", ".hidden"}) EXPECT_FALSE(common::isEntryName(QString::fromUtf8(bad))) << bad;
+    for (const char* bad : {"", "../u/u", "a/b", "a\\b", ".hidden"})
+        EXPECT_FALSE(common::isEntryName(QString::fromUtf8(bad))) << bad;
 }

@@ -14,9 +14,9 @@
 
 #include <stdexcept>
 
+using testing_support::fakeDraws;
 using testing_support::FakeGame;
 using testing_support::FakeStore;
-using testing_support::fakeDraws;
 using testing_support::issuesOf;
 
 namespace {
@@ -69,19 +69,35 @@ TEST(TakeAppended, TheDrawsAnAppendTakes) {
         bool reordered, numbered, ok;
     };
     const Case cases[] = {
-        {"newer issues in issue order, older ones counted", fakeDraws({"5 50", "2 20", "4 40"}), true, {4, 5}, 1, 0, 0, true,
-         false, true},
+        {"newer issues in issue order, older ones counted",
+         fakeDraws({"5 50", "2 20", "4 40"}),
+         true,
+         {4, 5},
+         1,
+         0,
+         0,
+         true,
+         false,
+         true},
         {"a repeat taken once", fakeDraws({"4 40", "4 40"}), true, {4}, 0, 1, 0, false, false, true},
         {"one issue, two draws", fakeDraws({"4 40", "4 41"}), true, {}, 0, 0, 0, false, false, false},
-        {"no issue: past what the store holds, numbered on", fakeDraws({"0 20", "0 30", "0 40", "0 50"}), false, {4, 5}, 0, 0,
-         2, false, true, true},
+        {"no issue: past what the store holds, numbered on",
+         fakeDraws({"0 20", "0 30", "0 40", "0 50"}),
+         false,
+         {4, 5},
+         0,
+         0,
+         2,
+         false,
+         true,
+         true},
         {"no issue, nothing new", fakeDraws({"0 30"}), false, {}, 0, 0, 1, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         common::TextRead r;
-        const bool ok = common::takeAppended(r, c.taken, c.anyIssue, 3, stored, linesOf({"a", "b", "c", "d"}), sameNumbers,
-                                             sameNumbers);
+        const bool ok = common::takeAppended(r, c.taken, c.anyIssue, 3, stored, linesOf({"a", "b", "c", "d"}),
+                                             sameNumbers, sameNumbers);
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(r.ok(), c.ok);
         EXPECT_EQ(issuesOf(r.draws), c.issues);
@@ -104,21 +120,23 @@ TEST(ImportReport, EveryFigureIsTold) {
     r.droppedOldest = 5;
     r.alreadyStored = 6;
     const QString appended = common::importReport(r, true, 2025999, QStringLiteral("坏行7。"), 40);
-    EXPECT_EQ(appended.split(QLatin1Char('\n')),
-              (QStringList{QStringLiteral("已追加2期历史号码(第2026001期至第2026003期)。"),
-                           QStringLiteral("历史号码最多40期，最早的5期已去掉。"),
-                           QStringLiteral("文本中的各期不是按期号从旧到新排列的(例如从新到旧)，已按期号从旧到新存入。"),
-                           QStringLiteral("文本开头的6期与已有的最后6期号码相同，已跳过。"),
-                           QStringLiteral("有4行的期号不晚于已有的最后一期(第2025999期)，已跳过。"),
-                           QStringLiteral("有2行与前面一行的期号和号码都相同，只读入一次。"), QStringLiteral("坏行7。")}));
+    EXPECT_EQ(
+        appended.split(QLatin1Char('\n')),
+        (QStringList{QStringLiteral("已追加2期历史号码(第2026001期至第2026003期)。"),
+                     QStringLiteral("历史号码最多40期，最早的5期已去掉。"),
+                     QStringLiteral("文本中的各期不是按期号从旧到新排列的(例如从新到旧)，已按期号从旧到新存入。"),
+                     QStringLiteral("文本开头的6期与已有的最后6期号码相同，已跳过。"),
+                     QStringLiteral("有4行的期号不晚于已有的最后一期(第2025999期)，已跳过。"),
+                     QStringLiteral("有2行与前面一行的期号和号码都相同，只读入一次。"), QStringLiteral("坏行7。")}));
 
     common::TextRead whole;
     whole.draws = fakeDraws({"1 1"});
     whole.numbered = true;
     whole.droppedOldest = 3;
     EXPECT_EQ(common::importReport(whole, false, 0, {}, 40),
-              QStringLiteral("已读入1期历史号码(第1期)，原有的历史号码已被替换。\n文本中较早的3期没有读入(历史号码最多40期)。\n"
-                             "文本中没有期号，各期按顺序从1开始编号。"));
+              QStringLiteral(
+                  "已读入1期历史号码(第1期)，原有的历史号码已被替换。\n文本中较早的3期没有读入(历史号码最多40期)。\n"
+                  "文本中没有期号，各期按顺序从1开始编号。"));
     EXPECT_EQ(common::importReport(common::TextRead{}, true, 12, {}, 40),
               QStringLiteral("文本中没有比已有的最后一期(第12期)更新的历史号码，没有追加。"));
     EXPECT_EQ(common::importReport(common::TextRead{}, false, 12, {}, 40),
@@ -126,8 +144,9 @@ TEST(ImportReport, EveryFigureIsTold) {
 }
 
 TEST_F(ImportCommandTest, WholeAndAppendedTextsAreStoredAndTold) {
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入3期历史号码(第2026001期至第2026003期)，原有的历史号码已被替换。\n"
-                                                       "文本中的各期不是按期号从旧到新排列的"));
+    prompts.expectMessage(plat::mb::OK,
+                          QStringLiteral("已读入3期历史号码(第2026001期至第2026003期)，原有的历史号码已被替换。\n"
+                                         "文本中的各期不是按期号从旧到新排列的"));
     common::ImportOutcome out = import("2026003 3\r\n2026001 1\r\n\r\n2026002 2\r\n", false);
     EXPECT_TRUE(out.changed);
     EXPECT_EQ(out.added, 3);
@@ -137,13 +156,17 @@ TEST_F(ImportCommandTest, WholeAndAppendedTextsAreStoredAndTold) {
     EXPECT_EQ(store->textsSaved, 1);
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("读入历史"));
 
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加1期历史号码(第2026004期)。\n有2行的期号不晚于已有的最后一期(第2026003期)，已跳过。\n坏行1。"));
+    prompts.expectMessage(
+        plat::mb::OK,
+        QStringLiteral(
+            "已追加1期历史号码(第2026004期)。\n有2行的期号不晚于已有的最后一期(第2026003期)，已跳过。\n坏行1。"));
     out = import("2026002 2\r\n2026003 3\r\nbad\r\n2026004 4\r\n", true);
     EXPECT_EQ(out.badLines, 1);
     EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026001, 2026002, 2026003, 2026004}));
 
     // Nothing new: said so, nothing stored, the text not rewritten.
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("文本中没有比已有的最后一期(第2026004期)更新的历史号码，没有追加。"));
+    prompts.expectMessage(plat::mb::OK,
+                          QStringLiteral("文本中没有比已有的最后一期(第2026004期)更新的历史号码，没有追加。"));
     EXPECT_FALSE(import("2026004 4\r\n", true).changed);
     EXPECT_EQ(prompts.shown().back().buttons & 0xF0, plat::mb::Exclamation);
     EXPECT_EQ(store->stores, 2);
@@ -163,10 +186,12 @@ TEST_F(ImportCommandTest, ARefusedTextOrAFailingStoreChangesNothing) {
         const char* title;
     };
     const Case cases[] = {
-        {"one issue, two draws", "2026005 5\r\n2026005 6\r\n", false, "文本中第2026005期出现了两次，号码却不同", "假错误"},
-        {"a draw the game does not take", "2026005 5\r\n2026006 9\r\n", false, "文本第2行有9，没有读入。\n原有历史号码保持不变。",
-         "输入错误"},
-        {"the store refuses", "2026005 5\r\n", true, "历史号码未能保存，原有历史号码保持不变。\n假存储失败", "数据库错误"},
+        {"one issue, two draws", "2026005 5\r\n2026005 6\r\n", false, "文本中第2026005期出现了两次，号码却不同",
+         "假错误"},
+        {"a draw the game does not take", "2026005 5\r\n2026006 9\r\n", false,
+         "文本第2行有9，没有读入。\n原有历史号码保持不变。", "输入错误"},
+        {"the store refuses", "2026005 5\r\n", true, "历史号码未能保存，原有历史号码保持不变。\n假存储失败",
+         "数据库错误"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,13 +217,16 @@ TEST_F(ImportCommandTest, PastTheCapacityTheNewestAreKeptOnlyWhenTheUserAgrees) 
     EXPECT_EQ(store->stores, 0);
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("只读入最新的3期(第2026003期至第2026005期)，较早的2期不读入"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入3期历史号码(第2026003期至第2026005期)，原有的历史号码已被替换。\n"
-                                                       "文本中较早的2期没有读入(历史号码最多3期)。"));
+    prompts.expectMessage(plat::mb::OK,
+                          QStringLiteral("已读入3期历史号码(第2026003期至第2026005期)，原有的历史号码已被替换。\n"
+                                         "文本中较早的2期没有读入(历史号码最多3期)。"));
     EXPECT_TRUE(import(five, false).changed);
     EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026003, 2026004, 2026005}));
 
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的1期(第2026003期)，保留最新的3期(第2026004期至第2026006期)"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加1期历史号码(第2026006期)。\n历史号码最多3期，最早的1期已去掉。"));
+    prompts.expectMessage(plat::mb::OK,
+                          QStringLiteral("去掉最早的1期(第2026003期)，保留最新的3期(第2026004期至第2026006期)"));
+    prompts.expectMessage(plat::mb::OK,
+                          QStringLiteral("已追加1期历史号码(第2026006期)。\n历史号码最多3期，最早的1期已去掉。"));
     EXPECT_TRUE(import("2026006 6\r\n", true).changed);
     EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026004, 2026005, 2026006}));
 
@@ -215,7 +243,8 @@ TEST_F(ImportCommandTest, AHistoryTextThatCouldNotBeWrittenIsTold) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入1期"));
     EXPECT_TRUE(import("2026001 1\r\n", false).changed);
     EXPECT_TRUE(prompts.messages().last().endsWith(
-        QStringLiteral("\n历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。").arg(QDir::toNativeSeparators(store->text))));
+        QStringLiteral("\n历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
+            .arg(QDir::toNativeSeparators(store->text))));
 }
 
 TEST_F(ImportCommandTest, TheCommandAsksThenReadsTheChosenFileWhereItLies) {
@@ -279,7 +308,8 @@ TEST_F(ImportCommandTest, TheStoreFrameLeavesNothingHalfWritten) {
             [&] { rowsWhenReread = db->rowCount(QStringLiteral("fig")); });
         EXPECT_FALSE(st);
         EXPECT_TRUE(st.message.contains(QString::fromUtf8(c.told))) << st.message.toStdString();
-        EXPECT_EQ(db->rows(QStringLiteral("SELECT fig0 FROM fig ORDER BY fig0")), (std::vector<QVariantList>{{1}, {2}}));
+        EXPECT_EQ(db->rows(QStringLiteral("SELECT fig0 FROM fig ORDER BY fig0")),
+                  (std::vector<QVariantList>{{1}, {2}}));
         EXPECT_EQ(s.history, (std::vector<int>{1, 2}));
         EXPECT_EQ(s.figures, 3);
         EXPECT_EQ(rowsWhenReread, 2);

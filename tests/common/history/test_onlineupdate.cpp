@@ -12,9 +12,9 @@
 
 #include <map>
 
+using testing_support::fakeDraws;
 using testing_support::FakeGame;
 using testing_support::FakeStore;
-using testing_support::fakeDraws;
 using testing_support::issuesOf;
 
 namespace {
@@ -86,7 +86,8 @@ TEST_F(OnlineUpdateTest, APageIsAskedForAsOftenAsThePolicySays) {
         const char* told;
     };
     const Case cases[] = {
-        {"a page without its table", "maintenance", 200, 4, 4, "2026年的开奖页面中没有开奖号码表(已读取4次)，假更新已停止"},
+        {"a page without its table", "maintenance", 200, 4, 4,
+         "2026年的开奖页面中没有开奖号码表(已读取4次)，假更新已停止"},
         {"a page the site refuses", "busy", 503, 3, 3, "未能读取2026年的开奖页面，假更新已停止"},
         {"one attempt only", "maintenance", 200, 1, 1, "(已读取1次)"},
     };
@@ -174,8 +175,12 @@ TEST_F(OnlineUpdateTest, PastTheCapacityTheOldestGoOnlyWhenThePolicySaysSo) {
     EXPECT_FALSE(run().changed);
     EXPECT_EQ(store->drawCount(), 3);
 
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的2期(第2026001期至第2026002期)，保留最新的4期(第2026003期至第2026006期)"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新3期历史号码(第2026004期至第2026006期)。\n历史号码最多4期，最早的2期已去掉。"));
+    prompts.expectMessage(
+        plat::mb::OK,
+        QStringLiteral("去掉最早的2期(第2026001期至第2026002期)，保留最新的4期(第2026003期至第2026006期)"));
+    prompts.expectMessage(
+        plat::mb::OK,
+        QStringLiteral("已更新3期历史号码(第2026004期至第2026006期)。\n历史号码最多4期，最早的2期已去掉。"));
     EXPECT_TRUE(run().changed);
     EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026003, 2026004, 2026005, 2026006}));
     EXPECT_EQ(storedRows(), 4);
@@ -202,10 +207,12 @@ TEST_F(OnlineUpdateTest, TheClosingMessageCountsWhatWasReadAndPassedOver) {
     const Case cases[] = {
         {"nothing new", "TABLE\n2025001 1\n2025002 2\n", "TABLE\n", "历史号码已经是最新的(最后一期为第2025002期)",
          plat::mb::Information},
-        {"nothing new, rows passed over", "TABLE\n2025002 2\nz\n", "TABLE\n", "没有新的开奖号码；跳过1行。", plat::mb::Exclamation},
-        {"no rows at all", "TABLE\n", "TABLE\n", "开奖页面中没有读到开奖号码，历史号码没有改变。\n[开奖网站]", plat::mb::Exclamation},
-        {"a number the game does not take", "TABLE\n2025003 13\n", "TABLE\n", "开奖页面表格第1行有13，这不是本彩票的开奖号码",
+        {"nothing new, rows passed over", "TABLE\n2025002 2\nz\n", "TABLE\n", "没有新的开奖号码；跳过1行。",
          plat::mb::Exclamation},
+        {"no rows at all", "TABLE\n", "TABLE\n", "开奖页面中没有读到开奖号码，历史号码没有改变。\n[开奖网站]",
+         plat::mb::Exclamation},
+        {"a number the game does not take", "TABLE\n2025003 13\n", "TABLE\n",
+         "开奖页面表格第1行有13，这不是本彩票的开奖号码", plat::mb::Exclamation},
         {"more rows than a year holds", QByteArray("TABLE\n") + QByteArray("2025009 9\n").repeated(51), "TABLE\n",
          "2025年的开奖页面列出的开奖号码超过50期", plat::mb::Exclamation},
     };

@@ -5,8 +5,8 @@
 #include "common/history/readaside.h"
 #include "tests/support/fake_monitor.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
+#include <QTimer>
 
 #include <atomic>
 #include <stdexcept>
@@ -53,8 +53,9 @@ TEST(RunAside, CancelIsHeardWhileTheWorkRunsAndTheWorkStillEndsFirst) {
 
 TEST(RunAside, AFailureOfTheWorkComesOutAfterTheMonitorIsDown) {
     testing_support::FakeMonitor monitor;
-    EXPECT_THROW(common::runAside(monitor, QStringLiteral("正在读取"), [] { throw std::runtime_error("out of memory"); }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        common::runAside(monitor, QStringLiteral("正在读取"), [] { throw std::runtime_error("out of memory"); }),
+        std::runtime_error);
     EXPECT_EQ(monitor.finishes, 1);
     EXPECT_FALSE(monitor.showing);
 }

@@ -7,9 +7,9 @@
 #include "common/platform/db.h"
 #include "tests/support/stored_list.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(SharedList, BuildsItsKindAndTheFirstOpenerKeepsIt) {
     ASSERT_TRUE(a);
     // The same file by another spelling and another kind: the same object.
     auto b = common::openList(w.dir.path() + QStringLiteral("/./filnum.mdb"), QStringLiteral("ZUHE"),
-                                    {betlist::Shape::twoZone(35, 12), true});
+                              {betlist::Shape::twoZone(35, 12), true});
     EXPECT_EQ(a, b);
     EXPECT_EQ(b->kind().shape, betlist::Shape::digits(3));
     ASSERT_TRUE(a->build(betlist::given({betlist::pack(std::vector<int>{1, 2, 3})})).ok());
@@ -85,14 +85,13 @@ TEST(SharedList, AnEarlierVersionsDigitTableIsReadWithItsFlags) {
 }
 
 TEST(SharedList, FailureTextsTellWhatToDoWithoutTheStatement) {
-    const QString plain = common::failureMessage(QStringLiteral("列表操作没有完成。"),
-                                                       QStringLiteral("out of memory"));
+    const QString plain = common::failureMessage(QStringLiteral("列表操作没有完成。"), QStringLiteral("out of memory"));
     EXPECT_TRUE(plain.startsWith(QStringLiteral("列表操作没有完成。")));
     EXPECT_TRUE(plain.contains(QStringLiteral("请再试一次")));
     EXPECT_TRUE(plain.contains(QStringLiteral("out of memory")));
     const QString db = common::failureMessage(QStringLiteral("组号没有生成。"),
-                                                    QStringLiteral("database is locked [INSERT INTO zuheChunk VALUES (?)]"),
-                                                    plat::dberr::Locked, 5);
+                                              QStringLiteral("database is locked [INSERT INTO zuheChunk VALUES (?)]"),
+                                              plat::dberr::Locked, 5);
     EXPECT_FALSE(db.contains(QStringLiteral("INSERT")));
     EXPECT_TRUE(db.contains(QStringLiteral("database is locked")));
 }

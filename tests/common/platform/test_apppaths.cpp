@@ -1,12 +1,12 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace plat;
 
@@ -87,7 +87,8 @@ TEST(AppPaths, ShippedFilesFollowTheInstalledFolder) {
     const QDateTime installed = QDateTime::currentDateTime().addDays(-30);
     writeFile(inst + "/filnum.mdb", "template one", installed);
     writeFile(inst + "/Newuser.TXT", "notes", installed);
-    QFile::setPermissions(inst + "/Newuser.TXT", QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(inst + "/Newuser.TXT",
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     writeFile(tmp.filePath("prefix/lib/outside.mdb"), "not ours", installed);
     const QStringList names{"filnum.mdb", "Newuser.TXT", "absent.mdb", "../outside.mdb", "sub/x.mdb"};
 

@@ -14,8 +14,8 @@ namespace {
 
 using plat::ChartType;
 
-const ChartType kAll[] = {ChartType::Bar3D, ChartType::Line3D, ChartType::Step3D,
-                          ChartType::Area3D, ChartType::Bar2D, ChartType::Line2D};
+const ChartType kAll[] = {ChartType::Bar3D,  ChartType::Line3D, ChartType::Step3D,
+                          ChartType::Area3D, ChartType::Bar2D,  ChartType::Line2D};
 
 // Three series of 24 rows: low, middle and high waves.
 plat::ChartData waves() {
@@ -52,8 +52,8 @@ TEST(ChartAxis, RoundTopsAndSteps) {
     struct Case {
         double largest, top, step;
     };
-    const Case cases[] = {{35, 40, 10}, {36, 40, 10}, {12, 12, 2}, {7, 8, 2}, {188, 200, 50},
-                          {0, 1, 1},    {0.3, 0.3, 0.05}};
+    const Case cases[] = {{35, 40, 10},   {36, 40, 10}, {12, 12, 2},     {7, 8, 2},
+                          {188, 200, 50}, {0, 1, 1},    {0.3, 0.3, 0.05}};
     for (const Case& c : cases) {
         const plat::ValueAxis a = plat::valueAxis(c.largest);
         EXPECT_NEAR(a.step, c.step, 1e-9) << c.largest;

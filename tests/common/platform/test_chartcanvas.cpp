@@ -96,7 +96,8 @@ TEST(ChartCanvas, DrawsInItsScaleKeepsTheDrawingAndCutsBoxes) {
     EXPECT_EQ(pixelAt(c, img, {5, 5}), kBackground);
     // Cut at the edges: the box covers the last 11 of 41 units and 6 of 36.
     const QSize s = c.drawingSize();
-    EXPECT_NEAR(countColour(img, QColor(0, 255, 0)), s.width() * 11.0 / 41 * s.height() * 6.0 / 36, s.width() + s.height());
+    EXPECT_NEAR(countColour(img, QColor(0, 255, 0)), s.width() * 11.0 / 41 * s.height() * 6.0 / 36,
+                s.width() + s.height());
     // The border is not painted over.
     EXPECT_NE(img.pixelColor(img.width() - 1, img.height() - 1), QColor(0, 255, 0));
 
@@ -196,7 +197,8 @@ protected:
     static int pages(const QString& path) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) return -1;
-        return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"))));
+        return int(
+            QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"))));
     }
     QTemporaryDir dir;
     plat::ScriptedPrompter prompts;

@@ -1,10 +1,10 @@
 #include "common/platform/db.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
@@ -109,7 +109,8 @@ TEST_F(DbTest, CheckpointFillsTheFileAndCloseEmptiesTheLog) {
     auto stays = Database::open(path);
     auto fill = [](Database& db, int from) {
         Transaction t(db);
-        for (int i = from; i < from + 2000; ++i) db.execute("INSERT INTO fig (Idx, Name) VALUES (?1, ?2)", {i, QString(200, 'x')});
+        for (int i = from; i < from + 2000; ++i)
+            db.execute("INSERT INTO fig (Idx, Name) VALUES (?1, ?2)", {i, QString(200, 'x')});
         t.commit();
     };
     {
@@ -291,14 +292,11 @@ TEST_F(DbTest, SeekOnAnIndex) {
         bool match;
         int idx;
     } cases[] = {
-        {"=", {9}, true, 2},       // first of the equal keys in index order
-        {"=", {9, 4}, true, 4},    // full key
-        {"=", {7}, false, 0},
-        {">=", {6}, true, 2},
-        {">", {5}, true, 2},
-        {">", {9}, false, 0},
-        {"<", {9}, true, 1},       // last below: fig1 = 5
-        {"<=", {9}, true, 4},      // last of the equal keys
+        {"=", {9}, true, 2},     // first of the equal keys in index order
+        {"=", {9, 4}, true, 4},  // full key
+        {"=", {7}, false, 0},   {">=", {6}, true, 2}, {">", {5}, true, 2},
+        {">", {9}, false, 0},   {"<", {9}, true, 1},  // last below: fig1 = 5
+        {"<=", {9}, true, 4},                         // last of the equal keys
         {"<", {1}, false, 0},
     };
     for (const Case& c : cases) {

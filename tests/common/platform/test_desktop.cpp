@@ -96,8 +96,8 @@ TEST(DesktopOpener, AnOpenerThatStartsButFailsIsHeard) {
 
 TEST_F(Opener, RefusesWhatIsNoWebAddressMailOrFile) {
     for (const char* address :
-         {"ftp://127.0.0.1/file", "javascript:alert(1)", "data:text/html,hi", "smb://server/share",
-          "relative/path.txt", "http://", "mailto:", "", "file://remotehost/share/x"}) {
+         {"ftp://127.0.0.1/file", "javascript:alert(1)", "data:text/html,hi", "smb://server/share", "relative/path.txt",
+          "http://", "mailto:", "", "file://remotehost/share/x"}) {
         SCOPED_TRACE(address);
         EXPECT_FALSE(plat::openUrl(QUrl(QString::fromLatin1(address))));
     }
@@ -118,7 +118,8 @@ protected:
         hadSaved = qEnvironmentVariableIsSet("ZONEPICK_RUNTIME_DIR");
         qputenv("ZONEPICK_RUNTIME_DIR", runtime.path().toUtf8());
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        key = QStringLiteral("plat-%1-%2").arg(QString::fromLatin1(info->name())).arg(QCoreApplication::applicationPid());
+        key =
+            QStringLiteral("plat-%1-%2").arg(QString::fromLatin1(info->name())).arg(QCoreApplication::applicationPid());
     }
     void TearDown() override {
         if (hadSaved)
@@ -267,7 +268,7 @@ TEST_F(SingleInstanceTest, CopiesWithDifferentTempFoldersSeeEachOther) {
     std::vector<std::optional<QByteArray>> previous;
     for (const QString& v : vars)
         previous.push_back(qEnvironmentVariableIsSet(qPrintable(v)) ? std::optional(qgetenv(qPrintable(v)))
-                                                                     : std::nullopt);
+                                                                    : std::nullopt);
     qunsetenv("ZONEPICK_RUNTIME_DIR");
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
     qputenv("TMPDIR", tmpA.path().toUtf8());

@@ -28,8 +28,7 @@ TEST(DbFailureText, FullDiskIsToldAsSuch) {
     // A page limit makes the engine report the same condition as a full disk.
     db->execute(QStringLiteral("PRAGMA max_page_count = 4"));
     try {
-        for (int i = 0; i < 100; ++i)
-            db->execute(QStringLiteral("INSERT INTO t VALUES (zeroblob(4000))"));
+        for (int i = 0; i < 100; ++i) db->execute(QStringLiteral("INSERT INTO t VALUES (zeroblob(4000))"));
         FAIL() << "the page limit was never reached";
     } catch (const plat::DbError& e) {
         expectUserText(plat::describeDbFailure(e), QStringLiteral("磁盘空间不足"), e.message());
@@ -51,7 +50,8 @@ TEST(DbFailureText, EachConditionHasItsAdvice) {
     for (const Case& c : cases)
         expectUserText(plat::describeDbFailure(c.number, 0, QStringLiteral("near \"x\": syntax error")),
                        QString::fromUtf8(c.lead), QStringLiteral("syntax error"));
-    EXPECT_EQ(plat::describeDbFailure(plat::dberr::Engine, 0, QString()), QStringLiteral("数据库操作失败，原有数据保持不变。"));
+    EXPECT_EQ(plat::describeDbFailure(plat::dberr::Engine, 0, QString()),
+              QStringLiteral("数据库操作失败，原有数据保持不变。"));
 }
 
 TEST(FetchFailureText, UnreachableSiteAndRefusedPage) {

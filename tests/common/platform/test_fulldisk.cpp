@@ -8,10 +8,10 @@
 #include "common/shell/usercontext.h"
 #include "tests/support/full_disk.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,7 +23,8 @@ betlist::Source firstBets(int n) {
     std::vector<betlist::Packed> bets;
     bets.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i)
-        bets.push_back(betlist::pack(std::vector<int>{i / 10000 % 10, i / 1000 % 10, i / 100 % 10, i / 10 % 10, i % 10}));
+        bets.push_back(
+            betlist::pack(std::vector<int>{i / 10000 % 10, i / 1000 % 10, i / 100 % 10, i / 10 % 10, i % 10}));
     return betlist::given(std::move(bets));
 }
 

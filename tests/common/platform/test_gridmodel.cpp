@@ -1,9 +1,9 @@
 #include "common/platform/db.h"
 #include "common/platform/gridmodel.h"
 
+#include <gtest/gtest.h>
 #include <QScrollBar>
 #include <QTableView>
-#include <gtest/gtest.h>
 
 using namespace plat;
 
@@ -12,7 +12,8 @@ namespace {
 // A list table of n bets where every third is flagged removed.
 std::unique_ptr<Database> makeList(int n) {
     auto db = Database::memory();
-    db->executeScript("CREATE TABLE zuhe (idx INTEGER PRIMARY KEY, fig1 INTEGER, Numstring TEXT, unslt INTEGER DEFAULT 0)");
+    db->executeScript(
+        "CREATE TABLE zuhe (idx INTEGER PRIMARY KEY, fig1 INTEGER, Numstring TEXT, unslt INTEGER DEFAULT 0)");
     Transaction t(*db);
     Statement ins(*db, "INSERT INTO zuhe (idx, fig1, Numstring, unslt) VALUES (?1, ?2, ?3, ?4)");
     for (int i = 1; i <= n; ++i) {

@@ -71,8 +71,7 @@ TEST_F(ResultsPage, TbodiesInDocumentOrderIncludingImpliedOnes) {
     EXPECT_EQ(lower, upper);
     EXPECT_EQ(lower[1].innerText(), QStringLiteral("0209162833 04 07"));
     EXPECT_EQ(lower[2].innerText(), QStringLiteral("0512182230 03 09"));
-    EXPECT_EQ(lower[3].innerText(),
-              QStringLiteral("0103072135 01 12\n一等奖\t5注\n二等奖\t88注"));
+    EXPECT_EQ(lower[3].innerText(), QStringLiteral("0103072135 01 12\n一等奖\t5注\n二等奖\t88注"));
     EXPECT_EQ(lower[4].innerText(), QStringLiteral("一等奖\t5注\n二等奖\t88注"));
     for (const HtmlElement& e : lower) EXPECT_EQ(e.tagName(), QStringLiteral("TBODY"));
 }
@@ -82,10 +81,8 @@ TEST_F(ResultsPage, RowsOfATableLeaveNestedTablesOut) {
     const QList<HtmlElement> rows = table.rows();
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(texts(rows), (QStringList{QStringLiteral("开奖号码"), QStringLiteral("0209162833 04 07"),
-                                        QStringLiteral("0512182230 03 09"),
-                                        QStringLiteral("0103072135 01 12"),
-                                        QStringLiteral("一等奖\t5注\n二等奖\t88注"),
-                                        QStringLiteral("共 3 期")}));
+                                        QStringLiteral("0512182230 03 09"), QStringLiteral("0103072135 01 12"),
+                                        QStringLiteral("一等奖\t5注\n二等奖\t88注"), QStringLiteral("共 3 期")}));
     // Descendant search, unlike rows(), does reach into the nested table.
     EXPECT_EQ(table.elementsByTagName(QStringLiteral("tr")).size(), 8);
 
@@ -115,14 +112,13 @@ TEST_F(ResultsPage, HeadAndFootRowsKeepTableOrder) {
     const HtmlDocument d = HtmlDocument::parse(
         "<table id=t><tfoot><tr><td>foot</td></tr></tfoot><tbody><tr><td>b1</td></tr></tbody>"
         "<thead><tr><td>head</td></tr></thead><tbody><tr><td>b2</td></tr></tbody></table>");
-    EXPECT_EQ(texts(d.elementById(QStringLiteral("t")).rows()),
-              (QStringList{QStringLiteral("head"), QStringLiteral("b1"), QStringLiteral("b2"),
-                           QStringLiteral("foot")}));
+    EXPECT_EQ(
+        texts(d.elementById(QStringLiteral("t")).rows()),
+        (QStringList{QStringLiteral("head"), QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("foot")}));
 }
 
 TEST_F(ResultsPage, InnerTextReadsLikeABrowser) {
-    EXPECT_EQ(doc.elementById(QStringLiteral("side")).innerText(),
-              QStringLiteral("导航\n首页\n历史数据"));
+    EXPECT_EQ(doc.elementById(QStringLiteral("side")).innerText(), QStringLiteral("导航\n首页\n历史数据"));
     // Block boundaries give line breaks (two around <p>); &nbsp; is a blank.
     EXPECT_EQ(doc.elementById(QStringLiteral("header")).innerText(),
               QStringLiteral("超级大乐透 开奖结果\n\n数据仅供参考 以官方公告为准"));
@@ -130,8 +126,7 @@ TEST_F(ResultsPage, InnerTextReadsLikeABrowser) {
     EXPECT_EQ(doc.elementById(QStringLiteral("mixed")).innerText(),
               QStringLiteral("alpha beta gamma delta , epsilon\nsecond line\n\npara\n\nafter"));
     // Preformatted text keeps its inner whitespace.
-    EXPECT_EQ(doc.elementById(QStringLiteral("note")).innerText(),
-              QStringLiteral("第一行\n    缩进的第二行"));
+    EXPECT_EQ(doc.elementById(QStringLiteral("note")).innerText(), QStringLiteral("第一行\n    缩进的第二行"));
 
     const QString body = doc.body().innerText();
     EXPECT_FALSE(body.contains(QStringLiteral("9999999999")));  // script
@@ -157,8 +152,8 @@ TEST_F(ResultsPage, ChildrenAreElementsOnly) {
     const HtmlElement mixed = doc.elementById(QStringLiteral("mixed"));
     QStringList tags;
     for (const HtmlElement& c : mixed.children()) tags << c.tagName();
-    EXPECT_EQ(tags, (QStringList{QStringLiteral("B"), QStringLiteral("SPAN"), QStringLiteral("BR"),
-                                 QStringLiteral("P")}));
+    EXPECT_EQ(tags,
+              (QStringList{QStringLiteral("B"), QStringLiteral("SPAN"), QStringLiteral("BR"), QStringLiteral("P")}));
     EXPECT_EQ(doc.documentElement().parent(), HtmlElement());
     EXPECT_EQ(doc.elementsByTagName(QStringLiteral("*")).size(),
               doc.documentElement().elementsByTagName(QStringLiteral("*")).size() + 1);
@@ -209,7 +204,10 @@ TEST(HtmlDom, EncodingChoice) {
         {"nothing declared, valid utf-8", body, {}, "UTF-8"},
         {"utf-8 byte order mark", "\xEF\xBB\xBF" + body, {}, "UTF-8"},
         {"gbk, unquoted", "<META CHARSET=gbk>" + gbBody, {}, "GB18030"},
-        {"gb2312 in http-equiv", "<meta http-equiv='Content-Type' content='text/html; charset=GB2312'>" + gbBody, {}, "GB18030"},
+        {"gb2312 in http-equiv",
+         "<meta http-equiv='Content-Type' content='text/html; charset=GB2312'>" + gbBody,
+         {},
+         "GB18030"},
         {"gb18030 declared", "<meta charset=\"gb18030\">" + gbBody, {}, "GB18030"},
         {"nothing declared, not utf-8", gbBody, {}, "GB18030"},
         {"header beats a wrong meta", "<meta charset=utf-8>" + gbBody, "text/html; charset=gb2312", "GB18030"},
@@ -228,10 +226,8 @@ TEST(HtmlDom, MalformedPageIsRepairedAsBrowsersDo) {
     const QList<HtmlElement> rows = doc.elementById(QStringLiteral("t")).rows();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(texts(rows[0].cells()), QStringList{QStringLiteral("0209162833 04 07")});
-    EXPECT_EQ(texts(rows[1].cells()),
-              (QStringList{QStringLiteral("0512182230 03 09"), QStringLiteral("extra")}));
-    EXPECT_EQ(doc.elementById(QStringLiteral("after")).innerText(),
-              QStringLiteral("tail bold both italic"));
+    EXPECT_EQ(texts(rows[1].cells()), (QStringList{QStringLiteral("0512182230 03 09"), QStringLiteral("extra")}));
+    EXPECT_EQ(doc.elementById(QStringLiteral("after")).innerText(), QStringLiteral("tail bold both italic"));
     const HtmlElement unclosed = doc.elementById(QStringLiteral("unclosed"));
     ASSERT_FALSE(unclosed.isNull());
     EXPECT_EQ(unclosed.parent().attribute(QStringLiteral("id")), QStringLiteral("open"));
@@ -239,8 +235,8 @@ TEST(HtmlDom, MalformedPageIsRepairedAsBrowsersDo) {
     EXPECT_EQ(doc.elementsByTagName(QStringLiteral("td")).size(), 5);
 
     // Junk and empty input still give a document with html and body.
-    for (const QByteArray& junk : {QByteArray(), QByteArray("\0\0<<<>>></x", 11),
-                                   QByteArray("<table><td>a</table></table></td>")}) {
+    for (const QByteArray& junk :
+         {QByteArray(), QByteArray("\0\0<<<>>></x", 11), QByteArray("<table><td>a</table></table></td>")}) {
         const HtmlDocument d = HtmlDocument::parse(junk);
         ASSERT_FALSE(d.isNull());
         EXPECT_FALSE(d.body().isNull());
@@ -387,10 +383,11 @@ TEST(HtmlBounds, OrdinaryPagesPassWithRoomToSpare) {
     }
     // A full year of rows, each in its own TBODY, among the furnishings of a
     // real site: scripts, styles, menus and a footer.
-    QByteArray page = "<!DOCTYPE html><html><head><meta charset=utf-8><title>开奖</title>"
-                      "<style>td{padding:2px}</style><script>var x = '<div><div><div>';</script></head><body>"
-                      "<div class=nav><ul><li><a href=/>首页</a><li><a href=/list>列表</a></ul></div>"
-                      "<div class=main><table id=list><thead><tr><th>号码</th></tr></thead>";
+    QByteArray page =
+        "<!DOCTYPE html><html><head><meta charset=utf-8><title>开奖</title>"
+        "<style>td{padding:2px}</style><script>var x = '<div><div><div>';</script></head><body>"
+        "<div class=nav><ul><li><a href=/>首页</a><li><a href=/list>列表</a></ul></div>"
+        "<div class=main><table id=list><thead><tr><th>号码</th></tr></thead>";
     for (int n = 365; n >= 1; --n)
         page += "<tbody><tr><td><font color=red>0102030405</font> <b>06</b> <b>07</b></td></tr></tbody>";
     page += "</table></div><div class=foot><p>版权所有<p>联系我们</div></body></html>";
@@ -405,16 +402,84 @@ TEST(HtmlBounds, OrdinaryPagesPassWithRoomToSpare) {
 TEST(HtmlBounds, TheEstimateKeepsUpWithTheParser) {
     // Tag soup of every kind the tree builder treats specially: what the
     // parser builds must never be far beyond what the pass before it reckoned.
-    const char* const tokens[] = {
-        "<div>", "</div>", "<span>", "</span>", "<b>", "</b>", "<i>", "</i>", "<p>", "</p>", "<table>",
-        "</table>", "<tr>", "</tr>", "<td>", "</td>", "<tbody>", "<li>", "<ul>", "</ul>", "<a>", "</a>",
-        "<font color=1>", "</font>", "x", "<select>", "<option>", "</select>", "<form>", "</form>", "<h1>",
-        "</h1>", "<nobr>", "<button>", "</button>", "<dd>", "<dl>", "<em>", "</em>", "<b class=y>",
-        "<caption>", "<th>", "<col>", "<object>", "</object>", "<xmp>", "</xmp>", "</br>", "<!-- c -->",
-        "<textarea>", "</textarea>", "<marquee>", "<center>", "<template>", "</template>", "<thead>",
-        "<input>", "<img>", " ", "</li>", "<x>", "</x>", "<y>", "</y>", "<b id=1>", "<i id=2>",
-        "<table><tr><td>", "<tbody><tr><td><table>", "<div a='>'>", "<noscript>", "<frameset>",
-        "<isindex>", "<optgroup>", "</select>", "</p >", "<p/>", "<!DOCTYPE html>", "</ x>"};
+    const char* const tokens[] = {"<div>",
+                                  "</div>",
+                                  "<span>",
+                                  "</span>",
+                                  "<b>",
+                                  "</b>",
+                                  "<i>",
+                                  "</i>",
+                                  "<p>",
+                                  "</p>",
+                                  "<table>",
+                                  "</table>",
+                                  "<tr>",
+                                  "</tr>",
+                                  "<td>",
+                                  "</td>",
+                                  "<tbody>",
+                                  "<li>",
+                                  "<ul>",
+                                  "</ul>",
+                                  "<a>",
+                                  "</a>",
+                                  "<font color=1>",
+                                  "</font>",
+                                  "x",
+                                  "<select>",
+                                  "<option>",
+                                  "</select>",
+                                  "<form>",
+                                  "</form>",
+                                  "<h1>",
+                                  "</h1>",
+                                  "<nobr>",
+                                  "<button>",
+                                  "</button>",
+                                  "<dd>",
+                                  "<dl>",
+                                  "<em>",
+                                  "</em>",
+                                  "<b class=y>",
+                                  "<caption>",
+                                  "<th>",
+                                  "<col>",
+                                  "<object>",
+                                  "</object>",
+                                  "<xmp>",
+                                  "</xmp>",
+                                  "</br>",
+                                  "<!-- c -->",
+                                  "<textarea>",
+                                  "</textarea>",
+                                  "<marquee>",
+                                  "<center>",
+                                  "<template>",
+                                  "</template>",
+                                  "<thead>",
+                                  "<input>",
+                                  "<img>",
+                                  " ",
+                                  "</li>",
+                                  "<x>",
+                                  "</x>",
+                                  "<y>",
+                                  "</y>",
+                                  "<b id=1>",
+                                  "<i id=2>",
+                                  "<table><tr><td>",
+                                  "<tbody><tr><td><table>",
+                                  "<div a='>'>",
+                                  "<noscript>",
+                                  "<frameset>",
+                                  "<isindex>",
+                                  "<optgroup>",
+                                  "</select>",
+                                  "</p >",
+                                  "<p/>",
+                                  "<!DOCTYPE html>",
+                                  "</ x>"};
     const int kinds = int(std::size(tokens));
     std::mt19937 random(20260101);
     for (int run = 0; run < 150; ++run) {
@@ -435,9 +500,9 @@ TEST(HtmlBounds, TheEstimateKeepsUpWithTheParser) {
 TEST(HtmlDom, SvgAndMathAreLeftOut) {
     // The parser library fails an internal check on these and would end the
     // program; nothing reads foreign content, so it never reaches the parser.
-    for (const char* crash : {"<table><math><select><mi><select><caption>",
-                              "<table><svg><select><foreignObject><select><tr>",
-                              "<table><math><select><mi><select><table>"}) {
+    for (const char* crash :
+         {"<table><math><select><mi><select><caption>", "<table><svg><select><foreignObject><select><tr>",
+          "<table><math><select><mi><select><table>"}) {
         SCOPED_TRACE(crash);
         EXPECT_FALSE(HtmlDocument::parse(crash).isNull());
     }

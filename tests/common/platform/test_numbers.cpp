@@ -40,7 +40,7 @@ TEST(LeadingNumber, ReadsAsValDoes) {
         {"-", 0},
         {".", 0},
         {"+.e5", 0},
-        {"\r5", 0},  // a carriage return is not a blank to Val
+        {"\r5", 0},   // a carriage return is not a blank to Val
         {"０１", 0},  // full-width digits are not digits
         {"0x10", 0},
         {"&HFF", 255},
@@ -65,21 +65,18 @@ TEST(LeadingNumber, ReadsAsValDoes) {
 }
 
 TEST(IsNumeric, WholeStringMustBeANumber) {
-    const QStringList yes = {"1",   " 1 ", "\t3\t", "-1",    "+1.5",  ".5",   "5.",
-                             "1e5", "1E-5", "1d2",  "&HFF",  "&o17",  "0",    "-0.0",
-                             "&HFFFFFFFF"};
-    const QStringList no = {"",     " ",   "abc", "1a",    "1 2",  "1.2.3", "1e",  "e5",
-                            "-",    ".",   "+-1", "1,000", "&H",   "&HG",   "&O9", "0x10",
-                            "&H100000000", "5-", "(5)", "1e5.0", "--1", "１"};
+    const QStringList yes = {"1",    " 1 ", "\t3\t", "-1",   "+1.5", ".5",   "5.",        "1e5",
+                             "1E-5", "1d2", "&HFF",  "&o17", "0",    "-0.0", "&HFFFFFFFF"};
+    const QStringList no = {"",      " ",  "abc", "1a",  "1 2",  "1.2.3",       "1e", "e5",  "-",     ".",   "+-1",
+                            "1,000", "&H", "&HG", "&O9", "0x10", "&H100000000", "5-", "(5)", "1e5.0", "--1", "１"};
     for (const QString& s : yes) EXPECT_TRUE(isNumeric(s)) << '"' << s.toStdString() << '"';
     for (const QString& s : no) EXPECT_FALSE(isNumeric(s)) << '"' << s.toStdString() << '"';
 }
 
 TEST(Rounding, HalvesGoToEven) {
     const std::vector<std::pair<double, int>> cases = {
-        {2.5, 2},   {3.5, 4},   {-2.5, -2}, {-3.5, -4},   {0.5, 0},     {1.5, 2},
-        {-0.5, 0},  {2.4999, 2}, {2.5001, 3}, {-2.5001, -3}, {7.0, 7},   {1e20, INT_MAX},
-        {-1e20, INT_MIN},
+        {2.5, 2},    {3.5, 4},    {-2.5, -2},    {-3.5, -4}, {0.5, 0},        {1.5, 2},         {-0.5, 0},
+        {2.4999, 2}, {2.5001, 3}, {-2.5001, -3}, {7.0, 7},   {1e20, INT_MAX}, {-1e20, INT_MIN},
     };
     for (const auto& [v, r] : cases) EXPECT_EQ(roundHalfEven(v), r) << v;
     EXPECT_EQ(roundHalfEven(std::numeric_limits<double>::quiet_NaN()), 0);
@@ -87,15 +84,14 @@ TEST(Rounding, HalvesGoToEven) {
 
 TEST(Rounding, SixteenBitRangeIsCheckedAfterRounding) {
     const std::vector<std::pair<double, std::optional<int>>> cases = {
-        {32767.0, 32767},   {32767.4, 32767},   {32767.5, std::nullopt},
-        {-32768.0, -32768}, {-32768.5, -32768}, {-32769.0, std::nullopt},
-        {40000, std::nullopt}, {2.5, 2},
-        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+        {32767.0, 32767},      {32767.4, 32767},   {32767.5, std::nullopt},
+        {-32768.0, -32768},    {-32768.5, -32768}, {-32769.0, std::nullopt},
+        {40000, std::nullopt}, {2.5, 2},           {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
     };
     for (const auto& [v, r] : cases) EXPECT_EQ(toInt16(v), r) << v;
 
     const std::vector<std::pair<QString, std::optional<int>>> strings = {
-        {" 12.5 ", 12}, {"13.5", 14}, {"&HFFFF", -1}, {"40000", std::nullopt},
+        {" 12.5 ", 12},        {"13.5", 14},       {"&HFFFF", -1},          {"40000", std::nullopt},
         {"abc", std::nullopt}, {"", std::nullopt}, {"12abc", std::nullopt},
     };
     for (const auto& [s, r] : strings) EXPECT_EQ(toInt16(s), r) << s.toStdString();

@@ -34,7 +34,7 @@ TEST(Password, EachDigestHasItsOwnSalt) {
 }
 
 TEST(Password, ComposedAndDecomposedLettersAreOnePassword) {
-    const QString composed = QString::fromUtf8("caf\xC3\xA9");   // é as one code point
+    const QString composed = QString::fromUtf8("caf\xC3\xA9");     // é as one code point
     const QString decomposed = QString::fromUtf8("cafe\xCC\x81");  // e + combining acute
     ASSERT_NE(composed, decomposed);
     EXPECT_TRUE(verifyPassword(hashPassword(composed), decomposed));
@@ -49,10 +49,9 @@ TEST(Password, PlainAndDamagedValuesNeverVerify) {
     EXPECT_TRUE(passwordNeedsRehash("secret"));
 
     const QString good = hashPassword("pw");
-    for (const QString& bad : {QString("$argon2id$"), QString("$argon2id$garbage"),
-                               good.left(good.size() - 4), good + "AAAA",
-                               QString(good).replace(0, 1, "#"), good + QString(200, 'A'),
-                               QString(good).append(QChar(0x4E2D))}) {
+    for (const QString& bad :
+         {QString("$argon2id$"), QString("$argon2id$garbage"), good.left(good.size() - 4), good + "AAAA",
+          QString(good).replace(0, 1, "#"), good + QString(200, 'A'), QString(good).append(QChar(0x4E2D))}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_FALSE(verifyPassword(bad, "pw"));
     }

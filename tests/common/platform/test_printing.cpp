@@ -47,9 +47,9 @@ protected:
 };
 
 TEST_F(PrintingTest, FewLinesFitOnOnePage) {
-    ASSERT_TRUE(plat::printLines(*printer, {QStringLiteral("购买期数:2024051"),
-                                            QStringLiteral("<1>03 11 19 27 35    "),
-                                            QStringLiteral("打印时间:2024-05-01 10:00")},
+    ASSERT_TRUE(plat::printLines(*printer,
+                                 {QStringLiteral("购买期数:2024051"), QStringLiteral("<1>03 11 19 27 35    "),
+                                  QStringLiteral("打印时间:2024-05-01 10:00")},
                                  font));
     EXPECT_GT(QFileInfo(output()).size(), 0);
     EXPECT_EQ(pdfPageCount(output()), 1);

@@ -1,9 +1,9 @@
 #include "common/platform/prompter.h"
 #include "common/platform/prompter_scripted.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QColorDialog>
-#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -69,9 +69,8 @@ TEST(ScriptedPrompter, AnswersAMixedSequenceAndRecordsIt) {
     EXPECT_EQ(sp.remaining(), 0u);
     const auto& shown = sp.shown();
     ASSERT_EQ(shown.size(), 8u);
-    const std::vector<PromptKind> kinds = {PromptKind::Message,  PromptKind::Input,
-                                           PromptKind::Password, PromptKind::OpenFile,
-                                           PromptKind::SaveFile, PromptKind::Font,
+    const std::vector<PromptKind> kinds = {PromptKind::Message,  PromptKind::Input,    PromptKind::Password,
+                                           PromptKind::OpenFile, PromptKind::SaveFile, PromptKind::Font,
                                            PromptKind::Colour,   PromptKind::Printer};
     for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(shown[i].kind, kinds[i]) << i;
     EXPECT_EQ(shown[0].title, "通告");
@@ -128,17 +127,14 @@ struct UnexpectedCase {
 TEST(ScriptedPrompter, UnexpectedPromptsAreReportedAndAnsweredAsCancelled) {
     const std::vector<UnexpectedCase> cases = {
         {"nothing queued", [](ScriptedPrompter&) {}, mb::YesNoCancel, mb::Cancel, 0},
-        {"next answer is another kind",
-         [](ScriptedPrompter& s) { s.expectInput(QString("x")); }, mb::OKCancel, mb::Cancel, 1},
-        {"text does not contain the expected words",
-         [](ScriptedPrompter& s) { s.expectMessage(mb::OK, "数据库错误"); }, mb::OKOnly, mb::OK,
+        {"next answer is another kind", [](ScriptedPrompter& s) { s.expectInput(QString("x")); }, mb::OKCancel,
+         mb::Cancel, 1},
+        {"text does not contain the expected words", [](ScriptedPrompter& s) { s.expectMessage(mb::OK, "数据库错误"); },
+         mb::OKOnly, mb::OK, 1},
+        {"answer is not a button of the box", [](ScriptedPrompter& s) { s.expectMessage(mb::Yes); }, mb::OKOnly, mb::OK,
          1},
-        {"answer is not a button of the box",
-         [](ScriptedPrompter& s) { s.expectMessage(mb::Yes); }, mb::OKOnly, mb::OK, 1},
-        {"Yes/No box falls back to No",
-         [](ScriptedPrompter& s) { s.expectMessage(mb::Cancel); }, mb::YesNo, mb::No, 1},
-        {"Abort/Retry/Ignore falls back to Abort", [](ScriptedPrompter&) {},
-         mb::AbortRetryIgnore, mb::Abort, 0},
+        {"Yes/No box falls back to No", [](ScriptedPrompter& s) { s.expectMessage(mb::Cancel); }, mb::YesNo, mb::No, 1},
+        {"Abort/Retry/Ignore falls back to Abort", [](ScriptedPrompter&) {}, mb::AbortRetryIgnore, mb::Abort, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,9 +321,7 @@ TEST(QtPrompter, MessageBoxShowsTheGivenBoxAndReturnsTheClickedButton) {
         checked = true;
         yes->click();
     });
-    EXPECT_EQ(p.message("删除<b>全部</b>？", mb::YesNoCancel | mb::Question | mb::DefaultButton2,
-                        "通告"),
-              mb::Yes);
+    EXPECT_EQ(p.message("删除<b>全部</b>？", mb::YesNoCancel | mb::Question | mb::DefaultButton2, "通告"), mb::Yes);
     EXPECT_TRUE(checked);
     EXPECT_TRUE(driver.done());
 }
@@ -338,8 +332,8 @@ TEST(QtPrompter, EscapeAnswersTheCancellingButton) {
         int flags;
         int expected;
     };
-    for (const Case& c : {Case{mb::OKCancel, mb::Cancel}, Case{mb::OKOnly | mb::Critical, mb::OK},
-                          Case{mb::RetryCancel, mb::Cancel}}) {
+    for (const Case& c :
+         {Case{mb::OKCancel, mb::Cancel}, Case{mb::OKOnly | mb::Critical, mb::OK}, Case{mb::RetryCancel, mb::Cancel}}) {
         SCOPED_TRACE(c.flags);
         DialogDriver driver;
         driver.then<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
@@ -426,7 +420,8 @@ TEST(QtPrompter, FileDialogsNameFiltersAndTypesInChinese) {
         SCOPED_TRACE(open ? "open" : "save");
         DialogDriver driver;
         driver.then<QFileDialog>([&](QFileDialog* d) {
-            EXPECT_EQ(d->nameFilters(), (QStringList{QStringLiteral("文本文件 (*.txt)"), QStringLiteral("所有文件 (*)")}));
+            EXPECT_EQ(d->nameFilters(),
+                      (QStringList{QStringLiteral("文本文件 (*.txt)"), QStringLiteral("所有文件 (*)")}));
             ASSERT_TRUE(d->iconProvider());
             EXPECT_EQ(d->iconProvider()->type(QFileInfo(QDir(dir.path()).filePath(QStringLiteral("历史")))),
                       QStringLiteral("文件夹"));
@@ -466,8 +461,9 @@ TEST(QtPrompter, FontThenColour) {
     {
         // A cancelled colour keeps the font and the old colour.
         DialogDriver driver;
-        driver.then<QFontDialog>([](QFontDialog* d) { d->accept(); })
-            .then<QColorDialog>([](QColorDialog* d) { d->reject(); });
+        driver.then<QFontDialog>([](QFontDialog* d) { d->accept(); }).then<QColorDialog>([](QColorDialog* d) {
+            d->reject();
+        });
         QColor colour(Qt::darkGreen);
         EXPECT_TRUE(p.font(QFont("Sans", 9), &colour).has_value());
         EXPECT_EQ(colour, QColor(Qt::darkGreen));

@@ -23,9 +23,7 @@ protected:
         QFile f(dir.filePath(app + ".ini"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QStringList filesInRoot() {
-        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
+    QStringList filesInRoot() { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); }
 
     QTemporaryDir dir;
 };
@@ -183,7 +181,8 @@ TEST_F(SettingsTest, CopyingAnApplicationReplacesTheTarget) {
     SaveSetting("ZRBob", "Stale", "x", "1");
 
     EXPECT_TRUE(CopySettingsApp("ZRAnn", "ZRBob"));
-    for (const Entry& e : entries) EXPECT_EQ(GetSetting("ZRBob", e.section, e.key, "-"), e.value) << e.key.toStdString();
+    for (const Entry& e : entries)
+        EXPECT_EQ(GetSetting("ZRBob", e.section, e.key, "-"), e.value) << e.key.toStdString();
     EXPECT_EQ(GetAllSections("ZRBob"), (QStringList{"Initial", "Prize/Rule 1", "setup"}));
     EXPECT_EQ(GetAllSections("ZRAnn"), GetAllSections("ZRBob"));  // the source stays
 
@@ -199,9 +198,19 @@ TEST_F(SettingsTest, CopyingAnApplicationReplacesTheTarget) {
 }
 
 TEST_F(SettingsTest, ApplicationNamesThatAreNotOneFileNameAreRefused) {
-    const QStringList bad = {"",       "/",       "\\",     "..",         ".",
-                             ".hidden", "a/b",    "a\\b",   "../escape",  QString::fromUtf8("a\0b", 3),
-                             "a\nb",   "tab\there", QString(300, 'x')};
+    const QStringList bad = {"",
+                             "/",
+                             "\\",
+                             "..",
+                             ".",
+                             ".hidden",
+                             "a/b",
+                             "a\\b",
+                             "../escape",
+                             QString::fromUtf8("a\0b", 3),
+                             "a\nb",
+                             "tab\there",
+                             QString(300, 'x')};
     for (const QString& app : bad) {
         SCOPED_TRACE(app.toStdString());
         EXPECT_FALSE(isValidSettingsApp(app));
@@ -214,8 +223,8 @@ TEST_F(SettingsTest, ApplicationNamesThatAreNotOneFileNameAreRefused) {
     EXPECT_TRUE(filesInRoot().isEmpty()) << filesInRoot().join(", ").toStdString();
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(dir.path()).dir().filePath("escape.ini")));
 
-    for (const QString& app : {QString("ZR张三"), QString("zonepick"), QString("a b"),
-                               QString("a.b"), QString("x..y")}) {
+    for (const QString& app :
+         {QString("ZR张三"), QString("zonepick"), QString("a b"), QString("a.b"), QString("x..y")}) {
         SCOPED_TRACE(app.toStdString());
         EXPECT_TRUE(isValidSettingsApp(app));
         EXPECT_EQ(settingsFile(app), QDir(dir.path()).filePath(app + ".ini"));

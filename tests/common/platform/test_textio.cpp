@@ -34,8 +34,9 @@ protected:
     QTemporaryDir dir;
 };
 
-const QString kHistory = QStringLiteral("2024001 双色球 01 02 03 04 05 06+07\r\n"
-                                        "2024002 大乐透 第二期 ü €\r\n");
+const QString kHistory = QStringLiteral(
+    "2024001 双色球 01 02 03 04 05 06+07\r\n"
+    "2024002 大乐透 第二期 ü €\r\n");
 
 TEST_F(TextIoTest, ReadsEveryEncodingItMayMeet) {
     const QByteArray gb = gb18030(kHistory);
@@ -58,8 +59,7 @@ TEST_F(TextIoTest, ReadsEveryEncodingItMayMeet) {
         bool ok = false;
         EXPECT_EQ(readText(path, &ok), kHistory);
         EXPECT_TRUE(ok);
-        const QStringList expected = {"2024001 双色球 01 02 03 04 05 06+07",
-                                      "2024002 大乐透 第二期 ü €"};
+        const QStringList expected = {"2024001 双色球 01 02 03 04 05 06+07", "2024002 大乐透 第二期 ü €"};
         EXPECT_EQ(readLines(path), expected);
     }
 }

@@ -24,7 +24,8 @@ TEST(QtTranslations, LoadedFromTheSystemsFolderTheButtonsAreChinese) {
     EXPECT_FALSE(cancelText().contains(QStringLiteral("取消")));
 
     // The setup script installs the catalogues.
-    ASSERT_TRUE(QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm")));
+    ASSERT_TRUE(
+        QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm")));
     EXPECT_EQ(plat::loadQtTranslations(), 1);
     EXPECT_TRUE(cancelText().contains(QStringLiteral("取消"))) << cancelText().toStdString();
 }

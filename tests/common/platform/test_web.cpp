@@ -244,8 +244,8 @@ TEST_F(Fetch, FailedDownloadLeavesNoFile) {
     QTemporaryDir dir;
     server.setRoute(QStringLiteral("/ok"), "fine");
     QString error;
-    EXPECT_FALSE(fetchToFile(server.url(QStringLiteral("/ok")), dir.filePath(QStringLiteral("no/such/dir/f")),
-                             5000, &error));
+    EXPECT_FALSE(
+        fetchToFile(server.url(QStringLiteral("/ok")), dir.filePath(QStringLiteral("no/such/dir/f")), 5000, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(fetchInProgress());
 }
@@ -268,7 +268,7 @@ TEST_F(Fetch, ProgressIsPolledAndCanCancel) {
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_TRUE(r.body.isEmpty());
     EXPECT_EQ(polls, 3);
-    EXPECT_EQ(lastTotal, -1);  // nothing announced yet
+    EXPECT_EQ(lastTotal, -1);          // nothing announced yet
     EXPECT_LT(clock.elapsed(), 4000);  // it did not wait for the answer
     EXPECT_FALSE(fetchInProgress());
 

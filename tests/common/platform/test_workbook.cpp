@@ -26,7 +26,7 @@ struct CellXml {
 };
 
 struct StyleXml {
-    QString fill;       // ARGB of a solid fill, empty when none
+    QString fill;        // ARGB of a solid fill, empty when none
     QString fontColour;  // ARGB, empty when automatic
     bool bold = false;
 };
@@ -165,12 +165,18 @@ TEST_F(WorkbookTest, CellsWrittenInAnyOrderLandAtTheirReferences) {
         bool isString;
     };
     const Expected expected[] = {
-        {"A1", QStringLiteral("序号"), true},   {"B1", QStringLiteral("第1位"), true},
-        {"G1", QStringLiteral("首尾差值"), true}, {"A2", "1", false},
-        {"B2", "-3", false},                      {"C2", "99", false},
-        {"G2", "1234567890123", false},           {"A3", "2", false},
-        {"B3", "7", false},                       {"G3", "2.5", false},
-        {"AB40", "AB40", true},                   {"A4", "03", true},
+        {"A1", QStringLiteral("序号"), true},
+        {"B1", QStringLiteral("第1位"), true},
+        {"G1", QStringLiteral("首尾差值"), true},
+        {"A2", "1", false},
+        {"B2", "-3", false},
+        {"C2", "99", false},
+        {"G2", "1234567890123", false},
+        {"A3", "2", false},
+        {"B3", "7", false},
+        {"G3", "2.5", false},
+        {"AB40", "AB40", true},
+        {"A4", "03", true},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.ref);
@@ -296,8 +302,7 @@ TEST_F(WorkbookTest, FailuresAreReportedAndLeaveNoFile) {
     const Case cases[] = {
         {"missing folder", [](Workbook& wb) { wb.setCell(wb.addSheet(), 1, 1, 1); },
          QStringLiteral("no/such/folder/x.xlsx")},
-        {"path is a folder", [](Workbook& wb) { wb.setCell(wb.addSheet(), 1, 1, 1); },
-         QStringLiteral("sub")},
+        {"path is a folder", [](Workbook& wb) { wb.setCell(wb.addSheet(), 1, 1, 1); }, QStringLiteral("sub")},
         {"unknown sheet", [](Workbook& wb) { wb.setCell(3, 1, 1, 1); }, QStringLiteral("a.xlsx")},
         {"row 0", [](Workbook& wb) { wb.setCell(wb.addSheet(), 0, 1, 1); }, QStringLiteral("b.xlsx")},
         {"past the last row", [](Workbook& wb) { wb.setFill(wb.addSheet(), 1048577, 1, Qt::red); },
@@ -310,8 +315,7 @@ TEST_F(WorkbookTest, FailuresAreReportedAndLeaveNoFile) {
              wb.addSheet(QStringLiteral("data"));
          },
          QStringLiteral("e.xlsx")},
-        {"string too long",
-         [](Workbook& wb) { wb.setCell(wb.addSheet(), 1, 1, QString(40000, u'x')); },
+        {"string too long", [](Workbook& wb) { wb.setCell(wb.addSheet(), 1, 1, QString(40000, u'x')); },
          QStringLiteral("f.xlsx")},
     };
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));

@@ -62,13 +62,13 @@ TEST(ClassCheckPages, ByRowsOrByBetNumbers) {
             for (const Order order : {Order::List, Order::BestFirst}) {
                 const ClassCheck::View numbers{side, order, page, Paging::Idx};
                 ASSERT_EQ(check->rowCount(numbers), (long long)inPage.size()) << page;
-                for (size_t r = 0; r < inPage.size(); r += 97) ASSERT_EQ(check->rowIdx(numbers, (long long)r), inPage[r]);
+                for (size_t r = 0; r < inPage.size(); r += 97)
+                    ASSERT_EQ(check->rowIdx(numbers, (long long)r), inPage[r]);
                 EXPECT_EQ(check->rowIdx(numbers, (long long)inPage.size() - 1), inPage.back());
                 EXPECT_EQ(check->rowIdx(numbers, (long long)inPage.size()), 0);
             }
-            EXPECT_EQ(check->rank(side, first + 1), (long long)(std::lower_bound(listOrder.begin(), listOrder.end(),
-                                                                                 first + 1) -
-                                                                listOrder.begin()));
+            EXPECT_EQ(check->rank(side, first + 1),
+                      (long long)(std::lower_bound(listOrder.begin(), listOrder.end(), first + 1) - listOrder.begin()));
         }
         // Past either end: no rows.
         for (const Paging paging : {Paging::Rows, Paging::Idx})

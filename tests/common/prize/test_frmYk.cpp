@@ -8,22 +8,22 @@
 #include "common/prize/prizerecords.h"
 #include "tests/support/pdf_text.h"
 
+#include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QLabel>
-#include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
@@ -47,8 +47,8 @@ protected:
     // A record as the prize check writes one: date and time lines first.
     QString write(const QString& name, const QString& date, const QString& time, const QString& tail = {}) {
         const QString path = QDir(records()).filePath(name);
-        EXPECT_TRUE(plat::writeText(path, QStringLiteral("兑奖日期:%1\r\n兑奖时间:%2\r\n开奖期数:2016093\r\n%3")
-                                              .arg(date, time, tail)));
+        EXPECT_TRUE(plat::writeText(
+            path, QStringLiteral("兑奖日期:%1\r\n兑奖时间:%2\r\n开奖期数:2016093\r\n%3").arg(date, time, tail)));
         return path;
     }
     // A, B, C made in that order; their names do not sort that way.
@@ -224,10 +224,12 @@ TEST_F(ProfitReport, ReadsOlderRecordsInTheirEncoding) {
 QString betLines(int lines) {
     QString out;
     for (int i = 1; i <= lines; ++i)
-        out += QStringLiteral("    %1 02 03 04 05 06 07         08 09 10 11 12 13 14     \r\n").arg(i % 100, 2, 10, QChar(u'0'));
+        out += QStringLiteral("    %1 02 03 04 05 06 07         08 09 10 11 12 13 14     \r\n")
+                   .arg(i % 100, 2, 10, QChar(u'0'));
     return out;
 }
-const QString kFigures = QStringLiteral("购买240000注\r\n支出480000圆\r\n收入15圆\r\n盈亏-479985圆\r\n个人购买情况如下:\r\n");
+const QString kFigures =
+    QStringLiteral("购买240000注\r\n支出480000圆\r\n收入15圆\r\n盈亏-479985圆\r\n个人购买情况如下:\r\n");
 
 // A record of a big list runs to hundreds of megabytes: the view shows its
 // figures above one page of its bets, read from the file as far as shown;
@@ -325,8 +327,10 @@ TEST_F(ProfitReport, AHugeRecordOpensInBoundedMemory) {
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("head %1 page ").arg(QStringLiteral("兑奖日期:2016-8-10\n兑奖时间:14:05:33\n开奖期数:2016093\n").size() +
-                                                                 QString(kFigures).remove(u'\r').size())))
+    EXPECT_TRUE(
+        out.contains(QStringLiteral("head %1 page ")
+                         .arg(QStringLiteral("兑奖日期:2016-8-10\n兑奖时间:14:05:33\n开奖期数:2016093\n").size() +
+                              QString(kFigures).remove(u'\r').size())))
         << out.toStdString();
 }
 
@@ -371,7 +375,8 @@ TEST_F(ProfitReport, PrintingALongRecordPrintsItWholeAndACancelLeavesNothing) {
     printer.setOutputFileName(pdf);
     prompts.expectPrinter(true);
     int cursor = -1;
-    QTimer::singleShot(0, &w, [&] { cursor = QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : -2; });
+    QTimer::singleShot(
+        0, &w, [&] { cursor = QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : -2; });
     ASSERT_TRUE(w.printWith(printer));
     EXPECT_EQ(cursor, Qt::WaitCursor);
     EXPECT_FALSE(QGuiApplication::overrideCursor());
@@ -399,7 +404,8 @@ TEST_F(ProfitReport, PrintingALongRecordPrintsItWholeAndACancelLeavesNothing) {
 
 // A record whose last character was cut keeps the rest readable.
 TEST_F(ProfitReport, ARecordWithACutCharacterIsShownAsWritten) {
-    const QString path = write(QStringLiteral("16-8-10日14.5.33秒兑奖.txt"), "2016-8-10", "14:05:33", QStringLiteral("收入15圆"));
+    const QString path =
+        write(QStringLiteral("16-8-10日14.5.33秒兑奖.txt"), "2016-8-10", "14:05:33", QStringLiteral("收入15圆"));
     QFile f(path);
     ASSERT_TRUE(f.resize(f.size() - 1));
     frmYk w(user());

@@ -6,6 +6,7 @@
 #include "common/platform/prompter.h"
 #include "common/platform/prompter_scripted.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -14,7 +15,6 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <map>
 
@@ -25,9 +25,13 @@ TEST(PrizeAmount, OnlyWholeAmountsAreRead) {
         const char* shown;
         std::optional<std::int32_t> amount;
     } cases[] = {
-        {"5000000", 5000000}, {"0000000", 0}, {"0000500", 500}, {"5", 5}, {"9999999", 9999999},
-        {"1234___", std::nullopt}, {"_______", std::nullopt}, {"", std::nullopt}, {"12 34", std::nullopt},
-        {"-5", std::nullopt}, {"12345678", std::nullopt}, {"５００", std::nullopt}, {"1e3", std::nullopt},
+        {"5000000", 5000000},       {"0000000", 0},
+        {"0000500", 500},           {"5", 5},
+        {"9999999", 9999999},       {"1234___", std::nullopt},
+        {"_______", std::nullopt},  {"", std::nullopt},
+        {"12 34", std::nullopt},    {"-5", std::nullopt},
+        {"12345678", std::nullopt}, {"５００", std::nullopt},
+        {"1e3", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parsePrizeAmount(QString::fromUtf8(c.shown)), c.amount) << c.shown;
 }
@@ -91,7 +95,8 @@ namespace {
 class ThreeLevels : public PrizeEditor {
 public:
     ThreeLevels() {
-        build(QStringLiteral("three"), {{"一", "一等奖"}, {"二", "二等奖"}, {"三", "三等奖"}}, QStringLiteral("说明。"));
+        build(QStringLiteral("three"), {{"一", "一等奖"}, {"二", "二等奖"}, {"三", "三等奖"}},
+              QStringLiteral("说明。"));
         LoadPrizeRules();
     }
     std::vector<QCheckBox*> hits;
@@ -108,7 +113,9 @@ protected:
     }
     QStringList offeredNames() const override { return {"甲", "乙", "无"}; }
     void loadRules() override {
-        for (int i = 0; i < levels(); ++i) showLevel(i, store.count(QString::number(i + 1)) ? store[QString::number(i + 1)] : "甲", amounts[size_t(i)]);
+        for (int i = 0; i < levels(); ++i)
+            showLevel(i, store.count(QString::number(i + 1)) ? store[QString::number(i + 1)] : "甲",
+                      amounts[size_t(i)]);
     }
     void storeLevelName(int level, const QString& name) override { store[QString::number(level)] = name; }
     void storeAmounts(const std::vector<std::int32_t>& a) override {

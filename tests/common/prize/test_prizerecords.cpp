@@ -8,11 +8,11 @@
 
 #include "common/platform/prompter_scripted.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cstring>
 
@@ -117,8 +117,8 @@ TEST_P(PrizeRecordWrite, EmptyBodyIsTheHeaderAndTail) {
 TEST_P(PrizeRecordWrite, CancelAndMisfitLeaveNoFile) {
     QByteArray text;
     const RecordBody body = bodyOf(400, text);
-    const RecordWrite cancelled =
-        writePrizeRecordFile(folder(), kWhen, kHeader, body, [&](long long done, long long total) { return done < total / 2; });
+    const RecordWrite cancelled = writePrizeRecordFile(
+        folder(), kWhen, kHeader, body, [&](long long done, long long total) { return done < total / 2; });
     EXPECT_EQ(cancelled.outcome, RecordWrite::Cancelled);
     waitForPendingRecords();
     EXPECT_TRUE(entries(folder()).isEmpty()) << entries(folder()).join(' ').toStdString();

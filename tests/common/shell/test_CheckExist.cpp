@@ -2,11 +2,11 @@
 #include "common/platform/prompter_scripted.h"
 #include "common/shell/CheckExist.h"
 
+#include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace {
 

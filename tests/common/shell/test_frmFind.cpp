@@ -18,11 +18,12 @@ protected:
         AppFixture::SetUp();
         path = appPath(QStringLiteral("filnum.mdb"));
         auto db = plat::Database::create(path);
-        db->executeScript(QStringLiteral("CREATE TABLE Canshu (Name TEXT, opt36 INTEGER, sh_1 TEXT);"
-                                         "INSERT INTO Canshu VALUES ('甲', 0, '1');"
-                                         "INSERT INTO Canshu VALUES ('乙', 0, '2');"
-                                         "INSERT INTO Canshu VALUES ('甲', 1, '3');"
-                                         "INSERT INTO Canshu VALUES ('', 0, '4');"));
+        db->executeScript(
+            QStringLiteral("CREATE TABLE Canshu (Name TEXT, opt36 INTEGER, sh_1 TEXT);"
+                           "INSERT INTO Canshu VALUES ('甲', 0, '1');"
+                           "INSERT INTO Canshu VALUES ('乙', 0, '2');"
+                           "INSERT INTO Canshu VALUES ('甲', 1, '3');"
+                           "INSERT INTO Canshu VALUES ('', 0, '4');"));
     }
     QStringList names() {
         auto db = plat::Database::open(path);

@@ -3,9 +3,9 @@
 #include "common/shell/frmLogin.h"
 #include "tests/common/frmlogin_driver.h"
 
+#include <gtest/gtest.h>
 #include <QKeyEvent>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 using testing_support::LoginDriver;
 
@@ -40,8 +40,7 @@ TEST_F(FrmLoginTest, RightPasswordAfterWrongOnesSucceeds) {
     const QString digest = plat::hashPassword(QStringLiteral("秘密pw"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("无效的密码，请重试!"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("无效的密码，请重试!"));
-    EXPECT_TRUE(ask(digest, {QStringLiteral("wrong"), QStringLiteral("秘密PW"),
-                             QStringLiteral("秘密pw")}));
+    EXPECT_TRUE(ask(digest, {QStringLiteral("wrong"), QStringLiteral("秘密PW"), QStringLiteral("秘密pw")}));
     EXPECT_TRUE(dialog.LoginSucceeded);
     EXPECT_EQ(dialog.acceptedText(), QStringLiteral("秘密pw"));
     EXPECT_EQ(prompts.shown().at(0).title, QStringLiteral("登录"));
@@ -53,8 +52,7 @@ TEST_F(FrmLoginTest, WrongEmptyOrCaseVariantNeverSucceeds) {
         const char* typed;
     };
     for (const Case c : {Case{"", ""}, Case{"", "abc"}, Case{"Abc", "abc"}, Case{"Abc", ""}}) {
-        const QString stored = *c.stored ? QString::fromUtf8(c.stored)
-                                         : plat::hashPassword(QStringLiteral("Abc"));
+        const QString stored = *c.stored ? QString::fromUtf8(c.stored) : plat::hashPassword(QStringLiteral("Abc"));
         prompts.expectMessage(plat::mb::OK, QStringLiteral("无效的密码"));
         // The wrong attempt, then Cancel.
         EXPECT_FALSE(ask(stored, {QString::fromUtf8(c.typed), std::nullopt})) << c.typed;

@@ -17,10 +17,11 @@ protected:
         AppFixture::SetUp();
         path = appPath(QStringLiteral("numsave.mdb"));
         auto db = plat::Database::create(path);
-        db->executeScript(QStringLiteral("CREATE TABLE SAVE (Name TEXT, n1 INTEGER, n2 INTEGER, idx INTEGER);"
-                                         "INSERT INTO SAVE VALUES ('甲', 1, 2, 4);"
-                                         "INSERT INTO SAVE VALUES ('乙', 3, 4, 9);"
-                                         "INSERT INTO SAVE VALUES ('甲', 5, 6, 12);"));
+        db->executeScript(
+            QStringLiteral("CREATE TABLE SAVE (Name TEXT, n1 INTEGER, n2 INTEGER, idx INTEGER);"
+                           "INSERT INTO SAVE VALUES ('甲', 1, 2, 4);"
+                           "INSERT INTO SAVE VALUES ('乙', 3, 4, 9);"
+                           "INSERT INTO SAVE VALUES ('甲', 5, 6, 12);"));
     }
     common::SavedPicksGrid grid() {
         common::SavedPicksGrid g;
@@ -40,7 +41,8 @@ protected:
     QStringList names() {
         auto db = plat::Database::open(path);
         QStringList out;
-        for (const auto& r : db->rows(QStringLiteral("SELECT Name FROM SAVE ORDER BY rowid"))) out << r.value(0).toString();
+        for (const auto& r : db->rows(QStringLiteral("SELECT Name FROM SAVE ORDER BY rowid")))
+            out << r.value(0).toString();
         return out;
     }
     void current(common::frmnmFind& picker, int row, int col) {

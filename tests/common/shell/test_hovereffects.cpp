@@ -1,11 +1,11 @@
 #include "common/shell/hovereffects.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
-#include <gtest/gtest.h>
 
 namespace {
 

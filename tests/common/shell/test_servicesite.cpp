@@ -3,9 +3,9 @@
 
 #include "tests/support/fixtures.h"
 
+#include <gtest/gtest.h>
 #include <QList>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -39,8 +39,7 @@ TEST_F(ServiceSiteTest, StoredValueBecomesABaseAddress) {
         SCOPED_TRACE(c.stored ? c.stored : "(none)");
         EXPECT_EQ(common::serviceSite(kApp), QString::fromUtf8(c.base));
         EXPECT_EQ(common::serviceUrl(kApp), QString::fromUtf8(c.base) + "/");
-        EXPECT_EQ(common::serviceUrl(kApp, "/download.html"),
-                  QString::fromUtf8(c.base) + "/download.html");
+        EXPECT_EQ(common::serviceUrl(kApp, "/download.html"), QString::fromUtf8(c.base) + "/download.html");
     }
 }
 

@@ -5,11 +5,11 @@
 #include "common/shell/userlist.h"
 #include "tests/support/fixtures.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using common::UserRegistry;
 
@@ -28,18 +28,30 @@ bool touch(const QString& path, const QByteArray& bytes = "x") {
 
 TEST(UserName, FolderNameRules) {
     const QString tooLong(common::MaxUserNameLength + 1, u'甲');
-    for (const QString& bad :
-         {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
-          QStringLiteral("a\\b"), QStringLiteral("/"), QStringLiteral("a") + QChar(u'\0') + u'b',
-          QStringLiteral("tab\there"), QStringLiteral(" lead"), QStringLiteral("trail "),
-          QStringLiteral(".hidden"), QStringLiteral("dot."), QStringLiteral("a:b"),
-          QStringLiteral("a*b"), QStringLiteral("a?b"), QStringLiteral("a|b"),
-          QStringLiteral("a\"b"), QStringLiteral("<a>"), tooLong, QStringLiteral("x\u0085y")})
+    for (const QString& bad : {QString(),
+                               QStringLiteral("."),
+                               QStringLiteral(".."),
+                               QStringLiteral("a/b"),
+                               QStringLiteral("a\\b"),
+                               QStringLiteral("/"),
+                               QStringLiteral("a") + QChar(u'\0') + u'b',
+                               QStringLiteral("tab\there"),
+                               QStringLiteral(" lead"),
+                               QStringLiteral("trail "),
+                               QStringLiteral(".hidden"),
+                               QStringLiteral("dot."),
+                               QStringLiteral("a:b"),
+                               QStringLiteral("a*b"),
+                               QStringLiteral("a?b"),
+                               QStringLiteral("a|b"),
+                               QStringLiteral("a\"b"),
+                               QStringLiteral("<a>"),
+                               tooLong,
+                               QStringLiteral("x\u0085y")})
         EXPECT_FALSE(common::isValidUserName(bad)) << bad.toStdString();
     for (const QString& good :
-         {QStringLiteral("新用户1"), QStringLiteral("张先生[北京体彩36选7]"),
-          QStringLiteral("a b"), QStringLiteral("a.b"), QStringLiteral("Bob"),
-          QString(common::MaxUserNameLength, u'甲')})
+         {QStringLiteral("新用户1"), QStringLiteral("张先生[北京体彩36选7]"), QStringLiteral("a b"),
+          QStringLiteral("a.b"), QStringLiteral("Bob"), QString(common::MaxUserNameLength, u'甲')})
         EXPECT_TRUE(common::isValidUserName(good)) << good.toStdString();
 }
 
@@ -49,9 +61,9 @@ TEST(StoredPassword, DigestLegacyAndEmpty) {
         QString stored, typed;
         bool ok, rehash;
     };
-    for (const Case& c : {Case{digest, "pw", true, false}, Case{digest, "PW", false, false},
-                          Case{digest, "", false, false}, Case{"plain", "plain", true, true},
-                          Case{"plain", "Plain", false, false}, Case{"", "", false, false}}) {
+    for (const Case& c :
+         {Case{digest, "pw", true, false}, Case{digest, "PW", false, false}, Case{digest, "", false, false},
+          Case{"plain", "plain", true, true}, Case{"plain", "Plain", false, false}, Case{"", "", false, false}}) {
         const auto r = common::verifyStoredPassword(c.stored, c.typed);
         EXPECT_EQ(r.ok, c.ok) << c.stored.toStdString() << " / " << c.typed.toStdString();
         EXPECT_EQ(r.needsRehash, c.rehash) << c.stored.toStdString();
@@ -77,9 +89,8 @@ TEST_F(UserRegistryTest, StoredCountsAreReadSafely) {
         const char* ftopt;
         int count, last;
     };
-    for (const Case c : {Case{"3", "7", 3, 3}, Case{"3", "2", 3, 2}, Case{"0", "1", 0, 0},
-                         Case{"abc", "x", 1, 1}, Case{"-4", "1", 0, 0},
-                         Case{"5000", "1", common::MaxUsers, 1}, Case{"2", "0", 2, 1}}) {
+    for (const Case c : {Case{"3", "7", 3, 3}, Case{"3", "2", 3, 2}, Case{"0", "1", 0, 0}, Case{"abc", "x", 1, 1},
+                         Case{"-4", "1", 0, 0}, Case{"5000", "1", common::MaxUsers, 1}, Case{"2", "0", 2, 1}}) {
         plat::SaveSetting(kApp, "Option", "Usernum", c.usernum);
         plat::SaveSetting(kApp, "Option", "Ftopt", c.ftopt);
         UserRegistry users(kApp);
@@ -130,7 +141,8 @@ TEST_F(UserRegistryTest, RemoveShiftsLaterUsersWithTheirPasswords) {
         UserRegistry users(kApp);
         plat::SaveSetting(kApp, "Option", "Usernum", "0");
         users.load();
-        for (int i = 1; i <= 4; ++i) ASSERT_EQ(users.add(QStringLiteral("u%1").arg(i), QStringLiteral("p%1").arg(i)), i);
+        for (int i = 1; i <= 4; ++i)
+            ASSERT_EQ(users.add(QStringLiteral("u%1").arg(i), QStringLiteral("p%1").arg(i)), i);
         users.setLastUser(4);
         users.remove(k);
         UserRegistry reread(kApp);
@@ -145,9 +157,7 @@ TEST_F(UserRegistryTest, RemoveShiftsLaterUsersWithTheirPasswords) {
         // Ftopt keeps naming u4 where it moved up.
         EXPECT_EQ(reread.storedFtopt(), k == 4 ? 4 : 3) << k;
         // No section of a former last index stays behind.
-        EXPECT_EQ(plat::GetAllSections(kApp),
-                  (QStringList{"Option", "Username1", "Username2", "Username3"}))
-            << k;
+        EXPECT_EQ(plat::GetAllSections(kApp), (QStringList{"Option", "Username1", "Username2", "Username3"})) << k;
     }
     UserRegistry one(kApp);
     plat::DeleteSetting(kApp);
@@ -158,8 +168,7 @@ TEST_F(UserRegistryTest, RemoveShiftsLaterUsersWithTheirPasswords) {
 }
 
 TEST_F(UserRegistryTest, UserFolderGetsTemplatesButNeverOverThem) {
-    const std::vector<common::TemplateCopy> set{{"Lishihaoma.mdb", {}},
-                                                {"filnum.mdb", "filnum.mdb"}};
+    const std::vector<common::TemplateCopy> set{{"Lishihaoma.mdb", {}}, {"filnum.mdb", "filnum.mdb"}};
     const QString folder = appPath("Ann");
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(touch(folder + "/filnum.mdb", "mine"));
@@ -205,8 +214,12 @@ TEST_F(UserRegistryTest, DeletingRemovesOnlyWhatTheProgramMadeForThatUser) {
     ASSERT_TRUE(QDir().mkpath(folder + "/duijiang"));
     ASSERT_TRUE(QDir().mkpath(folder + "/other"));
     ASSERT_TRUE(QDir().mkpath(appPath("hist")));
-    const QStringList made{"Ann.mdb", "Ann.mdb-wal", "Ann.mdb-shm", "filnum.mdb",
-                           "filnum.mdb.damaged-20240101-101010", "Ann.mdb.predownload.bak",
+    const QStringList made{"Ann.mdb",
+                           "Ann.mdb-wal",
+                           "Ann.mdb-shm",
+                           "filnum.mdb",
+                           "filnum.mdb.damaged-20240101-101010",
+                           "Ann.mdb.predownload.bak",
                            "duijiang/" + kRecord};
     for (const QString& f : made) ASSERT_TRUE(touch(folder + "/" + f)) << f.toStdString();
     const QStringList mine{"notes.txt", "Bob.mdb", "duijiang/mine.txt", "other/keep.txt"};
@@ -286,11 +299,10 @@ TEST_F(UserRegistryTest, NewNamesAvoidTheProgramsOwnNamesAndExistingFolders) {
         const char* name;
         const char* problem;  // part of the message, or empty for none
     };
-    for (const Case& c : {Case{"hist", "本程序自己使用"}, Case{"HIST", "本程序自己使用"},
-                          Case{"Filnum", "本程序自己使用"}, Case{"filnum.mdb", "本程序自己使用"},
-                          Case{"duijiang", "本程序自己使用"}, Case{"Stuff", "已经有名为"},
-                          Case{"loose", "已经有名为"}, Case{"..", "文件夹名"}, Case{"Ann", ""},
-                          Case{"stuff", ""}}) {
+    for (const Case& c :
+         {Case{"hist", "本程序自己使用"}, Case{"HIST", "本程序自己使用"}, Case{"Filnum", "本程序自己使用"},
+          Case{"filnum.mdb", "本程序自己使用"}, Case{"duijiang", "本程序自己使用"}, Case{"Stuff", "已经有名为"},
+          Case{"loose", "已经有名为"}, Case{"..", "文件夹名"}, Case{"Ann", ""}, Case{"stuff", ""}}) {
         const QString problem = common::newUserNameProblem(program, appDir.path(), QString::fromUtf8(c.name));
         if (*c.problem)
             EXPECT_TRUE(problem.contains(QString::fromUtf8(c.problem))) << c.name << ": " << problem.toStdString();
@@ -320,8 +332,7 @@ TEST_F(UserRegistryTest, RenamingCarriesTheDataAndNeverOverwrites) {
 
         ASSERT_TRUE(QDir().mkpath(appPath("New")));
         ASSERT_TRUE(touch(appPath("New/filnum.mdb"), "already here"));
-        const auto r = common::carryUserData(program, appDir.path(), "Old", "New",
-                                             common::CarryMode::KeepExisting);
+        const auto r = common::carryUserData(program, appDir.path(), "Old", "New", common::CarryMode::KeepExisting);
         EXPECT_TRUE(r.ok) << r.failures.join("; ").toStdString();
     }
     auto copy = plat::Database::open(appPath("New/New.mdb"));
@@ -335,7 +346,7 @@ TEST_F(UserRegistryTest, RenamingCarriesTheDataAndNeverOverwrites) {
     EXPECT_TRUE(QFileInfo::exists(appPath("New/duijiang/") + kRecord));
     EXPECT_TRUE(QFileInfo::exists(appPath("hist/New 号码.TXT")));
     EXPECT_FALSE(QFileInfo::exists(appPath("New/notes.txt")));  // not the program's
-    EXPECT_TRUE(QFileInfo::exists(appPath("Old/Old.mdb")));  // the running copy's data stays
+    EXPECT_TRUE(QFileInfo::exists(appPath("Old/Old.mdb")));     // the running copy's data stays
 
     // Replacing: the new name's files give way, and a journal left beside a
     // replaced database never meets the new file.

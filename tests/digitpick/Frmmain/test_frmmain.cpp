@@ -208,8 +208,8 @@ TEST_F(FrmmainTest, PrintWidthRefusesBelowOneAndCancelSavesTheValueAgain) {
         const char* offered;
         const char* saved;
     };
-    for (const Step& s : {Step{std::nullopt, "6", "6"}, Step{"8", "6", "8"}, Step{"0", "8", "8"},
-                          Step{"-2", "8", "8"}, Step{"abc", "8", "8"}, Step{"3", "8", "3"}}) {
+    for (const Step& s : {Step{std::nullopt, "6", "6"}, Step{"8", "6", "8"}, Step{"0", "8", "8"}, Step{"-2", "8", "8"},
+                          Step{"abc", "8", "8"}, Step{"3", "8", "3"}}) {
         prompts.expectInput(s.answer, QStringLiteral("请输入打印的时候每一行的注数"));
         form->mnuPtset->trigger();
         EXPECT_EQ(prompts.shown().back().def, QLatin1String(s.offered));

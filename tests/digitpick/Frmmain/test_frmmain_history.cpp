@@ -222,7 +222,8 @@ TEST_F(FrmmainHistoryTest, EditingTheTextWritesAMissingOneFirst) {
     open(realDraws(5, 4));
     const QString path = historyTextPath(QStringLiteral("u"));
     ASSERT_FALSE(QFile::exists(path));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将修改该用户原来读取历史号码文件的时候所生成的默认历史号码文本"));
+    prompts.expectMessage(plat::mb::OK,
+                          QStringLiteral("您将修改该用户原来读取历史号码文件的时候所生成的默认历史号码文本"));
     form->mnuEdit->trigger();
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("编辑历史"));
     EXPECT_EQ(plat::splitLines(historyText()).size(), 4);
@@ -248,7 +249,8 @@ TEST_F(FrmmainHistoryTest, TheYearsOfTheUpdateAreAskedUntilValid) {
     form->mnuSetDay->trigger();
     EXPECT_EQ(prompts.shown()[0].def, QStringLiteral("3"));
     EXPECT_EQ(form->SearchYears, 5);
-    EXPECT_EQ(plat::GetSetting(QStringLiteral("DRu"), QStringLiteral("IniSetting"), QStringLiteral("IniSerchDay")), QStringLiteral("5"));
+    EXPECT_EQ(plat::GetSetting(QStringLiteral("DRu"), QStringLiteral("IniSetting"), QStringLiteral("IniSerchDay")),
+              QStringLiteral("5"));
     prompts.expectInput(std::nullopt);
     form->mnuSetDay_Click();
     EXPECT_EQ(form->SearchYears, 5);
@@ -266,7 +268,8 @@ TEST_F(FrmmainHistoryTest, TheRealHistoryImportsThroughTheWindowAsItsNewest4096D
     prompts.expectMessage(plat::mb::OK, QStringLiteral("文本中有7721期历史号码"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入4096期历史号码(第2015003期至第2026246期)"));
     form->cmdRead->click();
-    EXPECT_EQ(differenceFromReckoning(*state::state().db.HistoryDb, realDraws(5, cap::MaxDraws), state::state().shape), QString());
+    EXPECT_EQ(differenceFromReckoning(*state::state().db.HistoryDb, realDraws(5, cap::MaxDraws), state::state().shape),
+              QString());
     EXPECT_EQ(form->gridModel()->gridRows(), 4097);
     EXPECT_EQ(gridText(4096, 1), QStringLiteral("2026246"));
     EXPECT_EQ(form->Label12[1]->text(), QStringLiteral("在下面输入2026247 期历史号码:"));
@@ -283,11 +286,15 @@ TEST_F(FrmmainHistoryTest, TheUpdateButtonFetchesTheMissingDraws) {
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if (it->issue / 1000 != 2026) continue;
         QString digits;
-        for (int p = 1; p <= 5; ++p) digits += QString::number(it->digits[static_cast<std::size_t>(p)]) + QLatin1Char(' ');
-        page += QStringLiteral("<tr><td></td><td>%1</td><td>%2</td></tr>").arg(it->issue - 2000000).arg(digits).toUtf8();
+        for (int p = 1; p <= 5; ++p)
+            digits += QString::number(it->digits[static_cast<std::size_t>(p)]) + QLatin1Char(' ');
+        page +=
+            QStringLiteral("<tr><td></td><td>%1</td><td>%2</td></tr>").arg(it->issue - 2000000).arg(digits).toUtf8();
     }
-    server.setRoute(QStringLiteral("/lottery/draw/list/4?d=%1-01-01").arg(QDate::currentDate().year()), page + "</table>");
-    plat::SaveSetting(QStringLiteral("KXDRPW"), QStringLiteral("Option"), QStringLiteral("ResultsSite"), server.url(QString()).toString());
+    server.setRoute(QStringLiteral("/lottery/draw/list/4?d=%1-01-01").arg(QDate::currentDate().year()),
+                    page + "</table>");
+    plat::SaveSetting(QStringLiteral("KXDRPW"), QStringLiteral("Option"), QStringLiteral("ResultsSite"),
+                      server.url(QString()).toString());
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新12期历史号码"));
     form->Command53->click();
     EXPECT_EQ(form->gridModel()->gridRows(), 101);
@@ -306,9 +313,12 @@ TEST_F(FrmmainHistoryTest, ADatabaseDownloadReplacesTheHistoryTheWindowShows) {
     QFile f(site);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     server.setRoute(QStringLiteral("/download/lshm/上海时时乐.mdb"), f.readAll(), "application/octet-stream");
-    plat::SaveSetting(QStringLiteral("KXDRPW"), QStringLiteral("Option"), QStringLiteral("Site"), server.url(QString()).toString());
-    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("SelectHst"), QStringLiteral("上海时时乐"));
-    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("Selectint"), QStringLiteral("24"));
+    plat::SaveSetting(QStringLiteral("KXDRPW"), QStringLiteral("Option"), QStringLiteral("Site"),
+                      server.url(QString()).toString());
+    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("SelectHst"),
+                      QStringLiteral("上海时时乐"));
+    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("Selectint"),
+                      QStringLiteral("24"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码，"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将更新的历史号码文件：上海时时乐"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您下载的是：上海时时乐"));

@@ -43,9 +43,11 @@ protected:
         DigitUserFixture::SetUp();
         session::setProcessEnder([] {});
         session::setWindowOpener(session::ChildWindow::GAganRead, [this](session::OpenMode m) {
-            events << (m == session::OpenMode::Rebuild ? QStringLiteral("GAganRead/rebuild") : QStringLiteral("GAganRead/show"));
+            events << (m == session::OpenMode::Rebuild ? QStringLiteral("GAganRead/rebuild")
+                                                       : QStringLiteral("GAganRead/show"));
         });
-        session::setWindowCloser(session::ChildWindow::GAganRead, [this] { events << QStringLiteral("GAganRead/close"); });
+        session::setWindowCloser(session::ChildWindow::GAganRead,
+                                 [this] { events << QStringLiteral("GAganRead/close"); });
     }
     void TearDown() override {
         form.reset();
@@ -202,7 +204,10 @@ TEST_F(FrmmainPicks, FrequencyPicksAskTheCountThenTheRange) {
 
 TEST_F(FrmmainPicks, ACancelledPickAsksNoRangeAndPicksNothing) {
     open(GameShape{}, sixDraws());
-    prompts.expectInput(std::nullopt).expectInput(QString()).expectInput(QStringLiteral("0")).expectInput(QStringLiteral("-2"));
+    prompts.expectInput(std::nullopt)
+        .expectInput(QString())
+        .expectInput(QStringLiteral("0"))
+        .expectInput(QStringLiteral("-2"));
     for (int k = 0; k < 4; ++k) form->Gaoge_Click();
     prompts.expectInput(QStringLiteral("abc")).expectMessage(plat::mb::OK, QStringLiteral("请输入数字"));
     form->Di2_Click();
@@ -435,7 +440,9 @@ TEST_F(FrmmainPicks, BetsAreReadFromATextFileIntoZuheRead) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("no bets\r\n");
     }
-    prompts.expectOpenFile(file).expectInput(QStringLiteral("1")).expectMessage(plat::mb::OK, QStringLiteral("保持不变"));
+    prompts.expectOpenFile(file)
+        .expectInput(QStringLiteral("1"))
+        .expectMessage(plat::mb::OK, QStringLiteral("保持不变"));
     form->ReadCombinationText();
     EXPECT_EQ(events, QStringList{"GAganRead/show"});
     EXPECT_EQ(betlist::Store::load(*db, QStringLiteral("zuheRead")).list->size(), 3);
@@ -443,8 +450,10 @@ TEST_F(FrmmainPicks, BetsAreReadFromATextFileIntoZuheRead) {
 
 TEST_F(FrmmainPicks, ListMenusOpenTheirWindows) {
     open();
-    std::vector<std::pair<QAction*, QString>> menus{{form->mnuzhInq, "GAganDj"},  {form->mnuMbInq, "GAganDjMb"},
-                                                    {form->mnuCallfd, "GAganMb"}, {form->mnuCallZhmb, "GAganZhMb"},
+    std::vector<std::pair<QAction*, QString>> menus{{form->mnuzhInq, "GAganDj"},
+                                                    {form->mnuMbInq, "GAganDjMb"},
+                                                    {form->mnuCallfd, "GAganMb"},
+                                                    {form->mnuCallZhmb, "GAganZhMb"},
                                                     {form->mnuCatxt, "GAganRead"}};
     for (const auto& [menu, window] : menus) {
         const auto w = window;

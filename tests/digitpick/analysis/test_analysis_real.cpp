@@ -42,7 +42,8 @@ TEST_F(RealAnalysis, BoardRowsEqualCountsFromTheFile) {
     for (std::size_t i = 0; i < file.size(); ++i)
         for (int p = 1; p <= 5; ++p) {
             ++count[static_cast<std::size_t>(p)][static_cast<std::size_t>(digit(i, p))];
-            omission[static_cast<std::size_t>(p)][static_cast<std::size_t>(digit(i, p))] = static_cast<int>(file.size() - 1 - i);
+            omission[static_cast<std::size_t>(p)][static_cast<std::size_t>(digit(i, p))] =
+                static_cast<int>(file.size() - 1 - i);
         }
     for (int p = 1; p <= 5; ++p)
         for (int d = 0; d <= 9; ++d) {
@@ -50,7 +51,8 @@ TEST_F(RealAnalysis, BoardRowsEqualCountsFromTheFile) {
                                              ? 4096
                                              : omission[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
             EXPECT_EQ(b->model->text(4097, digitColumn(p, d)), QString::number(expectedOmission)) << p << "," << d;
-            EXPECT_EQ(b->model->text(4098, digitColumn(p, d)), QString::number(count[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)]))
+            EXPECT_EQ(b->model->text(4098, digitColumn(p, d)),
+                      QString::number(count[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)]))
                 << p << "," << d;
         }
     // The last 30 draws.
@@ -80,7 +82,8 @@ TEST_F(RealAnalysis, CooccurrenceAndFollowEqualBruteForce) {
                 ++pairs[std::max(a, c)][std::min(a, c)];
             }
     for (int r = 0; r <= 9; ++r)
-        for (int c = 0; c <= r; ++c) EXPECT_EQ(xg->model->text(r + 1, c + 1), QString::number(pairs[r][c])) << r << "," << c;
+        for (int c = 0; c <= r; ++c)
+            EXPECT_EQ(xg->model->text(r + 1, c + 1), QString::number(pairs[r][c])) << r << "," << c;
 
     // The triple table beside the digit 0.
     prompts.expectInput(QStringLiteral("0"));
@@ -99,7 +102,8 @@ TEST_F(RealAnalysis, CooccurrenceAndFollowEqualBruteForce) {
             }
     }
     for (int r = 0; r <= 9; ++r)
-        for (int c = 0; c <= r; ++c) EXPECT_EQ(xg->model->text(r + 1, c + 1), QString::number(triples[r][c])) << r << "," << c;
+        for (int c = 0; c <= r; ++c)
+            EXPECT_EQ(xg->model->text(r + 1, c + 1), QString::number(triples[r][c])) << r << "," << c;
 
     for (int step : {0, 1}) {
         b->items.at(QStringLiteral("mnuFljp%1").arg(step))->trigger();
@@ -135,7 +139,8 @@ TEST_F(RealAnalysis, TrendShowsTheLast240Draws) {
     EXPECT_EQ(t.base, 3856);
     ASSERT_EQ(t.values.size(), 241u);
     EXPECT_EQ(t.values[0], digit(3855, 2)) << "starts from draw 3856";
-    for (int x = 1; x <= 240; ++x) EXPECT_EQ(t.values[static_cast<std::size_t>(x)], digit(static_cast<std::size_t>(3855 + x), 2)) << x;
+    for (int x = 1; x <= 240; ++x)
+        EXPECT_EQ(t.values[static_cast<std::size_t>(x)], digit(static_cast<std::size_t>(3855 + x), 2)) << x;
     EXPECT_EQ(t.issues[1], QString::number(file[3856 + 20 - 1].issue));
 }
 

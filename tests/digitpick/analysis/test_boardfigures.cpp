@@ -138,10 +138,11 @@ TEST(ColumnMenus, TableNamesAndCaseFreeColumns) {
         const char* column;
         const char* caption;
     };
-    for (const Case& c : {Case{"mnuZswei1", "fig1", "第一位走势(&O)"}, Case{"mnuTjwei7", "fig7", "第七位统计(&S)"},
-                          Case{"mnuTjchuwu0", "Div50", "除5余0统计(&Z)"}, Case{"mnuZschusan2", "Div32", "除3余2走势(&T)"},
-                          Case{"mnuJZT", "intZfnum", "振幅极值统计(&J)"}, Case{"mnuZsshunjie", "Hiarrnum", "连顺高阶走势(&H)"},
-                          Case{"mnuSjcT", "CnumSj", "升降同上期统计(&G)"}}) {
+    for (const Case& c :
+         {Case{"mnuZswei1", "fig1", "第一位走势(&O)"}, Case{"mnuTjwei7", "fig7", "第七位统计(&S)"},
+          Case{"mnuTjchuwu0", "Div50", "除5余0统计(&Z)"}, Case{"mnuZschusan2", "Div32", "除3余2走势(&T)"},
+          Case{"mnuJZT", "intZfnum", "振幅极值统计(&J)"}, Case{"mnuZsshunjie", "Hiarrnum", "连顺高阶走势(&H)"},
+          Case{"mnuSjcT", "CnumSj", "升降同上期统计(&G)"}}) {
         const ColumnItem* i = item(QString::fromLatin1(c.item));
         ASSERT_NE(i, nullptr) << c.item;
         EXPECT_EQ(i->column, QString::fromLatin1(c.column));
@@ -172,7 +173,8 @@ TEST(ParameterListColumns, TwoPPlus32WithThsnumTwice) {
     EXPECT_EQ(digitParameterList(5).columns[37].name, "Lcz1");
     // Either Thsnum column sorts by Thsnum, ties by the issue.
     const auto s = digitParameterList(5);
-    for (int c : {22, 32}) EXPECT_TRUE(common::listStatement(s, c).contains(QStringLiteral("ORDER BY %1").arg(c + 1))) << c;
+    for (int c : {22, 32})
+        EXPECT_TRUE(common::listStatement(s, c).contains(QStringLiteral("ORDER BY %1").arg(c + 1))) << c;
 }
 
 TEST(PulseStrips, SegmentsAndLevels) {

@@ -4,8 +4,8 @@
 #include "common/analysis/cooccurrencewindow.h"
 #include "common/analysis/frm3Dtec.h"
 #include "common/analysis/frm3Dtj.h"
-#include "common/platform/cellgrid.h"
 #include "common/history/historyprompts.h"
+#include "common/platform/cellgrid.h"
 #include "common/platform/numbers.h"
 #include "common/shell/frmXhfw.h"
 #include "digitpick/analysis/Frmpic.h"
@@ -17,12 +17,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QRadioButton>
-#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <cmath>
@@ -37,8 +37,8 @@ class FrmpicTest : public testing_support::AnalysisFixture {
 protected:
     // Position 3: 4 three times, 7 twice, 1 once; the newest draw 5 5 4 5 4.
     static std::vector<TextDraw> sixDraws() {
-        return testing_support::drawsOf({"2024001 00409", "2024002 11718", "2024003 22427", "2024004 33136",
-                                         "2024005 44745", "2024006 55454"});
+        return testing_support::drawsOf(
+            {"2024001 00409", "2024002 11718", "2024003 22427", "2024004 33136", "2024005 44745", "2024006 55454"});
     }
     Frmpic* openBoard() {
         form->CmdHtyals->click();
@@ -125,7 +125,8 @@ TEST_P(FrmpicShapes, TheBoardShowsTheGamesPositionsReadably) {
     for (int p = 1; p <= 7; ++p) {
         EXPECT_EQ(b->Label8[static_cast<std::size_t>(p - 1)]->isVisibleTo(b), p <= positions) << p;
         for (int d = 0; d <= 9; ++d) {
-            EXPECT_EQ(b->Picture[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)]->isVisibleTo(b), p <= positions)
+            EXPECT_EQ(b->Picture[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)]->isVisibleTo(b),
+                      p <= positions)
                 << p << d;
             if (p > positions) continue;
             common::BarLabel* l = b->Label[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
@@ -168,8 +169,11 @@ TEST_F(FrmpicTest, OpeningRefreshesTheSharedOmissionFromTheNewestRow) {
     ASSERT_NE(b, nullptr);
     for (int p = 1; p <= 5; ++p)
         for (int d = 0; d <= 9; ++d) {
-            EXPECT_EQ(state().figures.Omission(p, d), stored[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)]) << p << d;
-            EXPECT_EQ(cell(b, 7, digitColumn(p, d)), QString::number(stored[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)])) << p << d;
+            EXPECT_EQ(state().figures.Omission(p, d), stored[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)])
+                << p << d;
+            EXPECT_EQ(cell(b, 7, digitColumn(p, d)),
+                      QString::number(stored[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)]))
+                << p << d;
         }
     EXPECT_EQ(state().figures.Omission(3, 4), 0);
     EXPECT_EQ(state().figures.Omission(3, 9), 6);
@@ -267,8 +271,9 @@ TEST_F(FrmpicTest, RecountAndIssueLookupOnTheGrid) {
     prompts.expectInput(QStringLiteral("2"), QStringLiteral("检索指定历史阶段"));
     doubleClick(b, 8);
     EXPECT_EQ(prompts.shown().back().text,
-              QStringLiteral("检索指定历史阶段各位上的各个号码出现的次数。请输入过滤检索历史号码的期数，所填数字表示最近前若干期，"
-                             "缺省将检索所有期。检索后的统计值将作为本表格的“出现次数”统计项的相应项目。"));
+              QStringLiteral(
+                  "检索指定历史阶段各位上的各个号码出现的次数。请输入过滤检索历史号码的期数，所填数字表示最近前若干期，"
+                  "缺省将检索所有期。检索后的统计值将作为本表格的“出现次数”统计项的相应项目。"));
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("历史次数检索"));
     EXPECT_EQ(prompts.shown().back().def, QStringLiteral("6"));
     EXPECT_EQ(cell(b, 8, digitColumn(3, 4)), "1");
@@ -341,8 +346,9 @@ TEST_F(FrmpicTest, MenusOpenEveryChartAndTable) {
     EXPECT_EQ(gs->model->text(12, 0), QStringLiteral("上2期跟随"));
     EXPECT_EQ(gs->model->text(15, 0), "7") << "the draw before the last";
 
-    for (auto [item, w, strips] : {std::tuple{"mnuJo", AnalysisWindow::Frmjo, 5}, std::tuple{"mnuDx", AnalysisWindow::Frmbm, 5},
-                                   std::tuple{"mnuSumJo", AnalysisWindow::FrmSumjo, 1}}) {
+    for (auto [item, w, strips] :
+         {std::tuple{"mnuJo", AnalysisWindow::Frmjo, 5}, std::tuple{"mnuDx", AnalysisWindow::Frmbm, 5},
+          std::tuple{"mnuSumJo", AnalysisWindow::FrmSumjo, 1}}) {
         run(item);
         auto* chart = window<PulseChart>(w);
         ASSERT_NE(chart, nullptr) << item;
@@ -355,9 +361,9 @@ TEST_F(FrmpicTest, MenusOpenEveryChartAndTable) {
     }
 
     // Beside each strip its two levels: "大" above "小", "偶" above "奇".
-    for (auto [item, w, upper, lower] :
-         {std::tuple{"mnuDx", AnalysisWindow::Frmbm, "大", "小"}, std::tuple{"mnuJo", AnalysisWindow::Frmjo, "偶", "奇"},
-          std::tuple{"mnuSumJo", AnalysisWindow::FrmSumjo, "偶", "奇"}}) {
+    for (auto [item, w, upper, lower] : {std::tuple{"mnuDx", AnalysisWindow::Frmbm, "大", "小"},
+                                         std::tuple{"mnuJo", AnalysisWindow::Frmjo, "偶", "奇"},
+                                         std::tuple{"mnuSumJo", AnalysisWindow::FrmSumjo, "偶", "奇"}}) {
         run(item);
         auto* chart = window<PulseChart>(w);
         ASSERT_NE(chart, nullptr) << item;

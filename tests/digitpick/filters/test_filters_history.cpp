@@ -83,19 +83,21 @@ TEST(DigitHistoryDraws, ThePositionWindowGoesByIssue) {
         size_t draws;
     };
     const Case cases[] = {
-        {0, true, false, 0, 4},     // no window
-        {4, false, false, 100, 4},  // from row 1
-        {9, true, false, 0, 4},     // more than stored
-        {1, false, false, 400, 1},  // the newest only
-        {2, false, false, 200, 3},  // row 3: 200, and 300 of row 2 with it
+        {0, true, false, 0, 4},       // no window
+        {4, false, false, 100, 4},    // from row 1
+        {9, true, false, 0, 4},       // more than stored
+        {1, false, false, 400, 1},    // the newest only
+        {2, false, false, 200, 3},    // row 3: 200, and 300 of row 2 with it
         {2.5, false, false, 300, 2},  // r = 2.5 goes to the even row 2
-        {0.4, false, true, 0, 0},   // past the last row: no draw
+        {0.4, false, true, 0, 0},     // past the last row: no draw
     };
     for (const Case& c : cases) {
         const DrawWindow w = positionWindow(*h, c.n);
         EXPECT_EQ(w.every, c.every) << c.n;
         EXPECT_EQ(w.none, c.none) << c.n;
-        if (!c.every && !c.none) { EXPECT_EQ(w.startIssue, c.start) << c.n; }
+        if (!c.every && !c.none) {
+            EXPECT_EQ(w.startIssue, c.start) << c.n;
+        }
         EXPECT_EQ(windowDraws(*h, w, 3).size(), c.draws) << c.n;
     }
 }
@@ -125,8 +127,9 @@ TEST_F(DigitFilterRuns, EveryHistoryFilterMatchesEachDrawOnTheRealHistory) {
         for (int p = 1; p <= 5; ++p) v.push_back(h->HistoryDraws(r, p));
         bets[size_t(r % 2000)] = betlist::pack(v);
     }
-    const HistoryFilter all[] = {HistoryFilter::Parity, HistoryFilter::Exact, HistoryFilter::Same6, HistoryFilter::Same5,
-                                 HistoryFilter::Same4, HistoryFilter::Same3, HistoryFilter::Same2};
+    const HistoryFilter all[] = {HistoryFilter::Parity, HistoryFilter::Exact, HistoryFilter::Same6,
+                                 HistoryFilter::Same5,  HistoryFilter::Same4, HistoryFilter::Same3,
+                                 HistoryFilter::Same2};
     auto l = listOf(bets, 5);
     for (double n : {0.0, 1.0, 3.0, 100.0, 4096.0, 5000.0}) {
         // Which rows count, by the plain reading: the latest n for parity
@@ -162,7 +165,9 @@ TEST_F(DigitFilterRuns, EveryHistoryFilterMatchesEachDrawOnTheRealHistory) {
                 ASSERT_EQ(got[i], hit) << "filter " << int(f) << " n " << n << " bet " << i;
                 gone += hit;
             }
-            if (f == HistoryFilter::Exact && n == 0) { EXPECT_GE(gone, 10); }
+            if (f == HistoryFilter::Exact && n == 0) {
+                EXPECT_GE(gone, 10);
+            }
         }
     }
 }
@@ -193,8 +198,16 @@ TEST(DigitFilterAnswers, CountsAndEntries) {
     EXPECT_EQ(countAnswer(QStringLiteral("11"), 1, MaxGroupNumbers), std::nullopt);
     EXPECT_EQ(countAnswer(QStringLiteral("x"), 1, 5), std::nullopt);
     // An entry is a digit a bet can hold, or nothing.
-    const std::pair<const char*, std::optional<int>> entries[] = {
-        {"0", 0},  {"9", 9},  {" 7 ", 7}, {"3.0", 3}, {"2.5", std::nullopt}, {"-1", std::nullopt},
-        {"10", std::nullopt}, {"12", std::nullopt}, {"99999", std::nullopt}, {"x", std::nullopt}, {"", std::nullopt}};
+    const std::pair<const char*, std::optional<int>> entries[] = {{"0", 0},
+                                                                  {"9", 9},
+                                                                  {" 7 ", 7},
+                                                                  {"3.0", 3},
+                                                                  {"2.5", std::nullopt},
+                                                                  {"-1", std::nullopt},
+                                                                  {"10", std::nullopt},
+                                                                  {"12", std::nullopt},
+                                                                  {"99999", std::nullopt},
+                                                                  {"x", std::nullopt},
+                                                                  {"", std::nullopt}};
     for (const auto& [text, digit] : entries) EXPECT_EQ(entryAnswer(QString::fromUtf8(text)), digit) << text;
 }

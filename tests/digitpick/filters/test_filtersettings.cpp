@@ -82,7 +82,8 @@ TEST_F(StepColumns, ARecordedStepReadsBackAsRecordedAndKeepsTheOtherGroup) {
         EXPECT_TRUE(row->value(mostProbable ? QStringLiteral("sh_1") : QStringLiteral("sh")).isNull());
         FilterSettings base;
         base.mostProbable = !mostProbable;
-        for (int k = 0; k < DigitParamCount; ++k) base.low[size_t(k)] = base.high[size_t(k)] = base.list[size_t(k)] = "x";
+        for (int k = 0; k < DigitParamCount; ++k)
+            base.low[size_t(k)] = base.high[size_t(k)] = base.list[size_t(k)] = "x";
         const FilterSettings back = settingsFromRow(*row, base);
         EXPECT_EQ(back.mostProbable, mostProbable);
         EXPECT_EQ(back.ticks, s.ticks);

@@ -28,8 +28,8 @@ betlist::Packed bet(const char* s) {
 std::shared_ptr<betlist::BetList> listOf(const std::vector<const char*>& bets) {
     std::vector<betlist::Packed> packed;
     for (const char* b : bets) packed.push_back(bet(b));
-    return betlist::BetList::fromBets(QStringLiteral("zuhe"), betlist::Shape::digits(int(std::strlen(bets[0]))),
-                                      packed, false);
+    return betlist::BetList::fromBets(QStringLiteral("zuhe"), betlist::Shape::digits(int(std::strlen(bets[0]))), packed,
+                                      false);
 }
 
 std::shared_ptr<betlist::BetList> everyBet(int positions) {
@@ -81,10 +81,10 @@ TEST(DigitIntegratedFilter, TheFourModesOnTwoMembersAndTheUndo) {
         bool andLogic, keep;
         const char* remaining;
     } const cases[] = {
-        {true, true, "1 2 "},           // pass both
-        {true, false, "3 4 5 6 "},      // fail at least one
-        {false, true, "1 2 3 4 5 "},    // pass at least one
-        {false, false, "6 "},           // pass none
+        {true, true, "1 2 "},         // pass both
+        {true, false, "3 4 5 6 "},    // fail at least one
+        {false, true, "1 2 3 4 5 "},  // pass at least one
+        {false, false, "6 "},         // pass none
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.andLogic ? "AND" : "OR") + (c.keep ? " keep" : " exclude"));
@@ -226,8 +226,8 @@ TEST(DigitIntegratedFilter, EveryMemberAtOnceAgreesWithAPlainCount) {
                     const auto test = valueTestOf(memberRun(s, m, true, ctx));
                     passed += !test.fails(digitParamValue(m, l->bet(i), ctx));
                 }
-                const bool stays = s.andLogic ? (s.keep ? passed == ticked : passed < ticked)
-                                              : (s.keep ? passed > 0 : passed == 0);
+                const bool stays =
+                    s.andLogic ? (s.keep ? passed == ticked : passed < ticked) : (s.keep ? passed > 0 : passed == 0);
                 expected.push_back(!stays);
             }
             const auto r = runDigitIntegratedFilter(*l, s, ctx);
@@ -284,8 +284,8 @@ TEST(DigitIntegratedFilter, TheVerdictTableJudgesTheSetValuedMembersAsTheirValue
                 for (size_t t = 0; t < ticked.size(); ++t)
                     passed += !tests[t].fails(digitParamValue(ticked[t], l->bet(i), ctx));
                 const int count = int(ticked.size());
-                const bool stays = s.andLogic ? (s.keep ? passed == count : passed < count)
-                                              : (s.keep ? passed > 0 : passed == 0);
+                const bool stays =
+                    s.andLogic ? (s.keep ? passed == count : passed < count) : (s.keep ? passed > 0 : passed == 0);
                 expected.push_back(!stays);
             }
             const auto r = runDigitIntegratedFilter(*l, s, ctx);

@@ -62,7 +62,8 @@ struct RunCase {
 TEST(DigitParamFilter, KeepAndExcludeOnEveryThreeDigitBet) {
     DigitParamContext c3;
     c3.positions = 3;
-    const long long sumTwelve = countOf(M::Sum, [](int v) { return v == 12; }, c3);
+    const long long sumTwelve = countOf(
+        M::Sum, [](int v) { return v == 12; }, c3);
     const RunCase cases[] = {
         {"sum 0..2 keep", run(M::Sum, true, "0", "2"), 1 + 3 + 6},
         {"sum 0..2 exclude", run(M::Sum, false, "0", "2"), 1000 - 10},
@@ -84,7 +85,9 @@ TEST(DigitParamFilter, KeepAndExcludeOnEveryThreeDigitBet) {
 
         {"distinct digits exactly 1", run(M::DistinctDigitCount, true, "1", "1"), 10},
         {"same digit count 0 excluded", run(M::SameDigitCount, false, "0", "0"), 1000 - 720},
-        {"span 9 kept", run(M::Span, true, "9", "9"), countOf(M::Span, [](int v) { return v == 9; }, c3)},
+        {"span 9 kept", run(M::Span, true, "9", "9"),
+         countOf(
+             M::Span, [](int v) { return v == 9; }, c3)},
     };
     for (const RunCase& rc : cases) {
         auto l = everyBet();
@@ -153,7 +156,9 @@ TEST(DigitParamFilter, LastDrawMembersHonourTheValueListAndNeedADraw) {
         s.ctx.last = Digits{0, 3, 0, 7};
         auto fresh = everyBet();
         ASSERT_TRUE(runDigitParamFilter(*fresh, s).ok()) << digitParam(m).routine;
-        EXPECT_EQ(fresh->remaining(), countOf(m, [](int v) { return v == 2; }, s.ctx)) << digitParam(m).routine;
+        EXPECT_EQ(fresh->remaining(), countOf(
+                                          m, [](int v) { return v == 2; }, s.ctx))
+            << digitParam(m).routine;
         // The bounds of the hidden boxes play no part.
         s.low = QStringLiteral("x");
         EXPECT_FALSE(refusal(s)) << digitParam(m).routine;
@@ -222,7 +227,8 @@ TEST(DigitParamFilter, APositionListReadsEachDigitOfAnEntry) {
     c3.positions = 3;
     auto l = everyBet();
     ASSERT_TRUE(runDigitParamFilter(*l, listSpec(M::Sum, true, "12")).ok());
-    EXPECT_EQ(l->remaining(), countOf(M::Sum, [](int v) { return v == 12; }, c3));
+    EXPECT_EQ(l->remaining(), countOf(
+                                  M::Sum, [](int v) { return v == 12; }, c3));
 }
 
 // Blanks in a bound are skipped: "1 0" is ten.
@@ -243,7 +249,8 @@ TEST(DigitParamFilter, CountingMarksMissesOnTheRemainingBets) {
     c3.positions = 3;
     long long misses = 0;
     for (long long i = 1; i <= 1000; ++i) misses += e.misses()[size_t(i - 1)];
-    const long long expected = countOf(M::Sum, [](int v) { return v > 9; }, c3) -
+    const long long expected = countOf(
+                                   M::Sum, [](int v) { return v > 9; }, c3) -
                                [&] {
                                    long long n = 0;
                                    for (long long i = 1; i <= 1000; ++i)

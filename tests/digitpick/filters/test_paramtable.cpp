@@ -32,7 +32,9 @@ DigitParamContext ctxFor(const char* bet, const char* last = nullptr) {
     return c;
 }
 
-int valueOf(M m, const char* bet, const char* last = nullptr) { return digitParamValue(m, digits(bet), ctxFor(bet, last)); }
+int valueOf(M m, const char* bet, const char* last = nullptr) {
+    return digitParamValue(m, digits(bet), ctxFor(bet, last));
+}
 
 struct Case {
     M member;
@@ -44,35 +46,65 @@ struct Case {
 TEST(DigitParamValues, HandWorkedBets) {
     const Case cases[] = {
         // distinct digits, digits drawn twice or more, span
-        {M::DistinctDigitCount, "11122", nullptr, 2}, {M::SameDigitCount, "11122", nullptr, 2}, {M::Span, "11122", nullptr, 1},
-        {M::DistinctDigitCount, "77777", nullptr, 1}, {M::SameDigitCount, "77777", nullptr, 1}, {M::Span, "77777", nullptr, 0},
-        {M::DistinctDigitCount, "095", nullptr, 3},   {M::SameDigitCount, "095", nullptr, 0},   {M::Span, "095", nullptr, 9},
+        {M::DistinctDigitCount, "11122", nullptr, 2},
+        {M::SameDigitCount, "11122", nullptr, 2},
+        {M::Span, "11122", nullptr, 1},
+        {M::DistinctDigitCount, "77777", nullptr, 1},
+        {M::SameDigitCount, "77777", nullptr, 1},
+        {M::Span, "77777", nullptr, 0},
+        {M::DistinctDigitCount, "095", nullptr, 3},
+        {M::SameDigitCount, "095", nullptr, 0},
+        {M::Span, "095", nullptr, 9},
         {M::SameDigitCount, "11223", nullptr, 2},
         // neighbour pairs
-        {M::ConsecutiveCount, "12345", nullptr, 4}, {M::ReverseConsecutiveCount, "12345", nullptr, 0},
-        {M::SameNeighbourCount, "12345", nullptr, 0}, {M::SameNeighbourCount, "555", nullptr, 2},
-        {M::ReverseConsecutiveCount, "9887", nullptr, 2}, {M::SameNeighbourCount, "9887", nullptr, 1},
-        {M::SameNeighbourCount, "11122", nullptr, 3}, {M::ConsecutiveCount, "11122", nullptr, 1},
+        {M::ConsecutiveCount, "12345", nullptr, 4},
+        {M::ReverseConsecutiveCount, "12345", nullptr, 0},
+        {M::SameNeighbourCount, "12345", nullptr, 0},
+        {M::SameNeighbourCount, "555", nullptr, 2},
+        {M::ReverseConsecutiveCount, "9887", nullptr, 2},
+        {M::SameNeighbourCount, "9887", nullptr, 1},
+        {M::SameNeighbourCount, "11122", nullptr, 3},
+        {M::ConsecutiveCount, "11122", nullptr, 1},
         // sums and counts: 5..9 are big at every position
-        {M::Sum, "12345", nullptr, 15}, {M::OddSum, "12345", nullptr, 9}, {M::EvenSum, "12345", nullptr, 6},
-        {M::BigSum, "12345", nullptr, 5}, {M::SmallSum, "12345", nullptr, 10}, {M::OddCount, "12345", nullptr, 3},
-        {M::BigCount, "44444", nullptr, 0}, {M::BigCount, "55555", nullptr, 5}, {M::BigCount, "45454", nullptr, 2},
-        {M::BigSum, "44000", nullptr, 0}, {M::SmallSum, "44000", nullptr, 8},
+        {M::Sum, "12345", nullptr, 15},
+        {M::OddSum, "12345", nullptr, 9},
+        {M::EvenSum, "12345", nullptr, 6},
+        {M::BigSum, "12345", nullptr, 5},
+        {M::SmallSum, "12345", nullptr, 10},
+        {M::OddCount, "12345", nullptr, 3},
+        {M::BigCount, "44444", nullptr, 0},
+        {M::BigCount, "55555", nullptr, 5},
+        {M::BigCount, "45454", nullptr, 2},
+        {M::BigSum, "44000", nullptr, 0},
+        {M::SmallSum, "44000", nullptr, 8},
         // remainders of 3
-        {M::Mod3Count0, "039", nullptr, 3}, {M::Mod3Count1, "039", nullptr, 0}, {M::Mod3Count2, "039", nullptr, 0},
-        {M::Mod3Count1, "14725", nullptr, 3}, {M::Mod3Count2, "14725", nullptr, 2},
+        {M::Mod3Count0, "039", nullptr, 3},
+        {M::Mod3Count1, "039", nullptr, 0},
+        {M::Mod3Count2, "039", nullptr, 0},
+        {M::Mod3Count1, "14725", nullptr, 3},
+        {M::Mod3Count2, "14725", nullptr, 2},
         // AC: distinct signed differences
-        {M::AcValue, "121", nullptr, 3}, {M::AcValue, "000", nullptr, 1}, {M::AcValue, "123", nullptr, 2},
+        {M::AcValue, "121", nullptr, 3},
+        {M::AcValue, "000", nullptr, 1},
+        {M::AcValue, "123", nullptr, 2},
         {M::AcValue, "0123456", nullptr, 6},
         // against the last draw 3 0 7
-        {M::RepeatCount, "307", "307", 3}, {M::RepeatCount, "357", "307", 2}, {M::RepeatCount, "035", "307", 0},
-        {M::ParityAsLast, "357", "307", 2}, {M::BigSmallAsLast, "357", "307", 2},
-        {M::BigSmallAsLast, "45", "54", 0}, {M::BigSmallAsLast, "45", "45", 2},
+        {M::RepeatCount, "307", "307", 3},
+        {M::RepeatCount, "357", "307", 2},
+        {M::RepeatCount, "035", "307", 0},
+        {M::ParityAsLast, "357", "307", 2},
+        {M::BigSmallAsLast, "357", "307", 2},
+        {M::BigSmallAsLast, "45", "54", 0},
+        {M::BigSmallAsLast, "45", "45", 2},
         // rises and falls as the last draw 5 2 2
-        {M::RiseFallAsLast, "733", "522", 2}, {M::RiseFallAsLast, "144", "522", 1}, {M::RiseFallAsLast, "009", "522", 0},
-        {M::RiseFallAsLast, "522", "522", 2}, {M::RiseFallAsLast, "11234", "44444", 1},
+        {M::RiseFallAsLast, "733", "522", 2},
+        {M::RiseFallAsLast, "144", "522", 1},
+        {M::RiseFallAsLast, "009", "522", 0},
+        {M::RiseFallAsLast, "522", "522", 2},
+        {M::RiseFallAsLast, "11234", "44444", 1},
         // positions
-        {DigitParam(6), "3957", nullptr, 3}, {DigitParam(9), "3957", nullptr, 7},
+        {DigitParam(6), "3957", nullptr, 3},
+        {DigitParam(9), "3957", nullptr, 7},
     };
     for (const Case& c : cases)
         EXPECT_EQ(valueOf(c.member, c.bet, c.last), c.value)

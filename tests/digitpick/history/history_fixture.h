@@ -34,7 +34,8 @@ using Columns = std::map<QString, double>;
 // alone without Idx). Names are kept as the table spells them, values as numbers.
 inline std::vector<Columns> tableRows(plat::Database& db, const QString& table) {
     const bool idx = db.columnExists(table, QStringLiteral("idx"));
-    plat::Statement st(db, QStringLiteral("SELECT * FROM [%1] ORDER BY %2").arg(table, idx ? QStringLiteral("[idx], rowid") : QStringLiteral("rowid")));
+    plat::Statement st(db, QStringLiteral("SELECT * FROM [%1] ORDER BY %2")
+                               .arg(table, idx ? QStringLiteral("[idx], rowid") : QStringLiteral("rowid")));
     std::vector<Columns> out;
     while (st.step()) {
         Columns row;
@@ -71,8 +72,9 @@ inline std::vector<digitpick::history::TextDraw> realDraws(int positions, std::s
         for (int p = 1; p <= positions; ++p) {
             const auto k = static_cast<std::size_t>(p - 1);
             d.digits[static_cast<std::size_t>(p)] =
-                k < all[i].digits.size() ? all[i].digits[k]
-                                         : (d.digits[static_cast<std::size_t>(p - 5)] + d.digits[static_cast<std::size_t>(p - 4)]) % 10;
+                k < all[i].digits.size()
+                    ? all[i].digits[k]
+                    : (d.digits[static_cast<std::size_t>(p - 5)] + d.digits[static_cast<std::size_t>(p - 4)]) % 10;
         }
         out.push_back(d);
     }
@@ -83,7 +85,8 @@ inline std::vector<digitpick::history::TextDraw> realDraws(int positions, std::s
 // program's computation: the draw `d`, the draw before (nullptr for the
 // first) and the omission figures before it (position by digit).
 inline Columns reckonDraw(const digitpick::history::Digits& d, const digitpick::history::Digits* prev,
-                          const std::array<std::array<int, 10>, 8>& omission, const digitpick::state::GameShape& shape) {
+                          const std::array<std::array<int, 10>, 8>& omission,
+                          const digitpick::state::GameShape& shape) {
     const int n = shape.PositionCount;
     Columns c;
     std::vector<int> v;
@@ -112,7 +115,9 @@ inline Columns reckonDraw(const digitpick::history::Digits& d, const digitpick::
     c["ZnumD"] = sumIf([](int x) { return x >= 5; });
     c["ZnumX"] = sumIf([](int x) { return x < 5; });
     double omissionSum = 0;
-    for (int p = 1; p <= n; ++p) omissionSum += omission[static_cast<std::size_t>(p)][static_cast<std::size_t>(v[static_cast<std::size_t>(p - 1)])];
+    for (int p = 1; p <= n; ++p)
+        omissionSum +=
+            omission[static_cast<std::size_t>(p)][static_cast<std::size_t>(v[static_cast<std::size_t>(p - 1)])];
     c["ZnumY"] = omissionSum;
     std::map<int, int> times;
     for (int x : v) ++times[x];
@@ -189,7 +194,8 @@ struct Reckoned {
     std::vector<Columns> fig;
     std::vector<std::array<std::array<int, 10>, 8>> omissionAfter;
 };
-inline Reckoned reckonHistory(const std::vector<digitpick::history::TextDraw>& draws, const digitpick::state::GameShape& shape) {
+inline Reckoned reckonHistory(const std::vector<digitpick::history::TextDraw>& draws,
+                              const digitpick::state::GameShape& shape) {
     Reckoned r;
     std::array<std::array<int, 10>, 8> om{};
     for (std::size_t i = 0; i < draws.size(); ++i) {
@@ -214,22 +220,34 @@ inline QString differenceFromReckoning(plat::Database& db, const std::vector<dig
     const Reckoned want = reckonHistory(draws, shape);
     const auto fig = tableRows(db, QStringLiteral("fig"));
     const auto ylqs = tableRows(db, QStringLiteral("Ylqs"));
-    if (fig.size() != draws.size()) return QStringLiteral("fig holds %1 rows, not %2").arg(fig.size()).arg(draws.size());
-    if (ylqs.size() != draws.size()) return QStringLiteral("Ylqs holds %1 rows, not %2").arg(ylqs.size()).arg(draws.size());
+    if (fig.size() != draws.size())
+        return QStringLiteral("fig holds %1 rows, not %2").arg(fig.size()).arg(draws.size());
+    if (ylqs.size() != draws.size())
+        return QStringLiteral("Ylqs holds %1 rows, not %2").arg(ylqs.size()).arg(draws.size());
     for (std::size_t r = 0; r < draws.size(); ++r) {
         for (const auto& [name, value] : want.fig[r]) {
             const auto it = fig[r].find(name);
             if (it == fig[r].end()) return QStringLiteral("fig lacks %1").arg(name);
             if (std::fabs(it->second - value) > 1e-9)
-                return QStringLiteral("row %1 %2: stored %3, reckoned %4").arg(r + 1).arg(name).arg(it->second).arg(value);
+                return QStringLiteral("row %1 %2: stored %3, reckoned %4")
+                    .arg(r + 1)
+                    .arg(name)
+                    .arg(it->second)
+                    .arg(value);
         }
         for (int p = 1; p <= shape.PositionCount; ++p)
             for (int x = 0; x <= 9; ++x) {
                 const double got = ylqs[r].at(QStringLiteral("ylqs%1").arg(10 * p + x));
                 const int w = want.omissionAfter[r][static_cast<std::size_t>(p)][static_cast<std::size_t>(x)];
-                if (got != w) return QStringLiteral("Ylqs row %1 ylqs%2: %3, reckoned %4").arg(r + 1).arg(10 * p + x).arg(got).arg(w);
+                if (got != w)
+                    return QStringLiteral("Ylqs row %1 ylqs%2: %3, reckoned %4")
+                        .arg(r + 1)
+                        .arg(10 * p + x)
+                        .arg(got)
+                        .arg(w);
             }
-        if (ylqs[r].at(QStringLiteral("qihao")) != draws[r].issue) return QStringLiteral("Ylqs row %1 qihao").arg(r + 1);
+        if (ylqs[r].at(QStringLiteral("qihao")) != draws[r].issue)
+            return QStringLiteral("Ylqs row %1 qihao").arg(r + 1);
     }
     const auto gailv = tableRows(db, QStringLiteral("Gailv"));
     if (gailv.size() != 10) return QStringLiteral("Gailv holds %1 rows").arg(gailv.size());
@@ -271,7 +289,8 @@ protected:
     void startAfresh(const digitpick::state::GameShape& shape = {}) {
         s->db.closeAll();
         for (const char* name : {"u/u.mdb", "u/filnum.mdb"})
-            for (const char* side : {"", "-wal", "-shm", "-journal"}) QFile::remove(appPath(QLatin1String(name) + QLatin1String(side)));
+            for (const char* side : {"", "-wal", "-shm", "-journal"})
+                QFile::remove(appPath(QLatin1String(name) + QLatin1String(side)));
         auto user = s->user;
         s = std::make_unique<digitpick::state::State>();
         s->user = user;

@@ -53,7 +53,9 @@ protected:
         return readAll(path);
     }
 
-    QString dbRoute(const QString& game) const { return QStringLiteral("/download/lshm/") + game + QStringLiteral(".mdb"); }
+    QString dbRoute(const QString& game) const {
+        return QStringLiteral("/download/lshm/") + game + QStringLiteral(".mdb");
+    }
 
     bool download() { return runDatabaseDownload(*s, chooser(), {}, site, 5000); }
 
@@ -65,7 +67,8 @@ protected:
     }
 
     QString setting(const char* key) {
-        return plat::GetSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QLatin1String(key), QStringLiteral("none"));
+        return plat::GetSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QLatin1String(key),
+                                QStringLiteral("none"));
     }
 
     TestHttpServer server;
@@ -83,14 +86,17 @@ TEST(DownloadNames, ListAddressesAndFiles) {
     EXPECT_EQ(downloadEntries()[30], kGame);
     EXPECT_EQ(downloadEntries().back(), QStringLiteral("中国福利彩票3D"));
     const QUrl site(QStringLiteral("http://127.0.0.1:81"));
-    EXPECT_EQ(textDownloadUrl(site, kGame).path(), QStringLiteral("/download/lshm/TXT/体育全国联网排列5历史开奖号码.Txt"));
+    EXPECT_EQ(textDownloadUrl(site, kGame).path(),
+              QStringLiteral("/download/lshm/TXT/体育全国联网排列5历史开奖号码.Txt"));
     EXPECT_TRUE(textDownloadUrl(site, kGame).toEncoded().startsWith("http://127.0.0.1:81/download/lshm/TXT/%E4%BD%93"));
-    EXPECT_EQ(databaseDownloadUrl(site, QStringLiteral("海南体育4+1")).path(), QStringLiteral("/download/lshm/海南体育4+1.mdb"));
+    EXPECT_EQ(databaseDownloadUrl(site, QStringLiteral("海南体育4+1")).path(),
+              QStringLiteral("/download/lshm/海南体育4+1.mdb"));
     EXPECT_EQ(fallbackDatabaseUrl(site, 39).toString(), QStringLiteral("http://127.0.0.1:81/download/lshm/Sz39.mdb"));
     EXPECT_EQ(downloadConfirmText(kGame, 2004001, 2026246),
               QStringLiteral("您下载的是：体育全国联网排列5 2004001 至 2026246期，是否确认为当前历史号码？"));
     // A download never lands under the user's own file name, whatever the user is called.
-    EXPECT_EQ(downloadedDatabasePath(QStringLiteral("/p/x"), QStringLiteral("x")), QStringLiteral("/p/x/download/x.mdb"));
+    EXPECT_EQ(downloadedDatabasePath(QStringLiteral("/p/x"), QStringLiteral("x")),
+              QStringLiteral("/p/x/download/x.mdb"));
 }
 
 TEST_F(DownloadTest, TheTextDownloadReplacesTheEarlierTextAndOffersItsImport) {
@@ -159,10 +165,12 @@ TEST_F(DownloadTest, AnUnreachableSiteIsToldOnce) {
 TEST_F(DownloadTest, AConfirmedDownloadReplacesTheHistoryKeepingABackup) {
     const auto draws = realDraws(5, 500);
     // The site's parameters are not taken: they are computed again here.
-    server.setRoute(dbRoute(kGame), siteDatabase(draws, QStringLiteral("UPDATE fig SET Sumnum = 99; DELETE FROM Ylqs;")),
+    server.setRoute(dbRoute(kGame),
+                    siteDatabase(draws, QStringLiteral("UPDATE fig SET Sumnum = 99; DELETE FROM Ylqs;")),
                     "application/octet-stream");
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码，"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("您下载的是：体育全国联网排列5 %1 至 2026246期").arg(draws.front().issue));
+    prompts.expectMessage(plat::mb::OK,
+                          QStringLiteral("您下载的是：体育全国联网排列5 %1 至 2026246期").arg(draws.front().issue));
     ASSERT_TRUE(download());
     testing_support::expectWholeWithoutLog(s->user.UserDbPath);
     reopen();
@@ -175,10 +183,13 @@ TEST_F(DownloadTest, AConfirmedDownloadReplacesTheHistoryKeepingABackup) {
 }
 
 TEST_F(DownloadTest, TheRememberedGameIsOfferedAndTheNumberedFileServesWhenTheNamedOneFails) {
-    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("SelectHst"), QStringLiteral("中国福利彩票3D"));
-    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("Selectint"), QStringLiteral("39"));
+    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("SelectHst"),
+                      QStringLiteral("中国福利彩票3D"));
+    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("Selectint"),
+                      QStringLiteral("39"));
     server.setRoute(dbRoute(QStringLiteral("中国福利彩票3D")), "<html>not here</html>", "text/html");
-    server.setRoute(QStringLiteral("/download/lshm/Sz39.mdb"), siteDatabase(drawsOf({"2026001 11111", "2026002 22222", "2026003 33333"})));
+    server.setRoute(QStringLiteral("/download/lshm/Sz39.mdb"),
+                    siteDatabase(drawsOf({"2026001 11111", "2026002 22222", "2026003 33333"})));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将更新的历史号码文件：中国福利彩票3D"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您下载的是：中国福利彩票3D 2026001 至 2026003期"));
@@ -206,16 +217,20 @@ TEST_F(DownloadTest, RefusedDownloadsChangeNothing) {
     };
     const Case cases[] = {
         {"an error page", "<html>busy</html>", "不是数据库文件"},
-        {"a database that would run code", siteDatabase(drawsOf({"2026001 11111"}),
-                                                        QStringLiteral("CREATE TRIGGER t AFTER INSERT ON fig BEGIN SELECT 1; END;")),
+        {"a database that would run code",
+         siteDatabase(drawsOf({"2026001 11111"}),
+                      QStringLiteral("CREATE TRIGGER t AFTER INSERT ON fig BEGIN SELECT 1; END;")),
          "触发器"},
         {"a history past the limit",
-         siteDatabase(realDraws(5, cap::MaxDraws),
-                      QStringLiteral("INSERT INTO fig (idx, fig0, fig1, fig2, fig3, fig4, fig5) VALUES (4097, 2026300, 1, 2, 3, 4, 5);")),
+         siteDatabase(
+             realDraws(5, cap::MaxDraws),
+             QStringLiteral(
+                 "INSERT INTO fig (idx, fig0, fig1, fig2, fig3, fig4, fig5) VALUES (4097, 2026300, 1, 2, 3, 4, 5);")),
          "超过了本程序最多能容纳的4096期"},
-        {"digits that are no digits", siteDatabase(drawsOf({"2026001 11111"}), QStringLiteral("UPDATE fig SET fig3 = 12;")),
-         "不是0~9的5位数字"},
-        {"an empty history", siteDatabase(drawsOf({"2026001 11111"}), QStringLiteral("DELETE FROM fig;")), "没有历史号码"},
+        {"digits that are no digits",
+         siteDatabase(drawsOf({"2026001 11111"}), QStringLiteral("UPDATE fig SET fig3 = 12;")), "不是0~9的5位数字"},
+        {"an empty history", siteDatabase(drawsOf({"2026001 11111"}), QStringLiteral("DELETE FROM fig;")),
+         "没有历史号码"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,7 +253,8 @@ TEST_F(DownloadTest, RefusedDownloadsChangeNothing) {
     EXPECT_FALSE(download());
     ASSERT_TRUE(s->db.HistoryDb);
     EXPECT_EQ(testing_support::tableRows(history(), QStringLiteral("fig")), before);
-    EXPECT_EQ(QDir(appPath(QStringLiteral("u/download"))).entryList(QDir::Files), QStringList{kGame + QStringLiteral(".mdb")});
+    EXPECT_EQ(QDir(appPath(QStringLiteral("u/download"))).entryList(QDir::Files),
+              QStringList{kGame + QStringLiteral(".mdb")});
 }
 
 TEST_F(DownloadTest, ASwapThatCannotKeepABackupLeavesTheOldHistoryInPlace) {

@@ -26,17 +26,19 @@ TEST(ValidateDigitCell, RangeTable) {
         bool ok;
         int value;
     } rows[] = {
-        {9, 2, "9", true, 9},   {9, 2, " 0 ", true, 0}, {6, 2, "6", true, 6},  {6, 2, "7", false, 0},
-        {9, 3, "10", false, 0}, {9, 3, "-1", false, 0}, {9, 3, "", false, 0},  {9, 3, "a", false, 0},
-        {9, 3, "2.5", false, 0}, {9, 8, "5", true, 5},  {9, 8, "6", false, 0}, {9, 9, "1", false, 0},
+        {9, 2, "9", true, 9},    {9, 2, " 0 ", true, 0}, {6, 2, "6", true, 6},  {6, 2, "7", false, 0},
+        {9, 3, "10", false, 0},  {9, 3, "-1", false, 0}, {9, 3, "", false, 0},  {9, 3, "a", false, 0},
+        {9, 3, "2.5", false, 0}, {9, 8, "5", true, 5},   {9, 8, "6", false, 0}, {9, 9, "1", false, 0},
         {9, 1, "1", false, 0},
     };
     for (const Row& r : rows) {
         g.FirstPositionMax = r.firstMax;
         const CellEditCheck c = validateDigitCell(g, r.column, QString::fromLatin1(r.text));
         EXPECT_EQ(c.ok, r.ok) << r.column << " '" << r.text << "'";
-        if (r.ok) { EXPECT_EQ(c.value, r.value); }
-        else EXPECT_TRUE(c.message.startsWith(QString::fromUtf8(kCellRangeText))) << c.message.toStdString();
+        if (r.ok) {
+            EXPECT_EQ(c.value, r.value);
+        } else
+            EXPECT_TRUE(c.message.startsWith(QString::fromUtf8(kCellRangeText))) << c.message.toStdString();
     }
 }
 
@@ -74,10 +76,11 @@ TEST_F(GridEditTest, AnEditedDigitRecomputesItsDrawAndEverythingAfterIt) {
 
 TEST_F(GridEditTest, RefusedAndUnchangedEntriesStoreNothing) {
     const auto before = tableRows(history(), QStringLiteral("fig"));
-    for (const char* bad : {"10", "-1", "x", ""}) EXPECT_FALSE(commitCellEdit(*s, history(), working(), 3, 2, QString::fromLatin1(bad)));
+    for (const char* bad : {"10", "-1", "x", ""})
+        EXPECT_FALSE(commitCellEdit(*s, history(), working(), 3, 2, QString::fromLatin1(bad)));
     s->shape.FirstPositionMax = 6;
     EXPECT_FALSE(commitCellEdit(*s, history(), working(), 3, 2, QStringLiteral("8")));
-    EXPECT_FALSE(commitCellEdit(*s, history(), working(), 3, 7, QStringLiteral("1")));  // no sixth position
+    EXPECT_FALSE(commitCellEdit(*s, history(), working(), 3, 7, QStringLiteral("1")));   // no sixth position
     EXPECT_FALSE(commitCellEdit(*s, history(), working(), 13, 2, QStringLiteral("1")));  // no such draw
     EXPECT_TRUE(commitCellEdit(*s, history(), working(), 3, 3, QString::number(draws[2].digits[2])));
     EXPECT_EQ(tableRows(history(), QStringLiteral("fig")), before);
@@ -85,8 +88,8 @@ TEST_F(GridEditTest, RefusedAndUnchangedEntriesStoreNothing) {
 
 TEST_F(GridEditTest, AnIssueEditMovesOnlyTheRunThatFollowedIt) {
     // Four draws in a row, then a new year: only the run moves along.
-    ASSERT_TRUE(replaceHistory(*s, history(),
-                               drawsOf({"2025150 11111", "2025151 22222", "2025152 33333", "2025153 44444", "2026001 55555"})));
+    ASSERT_TRUE(replaceHistory(
+        *s, history(), drawsOf({"2025150 11111", "2025151 22222", "2025152 33333", "2025153 44444", "2026001 55555"})));
     ASSERT_TRUE(commitCellEdit(*s, history(), working(), 2, 1, QStringLiteral("2025161")));
     const auto fig = tableRows(history(), QStringLiteral("fig"));
     const auto ylqs = tableRows(history(), QStringLiteral("Ylqs"));
@@ -135,7 +138,8 @@ TEST_F(GridEditTest, DeletingTheLastDrawLeavesWhatTheOthersGive) {
 }
 
 TEST_F(GridEditTest, FiveDrawsLessOneGiveFiftyPercentForADigitStandingTwice) {
-    ASSERT_TRUE(replaceHistory(*s, history(), drawsOf({"2026001 71111", "2026002 72222", "2026003 13333", "2026004 24444", "2026005 75555"})));
+    ASSERT_TRUE(replaceHistory(
+        *s, history(), drawsOf({"2026001 71111", "2026002 72222", "2026003 13333", "2026004 24444", "2026005 75555"})));
     ASSERT_TRUE(deleteLastDraw(*s, history(), working()));
     EXPECT_DOUBLE_EQ(s->figures.DigitProbability(1, 7), 50);
     EXPECT_DOUBLE_EQ(tableRows(history(), QStringLiteral("Gailv"))[7].at("Gailv1"), 50);

@@ -90,7 +90,9 @@ TEST_F(HistoryTextTest, RoundTripsForEveryGameSize) {
             auto& row = h.HistoryDraws.row(r);
             row = {};
             row[0] = draws[static_cast<std::size_t>(r - 1)].issue;
-            for (int p = 1; p <= n; ++p) row[static_cast<std::size_t>(p)] = draws[static_cast<std::size_t>(r - 1)].digits[static_cast<std::size_t>(p)];
+            for (int p = 1; p <= n; ++p)
+                row[static_cast<std::size_t>(p)] =
+                    draws[static_cast<std::size_t>(r - 1)].digits[static_cast<std::size_t>(p)];
         }
         // The first draw without an issue: written as digits alone, read back as issue 1.
         h.HistoryDraws(1, 0) = 0;

@@ -44,7 +44,8 @@ QString realHistoryText(int positions) {
 }  // namespace
 
 TEST(ReadWholeText, TakesUsableLinesCountsTheOthersAndNumbersFromTheLineBefore) {
-    const TextReadResult r = readWholeText(linesOf({"2026001 12345", "", "54321", "abc", "2026010 1234", "2026011 00000"}), 5);
+    const TextReadResult r =
+        readWholeText(linesOf({"2026001 12345", "", "54321", "abc", "2026010 1234", "2026011 00000"}), 5);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(issuesOf(r.draws), (std::vector<std::int32_t>{2026001, 2026002, 2026011}));
     EXPECT_EQ(r.draws[1].line, 3);
@@ -62,7 +63,8 @@ TEST(ReadWholeText, TakesUsableLinesCountsTheOthersAndNumbersFromTheLineBefore) 
 
 TEST(ReadWholeText, StoresInIssueOrderAndTakesAnIssueOnce) {
     // Newest first, as result lists are often written.
-    const TextReadResult r = readWholeText(linesOf({"2026003 33333", "2026002 22222", "2026001 11111", "2026002 22222"}), 5);
+    const TextReadResult r =
+        readWholeText(linesOf({"2026003 33333", "2026002 22222", "2026001 11111", "2026002 22222"}), 5);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(issuesOf(r.draws), (std::vector<std::int32_t>{2026001, 2026002, 2026003}));
     EXPECT_TRUE(r.reordered);
@@ -90,7 +92,8 @@ TEST(ReadAppendText, TakesOnlyDrawsAfterTheLastStoredIssue) {
 }
 
 TEST(ReadAppendText, ATextWithoutIssuesFollowsTheStoredDrawsPastWhatTheyHold) {
-    const std::vector<Digits> stored = {drawsOf({"11111"})[0].digits, drawsOf({"22222"})[0].digits, drawsOf({"33333"})[0].digits};
+    const std::vector<Digits> stored = {drawsOf({"11111"})[0].digits, drawsOf({"22222"})[0].digits,
+                                        drawsOf({"33333"})[0].digits};
     const TextReadResult r = readAppendText(linesOf({"22222", "33333", "44444", "55555"}), 2026003, 5, stored);
     EXPECT_EQ(r.alreadyStored, 2);
     EXPECT_EQ(issuesOf(r.draws), (std::vector<std::int32_t>{2026004, 2026005}));
@@ -98,7 +101,8 @@ TEST(ReadAppendText, ATextWithoutIssuesFollowsTheStoredDrawsPastWhatTheyHold) {
 }
 
 TEST(HasTxtSuffix, CaseBlindAndWithoutADot) {
-    for (const char* yes : {"a.txt", "a.TXT", "a.Txt", "atxt"}) EXPECT_TRUE(hasTxtSuffix(QString::fromLatin1(yes))) << yes;
+    for (const char* yes : {"a.txt", "a.TXT", "a.Txt", "atxt"})
+        EXPECT_TRUE(hasTxtSuffix(QString::fromLatin1(yes))) << yes;
     for (const char* no : {"a.tx", "a.csv", "", "a.txt "}) EXPECT_FALSE(hasTxtSuffix(QString::fromLatin1(no))) << no;
 }
 
@@ -172,7 +176,9 @@ TEST_F(ImportTest, ASourceThatGivesNothingKeepsTheOldHistory) {
     const auto omission = omissionOf(s->figures);
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("文本中没有可以读入的历史号码，原有历史号码保持不变"));
-    EXPECT_FALSE(importHistoryFile(*s, history(), working(), writeText(QStringLiteral("junk.txt"), QStringLiteral("abc\r\n1234\r\n"))).changed);
+    EXPECT_FALSE(importHistoryFile(*s, history(), working(),
+                                   writeText(QStringLiteral("junk.txt"), QStringLiteral("abc\r\n1234\r\n")))
+                     .changed);
     // Only a file that could not be read gets the advice on its name and place.
     const QString fileAdvice = QStringLiteral("文件不存在,名字有冲突或格式不正确");
     prompts.expectMessage(plat::mb::OK, QStringLiteral("无法读取文件"));
@@ -181,17 +187,20 @@ TEST_F(ImportTest, ASourceThatGivesNothingKeepsTheOldHistory) {
     for (const bool append : {false, true}) {
         SCOPED_TRACE(append);
         prompts.expectMessage(plat::mb::OK, QStringLiteral("第2026101期出现了两次"));
-        const QString clash = writeText(QStringLiteral("clash.txt"), QStringLiteral("2026101 11111\r\n2026101 22222\r\n"));
+        const QString clash =
+            writeText(QStringLiteral("clash.txt"), QStringLiteral("2026101 11111\r\n2026101 22222\r\n"));
         EXPECT_FALSE((append ? appendHistoryFile : importHistoryFile)(*s, history(), working(), clash, {}).changed);
         EXPECT_FALSE(prompts.messages().back().contains(fileAdvice)) << prompts.messages().back().toStdString();
     }
     // A store that fails half way leaves tables and memory as they were.
-    history().execute(QStringLiteral("CREATE TRIGGER stop BEFORE INSERT ON Ylqs WHEN (SELECT COUNT(*) FROM Ylqs) >= 1 "
-                                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    history().execute(
+        QStringLiteral("CREATE TRIGGER stop BEFORE INSERT ON Ylqs WHEN (SELECT COUNT(*) FROM Ylqs) >= 1 "
+                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("原有历史号码保持不变"));
-    EXPECT_FALSE(importHistoryFile(*s, history(), working(),
-                                   writeText(QStringLiteral("good.txt"), QStringLiteral("2026005 11111\r\n2026006 22222\r\n")))
-                     .changed);
+    EXPECT_FALSE(
+        importHistoryFile(*s, history(), working(),
+                          writeText(QStringLiteral("good.txt"), QStringLiteral("2026005 11111\r\n2026006 22222\r\n")))
+            .changed);
     EXPECT_EQ(fig(), before);
     EXPECT_EQ(omissionOf(s->figures), omission);
     EXPECT_EQ(s->history.DrawCount, 2);
@@ -212,7 +221,8 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
     testing_support::expectWholeWithoutLog(working()->path());
     EXPECT_TRUE(out.report.contains(QStringLiteral("有20行的期号不晚于已有的最后一期")));
     EXPECT_EQ(differenceFromReckoning(history(), all, s->shape), QString());
-    EXPECT_EQ(tableRows(*working(), QStringLiteral("fig")).size(), 10u);  // appended after the copy the whole import did not make
+    EXPECT_EQ(tableRows(*working(), QStringLiteral("fig")).size(),
+              10u);  // appended after the copy the whole import did not make
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有比已有的最后一期(第2026246期)更新的历史号码"));
     EXPECT_FALSE(appendHistoryFile(*s, history(), working(), path).changed);
@@ -224,9 +234,10 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
     QString late;
     for (int k = 1; k <= 6; ++k) late += QStringLiteral("%1 12345\r\n").arg(2026300 + k);
     const QString path2 = writeText(QStringLiteral("late.txt"), late);
-    const QString ask = QStringLiteral("再加入6期将有4097期。\n点击“确定”去掉最早的1期(第%1期)，保留最新的4096期(第%2期至第2026306期)")
-                            .arg(stored[0].issue)
-                            .arg(stored[1].issue);
+    const QString ask =
+        QStringLiteral("再加入6期将有4097期。\n点击“确定”去掉最早的1期(第%1期)，保留最新的4096期(第%2期至第2026306期)")
+            .arg(stored[0].issue)
+            .arg(stored[1].issue);
     prompts.expectMessage(plat::mb::Cancel, ask);
     EXPECT_FALSE(appendHistoryFile(*s, history(), working(), path2).changed);
     EXPECT_EQ(differenceFromReckoning(history(), stored, s->shape), QString());
@@ -242,7 +253,8 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
 }
 
 TEST_F(ImportTest, CommandsAskThenReadTheChosenFileWhereItLies) {
-    const QString path = writeText(QStringLiteral("数字历史号码/chosen.txt"), QStringLiteral("2026001 12345\r\n2026002 54321\r\n"));
+    const QString path =
+        writeText(QStringLiteral("数字历史号码/chosen.txt"), QStringLiteral("2026001 12345\r\n2026002 54321\r\n"));
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("确实要读入历史号码吗"));
     EXPECT_FALSE(ImportHistoryText(*s, history(), working()).changed);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));

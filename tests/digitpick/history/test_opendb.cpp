@@ -60,9 +60,9 @@ TEST(DigitRecovery, OmissionOfEveryPositionComesBack) {
     std::map<QString, QVariant> row;
     for (int p = 1; p <= 7; ++p)
         for (int d = 0; d <= 9; ++d) row[QStringLiteral("ylqs%1").arg(10 * p + d)] = 100 * p + d;
-    row[QStringLiteral("ylqs63")] = QVariant();         // NULL: kept
-    row.erase(QStringLiteral("ylqs79"));                // missing: kept
-    row[QStringLiteral("ylqs70")] = 40000;              // not 16-bit: kept
+    row[QStringLiteral("ylqs63")] = QVariant();  // NULL: kept
+    row.erase(QStringLiteral("ylqs79"));         // missing: kept
+    row[QStringLiteral("ylqs70")] = 40000;       // not 16-bit: kept
     PositionDigits<int> omission(8);
     omission(6, 3) = -1;
     omission(7, 9) = -2;
@@ -103,9 +103,7 @@ protected:
         auto db = plat::Database::open(history);
         db->execute(QStringLiteral("UPDATE Ylqs SET ylqs13 = 0, ylqs11 = 1, ylqs64 = 7"));
     }
-    QStringList userFiles() const {
-        return QDir(folder).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name);
-    }
+    QStringList userFiles() const { return QDir(folder).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name); }
     MainDatabases own;
 };
 
@@ -169,7 +167,8 @@ TEST_F(DigitOpen, ADamagedHistoryIsKeptAsABackupAndTheUserTold) {
     EXPECT_EQ(bytes(out.backups[0]), garbage);
     ASSERT_EQ(out.notices.size(), 1);
     EXPECT_TRUE(out.notices[0].contains(QDir::toNativeSeparators(out.backups[0])));
-    EXPECT_TRUE(out.notices[0].contains(QStringLiteral("如果您有历史号码文本，用“历史管理 → 整体读取历史号码文本”读入它")));
+    EXPECT_TRUE(
+        out.notices[0].contains(QStringLiteral("如果您有历史号码文本，用“历史管理 → 整体读取历史号码文本”读入它")));
     EXPECT_TRUE(allOpen());
     EXPECT_EQ(state().history.DrawCount, 0);
 }
@@ -206,7 +205,8 @@ TEST_F(DigitOpen, ADamagedHistoryNamesTheTextThatRestoresItsDraws) {
     const OpenOutcome out = open();
     EXPECT_FALSE(out.fatal) << out.fatalText.toStdString();
     ASSERT_EQ(out.notices.size(), 1);
-    EXPECT_TRUE(out.notices[0].contains(QStringLiteral("您的历史号码文本 %1 保存着原有的历史号码").arg(QDir::toNativeSeparators(text))))
+    EXPECT_TRUE(out.notices[0].contains(
+        QStringLiteral("您的历史号码文本 %1 保存着原有的历史号码").arg(QDir::toNativeSeparators(text))))
         << out.notices[0].toStdString();
     EXPECT_TRUE(out.notices[0].contains(QStringLiteral("整体读取历史号码文本")));
 
@@ -264,7 +264,8 @@ TEST_F(DigitOpen, ALockedHistoryIsReportedAndLeftExactlyAsItWas) {
     storeOneDraw();
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(history.toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     const OpenOutcome out = open();
     sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(other);

@@ -27,7 +27,8 @@ protected:
             auto& row = s->history.HistoryDraws.row(s->history.DrawCount + 1 + static_cast<int>(i));
             row = {};
             row[0] = draws[i].issue;
-            for (int p = 1; p <= 7; ++p) row[static_cast<std::size_t>(p)] = draws[i].digits[static_cast<std::size_t>(p)];
+            for (int p = 1; p <= 7; ++p)
+                row[static_cast<std::size_t>(p)] = draws[i].digits[static_cast<std::size_t>(p)];
         }
     }
     Status batch(const std::vector<TextDraw>& draws) {
@@ -40,7 +41,8 @@ protected:
 
 EntryTexts boxes(const char* digits) {
     EntryTexts t;
-    for (int p = 1; digits[p - 1]; ++p) t[static_cast<std::size_t>(p)] = digits[p - 1] == '_' ? QString() : QString(QChar(digits[p - 1]));
+    for (int p = 1; digits[p - 1]; ++p)
+        t[static_cast<std::size_t>(p)] = digits[p - 1] == '_' ? QString() : QString(QChar(digits[p - 1]));
     return t;
 }
 
@@ -75,7 +77,8 @@ TEST_F(ParaBatchTest, EveryColumnIsStoredAsItsDefinitionGivesAndMemoryMirrorsIt)
             int count = 0;
             for (const auto& x : draws) count += x.digits[static_cast<std::size_t>(p)] == d;
             EXPECT_EQ(s->figures.DigitFrequency(p, d), count);
-            EXPECT_DOUBLE_EQ(s->figures.DigitProbability(p, d), gailv[static_cast<std::size_t>(d)].at(QStringLiteral("Gailv%1").arg(p)));
+            EXPECT_DOUBLE_EQ(s->figures.DigitProbability(p, d),
+                             gailv[static_cast<std::size_t>(d)].at(QStringLiteral("Gailv%1").arg(p)));
         }
 }
 
@@ -91,7 +94,8 @@ TEST_F(ParaBatchTest, EveryGameSizeStoresAsReckoned) {
         // A game without the digit 0 never draws one.
         if (shape.LowestDigit != 0)
             for (TextDraw& d : draws)
-                for (int p = 1; p <= n; ++p) d.digits[static_cast<std::size_t>(p)] = std::max(d.digits[static_cast<std::size_t>(p)], 1);
+                for (int p = 1; p <= n; ++p)
+                    d.digits[static_cast<std::size_t>(p)] = std::max(d.digits[static_cast<std::size_t>(p)], 1);
         ASSERT_TRUE(batch(draws));
         EXPECT_EQ(differenceFromReckoning(history(), draws, s->shape), QString());
     }
@@ -103,7 +107,8 @@ TEST_F(ParaBatchTest, TwentyDrawsGiveFivePercentADraw) {
     const auto gailv = tableRows(history(), QStringLiteral("Gailv"));
     for (int d = 0; d <= 9; ++d)
         for (int p = 1; p <= 5; ++p)
-            EXPECT_DOUBLE_EQ(gailv[static_cast<std::size_t>(d)].at(QStringLiteral("Gailv%1").arg(p)), s->figures.DigitFrequency(p, d) * 5.0);
+            EXPECT_DOUBLE_EQ(gailv[static_cast<std::size_t>(d)].at(QStringLiteral("Gailv%1").arg(p)),
+                             s->figures.DigitFrequency(p, d) * 5.0);
 }
 
 TEST_F(ParaBatchTest, ADrawWithoutAnIssueIsStoredUnderItsRowNumber) {
@@ -131,8 +136,9 @@ TEST_F(ParaBatchTest, ARefusedBatchLeavesNoTrace) {
     // Rows that do not follow the stored ones.
     EXPECT_FALSE(ParaBatch(*s, history(), 13, 14));
     // A table that cannot take a row: the batch rolls back whole.
-    history().execute(QStringLiteral("CREATE TRIGGER no_third BEFORE INSERT ON Ylqs WHEN (SELECT COUNT(*) FROM Ylqs) >= 11 "
-                                     "BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    history().execute(
+        QStringLiteral("CREATE TRIGGER no_third BEFORE INSERT ON Ylqs WHEN (SELECT COUNT(*) FROM Ylqs) >= 11 "
+                       "BEGIN SELECT RAISE(ABORT, 'full'); END"));
     EXPECT_FALSE(batch(realDraws(5, 2)));
     history().execute(QStringLiteral("DROP TRIGGER no_third"));
 
@@ -163,7 +169,8 @@ TEST_F(ParaBatchTest, NoRowsToCommitRewritesOnlyTheProbabilities) {
     EXPECT_EQ(s->history.DrawCount, 4);
     EXPECT_EQ(rows("fig"), 4);
     const auto gailv = tableRows(history(), QStringLiteral("Gailv"));
-    for (int d = 0; d <= 9; ++d) EXPECT_DOUBLE_EQ(gailv[static_cast<std::size_t>(d)].at("Gailv1"), s->figures.DigitFrequency(1, d) * 25.0);
+    for (int d = 0; d <= 9; ++d)
+        EXPECT_DOUBLE_EQ(gailv[static_cast<std::size_t>(d)].at("Gailv1"), s->figures.DigitFrequency(1, d) * 25.0);
 }
 
 TEST_F(ParaBatchTest, AnEditedDrawIsRecomputedWithEverythingThatFollowsFromIt) {
@@ -178,10 +185,12 @@ TEST_F(ParaBatchTest, AnEditedDrawIsRecomputedWithEverythingThatFollowsFromIt) {
     EXPECT_EQ(s->history.FigParams.HiEqulnum[11], 5);
     const auto ylqs = tableRows(history(), QStringLiteral("Ylqs"));
     EXPECT_EQ(static_cast<int>(ylqs.size()), 40);
-    for (int d = 0; d <= 9; ++d) EXPECT_EQ(s->figures.Omission(3, d), ylqs.back().at(QStringLiteral("ylqs%1").arg(30 + d)));
+    for (int d = 0; d <= 9; ++d)
+        EXPECT_EQ(s->figures.Omission(3, d), ylqs.back().at(QStringLiteral("ylqs%1").arg(30 + d)));
     // Every later draw's omission sum follows the edit; memory with it.
     const auto fig = tableRows(history(), QStringLiteral("fig"));
-    for (int r = 10; r <= 40; ++r) EXPECT_EQ(s->history.FigParams.ZnumY[r], fig[static_cast<std::size_t>(r - 1)].at("ZnumY")) << r;
+    for (int r = 10; r <= 40; ++r)
+        EXPECT_EQ(s->history.FigParams.ZnumY[r], fig[static_cast<std::size_t>(r - 1)].at("ZnumY")) << r;
 }
 
 TEST_F(ParaBatchTest, TypedDrawsFollowTheLastIssueIntoANewYear) {

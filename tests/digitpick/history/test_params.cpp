@@ -27,14 +27,18 @@ GameShape shapeOf(int positions, int lowest = 0, int special = 9) {
 // The named values of a computed draw.
 double valueOf(const DrawParams& x, const QString& name) {
     static const std::map<QString, std::int16_t DrawParams::*> counts = {
-        {"Sumnum", &DrawParams::Sumnum},       {"Sumgwnum", &DrawParams::Sumgwnum},   {"Jnum", &DrawParams::Jnum},
-        {"Onum", &DrawParams::Onum},           {"ZnumJ", &DrawParams::ZnumJ},         {"ZnumO", &DrawParams::ZnumO},
-        {"ZnumD", &DrawParams::ZnumD},         {"ZnumX", &DrawParams::ZnumX},         {"ZnumY", &DrawParams::ZnumY},
-        {"Bignum", &DrawParams::Bignum},       {"Smlnum", &DrawParams::Smlnum},       {"Casenum", &DrawParams::Casenum},
-        {"Thsnum", &DrawParams::Thsnum},       {"intZfnum", &DrawParams::intZfnum},   {"Cpxnum", &DrawParams::Cpxnum},
-        {"Equlnum", &DrawParams::Equlnum},     {"HiEqulnum", &DrawParams::HiEqulnum}, {"Seqnum", &DrawParams::Seqnum},
-        {"Hisequnum", &DrawParams::Hisequnum}, {"Arrnum", &DrawParams::Arrnum},       {"Hiarrnum", &DrawParams::Hiarrnum},
-        {"Farrnum", &DrawParams::Farrnum},     {"Hifarrnum", &DrawParams::Hifarrnum}, {"CnumJo", &DrawParams::CnumJo},
+        {"Sumnum", &DrawParams::Sumnum},       {"Sumgwnum", &DrawParams::Sumgwnum},
+        {"Jnum", &DrawParams::Jnum},           {"Onum", &DrawParams::Onum},
+        {"ZnumJ", &DrawParams::ZnumJ},         {"ZnumO", &DrawParams::ZnumO},
+        {"ZnumD", &DrawParams::ZnumD},         {"ZnumX", &DrawParams::ZnumX},
+        {"ZnumY", &DrawParams::ZnumY},         {"Bignum", &DrawParams::Bignum},
+        {"Smlnum", &DrawParams::Smlnum},       {"Casenum", &DrawParams::Casenum},
+        {"Thsnum", &DrawParams::Thsnum},       {"intZfnum", &DrawParams::intZfnum},
+        {"Cpxnum", &DrawParams::Cpxnum},       {"Equlnum", &DrawParams::Equlnum},
+        {"HiEqulnum", &DrawParams::HiEqulnum}, {"Seqnum", &DrawParams::Seqnum},
+        {"Hisequnum", &DrawParams::Hisequnum}, {"Arrnum", &DrawParams::Arrnum},
+        {"Hiarrnum", &DrawParams::Hiarrnum},   {"Farrnum", &DrawParams::Farrnum},
+        {"Hifarrnum", &DrawParams::Hifarrnum}, {"CnumJo", &DrawParams::CnumJo},
         {"CnumDx", &DrawParams::CnumDx},       {"CnumSj", &DrawParams::CnumSj}};
     if (const auto it = counts.find(name); it != counts.end()) return x.*(it->second);
     if (name == QLatin1String("Sumjonum")) return x.Sumjonum;
@@ -66,11 +70,11 @@ TEST(ComputeDraw, WorkedExamples) {
          "12345",
          nullptr,
          shapeOf(5),
-         {{"Cpxnum", 4},  {"Arrnum", 4}, {"Hiarrnum", 4}, {"Farrnum", 0},  {"Casenum", 5}, {"Thsnum", 0},
+         {{"Cpxnum", 4},   {"Arrnum", 4},  {"Hiarrnum", 4}, {"Farrnum", 0},  {"Casenum", 5}, {"Thsnum", 0},
           {"intZfnum", 4}, {"Sumnum", 15}, {"Sumgwnum", 5}, {"Sumjonum", 0}, {"Jnum", 3},    {"ZnumJ", 9},
-          {"Onum", 2},    {"ZnumO", 6},  {"Smlnum", 4},  {"ZnumX", 10},   {"Bignum", 1},  {"ZnumD", 5},
-          {"Div30", 1},   {"Div31", 2},  {"Div32", 2},   {"Div50", 1},    {"Div51", 1},   {"Div52", 1},
-          {"Div53", 1},   {"Div54", 1}}},
+          {"Onum", 2},     {"ZnumO", 6},   {"Smlnum", 4},   {"ZnumX", 10},   {"Bignum", 1},  {"ZnumD", 5},
+          {"Div30", 1},    {"Div31", 2},   {"Div32", 2},    {"Div50", 1},    {"Div51", 1},   {"Div52", 1},
+          {"Div53", 1},    {"Div54", 1}}},
         {"one digit five times",
          "33333",
          nullptr,
@@ -86,11 +90,7 @@ TEST(ComputeDraw, WorkedExamples) {
          nullptr,
          shapeOf(5),
          {{"Sumnum", 0}, {"Sumgwnum", 0}, {"Sumjonum", 1}, {"Onum", 5}, {"Jnum", 0}, {"Smlnum", 5}}},
-        {"steps the same way as before",
-         "04409",
-         "13325",
-         shapeOf(5),
-         {{"CnumSj", 4}, {"Equlnum", 0}}},
+        {"steps the same way as before", "04409", "13325", shapeOf(5), {{"CnumSj", 4}, {"Equlnum", 0}}},
         {"repeats of the draw before",
          "12745",
          "12345",
@@ -101,7 +101,11 @@ TEST(ComputeDraw, WorkedExamples) {
          nullptr,
          shapeOf(5),
          {{"Equlnum", 0}, {"HiEqulnum", 0}, {"CnumJo", 0}, {"CnumDx", 0}, {"CnumSj", 0}}},
-        {"deviations of the last position", "12347", nullptr, shapeOf(5, 0, 9), {{"Lcz5", 2.5}, {"Lcz7", 2.5}, {"Lcz6", 0}}},
+        {"deviations of the last position",
+         "12347",
+         nullptr,
+         shapeOf(5, 0, 9),
+         {{"Lcz5", 2.5}, {"Lcz7", 2.5}, {"Lcz6", 0}}},
         {"the special range decides Lcz7", "12347", nullptr, shapeOf(5, 0, 5), {{"Lcz5", 2.5}, {"Lcz7", 4.5}}},
         {"last digit 9, digit 0 used", "12349", nullptr, shapeOf(5, 0, 9), {{"Lcz5", 4.5}, {"Lcz7", 4.5}}},
         {"last digit 9, digit 0 not used", "12349", nullptr, shapeOf(5, 1, 9), {{"Lcz5", 4.0}, {"Lcz7", 4.5}}},
@@ -174,7 +178,8 @@ TEST(ComputeDraw, AgreesWithTheReckoningOverTheRealHistory) {
             const auto want = testing_support::reckonDraw(draws[i].digits, prev, om, shape);
             for (const auto& [name, value] : want) {
                 if (name.startsWith(QLatin1String("fig"))) continue;
-                ASSERT_DOUBLE_EQ(valueOf(x, name), value) << "n " << n << " draw " << draws[i].issue << " " << name.toStdString();
+                ASSERT_DOUBLE_EQ(valueOf(x, name), value)
+                    << "n " << n << " draw " << draws[i].issue << " " << name.toStdString();
             }
             advanceOmission(om, draws[i].digits, n);
         }
@@ -218,7 +223,7 @@ TEST(DigitAllowed, FollowsTheGameShape) {
         int firstMax, position, digit;
         bool allowed;
     } rows[] = {
-        {9, 1, 9, true}, {6, 1, 6, true}, {6, 1, 7, false}, {6, 2, 9, true}, {9, 7, 5, true},
+        {9, 1, 9, true},  {6, 1, 6, true},   {6, 1, 7, false},  {6, 2, 9, true}, {9, 7, 5, true},
         {9, 7, 6, false}, {9, 3, 10, false}, {9, 3, -1, false}, {9, 4, 0, true},
     };
     for (const Row& r : rows) {

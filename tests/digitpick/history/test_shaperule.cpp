@@ -51,9 +51,14 @@ const Row kRows[] = {
 
 enum class Path { Board, GridEdit, Typed, Import, Append, Update, TextDownload, DatabaseDownload, BetsText };
 const std::map<Path, const char*> kPaths = {
-    {Path::Board, "board"},           {Path::GridEdit, "grid edit"},          {Path::Typed, "typed entry"},
-    {Path::Import, "whole import"},   {Path::Append, "appending import"},     {Path::Update, "online update"},
-    {Path::TextDownload, "text download"}, {Path::DatabaseDownload, "database download"},
+    {Path::Board, "board"},
+    {Path::GridEdit, "grid edit"},
+    {Path::Typed, "typed entry"},
+    {Path::Import, "whole import"},
+    {Path::Append, "appending import"},
+    {Path::Update, "online update"},
+    {Path::TextDownload, "text download"},
+    {Path::DatabaseDownload, "database download"},
     {Path::BetsText, "bets text"},
 };
 
@@ -85,7 +90,9 @@ protected:
     // "2026001 11111\r\n2026002 <tried>\r\n"
     static QByteArray twoLines(const Row& r) {
         const int n = r.shape.PositionCount;
-        return QStringLiteral("2026001 %1\r\n2026002 %2\r\n").arg(digitsText(fitting(), n), digitsText(tried(r), n)).toUtf8();
+        return QStringLiteral("2026001 %1\r\n2026002 %2\r\n")
+            .arg(digitsText(fitting(), n), digitsText(tried(r), n))
+            .toUtf8();
     }
     QString writeText(const QByteArray& bytes) {
         const QString path = appPath(QStringLiteral("draws.txt"));
@@ -118,7 +125,8 @@ protected:
         case Path::Typed: {
             EXPECT_TRUE(replaceHistory(*s, history(), {{2026001, fitting(), 0}}));
             EntryTexts boxes;
-            for (int p = 1; p <= n; ++p) boxes[static_cast<std::size_t>(p)] = QString::number(tried(r)[static_cast<std::size_t>(p)]);
+            for (int p = 1; p <= n; ++p)
+                boxes[static_cast<std::size_t>(p)] = QString::number(tried(r)[static_cast<std::size_t>(p)]);
             const TypedEntry e = storeTypedDraw(*s, history(), working(), boxes, QDate(2026, 6, 1));
             told = e.message;
             return e.result == TypedEntry::Result::Stored;
@@ -135,7 +143,8 @@ protected:
         case Path::Update: {
             // Newest first, as the site lists them: table row 1 is 2026002.
             QByteArray html = "<html><body><table id=\"draw_list\"><tr><th>日期</th><th>期号</th><th>号码</th></tr>";
-            html += QStringLiteral("<tr><td>-</td><td>26002</td><td>%1</td></tr><tr><td>-</td><td>26001</td><td>%2</td></tr>")
+            html += QStringLiteral(
+                        "<tr><td>-</td><td>26002</td><td>%1</td></tr><tr><td>-</td><td>26001</td><td>%2</td></tr>")
                         .arg(digitsText(tried(r), n), digitsText(fitting(), n))
                         .toUtf8();
             html += "</table></body></html>";
@@ -154,13 +163,17 @@ protected:
             return out.changed && s->history.DrawCount == 2;
         }
         case Path::TextDownload: {
-            server.setRoute(QStringLiteral("/download/lshm/TXT/") + kGame + QStringLiteral("历史开奖号码.Txt"), twoLines(r),
-                            "text/plain");
+            server.setRoute(QStringLiteral("/download/lshm/TXT/") + kGame + QStringLiteral("历史开奖号码.Txt"),
+                            twoLines(r), "text/plain");
             prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
             prompts.expectMessage(plat::mb::OK, QStringLiteral("您已经成功下载"));
             prompts.expectMessage(plat::mb::OK);
             const ImportOutcome out = history::runTextDownload(
-                *s, history(), working(), [] { return std::optional<GameChoice>(GameChoice{kGame, 30}); }, QUrl(site), 5000);
+                *s, history(), working(),
+                [] {
+                    return std::optional<GameChoice>(GameChoice{kGame, 30});
+                },
+                QUrl(site), 5000);
             told = lastMessage();
             return out.changed && s->history.DrawCount == 2;
         }
@@ -176,14 +189,19 @@ protected:
             prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
             prompts.expectMessage(plat::mb::OK);
             const bool replaced = history::runDatabaseDownload(
-                *s, [] { return std::optional<GameChoice>(GameChoice{kGame, 30}); }, {}, QUrl(site), 5000);
+                *s,
+                [] {
+                    return std::optional<GameChoice>(GameChoice{kGame, 30});
+                },
+                {}, QUrl(site), 5000);
             told = lastMessage();
             return replaced;
         }
         case Path::BetsText: {
             const picking::BetsRead read = picking::readBets(QString::fromUtf8(twoLines(r)), 9, r.shape);
             EXPECT_EQ(read.bets.size() + read.outOfShape, 2u);
-            if (read.outOfShape > 0) told = picking::readMessage(static_cast<long long>(read.bets.size()), 0, read.outOfShape);
+            if (read.outOfShape > 0)
+                told = picking::readMessage(static_cast<long long>(read.bets.size()), 0, read.outOfShape);
             return read.bets.size() == 2;
         }
         }

@@ -4,8 +4,8 @@
 #include "digitpick/history/parabatch.h"
 #include "digitpick/history/update.h"
 #include "tests/digitpick/history/history_fixture.h"
-#include "tests/support/file_alone.h"
 #include "tests/support/fake_monitor.h"
+#include "tests/support/file_alone.h"
 #include "tests/support/http_server.h"
 
 #include <QDate>
@@ -37,7 +37,10 @@ QByteArray pageOf(const std::vector<TextDraw>& draws, int positions = 5) {
     for (auto it = draws.rbegin(); it != draws.rend(); ++it) {
         QStringList digits;
         for (int p = 1; p <= positions; ++p) digits << QString::number(it->digits[static_cast<std::size_t>(p)]);
-        html += QStringLiteral("<tr><td>-</td><td>%1</td><td>%2</td></tr>").arg(it->issue - 2000000).arg(digits.join(' ')).toUtf8();
+        html += QStringLiteral("<tr><td>-</td><td>%1</td><td>%2</td></tr>")
+                    .arg(it->issue - 2000000)
+                    .arg(digits.join(' '))
+                    .toUtf8();
     }
     return html + "</table></body></html>";
 }
@@ -84,13 +87,15 @@ protected:
 TEST(ResultsPage, CellsAddressAndSetting) {
     EXPECT_EQ(pageIssue(QStringLiteral("16101")), 2016101);
     EXPECT_EQ(pageIssue(QStringLiteral(" 16101 ")), 2016101);
-    for (const char* bad : {"", "16a01", "1234567", "-1601", "16 101"}) EXPECT_EQ(pageIssue(QString::fromUtf8(bad)), std::nullopt) << bad;
+    for (const char* bad : {"", "16a01", "1234567", "-1601", "16 101"})
+        EXPECT_EQ(pageIssue(QString::fromUtf8(bad)), std::nullopt) << bad;
     Digits d{};
     d[1] = 3, d[2] = 5, d[3] = 0, d[4] = 8, d[5] = 1;
     EXPECT_EQ(pageDigits(QStringLiteral("3 5 0 8 1"), 5), d);
     EXPECT_EQ(pageDigits(QStringLiteral("35081"), 5), d);
     EXPECT_EQ(pageDigits(QStringLiteral(" 3\t5 0 81 "), 5), d);
-    for (const char* bad : {"3508", "350812", "35x81", ""}) EXPECT_EQ(pageDigits(QString::fromUtf8(bad), 5), std::nullopt) << bad;
+    for (const char* bad : {"3508", "350812", "35x81", ""})
+        EXPECT_EQ(pageDigits(QString::fromUtf8(bad), 5), std::nullopt) << bad;
 
     EXPECT_EQ(resultsPageUrl(QUrl(QStringLiteral("http://draws.example.org")), 2016).toString(),
               QStringLiteral("http://draws.example.org/lottery/draw/list/4?d=2016-01-01"));
@@ -169,7 +174,8 @@ TEST_F(UpdateTest, ALongHistoryIsBroughtUpToDateAndClearedOnlyByExplicitChoice) 
 
     // Yes: the copies are made and named, then the last years are read whole.
     const QStringList textBefore = plat::readLines(historyTextPath(QStringLiteral("u")));
-    prompts.expectMessage(plat::mb::Yes, QStringLiteral("删除现有的全部4096期历史号码，然后读入2023年至2026年的历史号码"));
+    prompts.expectMessage(plat::mb::Yes,
+                          QStringLiteral("删除现有的全部4096期历史号码，然后读入2023年至2026年的历史号码"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("原有的历史号码已被替换"));
     out = run();
     EXPECT_TRUE(out.cleared);
@@ -178,10 +184,12 @@ TEST_F(UpdateTest, ALongHistoryIsBroughtUpToDateAndClearedOnlyByExplicitChoice) 
     for (const TextDraw& d : realDraws(5))
         if (d.issue >= 2023000) want.push_back(d);
     EXPECT_EQ(differenceFromReckoning(history(), want, s->shape), QString());
-    const QStringList dbCopies = QDir(appPath(QStringLiteral("u"))).entryList({QStringLiteral("u.mdb.before-update-*")});
+    const QStringList dbCopies =
+        QDir(appPath(QStringLiteral("u"))).entryList({QStringLiteral("u.mdb.before-update-*")});
     ASSERT_EQ(dbCopies.size(), 1);
     const QString dbCopy = appPath(QStringLiteral("u/") + dbCopies[0]);
-    EXPECT_EQ(differenceFromReckoning(*plat::Database::open(dbCopy, plat::Database::Mode::ReadOnly), all, s->shape), QString());
+    EXPECT_EQ(differenceFromReckoning(*plat::Database::open(dbCopy, plat::Database::Mode::ReadOnly), all, s->shape),
+              QString());
     const QStringList textCopies = QDir(historyTextFolder()).entryList({QStringLiteral("u 数字号码 更新前*.TXT")});
     ASSERT_EQ(textCopies.size(), 1);
     const QString textCopy = QDir(historyTextFolder()).filePath(textCopies[0]);
@@ -245,10 +253,11 @@ TEST_F(UpdateTest, RowsOfSeveralPagesAreTakenOnceAndDisagreeingOnesStopTheUpdate
     server.setRoute(pagePath(2026), pageOf(y2026));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新3期历史号码(第2025302期至第2026002期)"));
     EXPECT_TRUE(run().changed);
-    EXPECT_EQ(differenceFromReckoning(history(), drawsOf({"2025300 11111", "2025301 22222", "2025302 33333", "2026001 44444",
-                                                           "2026002 55555"}),
-                                      s->shape),
-              QString());
+    EXPECT_EQ(
+        differenceFromReckoning(
+            history(), drawsOf({"2025300 11111", "2025301 22222", "2025302 33333", "2026001 44444", "2026002 55555"}),
+            s->shape),
+        QString());
 
     server.setRoute(pagePath(2026), pageOf(drawsOf({"2026002 55555", "2026003 66666", "2026003 66660"})));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("第2026003期出现了两次"));
@@ -271,7 +280,8 @@ TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
     const TextDraw& next = all[total - 9];
     ASSERT_EQ(next.issue, issueOf(10) + 1);
     EntryTexts boxes;
-    for (int p = 1; p <= 5; ++p) boxes[static_cast<std::size_t>(p)] = QString::number(next.digits[static_cast<std::size_t>(p)]);
+    for (int p = 1; p <= 5; ++p)
+        boxes[static_cast<std::size_t>(p)] = QString::number(next.digits[static_cast<std::size_t>(p)]);
     const QString dropOne = QStringLiteral("去掉最早的1期(第%1期)，保留最新的4096期").arg(stored.front().issue);
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("历史号码最多4096期，已有4096期，再加入1期将有4097期"));
     EXPECT_EQ(storeTypedDraw(*s, history(), working(), boxes, QDate(2026, 9, 6)).result, TypedEntry::Result::Declined);
@@ -291,7 +301,8 @@ TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的4期(第%1期至第%2期)")
                                             .arg(all[total - cap::MaxDraws - 8].issue)
                                             .arg(all[total - cap::MaxDraws - 5].issue));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新4期历史号码(第%1期至第%2期)。").arg(issueOf(8)).arg(issueOf(5)));
+    prompts.expectMessage(plat::mb::OK,
+                          QStringLiteral("已更新4期历史号码(第%1期至第%2期)。").arg(issueOf(8)).arg(issueOf(5)));
     EXPECT_TRUE(run().changed);
     EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("最早的4期已去掉")));
 
@@ -328,15 +339,19 @@ TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入4096期历史号码"));
     ASSERT_TRUE(importHistoryFile(ref, *refDb, refWorking.get(), appPath(QStringLiteral("newest.txt"))).changed);
     for (const char* t : {"fig", "Ylqs", "Gailv"})
-        EXPECT_EQ(testing_support::tableRows(history(), QLatin1String(t)), testing_support::tableRows(*refDb, QLatin1String(t))) << t;
+        EXPECT_EQ(testing_support::tableRows(history(), QLatin1String(t)),
+                  testing_support::tableRows(*refDb, QLatin1String(t)))
+            << t;
     EXPECT_EQ(testing_support::tableRows(*working(), QStringLiteral("fig")),
               testing_support::tableRows(*refWorking, QStringLiteral("fig")));
-    EXPECT_EQ(plat::readLines(historyTextPath(QStringLiteral("u"))), plat::readLines(historyTextPath(QStringLiteral("v"))));
+    EXPECT_EQ(plat::readLines(historyTextPath(QStringLiteral("u"))),
+              plat::readLines(historyTextPath(QStringLiteral("v"))));
     ASSERT_EQ(s->history.DrawCount, ref.history.DrawCount);
     for (int r = 1; r <= cap::MaxDraws; ++r) {
         ASSERT_EQ(s->history.HistoryDraws.row(r), ref.history.HistoryDraws.row(r)) << r;
         for (const char* c : {"Sumnum", "ZnumY", "Equlnum", "CnumSj", "Casenum"})
-            ASSERT_EQ((*s->history.FigParams.column(QLatin1String(c)))[r], (*ref.history.FigParams.column(QLatin1String(c)))[r])
+            ASSERT_EQ((*s->history.FigParams.column(QLatin1String(c)))[r],
+                      (*ref.history.FigParams.column(QLatin1String(c)))[r])
                 << c << " " << r;
     }
     for (int p = 1; p <= cap::MaxPositions; ++p)

@@ -131,10 +131,13 @@ TEST(DigitPages, PageBox) {
     struct Case {
         const char* text;
         std::optional<long long> page;
-    } cases[] = {{"1", 1},         {"0", 0},           {"007", 7},      {" 12 ", 12},
-                 {"", {}},         {"  ", {}},         {"a", {}},       {"1a", {}},
-                 {"-1", {}},       {"1.5", {}},        {"１", {}},      {"214748", 214748},
-                 {"214749", {}},   {"99999999999999999999999", {}}};
+    } cases[] = {{"1", 1},       {"0", 0},
+                 {"007", 7},     {" 12 ", 12},
+                 {"", {}},       {"  ", {}},
+                 {"a", {}},      {"1a", {}},
+                 {"-1", {}},     {"1.5", {}},
+                 {"１", {}},     {"214748", 214748},
+                 {"214749", {}}, {"99999999999999999999999", {}}};
     for (const Case& c : cases) EXPECT_EQ(pageFromText(QString::fromUtf8(c.text)), c.page) << c.text;
     EXPECT_TRUE(pageKeyAccepted(QStringLiteral("7"), false));
     EXPECT_TRUE(pageKeyAccepted({}, true));
@@ -195,14 +198,23 @@ TEST(DigitFlags, SequencesOfOperations) {
     };
     const std::vector<Case> cases = {
         {"undo twice is undo once", false, {filterOut({3, 4}), op(FlagOp::Undo), op(FlagOp::Undo)}, {1, 2}, {1, 2}},
-        {"reset, then undo brings back the flags before the last change", false,
-         {filterOut({3}), op(FlagOp::Reset), op(FlagOp::Undo)}, {1, 2}, {1, 2}},
+        {"reset, then undo brings back the flags before the last change",
+         false,
+         {filterOut({3}), op(FlagOp::Reset), op(FlagOp::Undo)},
+         {1, 2},
+         {1, 2}},
         {"invert all twice", false, {op(FlagOp::InvertAll), op(FlagOp::InvertAll)}, {1, 2}, {3, 4, 5, 6, 7, 8}},
         {"invert all, then undo", false, {op(FlagOp::InvertAll), op(FlagOp::Undo)}, {1, 2}, {1, 2}},
-        {"invert the last filter: its bets back, the kept ones go, earlier removals stay", false,
-         {filterOut({3, 4}), op(FlagOp::InvertLast)}, {1, 2, 5, 6, 7, 8}, {1, 2, 3, 4}},
-        {"invert the last filter on a fresh list inverts every bet", true, {op(FlagOp::InvertLast)},
-         {1, 2, 3, 4, 5, 6, 7, 8}, {}},
+        {"invert the last filter: its bets back, the kept ones go, earlier removals stay",
+         false,
+         {filterOut({3, 4}), op(FlagOp::InvertLast)},
+         {1, 2, 5, 6, 7, 8},
+         {1, 2, 3, 4}},
+        {"invert the last filter on a fresh list inverts every bet",
+         true,
+         {op(FlagOp::InvertLast)},
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         {}},
         {"a bet removed by hand comes back with undo", false, {byHand(5), op(FlagOp::Undo)}, {1, 2}, {1, 2}},
         {"a bet restored by hand goes again with undo", false, {byHand(1), op(FlagOp::Undo)}, {1, 2}, {1, 2}},
         {"reset and undo leave the undo copy alone", false, {filterOut({6}), op(FlagOp::Reset)}, {}, {1, 2}},
@@ -278,7 +290,8 @@ TEST_F(DigitLists, ACancelledOrFailedBuildKeepsTheListAsItWas) {
     ASSERT_TRUE(buildFromDigits(*list, {{1, 2}, {3}, {4}}).ok());
     markBets(*list, {{2, true}});
 
-    auto r = buildFromDigits(*list, {range(0, 9), range(0, 9), range(0, 9)}, [](long long, long long) { return false; });
+    auto r =
+        buildFromDigits(*list, {range(0, 9), range(0, 9), range(0, 9)}, [](long long, long long) { return false; });
     EXPECT_EQ(r.outcome, betlist::BuildResult::Cancelled);
     // Cancelled while storing, too.
     r = buildFromDigits(*list, {range(0, 9), range(0, 9), range(0, 9)},

@@ -19,18 +19,18 @@
 #include "digitpick/filters/integrated.h"
 #include "digitpick/filters/paramfilter.h"
 #include "digitpick/filters/storedkinds.h"
-#include "digitpick/listwindows/GAgan.h"
 #include "digitpick/lists/digitlist.h"
 #include "digitpick/lists/listwindowstate.h"
+#include "digitpick/listwindows/GAgan.h"
 #include "digitpick/picking/betstext.h"
 #include "digitpick/state/loaders.h"
 #include "tests/digitpick/digit_fixture.h"
 #include "tests/support/digit_history_db.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <iostream>
@@ -227,7 +227,9 @@ const std::vector<Family>& families() {
              return filters::runNumberFilter(l, betlist::NumberKind::Companion, true, {2, 7});
          }},
         {"group",
-         [](StoredList& l, DigitReadBackTest&) { return filters::runGroupFilter(l, true, false, {1, 4, 8}, 2); }},
+         [](StoredList& l, DigitReadBackTest&) {
+             return filters::runGroupFilter(l, true, false, {1, 4, 8}, 2);
+         }},
         {"template replay", [](StoredList&, DigitReadBackTest&) { return betlist::CommandResult{}; }},
     };
     return f;
@@ -272,7 +274,8 @@ TEST_F(DigitReadBackTest, AnUnreadableTemplateIsReplacedOnlyWhenTheUserAgrees) {
         ASSERT_TRUE(buildFromDigits(*generated, std::vector<std::vector<int>>(kPlaces, {1, 2, 3, 4})).ok());
         ASSERT_TRUE(common::addBetsToTemplate(*generated).ok());
         auto db = plat::Database::open(working);
-        db->execute(QStringLiteral("UPDATE zuheChunk SET data = zeroblob(length(data)) WHERE name = 'zuheMoban' AND part = 0"));
+        db->execute(
+            QStringLiteral("UPDATE zuheChunk SET data = zeroblob(length(data)) WHERE name = 'zuheMoban' AND part = 0"));
         // One bet read from a text: the list the user adds.
         ASSERT_TRUE(picking::storeBets(*db, {betlist::pack(std::vector<int>{9, 9, 9, 9, 9})}, kPlaces).ok());
     }

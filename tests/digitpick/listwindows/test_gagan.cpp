@@ -265,8 +265,11 @@ TEST_F(ListWindows, AnOpenListIsBroughtForwardAndClosingResetsItsControls) {
 TEST_F(ListWindows, TheCaptionOfAReopenedListCountsEveryRemainingBet) {
     openFrame(5);
     auto list = stored(ListSource::Generated, 5);
-    ASSERT_TRUE(buildFromDigits(*list, {{1, 2}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-                                        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}})
+    ASSERT_TRUE(buildFromDigits(*list, {{1, 2},
+                                        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}})
                     .ok());
     std::vector<testing_support::BetMark> marks;
     for (long long i = 12001; i <= 20000; ++i) marks.emplace_back(i, true);
@@ -308,7 +311,9 @@ TEST_F(ListWindows, BetsReadFromATextOpenInTheirWindowAndJoinTheTemplate) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("1 2 3\r\n4 5 6\r\n1 2 3\r\n");
     }
-    prompts.expectOpenFile(file).expectInput(QStringLiteral("1")).expectMessage(plat::mb::OK, QStringLiteral("读入3注"));
+    prompts.expectOpenFile(file)
+        .expectInput(QStringLiteral("1"))
+        .expectMessage(plat::mb::OK, QStringLiteral("读入3注"));
     main()->mnuRdtxt->trigger();
     GAgan* w = listWindow(ListSource::ReadFromText);
     ASSERT_TRUE(w);
@@ -325,7 +330,9 @@ TEST_F(ListWindows, BetsReadFromATextOpenInTheirWindowAndJoinTheTemplate) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("7 8 9\r\n");
     }
-    prompts.expectOpenFile(file).expectInput(QStringLiteral("1")).expectMessage(plat::mb::OK, QStringLiteral("读入1注"));
+    prompts.expectOpenFile(file)
+        .expectInput(QStringLiteral("1"))
+        .expectMessage(plat::mb::OK, QStringLiteral("读入1注"));
     main()->mnuRdtxt->trigger();
     w = listWindow(ListSource::ReadFromText);
     ASSERT_TRUE(w);
@@ -517,7 +524,7 @@ TEST_F(ListWindows, AClickOffTheBetsKeepsTheUndoCopy) {
     pick(3, {4});
     GAgan* w = openList();
     ASSERT_TRUE(w);
-    w->MSFlexGrid1_DblClick(0);  // bet 1 removed: the undo copy is the list before
+    w->MSFlexGrid1_DblClick(0);    // bet 1 removed: the undo copy is the list before
     page(w, QStringLiteral("5"));  // an empty page: no bet under the pointer
     w->MSFlexGrid1_DblClick(0);
     w->MSFlexGrid1_DblClick(-1);
@@ -602,7 +609,8 @@ TEST_F(ListWindows, TheTemplateBrowserRangeFollowsTheSteps) {
     openFrame(3);
     {
         auto db = plat::Database::open(working);
-        for (int i = 1; i <= 5; ++i) db->execute(QStringLiteral("INSERT INTO moban (idx, intCmdnb) VALUES (?1, 0)"), {i});
+        for (int i = 1; i <= 5; ++i)
+            db->execute(QStringLiteral("INSERT INTO moban (idx, intCmdnb) VALUES (?1, 0)"), {i});
     }
     main()->mnuCallZhmb->trigger();
     GAgan* t = listWindow(ListSource::GroupTemplate);
@@ -612,8 +620,12 @@ TEST_F(ListWindows, TheTemplateBrowserRangeFollowsTheSteps) {
 
 TEST_F(ListWindows, TheBoundsAndValueListsComeFromTheWholeHistory) {
     // Position 3: 4 three times, 7 twice, 1 once; position 1 from 0 to 5.
-    openFrame(5, {{2024001, {0, 0, 4, 0, 9}}, {2024002, {1, 1, 7, 1, 8}}, {2024003, {2, 2, 4, 2, 7}},
-                  {2024004, {3, 3, 1, 3, 6}}, {2024005, {4, 4, 7, 4, 5}}, {2024006, {5, 5, 4, 5, 4}}});
+    openFrame(5, {{2024001, {0, 0, 4, 0, 9}},
+                  {2024002, {1, 1, 7, 1, 8}},
+                  {2024003, {2, 2, 4, 2, 7}},
+                  {2024004, {3, 3, 1, 3, 6}},
+                  {2024005, {4, 4, 7, 4, 5}},
+                  {2024006, {5, 5, 4, 5, 4}}});
     for (int p = 1; p <= 5; ++p) pick(p, {1});
     GAgan* w = openList();
     ASSERT_TRUE(w);

@@ -100,8 +100,16 @@ std::vector<TextDraw> twentyFiveDraws() {
         out.push_back(t);
     };
     for (int i = 0; i < 15; ++i) add(i % 2 ? std::array<int, 3>{9, 9, 9} : std::array<int, 3>{0, 0, 0});
-    for (auto d : {std::array<int, 3>{4, 4, 4}, {3, 4, 5}, {6, 6, 0}, {5, 5, 5}, {7, 7, 1}, {2, 4, 4}, {9, 9, 2},
-                   {9, 2, 9}, {2, 9, 9}, {9, 9, 2}})
+    for (auto d : {std::array<int, 3>{4, 4, 4},
+                   {3, 4, 5},
+                   {6, 6, 0},
+                   {5, 5, 5},
+                   {7, 7, 1},
+                   {2, 4, 4},
+                   {9, 9, 2},
+                   {9, 2, 9},
+                   {2, 9, 9},
+                   {9, 9, 2}})
         add(d);
     return out;
 }

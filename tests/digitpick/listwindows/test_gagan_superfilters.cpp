@@ -7,10 +7,10 @@
 #include "tests/digitpick/listwindows/listwindow_fixture.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
-#include <QGroupBox>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -55,7 +55,8 @@ TEST_F(SuperFilters, HistoryFiltersRunUndoAndRecordSteps) {
     ASSERT_EQ(remaining(w), 1000);
     ASSERT_EQ(w->Option2->text(), QStringLiteral("历史奇偶检索滤"));
     // Three positions: the filters by six, five or four shared places are not offered.
-    for (QRadioButton* gone : {w->Option28, w->Option26, w->Option5}) EXPECT_TRUE(gone->isHidden()) << gone->text().toStdString();
+    for (QRadioButton* gone : {w->Option28, w->Option26, w->Option5})
+        EXPECT_TRUE(gone->isHidden()) << gone->text().toStdString();
     for (QRadioButton* offered : {w->Option2, w->Option27, w->Option6, w->Option7})
         EXPECT_FALSE(offered->isHidden()) << offered->text().toStdString();
 
@@ -143,8 +144,10 @@ TEST_F(SuperFilters, NumberAndGroupFiltersInBothOrders) {
     // In any order both go (the first choice of 否 asks once).
     prompts.expectMessage(plat::mb::OK, QStringLiteral("不根据先后顺序"));
     w->Option1[3]->click();
-    prompts.expectInput(QStringLiteral("2")).expectInput(QStringLiteral("2")).expectInput(QStringLiteral("5")).expectInput(
-        QStringLiteral("3"));
+    prompts.expectInput(QStringLiteral("2"))
+        .expectInput(QStringLiteral("2"))
+        .expectInput(QStringLiteral("5"))
+        .expectInput(QStringLiteral("3"));
     QTest::mouseClick(w->Option3, Qt::LeftButton);
     EXPECT_TRUE(removed(w, "593"));
     EXPECT_TRUE(removed(w, "395"));
@@ -190,7 +193,8 @@ TEST_F(SuperFilters, NumberAndGroupFiltersInBothOrders) {
         prompts.expectInput(QStringLiteral("1"));
         if (option == w->Option4) prompts.expectInput(QStringLiteral("1"));
         for (const char* wrong : {"99999", "-1", "12", "2.5"})
-            prompts.expectInput(QString::fromLatin1(wrong)).expectMessage(plat::mb::OK, QStringLiteral("请输入0~9之间的数字"));
+            prompts.expectInput(QString::fromLatin1(wrong))
+                .expectMessage(plat::mb::OK, QStringLiteral("请输入0~9之间的数字"));
         prompts.expectInput(QStringLiteral("x")).expectMessage(plat::mb::OK, QStringLiteral("请输入数字"));
         prompts.expectInput(QStringLiteral("7"));
         QTest::mouseClick(option, Qt::LeftButton);
@@ -209,8 +213,11 @@ TEST_F(SuperFilters, NumberAndGroupFiltersInBothOrders) {
 
     // A right click records the order, the count, the size and the numbers as typed.
     w->Option1[2]->click();
-    prompts.expectInput(QStringLiteral("3")).expectInput(QStringLiteral("2")).expectInput(QStringLiteral("7")).expectInput(
-        QStringLiteral("2")).expectInput(QStringLiteral("5"));
+    prompts.expectInput(QStringLiteral("3"))
+        .expectInput(QStringLiteral("2"))
+        .expectInput(QStringLiteral("7"))
+        .expectInput(QStringLiteral("2"))
+        .expectInput(QStringLiteral("5"));
     QTest::mouseClick(w->Option4, Qt::RightButton);
     w->mnuAdm->hide();
     w->mnuAdf->trigger();

@@ -6,10 +6,10 @@
 #include "common/platform/db.h"
 #include "common/shell/frmFind.h"
 #include "common/shell/namedsettings.h"
+#include "digitpick/Frmmain/Frmmain.h"
 #include "digitpick/filters/filtersettings.h"
 #include "digitpick/filters/integrated.h"
 #include "digitpick/filters/paramfilter.h"
-#include "digitpick/Frmmain/Frmmain.h"
 #include "digitpick/listwindows/GAgan.h"
 #include "digitpick/listwindows/listwindows.h"
 #include "digitpick/session/shellmenus.h"
@@ -20,13 +20,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QLineEdit>
-#include <QTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -131,8 +131,12 @@ protected:
 
 const std::vector<testing_support::RealDigitDraw> kDraws = {{2020001, {1, 2, 3}}, {2020002, {3, 0, 7}}};
 
-Press invertAll() { return {[](GAgan* w) { return w->Command2; }, {}, std::nullopt}; }
-Press invertLast() { return {[](GAgan* w) { return w->Command3; }, {}, std::nullopt}; }
+Press invertAll() {
+    return {[](GAgan* w) { return w->Command2; }, {}, std::nullopt};
+}
+Press invertLast() {
+    return {[](GAgan* w) { return w->Command3; }, {}, std::nullopt};
+}
 Press pastDraws(QRadioButton* GAgan::*option, const char* periods) {
     return {[option](GAgan* w) { return w->*option; }, {QString::fromLatin1(periods)}, std::nullopt};
 }
@@ -191,19 +195,21 @@ TEST_F(Templates, StepsAreRecordedBrowsedTrimmedAndCleared) {
     record(w, invertLast());
     EXPECT_EQ(steps(), 5);
     EXPECT_EQ(w->HScroll1->maximum(), 5);
-    EXPECT_EQ(w->HScroll1->value(), 1);  // recording does not move the bar
+    EXPECT_EQ(w->HScroll1->value(), 1);             // recording does not move the bar
     EXPECT_EQ(w->storedList()->remaining(), 1000);  // and filters nothing
 
     // Browsing a number step takes its order option, count and digits.
     w->st->EnteredNumbers = {9, 9, 9, 9, 9, 9, 9, 8, 8, 8};
     w->HScroll1->setValue(2);
-    EXPECT_EQ(w->Label3->text(), QStringLiteral("模板过滤第2步，使用“相克号过滤”单选按钮功能，总个数为：2，分别为：3，7。"));
+    EXPECT_EQ(w->Label3->text(),
+              QStringLiteral("模板过滤第2步，使用“相克号过滤”单选按钮功能，总个数为：2，分别为：3，7。"));
     EXPECT_TRUE(w->Option1[2]->isChecked());
     EXPECT_EQ(w->st->StepAnswer.toInt(), 2);
     EXPECT_EQ(w->st->EnteredNumbers, (std::array<int, 10>{3, 7, 0, 0, 0, 0, 0, 8, 8, 8}));
     w->HScroll1->setValue(3);
     EXPECT_EQ(w->Label3->text(),
-              QStringLiteral("模板过滤第3步，使用“相克号分组过滤”单选按钮功能，总个数为：4，分别为：1，3，5，7。分为：2个一组"));
+              QStringLiteral(
+                  "模板过滤第3步，使用“相克号分组过滤”单选按钮功能，总个数为：4，分别为：1，3，5，7。分为：2个一组"));
     EXPECT_TRUE(w->Option1[3]->isChecked());
     EXPECT_EQ(w->st->GroupSize, 2);
     w->HScroll1->setValue(4);
@@ -243,8 +249,8 @@ TEST_F(Templates, StepsAreRecordedBrowsedTrimmedAndCleared) {
     EXPECT_EQ(w->storedList()->remaining(), 998);
 
     // A deletion the database refuses is told, and the step stays.
-    plat::Database::open(working)->execute(QStringLiteral(
-        "CREATE TRIGGER keep_steps BEFORE DELETE ON moban BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    plat::Database::open(working)->execute(
+        QStringLiteral("CREATE TRIGGER keep_steps BEFORE DELETE ON moban BEGIN SELECT RAISE(ABORT, 'kept'); END"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有删除"));
     w->Command5->click();
     prompts.expectMessage(plat::mb::OK, QStringLiteral("清空")).expectMessage(plat::mb::OK, QStringLiteral("没有清空"));

@@ -14,7 +14,9 @@ inline void choose(digitpick::state::DigitSelection& s, int p, std::initializer_
     for (int d : digits) digitpick::picking::toggle(s, p, d);
 }
 
-inline std::vector<int> list(const digitpick::state::DigitSelection& s, int p) { return digitpick::picking::chosenList(s, p); }
+inline std::vector<int> list(const digitpick::state::DigitSelection& s, int p) {
+    return digitpick::picking::chosenList(s, p);
+}
 
 // Count, list, places and text of every position agree with the flags.
 inline ::testing::AssertionResult invariantsHold(const digitpick::state::DigitSelection& s) {
@@ -22,8 +24,8 @@ inline ::testing::AssertionResult invariantsHold(const digitpick::state::DigitSe
         int flagged = 0;
         for (int d = 0; d <= 9; ++d) flagged += s.ChosenFlags(p, d) ? 1 : 0;
         if (s.ChosenDigitCounts[p] != flagged)
-            return ::testing::AssertionFailure() << "position " << p << ": count " << s.ChosenDigitCounts[p]
-                                                 << ", flags " << flagged;
+            return ::testing::AssertionFailure()
+                   << "position " << p << ": count " << s.ChosenDigitCounts[p] << ", flags " << flagged;
         std::vector<bool> seen(10, false);
         QString text;
         for (int k = 1; k <= flagged; ++k) {

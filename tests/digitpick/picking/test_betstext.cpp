@@ -41,7 +41,8 @@ TEST(BetLines, TheStartColumnTheLengthAndTheDigits) {
         {"start column 0", "12345", 0, 5, std::nullopt},
         {"an empty line", "", 1, 3, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(parseBetLine(QString::fromUtf8(c.line), c.start, c.positions), c.bet) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(parseBetLine(QString::fromUtf8(c.line), c.start, c.positions), c.bet) << c.what;
 }
 
 TEST(BetLines, LinesEndAtCrLfCrOrLf) {
@@ -54,7 +55,8 @@ TEST(BetLines, LinesEndAtCrLfCrOrLf) {
 }
 
 TEST(BetLines, SkippedLinesAreCountedAndTakeNoNumber) {
-    const BetsRead read = readBets(QStringLiteral("no bet here\r\n12345\r\n\r\n1234\r\n54321 extra 9\r\n"), 1, digitpick::state::GameShape{5});
+    const BetsRead read = readBets(QStringLiteral("no bet here\r\n12345\r\n\r\n1234\r\n54321 extra 9\r\n"), 1,
+                                   digitpick::state::GameShape{5});
     ASSERT_EQ(read.bets.size(), 2u);
     EXPECT_EQ(betlist::unpack(read.bets[0], 5), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(betlist::unpack(read.bets[1], 5), (std::vector<int>{5, 4, 3, 2, 1}));
@@ -105,7 +107,10 @@ TEST_F(StoredBets, FortyThousandBetsAreNumberedOneTo40000) {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         for (int k = 0; k < 40000; ++k)
-            out.write(QStringLiteral("%1 %2\r\n").arg(k + 1, 5, 10, QLatin1Char('0')).arg(k, 5, 10, QLatin1Char('0')).toLatin1());
+            out.write(QStringLiteral("%1 %2\r\n")
+                          .arg(k + 1, 5, 10, QLatin1Char('0'))
+                          .arg(k, 5, 10, QLatin1Char('0'))
+                          .toLatin1());
     }
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -118,13 +123,15 @@ TEST_F(StoredBets, FortyThousandBetsAreNumberedOneTo40000) {
     ASSERT_EQ(list->size(), 40000);
     for (long long idx : {1LL, 2LL, 32767LL, 32768LL, 32769LL, 40000LL}) {
         const int k = static_cast<int>(idx - 1);
-        EXPECT_EQ(betlist::unpack(list->bet(idx), 5), (std::vector<int>{k / 10000, k / 1000 % 10, k / 100 % 10, k / 10 % 10, k % 10}))
+        EXPECT_EQ(betlist::unpack(list->bet(idx), 5),
+                  (std::vector<int>{k / 10000, k / 1000 % 10, k / 100 % 10, k / 10 % 10, k % 10}))
             << idx;
     }
 }
 
 TEST_F(StoredBets, ANewReadingReplacesTheOldAndNoBetKeepsIt) {
-    ASSERT_TRUE(storeBets(*db, readBets(QStringLiteral("1234567\r\n7654321"), 1, digitpick::state::GameShape{7}).bets, 7).ok());
+    ASSERT_TRUE(
+        storeBets(*db, readBets(QStringLiteral("1234567\r\n7654321"), 1, digitpick::state::GameShape{7}).bets, 7).ok());
     EXPECT_EQ(stored()->size(), 2);
     ASSERT_TRUE(storeBets(*db, readBets(QStringLiteral("9 9 9"), 1, digitpick::state::GameShape{3}).bets, 3).ok());
     auto list = stored();
@@ -140,7 +147,8 @@ TEST_F(StoredBets, ACancelledStoreLeavesTheOldList) {
     ASSERT_TRUE(storeBets(*db, readBets(QStringLiteral("12345"), 1, digitpick::state::GameShape{5}).bets, 5).ok());
     QString text;
     for (int k = 0; k < 200000; ++k) text += QStringLiteral("54321\n");
-    const auto r = storeBets(*db, readBets(text, 1, digitpick::state::GameShape{5}).bets, 5, [](long long, long long) { return false; });
+    const auto r = storeBets(*db, readBets(text, 1, digitpick::state::GameShape{5}).bets, 5,
+                             [](long long, long long) { return false; });
     EXPECT_EQ(r.outcome, betlist::BuildResult::Cancelled);
     const auto list = stored();
     ASSERT_EQ(list->size(), 1);

@@ -21,7 +21,8 @@ std::unique_ptr<DrawHistory> historyOf(const std::vector<testing_support::RealDi
     for (const auto& d : draws) {
         ++r;
         h->HistoryDraws(r, 0) = d.issue;
-        for (std::size_t p = 0; p < d.digits.size() && p < 7; ++p) h->HistoryDraws(r, static_cast<int>(p) + 1) = d.digits[p];
+        for (std::size_t p = 0; p < d.digits.size() && p < 7; ++p)
+            h->HistoryDraws(r, static_cast<int>(p) + 1) = d.digits[p];
     }
     h->DrawCount = r;
     return h;
@@ -188,7 +189,8 @@ TEST(RealHistoryPicks, FrequencyAndOmissionEqualCountsFromTheFile) {
                     since = n - 1 - r;
                     break;
                 }
-            EXPECT_EQ((*om)[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)], static_cast<int>(since)) << p << "," << d;
+            EXPECT_EQ((*om)[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)], static_cast<int>(since))
+                << p << "," << d;
         }
         // The high pick of 3 is the three most drawn digits.
         DigitSelection s;
@@ -196,7 +198,8 @@ TEST(RealHistoryPicks, FrequencyAndOmissionEqualCountsFromTheFile) {
         ASSERT_EQ(picked.size(), 3u);
         for (int d = 0; d <= 9; ++d)
             if (std::find(picked.begin(), picked.end(), d) == picked.end()) {
-                EXPECT_LE(all[static_cast<std::size_t>(d)], all[static_cast<std::size_t>(picked.back())]) << p << "," << d;
+                EXPECT_LE(all[static_cast<std::size_t>(d)], all[static_cast<std::size_t>(picked.back())])
+                    << p << "," << d;
             }
     }
 }

@@ -49,7 +49,9 @@ TEST(PickTemplateKinds, KindsMapToFamilyAndPosition) {
         EXPECT_EQ(gridText(c.cmd), QString::fromUtf8(c.grid));
         EXPECT_EQ(promptTitle(c.cmd), QString::fromUtf8(c.title));
         EXPECT_EQ(promptDefault(c.cmd), QString::fromUtf8(c.def));
-        if (c.info.family == K::Frequency) { EXPECT_EQ(frequencyKind(c.info.high, c.info.position), c.cmd); }
+        if (c.info.family == K::Frequency) {
+            EXPECT_EQ(frequencyKind(c.info.high, c.info.position), c.cmd);
+        }
     }
     for (int cmd : {-1, 19, 100}) {
         EXPECT_FALSE(kindInfo(cmd));

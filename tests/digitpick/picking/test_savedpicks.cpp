@@ -35,7 +35,8 @@ protected:
         EXPECT_EQ(rows.size(), 1u);
         if (rows.empty()) return out;
         const QStringList cols = db->columns(QStringLiteral("SAVE"));
-        for (int c = 0; c < cols.size(); ++c) out[cols[c]] = rows[0].value(c).isNull() ? QString() : rows[0].value(c).toString();
+        for (int c = 0; c < cols.size(); ++c)
+            out[cols[c]] = rows[0].value(c).isNull() ? QString() : rows[0].value(c).toString();
         return out;
     }
     QTemporaryDir dir;
@@ -51,9 +52,9 @@ TEST_F(SavedPicks, ASelectionIsStoredInClickOrderWithTheNextSerial) {
     choose(s, 6, {4});  // not in a five-position game: not stored
     EXPECT_EQ(saveSelection(*db, QStringLiteral("我的选号"), s, 5), 5);
     auto r = row(5);
-    const std::map<QString, QString> expected{{"Name", "我的选号"}, {"idx", "5"}, {"bit1", "3"}, {"f10", "7"},
-                                              {"f11", "2"}, {"f12", "5"}, {"bit2", "0"}, {"bit3", "1"},
-                                              {"f30", "0"}, {"bit4", "0"}, {"bit5", "0"}};
+    const std::map<QString, QString> expected{{"Name", "我的选号"}, {"idx", "5"},  {"bit1", "3"}, {"f10", "7"},
+                                              {"f11", "2"},         {"f12", "5"},  {"bit2", "0"}, {"bit3", "1"},
+                                              {"f30", "0"},         {"bit4", "0"}, {"bit5", "0"}};
     for (const auto& [col, value] : r) {
         const auto it = expected.find(col);
         EXPECT_EQ(value, it == expected.end() ? QString() : it->second) << col.toStdString();
@@ -142,19 +143,22 @@ TEST_F(SavedPicks, ARecallKeepsToTheGameShapeAndSaysWhatItLeftOut) {
 }
 
 TEST_F(SavedPicks, RowsNotWrittenByTheProgramReadSafely) {
-    db->execute(QStringLiteral("INSERT INTO SAVE (Name, idx, bit1, f10, f11, f12, bit2, f20, bit3, bit4) "
-                               "VALUES ('odd', 7, 3, 4, 12, 4, 2, 1, 11, -1)"));
+    db->execute(
+        QStringLiteral("INSERT INTO SAVE (Name, idx, bit1, f10, f11, f12, bit2, f20, bit3, bit4) "
+                       "VALUES ('odd', 7, 3, 4, 12, 4, 2, 1, 11, -1)"));
     const auto set = loadSet(*db, 7);
     ASSERT_TRUE(set);
     EXPECT_EQ(set->digits[1], (std::vector<int>{4}));  // 12 is no digit, 4 given twice
     EXPECT_EQ(set->digits[2], (std::vector<int>{1}));  // the second digit is missing
-    EXPECT_TRUE(set->digits[3].empty());                // a count above ten
+    EXPECT_TRUE(set->digits[3].empty());               // a count above ten
     EXPECT_TRUE(set->digits[4].empty());
 }
 
 TEST(SavedPickNames, DefaultNameHasNoLeadingZerosButTheYear) {
-    EXPECT_EQ(defaultSaveName(QDateTime(QDate(2016, 8, 10), QTime(21, 5, 3))), QStringLiteral("选号保存于16-8-10日21.5.3秒"));
-    EXPECT_EQ(defaultSaveName(QDateTime(QDate(2009, 1, 2), QTime(3, 4, 5))), QStringLiteral("选号保存于09-1-2日3.4.5秒"));
+    EXPECT_EQ(defaultSaveName(QDateTime(QDate(2016, 8, 10), QTime(21, 5, 3))),
+              QStringLiteral("选号保存于16-8-10日21.5.3秒"));
+    EXPECT_EQ(defaultSaveName(QDateTime(QDate(2009, 1, 2), QTime(3, 4, 5))),
+              QStringLiteral("选号保存于09-1-2日3.4.5秒"));
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ TEST(DigitSelection, TheGameShapeBoundsEveryPosition) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(gameRange(c.shape, c.position), c.range) << c.what;
-        for (int d = 0; d <= 9; ++d) EXPECT_EQ(usable(c.shape, c.position, d), c.range.contains(d)) << c.what << " " << d;
+        for (int d = 0; d <= 9; ++d)
+            EXPECT_EQ(usable(c.shape, c.position, d), c.range.contains(d)) << c.what << " " << d;
     }
 }
 

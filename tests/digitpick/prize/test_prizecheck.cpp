@@ -67,18 +67,17 @@ TEST(DigitPrizeRules, DefaultsAreOneTable) {
         int run, hit, money;
         const char* name;
     };
-    const Row special[SpecialLevels] = {{6, 1, 5000000, "特等"}, {6, 0, 50000, "1等"}, {5, 1, 5000, "2等"},
-                                        {5, 0, 5000, "3等"},     {4, 1, 500, "4等"},   {4, 0, 500, "5等"},
-                                        {3, 1, 50, "6等"},       {3, 0, 50, "7等"},    {2, 1, 5, "8等"},
-                                        {2, 0, 5, "9等"}};
+    const Row special[SpecialLevels] = {
+        {6, 1, 5000000, "特等"}, {6, 0, 50000, "1等"}, {5, 1, 5000, "2等"}, {5, 0, 5000, "3等"}, {4, 1, 500, "4等"},
+        {4, 0, 500, "5等"},      {3, 1, 50, "6等"},    {3, 0, 50, "7等"},   {2, 1, 5, "8等"},    {2, 0, 5, "9等"}};
     const Row run[RunLevels] = {{7, 0, 5000000, "1等奖"}, {6, 0, 50000, "2等奖"}, {5, 0, 5000, "3等奖"},
-                                {4, 0, 500, "4等奖"},     {3, 0, 50, "5等奖"},   {2, 0, 5, "6等奖"}};
+                                {4, 0, 500, "4等奖"},     {3, 0, 50, "5等奖"},    {2, 0, 5, "6等奖"}};
     const RuleSet& s = defaultRules(RuleKind::Special);
     ASSERT_EQ(s.levels.size(), size_t(SpecialLevels));
     for (int i = 0; i < SpecialLevels; ++i) {
         SCOPED_TRACE(i + 1);
-        EXPECT_EQ(s.levels[size_t(i)], (DigitRule{special[i].run, special[i].hit, special[i].money,
-                                                  QString::fromUtf8(special[i].name)}));
+        EXPECT_EQ(s.levels[size_t(i)],
+                  (DigitRule{special[i].run, special[i].hit, special[i].money, QString::fromUtf8(special[i].name)}));
     }
     const RuleSet& r = defaultRules(RuleKind::Run);
     ASSERT_EQ(r.levels.size(), size_t(RunLevels));
@@ -210,13 +209,13 @@ TEST(DigitPrizeFigures, LevelRowsCostIncomeAndBalance) {
     EXPECT_EQ(s.balance(), 5995);
     std::vector<std::pair<QString, long long>> rows;
     for (const LevelRow& r : s.rows) rows.push_back({r.name, r.count});
-    const std::vector<std::pair<QString, long long>> want = {
-        {"1等奖", 0}, {"2等奖", 0}, {"3等奖", 1}, {"4等奖", 2}, {"5等奖", 0}, {"6等奖", 1}};
+    const std::vector<std::pair<QString, long long>> want = {{"1等奖", 0}, {"2等奖", 0}, {"3等奖", 1},
+                                                             {"4等奖", 2}, {"5等奖", 0}, {"6等奖", 1}};
     EXPECT_EQ(rows, want);
 
     RuleSet named = defaultRules(RuleKind::Run);
-    named.levels[3].LevelName = QStringLiteral("小奖");  // level 4
-    named.levels[4].LevelName = QStringLiteral("小奖");  // neighbour
+    named.levels[3].LevelName = QStringLiteral("小奖");   // level 4
+    named.levels[4].LevelName = QStringLiteral("小奖");   // neighbour
     named.levels[5].LevelName = QStringLiteral("3等奖");  // equal to level 3, further apart
     named.levels[0].LevelName.clear();
     auto n = DigitPrizeCheck::run(*l, d, false, named);
@@ -290,8 +289,7 @@ TEST(DigitPrizeFigures, PassEqualsBruteForce) {
 // With a special number the hit breaks ties of the run; without one the
 // list order does. Filtered bets never show.
 TEST(DigitPrizeOrder, BestFirstTiesAndFilteredBets) {
-    const std::vector<Packed> bets = {betOf("12340"), betOf("12345"), betOf("00000"), betOf("92345"),
-                                      betOf("12345")};
+    const std::vector<Packed> bets = {betOf("12340"), betOf("12345"), betOf("00000"), betOf("92345"), betOf("12345")};
     auto l = listOf(5, bets, {false, false, false, false, true});
     auto order = [&](bool special) {
         auto c = DigitPrizeCheck::run(*l, drawOf("12345"), special,
@@ -314,8 +312,12 @@ TEST(DigitPrizeOrder, BestFirstTiesAndFilteredBets) {
 
 TEST(DigitPrizePaging, PageOfTextRoundsHalfToEven) {
     const std::pair<const char*, std::optional<long long>> cases[] = {
-        {"1", 1}, {"2", 2}, {"1.5", 1}, {"2.5", 3}, {"3.5", 3}, {" 4", 4}, {"0", 0}, {"-3", 0},
-        {"7abc", 7}, {"abc", std::nullopt}, {"", std::nullopt}, {"99999999999999", 1000000000001LL}};
+        {"1", 1},           {"2", 2},
+        {"1.5", 1},         {"2.5", 3},
+        {"3.5", 3},         {" 4", 4},
+        {"0", 0},           {"-3", 0},
+        {"7abc", 7},        {"abc", std::nullopt},
+        {"", std::nullopt}, {"99999999999999", 1000000000001LL}};
     for (const auto& [text, page] : cases) EXPECT_EQ(pageOfText(QString::fromLatin1(text)), page) << text;
 }
 

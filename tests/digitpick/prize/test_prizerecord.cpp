@@ -73,13 +73,25 @@ TEST(DigitPrizeRecord, LinesBetsAndASecondRecordOfTheSameSecond) {
     ASSERT_TRUE(w.ok()) << w.error.toStdString();
     EXPECT_EQ(QFileInfo(w.path).fileName(), QStringLiteral("16-8-5日9.5.7秒兑奖.txt"));
     EXPECT_EQ(QFileInfo(w.path).dir().dirName(), QStringLiteral("duijiang"));
-    const QStringList want = {
-        "兑奖日期:2016-8-5", "兑奖时间:9:05:07", "组号方式:组合缩水", "开奖期数:2026246", "开奖结果1 2 3 4 5",
-        "1等奖中出0注", "2等奖中出0注", "3等奖中出1注", "4等奖中出1注", "5等奖中出0注", "6等奖中出1注",
-        "购买9注", "支出18圆", "收入5505圆", "盈亏5487圆", "个人购买情况如下:",
-        "    12345         92345         12945         11111     ",
-        "    22222         33333         44444         55555     ",
-        "    00000     "};
+    const QStringList want = {"兑奖日期:2016-8-5",
+                              "兑奖时间:9:05:07",
+                              "组号方式:组合缩水",
+                              "开奖期数:2026246",
+                              "开奖结果1 2 3 4 5",
+                              "1等奖中出0注",
+                              "2等奖中出0注",
+                              "3等奖中出1注",
+                              "4等奖中出1注",
+                              "5等奖中出0注",
+                              "6等奖中出1注",
+                              "购买9注",
+                              "支出18圆",
+                              "收入5505圆",
+                              "盈亏5487圆",
+                              "个人购买情况如下:",
+                              "    12345         92345         12945         11111     ",
+                              "    22222         33333         44444         55555     ",
+                              "    00000     "};
     EXPECT_EQ(linesOf(w.path), want);
     EXPECT_EQ(betLines({betOf("12345"), betOf("00000")}, 5), QStringList{"    12345         00000     "});
 
@@ -88,8 +100,7 @@ TEST(DigitPrizeRecord, LinesBetsAndASecondRecordOfTheSameSecond) {
     EXPECT_NE(again.path, w.path);
     EXPECT_EQ(linesOf(w.path), want);
     EXPECT_EQ(linesOf(again.path)[16], QStringLiteral("    00000         12345         92345         11111     "));
-    EXPECT_EQ(common::listPrizeRecordFiles(common::prizeRecordFolder(user.path())),
-              (QStringList{w.path, again.path}));
+    EXPECT_EQ(common::listPrizeRecordFiles(common::prizeRecordFolder(user.path())), (QStringList{w.path, again.path}));
     EXPECT_EQ(common::recordCaption(w.path), QStringLiteral("兑奖日期:2016-8-5     兑奖时间:9:05:07"));
 }
 
@@ -170,7 +181,8 @@ TEST(DigitPrizeRecord, BytesEqualThePlainWriterAcrossChunkEnds) {
         common::waitForPendingRecords(QFileInfo(w.path).absolutePath());
         QFile f(w.path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray want = ((header + betLines(shown, 5)).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+        const QByteArray want =
+            ((header + betLines(shown, 5)).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
         EXPECT_TRUE(f.readAll() == want) << "order " << int(order);
     }
 }

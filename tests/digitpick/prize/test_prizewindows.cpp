@@ -93,10 +93,12 @@ protected:
     // columns 800), the level grid's heading, the cost and income in red.
     static void expectLayout(GAganDj* w, bool special) {
         QStringList want{"号码索引", "第一位", "第二位", "第三位", "第四位", "第五位"};
-        want << (special ? QStringList{"中基号", "中特号"} : QStringList{"中号"}) << "奖项级别" << "奖金金额";
+        want << (special ? QStringList{"中基号", "中特号"} : QStringList{"中号"}) << "奖项级别"
+             << "奖金金额";
         common::prize::ClassGridModel* m = w->betModel();
         QStringList headers;
-        for (int c = 0; c < m->columnCount(); ++c) headers << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        for (int c = 0; c < m->columnCount(); ++c)
+            headers << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         EXPECT_EQ(headers, want);
         for (int c = 0; c < m->columnCount(); ++c)
             EXPECT_EQ(w->MSFlexGrid1->columnWidth(c), plat::twipsToPixels(c == 0 ? 1000 : c <= 5 ? 700 : 800)) << c;
@@ -164,7 +166,8 @@ TEST_F(PrizeWindows, CheckOrderPageRecordAndTheRunEditor) {
     const auto perName = bruteForce(defaultRules(RuleKind::Run), false, &income);
     QStringList want;
     for (const DigitRule& r : defaultRules(RuleKind::Run).levels)
-        want << r.LevelName + QLatin1Char('=') + QString::number(perName.count(r.LevelName) ? perName.at(r.LevelName) : 0);
+        want << r.LevelName + QLatin1Char('=') +
+                    QString::number(perName.count(r.LevelName) ? perName.at(r.LevelName) : 0);
     EXPECT_EQ(levelRows(w), want);
     expectLayout(w, false);
     EXPECT_EQ(w->Label6->text(), QStringLiteral("8000元"));
@@ -315,7 +318,8 @@ TEST_F(PrizeWindows, AnEmptyGroupTemplateChecksToNothing) {
     GAganDj* w = prizeCheckWindow(true);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->objectName(), QStringLiteral("GAganDjMb"));
-    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("组号模板中奖查询（组号模板中的组合"))) << w->windowTitle().toStdString();
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("组号模板中奖查询（组号模板中的组合")))
+        << w->windowTitle().toStdString();
     EXPECT_EQ(w->betModel()->rowCount(), 0);
     EXPECT_EQ(w->levelModel()->gridRows(), 7);
     for (int r = 1; r < 7; ++r) EXPECT_EQ(w->levelModel()->text(r, 2), QStringLiteral("0"));
@@ -338,7 +342,9 @@ TEST_F(PrizeWindows, EditorsStoreWhatTheyShow) {
         ASSERT_TRUE(ed);
         const int level = kind == RuleKind::Special ? 2 : 3;
         for (int run = 0; run <= 7; ++run)
-            if (QRadioButton* b = ed->Option(run, level - 1)) { EXPECT_FALSE(b->isChecked()) << run; }
+            if (QRadioButton* b = ed->Option(run, level - 1)) {
+                EXPECT_FALSE(b->isChecked()) << run;
+            }
         EXPECT_TRUE(ed->Option(defaultRules(kind).levels[0].MatchRun, 0)->isChecked());
         EXPECT_EQ(ed->Combo1[0]->currentText(), defaultRules(kind).levels[0].LevelName);
         EXPECT_EQ(ed->Combo1[0]->itemText(ed->Combo1[0]->count() - 1), QStringLiteral("无奖"));
@@ -390,7 +396,8 @@ TEST_F(PrizeWindows, EditorsOpenOnWhatIsStored) {
         ASSERT_TRUE(run);
         EXPECT_EQ(run->groupPick->isChecked(), on);
         EXPECT_TRUE(run->Check1.empty());
-        EXPECT_TRUE(run->Label2->text().contains(QStringLiteral("说明:(1)如果本地奖项少于6种,请将剩余的几种奖金设置为0.")));
+        EXPECT_TRUE(
+            run->Label2->text().contains(QStringLiteral("说明:(1)如果本地奖项少于6种,请将剩余的几种奖金设置为0.")));
         EXPECT_FALSE(run->Label2->text().contains(QStringLiteral("特别号选中")));  // it has no such box
         run->tbsOptions->setCurrentIndex(5);
         for (int i = 0; i < RunLevels; ++i) EXPECT_EQ(run->Picture1[size_t(i)]->isEnabled(), i == 5) << i;

@@ -1,10 +1,10 @@
 // The template databases generated from digitpick/schema/*.sql: what every
 // user folder starts from, so every table and column later code reads must be
 // there, and nothing the code creates itself.
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "tests/support/template_db.h"
 
@@ -17,14 +17,13 @@ const std::string kDir = DIGITPICK_BUILD_DIR;
 
 Cols positions(Kind k, const std::string& prefix) { return seq(k, prefix, 1, 7); }
 
-const Cols kFig =
-    cols(Kind::Int, {"idx", "fig0"}) + positions(Kind::Int, "fig") +
-    cols(Kind::Int, {"Sumnum", "Sumgwnum", "Jnum", "Onum", "ZnumJ", "ZnumO", "Bignum", "Smlnum", "ZnumD",
-                     "ZnumX", "ZnumY", "Casenum", "Thsnum", "intZfnum", "Cpxnum", "Equlnum", "HiEqulnum",
-                     "Seqnum", "Hisequnum", "Arrnum", "Hiarrnum", "Farrnum", "Hifarrnum", "CnumJo", "CnumDx",
-                     "CnumSj"}) +
-    seq(Kind::Int, "Div3", 0, 2) + seq(Kind::Int, "Div5", 0, 4) + cols(Kind::Bool, {"Sumjonum"}) +
-    positions(Kind::Bool, "Bitsml") + positions(Kind::Bool, "Bitj") + positions(Kind::Real, "Lcz");
+const Cols kFig = cols(Kind::Int, {"idx", "fig0"}) + positions(Kind::Int, "fig") +
+                  cols(Kind::Int, {"Sumnum",  "Sumgwnum",  "Jnum",      "Onum",   "ZnumJ",     "ZnumO",  "Bignum",
+                                   "Smlnum",  "ZnumD",     "ZnumX",     "ZnumY",  "Casenum",   "Thsnum", "intZfnum",
+                                   "Cpxnum",  "Equlnum",   "HiEqulnum", "Seqnum", "Hisequnum", "Arrnum", "Hiarrnum",
+                                   "Farrnum", "Hifarrnum", "CnumJo",    "CnumDx", "CnumSj"}) +
+                  seq(Kind::Int, "Div3", 0, 2) + seq(Kind::Int, "Div5", 0, 4) + cols(Kind::Bool, {"Sumjonum"}) +
+                  positions(Kind::Bool, "Bitsml") + positions(Kind::Bool, "Bitj") + positions(Kind::Real, "Lcz");
 
 const Cols kYlqs = cols(Kind::Int, {"qihao"}) + seq(Kind::Int, "ylqs", 10, 79);  // 10p + d, d 0..9
 
@@ -32,16 +31,15 @@ const Cols kGailv = positions(Kind::Int, "Number") + positions(Kind::Real, "Gail
 const Cols kGailvtmp = positions(Kind::Int, "Number") + positions(Kind::Int, "Gailv");
 
 // Digit columns f<10p + k - 1>: positions 1..7, up to ten digits each.
-const Cols kSave = cols(Kind::Text, {"Name"}) + positions(Kind::Int, "bit") + seq(Kind::Int, "f", 10, 79) +
-                   cols(Kind::Int, {"idx"});
+const Cols kSave =
+    cols(Kind::Text, {"Name"}) + positions(Kind::Int, "bit") + seq(Kind::Int, "f", 10, 79) + cols(Kind::Int, {"idx"});
 
 // The filter-panel columns shared by moban and Canshu.
 const Cols kSettings =
-    cols(Kind::Text, {"Sh", "DS", "Js", "Lt", "Ls", "Ns"}) + positions(Kind::Text, "w") +
-    seq(Kind::Text, "5c", 0, 4) + seq(Kind::Text, "3c", 0, 2) +
-    cols(Kind::Text, {"Szgs", "Acz", "Csq", "Ths", "zf", "Joc", "Dxc", "Sjc"}) +
-    pairs({"sh", "ds", "js", "lth", "lsh", "nsh", "1z", "2z", "3z", "4z", "5z", "6z", "7z", "5v0", "5v1", "5v2",
-           "5v3", "5v4", "3v0", "3v1", "3v2", "szg", "fzd", "csq", "Ths", "zf", "Joc", "Dxc", "Sjc"});
+    cols(Kind::Text, {"Sh", "DS", "Js", "Lt", "Ls", "Ns"}) + positions(Kind::Text, "w") + seq(Kind::Text, "5c", 0, 4) +
+    seq(Kind::Text, "3c", 0, 2) + cols(Kind::Text, {"Szgs", "Acz", "Csq", "Ths", "zf", "Joc", "Dxc", "Sjc"}) +
+    pairs({"sh",  "ds",  "js",  "lth", "lsh", "nsh", "1z",  "2z",  "3z",  "4z",  "5z", "6z",  "7z",  "5v0", "5v1",
+           "5v2", "5v3", "5v4", "3v0", "3v1", "3v2", "szg", "fzd", "csq", "Ths", "zf", "Joc", "Dxc", "Sjc"});
 
 // No zone column in this program's template steps.
 const Cols kMoban = cols(Kind::Int, {"idx", "intCmdnb"}) + cols(Kind::Bool, {"opt36"}) + kSettings +
@@ -52,8 +50,7 @@ const Cols kCanshu = cols(Kind::Text, {"Name"}) + cols(Kind::Bool, {"opt36"}) + 
 
 // The group template has no NumstringArr; the other list tables do.
 const Cols kZuheMoban = cols(Kind::Key, {"idx"}) + positions(Kind::Int, "fig") + cols(Kind::Int, {"canshu"}) +
-                        cols(Kind::Text, {"Numstring"}) +
-                        cols(Kind::Bool, {"unslt", "preunslt", "tmpunslt", "Gpslt"});
+                        cols(Kind::Text, {"Numstring"}) + cols(Kind::Bool, {"unslt", "preunslt", "tmpunslt", "Gpslt"});
 
 const Cols kFigCopy = cols(Kind::Int, {"idx"}) + seq(Kind::Int, "fig", 0, 7);
 
@@ -105,14 +102,15 @@ TEST(DigitpickTemplates, ProbabilityTablesHoldTenRowsInDigitOrder) {
     struct Case {
         std::string file, table;
     };
-    for (auto& c : std::vector<Case>{{"Lishihaoma.mdb", "Gailv"}, {"Lishihaoma.mdb", "Gailvtmp"},
-                                     {"Gailv.mdb", "Gailv"}}) {
+    for (auto& c :
+         std::vector<Case>{{"Lishihaoma.mdb", "Gailv"}, {"Lishihaoma.mdb", "Gailvtmp"}, {"Gailv.mdb", "Gailv"}}) {
         SCOPED_TRACE(c.file + " " + c.table);
         Db db(path(c.file));
-        auto rows = db.rows("SELECT Number1, Number2, Number3, Number4, Number5, Number6, Number7, "
-                            "Gailv1 = 0 AND Gailv2 = 0 AND Gailv3 = 0 AND Gailv4 = 0 AND Gailv5 = 0 "
-                            "AND Gailv6 = 0 AND Gailv7 = 0 FROM " +
-                            c.table + " ORDER BY rowid");
+        auto rows = db.rows(
+            "SELECT Number1, Number2, Number3, Number4, Number5, Number6, Number7, "
+            "Gailv1 = 0 AND Gailv2 = 0 AND Gailv3 = 0 AND Gailv4 = 0 AND Gailv5 = 0 "
+            "AND Gailv6 = 0 AND Gailv7 = 0 FROM " +
+            c.table + " ORDER BY rowid");
         ASSERT_EQ(rows.size(), 10u);
         for (int d = 0; d <= 9; ++d) {
             const std::string digit = std::to_string(d);
@@ -147,8 +145,9 @@ TEST(DigitpickTemplates, KeyIndexes) {
 
 TEST(DigitpickTemplates, StatementsAsTheProgramSpellsThemCompile) {
     const std::vector<StatementCase> cases = {
-        {"Lishihaoma.mdb", "SELECT [intzfnum], [znumj], [cnumdx], [Sumjonum], [Bitj7], [Lcz7] FROM [fig] "
-                           "WHERE [Idx] > 0 ORDER BY [fig0]"},
+        {"Lishihaoma.mdb",
+         "SELECT [intzfnum], [znumj], [cnumdx], [Sumjonum], [Bitj7], [Lcz7] FROM [fig] "
+         "WHERE [Idx] > 0 ORDER BY [fig0]"},
         {"Lishihaoma.mdb", "SELECT COUNT(*) as [COUNT] FROM [fig] WHERE [fig3] = 4 AND [fig0] >= 2004001"},
         {"Lishihaoma.mdb", "SELECT * FROM [Gailvtmp] ORDER BY [Gailv3] DESC"},
         {"Lishihaoma.mdb", "SELECT [ylqs10], [ylqs59], [ylqs79] FROM [Ylqs] ORDER BY [Qihao]"},

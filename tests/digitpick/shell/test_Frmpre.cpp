@@ -162,7 +162,8 @@ TEST_F(DigitStartup, DeletingMovesLaterUsersUpAndRemovesOnlyThatUsersData) {
     plat::SaveSetting(kApp, "Username3", "Name", "Cid");
     plat::SaveSetting(kApp, "Username3", "Password", "cpw");
     for (const char* u : {"Ann", "Bob"})
-        ASSERT_TRUE(common::makeUserFolder(appDir.path(), QLatin1String(u), digitpick::session::userProgram().createSet));
+        ASSERT_TRUE(
+            common::makeUserFolder(appDir.path(), QLatin1String(u), digitpick::session::userProgram().createSet));
     {
         QFile own(appPath("Bob/letter.doc"));
         ASSERT_TRUE(own.open(QIODevice::WriteOnly));

@@ -27,7 +27,8 @@ bool chinese(QChar c) {
 // The texts between tags, the style sheet left out.
 QStringList textNodes(const QString& page) {
     QString body = page;
-    body.remove(QRegularExpression(QStringLiteral("<style>.*</style>"), QRegularExpression::DotMatchesEverythingOption));
+    body.remove(
+        QRegularExpression(QStringLiteral("<style>.*</style>"), QRegularExpression::DotMatchesEverythingOption));
     QStringList out;
     for (const QString& piece : body.split(QLatin1Char('<')))
         if (const qsizetype close = piece.indexOf(QLatin1Char('>')); close >= 0) out << piece.mid(close + 1);
@@ -49,8 +50,10 @@ TEST(HelpPage, NoBlankShowsInsideAChineseSentence) {
             while (j < t.size() && t[j].isSpace()) ++j;
             if (j == t.size()) break;
             const QChar before = t[i - 1];
-            const bool clause = (before == QLatin1Char(',') || before == QLatin1Char(';')) && i >= 2 && chinese(t[i - 2]);
-            EXPECT_FALSE(chinese(t[j]) && (chinese(before) || clause)) << t.mid(std::max<qsizetype>(0, i - 8), 16).toStdString();
+            const bool clause =
+                (before == QLatin1Char(',') || before == QLatin1Char(';')) && i >= 2 && chinese(t[i - 2]);
+            EXPECT_FALSE(chinese(t[j]) && (chinese(before) || clause))
+                << t.mid(std::max<qsizetype>(0, i - 8), 16).toStdString();
             i = j;
         }
     }
@@ -62,9 +65,10 @@ TEST(HelpPage, DescribesWhatThisVersionDoes) {
     EXPECT_FALSE(page.contains(QStringLiteral("还没有提供")));
     // The filters, templates, named settings, prize rules and check, the
     // records and the analysis board, under the names the program gives them.
-    for (const char* command : {"参数过滤", "多参数整合过滤", "历史过滤", "号码过滤", "组号过滤", "过滤模板", "过滤模板调用过滤",
-                                "保存过滤设置", "调用过滤设置", "添加到组号模板", "调用组号模板功能", "中奖规则",
-                                "超级中奖查询", "模板中奖查询", "中奖排序", "盈亏报告", "历史分析", "读取组号文本过滤"})
+    for (const char* command :
+         {"参数过滤", "多参数整合过滤", "历史过滤", "号码过滤", "组号过滤", "过滤模板", "过滤模板调用过滤",
+          "保存过滤设置", "调用过滤设置", "添加到组号模板", "调用组号模板功能", "中奖规则", "超级中奖查询",
+          "模板中奖查询", "中奖排序", "盈亏报告", "历史分析", "读取组号文本过滤"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(command))) << command;
     // The rule editors' one rule on amounts.
     EXPECT_TRUE(page.contains(QStringLiteral("金额在按“确定”后一起保存")));

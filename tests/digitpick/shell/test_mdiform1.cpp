@@ -15,8 +15,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -133,7 +133,7 @@ TEST_F(FrameTest, ToolbarAndFrameMenusOpenTheirWindows) {
     frame->buttons["btnChaxun"]->click();
     frame->mnuzhInq->trigger();
     frame->meuYk->trigger();
-    frame->mnuCallfd->trigger();   // the frame keeps the list's rows here
+    frame->mnuCallfd->trigger();    // the frame keeps the list's rows here
     frame->mnuCallZhmb->trigger();  // and closes them here
     EXPECT_EQ(opened, (QStringList{"FrmJcsarr/rebuild", "Frmpic/rebuild", "GAganDj/rebuild", "GAganDj/rebuild",
                                    "frmYk/show", "GAganMb/show", "GAganZhMb/show/closed"}));
@@ -149,12 +149,14 @@ TEST_F(FrameTest, ToolbarAndFrameMenusOpenTheirWindows) {
 // is there once the frame stands, and the frame's own copies of the main
 // window's commands run them: no command is left without its window.
 TEST_F(FrameTest, EveryWindowIsThereOnceTheFrameStands) {
-    for (int w = 0; w <= static_cast<int>(ChildWindow::frmSltnum); ++w) digitpick::session::setWindowOpener(static_cast<ChildWindow>(w), {});
+    for (int w = 0; w <= static_cast<int>(ChildWindow::frmSltnum); ++w)
+        digitpick::session::setWindowOpener(static_cast<ChildWindow>(w), {});
     frame = std::make_unique<MDIForm1>();
     frame->show();
     ASSERT_TRUE(frame->Form_Load());
     for (int w = 0; w <= static_cast<int>(ChildWindow::frmSltnum); ++w)
-        EXPECT_TRUE(digitpick::session::hasWindowOpener(static_cast<ChildWindow>(w))) << windowName(static_cast<ChildWindow>(w)).toStdString();
+        EXPECT_TRUE(digitpick::session::hasWindowOpener(static_cast<ChildWindow>(w)))
+            << windowName(static_cast<ChildWindow>(w)).toStdString();
     prompts.expectInput(QStringLiteral("5"), QStringLiteral("请输入需要统计的历史号码的年数"));
     frame->mnuSetDay->trigger();
     EXPECT_EQ(frame->frmmain()->SearchYears, 5);
@@ -232,8 +234,9 @@ TEST_F(FrameTest, TheSessionEndClosesEveryDatabaseAndFinishesARename) {
 TEST_F(FrameTest, APrintedListComesUpInThePreviewWhenNothingElseOpensIt) {
     openFrame();
     list = plat::Database::memory();
-    list->executeScript(QStringLiteral("CREATE TABLE zuhe (idx INTEGER, fig1, fig2, fig3, fig4, fig5);"
-                                       "INSERT INTO zuhe VALUES (1, 0, 4, 4, 9, 1), (2, 1, 1, 1, 1, 1), (3, 9, 8, 7, 6, 5);"));
+    list->executeScript(
+        QStringLiteral("CREATE TABLE zuhe (idx INTEGER, fig1, fig2, fig3, fig4, fig5);"
+                       "INSERT INTO zuhe VALUES (1, 0, 4, 4, 9, 1), (2, 1, 1, 1, 1, 1), (3, 9, 8, 7, 6, 5);"));
     state().db.ListRecordset = plat::Recordset::openSnapshot(*list, QStringLiteral("SELECT * FROM zuhe ORDER BY idx"));
     state().output.PrintPerLine = 2;
     plat::setDesktopOpener([](const QUrl&) { return false; });
@@ -262,8 +265,9 @@ TEST_F(FrameTest, ChildWindowsOpenInsideASmallFrame) {
     frame->show();
     ASSERT_TRUE(frame->Form_Load());
     list = plat::Database::memory();
-    list->executeScript(QStringLiteral("CREATE TABLE zuhe (idx INTEGER, fig1, fig2, fig3, fig4, fig5);"
-                                       "INSERT INTO zuhe VALUES (1, 0, 4, 4, 9, 1);"));
+    list->executeScript(
+        QStringLiteral("CREATE TABLE zuhe (idx INTEGER, fig1, fig2, fig3, fig4, fig5);"
+                       "INSERT INTO zuhe VALUES (1, 0, 4, 4, 9, 1);"));
     state().db.ListRecordset = plat::Recordset::openSnapshot(*list, QStringLiteral("SELECT * FROM zuhe ORDER BY idx"));
     plat::setDesktopOpener([](const QUrl&) { return false; });
     ASSERT_EQ(PrintZuhe(2), PrintOutcome::Preview);  // the preview, a child of the frame
@@ -278,7 +282,8 @@ TEST_F(FrameTest, ChildWindowsOpenInsideASmallFrame) {
         normal << QString::fromLatin1(sub->widget()->metaObject()->className());
         EXPECT_TRUE(area.contains(sub->geometry()))
             << normal.last().toStdString() << " at " << sub->geometry().x() << "," << sub->geometry().y() << " "
-            << sub->geometry().width() << "x" << sub->geometry().height() << " in " << area.width() << "x" << area.height();
+            << sub->geometry().width() << "x" << sub->geometry().height() << " in " << area.width() << "x"
+            << area.height();
     }
     EXPECT_EQ(normal, (QStringList{"common::base::frmPrint", "QWidget"}));
     plat::setDesktopOpener(nullptr);

@@ -1,5 +1,5 @@
-#include "digitpick/state/gameshape.h"
 #include "common/platform/settings.h"
+#include "digitpick/state/gameshape.h"
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +14,10 @@ TEST(GameShape, StoredValuesAreBroughtIntoRange) {
         int positions, special, first, lowest;
         bool flag;
     };
-    for (const Case& c : {Case{"", 5, 9, 9, 0, false}, Case{"abc", 5, 9, 9, 0, false},
-                          Case{"3", 3, 3, 6, 1, true}, Case{"7", 7, 7, 6, 1, true},
-                          Case{"2", 3, 2, 6, 1, true}, Case{"8", 7, 8, 6, 1, true},
-                          Case{"9", 7, 9, 9, 1, true}, Case{"-4", 3, 0, 6, 1, true},
-                          Case{"0", 3, 0, 6, 0, false}, Case{"40000", 5, 9, 9, 0, false},
-                          Case{"5.5", 6, 6, 6, 1, true}}) {
+    for (const Case& c : {Case{"", 5, 9, 9, 0, false}, Case{"abc", 5, 9, 9, 0, false}, Case{"3", 3, 3, 6, 1, true},
+                          Case{"7", 7, 7, 6, 1, true}, Case{"2", 3, 2, 6, 1, true}, Case{"8", 7, 8, 6, 1, true},
+                          Case{"9", 7, 9, 9, 1, true}, Case{"-4", 3, 0, 6, 1, true}, Case{"0", 3, 0, 6, 0, false},
+                          Case{"40000", 5, 9, 9, 0, false}, Case{"5.5", 6, 6, 6, 1, true}}) {
         EXPECT_EQ(clampPositionCount(c.stored), c.positions) << c.stored;
         EXPECT_EQ(clampSpecialPositionMax(c.stored), c.special) << c.stored;
         EXPECT_EQ(clampFirstPositionMax(c.stored), c.first) << c.stored;
@@ -61,7 +59,8 @@ TEST(GameShape, Description) {
     EXPECT_EQ(describeGameShape(GameShape{7, true, 4, 0, 9}),
               QStringLiteral("7位数字，第1位0~9，第2~6位0~9，第7位是特别号0~4"));
     EXPECT_EQ(describeGameShape(GameShape{3, false, 9, 1, 6}), QStringLiteral("3位数字，第1位1~6，第2~3位1~9"));
-    EXPECT_EQ(describeGameShape(GameShape{3, true, 4, 0, 9}), QStringLiteral("3位数字，第1位0~9，第2位0~9，第3位是特别号0~4"));
+    EXPECT_EQ(describeGameShape(GameShape{3, true, 4, 0, 9}),
+              QStringLiteral("3位数字，第1位0~9，第2位0~9，第3位是特别号0~4"));
 }
 
 }  // namespace

@@ -27,12 +27,14 @@ protected:
 
 TEST_F(DigitLoader, EveryArrayFollowsIdxOrderNotTheStoredOrder) {
     // Stored out of order: the third draw first.
-    db->executeScript(QStringLiteral(
-        "INSERT INTO fig (idx, fig0, fig1, fig2, fig3, fig4, fig5, fig6, fig7, Sumnum, Sumjonum, Div31, Div54, Lcz3, Bitsml2, Bitj5, intzfnum) "
-        "VALUES (3, 2026003, 1, 1, 2, 2, 2, NULL, NULL, 8, 1, 2, 0, -2.5, 1, 0, 1);"
-        "INSERT INTO fig (idx, fig0, fig1, fig2, fig3, fig4, fig5, Sumnum, Lcz3) VALUES (1, 2026001, 1, 2, 3, 4, 5, 15, NULL);"
-        "INSERT INTO fig (idx, fig0, fig1, fig2, fig3, fig4, fig5, fig6, fig7, Sumnum, Div54) "
-        "VALUES (2, 2026002, 3, 3, 3, 3, 3, 6, 7, 15, 1);"));
+    db->executeScript(
+        QStringLiteral("INSERT INTO fig (idx, fig0, fig1, fig2, fig3, fig4, fig5, fig6, fig7, Sumnum, Sumjonum, Div31, "
+                       "Div54, Lcz3, Bitsml2, Bitj5, intzfnum) "
+                       "VALUES (3, 2026003, 1, 1, 2, 2, 2, NULL, NULL, 8, 1, 2, 0, -2.5, 1, 0, 1);"
+                       "INSERT INTO fig (idx, fig0, fig1, fig2, fig3, fig4, fig5, Sumnum, Lcz3) VALUES (1, 2026001, 1, "
+                       "2, 3, 4, 5, 15, NULL);"
+                       "INSERT INTO fig (idx, fig0, fig1, fig2, fig3, fig4, fig5, fig6, fig7, Sumnum, Div54) "
+                       "VALUES (2, 2026002, 3, 3, 3, 3, 3, 6, 7, 15, 1);"));
     State& s = state();
     ASSERT_TRUE(loadFigInto(s, *db));
     const DrawHistory& h = s.history;
@@ -96,7 +98,8 @@ TEST_F(DigitLoader, TheNewest4096RealDrawsLoadWhole) {
     EXPECT_EQ(s.history.lastIssue(), 2026246);
     for (int r : {1, 2048, 4096})
         for (int p = 1; p <= 5; ++p)
-            EXPECT_EQ(s.history.HistoryDraws(r, p), draws[static_cast<std::size_t>(r - 1)].digits[static_cast<std::size_t>(p - 1)]);
+            EXPECT_EQ(s.history.HistoryDraws(r, p),
+                      draws[static_cast<std::size_t>(r - 1)].digits[static_cast<std::size_t>(p - 1)]);
 }
 
 TEST_F(DigitLoader, WithoutATableOrADatabaseNothingLoads) {

@@ -15,11 +15,11 @@ TEST(MainLoad, NextIssueCaption) {
         QDate today;
         std::int32_t next;
     };
-    for (const Case& c : {Case{0, QDate(2026, 3, 4), 1},                  // empty history
-                          Case{2026020, QDate(2026, 3, 4), 2026021},
-                          Case{2025365, QDate(2025, 12, 31), 2025366},    // no turn yet
-                          Case{2025358, QDate(2026, 1, 2), 2026001},      // a new year began
-                          Case{2026001, QDate(2025, 12, 31), 2026002}}) { // clock behind
+    for (const Case& c :
+         {Case{0, QDate(2026, 3, 4), 1},                                                           // empty history
+          Case{2026020, QDate(2026, 3, 4), 2026021}, Case{2025365, QDate(2025, 12, 31), 2025366},  // no turn yet
+          Case{2025358, QDate(2026, 1, 2), 2026001},                                               // a new year began
+          Case{2026001, QDate(2025, 12, 31), 2026002}}) {                                          // clock behind
         EXPECT_EQ(nextEntryIssue(c.last, c.today), c.next) << c.last;
     }
     EXPECT_EQ(nextIssueCaption(0, QDate(2026, 3, 4)), QStringLiteral("在下面输入1 期历史号码:"));
@@ -76,8 +76,8 @@ TEST_F(MainLoadStore, OptionsAreKeptInRange) {
         const char* stored;
         int perLine, years;
     };
-    for (const Case& c : {Case{"8", 8, 8}, Case{"0", 6, 2}, Case{"-3", 6, 2}, Case{"abc", 6, 3},
-                          Case{"40", 40, 10}, Case{"2.5", 2, 2}}) {
+    for (const Case& c : {Case{"8", 8, 8}, Case{"0", 6, 2}, Case{"-3", 6, 2}, Case{"abc", 6, 3}, Case{"40", 40, 10},
+                          Case{"2.5", 2, 2}}) {
         plat::SaveSetting("DRu", "setup", "dayin", c.stored);
         plat::SaveSetting("DRu", "IniSetting", "IniSerchDay", c.stored);
         EXPECT_EQ(readPrintPerLine("u"), c.perLine) << c.stored;

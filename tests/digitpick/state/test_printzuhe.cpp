@@ -54,8 +54,8 @@ TEST(DigitPrint, GroupsCloseAtMultiplesOfTheWidthAndAtTheLastBet) {
         int count, perLine;
         std::vector<int> groups;
     };
-    for (const Case& c : {Case{13, 6, {6, 6, 1}}, Case{12, 6, {6, 6}}, Case{5, 9, {5}}, Case{3, 0, {1, 1, 1}},
-                          Case{0, 6, {}}}) {
+    for (const Case& c :
+         {Case{13, 6, {6, 6, 1}}, Case{12, 6, {6, 6}}, Case{5, 9, {5}}, Case{3, 0, {1, 1, 1}}, Case{0, 6, {}}}) {
         const QStringList lines = formatBetGroups(bets(c.count, 5), 5, c.perLine);
         std::vector<int> sizes;
         for (const QString& l : lines) sizes.push_back(static_cast<int>(l.count(QLatin1Char('<'))));
@@ -87,7 +87,10 @@ protected:
     }
     void openList(int positions, const QString& rows) {
         list = plat::Database::memory();
-        list->executeScript(QStringLiteral("CREATE TABLE zuhe (idx INTEGER PRIMARY KEY, fig1, fig2, fig3, fig4, fig5, fig6, fig7, unslt);") + rows);
+        list->executeScript(
+            QStringLiteral(
+                "CREATE TABLE zuhe (idx INTEGER PRIMARY KEY, fig1, fig2, fig3, fig4, fig5, fig6, fig7, unslt);") +
+            rows);
         state().shape.PositionCount = positions;
         state().db.ListRecordset =
             plat::Recordset::openSnapshot(*list, QStringLiteral("SELECT * FROM zuhe WHERE unslt = 0 ORDER BY idx"));
@@ -135,7 +138,8 @@ namespace {
 // The desktop's opener starts but finds no application for the document
 // (xdg-open exits 3): the sheet shows in the program's own preview.
 TEST_F(DigitPrintRoads, AnOpenerThatStartsButFailsLeavesTheSheetInThePreview) {
-    openList(3, QStringLiteral("INSERT INTO zuhe VALUES (1, 1, 2, 3, 9, 9, 9, 9, 0), (2, 7, 8, 9, NULL, NULL, NULL, NULL, 0);"));
+    openList(3, QStringLiteral(
+                    "INSERT INTO zuhe VALUES (1, 1, 2, 3, 9, 9, 9, 9, 0), (2, 7, 8, 9, NULL, NULL, NULL, NULL, 0);"));
     testing_support::FakeDesktopOpener opener(3);
     EXPECT_EQ(PrintZuhe(6), PrintOutcome::Document);
     common::frmPrint* preview = nullptr;

@@ -103,7 +103,8 @@ TEST(Constructions, ComplementsOfAWheelFormTheComplementDesign) {
     auto comp10 = complementBlocks(sqs10, 10);
     EXPECT_TRUE(verifyWheel(10, 6, 7, 6, 0, rows(comp10)).ok);
     std::vector<Mask> fano;
-    for (auto row : std::vector<std::vector<int>>{{0, 1, 2}, {0, 3, 4}, {0, 5, 6}, {1, 3, 5}, {1, 4, 6}, {2, 3, 6}, {2, 4, 5}}) {
+    for (auto row :
+         std::vector<std::vector<int>>{{0, 1, 2}, {0, 3, 4}, {0, 5, 6}, {1, 3, 5}, {1, 4, 6}, {2, 3, 6}, {2, 4, 5}}) {
         Mask m = 0;
         for (int p : row) m |= Mask{1} << p;
         fano.push_back(m);
@@ -135,7 +136,8 @@ TEST(Constructions, CoveringsOfTwoPartsFormASplitPoolWheel) {
     // Any 3 of 14 numbers put 2 in one half: two Fano planes on 7+7 numbers
     // are an L(14,3,3,2) wheel of 14 rows, and 5 of 14 put 3 in one half.
     std::vector<Mask> fano;
-    for (auto row : std::vector<std::vector<int>>{{0, 1, 2}, {0, 3, 4}, {0, 5, 6}, {1, 3, 5}, {1, 4, 6}, {2, 3, 6}, {2, 4, 5}}) {
+    for (auto row :
+         std::vector<std::vector<int>>{{0, 1, 2}, {0, 3, 4}, {0, 5, 6}, {1, 3, 5}, {1, 4, 6}, {2, 3, 6}, {2, 4, 5}}) {
         Mask m = 0;
         for (int p : row) m |= Mask{1} << p;
         fano.push_back(m);
@@ -189,7 +191,8 @@ TEST(Constructions, TuranSystemsPutATripleInEveryFourSet) {
 
 TEST(Constructions, DevelopedBaseBlocksAreTheWholeOrbits) {
     std::vector<int> shift7(7), times2(7), shift17(17);
-    for (int x = 0; x < 7; ++x) shift7[static_cast<std::size_t>(x)] = (x + 1) % 7, times2[static_cast<std::size_t>(x)] = 2 * x % 7;
+    for (int x = 0; x < 7; ++x)
+        shift7[static_cast<std::size_t>(x)] = (x + 1) % 7, times2[static_cast<std::size_t>(x)] = 2 * x % 7;
     for (int x = 0; x < 17; ++x) shift17[static_cast<std::size_t>(x)] = (x + 1) % 17;
     // {0,1,3} has every difference mod 7 once: its translates are the Fano
     // plane, and x -> 2x maps the plane onto itself.
@@ -197,7 +200,8 @@ TEST(Constructions, DevelopedBaseBlocksAreTheWholeOrbits) {
     expectSteinerSystem(fano, 7, 3, 2);
     EXPECT_EQ(developBlocks({0b1011}, {shift7, times2}), fano);
     // Differences 1..8 mod 17 from three base triples: a C(17,3,2) wheel.
-    auto pairs17 = developBlocks({0b1011, (1u << 0) | (1u << 4) | (1u << 9), (1u << 0) | (1u << 6) | (1u << 13)}, {shift17});
+    auto pairs17 =
+        developBlocks({0b1011, (1u << 0) | (1u << 4) | (1u << 9), (1u << 0) | (1u << 6) | (1u << 13)}, {shift17});
     EXPECT_EQ(pairs17.size(), 51u);
     EXPECT_TRUE(verifyWheel(17, 3, 2, 2, 0, rows(pairs17)).ok);
     EXPECT_THROW(developBlocks({Mask{1} << 9}, {shift7}), std::invalid_argument);
@@ -206,7 +210,8 @@ TEST(Constructions, DevelopedBaseBlocksAreTheWholeOrbits) {
 TEST(Constructions, TwoAddedPointsJoinTheRowsOfASmallerCovering) {
     std::vector<int> shift17(17);
     for (int x = 0; x < 17; ++x) shift17[static_cast<std::size_t>(x)] = (x + 1) % 17;
-    auto pairs17 = developBlocks({0b1011, (1u << 0) | (1u << 4) | (1u << 9), (1u << 0) | (1u << 6) | (1u << 13)}, {shift17});
+    auto pairs17 =
+        developBlocks({0b1011, (1u << 0) | (1u << 4) | (1u << 9), (1u << 0) | (1u << 6) | (1u << 13)}, {shift17});
     std::vector<Mask> allPairs10;
     for (int a = 0; a < 10; ++a)
         for (int b = a + 1; b < 10; ++b) allPairs10.push_back((Mask{1} << a) | (Mask{1} << b));

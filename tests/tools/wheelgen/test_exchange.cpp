@@ -3,9 +3,9 @@
 //
 // The generator is a tool outside the program's libraries, so the sources
 // the step needs are compiled into this test directly.
+#include "tools/wheelgen/constructions.h"
 #include "tools/wheelgen/exchange.cpp"
 #include "tools/wheelgen/search.cpp"
-#include "tools/wheelgen/constructions.h"
 #include "tools/wheelgen/verify.h"
 
 #include <gtest/gtest.h>
@@ -93,8 +93,7 @@ bool replaceableByBruteForce(const Problem& pr, const std::vector<Mask>& wheel, 
 }  // namespace
 
 TEST(WheelExchange, TwoSplitBlocksGiveWayToTheBlockTheyCameFrom) {
-    const std::vector<Mask> fano = {0b0000111, 0b0011001, 0b1100001, 0b0101010,
-                                    0b1010010, 0b1001100, 0b0110100};
+    const std::vector<Mask> fano = {0b0000111, 0b0011001, 0b1100001, 0b0101010, 0b1010010, 0b1001100, 0b0110100};
     struct Case {
         Problem pr;
         std::vector<Mask> steiner;

@@ -46,13 +46,13 @@ TEST(RowWeightSearch, FindsSteinerSystemsAndSmallLottoWheels) {
         Problem pr;
         std::size_t best;
     } cases[] = {
-        {{7, 3, 2, 2}, 7},      // Fano plane
-        {{8, 4, 3, 3}, 14},     // S(3,4,8)
-        {{9, 3, 2, 2}, 12},     // affine plane of order 3
-        {{10, 4, 3, 3}, 30},    // S(3,4,10)
-        {{11, 5, 4, 4}, 66},    // S(4,5,11)
-        {{12, 3, 3, 2}, 11},    // below the two C(6,3,2) of a split pool (12 rows)
-        {{11, 5, 4, 3}, 9},     // the L(11,5,4,3) of the catalogue
+        {{7, 3, 2, 2}, 7},    // Fano plane
+        {{8, 4, 3, 3}, 14},   // S(3,4,8)
+        {{9, 3, 2, 2}, 12},   // affine plane of order 3
+        {{10, 4, 3, 3}, 30},  // S(3,4,10)
+        {{11, 5, 4, 4}, 66},  // S(4,5,11)
+        {{12, 3, 3, 2}, 11},  // below the two C(6,3,2) of a split pool (12 rows)
+        {{11, 5, 4, 3}, 9},   // the L(11,5,4,3) of the catalogue
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pr.v * 100 + c.pr.k);
@@ -100,10 +100,10 @@ TEST(RowWeightSearch, UnderAGroupReturnsAUnionOfOrbits) {
         PointGroup g;
         std::size_t best;
     } cases[] = {
-        {{7, 3, 2, 2}, cyclicGroup(7, 7), 7},       // the cyclic Fano plane
-        {{13, 4, 2, 2}, cyclicGroup(13, 13), 13},   // the cyclic projective plane of order 3
-        {{12, 5, 4, 3}, cyclicGroup(12, 4), 0},     // a lotto design under three 4-cycles
-        {{14, 5, 4, 3}, cyclicGroup(14, 4), 0},     // orbits of 4, 2 and 1 rows (two fixed points)
+        {{7, 3, 2, 2}, cyclicGroup(7, 7), 7},      // the cyclic Fano plane
+        {{13, 4, 2, 2}, cyclicGroup(13, 13), 13},  // the cyclic projective plane of order 3
+        {{12, 5, 4, 3}, cyclicGroup(12, 4), 0},    // a lotto design under three 4-cycles
+        {{14, 5, 4, 3}, cyclicGroup(14, 4), 0},    // orbits of 4, 2 and 1 rows (two fixed points)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pr.v);

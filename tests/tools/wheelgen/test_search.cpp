@@ -4,9 +4,9 @@
 //
 // The generator is a tool outside the program's libraries, so its two search
 // sources are compiled into this test directly.
+#include "tools/wheelgen/constructions.h"
 #include "tools/wheelgen/orbitsearch.cpp"
 #include "tools/wheelgen/search.cpp"
-#include "tools/wheelgen/constructions.h"
 #include "tools/wheelgen/verify.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +34,9 @@ TEST(WheelSearch, FindsSmallSteinerSystemsAndLottoWheels) {
         Problem pr;
         std::size_t best;
     } cases[] = {
-        {{7, 3, 2, 2}, 7},    // Fano plane
-        {{8, 4, 3, 3}, 14},   // S(3,4,8)
-        {{9, 3, 2, 2}, 12},   // affine plane of order 3
+        {{7, 3, 2, 2}, 7},   // Fano plane
+        {{8, 4, 3, 3}, 14},  // S(3,4,8)
+        {{9, 3, 2, 2}, 12},  // affine plane of order 3
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pr.v);
@@ -112,10 +112,10 @@ TEST(WheelSearch, SymmetricSearchReturnsAnInvariantWheel) {
         int cycle;
         std::size_t best;
     } cases[] = {
-        {{7, 3, 2, 2}, 7, 7},      // the cyclic Fano plane
-        {{13, 4, 2, 2}, 13, 13},   // the cyclic projective plane of order 3
-        {{12, 5, 4, 3}, 4, 0},     // a lotto design under three 4-cycles
-        {{12, 5, 4, 3}, -3, 0},    // and under three 3-cycles with three points fixed
+        {{7, 3, 2, 2}, 7, 7},     // the cyclic Fano plane
+        {{13, 4, 2, 2}, 13, 13},  // the cyclic projective plane of order 3
+        {{12, 5, 4, 3}, 4, 0},    // a lotto design under three 4-cycles
+        {{12, 5, 4, 3}, -3, 0},   // and under three 3-cycles with three points fixed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pr.v);
@@ -142,11 +142,10 @@ TEST(WheelSearch, AffineAndProjectiveGroupsAreTheGroupsTheyName) {
         std::size_t order;
         int moved;  // points past this one stay fixed
     } cases[] = {
-        {affineGroup(20, 19, 2), 38, 19},   // x -> +-x + b mod 19, point 19 fixed
-        {affineGroup(19, 16, 1), 16, 16},   // the translations of GF(16)
-        {affineGroup(15, 13, 12), 156, 13}, // all of AGL(1,13)
-        {affineGroup(12, 9, 4), 36, 9},
-        {projectiveLineGroup(8, 7), 168, 8},
+        {affineGroup(20, 19, 2), 38, 19},    // x -> +-x + b mod 19, point 19 fixed
+        {affineGroup(19, 16, 1), 16, 16},    // the translations of GF(16)
+        {affineGroup(15, 13, 12), 156, 13},  // all of AGL(1,13)
+        {affineGroup(12, 9, 4), 36, 9},          {projectiveLineGroup(8, 7), 168, 8},
         {projectiveLineGroup(19, 17), 2448, 18},
     };
     for (const Case& c : cases) {
@@ -157,7 +156,8 @@ TEST(WheelSearch, AffineAndProjectiveGroupsAreTheGroupsTheyName) {
         const std::vector<int>& first = c.g.perms.front();
         for (const auto& p : c.g.perms) {
             ASSERT_TRUE(isPermutation(p));
-            for (std::size_t x = static_cast<std::size_t>(c.moved); x < p.size(); ++x) EXPECT_EQ(p[x], static_cast<int>(x));
+            for (std::size_t x = static_cast<std::size_t>(c.moved); x < p.size(); ++x)
+                EXPECT_EQ(p[x], static_cast<int>(x));
         }
         // Closed under composition (checked against one element).
         for (const auto& p : c.g.perms) {
@@ -200,12 +200,9 @@ TEST(WheelSearch, GroupNamesNameTheGroupsOfTheOptions) {
         const char* name;
         PointGroup same;
     } cases[] = {
-        {"Z20", cyclicGroup(20, 20)},
-        {"Z9^2", cyclicGroup(20, 9, 1, 2)},
-        {"Z5^3x2", cyclicGroup(20, 5, 2, 3)},
-        {"Z19x7", cyclicGroup(20, 19, 7)},
-        {"AGL19_2", affineGroup(20, 19, 2)},
-        {"AGL16", affineGroup(20, 16, 15)},
+        {"Z20", cyclicGroup(20, 20)},           {"Z9^2", cyclicGroup(20, 9, 1, 2)},
+        {"Z5^3x2", cyclicGroup(20, 5, 2, 3)},   {"Z19x7", cyclicGroup(20, 19, 7)},
+        {"AGL19_2", affineGroup(20, 19, 2)},    {"AGL16", affineGroup(20, 16, 15)},
         {"PSL17", projectiveLineGroup(20, 17)},
     };
     for (const Case& c : cases) {
@@ -216,11 +213,12 @@ TEST(WheelSearch, GroupNamesNameTheGroupsOfTheOptions) {
                   std::set<std::vector<int>>(c.same.perms.begin(), c.same.perms.end()));
     }
     // Z10 x Z2 on two 10-cycles, given by its generators.
-    PointGroup g = groupFromName(20, "perms:1,2,3,4,5,6,7,8,9,0,11,12,13,14,15,16,17,18,19,10/"
-                                     "10,11,12,13,14,15,16,17,18,19,0,1,2,3,4,5,6,7,8,9");
+    PointGroup g = groupFromName(20,
+                                 "perms:1,2,3,4,5,6,7,8,9,0,11,12,13,14,15,16,17,18,19,10/"
+                                 "10,11,12,13,14,15,16,17,18,19,0,1,2,3,4,5,6,7,8,9");
     EXPECT_EQ(g.perms.size(), 20u);
-    for (const char* bad : {"", "Z", "Z21", "Z5^5", "Z4x", "Y4", "AGL12", "AGL13_5", "perms:1,0", "perms:1,0,2,/0,1,2",
-                            "Z20 "})
+    for (const char* bad :
+         {"", "Z", "Z21", "Z5^5", "Z4x", "Y4", "AGL12", "AGL13_5", "perms:1,0", "perms:1,0,2,/0,1,2", "Z20 "})
         EXPECT_THROW(groupFromName(20, bad), std::invalid_argument) << bad;
 }
 

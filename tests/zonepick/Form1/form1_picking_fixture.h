@@ -30,7 +30,8 @@ class Form1PickingTest : public MainWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        for (auto w : {zonepick::session::ChildWindow::GAgan, zonepick::session::ChildWindow::Gdanagan, zonepick::session::ChildWindow::GAganRote})
+        for (auto w : {zonepick::session::ChildWindow::GAgan, zonepick::session::ChildWindow::Gdanagan,
+                       zonepick::session::ChildWindow::GAganRote})
             zonepick::session::setWindowOpener(w, [this, w](zonepick::session::OpenMode) { opened.push_back(w); });
     }
     void TearDown() override {
@@ -42,7 +43,8 @@ protected:
         }
         frame.reset();
         form.reset();
-        for (auto w : {zonepick::session::ChildWindow::GAgan, zonepick::session::ChildWindow::Gdanagan, zonepick::session::ChildWindow::GAganRote})
+        for (auto w : {zonepick::session::ChildWindow::GAgan, zonepick::session::ChildWindow::Gdanagan,
+                       zonepick::session::ChildWindow::GAganRote})
             zonepick::session::setWindowOpener(w, {});
         MainWindowFixture::TearDown();
     }
@@ -60,7 +62,8 @@ protected:
     }
 
     void click(bool front, int n, Qt::MouseButton b = Qt::LeftButton) {
-        QCheckBox* box = front ? form->Command1[static_cast<std::size_t>(n)] : form->Command2[static_cast<std::size_t>(n)];
+        QCheckBox* box =
+            front ? form->Command1[static_cast<std::size_t>(n)] : form->Command2[static_cast<std::size_t>(n)];
         QTest::mouseClick(box, b);
     }
     QString status() const { return form->StatusPanels[3]->text(); }

@@ -13,8 +13,8 @@
 #include "zonepick/state/state.h"
 
 #include <QAction>
-#include <QDate>
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,9 +43,7 @@ std::vector<HistoryLine> realHistoryOldestFirst() { return testing_support::real
 
 class Form1Test : public testing_support::MainWindowFixture {
 protected:
-    QString gridText(int viewRow, int col) {
-        return form->MSFlexGrid1->model()->index(viewRow, col).data().toString();
-    }
+    QString gridText(int viewRow, int col) { return form->MSFlexGrid1->model()->index(viewRow, col).data().toString(); }
     long long scalar(const QString& sql, const QVariantList& p = {}) {
         return state().db.HistoryDb->scalar(sql, p).toLongLong();
     }
@@ -81,9 +79,8 @@ TEST_F(Form1Test, RealHistoryShowsNewestFirst) {
 }
 
 TEST_F(Form1Test, EditThroughTheBoxLandsInAllTablesAndTheText) {
-    storeHistory({{2004001, {1, 5, 9, 20, 30, 2, 8}},
-                  {2004002, {3, 9, 15, 22, 30, 4, 11}},
-                  {2004003, {2, 4, 6, 8, 10, 1, 12}}});
+    storeHistory(
+        {{2004001, {1, 5, 9, 20, 30, 2, 8}}, {2004002, {3, 9, 15, 22, 30, 4, 11}}, {2004003, {2, 4, 6, 8, 10, 1, 12}}});
     open();
     State& s = state();
     QTableView* g = form->MSFlexGrid1;
@@ -128,9 +125,8 @@ TEST_F(Form1Test, EditThroughTheBoxLandsInAllTablesAndTheText) {
 TEST_F(Form1Test, KeysOnTheGridOpenCommitAndMove) {
     // Issues of this year, so the next-issue label counts on instead of starting a new year.
     const int Y = QDate::currentDate().year() * 1000;
-    storeHistory({{Y + 1, {1, 5, 9, 20, 30, 2, 8}},
-                  {Y + 2, {3, 9, 15, 22, 30, 4, 11}},
-                  {Y + 3, {2, 4, 6, 8, 10, 1, 12}}});
+    storeHistory(
+        {{Y + 1, {1, 5, 9, 20, 30, 2, 8}}, {Y + 2, {3, 9, 15, 22, 30, 4, 11}}, {Y + 3, {2, 4, 6, 8, 10, 1, 12}}});
     open();
     QTableView* g = form->MSFlexGrid1;
     g->setFocus();
@@ -310,9 +306,8 @@ TEST_F(Form1Test, BrokenSavedPicksEndWithTheDesignedMessage) {
 
 TEST_F(Form1Test, DeletingTheLastDrawRewritesTheHistoryText) {
     const int Y = QDate::currentDate().year() * 1000;
-    const std::vector<HistoryLine> draws{{Y + 1, {1, 5, 9, 20, 30, 2, 8}},
-                                         {Y + 2, {3, 9, 15, 22, 30, 4, 11}},
-                                         {Y + 3, {2, 4, 6, 8, 10, 1, 12}}};
+    const std::vector<HistoryLine> draws{
+        {Y + 1, {1, 5, 9, 20, 30, 2, 8}}, {Y + 2, {3, 9, 15, 22, 30, 4, 11}}, {Y + 3, {2, 4, 6, 8, 10, 1, 12}}};
     storeHistory(draws);
     open();
     ASSERT_TRUE(form->SaveHistoryText());
@@ -337,7 +332,8 @@ TEST_F(Form1Test, EditCommandOpensTheTextOrSaysThereIsNone) {
     open();
     const QString path = historyTextPath(QStringLiteral("u"));
     ASSERT_FALSE(QFile::exists(path));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将修改该用户原来读取历史号码文件的时候所生成的默认历史号码文本"))
+    prompts
+        .expectMessage(plat::mb::OK, QStringLiteral("您将修改该用户原来读取历史号码文件的时候所生成的默认历史号码文本"))
         .expectMessage(plat::mb::OK, QStringLiteral("您目前还没有生成历史号码文本"));
     form->mnuEdit_Click();
     ASSERT_GE(prompts.shown().size(), 2u);
@@ -425,7 +421,8 @@ TEST_F(Form1Test, DisagreeingHistoryTablesAreRebuiltAtStartWhenTheUserAgrees) {
     form.reset();
 
     // Agreed: rebuilt, told, and the window shows all eight draws.
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("期数不一致")).expectMessage(plat::mb::OK, QStringLiteral("已重建"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("期数不一致"))
+        .expectMessage(plat::mb::OK, QStringLiteral("已重建"));
     open();
     EXPECT_EQ(state().history.DrawCount, 8);
     EXPECT_EQ(form->MSFlexGrid1->model()->rowCount(), 8);

@@ -49,7 +49,9 @@ QByteArray resultsPage(const std::vector<Line>& draws) {
     for (auto it = draws.rbegin(); it != draws.rend(); ++it) {
         QString row;
         for (int k = 0; k < 5; ++k) row += QStringLiteral("%1").arg(it->numbers[size_t(k)], 2, 10, QLatin1Char('0'));
-        row += QStringLiteral(" %1 %2").arg(it->numbers[5], 2, 10, QLatin1Char('0')).arg(it->numbers[6], 2, 10, QLatin1Char('0'));
+        row += QStringLiteral(" %1 %2")
+                   .arg(it->numbers[5], 2, 10, QLatin1Char('0'))
+                   .arg(it->numbers[6], 2, 10, QLatin1Char('0'));
         html += "<tbody><tr><td>" + row.toUtf8() + "</td></tr></tbody>";
     }
     return html + "</table></body></html>";
@@ -86,9 +88,7 @@ protected:
     }
 
     long long rows(const char* table) { return state().db.HistoryDb->rowCount(QLatin1String(table)); }
-    QString gridText(int viewRow, int col) {
-        return form->MSFlexGrid1->model()->index(viewRow, col).data().toString();
-    }
+    QString gridText(int viewRow, int col) { return form->MSFlexGrid1->model()->index(viewRow, col).data().toString(); }
 
     TestHttpServer server;
 };
@@ -181,14 +181,16 @@ TEST_F(Form1IoTest, DownloadedDatabaseReplacesTheHistory) {
     EXPECT_EQ(rows("fig"), 50);
     EXPECT_EQ(form->MSFlexGrid1->model()->rowCount(), 50);
     // The replaced history stays as a backup.
-    auto backup = plat::Database::open(appPath(QStringLiteral("u/u.mdb.predownload.bak")), plat::Database::Mode::ReadOnly);
+    auto backup =
+        plat::Database::open(appPath(QStringLiteral("u/u.mdb.predownload.bak")), plat::Database::Mode::ReadOnly);
     EXPECT_EQ(backup->rowCount(QStringLiteral("fig")), 20);
 }
 
 TEST_F(Form1IoTest, ADownloadThatIsNoDatabaseKeepsTheHistory) {
     const std::vector<Line> all = realHistory();
     importThroughTheWindow(std::vector<Line>(all.begin(), all.begin() + 20));
-    server.setRoute(QStringLiteral("/download/lshm/中国体彩大乐透.mdb"), QByteArray(8192, 'x'), "application/octet-stream");
+    server.setRoute(QStringLiteral("/download/lshm/中国体彩大乐透.mdb"), QByteArray(8192, 'x'),
+                    "application/octet-stream");
     prompts.expectMessage(plat::mb::OK, QStringLiteral("原有历史号码保持不变"));
     form->mnuNewol_Click();
     ASSERT_TRUE(state().db.HistoryDb);

@@ -127,7 +127,8 @@ protected:
         return out;
     }
     std::vector<Bet> zuhe() const {
-        const auto stored = testing_support::readStoredList(appPath(QStringLiteral("u/filnum.mdb")), QStringLiteral("zuhe"));
+        const auto stored =
+            testing_support::readStoredList(appPath(QStringLiteral("u/filnum.mdb")), QStringLiteral("zuhe"));
         EXPECT_TRUE(stored) << stored.result.error.toStdString();
         return stored.bets();
     }
@@ -141,19 +142,14 @@ TEST_P(ListRows, TheListHoldsTheBetsOfTheCommand) {
     form->meuSpd_Click(1);  // 50 stable ticks
 
     switch (c.before) {
-    case Before::NoDraw:
-        break;
-    case Before::DrawEnded:
-        runToEnd(plat::mb::Cancel);
-        break;
+    case Before::NoDraw: break;
+    case Before::DrawEnded: runToEnd(plat::mb::Cancel); break;
     case Before::SeriesEnded:
         enterSeries(QStringLiteral("2"));
         runToEnd(plat::mb::Cancel);
         ASSERT_EQ(form->SimRunCount, 2);
         break;
-    case Before::SeriesEntered:
-        enterSeries(QStringLiteral("2"));
-        break;
+    case Before::SeriesEntered: enterSeries(QStringLiteral("2")); break;
     case Before::SeriesEndedThenRecounted:
         enterSeries(QStringLiteral("2"));
         runToEnd(plat::mb::Cancel);
@@ -192,8 +188,12 @@ TEST_P(ListRows, TheListHoldsTheBetsOfTheCommand) {
         for (const Bet& b : expected) {
             EXPECT_TRUE(std::is_sorted(b.begin(), b.begin() + 5));
             EXPECT_LT(b[5], b[6]);
-            for (int i = 0; i < 5; ++i) EXPECT_TRUE(std::count(front.begin(), front.end(), b[static_cast<std::size_t>(i)])) << b[static_cast<std::size_t>(i)];
-            for (int i = 5; i < 7; ++i) EXPECT_TRUE(std::count(back.begin(), back.end(), b[static_cast<std::size_t>(i)])) << b[static_cast<std::size_t>(i)];
+            for (int i = 0; i < 5; ++i)
+                EXPECT_TRUE(std::count(front.begin(), front.end(), b[static_cast<std::size_t>(i)]))
+                    << b[static_cast<std::size_t>(i)];
+            for (int i = 5; i < 7; ++i)
+                EXPECT_TRUE(std::count(back.begin(), back.end(), b[static_cast<std::size_t>(i)]))
+                    << b[static_cast<std::size_t>(i)];
         }
         break;
     }
@@ -266,7 +266,8 @@ TEST_P(OpenListKeepsItsExclusions, CommandBringsTheOpenListForward) {
     EXPECT_EQ(listwindows::generatedList(), list.data());
     EXPECT_EQ(list->windowTitle(), GAgan::listCaption(16));
     EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).back()->widget(), list.data());
-    const auto stored = testing_support::readStoredList(appPath(QStringLiteral("u/filnum.mdb")), QStringLiteral("zuhe"));
+    const auto stored =
+        testing_support::readStoredList(appPath(QStringLiteral("u/filnum.mdb")), QStringLiteral("zuhe"));
     EXPECT_EQ(stored.size(), 18);
     EXPECT_EQ(stored.excluded(), (std::vector<long long>{1, 4}));
 }
@@ -284,11 +285,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  for (int n : {1, 3, 4, 5, 6, 8}) f.cmdClkHou(n);
                                  f.meuDanxuan_Click(7);
                              }},
-                    OpenCase{"minimisedThenMnuLst",
-                             [](zonepick::Form1::Form1& f) {
-                                 qobject_cast<QMdiSubWindow*>(listwindows::generatedList()->parentWidget())->showMinimized();
-                                 f.mnuLst_Click();
-                             }}),
+                    OpenCase{
+                        "minimisedThenMnuLst",
+                        [](zonepick::Form1::Form1& f) {
+                            qobject_cast<QMdiSubWindow*>(listwindows::generatedList()->parentWidget())->showMinimized();
+                            f.mnuLst_Click();
+                        }}),
     [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 // ---- the picks' list after the draw's menus ----
@@ -359,7 +361,8 @@ TEST_P(PickListAfterTheDraw, StoresTheBetsOfThePicks) {
 
     opener.open(*form);
     ASSERT_NE(listwindows::generatedList(), nullptr) << "no list window opened";
-    const auto stored = testing_support::readStoredList(appPath(QStringLiteral("u/filnum.mdb")), QStringLiteral("zuhe"));
+    const auto stored =
+        testing_support::readStoredList(appPath(QStringLiteral("u/filnum.mdb")), QStringLiteral("zuhe"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored.bets(), expand({1, 2, 3, 4, 5, 6, 7, 8}, {3, 7}));
     EXPECT_EQ(listwindows::generatedList()->windowTitle(), GAgan::listCaption(56));
@@ -368,28 +371,32 @@ TEST_P(PickListAfterTheDraw, StoresTheBetsOfThePicks) {
 INSTANTIATE_TEST_SUITE_P(
     Openers, PickListAfterTheDraw,
     testing::Combine(
-        testing::Values(
-            StaleCase{"FrontSizeMenu", [](zonepick::Form1::Form1&, auto& t) { t.sizeMenuList(true); }},
-            StaleCase{"BackSizeMenu", [](zonepick::Form1::Form1&, auto& t) { t.sizeMenuList(false); }},
-            // A smaller size then empties the front prediction.
-            StaleCase{"FrontSizeMenuThenSmaller",
-                      [](zonepick::Form1::Form1& f, auto& t) {
-                          t.sizeMenuList(true);
-                          f.meuDanxuan_Click(6);
-                      }},
-            StaleCase{"FrontSizeMenuThenSmallerZone",
-                      [](zonepick::Form1::Form1& f, auto& t) {
-                          t.sizeMenuList(true);
-                          f.meuS_Click(30);
-                      }},
-            StaleCase{"RecallAfterSmallerZone",
-                      [](zonepick::Form1::Form1& f, auto& t) {
-                          t.sizeMenuList(true);
-                          f.meuS_Click(30);
-                          t.recallSaved();
-                      }}),
-        testing::Values(Opener{"ToolbarButton", [](zonepick::Form1::Form1&) { shell::Toolbar2_ButtonClick(QStringLiteral("btnZhss")); }},
-                        Opener{"ToolbarEntry", [](zonepick::Form1::Form1&) { shell::Toolbar2_ButtonMenuClick(QStringLiteral("danshi")); }},
+        testing::
+            Values(StaleCase{"FrontSizeMenu", [](zonepick::Form1::Form1&, auto& t) { t.sizeMenuList(true); }},
+                   StaleCase{"BackSizeMenu", [](zonepick::Form1::Form1&, auto& t) { t.sizeMenuList(false); }},
+                   // A smaller size then empties the front prediction.
+                   StaleCase{"FrontSizeMenuThenSmaller",
+                             [](zonepick::Form1::Form1& f, auto& t) {
+                                 t.sizeMenuList(true);
+                                 f.meuDanxuan_Click(6);
+                             }},
+                   StaleCase{"FrontSizeMenuThenSmallerZone",
+                             [](zonepick::Form1::Form1& f, auto& t) {
+                                 t.sizeMenuList(true);
+                                 f.meuS_Click(30);
+                             }},
+                   StaleCase{
+                       "RecallAfterSmallerZone",
+                       [](zonepick::Form1::Form1& f, auto& t) {
+                           t.sizeMenuList(true);
+                           f.meuS_Click(30);
+                           t.recallSaved();
+                       }}),
+        testing::Values(Opener{"ToolbarButton",
+                               [](zonepick::Form1::Form1&) { shell::Toolbar2_ButtonClick(QStringLiteral("btnZhss")); }},
+                        Opener{
+                            "ToolbarEntry",
+                            [](zonepick::Form1::Form1&) { shell::Toolbar2_ButtonMenuClick(QStringLiteral("danshi")); }},
                         Opener{"ListMenu", [](zonepick::Form1::Form1& f) { f.mnuLst_Click(); }})),
     [](const testing::TestParamInfo<std::tuple<StaleCase, Opener>>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;

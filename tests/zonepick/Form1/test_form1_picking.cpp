@@ -21,13 +21,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -179,8 +179,9 @@ TEST_F(Form1PickingTest, RunAPickTemplate) {
     EXPECT_EQ(f.ChosenCount, 11);
     // The first five high picks are the five most frequent other than 1.
     auto db = plat::Database::open(state::state().user.UserDbPath);
-    const auto top = db->rows(QStringLiteral("SELECT Number FROM Gailv WHERE Number <> 1 AND Number <= 35 "
-                                             "ORDER BY gailv DESC, Number LIMIT 5"));
+    const auto top =
+        db->rows(QStringLiteral("SELECT Number FROM Gailv WHERE Number <> 1 AND Number <= 35 "
+                                "ORDER BY gailv DESC, Number LIMIT 5"));
     for (const auto& r : top) EXPECT_TRUE(f.ChosenFlags[r.value(0).toInt()]) << r.value(0).toInt();
 
     w.MSFlexGrid1->setCurrentCell(0, 0);
@@ -197,7 +198,8 @@ TEST_F(Form1PickingTest, SimulatedDrawRunsToItsEndWithAFixedSeed) {
     for (int n : {3, 6, 9}) click(false, n);
     form->meuSpd_Click(1);  // 50 stable ticks
     EXPECT_EQ(form->StabilityThreshold, 50);
-    EXPECT_EQ(plat::GetSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("Wd")), QStringLiteral("50"));
+    EXPECT_EQ(plat::GetSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("Wd")),
+              QStringLiteral("50"));
     prompts.expectInput(QStringLiteral("3"), QStringLiteral("摇奖生成注数"));
     form->mnuMilt_Click();
     EXPECT_EQ(state::state().sim.SimBetCount, 3);
@@ -364,7 +366,8 @@ TEST_F(Form1PickingTest, PredictionSizeAndListCommands) {
     form->meuS_Click(30);
     EXPECT_FALSE(f.ChosenFlags[34]);
     EXPECT_FALSE(form->Command1[31]->isEnabled());
-    EXPECT_EQ(plat::GetSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("Bitnum")), QStringLiteral("30"));
+    EXPECT_EQ(plat::GetSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("Bitnum")),
+              QStringLiteral("30"));
 }
 
 TEST_F(Form1PickingTest, BackSizeMenusTouchOnlyTheBackZone) {
@@ -381,7 +384,8 @@ TEST_F(Form1PickingTest, BackSizeMenusTouchOnlyTheBackZone) {
     // Back zone size 12: back boxes above it off and unpicked, the front untouched.
     form->meuSHou_Click(12);
     EXPECT_EQ(state::state().shape.BitnumHou, 12);
-    EXPECT_EQ(plat::GetSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("BitnumHou")), QStringLiteral("12"));
+    EXPECT_EQ(plat::GetSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("BitnumHou")),
+              QStringLiteral("12"));
     EXPECT_TRUE(form->Command2[12]->isEnabled());
     EXPECT_FALSE(form->Command2[13]->isEnabled());
     EXPECT_FALSE(form->Command2[24]->isEnabled());
@@ -411,7 +415,8 @@ TEST_F(Form1PickingTest, BackSizeMenusTouchOnlyTheBackZone) {
     EXPECT_FALSE(form->Timer2->isActive());
     EXPECT_TRUE(form->ComSta->isEnabled());
     EXPECT_FALSE(form->ComSpd->isEnabled());
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(form->lblHou1[static_cast<std::size_t>(i)]->isVisibleTo(form.get()), i < 3) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(form->lblHou1[static_cast<std::size_t>(i)]->isVisibleTo(form.get()), i < 3) << i;
     form->meuDanxuanHou_Click(8);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], session::ChildWindow::GAgan);
@@ -431,7 +436,8 @@ TEST_F(Form1PickingTest, RotationMenusCountTheWheelsAndHandThemOn) {
     EXPECT_EQ(f.ChosenNumbers[1], 1);  // sorted by the opening
     EXPECT_EQ(state::state().sim.PredictionSizeHou, 3);
     EXPECT_TRUE(state::state().rotation.RotationMode);
-    auto wheels = plat::Database::open(plat::shippedFile(QStringLiteral("Xuanzhuancj")), plat::Database::Mode::ReadOnly);
+    auto wheels =
+        plat::Database::open(plat::shippedFile(QStringLiteral("Xuanzhuancj")), plat::Database::Mode::ReadOnly);
     const long long rows = wheels->rowCount(QStringLiteral("1222"));
     ASSERT_GT(rows, 0);
     EXPECT_TRUE(form->mnuRt22->isEnabled());
@@ -468,7 +474,8 @@ TEST_F(Form1PickingTest, RotationMenusCountTheWheelsAndHandThemOn) {
 TEST_F(Form1PickingTest, StabilityItemsRoundTripAndSeriesCount) {
     open();
     form->meuSpd_Click(8);
-    EXPECT_EQ(plat::GetSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("Wd")), QStringLiteral("30000"));
+    EXPECT_EQ(plat::GetSetting(QStringLiteral("ZRu"), QStringLiteral("Initial"), QStringLiteral("Wd")),
+              QStringLiteral("30000"));
     int checked = 0;
     for (int k = 1; k <= 12; ++k) checked += form->meuSpdItems[static_cast<std::size_t>(k)]->isChecked() ? 1 : 0;
     EXPECT_EQ(checked, 1);

@@ -97,8 +97,10 @@ TEST_F(Form1ShellTest, RenamingHeadsTheUserMenu) {
     EXPECT_EQ(form->mnuName->text(), QStringLiteral("用户名设置(&N)"));
     // The signed-in user as the start-up window leaves it; cancelling the
     // name prompt changes nothing.
-    plat::SaveSetting(QStringLiteral("KXZRSQ"), QStringLiteral("Option"), QStringLiteral("Usernum"), QStringLiteral("1"));
-    plat::SaveSetting(QStringLiteral("KXZRSQ"), QStringLiteral("Username1"), QStringLiteral("Name"), QStringLiteral("u"));
+    plat::SaveSetting(QStringLiteral("KXZRSQ"), QStringLiteral("Option"), QStringLiteral("Usernum"),
+                      QStringLiteral("1"));
+    plat::SaveSetting(QStringLiteral("KXZRSQ"), QStringLiteral("Username1"), QStringLiteral("Name"),
+                      QStringLiteral("u"));
     shell::Frmpre::intIdx = 1;
     prompts.expectInput(std::nullopt, QStringLiteral("用户名和彩票标示"));
     form->mnuName->trigger();

@@ -123,7 +123,11 @@ TEST_F(SimControls, AZoneLosingItsPicks) {
         {"start button", [&] { form->ComSta_Click(); }, {false, true, false, true, true, kStart, S, S}},
         {"ticks", [&] { ticks(5); }, {true, true, false, true, true, kStart, A, A}},
         // Unpicking does not stop the draw; the start stays off while it runs.
-        {"back numbers unpicked", [&] { pick({}, {1, 2, 3}); }, {true, true, false, true, true, kStart, S, S}},
+        {"back numbers unpicked",
+         [&] {
+             pick({}, {1, 2, 3});
+         },
+         {true, true, false, true, true, kStart, S, S}},
         // The next tick cannot draw: the draw halts, and neither start nor
         // reset is offered until the back zone has numbers again.
         {"next tick",
@@ -132,14 +136,21 @@ TEST_F(SimControls, AZoneLosingItsPicks) {
              ticks(1);
          },
          {false, false, false, false, false, kGoOn, S, S}},
-        {"back numbers picked again", [&] { pick({}, {4, 5, 6}); }, {false, false, true, false, false, kGoOn, S, S}},
+        {"back numbers picked again",
+         [&] {
+             pick({}, {4, 5, 6});
+         },
+         {false, false, true, false, false, kGoOn, S, S}},
         {"resume by the start button", [&] { form->ComSta_Click(); }, {false, true, false, true, true, kGoOn, S, S}},
         {"ticks", [&] { ticks(5); }, {true, true, false, true, true, kGoOn, A, A}},
         // The panel's reset stops the draw: nothing left to pause or restart.
         {"front panel reset", [&] { form->Command45_Click(); }, {false, false, false, false, false, kGoOn, S, S}},
     });
     // Picks again: the start comes back with them; the reset only after a start.
-    walk({{"front numbers picked again", [&] { pick({8, 9, 10, 11, 12, 13}, {}); },
+    walk({{"front numbers picked again",
+           [&] {
+               pick({8, 9, 10, 11, 12, 13}, {});
+           },
            {false, false, true, false, false, kGoOn, S, S}}});
 
     // The back panel's reset and an invert during a draw do the same.
@@ -161,10 +172,15 @@ TEST_F(SimControls, SizeChoicesAndFullSimBets) {
     walk({
         {"start button", [&] { form->ComSta_Click(); }, {false, true, false, true, true, kStart, S, S}},
         {"ticks", [&] { ticks(5); }, {true, true, false, true, true, kStart, A, A}},
-        {"front size below the picks", [&] { form->meuDanxuan_Click(6); }, {false, false, true, false, true, kStart, A, S}},
-        {"back size below the picks", [&] { form->meuDanxuanHou_Click(2); }, {false, false, true, false, true, kStart, S, A}},
+        {"front size below the picks",
+         [&] { form->meuDanxuan_Click(6); },
+         {false, false, true, false, true, kStart, A, S}},
+        {"back size below the picks",
+         [&] { form->meuDanxuanHou_Click(2); },
+         {false, false, true, false, true, kStart, S, A}},
         // Not below: the picks are the prediction and the list opens on them.
-        {"back size of all the picks", [&] { form->meuDanxuanHou_Click(3); },
+        {"back size of all the picks",
+         [&] { form->meuDanxuanHou_Click(3); },
          {false, false, false, false, false, kStart, S, A}},
     });
     ASSERT_EQ(opened.size(), 1u);

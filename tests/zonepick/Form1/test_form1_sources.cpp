@@ -129,7 +129,7 @@ TEST_F(SourcesFromTheMainWindow, BankerDragListAndItsRecall) {
     banker = window(ListSource::BankerDrag);
     ASSERT_TRUE(banker);
     EXPECT_EQ(banker->windowTitle(), GAgan::listCaption(30));  // C(5,3) * C(3,2)
-    EXPECT_EQ(recalled->gridModel()->rowCount(), 30);           // the recall window follows its list
+    EXPECT_EQ(recalled->gridModel()->rowCount(), 30);          // the recall window follows its list
 }
 
 TEST_F(SourcesFromTheMainWindow, TextBetsReadFilteredClosedAndRecalled) {
@@ -142,7 +142,8 @@ TEST_F(SourcesFromTheMainWindow, TextBetsReadFilteredClosedAndRecalled) {
     main->mnuRdtxt_Click();
     GAgan* read = window(ListSource::ReadFromText);
     ASSERT_TRUE(read);
-    EXPECT_EQ(shown(*read), (std::vector<Bet>{{1, 5, 12, 20, 33, 2, 9}, {3, 4, 5, 6, 7, 1, 2}, {5, 10, 15, 20, 25, 3, 4}}));
+    EXPECT_EQ(shown(*read),
+              (std::vector<Bet>{{1, 5, 12, 20, 33, 2, 9}, {3, 4, 5, 6, 7, 1, 2}, {5, 10, 15, 20, 25, 3, 4}}));
     EXPECT_EQ(read->windowTitle(), GAgan::listCaption(3));
 
     // A filter of the window: keep the bets holding 05.
@@ -189,7 +190,8 @@ TEST_F(SourcesFromTheMainWindow, RotationMenusBuildTheListAndTheRecallShowsIt) {
     rote = window(ListSource::RotationMatrix);
     ASSERT_TRUE(rote);
     const long long super = rote->gridModel()->rowCount();
-    EXPECT_TRUE(main->mnuRt22->text().contains(QStringLiteral("共计%1注").arg(super))) << main->mnuRt22->text().toStdString();
+    EXPECT_TRUE(main->mnuRt22->text().contains(QStringLiteral("共计%1注").arg(super)))
+        << main->mnuRt22->text().toStdString();
     EXPECT_EQ(file(QStringLiteral("zuheRote")).size(), size_t(super));
     for (const Bet& b : shown(*rote)) EXPECT_TRUE(std::is_sorted(b.begin(), b.begin() + 5));
     rote->MSFlexGrid1_DblClick(0);

@@ -61,9 +61,7 @@ protected:
         return out;
     }
 
-    QString gridText(int viewRow, int col) {
-        return form->MSFlexGrid1->model()->index(viewRow, col).data().toString();
-    }
+    QString gridText(int viewRow, int col) { return form->MSFlexGrid1->model()->index(viewRow, col).data().toString(); }
     QVariantList row(const QString& sql, const QVariantList& p = {}) {
         const auto rows = state().db.HistoryDb->rows(sql, p);
         return rows.empty() ? QVariantList{} : rows.front();
@@ -84,20 +82,25 @@ protected:
     QString numberRows(int idx) {
         QStringList parts;
         for (const char* t : {"fig", "figHou", "figQuan"}) {
-            const int n = QLatin1String(t) == QLatin1String("fig") ? 5 : QLatin1String(t) == QLatin1String("figHou") ? 2 : 7;
+            const int n = QLatin1String(t) == QLatin1String("fig")      ? 5
+                          : QLatin1String(t) == QLatin1String("figHou") ? 2
+                                                                        : 7;
             QStringList cols{QStringLiteral("fig0")};
             for (int k = 1; k <= n; ++k) cols << QStringLiteral("fig%1").arg(k);
             QStringList vals;
-            for (const QVariant& v : row(QStringLiteral("SELECT %1 FROM %2 WHERE Idx=?").arg(cols.join(QLatin1Char(',')), QLatin1String(t)), {idx}))
+            for (const QVariant& v :
+                 row(QStringLiteral("SELECT %1 FROM %2 WHERE Idx=?").arg(cols.join(QLatin1Char(',')), QLatin1String(t)),
+                     {idx}))
                 vals << v.toString();
             parts << QLatin1String(t) + QLatin1Char(':') + vals.join(QLatin1Char(' '));
         }
         return parts.join(QStringLiteral(" | "));
     }
     double percentSum(const char* table) {
-        return state().db.HistoryDb->scalar(QStringLiteral("SELECT SUM(gailv) FROM %1").arg(QLatin1String(table))).toDouble();
+        return state()
+            .db.HistoryDb->scalar(QStringLiteral("SELECT SUM(gailv) FROM %1").arg(QLatin1String(table)))
+            .toDouble();
     }
-
 };
 
 std::vector<HistoryLine> threeDrawsOf(int year) {
@@ -131,10 +134,12 @@ TEST_F(TypedEntryTest, TypedDrawLandsInEveryTableTheGridAndTheText) {
     ASSERT_EQ(s.history.DrawCount, 4);
     const std::int32_t issue = issueOf(y, 4);
     EXPECT_EQ(s.history.HistoryDraws(4, 0), issue);
-    EXPECT_EQ(numberRows(4), QStringLiteral("fig:%1 3 11 12 13 30 | figHou:%1 5 10 | figQuan:%1 3 11 12 13 30 5 10").arg(issue));
+    EXPECT_EQ(numberRows(4),
+              QStringLiteral("fig:%1 3 11 12 13 30 | figHou:%1 5 10 | figQuan:%1 3 11 12 13 30 5 10").arg(issue));
 
     // Parameters against the previous draw 02 04 06 08 10 / 01 12.
-    const QVariantList f = row(QStringLiteral("SELECT Znum, Apzounum, Cnum, Lnum, Qnum0, Qnum1, Qnum2 FROM fig WHERE Idx=4"));
+    const QVariantList f =
+        row(QStringLiteral("SELECT Znum, Apzounum, Cnum, Lnum, Qnum0, Qnum1, Qnum2 FROM fig WHERE Idx=4"));
     ASSERT_EQ(f.size(), 7);
     EXPECT_EQ(f[0].toInt(), 69);
     EXPECT_EQ(f[1].toInt(), 27);
@@ -147,9 +152,13 @@ TEST_F(TypedEntryTest, TypedDrawLandsInEveryTableTheGridAndTheText) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT Znum FROM figQuan WHERE Idx=4")), 84);
 
     // One omission row per zone, the drawn numbers at 0.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ylqs WHERE qihao=? AND ylqs3=0 AND ylqs30=0 AND ylqs1=3"), {issue}), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM YlqsHou WHERE qihao=? AND ylqs5=0 AND ylqs10=0"), {issue}), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM YlqsQuan WHERE qihao=? AND ylqs5=0 AND ylqs30=0"), {issue}), 1);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM Ylqs WHERE qihao=? AND ylqs3=0 AND ylqs30=0 AND ylqs1=3"), {issue}),
+        1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM YlqsHou WHERE qihao=? AND ylqs5=0 AND ylqs10=0"), {issue}),
+              1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM YlqsQuan WHERE qihao=? AND ylqs5=0 AND ylqs30=0"), {issue}),
+              1);
     for (const char* t : kHistoryTables) EXPECT_EQ(s.db.HistoryDb->rowCount(QLatin1String(t)), 4) << t;
 
     // Frequencies count the draw once in each zone.
@@ -185,7 +194,8 @@ TEST_F(TypedEntryTest, TypedDrawLandsInEveryTableTheGridAndTheText) {
     // The next draw goes through the emptied boxes too.
     typeDraw({"01", "02", "03", "04", "05", "01", "02"});
     ASSERT_EQ(s.history.DrawCount, 5);
-    EXPECT_EQ(numberRows(5), QStringLiteral("fig:%1 1 2 3 4 5 | figHou:%1 1 2 | figQuan:%1 1 2 3 4 5 1 2").arg(issueOf(y, 5)));
+    EXPECT_EQ(numberRows(5),
+              QStringLiteral("fig:%1 1 2 3 4 5 | figHou:%1 1 2 | figQuan:%1 1 2 3 4 5 1 2").arg(issueOf(y, 5)));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Cnum FROM fig WHERE Idx=5")), 1);  // 03 repeats
     EXPECT_EQ(copyScalar(QStringLiteral("SELECT COUNT(*) FROM fig")), 2);
 }
@@ -198,7 +208,8 @@ TEST_F(TypedEntryTest, IssueRollsOverAtANewYear) {
     typeDraw({"05", "10", "20", "30", "35", "05", "12"});
     State& s = state();
     ASSERT_EQ(s.history.DrawCount, 3);
-    EXPECT_EQ(numberRows(3), QStringLiteral("fig:%1 5 10 20 30 35 | figHou:%1 5 12 | figQuan:%1 5 10 20 30 35 5 12").arg(first));
+    EXPECT_EQ(numberRows(3),
+              QStringLiteral("fig:%1 5 10 20 30 35 | figHou:%1 5 12 | figQuan:%1 5 10 20 30 35 5 12").arg(first));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ylqs WHERE qihao=?"), {first}), 1);
     EXPECT_EQ(copyScalar(QStringLiteral("SELECT fig0 FROM fig WHERE idx=3")), first);
     EXPECT_EQ(gridText(0, 1), QString::number(first));
@@ -351,7 +362,9 @@ TEST_F(TypedEntryTest, TypingFillsEachBoxFromItsFirstBlankAndEditingIsSilent) {
     storeHistory(threeDrawsOf(thisYear()));
     ASSERT_NO_FATAL_FAILURE(openActive());
     auto backspace = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace); };
-    auto clickRightOf = [](QLineEdit* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 3, b->height() / 2)); };
+    auto clickRightOf = [](QLineEdit* b) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 3, b->height() / 2));
+    };
 
     // "03" into the empty first box clicked on its right half.
     clickRightOf(box(1));
@@ -475,14 +488,17 @@ TEST_F(TypedEntryTest, GridEditOfATypedDrawLandsInAllTables) {
     form->Text1->setText(QStringLiteral("11"));
     ASSERT_TRUE(form->CommitCellEdit(Qt::Key_Return));
 
-    EXPECT_EQ(numberRows(4), QStringLiteral("fig:%1 3 11 12 13 31 | figHou:%1 5 11 | figQuan:%1 3 11 12 13 31 5 11").arg(issue));
+    EXPECT_EQ(numberRows(4),
+              QStringLiteral("fig:%1 3 11 12 13 31 | figHou:%1 5 11 | figQuan:%1 3 11 12 13 31 5 11").arg(issue));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Znum FROM fig WHERE Idx=4")), 70);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Qnum2 + Qnum3 * 100 FROM fig WHERE Idx=4")), 101);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Znum FROM figHou WHERE Idx=4")), 16);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Znum FROM figQuan WHERE Idx=4")), 86);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ylqs WHERE qihao=? AND ylqs31=0 AND ylqs30=2"), {issue}), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM YlqsHou WHERE qihao=? AND ylqs11=0 AND ylqs10>0"), {issue}), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM YlqsQuan WHERE qihao=? AND ylqs31=0 AND ylqs11=0"), {issue}), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM YlqsHou WHERE qihao=? AND ylqs11=0 AND ylqs10>0"), {issue}),
+              1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM YlqsQuan WHERE qihao=? AND ylqs31=0 AND ylqs11=0"), {issue}),
+              1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Glnum FROM Gailv WHERE Number=30")), freq30 - 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Glnum FROM Gailv WHERE Number=31")), freq31 + 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Glnum FROM GailvHou WHERE Number=11")), 2);
@@ -536,7 +552,8 @@ TEST_F(TypedEntryTest, AfterARestartTheNextDrawContinuesEveryOmissionCounter) {
     // The back-zone columns that hang on the omission counters, then every row of the draw.
     for (const char* t : {"figHou", "fig", "figQuan"}) {
         for (const char* c : {"Zynum", "intYljz"}) {
-            const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE Idx = 42").arg(QLatin1String(c), QLatin1String(t));
+            const QString sql =
+                QStringLiteral("SELECT %1 FROM %2 WHERE Idx = 42").arg(QLatin1String(c), QLatin1String(t));
             EXPECT_EQ(rowsOf(h, sql), rowsOf(*ref, sql)) << t << "." << c;
         }
         const QString sql = QStringLiteral("SELECT * FROM %1 WHERE Idx = 42").arg(QLatin1String(t));

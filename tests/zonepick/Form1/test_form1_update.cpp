@@ -110,9 +110,9 @@ TEST_F(Form1UpdateTest, CancelOnTheProgressDialogKeepsTheHistory) {
     // The same update left alone brings the four missing draws and says which.
     server.setDelay(QStringLiteral("/lottery/draw/list/1"), 0);
     prompts.expectMessage(plat::mb::OK, kQuestion);
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新4期历史号码(第%1期至第%2期)")
-                                            .arg(siteDraws[8].issue)
-                                            .arg(siteDraws[11].issue));
+    prompts.expectMessage(
+        plat::mb::OK,
+        QStringLiteral("已更新4期历史号码(第%1期至第%2期)").arg(siteDraws[8].issue).arg(siteDraws[11].issue));
     form->Command5_Click();
     EXPECT_EQ(state().history.DrawCount, 12);
     EXPECT_EQ(stored(), 12);

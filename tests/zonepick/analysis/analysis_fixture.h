@@ -66,7 +66,8 @@ protected:
     void importRealHistory() {
         const auto& all = realTwoZoneHistory();
         QString text;
-        for (const RealDraw& d : all) text += zonepick::history::formatHistoryLine(d.issue, d.numbers) + QStringLiteral("\r\n");
+        for (const RealDraw& d : all)
+            text += zonepick::history::formatHistoryLine(d.issue, d.numbers) + QStringLiteral("\r\n");
         const QString path = appPath(QStringLiteral("history.txt"));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -48,59 +48,58 @@ constexpr auto C = Selector::Column;
 constexpr auto Sh = ShowHow::Show;
 
 TEST(AnalysisMenus, CombinedWindowItems) {
-    check(HistoryKind::Combined,
-          {{"mnuCcha", N, "", 0, W::FrmJcsarr, Sh},
-           {"mnuCchaQuan", N, "", 0, W::FrmJcsarrQuan, Sh},
-           {"mnuXg", N, "", 0, W::FrmXg, Sh},
-           {"mnuFljp0", Selector::FollowStep, "", 0, W::FrmGs, ShowHow::Rebuild},
-           {"mnuFljp1", Selector::FollowStep, "", 1, W::FrmGs, ShowHow::Rebuild},
-           {"mnuZshi", N, "", 0, W::FrmBigb, Sh},
-           {"mnu3D", N, "", 0, W::frm3D, ShowHow::Modal},
-           {"mnuBzhun", N, "", 0, W::FrmBigg, Sh},
-           {"mnuLsheshu", N, "", 0, W::frmBigt, Sh},
-           {"mnuCsheshu", N, "", 0, W::frmTec5, Sh},
-           {"mnuFenbu", N, "", 0, W::frmTec4, Sh},
-           {"mnuZou", N, "", 0, W::frmTec3, Sh},
-           {"mnuBcan", N, "", 0, W::frmTec, Sh},
-           {"mnuGcan", N, "", 0, W::frmTec2, Sh},
-           {"mnugwhs", C, "Zgnum", 0, W::frm3Dtec, Sh},
-           {"mnujshs", C, "Zjnum", 0, W::frm3Dtec, Sh},
-           {"mnuoshs", C, "Zonum", 0, W::frm3Dtec, Sh},
-           {"mnuxshs", C, "XZnum", 0, W::frm3Dtec, Sh},
-           {"mnudshs", C, "DZnum", 0, W::frm3Dtec, Sh},
-           {"mnuylhs", C, "Zynum", 0, W::frm3Dtec, Sh},
-           {"mnuYlZf", C, "intYljz", 0, W::frm3Dtec, Sh},
-           {"mnuTjwei1", C, "fig1", 0, W::frm3Dtj, Sh},
-           {"mnuTjwei5", C, "fig5", 0, W::frm3Dtj, Sh},
-           {"mnuTjwei6", C, "fig6", 0, W::frm3Dtj, Sh},
-           {"mnuTjwei7", C, "fig7", 0, W::frm3Dtj, Sh},
-           {"mnuTjheshu", C, "Znum", 0, W::frm3Dtj, Sh},
-           {"mnuTjqujian", C, "Qnum", 0, W::frm3Dtj, Sh},
-           {"mnuTjchonghao", C, "Cnum", 0, W::frm3Dtj, Sh},
-           {"mnuTjoushu", C, "Onum", 0, W::frm3Dtj, Sh},
-           {"mnuTjdashu", C, "Bignum", 0, W::frm3Dtj, Sh},
-           {"mnuTjshunhao", C, "Lnum", 0, W::frm3Dtj, Sh},
-           {"mnuTjgaolian", C, "Lxnum", 0, W::frm3Dtj, Sh},
-           {"mnuTjchuizhou", C, "Apzounum", 0, W::frm3Dtj, Sh},
-           {"mnuTjac", C, "Fcodp", 0, W::frm3Dtj, Sh},
-           {"mnuTjgetong", C, "Modenum", 0, W::frm3Dtj, Sh},
-           {"mnuzsgwh", C, "Zgnum", 0, W::frm3Dtj, Sh},
-           {"mnuzsjsh", C, "Zjnum", 0, W::frm3Dtj, Sh},
-           {"mnuzsosh", C, "Zonum", 0, W::frm3Dtj, Sh},
-           {"mnuzsxsh", C, "XZnum", 0, W::frm3Dtj, Sh},
-           {"mnuzsdsh", C, "DZnum", 0, W::frm3Dtj, Sh},
-           {"mnuzsylh", C, "Zynum", 0, W::frm3Dtj, Sh},
-           {"mnuYlZfT", C, "intYljz", 0, W::frm3Dtj, Sh},
-           {"mnu5qu", N, "", 0, W::frmPicQj5, Sh},
-           {"mnuBianBz", N, "", 0, W::frmPicBianhao, Sh},
-           {"mnuChongBz", N, "", 0, W::frmPicChonghao, Sh},
-           {"mnuWeiBz", N, "", 0, W::frmPicWei, Sh},
-           {"mnuJodx0", Selector::ParityKind, "", 0, W::frmPicJODS, ShowHow::Rebuild},
-           {"mnuJodx1", Selector::ParityKind, "", 1, W::frmPicJODS, ShowHow::Rebuild},
-           {"mnuJodx2", Selector::ParityKind, "", 2, W::frmPicJODS, ShowHow::Rebuild},
-           {"mnuJodx3", Selector::ParityKind, "", 3, W::frmPicJODS, ShowHow::Rebuild},
-           {"mnuYlbg", N, "", 0, W::frmPicYL, Sh},
-           {"mnu10Bg", N, "", 0, W::frmPic10Apper, Sh}});
+    check(HistoryKind::Combined, {{"mnuCcha", N, "", 0, W::FrmJcsarr, Sh},
+                                  {"mnuCchaQuan", N, "", 0, W::FrmJcsarrQuan, Sh},
+                                  {"mnuXg", N, "", 0, W::FrmXg, Sh},
+                                  {"mnuFljp0", Selector::FollowStep, "", 0, W::FrmGs, ShowHow::Rebuild},
+                                  {"mnuFljp1", Selector::FollowStep, "", 1, W::FrmGs, ShowHow::Rebuild},
+                                  {"mnuZshi", N, "", 0, W::FrmBigb, Sh},
+                                  {"mnu3D", N, "", 0, W::frm3D, ShowHow::Modal},
+                                  {"mnuBzhun", N, "", 0, W::FrmBigg, Sh},
+                                  {"mnuLsheshu", N, "", 0, W::frmBigt, Sh},
+                                  {"mnuCsheshu", N, "", 0, W::frmTec5, Sh},
+                                  {"mnuFenbu", N, "", 0, W::frmTec4, Sh},
+                                  {"mnuZou", N, "", 0, W::frmTec3, Sh},
+                                  {"mnuBcan", N, "", 0, W::frmTec, Sh},
+                                  {"mnuGcan", N, "", 0, W::frmTec2, Sh},
+                                  {"mnugwhs", C, "Zgnum", 0, W::frm3Dtec, Sh},
+                                  {"mnujshs", C, "Zjnum", 0, W::frm3Dtec, Sh},
+                                  {"mnuoshs", C, "Zonum", 0, W::frm3Dtec, Sh},
+                                  {"mnuxshs", C, "XZnum", 0, W::frm3Dtec, Sh},
+                                  {"mnudshs", C, "DZnum", 0, W::frm3Dtec, Sh},
+                                  {"mnuylhs", C, "Zynum", 0, W::frm3Dtec, Sh},
+                                  {"mnuYlZf", C, "intYljz", 0, W::frm3Dtec, Sh},
+                                  {"mnuTjwei1", C, "fig1", 0, W::frm3Dtj, Sh},
+                                  {"mnuTjwei5", C, "fig5", 0, W::frm3Dtj, Sh},
+                                  {"mnuTjwei6", C, "fig6", 0, W::frm3Dtj, Sh},
+                                  {"mnuTjwei7", C, "fig7", 0, W::frm3Dtj, Sh},
+                                  {"mnuTjheshu", C, "Znum", 0, W::frm3Dtj, Sh},
+                                  {"mnuTjqujian", C, "Qnum", 0, W::frm3Dtj, Sh},
+                                  {"mnuTjchonghao", C, "Cnum", 0, W::frm3Dtj, Sh},
+                                  {"mnuTjoushu", C, "Onum", 0, W::frm3Dtj, Sh},
+                                  {"mnuTjdashu", C, "Bignum", 0, W::frm3Dtj, Sh},
+                                  {"mnuTjshunhao", C, "Lnum", 0, W::frm3Dtj, Sh},
+                                  {"mnuTjgaolian", C, "Lxnum", 0, W::frm3Dtj, Sh},
+                                  {"mnuTjchuizhou", C, "Apzounum", 0, W::frm3Dtj, Sh},
+                                  {"mnuTjac", C, "Fcodp", 0, W::frm3Dtj, Sh},
+                                  {"mnuTjgetong", C, "Modenum", 0, W::frm3Dtj, Sh},
+                                  {"mnuzsgwh", C, "Zgnum", 0, W::frm3Dtj, Sh},
+                                  {"mnuzsjsh", C, "Zjnum", 0, W::frm3Dtj, Sh},
+                                  {"mnuzsosh", C, "Zonum", 0, W::frm3Dtj, Sh},
+                                  {"mnuzsxsh", C, "XZnum", 0, W::frm3Dtj, Sh},
+                                  {"mnuzsdsh", C, "DZnum", 0, W::frm3Dtj, Sh},
+                                  {"mnuzsylh", C, "Zynum", 0, W::frm3Dtj, Sh},
+                                  {"mnuYlZfT", C, "intYljz", 0, W::frm3Dtj, Sh},
+                                  {"mnu5qu", N, "", 0, W::frmPicQj5, Sh},
+                                  {"mnuBianBz", N, "", 0, W::frmPicBianhao, Sh},
+                                  {"mnuChongBz", N, "", 0, W::frmPicChonghao, Sh},
+                                  {"mnuWeiBz", N, "", 0, W::frmPicWei, Sh},
+                                  {"mnuJodx0", Selector::ParityKind, "", 0, W::frmPicJODS, ShowHow::Rebuild},
+                                  {"mnuJodx1", Selector::ParityKind, "", 1, W::frmPicJODS, ShowHow::Rebuild},
+                                  {"mnuJodx2", Selector::ParityKind, "", 2, W::frmPicJODS, ShowHow::Rebuild},
+                                  {"mnuJodx3", Selector::ParityKind, "", 3, W::frmPicJODS, ShowHow::Rebuild},
+                                  {"mnuYlbg", N, "", 0, W::frmPicYL, Sh},
+                                  {"mnu10Bg", N, "", 0, W::frmPic10Apper, Sh}});
     const MenuTable& t = menuTable(HistoryKind::Combined);
     EXPECT_EQ(t.items.size(), 55u);
     EXPECT_EQ(t.find(QStringLiteral("mnuTjwei7"))->caption, QStringLiteral("后二位统计(&O)"));
@@ -120,9 +119,10 @@ TEST(AnalysisMenus, BackWindowChartsTheBackTableAndPicksBackNumbers) {
                               {"mnuFljp1", Selector::FollowStep, "", 1, W::FrmGs, ShowHow::Rebuild},
                               {"mnuJodx3", Selector::ParityKind, "", 3, W::frmPicJODS, ShowHow::Rebuild}});
     const MenuTable& t = menuTable(HistoryKind::Back);
-    for (const char* gone : {"mnuTjwei3", "mnuTjwei4", "mnuTjwei5", "mnuTjwei6", "mnuTjwei7", "mnujshs", "mnuoshs",
-                             "mnuxshs", "mnudshs", "mnuTjqujian", "mnuTjgaolian", "mnuTjac", "mnuzsjsh", "mnuzsosh",
-                             "mnuzsxsh", "mnuzsdsh", "mnuGaiv", "mnuBt", "mnuLianBz", "mnuCchaQuan"})
+    for (const char* gone :
+         {"mnuTjwei3", "mnuTjwei4", "mnuTjwei5",   "mnuTjwei6",    "mnuTjwei7", "mnujshs",    "mnuoshs",
+          "mnuxshs",   "mnudshs",   "mnuTjqujian", "mnuTjgaolian", "mnuTjac",   "mnuzsjsh",   "mnuzsosh",
+          "mnuzsxsh",  "mnuzsdsh",  "mnuGaiv",     "mnuBt",        "mnuLianBz", "mnuCchaQuan"})
         EXPECT_EQ(t.find(QLatin1String(gone)), nullptr) << gone;
     EXPECT_EQ(t.find(QStringLiteral("mnuTjwei1"))->caption, QStringLiteral("第一位统计(&O)"));
     EXPECT_EQ(t.find(QStringLiteral("mnuTjchuizhou"))->caption, QStringLiteral("首尾差值统计(&U)"));
@@ -173,8 +173,12 @@ TEST(AnalysisMenus, OnlyTheTablesColumnsReachTheSelector) {
         for (const MenuItem& i : menuTable(k).items) {
             EXPECT_FALSE(names.contains(i.name)) << i.name.toStdString();
             names.insert(i.name);
-            if (!i.separator() && i.pick == PickCommand::None) { EXPECT_TRUE(i.window) << i.name.toStdString(); }
-            if (i.window) { EXPECT_FALSE(analysisWindowName(*i.window).isEmpty()); }
+            if (!i.separator() && i.pick == PickCommand::None) {
+                EXPECT_TRUE(i.window) << i.name.toStdString();
+            }
+            if (i.window) {
+                EXPECT_FALSE(analysisWindowName(*i.window).isEmpty());
+            }
         }
     }
 }

@@ -49,8 +49,8 @@ QStringList rowTexts(const TableSheet& s, int row) {
 // 2 never seen, 3 once, 4 twice, 5 in five draws.
 std::vector<TableDraw> appearanceHistory() {
     std::vector<TableDraw> d;
-    const int fill[][5] = {{11, 12, 13, 14, 5}, {21, 22, 23, 24, 5}, {11, 12, 13, 4, 5}, {21, 22, 4, 24, 5},
-                           {3, 12, 13, 14, 5},  {31, 32, 33, 34, 35}, {21, 22, 23, 24, 25}, {11, 12, 13, 14, 15},
+    const int fill[][5] = {{11, 12, 13, 14, 5},  {21, 22, 23, 24, 5},  {11, 12, 13, 4, 5},   {21, 22, 4, 24, 5},
+                           {3, 12, 13, 14, 5},   {31, 32, 33, 34, 35}, {21, 22, 23, 24, 25}, {11, 12, 13, 14, 15},
                            {16, 17, 18, 19, 20}, {26, 27, 28, 29, 30}};
     for (int i = 0; i < 10; ++i) {
         std::array<int, 5> f{};
@@ -69,7 +69,8 @@ TEST(AppearanceTable, TheDesignedExamples) {
     // Draw 1: every number in bucket 0.
     EXPECT_EQ(marks(s, 2), (std::vector<std::pair<int, QString>>{{6, "5"}, {8, "0"}, {15, "0"}, {22, "0"}, {29, "0"}}));
     // 0, 0, 1, 2 and 5 appearances in the ten draws before.
-    EXPECT_EQ(marks(s, 12), (std::vector<std::pair<int, QString>>{{3, "2"}, {9, "1"}, {16, "1"}, {22, "0"}, {30, "1"}}));
+    EXPECT_EQ(marks(s, 12),
+              (std::vector<std::pair<int, QString>>{{3, "2"}, {9, "1"}, {16, "1"}, {22, "0"}, {30, "1"}}));
     EXPECT_EQ(s.text(12, 0), QStringLiteral("2024011"));
     // Headers and separators.
     EXPECT_EQ(rowTexts(s, 0).mid(0, 8), (QStringList{"出现次", "", "0", "", "次", "", "", ""}));
@@ -98,7 +99,8 @@ TEST(AppearanceTable, WindowOfTenAndZones) {
     for (int i = 0; i < 10; ++i) d.push_back(draw(1 + i, {7, 10 + i, 20, 30, 31, 1, 2}));
     d.push_back(draw(11, {6, 7, 8, 9, 32, 1, 3}));
     TableSheet s = appearanceTable(input(d, FrontZone));
-    EXPECT_EQ(marks(s, 13), (std::vector<std::pair<int, QString>>{{5, "4"}, {8, "0"}, {15, "0"}, {22, "0"}, {30, "1"}}));
+    EXPECT_EQ(marks(s, 13),
+              (std::vector<std::pair<int, QString>>{{5, "4"}, {8, "0"}, {15, "0"}, {22, "0"}, {30, "1"}}));
 
     // Back zone: two numbers a row; zone 0: every count 0.
     s = appearanceTable(input(appearanceHistory(), BackZone));
@@ -108,8 +110,7 @@ TEST(AppearanceTable, WindowOfTenAndZones) {
         EXPECT_EQ(sum, 2) << r;
     }
     s = appearanceTable(input(appearanceHistory(), 0));
-    for (int r = 2; r < s.rows() - 1; ++r)
-        EXPECT_EQ(markedColumns(s, r), (std::vector<int>{1, 8, 15, 22, 29})) << r;
+    for (int r = 2; r < s.rows() - 1; ++r) EXPECT_EQ(markedColumns(s, r), (std::vector<int>{1, 8, 15, 22, 29})) << r;
     for (int k = 0; k < 5; ++k) EXPECT_EQ(s.text(s.rows() - 1, 7 * k + 6), QStringLiteral("0"));
 }
 
@@ -124,9 +125,11 @@ TEST(AppearanceTable, WholeDrawBackNumbersKeepCountersOfTheirOwnAndEveryCountHas
     EXPECT_EQ(rowTexts(s, 1).mid(1, 9), (QStringList{"0", "1", "2", "3", "4", "5", "6", "7", ""}));
     EXPECT_EQ(s.colour(0, 9), CellColour::Blue);
     // Draw 1: all seven in bucket 0, in a cell of its own.
-    EXPECT_EQ(marks(s, 2), (std::vector<std::pair<int, QString>>{{8, "7"}, {10, "0"}, {19, "0"}, {28, "0"}, {37, "0"}}));
+    EXPECT_EQ(marks(s, 2),
+              (std::vector<std::pair<int, QString>>{{8, "7"}, {10, "0"}, {19, "0"}, {28, "0"}, {37, "0"}}));
     // Draw 3: each number seen twice, not four times.
-    EXPECT_EQ(marks(s, 4), (std::vector<std::pair<int, QString>>{{1, "0"}, {10, "0"}, {26, "7"}, {28, "0"}, {37, "0"}}));
+    EXPECT_EQ(marks(s, 4),
+              (std::vector<std::pair<int, QString>>{{1, "0"}, {10, "0"}, {26, "7"}, {28, "0"}, {37, "0"}}));
 }
 
 TEST(EdgeAndRepeatTables, TheDesignedExamples) {
@@ -278,7 +281,8 @@ TEST(TailTable, TailsAndDistinctTails) {
     ASSERT_EQ(s.cols(), 69);
     ASSERT_EQ(s.rows(), 6);
     std::vector<std::pair<int, QString>> expected;
-    for (int t = 0; t < 10; ++t) expected.emplace_back(6 * t + 2 + (t == 1 ? 4 : t == 5 ? 1 : 0), t == 1 ? "4" : t == 5 ? "1" : "0");
+    for (int t = 0; t < 10; ++t)
+        expected.emplace_back(6 * t + 2 + (t == 1 ? 4 : t == 5 ? 1 : 0), t == 1 ? "4" : t == 5 ? "1" : "0");
     expected.emplace_back(63, "2");
     EXPECT_EQ(marks(s, 2), expected);
     EXPECT_EQ(s.text(1, 63), QStringLiteral("2"));
@@ -305,9 +309,9 @@ TEST(TailTable, TailsAndDistinctTails) {
 TEST(OmissionTable, TheDesignedExamples) {
     // Before the last draw: 1 2 drawn in the draw before, 3 three draws before,
     // 4 and 5 five draws before.
-    const std::vector<TableDraw> d = {
-        draw(1, {4, 5, 20, 21, 22, 1, 2}),  draw(2, {23, 24, 25, 26, 27, 1, 3}), draw(3, {3, 28, 29, 30, 31, 1, 4}),
-        draw(4, {10, 11, 12, 13, 14, 1, 5}), draw(5, {1, 2, 15, 16, 17, 2, 6}),  draw(6, {1, 2, 3, 4, 5, 2, 7})};
+    const std::vector<TableDraw> d = {draw(1, {4, 5, 20, 21, 22, 1, 2}),  draw(2, {23, 24, 25, 26, 27, 1, 3}),
+                                      draw(3, {3, 28, 29, 30, 31, 1, 4}), draw(4, {10, 11, 12, 13, 14, 1, 5}),
+                                      draw(5, {1, 2, 15, 16, 17, 2, 6}),  draw(6, {1, 2, 3, 4, 5, 2, 7})};
     const TableSheet s = omissionTable(input(d, FrontZone));
     ASSERT_EQ(s.cols(), 36);
     ASSERT_EQ(s.rows(), 10);
@@ -354,10 +358,10 @@ TEST(DrawTables, LastTenRowsCoverExactlyTheLastTenDraws) {
 TEST(DrawTables, EveryDrawGetsItsCountsPastTwoThousandDraws) {
     std::vector<TableDraw> d;
     for (int i = 0; i < 5000; ++i) d.push_back(draw(2000000 + i, {1, 2, 3, 4 + (i % 2), 6, 1, 2}));
-    for (const TableSheet& s : {appearanceTable(input(d, FrontZone)), edgeTable(input(d, FrontZone)),
-                                 repeatTable(input(d, FrontZone)), consecutiveTable(input(d, FrontZone), 1),
-                                 parityTable(input(d, FrontZone), 0), intervalTable(input(d, FrontZone)),
-                                 tailTable(input(d, FrontZone)), omissionTable(input(d, FrontZone))}) {
+    for (const TableSheet& s :
+         {appearanceTable(input(d, FrontZone)), edgeTable(input(d, FrontZone)), repeatTable(input(d, FrontZone)),
+          consecutiveTable(input(d, FrontZone), 1), parityTable(input(d, FrontZone), 0),
+          intervalTable(input(d, FrontZone)), tailTable(input(d, FrontZone)), omissionTable(input(d, FrontZone))}) {
         EXPECT_EQ(s.text(2 + 4999, 0), QStringLiteral("2004999"));
         EXPECT_FALSE(markedColumns(s, 2 + 4999).empty());
         EXPECT_FALSE(markedColumns(s, 2 + 3000).empty());

@@ -88,10 +88,14 @@ TEST(FitEntry, FourDigitsNameARowOfTheHistory) {
         std::optional<int> row;
     };
     const Case cases[] = {
-        {{"0", "0", "1", "2"}, 12, 12},   {{"0", "0", "1", "2"}, 11, std::nullopt},
-        {{"0", "0", "1", ""}, 100, std::nullopt}, {{"0", "0", "1", "_"}, 100, std::nullopt},
-        {{"0", "0", "0", "0"}, 100, std::nullopt}, {{"9", "9", "9", "9"}, 2796, std::nullopt},
-        {{"2", "7", "9", "6"}, 2796, 2796}, {{"0", "0", "a", "1"}, 100, std::nullopt},
+        {{"0", "0", "1", "2"}, 12, 12},
+        {{"0", "0", "1", "2"}, 11, std::nullopt},
+        {{"0", "0", "1", ""}, 100, std::nullopt},
+        {{"0", "0", "1", "_"}, 100, std::nullopt},
+        {{"0", "0", "0", "0"}, 100, std::nullopt},
+        {{"9", "9", "9", "9"}, 2796, std::nullopt},
+        {{"2", "7", "9", "6"}, 2796, 2796},
+        {{"0", "0", "a", "1"}, 100, std::nullopt},
         {{"0", "0", "12", "1"}, 100, std::nullopt},
     };
     for (const Case& c : cases)

@@ -54,9 +54,8 @@ TEST(HistoryGrid, NoDrawsGiveTheHeaderAndTheThreeSummaryRows) {
 
 TEST(HistoryGrid, HitsAreGreenAndTheOmissionBeforeAHitIsGreyAboveIt) {
     // Draw 1: 1 2 3 4 5; draw 2: 3 10 11 12 13 (3 again); draw 3: 1 20 21 22 23.
-    const DrawHistory h = historyOf({{2025001, 1, 2, 3, 4, 5, 1, 2},
-                                     {2025002, 3, 10, 11, 12, 13, 3, 4},
-                                     {2025003, 1, 20, 21, 22, 23, 1, 5}});
+    const DrawHistory h = historyOf(
+        {{2025001, 1, 2, 3, 4, 5, 1, 2}, {2025002, 3, 10, 11, 12, 13, 3, 4}, {2025003, 1, 20, 21, 22, 23, 1, 5}});
     HistoryGridFigures f;
     f.hits = buildHitGrid(h, kFront, rowsFor(3, 36), true);
     EXPECT_EQ(f.rows(), 7);
@@ -77,7 +76,9 @@ TEST(HistoryGrid, HitsAreGreenAndTheOmissionBeforeAHitIsGreyAboveIt) {
     EXPECT_EQ(f.cell(2, 1).text, QStringLiteral("201"));
     // The first draw has nothing above it; the last draw has nothing after it to announce.
     for (int n = 6; n <= 35; ++n)
-        if (n != 10 && n != 11 && n != 12 && n != 13) { EXPECT_TRUE(f.cell(1, n).text.isEmpty()) << n; }
+        if (n != 10 && n != 11 && n != 12 && n != 13) {
+            EXPECT_TRUE(f.cell(1, n).text.isEmpty()) << n;
+        }
     EXPECT_TRUE(f.cell(3, 2).text.isEmpty());
 
     // Fewer omission rows than draws: the cells past them stay empty.
@@ -134,10 +135,8 @@ TEST(HistoryGrid, SummaryRowsShowOmissionAppearancesAndPicks) {
 
 TEST(AppearanceCounts, CountTheDrawsAfterTheStart) {
     // Number 7 in draws 1, 3, 4; number 8 only in draw 2.
-    const DrawHistory h = historyOf({{1, 7, 1, 2, 3, 4, 1, 2},
-                                     {2, 8, 1, 2, 3, 4, 1, 3},
-                                     {3, 7, 1, 2, 3, 5, 1, 2},
-                                     {4, 1, 2, 3, 4, 7, 2, 3}});
+    const DrawHistory h = historyOf(
+        {{1, 7, 1, 2, 3, 4, 1, 2}, {2, 8, 1, 2, 3, 4, 1, 3}, {3, 7, 1, 2, 3, 5, 1, 2}, {4, 1, 2, 3, 4, 7, 2, 3}});
     const HitGrid g = buildHitGrid(h, kFront, {}, true);
     const struct {
         int k, seven, eight, one;
@@ -161,7 +160,8 @@ TEST(Picks, RebuildAscendingKeepsFlagsAndRenumbersPlaces) {
     for (int n : {30, 12}) ASSERT_TRUE(p.markBanker(n));
     rebuildAscending(p);
     EXPECT_EQ(p.ChosenCount, 3);
-    EXPECT_EQ((std::vector<int>{p.ChosenNumbers[1], p.ChosenNumbers[2], p.ChosenNumbers[3]}), (std::vector<int>{2, 5, 9}));
+    EXPECT_EQ((std::vector<int>{p.ChosenNumbers[1], p.ChosenNumbers[2], p.ChosenNumbers[3]}),
+              (std::vector<int>{2, 5, 9}));
     EXPECT_EQ(p.ChosenOrder[9], 3);
     EXPECT_EQ(p.BankerNumbers[1], 12);
     EXPECT_EQ(p.BankerOrder[30], 2);

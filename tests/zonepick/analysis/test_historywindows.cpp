@@ -21,14 +21,14 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStyleOptionViewItem>
 #include <QStatusBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QtTest/QTest>
 
@@ -81,8 +81,10 @@ protected:
         const QModelIndex i = w->parts(z).model->indexAt(r, c);
         g->scrollTo(i);
         const QPoint at = g->visualRect(i).center();
-        if (twice) QTest::mouseDClick(g->viewport(), b, {}, at);
-        else QTest::mouseClick(g->viewport(), b, {}, at);
+        if (twice)
+            QTest::mouseDClick(g->viewport(), b, {}, at);
+        else
+            QTest::mouseClick(g->viewport(), b, {}, at);
     }
 
     // Right click on a value label, choosing the banker item in the pop-up.
@@ -107,8 +109,11 @@ protected:
         std::vector<int> out(static_cast<std::size_t>(numbers) + 1, 0);
         for (int n = 1; n <= numbers; ++n)
             out[static_cast<std::size_t>(n)] =
-                state::state().db.HistoryDb->scalar(QStringLiteral("SELECT ylqs%1 FROM %2 WHERE qihao = ?1").arg(n).arg(QLatin1String(table)),
-                                             {issue}).toInt();
+                state::state()
+                    .db.HistoryDb
+                    ->scalar(QStringLiteral("SELECT ylqs%1 FROM %2 WHERE qihao = ?1").arg(n).arg(QLatin1String(table)),
+                             {issue})
+                    .toInt();
         return out;
     }
 
@@ -167,7 +172,8 @@ TEST_F(HistoryWindowTest, CombinedWindowShowsDrawsOmissionsAppearancesAndBars) {
         EXPECT_EQ(state::state().figures.Omission[n], last[static_cast<std::size_t>(n)]);
         EXPECT_EQ(cell(w, GridZone::Front, d + 2, n), QString::number(countAfter(0, n, true)));
     }
-    for (int n = 1; n <= 12; ++n) EXPECT_EQ(cell(w, GridZone::Back, d + 2, n), QString::number(countAfter(0, n, false)));
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_EQ(cell(w, GridZone::Back, d + 2, n), QString::number(countAfter(0, n, false)));
     // Bars and figures: half a box at the expected share, empty at two thirds of it, full at four thirds.
     const FrequencyFigures& f = state::state().figures;
     for (int n = 1; n <= 35; ++n) {
@@ -203,7 +209,8 @@ TEST_F(HistoryWindowTest, FrontAndBackWindowsShowTheirZoneOnly) {
     // The same scale as the front bars of the front-and-back window.
     for (int n = 1; n <= 35; ++n)
         EXPECT_NEAR(q->Picture2[static_cast<std::size_t>(n)]->fraction(),
-                    std::clamp((state::state().figures.NumberProbability[n] * 35 / 100 - 2.0 / 3) * 1.5, 0.0, 1.0), 1e-12);
+                    std::clamp((state::state().figures.NumberProbability[n] * 35 / 100 - 2.0 / 3) * 1.5, 0.0, 1.0),
+                    1e-12);
 
     frmpicHou* h = openBack();
     ASSERT_NE(h, nullptr);
@@ -212,7 +219,8 @@ TEST_F(HistoryWindowTest, FrontAndBackWindowsShowTheirZoneOnly) {
     EXPECT_EQ(h->parts(GridZone::Back).model->gridCols(), 13);
     for (int n = 1; n <= 16; ++n) EXPECT_EQ(h->Label6H[static_cast<std::size_t>(n)]->isEnabled(), n <= 12);
     EXPECT_NEAR(h->Picture2H[5]->fraction(),
-                std::clamp((state::state().figures.NumberProbabilityHou[5] * 12 / 100 - 2.0 / 3) * 1.5, 0.0, 1.0), 1e-12);
+                std::clamp((state::state().figures.NumberProbabilityHou[5] * 12 / 100 - 2.0 / 3) * 1.5, 0.0, 1.0),
+                1e-12);
     EXPECT_EQ(cell(h, GridZone::Back, 101, 2), QString::number(ylqsOf(draws.back().issue, "YlqsHou", 12)[2]));
 }
 
@@ -245,7 +253,8 @@ TEST_F(HistoryWindowTest, PicksAndBankersGoThroughTheMainWindow) {
     const PickState& p = state::state().picks;
     for (int n : {9, 3, 7, 30, 21}) QTest::mouseClick(w->Label6[static_cast<std::size_t>(n)], Qt::LeftButton);
     EXPECT_EQ((std::vector<int>{p.front.ChosenNumbers[1], p.front.ChosenNumbers[2], p.front.ChosenNumbers[5]}),
-              (std::vector<int>{9, 3, 21})) << "picking order";
+              (std::vector<int>{9, 3, 21}))
+        << "picking order";
     EXPECT_EQ(form->Label5->text(), QStringLiteral("5"));
     EXPECT_TRUE(form->Command1[7]->isChecked());
     EXPECT_EQ(form->Command1[7]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -313,7 +322,8 @@ TEST_F(HistoryWindowTest, PicksAndBankersGoThroughTheMainWindow) {
     EXPECT_TRUE(p.back.invariantHolds(&why)) << why.toStdString();
 
     // The main window's panel shows exactly the shared picks.
-    for (int n = 1; n <= 35; ++n) EXPECT_EQ(form->Command1[static_cast<std::size_t>(n)]->isChecked(), p.front.ChosenFlags[n]);
+    for (int n = 1; n <= 35; ++n)
+        EXPECT_EQ(form->Command1[static_cast<std::size_t>(n)]->isChecked(), p.front.ChosenFlags[n]);
 }
 
 TEST_F(HistoryWindowTest, TheLastUnpickTurnsTheInvertButtonOffEvenWithBankers) {
@@ -345,7 +355,8 @@ TEST_F(HistoryWindowTest, OpeningRebuildsThePickListsAscending) {
     EXPECT_EQ(state::state().picks.front.ChosenNumbers[1], 9);
     frmpicQian* w = openFront();
     const PickSet& p = state::state().picks.front;
-    EXPECT_EQ((std::vector<int>{p.ChosenNumbers[1], p.ChosenNumbers[2], p.ChosenNumbers[3]}), (std::vector<int>{2, 5, 9}));
+    EXPECT_EQ((std::vector<int>{p.ChosenNumbers[1], p.ChosenNumbers[2], p.ChosenNumbers[3]}),
+              (std::vector<int>{2, 5, 9}));
     EXPECT_EQ(cell(w, GridZone::Front, 103, 2), QStringLiteral("√"));
     EXPECT_EQ(w->Label4[5]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
@@ -359,15 +370,18 @@ TEST_F(HistoryWindowTest, RecountAsksUntilANumberAndCountsTheLastDraws) {
         .expectInput(QStringLiteral("10"));
     onCell(w, GridZone::Front, 102, 5, Qt::LeftButton, true);
     EXPECT_EQ(prompts.shown().front().def, QStringLiteral("100"));
-    for (int n = 1; n <= 35; ++n) EXPECT_EQ(cell(w, GridZone::Front, 102, n), QString::number(countAfter(90, n, true))) << n;
+    for (int n = 1; n <= 35; ++n)
+        EXPECT_EQ(cell(w, GridZone::Front, 102, n), QString::number(countAfter(90, n, true))) << n;
     // 99 of 100 draws: exactly the last 99.
     prompts.expectInput(QStringLiteral("99"));
     onCell(w, GridZone::Front, 40, 5, Qt::LeftButton, true);
-    for (int n = 1; n <= 35; ++n) EXPECT_EQ(cell(w, GridZone::Front, 102, n), QString::number(countAfter(1, n, true))) << n;
+    for (int n = 1; n <= 35; ++n)
+        EXPECT_EQ(cell(w, GridZone::Front, 102, n), QString::number(countAfter(1, n, true))) << n;
     // Far more than stored, past 16 bits: all.
     prompts.expectInput(QStringLiteral("70000"));
     onCell(w, GridZone::Front, 103, 0 + 5, Qt::LeftButton, true);
-    for (int n = 1; n <= 35; ++n) EXPECT_EQ(cell(w, GridZone::Front, 102, n), QString::number(countAfter(0, n, true))) << n;
+    for (int n = 1; n <= 35; ++n)
+        EXPECT_EQ(cell(w, GridZone::Front, 102, n), QString::number(countAfter(0, n, true))) << n;
     // Empty: nothing changes.
     w->RecountAppearances(95);
     prompts.expectInput(QString());
@@ -447,10 +461,11 @@ TEST_F(HistoryWindowTest, MenuItemsSetTheirSelectorAndOpenRegisteredWindowsOnly)
     EXPECT_EQ(state::state().analysis.FollowStep, 1);
     w->items[QStringLiteral("mnuJodx2")]->trigger();
     EXPECT_EQ(state::state().analysis.ParityKind, 2);
-    EXPECT_EQ(opened, (std::vector<std::pair<AnalysisWindow, ShowHow>>{{AnalysisWindow::frm3Dtj, ShowHow::Show},
-                                                                       {AnalysisWindow::frm3Dtj, ShowHow::Show},
-                                                                       {AnalysisWindow::FrmGs, ShowHow::Rebuild},
-                                                                       {AnalysisWindow::frmPicJODS, ShowHow::Rebuild}}));
+    EXPECT_EQ(opened,
+              (std::vector<std::pair<AnalysisWindow, ShowHow>>{{AnalysisWindow::frm3Dtj, ShowHow::Show},
+                                                               {AnalysisWindow::frm3Dtj, ShowHow::Show},
+                                                               {AnalysisWindow::FrmGs, ShowHow::Rebuild},
+                                                               {AnalysisWindow::frmPicJODS, ShowHow::Rebuild}}));
     EXPECT_EQ(state::state().analysis.AnalysisZone, WholeZone);
     // An item whose window is not there says so and sets nothing.
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(session::kNotAvailableText));
@@ -602,9 +617,9 @@ TEST_F(RealHistoryWindowTest, NumberColumnsShowFourDigitCountsWhole) {
     form->Command10->click();
     const int d = static_cast<int>(many.size());
     const std::pair<HistoryKind, GridZone> grids[] = {{HistoryKind::Combined, GridZone::Front},
-                                                     {HistoryKind::Combined, GridZone::Back},
-                                                     {HistoryKind::Front, GridZone::Front},
-                                                     {HistoryKind::Back, GridZone::Back}};
+                                                      {HistoryKind::Combined, GridZone::Back},
+                                                      {HistoryKind::Front, GridZone::Front},
+                                                      {HistoryKind::Back, GridZone::Back}};
     for (const auto& [kind, zone] : grids) {
         HistoryWindowBase* w = historyWindow(kind);
         ASSERT_NE(w, nullptr);

@@ -130,7 +130,6 @@ protected:
         for (const RealDraw& d : draws) n += f(d) == v;
         return n;
     }
-
 };
 
 // ---- the strip windows ----
@@ -201,9 +200,9 @@ TEST_F(ParamChartTest, StripWindowsDrawOnceAndKeepTheirZone) {
     const auto r = plat::ChartPicture{w->Picture2->marks(), {}}.marksOf(plat::ChartMark::Dot, kBlue);
     const auto a = plat::ChartPicture{w->Picture3->marks(), {}}.marksOf(plat::ChartMark::Dot, kBlue);
     const RealDraw& newest = draws.back();
-    const auto fit = common::fitLineWithOrigin({double(newest.numbers[0]), double(newest.numbers[1]),
-                                                double(newest.numbers[2]), double(newest.numbers[3]),
-                                                double(newest.numbers[4])});
+    const auto fit =
+        common::fitLineWithOrigin({double(newest.numbers[0]), double(newest.numbers[1]), double(newest.numbers[2]),
+                                   double(newest.numbers[3]), double(newest.numbers[4])});
     EXPECT_NEAR(r.back().a.y(), 1 - *fit.R, 1e-6);
     EXPECT_NEAR(a.back().a.y(), 10 - fit.A, 1e-5);
 
@@ -392,7 +391,9 @@ TEST_F(ParamChartTest, TrendChartRedrawsForTheColumnOfEachActivation) {
     const common::TrendAxis axis = common::axisForMax(w->intMaxValue);
     for (int i = 1; i <= 30; ++i) {
         EXPECT_EQ(w->Label7[std::size_t(i)]->isVisibleTo(w), i <= axis.labels) << i;
-        if (i <= axis.labels) { EXPECT_EQ(w->Label7[std::size_t(i)]->text(), QString::number(axis.step * i)); }
+        if (i <= axis.labels) {
+            EXPECT_EQ(w->Label7[std::size_t(i)]->text(), QString::number(axis.step * i));
+        }
     }
     // A column the back table lacks: the empty plot of axis top 5, no issue.
     state().analysis.AnalysisColumn = QStringLiteral("Zjnum");
@@ -434,7 +435,8 @@ TEST_F(ParamChartTest, FittedLinesOfTheLatestEightTheMeansAndAnEntry) {
     EXPECT_EQ(w->Label8[0]->text(), QStringLiteral("     Y----X图像"));
 
     // "0012": row 12 in the entry chart and in the average chart's labels.
-    for (int k = 1; k <= 3; ++k) w->MaskEdBox1[std::size_t(k)]->setText(k == 3 ? QStringLiteral("1") : QStringLiteral("0"));
+    for (int k = 1; k <= 3; ++k)
+        w->MaskEdBox1[std::size_t(k)]->setText(k == 3 ? QStringLiteral("1") : QStringLiteral("0"));
     EXPECT_EQ(w->strokes().size(), loaded);
     w->MaskEdBox1[4]->setText(QStringLiteral("2"));
     const auto row12 = fitTexts(common::fitLineWithOrigin({double(draws[11].numbers[0]), double(draws[11].numbers[1]),
@@ -452,11 +454,11 @@ TEST_F(ParamChartTest, FittedLinesOfTheLatestEightTheMeansAndAnEntry) {
     EXPECT_EQ(w->strokes().size(), loaded + 26);
     for (int k = 1; k <= 4; ++k) w->MaskEdBox1[std::size_t(k)]->setText(QStringLiteral("9"));
     EXPECT_EQ(w->strokes().size(), loaded + 26);
-    EXPECT_EQ(w->Label5[0]->text(), fitTexts(common::fitLineWithOrigin(
-                                                 {double(draws[12].numbers[0]), double(draws[12].numbers[1]),
+    EXPECT_EQ(w->Label5[0]->text(),
+              fitTexts(common::fitLineWithOrigin({double(draws[12].numbers[0]), double(draws[12].numbers[1]),
                                                   double(draws[12].numbers[2]), double(draws[12].numbers[3]),
                                                   double(draws[12].numbers[4])}))
-                                         ->A);
+                  ->A);
     render(w, QStringLiteral("frmNh"), 5000);
     // The close button closes it.
     QPointer<frmNh> alive(w);
@@ -614,8 +616,9 @@ protected:
 TEST_F(ParamChartFullHistoryTest, EveryChartItemOfTheThreeHistoryWindowsDraws) {
     ASSERT_GT(draws.size(), 2700u);
     const std::map<AnalysisWindow, const char*> names = {
-        {AnalysisWindow::frmTec, "frmTec"},   {AnalysisWindow::frmTec2, "frmTec2"}, {AnalysisWindow::frmTec3, "frmTec3"},
-        {AnalysisWindow::frmTec4, "frmTec4"}, {AnalysisWindow::frmTec5, "frmTec5"}, {AnalysisWindow::frmNh, "frmNh"},
+        {AnalysisWindow::frmTec, "frmTec"},   {AnalysisWindow::frmTec2, "frmTec2"},
+        {AnalysisWindow::frmTec3, "frmTec3"}, {AnalysisWindow::frmTec4, "frmTec4"},
+        {AnalysisWindow::frmTec5, "frmTec5"}, {AnalysisWindow::frmNh, "frmNh"},
         {AnalysisWindow::frm3Dtj, "frm3Dtj"}, {AnalysisWindow::frm3Dtec, "frm3Dtec"}};
     const std::pair<HistoryKind, const char*> kinds[] = {
         {HistoryKind::Combined, "whole"}, {HistoryKind::Back, "back"}, {HistoryKind::Front, "front"}};

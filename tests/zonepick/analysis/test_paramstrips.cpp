@@ -15,8 +15,7 @@ using namespace zonepick::analysis;
 
 namespace {
 
-const QColor kBlue(0, 0, 255), kGreen(0, 255, 0), kWhite(255, 255, 255), kYellow(255, 255, 0),
-    kMagenta(255, 0, 255);
+const QColor kBlue(0, 0, 255), kGreen(0, 255, 0), kWhite(255, 255, 255), kYellow(255, 255, 0), kMagenta(255, 0, 255);
 
 std::size_t count(const plat::ChartPicture& p, plat::ChartMark::Kind k, const QColor& c) {
     return p.marksOf(k, c).size();
@@ -34,23 +33,23 @@ std::unique_ptr<DrawHistory> history(int n) {
     h->DrawCount = n;
     for (int d = 1; d <= n; ++d) {
         auto v = std::int16_t(d % 5);
-        for (Col16* c : {&h->FigParams.Znum, &h->FigParams.Cnum, &h->FigParams.Lnum, &h->FigParams.Lxnum,
-                         &h->FigParams.Modenum, &h->FigParams.Fcodp, &h->FigParams.Mxzounum, &h->FigParams.Apzounum,
-                         &h->FigParams.Jnum, &h->FigParams.Onum, &h->FigParams.Ltlnum, &h->FigParams.Mornum,
-                         &h->FigParams.Smlnum, &h->FigParams.Bignum, &h->FigParams.Zynum, &h->FigParams.Zjnum,
-                         &h->FigParams.Zonum, &h->FigParams.Zgnum})
+        for (Col16* c :
+             {&h->FigParams.Znum, &h->FigParams.Cnum, &h->FigParams.Lnum, &h->FigParams.Lxnum, &h->FigParams.Modenum,
+              &h->FigParams.Fcodp, &h->FigParams.Mxzounum, &h->FigParams.Apzounum, &h->FigParams.Jnum,
+              &h->FigParams.Onum, &h->FigParams.Ltlnum, &h->FigParams.Mornum, &h->FigParams.Smlnum,
+              &h->FigParams.Bignum, &h->FigParams.Zynum, &h->FigParams.Zjnum, &h->FigParams.Zonum, &h->FigParams.Zgnum})
             (*c)[d] = v;
-        for (Col16* c : {&h->FigHouParams.Znum, &h->FigHouParams.Cnum, &h->FigHouParams.Lnum,
-                         &h->FigHouParams.Modenum, &h->FigHouParams.Jnum, &h->FigHouParams.Onum,
-                         &h->FigHouParams.Ltlnum, &h->FigHouParams.Mornum, &h->FigHouParams.Smlnum,
-                         &h->FigHouParams.Bignum, &h->FigHouParams.Zynum, &h->FigHouParams.Zgnum})
+        for (Col16* c :
+             {&h->FigHouParams.Znum, &h->FigHouParams.Cnum, &h->FigHouParams.Lnum, &h->FigHouParams.Modenum,
+              &h->FigHouParams.Jnum, &h->FigHouParams.Onum, &h->FigHouParams.Ltlnum, &h->FigHouParams.Mornum,
+              &h->FigHouParams.Smlnum, &h->FigHouParams.Bignum, &h->FigHouParams.Zynum, &h->FigHouParams.Zgnum})
             (*c)[d] = v;
-        for (Col16* c : {&h->FigQuanParams.Znum, &h->FigQuanParams.Cnum, &h->FigQuanParams.Lnum,
-                         &h->FigQuanParams.Lxnum, &h->FigQuanParams.Modenum, &h->FigQuanParams.Fcodp,
-                         &h->FigQuanParams.Apzounum, &h->FigQuanParams.Jnum, &h->FigQuanParams.Onum,
-                         &h->FigQuanParams.Ltlnum, &h->FigQuanParams.Mornum, &h->FigQuanParams.Smlnum,
-                         &h->FigQuanParams.Bignum, &h->FigQuanParams.Zynum, &h->FigQuanParams.Zjnum,
-                         &h->FigQuanParams.Zonum, &h->FigQuanParams.Zgnum})
+        for (Col16* c :
+             {&h->FigQuanParams.Znum, &h->FigQuanParams.Cnum, &h->FigQuanParams.Lnum, &h->FigQuanParams.Lxnum,
+              &h->FigQuanParams.Modenum, &h->FigQuanParams.Fcodp, &h->FigQuanParams.Apzounum, &h->FigQuanParams.Jnum,
+              &h->FigQuanParams.Onum, &h->FigQuanParams.Ltlnum, &h->FigQuanParams.Mornum, &h->FigQuanParams.Smlnum,
+              &h->FigQuanParams.Bignum, &h->FigQuanParams.Zynum, &h->FigQuanParams.Zjnum, &h->FigQuanParams.Zonum,
+              &h->FigQuanParams.Zgnum})
             (*c)[d] = v;
         h->FigParams.Znum[d] = std::int16_t(d % 150);
         h->FigParams.R[d] = 0.5f;
@@ -138,7 +137,8 @@ TEST(AdvancedStrips, FiveGreenAndFiveWhiteStraightnessLinesAndTheZones) {
     EXPECT_EQ(count(whole.at(QStringLiteral("Picture2")), plat::ChartMark::Line, kBlue), 0u);
     EXPECT_EQ(count(whole.at(QStringLiteral("Picture3")), plat::ChartMark::Line, kBlue), 0u);
     for (int zone : {int(BackZone), 0})
-        for (const auto& [name, p] : advancedParameterViews(*h, zone)) EXPECT_EQ(count(p, plat::ChartMark::Line, kBlue), 0u);
+        for (const auto& [name, p] : advancedParameterViews(*h, zone))
+            EXPECT_EQ(count(p, plat::ChartMark::Line, kBlue), 0u);
 }
 
 TEST(AxisDistanceStrips, GridColoursFollowTheHeightAndTheCaptionTheZone) {
@@ -155,9 +155,11 @@ TEST(AxisDistanceStrips, GridColoursFollowTheHeightAndTheCaptionTheZone) {
     EXPECT_EQ(axisDistanceCaption(FrontZone), QStringLiteral("首尾差值走势"));
     EXPECT_EQ(axisDistanceCaption(WholeZone), QStringLiteral("前后去同号个数走势"));
     EXPECT_EQ(axisDistanceCaption(BackZone), QStringLiteral("首尾差值走势"));
-    EXPECT_EQ(count(axisDistanceViews(*h, WholeZone, 35).at(QStringLiteral("Picture2")), plat::ChartMark::Dot, kBlue), 100u);
+    EXPECT_EQ(count(axisDistanceViews(*h, WholeZone, 35).at(QStringLiteral("Picture2")), plat::ChartMark::Dot, kBlue),
+              100u);
     for (int zone : {int(BackZone), 0})
-        for (const auto& [name, p] : axisDistanceViews(*h, zone, 35)) EXPECT_EQ(count(p, plat::ChartMark::Line, kBlue), 0u);
+        for (const auto& [name, p] : axisDistanceViews(*h, zone, 35))
+            EXPECT_EQ(count(p, plat::ChartMark::Line, kBlue), 0u);
 }
 
 TEST(IntervalStrips, ThreeIntervalsToTheTopNoFourthIntervalAndPairs) {
@@ -211,7 +213,8 @@ TEST(SumClassStrips, FixedScalesAndTheBackZonesTwo) {
     EXPECT_EQ(count(back.at(QStringLiteral("Picture3")), plat::ChartMark::Line, kBlue), 0u);
     EXPECT_EQ(count(back.at(QStringLiteral("Picture4")), plat::ChartMark::Line, kBlue), 100u);
     for (int n : {100, 101}) {
-        const auto lines = sumClassViews(*history(n), WholeZone).at(QStringLiteral("Picture3")).marksOf(plat::ChartMark::Line, kBlue);
+        const auto lines =
+            sumClassViews(*history(n), WholeZone).at(QStringLiteral("Picture3")).marksOf(plat::ChartMark::Line, kBlue);
         EXPECT_EQ(lines.size(), std::size_t(n - 1));
         EXPECT_EQ(lines.back().b.x(), n - 1);
     }

@@ -69,7 +69,8 @@ TEST(FollowGrid, FrontTableRowsHeadingsFollowRowsTotalsAndMarks) {
                 << "row of " << k + 1 << ", column " << c;
     }
     EXPECT_EQ(g.cell(43, 0).text, QStringLiteral("上1期总跟随"));
-    for (int c = 1; c <= 35; ++c) EXPECT_EQ(g.cell(43, c).text, (c >= 2 && c <= 6) ? QStringLiteral("4") : QStringLiteral("0"));
+    for (int c = 1; c <= 35; ++c)
+        EXPECT_EQ(g.cell(43, c).text, (c >= 2 && c <= 6) ? QStringLiteral("4") : QStringLiteral("0"));
     EXPECT_EQ(g.cell(44, 0).text, QStringLiteral("拖'√'胆'◎'")) << "the caption the history grids give the row";
     EXPECT_EQ(g.cell(44, 4).text, QStringLiteral("√"));
     EXPECT_EQ(g.cell(44, 9).text, QStringLiteral("◎"));

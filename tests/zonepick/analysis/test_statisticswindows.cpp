@@ -66,7 +66,9 @@ protected:
     }
 
     HistoryWindowBase* openHistory(HistoryKind k) {
-        QPushButton* b = k == HistoryKind::Combined ? form->Command48 : k == HistoryKind::Back ? form->Command10 : form->Command9;
+        QPushButton* b = k == HistoryKind::Combined ? form->Command48
+                         : k == HistoryKind::Back   ? form->Command10
+                                                    : form->Command9;
         b->click();
         return historyWindow(k);
     }
@@ -105,7 +107,6 @@ protected:
             for (int c = 1; c < r; ++c) s += w->model->text(r, c).toLongLong();
         return s;
     }
-
 };
 
 TEST_F(StatisticsWindowTest, FollowTablesOfEachZoneAndStep) {
@@ -173,7 +174,8 @@ TEST_F(StatisticsWindowTest, PicksInTheFollowTableReachTheMainWindowAndTheHistor
     EXPECT_EQ(c->Label4[12]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     onCell(g, 43, 3);
     onCell(g, 44, 30);
-    EXPECT_EQ((std::vector<int>{p.ChosenNumbers[1], p.ChosenNumbers[2], p.ChosenNumbers[3]}), (std::vector<int>{12, 3, 30}))
+    EXPECT_EQ((std::vector<int>{p.ChosenNumbers[1], p.ChosenNumbers[2], p.ChosenNumbers[3]}),
+              (std::vector<int>{12, 3, 30}))
         << "picking order";
     // The right button: the banker pop-up, on the number named.
     QStringList popped;
@@ -266,7 +268,8 @@ TEST_F(StatisticsWindowTest, InTheFrameTheFollowWindowRedrawsEachTimeItComesToTh
     const PickSet& p = state::state().picks.front;
     EXPECT_EQ(p.ChosenNumbers[1], 9);
     area.setActiveSubWindow(sub);
-    EXPECT_EQ((std::vector<int>{p.ChosenNumbers[1], p.ChosenNumbers[2], p.ChosenNumbers[3]}), (std::vector<int>{2, 5, 9}));
+    EXPECT_EQ((std::vector<int>{p.ChosenNumbers[1], p.ChosenNumbers[2], p.ChosenNumbers[3]}),
+              (std::vector<int>{2, 5, 9}));
     // Opened again: a new window in place of the old one.
     QPointer<QMdiSubWindow> old(sub);
     FrmGs* again = openFollowWindow(&area);
@@ -332,7 +335,8 @@ TEST_F(StatisticsWindowTest, CooccurrenceListsPerZoneAndTheirSwitch) {
     int holding = 0;
     for (const RealDraw& d : draws) holding += std::count(d.numbers.begin(), d.numbers.begin() + 5, 2);
     EXPECT_EQ(shownSum(x), 6 * holding);
-    for (int n = 1; n <= 35; ++n) EXPECT_TRUE(x->model->text(std::max(n, 2), std::min(n, 2)) == QStringLiteral("0") || n == 2);
+    for (int n = 1; n <= 35; ++n)
+        EXPECT_TRUE(x->model->text(std::max(n, 2), std::min(n, 2)) == QStringLiteral("0") || n == 2);
     // A cancelled question keeps the list; 3.5 chooses 4; 0 cancels too.
     prompts.expectInput(std::nullopt);
     x->MSFlexGrid1_MouseDown(Qt::RightButton);
@@ -343,7 +347,9 @@ TEST_F(StatisticsWindowTest, CooccurrenceListsPerZoneAndTheirSwitch) {
     prompts.expectInput(QStringLiteral("0"));
     x->MSFlexGrid1_MouseDown(Qt::RightButton);
     EXPECT_EQ(x->chosenValue(), 4);
-    prompts.expectInput(QStringLiteral("36")).expectMessage(plat::mb::OK, QStringLiteral("请输入1~35之间的数字")).expectInput(QString());
+    prompts.expectInput(QStringLiteral("36"))
+        .expectMessage(plat::mb::OK, QStringLiteral("请输入1~35之间的数字"))
+        .expectInput(QString());
     x->MSFlexGrid1_MouseDown(Qt::RightButton);
     // Back to the pairs.
     x->popupMenu = [](QMenu* m) { m->actions().value(0)->trigger(); };

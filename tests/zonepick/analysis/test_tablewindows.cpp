@@ -61,7 +61,9 @@ protected:
     }
 
     HistoryWindowBase* openHistory(HistoryKind k) {
-        QPushButton* b = k == HistoryKind::Combined ? form->Command48 : k == HistoryKind::Back ? form->Command10 : form->Command9;
+        QPushButton* b = k == HistoryKind::Combined ? form->Command48
+                         : k == HistoryKind::Back   ? form->Command10
+                                                    : form->Command9;
         b->click();
         return historyWindow(k);
     }
@@ -86,7 +88,6 @@ protected:
             if (s.colour(row, c) == CellColour::Green) out.emplace_back(c, s.text(row, c));
         return out;
     }
-
 };
 
 TEST_F(TableWindowsTest, EveryTableOfTheThreeHistoryWindowsShowsItsZone) {
@@ -146,7 +147,8 @@ TEST_F(TableWindowsTest, AnOpenTableComesForwardForItsZoneAndIsBuiltAnewForAnoth
     EXPECT_EQ(back->zone(), BackZone);
     // The back zone's own five parts: 1~3 .. 11~12.
     EXPECT_EQ(back->sheet().text(0, 2) + back->sheet().text(0, 3) + back->sheet().text(0, 4), QStringLiteral("1~3"));
-    EXPECT_EQ(back->sheet().text(0, 26) + back->sheet().text(0, 27) + back->sheet().text(0, 28), QStringLiteral("11~12"));
+    EXPECT_EQ(back->sheet().text(0, 26) + back->sheet().text(0, 27) + back->sheet().text(0, 28),
+              QStringLiteral("11~12"));
 
     // The parity table reads its kind each time it is asked for.
     choose(h, QStringLiteral("mnuJodx0"));
@@ -185,7 +187,8 @@ TEST_F(TableWindowsTest, ARightClickCopiesTheTableWithItsColours) {
             for (int col = 0; col < s.cols(); ++col) {
                 ASSERT_EQ(x.value(r + 1, col + 1), s.text(r, col)) << r << "," << col;
                 const QColor fill = common::sheetColour(s.colour(r, col));
-                ASSERT_EQ(x.fill(r + 1, col + 1), fill.isValid() ? fill.name(QColor::HexArgb).toUpper().remove(u'#') : QString())
+                ASSERT_EQ(x.fill(r + 1, col + 1),
+                          fill.isValid() ? fill.name(QColor::HexArgb).toUpper().remove(u'#') : QString())
                     << r << "," << col;
             }
     }
@@ -229,7 +232,9 @@ TEST_F(TableWindowsTest, ParameterListsOfEachHistoryWindowSortByADoubleClick) {
         common::ParameterListWindow* l = parameterList(c.window);
         ASSERT_NE(l, nullptr);
         if (c.window == AnalysisWindow::FrmJcsarr) {
-            if (frontList) { EXPECT_EQ(l, frontList.data()) << "an open list comes forward as it is"; }
+            if (frontList) {
+                EXPECT_EQ(l, frontList.data()) << "an open list comes forward as it is";
+            }
             frontList = l;
         }
         EXPECT_TRUE(l->isVisible());
@@ -265,7 +270,8 @@ TEST_F(TableWindowsTest, ParameterListsOfEachHistoryWindowSortByADoubleClick) {
         }
     }
     int largest = 0;
-    for (const RealDraw& d : draws) largest = std::max(largest, d.numbers[0] + d.numbers[1] + d.numbers[2] + d.numbers[3] + d.numbers[4]);
+    for (const RealDraw& d : draws)
+        largest = std::max(largest, d.numbers[0] + d.numbers[1] + d.numbers[2] + d.numbers[3] + d.numbers[4]);
     EXPECT_EQ(l->model->text(l->model->rowCount() - 1, 9), QString::number(largest));
     EXPECT_TRUE(l->scrolledToEnd());
     // The shared list recordset belongs to the bet lists: the parameter lists never take it.

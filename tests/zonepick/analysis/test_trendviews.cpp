@@ -81,11 +81,11 @@ TEST(KLine, DivisorsAndWindow) {
 
     // Draw 10 weighs draws 1..10 by 1..10 over 55; draw 11 draws 2..11, draw 11 weighing 10.
     std::vector<double> v(11, 0);
-    v[0] = 55;  // only draw 1
+    v[0] = 55;                                 // only draw 1
     EXPECT_EQ(computeKLine(v, false)[9], 1);   // 55 * 1 / 55
     EXPECT_EQ(computeKLine(v, false)[10], 0);  // draw 1 has left the window
     std::vector<double> w(11, 0);
-    w[10] = 11;  // only draw 11
+    w[10] = 11;                                // only draw 11
     EXPECT_EQ(computeKLine(w, false)[10], 2);  // 110 / 55
 
     // The per-term rounding shows with fractional values: 0.5 each term rounds to 0 every time.
@@ -126,12 +126,12 @@ TEST(ShownDraws, PlacementByDrawCount) {
         int n, first, last, xOfFirst, labelOfFirst, newestLeft;
     };
     const Case cases[] = {
-        {0, 1, 0, 0, 1, 0},          // nothing shown
-        {1, 1, 1, 0, 1, 0},          // draw 1 at x 0, label 1
-        {2, 1, 2, 0, 1, 1},          // newest at x 1
-        {40, 1, 40, 0, 1, 39},       // label 40 at its point, x 39
-        {41, 1, 41, 0, 0, 39},       // labels 0..40, label 40 one unit left of its point
-        {1000, 960, 1000, 0, 0, 39}, // the 41 latest
+        {0, 1, 0, 0, 1, 0},           // nothing shown
+        {1, 1, 1, 0, 1, 0},           // draw 1 at x 0, label 1
+        {2, 1, 2, 0, 1, 1},           // newest at x 1
+        {40, 1, 40, 0, 1, 39},        // label 40 at its point, x 39
+        {41, 1, 41, 0, 0, 39},        // labels 0..40, label 40 one unit left of its point
+        {1000, 960, 1000, 0, 0, 39},  // the 41 latest
     };
     for (const Case& c : cases) {
         const ShownDraws s = shownDraws(c.n);

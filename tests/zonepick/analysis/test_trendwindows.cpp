@@ -74,7 +74,6 @@ protected:
         };
     }
     static void rightClick(QWidget* on, QPoint at) { QTest::mouseClick(on, Qt::RightButton, {}, at); }
-
 };
 
 TEST_F(TrendWindowTest, PositionTrendsOverlayThenOnePositionThatStaysChosen) {
@@ -331,8 +330,8 @@ TEST_F(FullHistoryTest, EveryChartRendersAndPrints) {
         EXPECT_GE(m.a.y(), 0);
         EXPECT_LE(m.a.y(), t->Picture1->scale().height);
     }
-    for (plat::ChartWindow* w : {static_cast<plat::ChartWindow*>(b), static_cast<plat::ChartWindow*>(g),
-                                 static_cast<plat::ChartWindow*>(t)}) {
+    for (plat::ChartWindow* w :
+         {static_cast<plat::ChartWindow*>(b), static_cast<plat::ChartWindow*>(g), static_cast<plat::ChartWindow*>(t)}) {
         const QString pdf = QStringLiteral("%1.pdf").arg(w->objectName());
         printTo(w, pdf);
         w->PrintChartForm();

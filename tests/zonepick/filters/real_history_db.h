@@ -11,8 +11,8 @@
 #include "zonepick/history/import.h"
 #include "zonepick/state/state.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 #include <memory>
 

@@ -57,16 +57,22 @@ const QString kConflict20 = QStringLiteral("相克号包含过滤 20胆  3 8 15 
 INSTANTIATE_TEST_SUITE_P(
     Table, GroupCases,
     ::testing::Values(
-        Case{"conflict front k2", {GK::Conflict, Zone::Front, {3, 8, 15}, 2, {}},
-             {{1, kConflict}, {3, kConflict}, {5, kConflict}}, {1, 0, 1, 0, 1, 0}},
-        Case{"keep front k2", {GK::Keep, Zone::Front, {3, 8, 15}, 2, {}},
-             {{1, ""}, {2, kKeep}, {3, ""}, {4, kKeep}, {5, ""}, {6, kKeep}}, {0, 1, 0, 1, 0, 1}},
+        Case{"conflict front k2",
+             {GK::Conflict, Zone::Front, {3, 8, 15}, 2, {}},
+             {{1, kConflict}, {3, kConflict}, {5, kConflict}},
+             {1, 0, 1, 0, 1, 0}},
+        Case{"keep front k2",
+             {GK::Keep, Zone::Front, {3, 8, 15}, 2, {}},
+             {{1, ""}, {2, kKeep}, {3, ""}, {4, kKeep}, {5, ""}, {6, kKeep}},
+             {0, 1, 0, 1, 0, 1}},
         // a bet reaching k but lacking the banker is put back with one blank
-        Case{"conflict banker 20", {GK::Conflict, Zone::Front, {3, 8, 15}, 2, {20}},
-             {{1, " "}, {3, kConflict20}, {5, kConflict20}}, {0, 0, 1, 0, 1, 0}},
-        Case{"keep banker 20", {GK::Keep, Zone::Front, {3, 8, 15}, 2, {20}},
-             {{1, QStringLiteral("保留号包含过滤  1胆")}, {2, kKeep20}, {3, ""}, {4, kKeep20},
-              {5, ""}, {6, kKeep20}},
+        Case{"conflict banker 20",
+             {GK::Conflict, Zone::Front, {3, 8, 15}, 2, {20}},
+             {{1, " "}, {3, kConflict20}, {5, kConflict20}},
+             {0, 0, 1, 0, 1, 0}},
+        Case{"keep banker 20",
+             {GK::Keep, Zone::Front, {3, 8, 15}, 2, {20}},
+             {{1, QStringLiteral("保留号包含过滤  1胆")}, {2, kKeep20}, {3, ""}, {4, kKeep20}, {5, ""}, {6, kKeep20}},
              {1, 1, 0, 1, 0, 1}},
         // back zone: only fig6, fig7 compared; three numbers never reach k = 3
         Case{"conflict back k3", {GK::Conflict, Zone::Back, {3, 8, 15}, 3, {}}, {}, {0, 0, 0, 0, 0, 0}},
@@ -79,20 +85,30 @@ INSTANTIATE_TEST_SUITE_P(
               {5, QStringLiteral("保留号包含过滤胆  3 8 15  3个一组")},
               {6, QStringLiteral("保留号包含过滤胆  3 8 15  3个一组")}},
              {1, 1, 1, 1, 1, 1}},
-        Case{"conflict back k2", {GK::Conflict, Zone::Back, {3, 8, 15}, 2, {}},
-             {{4, QStringLiteral("相克号包含过滤胆  3 8 15  2个一组")}}, {0, 0, 0, 1, 0, 0}},
-        Case{"conflict whole k2", {GK::Conflict, Zone::Whole, {3, 8, 15}, 2, {}},
-             {{1, kConflict}, {3, kConflict}, {4, kConflict}, {5, kConflict}}, {1, 0, 1, 1, 1, 0}},
+        Case{"conflict back k2",
+             {GK::Conflict, Zone::Back, {3, 8, 15}, 2, {}},
+             {{4, QStringLiteral("相克号包含过滤胆  3 8 15  2个一组")}},
+             {0, 0, 0, 1, 0, 0}},
+        Case{"conflict whole k2",
+             {GK::Conflict, Zone::Whole, {3, 8, 15}, 2, {}},
+             {{1, kConflict}, {3, kConflict}, {4, kConflict}, {5, kConflict}},
+             {1, 0, 1, 1, 1, 0}},
         // a number typed twice counts twice
-        Case{"conflict 5 5", {GK::Conflict, Zone::Front, {5, 5}, 2, {}},
-             {{6, QStringLiteral("相克号包含过滤胆  5 5  2个一组")}}, {0, 0, 0, 0, 0, 1}},
+        Case{"conflict 5 5",
+             {GK::Conflict, Zone::Front, {5, 5}, 2, {}},
+             {{6, QStringLiteral("相克号包含过滤胆  5 5  2个一组")}},
+             {0, 0, 0, 0, 0, 1}},
         // a number in both zones of the whole string counts once
         Case{"conflict whole 5", {GK::Conflict, Zone::Whole, {5}, 2, {}}, {}, {0, 0, 0, 0, 0, 0}},
-        Case{"conflict whole 5 8", {GK::Conflict, Zone::Whole, {5, 8}, 2, {}},
-             {{6, QStringLiteral("相克号包含过滤胆  5 8  2个一组")}}, {0, 0, 0, 0, 0, 1}},
+        Case{"conflict whole 5 8",
+             {GK::Conflict, Zone::Whole, {5, 8}, 2, {}},
+             {{6, QStringLiteral("相克号包含过滤胆  5 8  2个一组")}},
+             {0, 0, 0, 0, 0, 1}},
         // a banker left at 0 by an unfinished prompt: no bet holds it
-        Case{"conflict banker 0", {GK::Conflict, Zone::Front, {3, 8, 15}, 2, {0}},
-             {{1, " "}, {3, " "}, {5, " "}}, {0, 0, 0, 0, 0, 0}}));
+        Case{"conflict banker 0",
+             {GK::Conflict, Zone::Front, {3, 8, 15}, 2, {0}},
+             {{1, " "}, {3, " "}, {5, " "}},
+             {0, 0, 0, 0, 0, 0}}));
 
 TEST(GroupFilter, ReasonTexts) {
     GroupFilterSpec s{GK::Keep, Zone::Front, {1, 5, 12, 20}, 2, {3, 7}};

@@ -99,8 +99,7 @@ TEST_P(HistoryCases, FlagsCountsAndIssues) {
     for (size_t i = 0; i < c.bets.size(); ++i) {
         EXPECT_EQ(namedIssue(c.bets[i], draws, c.level, c.zone), c.issue[i]) << "bet " << i + 1;
         if (c.unslt[i]) {
-            EXPECT_EQ(l.reason(long(i + 1)),
-                      historyReason(c.level, c.zone, c.depth, c.issue[i], c.canshu[i]));
+            EXPECT_EQ(l.reason(long(i + 1)), historyReason(c.level, c.zone, c.depth, c.issue[i], c.canshu[i]));
         } else {
             EXPECT_TRUE(l.noReason(long(i + 1)));
         }
@@ -111,33 +110,60 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HistoryCases,
     ::testing::Values(
         // the latest draw's five front numbers, whatever the back
-        Case{"front level1 N1", HL::Level1, Zone::Front, 1,
+        Case{"front level1 N1",
+             HL::Level1,
+             Zone::Front,
+             1,
              {{3, 11, 17, 25, 33, 1, 2}, {3, 11, 17, 25, 34, 4, 9}},
-             {1, 0}, {5, 4}, {2004003, 2004003}},
-        Case{"front level2", HL::Level2, Zone::Front, 1,
+             {1, 0},
+             {5, 4},
+             {2004003, 2004003}},
+        Case{"front level2",
+             HL::Level2,
+             Zone::Front,
+             1,
              {{3, 11, 17, 25, 34, 1, 2}, {3, 11, 17, 24, 34, 1, 2}},
-             {1, 0}, {4, 3}, {2004003, 2004003}},
-        Case{"back level2", HL::Level2, Zone::Back, 1,
+             {1, 0},
+             {4, 3},
+             {2004003, 2004003}},
+        Case{"back level2",
+             HL::Level2,
+             Zone::Back,
+             1,
              {{1, 2, 5, 6, 7, 4, 9}, {1, 2, 5, 6, 7, 4, 10}, {1, 2, 5, 6, 7, 1, 2}},
-             {1, 0, 0}, {2, 1, 0}, {2004003, 2004003, 0}},
-        Case{"back level3", HL::Level3, Zone::Back, 1,
+             {1, 0, 0},
+             {2, 1, 0},
+             {2004003, 2004003, 0}},
+        Case{"back level3",
+             HL::Level3,
+             Zone::Back,
+             1,
              {{1, 2, 5, 6, 7, 4, 9}, {1, 2, 5, 6, 7, 4, 10}, {1, 2, 5, 6, 7, 1, 2}},
-             {1, 1, 0}, {2, 1, 0}, {2004003, 2004003, 0}},
+             {1, 1, 0},
+             {2, 1, 0},
+             {2004003, 2004003, 0}},
         // level 1 has no back zone: counts cleared, nothing removed
-        Case{"back level1", HL::Level1, Zone::Back, 3,
-             {{1, 2, 5, 6, 7, 4, 9}}, {0}, {0}, {0}},
-        Case{"whole level1", HL::Level1, Zone::Whole, 1,
+        Case{"back level1", HL::Level1, Zone::Back, 3, {{1, 2, 5, 6, 7, 4, 9}}, {0}, {0}, {0}},
+        Case{"whole level1",
+             HL::Level1,
+             Zone::Whole,
+             1,
              {{3, 11, 17, 25, 33, 4, 10}, {3, 11, 17, 25, 34, 4, 9}, {3, 11, 17, 24, 34, 4, 9}},
-             {1, 1, 0}, {6, 6, 5}, {2004003, 2004003, 2004003}},
+             {1, 1, 0},
+             {6, 6, 5},
+             {2004003, 2004003, 2004003}},
         // two draws share 4 with the bet: the more recent one is named
-        Case{"tie keeps latest", HL::Level2, Zone::Front, 3,
+        Case{"tie keeps latest",
+             HL::Level2,
+             Zone::Front,
+             3,
              {{1, 17, 25, 33, 34, 1, 2}, {3, 11, 17, 20, 35, 1, 2}},
-             {1, 1}, {4, 4}, {2004002, 2004001}},
+             {1, 1},
+             {4, 4},
+             {2004002, 2004001}},
         // a later draw with more shared numbers wins over the latest
-        Case{"older higher wins", HL::Level3, Zone::Front, 3,
-             {{3, 11, 17, 20, 21, 1, 2}}, {1}, {5}, {2004001}},
-        Case{"N zero", HL::Level3, Zone::Whole, 0,
-             {{3, 11, 17, 25, 33, 4, 9}}, {0}, {0}, {0}}));
+        Case{"older higher wins", HL::Level3, Zone::Front, 3, {{3, 11, 17, 20, 21, 1, 2}}, {1}, {5}, {2004001}},
+        Case{"N zero", HL::Level3, Zone::Whole, 0, {{3, 11, 17, 25, 33, 4, 9}}, {0}, {0}, {0}}));
 
 TEST(HistoryFilter, EarlierExclusionsKeepReasonAndGetCanshuZero) {
     ListDb l;
@@ -208,8 +234,8 @@ TEST(HistoryFilter, CancelLeavesEveryFlagAsItWas) {
     l.fill(filters_test::generated({1, 3, 11, 17, 20, 21, 25, 26, 28, 30, 33, 35}, {4, 5, 6, 7, 8, 9}));
     l.exclude(1, QStringLiteral("earlier"));
     const auto snap = l.snapshot();
-    const RunResult r = runHistoryFilter(*l.list, HL::Level3, Zone::Whole, kDraws, 3,
-                                         [](long long, long long) { return false; });
+    const RunResult r =
+        runHistoryFilter(*l.list, HL::Level3, Zone::Whole, kDraws, 3, [](long long, long long) { return false; });
     EXPECT_EQ(r.outcome, RunResult::Cancelled);
     EXPECT_TRUE(r.error.isEmpty());
     EXPECT_EQ(l.snapshot(), snap);
@@ -232,12 +258,12 @@ TEST(HistoryFilter, CancelDuringWriteBackLeavesEveryFlagAsItWas) {
     // each later report comes from the write.
     betlist::setThreadCount(1);
     int atTheEnd = 0;
-    const RunResult r = runHistoryFilter(*l.list, HL::Level3, Zone::Whole, kDraws, 3,
-                                         [&](long long done, long long total) {
-                                             EXPECT_EQ(total, bets);
-                                             if (done < total) return true;
-                                             return ++atTheEnd < 2;
-                                         });
+    const RunResult r =
+        runHistoryFilter(*l.list, HL::Level3, Zone::Whole, kDraws, 3, [&](long long done, long long total) {
+            EXPECT_EQ(total, bets);
+            if (done < total) return true;
+            return ++atTheEnd < 2;
+        });
     betlist::setThreadCount(0);
     EXPECT_EQ(atTheEnd, 2);
     EXPECT_EQ(r.outcome, RunResult::Cancelled);
@@ -285,8 +311,7 @@ Match naive(const Numbers7& bet, const std::vector<HistoryDraw>& draws, Zone zon
 TEST(HistoryFilter, WholeRealHistoryMatchesPlainRecomputation) {
     const auto draws = realHistory();
     ASSERT_GT(draws.size(), 2700u);
-    const auto bets = filters_test::generated({1, 4, 7, 10, 13, 16, 19, 22, 26, 30, 35},
-                                              {1, 3, 6, 9, 12});
+    const auto bets = filters_test::generated({1, 4, 7, 10, 13, 16, 19, 22, 26, 30, 35}, {1, 3, 6, 9, 12});
     for (Zone zone : {Zone::Front, Zone::Back, Zone::Whole}) {
         ListDb l;
         l.fill(bets);

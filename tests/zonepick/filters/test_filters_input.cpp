@@ -55,37 +55,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BoxCase{"count", count, "", E, 0, ""}, BoxCase{"count", count, "   ", E, 0, ""},
         BoxCase{"count", count, "abc", C, 0, "请按照号码排列依次输入数字"},
-        BoxCase{"count", count, "0", C, 0, "请输入1~5的数字"},
-        BoxCase{"count", count, "6", C, 0, "请输入1~5的数字"},
+        BoxCase{"count", count, "0", C, 0, "请输入1~5的数字"}, BoxCase{"count", count, "6", C, 0, "请输入1~5的数字"},
         BoxCase{"count", count, "5", A, 5, ""}, BoxCase{"count", count, " 2 ", A, 2, ""},
-        BoxCase{"count", count, "2.5", A, 2, ""},
-        BoxCase{"count", count, "99999", C, 0, "请输入1~5的数字"},
+        BoxCase{"count", count, "2.5", A, 2, ""}, BoxCase{"count", count, "99999", C, 0, "请输入1~5的数字"},
         // numbers and bankers: nothing usable or 0 ends the prompts
         BoxCase{"number", number35, "", E, 0, ""}, BoxCase{"number", number35, "x", E, 0, ""},
         BoxCase{"number", number35, "0", E, 0, ""}, BoxCase{"number", number35, "0.4", E, 0, ""},
-        BoxCase{"number", number35, "35", A, 35, ""},
-        BoxCase{"number", number35, "36", C, 0, "请输入1~35之间的数字"},
+        BoxCase{"number", number35, "35", A, 35, ""}, BoxCase{"number", number35, "36", C, 0, "请输入1~35之间的数字"},
         BoxCase{"number", number35, "-3", C, 0, "请输入1~35之间的数字"},
-        BoxCase{"number", number35, "99999", C, 0, "请输入1~35之间的数字"},
-        BoxCase{"number", number35, "7", A, 7, ""},
+        BoxCase{"number", number35, "99999", C, 0, "请输入1~35之间的数字"}, BoxCase{"number", number35, "7", A, 7, ""},
         // draws searched: 0 searches none, huge searches all
         BoxCase{"depth", depth, "", E, 0, ""}, BoxCase{"depth", depth, "abc", C, 0, "请输入数字"},
         BoxCase{"depth", depth, "-1", C, 0, "请输入一个正数"}, BoxCase{"depth", depth, "0", A, 0, ""},
-        BoxCase{"depth", depth, "100", A, 100, ""},
-        BoxCase{"depth", depth, "1e12", A, INT_MAX, ""},
+        BoxCase{"depth", depth, "100", A, 100, ""}, BoxCase{"depth", depth, "1e12", A, INT_MAX, ""},
         BoxCase{"groups", groups, "0", C, 0, "请输入1~9之间的数字"},
-        BoxCase{"groups", groups, "10", C, 0, "请输入1~9之间的数字"},
-        BoxCase{"groups", groups, "9", A, 9, ""}, BoxCase{"groups", groups, "", E, 0, ""},
-        BoxCase{"groups", groups, "a", C, 0, "请输入数字"},
+        BoxCase{"groups", groups, "10", C, 0, "请输入1~9之间的数字"}, BoxCase{"groups", groups, "9", A, 9, ""},
+        BoxCase{"groups", groups, "", E, 0, ""}, BoxCase{"groups", groups, "a", C, 0, "请输入数字"},
         // the group size asks again on every bad answer, an empty one included
-        BoxCase{"size", size4, "", C, 0, "请输入数字"},
-        BoxCase{"size", size4, "0", C, 0, "请输入1~4之间的数字"},
-        BoxCase{"size", size4, "5", C, 0, "请输入1~4之间的数字"},
-        BoxCase{"size", size4, "4", A, 4, ""},
+        BoxCase{"size", size4, "", C, 0, "请输入数字"}, BoxCase{"size", size4, "0", C, 0, "请输入1~4之间的数字"},
+        BoxCase{"size", size4, "5", C, 0, "请输入1~4之间的数字"}, BoxCase{"size", size4, "4", A, 4, ""},
         BoxCase{"bankers", bankers, "0", A, 0, ""}, BoxCase{"bankers", bankers, "7", A, 7, ""},
         BoxCase{"bankers", bankers, "10", C, 0, "请输入0~9之间的数字"},
-        BoxCase{"bankers", bankers, "-1", C, 0, "请输入0~9之间的数字"},
-        BoxCase{"bankers", bankers, "", E, 0, ""},
+        BoxCase{"bankers", bankers, "-1", C, 0, "请输入0~9之间的数字"}, BoxCase{"bankers", bankers, "", E, 0, ""},
         BoxCase{"bankers", bankers, "x", C, 0, "请输入数字"}));
 
 TEST(NumberList, SeparatorsOrderAndRepeatsKept) {
@@ -133,7 +124,8 @@ TEST(FailureMessages, ChineseFirstWhatToDoThenTheEngineWordsWithoutSql) {
         const QString text = failureMessage(QStringLiteral("过滤没有完成。"), error, c.number, c.sqliteCode);
         EXPECT_TRUE(text.startsWith(QStringLiteral("过滤没有完成。"))) << c.name;
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << c.name << ": " << text.toStdString();
-        EXPECT_TRUE(text.endsWith(QStringLiteral("详细信息：database or disk is full"))) << c.name << ": " << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("详细信息：database or disk is full")))
+            << c.name << ": " << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("UPDATE"))) << c.name;
     }
 }

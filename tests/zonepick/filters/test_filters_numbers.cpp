@@ -58,23 +58,23 @@ TEST_P(NumberCases, RemovesExactlyTheExpectedBets) {
 }
 
 using K = NumberFilterKind;
-INSTANTIATE_TEST_SUITE_P(
-    Table, NumberCases,
-    ::testing::Values(
-        // one number: front or back alike; companion with one number removes nothing
-        Case{K::Conflict, {3}, {1, 2, 3, 4, 5}}, Case{K::Keep, {3}, {6, 7}},
-        Case{K::Companion, {3}, {}},
-        // two numbers in either order, across the zones
-        Case{K::Conflict, {3, 5}, {2, 3, 4, 5}}, Case{K::Conflict, {5, 3}, {2, 3, 4, 5}},
-        Case{K::Companion, {3, 5}, {1, 6}}, Case{K::Companion, {5, 3}, {1, 6}},
-        Case{K::Keep, {3, 5}, {1, 6, 7}}, Case{K::Keep, {5, 3}, {1, 6, 7}},
-        // a number typed twice: held in both zones
-        Case{K::Conflict, {5, 5}, {6}}, Case{K::Keep, {5, 5}, {1, 2, 3, 4, 5, 7}},
-        Case{K::Companion, {5, 5}, {2, 3, 4, 5}},
-        // three times: no bet can hold it
-        Case{K::Conflict, {5, 5, 5}, {}}, Case{K::Keep, {5, 5, 5}, {1, 2, 3, 4, 5, 6, 7}},
-        // five numbers, one bet holds them all
-        Case{K::Conflict, {33, 28, 4, 3, 11}, {1}}, Case{K::Keep, {11, 3, 4, 28, 33}, {2, 3, 4, 5, 6, 7}}));
+INSTANTIATE_TEST_SUITE_P(Table, NumberCases,
+                         ::testing::Values(
+                             // one number: front or back alike; companion with one number removes nothing
+                             Case{K::Conflict, {3}, {1, 2, 3, 4, 5}}, Case{K::Keep, {3}, {6, 7}},
+                             Case{K::Companion, {3}, {}},
+                             // two numbers in either order, across the zones
+                             Case{K::Conflict, {3, 5}, {2, 3, 4, 5}}, Case{K::Conflict, {5, 3}, {2, 3, 4, 5}},
+                             Case{K::Companion, {3, 5}, {1, 6}}, Case{K::Companion, {5, 3}, {1, 6}},
+                             Case{K::Keep, {3, 5}, {1, 6, 7}}, Case{K::Keep, {5, 3}, {1, 6, 7}},
+                             // a number typed twice: held in both zones
+                             Case{K::Conflict, {5, 5}, {6}}, Case{K::Keep, {5, 5}, {1, 2, 3, 4, 5, 7}},
+                             Case{K::Companion, {5, 5}, {2, 3, 4, 5}},
+                             // three times: no bet can hold it
+                             Case{K::Conflict, {5, 5, 5}, {}}, Case{K::Keep, {5, 5, 5}, {1, 2, 3, 4, 5, 6, 7}},
+                             // five numbers, one bet holds them all
+                             Case{K::Conflict, {33, 28, 4, 3, 11}, {1}},
+                             Case{K::Keep, {11, 3, 4, 28, 33}, {2, 3, 4, 5, 6, 7}}));
 
 TEST(NumberFilter, ReasonIsCaptionAndPatternInEntryOrder) {
     EXPECT_EQ(numberFilterReason(K::Keep, {15, 3}), QStringLiteral("保留号过滤*15**03*"));
@@ -98,8 +98,8 @@ TEST(NumberFilter, IndependentOfEntryOrder) {
                 EXPECT_GT(std::count(flags.begin(), flags.end(), 1), 0);
                 EXPECT_GT(std::count(flags.begin(), flags.end(), 0), 0);
             }
-            EXPECT_EQ(flags, first) << "kind " << int(kind) << " order " << numbers[0] << ' '
-                                    << numbers[1] << ' ' << numbers[2];
+            EXPECT_EQ(flags, first) << "kind " << int(kind) << " order " << numbers[0] << ' ' << numbers[1] << ' '
+                                    << numbers[2];
         } while (std::next_permutation(numbers.begin(), numbers.end()));
     }
 }
@@ -163,8 +163,8 @@ TEST(NumberFilter, SameResultWhateverOrderTheBetsAreDecidedIn) {
     EXPECT_EQ(r.remaining, 4);
 
     // A list of several chunks, on one thread and on four.
-    const auto bets = filters_test::generated({1, 2, 4, 5, 7, 9, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 31, 33, 35},
-                                              {1, 3, 5, 7, 9, 12});
+    const auto bets = filters_test::generated(
+        {1, 2, 4, 5, 7, 9, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 31, 33, 35}, {1, 3, 5, 7, 9, 12});
     std::vector<std::vector<ListDb::Row>> results;
     for (int threads : {1, 4}) {
         betlist::setThreadCount(threads);
@@ -186,13 +186,12 @@ TEST(NumberFilter, CancelLeavesEveryFlagAsItWas) {
     int calls = 0;
     long long seen = 0;
     // Cancelled at the first call that reports bets done.
-    const RunResult r = runNumberFilter(*l.list, K::Keep, {3},
-                                        [&](long long done, long long total) {
-                                            ++calls;
-                                            EXPECT_EQ(total, 11880);
-                                            seen = done;
-                                            return done == 0;
-                                        });
+    const RunResult r = runNumberFilter(*l.list, K::Keep, {3}, [&](long long done, long long total) {
+        ++calls;
+        EXPECT_EQ(total, 11880);
+        seen = done;
+        return done == 0;
+    });
     EXPECT_EQ(r.outcome, RunResult::Cancelled);
     EXPECT_GT(seen, 0);
     EXPECT_EQ(calls, 2);

@@ -9,10 +9,10 @@
 #include "zonepick/filters/filters_common.h"
 #include "zonepick/lists/listtable.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <tuple>
@@ -33,8 +33,7 @@ inline std::vector<Numbers7> generated(const std::vector<int>& front, const std:
                     for (int e = d + 1; e < P; ++e)
                         for (int x = 0; x < H; ++x)
                             for (int y = x + 1; y < H; ++y)
-                                out.push_back({front[a], front[b], front[c], front[d], front[e],
-                                               back[x], back[y]});
+                                out.push_back({front[a], front[b], front[c], front[d], front[e], back[x], back[y]});
     return out;
 }
 
@@ -123,7 +122,8 @@ inline void giveEveryBet(zonepick::lists::StoredList& list, int value) {
                                  [](const QByteArray& d) { return std::make_shared<const Constant>(d.toInt()); });
     const auto r = list.run([&](betlist::BetList& l) {
         betlist::Rule nothing;
-        nothing.decide = [](const betlist::Packed*, std::uint32_t, const std::uint64_t*, std::uint64_t*, std::uint32_t*) {};
+        nothing.decide = [](const betlist::Packed*, std::uint32_t, const std::uint64_t*, std::uint64_t*,
+                            std::uint32_t*) {};
         nothing.outcome = [](std::uint32_t) { return betlist::Outcome{}; };
         nothing.text = [](std::uint32_t) { return QString(); };
         betlist::RunOptions o;

@@ -72,11 +72,13 @@ TEST_F(Templates, SettingsSavedInEachModeLoadBackThatModesBoxesOnly) {
         EXPECT_EQ(got->count, QStringLiteral("2.5"));  // as typed, never a number
     }
     // What the rows hold: '' for the empty box, NULL for the other group.
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT sh_1 FROM Canshu WHERE Name = '范围'")).toString(), QStringLiteral(""));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT sh_1 FROM Canshu WHERE Name = '范围'")).toString(),
+              QStringLiteral(""));
     EXPECT_FALSE(db().scalar(QStringLiteral("SELECT sh_1 FROM Canshu WHERE Name = '范围'")).isNull());
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT sh FROM Canshu WHERE Name = '范围'")).isNull());
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Zdqj_1 FROM Canshu WHERE Name = '值列表'")).isNull());
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT osg FROM Canshu WHERE Name = '值列表'")).toString(), QStringLiteral(""));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT osg FROM Canshu WHERE Name = '值列表'")).toString(),
+              QStringLiteral(""));
 }
 
 TEST_F(Templates, TheCustomIntervalsColumnsHoldItsEndsTheOtherWayRound) {
@@ -106,8 +108,9 @@ TEST_F(Templates, NamesAreMatchedExactlyAndTheFirstOfTwoLoads) {
 
 TEST_F(Templates, ASixNumberRowGivesItsEighteenPairsAndLeavesTheRest) {
     // The six-number list writes only the name and the pairs 1to10_1 .. Gwds_2.
-    db().execute(QStringLiteral("INSERT INTO Canshu (Name, \"1to10_1\", \"1to10_2\", Gwds_1, Gwds_2, sh_1, sh_2) "
-                                "VALUES ('六码', '0', '3', '1', '2', '90', '140')"));
+    db().execute(
+        QStringLiteral("INSERT INTO Canshu (Name, \"1to10_1\", \"1to10_2\", Gwds_1, Gwds_2, sh_1, sh_2) "
+                       "VALUES ('六码', '0', '3', '1', '2', '90', '140')"));
     const auto got = loadFilterSettings(db(), QStringLiteral("六码"));
     ASSERT_TRUE(got);
     EXPECT_EQ(got->opt36, false);  // the table's default: the bounds are loaded
@@ -222,7 +225,8 @@ TEST_F(Templates, AStepReadsBackAsRecorded) {
 TEST_F(Templates, AnOlderTemplateGainsTheColumnsAReplayNeeds) {
     db().execute(QStringLiteral("ALTER TABLE moban DROP COLUMN dan"));
     db().execute(QStringLiteral("ALTER TABLE moban DROP COLUMN rcon"));
-    db().execute(QStringLiteral("INSERT INTO moban (Idx, intCmdnb, intQianHou, sknum, skzu, sk0, sk1) VALUES (1, 13, 1, 2, 2, 4, 9)"));
+    db().execute(QStringLiteral(
+        "INSERT INTO moban (Idx, intCmdnb, intQianHou, sknum, skzu, sk0, sk1) VALUES (1, 13, 1, 2, 2, 4, 9)"));
     const auto old = readStep(db(), 1);
     ASSERT_TRUE(old);
     EXPECT_EQ(old->bankers, std::nullopt);  // a replay uses the window's bankers
@@ -327,20 +331,27 @@ TEST(StepDescription, EachKindIsDescribedWithItsZoneWordAndCaptions) {
     FilterStep g14b = g14;
     g14b.bankers = QStringLiteral("3 7");
     const Case cases[] = {
-        {at(g13, 3), false, "模板过滤第3步，使用“相克号包含过滤”单选按钮功能，总个数为：3，分别为：5，12，20。分为：2个一组"},
-        {at(g14, 5), false, "前区模板过滤第5步，使用“保留号包含过滤”单选按钮功能，总个数为：4，分别为：1，2，3，4。分为：2个一组"},
+        {at(g13, 3), false,
+         "模板过滤第3步，使用“相克号包含过滤”单选按钮功能，总个数为：3，分别为：5，12，20。分为：2个一组"},
+        {at(g14, 5), false,
+         "前区模板过滤第5步，使用“保留号包含过滤”单选按钮功能，总个数为：4，分别为：1，2，3，4。分为：2个一组"},
         {at(g14b, 5), false,
-         "前区模板过滤第5步，使用“保留号包含过滤”单选按钮功能，总个数为：4，分别为：1，2，3，4。分为：2个一组，胆码：3，7"},
-        {at(numberStep(KindCompanionNumbers, 0, 1, {7}), 2), false, "模板过滤第2步，使用“相生号过滤”单选按钮功能，总个数为：1，分别为：7。"},
+         "前区模板过滤第5步，使用“保留号包含过滤”单选按钮功能，总个数为：4，分别为：1，2，3，4。分为：2个一组，胆码：3"
+         "，7"},
+        {at(numberStep(KindCompanionNumbers, 0, 1, {7}), 2), false,
+         "模板过滤第2步，使用“相生号过滤”单选按钮功能，总个数为：1，分别为：7。"},
         {at(numberStep(KindConflictNumbers, 1, 3, {5, 12, 20}), 1), false,
          "前区模板过滤第1步，使用“相克号过滤”单选按钮功能，总个数为：3，分别为：5，12，20。"},
-        {at(numberStep(KindKeepNumbers, 1, 0, {}), 4), false, "前区模板过滤第4步，使用“保留号过滤”单选按钮功能，总个数为：0，分别为："},
+        {at(numberStep(KindKeepNumbers, 1, 0, {}), 4), false,
+         "前区模板过滤第4步，使用“保留号过滤”单选按钮功能，总个数为：0，分别为："},
         {at(integratedStep(2), 6), false, "后区模板过滤第6步，使用“多参数整合过滤”功能，参数设置详见参数设置列表"},
         {at(numberStep(KindInvertLast, 3, {}, {}), 7), false, "全区模板过滤第7步，使用“上次过滤反选(&R)”按钮功能"},
         {at(numberStep(KindInvertAll, 1, {}, {}), 8), false, "前区模板过滤第8步，使用“全部组号反选(&U)”按钮功能"},
         // A history step named as the tab of its own zone names the filter.
-        {at(numberStep(KindHistory1, 1, 30, {}), 9), false, "前区模板过滤第9步，使用“历史同5号滤”单选按钮功能，检索期数为：30"},
-        {at(numberStep(KindHistory2, 2, 30, {}), 4), false, "后区模板过滤第4步，使用“历史同2号滤”单选按钮功能，检索期数为：30"},
+        {at(numberStep(KindHistory1, 1, 30, {}), 9), false,
+         "前区模板过滤第9步，使用“历史同5号滤”单选按钮功能，检索期数为：30"},
+        {at(numberStep(KindHistory2, 2, 30, {}), 4), false,
+         "后区模板过滤第4步，使用“历史同2号滤”单选按钮功能，检索期数为：30"},
         // The template filter compares whole bets: no zone word.
         {at(numberStep(KindTemplateSame, 2, {}, {}), 10), false, "模板过滤第10步，使用“组合模版同号滤”单选按钮功能"},
         {at(numberStep(KindTemplateSame, 2, {}, {}), 10), true,

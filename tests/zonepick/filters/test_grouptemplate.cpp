@@ -131,7 +131,10 @@ TEST(TemplateSameNumbers, ExcludesBetsInTheTemplatePlaceByPlace) {
 TEST(TemplateSameNumbers, OddNumbersCompareExactly) {
     TemplateDb t;
     t.fillTemplate({{99, 2, 3, 4, 5, 1, 2}, {0, 2, 3, 4, 5, 1, 2}});
-    t.fill({{99, 2, 3, 4, 5, 1, 2}, {44, 2, 3, 4, 5, 1, 2}, {0, 2, 3, 4, 5, 1, 2}, {98, 2, 3, 4, 5, 1, 2},
+    t.fill({{99, 2, 3, 4, 5, 1, 2},
+            {44, 2, 3, 4, 5, 1, 2},
+            {0, 2, 3, 4, 5, 1, 2},
+            {98, 2, 3, 4, 5, 1, 2},
             {5, 5, 5, 5, 5, 5, 5}});
     ASSERT_TRUE(runTemplateSameNumbers(*t.list).ok());
     EXPECT_EQ(t.unslt(), (std::vector<int>{1, 0, 1, 0, 0}));
@@ -174,7 +177,8 @@ TEST(TemplateSameNumbers, DamagedTemplateCountsAsEmpty) {
     t.fill(kList);
     ASSERT_TRUE(addToGroupTemplate(*t.list).ok());
     t.templ.reset();  // nothing holds the template in memory now
-    t.db->execute(QStringLiteral("UPDATE zuheChunk SET data = zeroblob(length(data)) WHERE name = 'zuheMoban' AND part = 0"));
+    t.db->execute(
+        QStringLiteral("UPDATE zuheChunk SET data = zeroblob(length(data)) WHERE name = 'zuheMoban' AND part = 0"));
     auto templ = groupTemplateOf(*t.list);
     const RunResult r = runTemplateSameNumbers(*t.list);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();

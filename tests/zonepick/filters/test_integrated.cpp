@@ -31,8 +31,8 @@ using filters_test::ListDb;
 //   5 {10,11,20,21,30}  92  3  1   misses 1, meets 2
 //   6 {2,5,8,11,14}     40  3  3   misses 3, meets 0
 const std::vector<Numbers7> kBets = {
-    {1, 2, 3, 4, 5, 1, 2},       {3, 7, 11, 20, 28, 2, 9},  {5, 12, 23, 31, 35, 3, 11},
-    {3, 13, 23, 15, 28, 5, 8},   {10, 11, 20, 21, 30, 11, 12}, {2, 5, 8, 11, 14, 4, 5},
+    {1, 2, 3, 4, 5, 1, 2},     {3, 7, 11, 20, 28, 2, 9},     {5, 12, 23, 31, 35, 3, 11},
+    {3, 13, 23, 15, 28, 5, 8}, {10, 11, 20, 21, 30, 11, 12}, {2, 5, 8, 11, 14, 4, 5},
 };
 
 ParamFilterSpec specOf(M m, bool keep, const QString& low, const QString& high) {
@@ -57,7 +57,8 @@ CountMember threeTicked() {
     return [](betlist::Edit& e, ParamMember m, const zonepick::filters::Progress& p) {
         switch (m) {
         case M::Sum: return countParamMisses(e, specOf(m, gKeepMode, QStringLiteral("60"), QStringLiteral("92")), p);
-        case M::EvenCount: return countParamMisses(e, specOf(m, gKeepMode, QStringLiteral("2"), QStringLiteral("2")), p);
+        case M::EvenCount:
+            return countParamMisses(e, specOf(m, gKeepMode, QStringLiteral("2"), QStringLiteral("2")), p);
         case M::Count1To10:
             return countParamMisses(e, specOf(m, gKeepMode, QStringLiteral("1"), QStringLiteral("2")), p);
         default: ADD_FAILURE() << "unticked member ran: " << int(m); return true;
@@ -71,7 +72,8 @@ protected:
         zonepick::lists::registerStoredKinds();
         l.fill(kBets);
     }
-    RunResult run(bool keep, bool andLogic, int tolerance, std::vector<M> members = {M::Sum, M::EvenCount, M::Count1To10}) {
+    RunResult run(bool keep, bool andLogic, int tolerance,
+                  std::vector<M> members = {M::Sum, M::EvenCount, M::Count1To10}) {
         IntegratedSpec asked;
         asked.keep = keep;
         asked.andLogic = andLogic;
@@ -111,9 +113,9 @@ TEST(IntegratedRules, WhichCountsGoUnderEachCombinationAndTolerance) {
         bool keepAnd, excludeAnd, keepOr, excludeOr;
     };
     const Case cases[] = {
-        {0, 0, false, true, true, false},  {1, 0, true, false, false, true},  {1, 1, false, true, true, false},
-        {2, 1, true, false, false, true},  {3, 2, true, false, false, true},  {2, 2, false, true, true, false},
-        {0, 5, false, true, true, false},  {27, 32767, false, true, true, false},
+        {0, 0, false, true, true, false}, {1, 0, true, false, false, true},      {1, 1, false, true, true, false},
+        {2, 1, true, false, false, true}, {3, 2, true, false, false, true},      {2, 2, false, true, true, false},
+        {0, 5, false, true, true, false}, {27, 32767, false, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "count " << c.count << " tolerance " << c.tolerance);
@@ -131,11 +133,19 @@ TEST(IntegratedRules, TheToleranceBoxReadsItsLeadingNumberHalvesToEven) {
         int tolerance;
     };
     const Case cases[] = {
-        {true, "2.5", 2},     {true, "3.5", 4},      {true, "", 0},        {true, "  3", 3},
-        {true, "1x", 1},      {true, "abc", 0},      {true, "-2", 0},      {false, "5", 0},
+        {true, "2.5", 2},
+        {true, "3.5", 4},
+        {true, "", 0},
+        {true, "  3", 3},
+        {true, "1x", 1},
+        {true, "abc", 0},
+        {true, "-2", 0},
+        {false, "5", 0},
         {true, "32767", 32767},
         // Past what 16 bits hold: larger than any count can be, never the strictest.
-        {true, "40000", 32767}, {true, "32767.5", 32767}, {true, "-40000", 0},
+        {true, "40000", 32767},
+        {true, "32767.5", 32767},
+        {true, "-40000", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -147,8 +157,8 @@ TEST(IntegratedRules, MembersRunInTheFixedOrderEachOnce) {
     const auto& order = integratedOrder();
     std::vector<int> idx;
     for (M m : order) idx.push_back(int(m));
-    EXPECT_EQ(idx, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23,
-                                     24, 25, 19, 20, 26}));
+    EXPECT_EQ(idx, (std::vector<int>{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                     14, 15, 16, 17, 18, 21, 22, 23, 24, 25, 19, 20, 26}));
 }
 
 TEST_F(Integrated, FourCombinationsWithAndWithoutTolerance) {
@@ -158,11 +168,11 @@ TEST_F(Integrated, FourCombinationsWithAndWithoutTolerance) {
         std::vector<long long> stay;
     };
     const Case cases[] = {
-        {true, true, 1, {2, 4, 5}},        // outside exactly one of three stays, two goes
+        {true, true, 1, {2, 4, 5}},  // outside exactly one of three stays, two goes
         {true, true, 0, {2}},
         {false, true, 1, {1, 3, 6}},
         {false, true, 0, {1, 3, 4, 5, 6}},
-        {true, false, 1, {2, 4, 5}},       // inside two of three stays, only one goes
+        {true, false, 1, {2, 4, 5}},  // inside two of three stays, only one goes
         {true, false, 0, {1, 2, 3, 4, 5}},
         {false, false, 1, {1, 3, 6}},
         {false, false, 0, {6}},
@@ -289,7 +299,8 @@ TEST_F(Integrated, ACancelledCountLeavesTheListAsItWas) {
     l.exclude(2, QStringLiteral("手工删除"));
     const auto before = l.snapshot();
     const auto r = l.list->run([](betlist::BetList& list) {
-        return runIntegratedFilter(list, true, true, 0, [](betlist::Edit&, const zonepick::filters::Progress&) { return false; });
+        return runIntegratedFilter(list, true, true, 0,
+                                   [](betlist::Edit&, const zonepick::filters::Progress&) { return false; });
     });
     EXPECT_EQ(r.outcome, betlist::CommandResult::Cancelled);
     EXPECT_EQ(l.snapshot(), before);
@@ -313,7 +324,8 @@ protected:
         for (ListDb* d : {&onePass, &byMember}) {
             d->fill(bets);
             std::vector<testing_support::BetMark> marks;
-            for (long long i = 7; i <= (long long)bets.size(); i += 7) marks.push_back({i, true, QStringLiteral("手工删除")});
+            for (long long i = 7; i <= (long long)bets.size(); i += 7)
+                marks.push_back({i, true, QStringLiteral("手工删除")});
             testing_support::markBets(*d->list, marks);
         }
     }
@@ -325,7 +337,8 @@ protected:
         s.value.ctx.omission.assign(37, 0);
         s.value.ctx.omissionHou.assign(25, 0);
         s.value.ctx.omissionQuan.assign(37, 0);
-        for (int n = 1; n <= 36; ++n) s.value.ctx.omission[size_t(n)] = n % 9, s.value.ctx.omissionQuan[size_t(n)] = n % 11;
+        for (int n = 1; n <= 36; ++n)
+            s.value.ctx.omission[size_t(n)] = n % 9, s.value.ctx.omissionQuan[size_t(n)] = n % 11;
         for (int n = 1; n <= 24; ++n) s.value.ctx.omissionHou[size_t(n)] = n % 4;
         s.value.ctx.customList = QStringLiteral("3 8 12 20");
         s.keep = keep;
@@ -340,8 +353,10 @@ protected:
     // bet, a position with its parity step, a value list, the custom
     // interval's list mode (excluded bets count as 0), the whole draw.
     static std::vector<ParamFilterSpec> members(bool keep) {
-        std::vector<ParamFilterSpec> out{step(M::Sum, 1, keep, "60", "100"), step(M::SumLastDigit, 1, keep, "2", "6"),
-                                         step(M::Position2, 1, keep, "3", "9"), step(M::AcValue, 3, keep, "6", "9"),
+        std::vector<ParamFilterSpec> out{step(M::Sum, 1, keep, "60", "100"),
+                                         step(M::SumLastDigit, 1, keep, "2", "6"),
+                                         step(M::Position2, 1, keep, "3", "9"),
+                                         step(M::AcValue, 3, keep, "6", "9"),
                                          step(M::SameLastDigitCount, 3, keep, "0", "1"),
                                          step(M::OmissionSpread, 3, keep, "2", "7")};
         out[2].even = false;  // an even second number fails its parity step
@@ -381,8 +396,9 @@ TEST_F(IntegratedOnePass, LandsWhatCountingMemberByMemberLands) {
                 };
                 const RunResult one = runIntegratedFilter(*onePass.list, a, specOfMember);
                 const RunResult each = runIntegratedFilter(
-                    *byMember.list, a,
-                    [&](betlist::Edit& e, M m, const zonepick::filters::Progress& p) { return countParamMisses(e, specOfMember(m), p); });
+                    *byMember.list, a, [&](betlist::Edit& e, M m, const zonepick::filters::Progress& p) {
+                        return countParamMisses(e, specOfMember(m), p);
+                    });
                 ASSERT_TRUE(one.ok()) << one.error.toStdString();
                 ASSERT_TRUE(each.ok()) << each.error.toStdString();
                 EXPECT_EQ(one.removed, each.removed);
@@ -406,9 +422,9 @@ TEST_F(IntegratedOnePass, LandsWhatCountingMemberByMemberLands) {
 // to the remaining bets and, for a member that counts every bet, to the
 // removed ones too.
 TEST_F(IntegratedOnePass, EachBetGoesByItsPlainCountWithEveryReason) {
-    const std::vector<ParamFilterSpec> steps = {step(M::Sum, 1, true, "60", "100"), step(M::BigCount, 3, true, "2", "4"),
-                                                step(M::AcValue, 3, true, "7", "9"),
-                                                step(M::ConsecutiveCount, 3, true, "0", "1")};
+    const std::vector<ParamFilterSpec> steps = {
+        step(M::Sum, 1, true, "60", "100"), step(M::BigCount, 3, true, "2", "4"), step(M::AcValue, 3, true, "7", "9"),
+        step(M::ConsecutiveCount, 3, true, "0", "1")};
     const IntegratedSpec a = asked(true, true, 1, steps);
     const RunResult r = runIntegratedFilter(*onePass.list, a, [&](M m) {
         for (const ParamFilterSpec& s : steps)

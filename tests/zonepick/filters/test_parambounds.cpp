@@ -10,8 +10,8 @@
 #include "zonepick/lists/paramvalues.h"
 #include "zonepick/state/rangestats.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <map>
@@ -115,8 +115,8 @@ TEST_F(HistoryBounds, MeanSpreadAroundTheMean) {
             const double mean = sum / double(v.size());
             const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
             const float spread = float(p * (*hi - *lo) / 200.0);
-            const BoundTexts t =
-                fillRangeTexts(*s->db.HistoryDb, 1, QStringLiteral("Znum"), periodThreshold(draws, period), QStringLiteral("fig"), p);
+            const BoundTexts t = fillRangeTexts(*s->db.HistoryDb, 1, QStringLiteral("Znum"),
+                                                periodThreshold(draws, period), QStringLiteral("fig"), p);
             ASSERT_TRUE(t.write);
             EXPECT_EQ(t.low, common::plainNumber(mean - double(spread))) << period << " " << p;
             EXPECT_EQ(t.high, common::plainNumber(mean + double(spread))) << period << " " << p;
@@ -131,7 +131,8 @@ TEST_F(HistoryBounds, ValueListsAreTheMostFrequentValues) {
                 const ParamInfo& p = *paramOfRow(row);
                 const QString column = QString::fromLatin1(p.column);
                 const int n = *countOf(QString::fromLatin1(p.count));
-                const QString text = csGailvText(*s->db.HistoryDb, n, column, periodThreshold(draws, period), table(zone));
+                const QString text =
+                    csGailvText(*s->db.HistoryDb, n, column, periodThreshold(draws, period), table(zone));
                 SCOPED_TRACE(testing::Message() << "zone " << zone << " period " << period << " " << p.column);
                 if (!isHistoryColumn(table(zone), column)) {
                     EXPECT_EQ(text, QStringLiteral(" "));
@@ -148,7 +149,8 @@ TEST_F(HistoryBounds, ValueListsAreTheMostFrequentValues) {
                 for (int x = int(*lo); x <= int(*hi); ++x) order.push_back({-counts[x], x});
                 std::sort(order.begin(), order.end());
                 QString expected = QStringLiteral(" ");
-                for (int k = 0; k < n && k < int(order.size()); ++k) expected += QString::number(order[size_t(k)].second) + QLatin1Char(' ');
+                for (int k = 0; k < n && k < int(order.size()); ++k)
+                    expected += QString::number(order[size_t(k)].second) + QLatin1Char(' ');
                 EXPECT_EQ(text, expected);
             }
 }
@@ -156,7 +158,8 @@ TEST_F(HistoryBounds, ValueListsAreTheMostFrequentValues) {
 TEST_F(HistoryBounds, APeriodLongerThanTheHistoryCountsEveryDraw) {
     const int draws = s->history.DrawCount;
     for (const char* column : {"Znum", "Cnum", "Fcodp"}) {
-        const BoundTexts all = fillRangeTexts(*s->db.HistoryDb, 0, QString::fromLatin1(column), 0, QStringLiteral("fig"), 100);
+        const BoundTexts all =
+            fillRangeTexts(*s->db.HistoryDb, 0, QString::fromLatin1(column), 0, QStringLiteral("fig"), 100);
         const BoundTexts longer = fillRangeTexts(*s->db.HistoryDb, 0, QString::fromLatin1(column),
                                                  periodThreshold(draws, draws + 200), QStringLiteral("fig"), 100);
         EXPECT_EQ(longer.low, all.low);

@@ -22,7 +22,7 @@ using filters_test::ListDb;
 
 // Six bets; the fourth is stored out of order, as a text list may hold it.
 const std::vector<Numbers7> kBets = {
-    {1, 2, 3, 4, 5, 1, 2},     {3, 7, 11, 20, 28, 2, 9},  {5, 12, 23, 31, 35, 3, 11},
+    {1, 2, 3, 4, 5, 1, 2},     {3, 7, 11, 20, 28, 2, 9},     {5, 12, 23, 31, 35, 3, 11},
     {3, 13, 23, 15, 28, 5, 8}, {10, 11, 20, 21, 30, 11, 12}, {2, 5, 8, 11, 14, 4, 5},
 };
 
@@ -304,10 +304,9 @@ TEST_F(ParamFilter, EveryMemberKeepsExcludesAndCountsByItsValues) {
                     const QString head = QString::fromUtf8(paramInfo(m).caption) +
                                          (m == M::CustomInterval ? QStringLiteral("4~20") : QString());
                     if (k != 5 && !stays) {
-                        EXPECT_EQ(l.reason(k + 1), head + QStringLiteral("大小:") +
-                                                       QString::number(v[size_t(k)]) +
-                                                       (keep ? QStringLiteral(" 保留") : QStringLiteral(" 排除")) +
-                                                       at + QLatin1Char('~') + at);
+                        EXPECT_EQ(l.reason(k + 1), head + QStringLiteral("大小:") + QString::number(v[size_t(k)]) +
+                                                       (keep ? QStringLiteral(" 保留") : QStringLiteral(" 排除")) + at +
+                                                       QLatin1Char('~') + at);
                     }
                 }
                 EXPECT_EQ(l.reason(6), QStringLiteral("earlier"));

@@ -70,9 +70,9 @@ std::vector<betlist::Packed> bets() {
 
 TEST(MemberKernel, EveryBetGetsTheEvaluatorsValue) {
     const std::vector<betlist::Packed> all = bets();
-    const std::vector<std::array<bool, 8>> tickings = {boxes({1, 2, 3, 4, 5, 6, 7}), boxes({}), boxes({1, 3, 5, 7}),
-                                                        boxes({2, 4, 6}), boxes({5}), boxes({1, 2, 3, 4, 5, 6}),
-                                                        boxes({2, 3, 7})};
+    const std::vector<std::array<bool, 8>> tickings = {
+        boxes({1, 2, 3, 4, 5, 6, 7}), boxes({}),       boxes({1, 3, 5, 7}), boxes({2, 4, 6}), boxes({5}),
+        boxes({1, 2, 3, 4, 5, 6}),    boxes({2, 3, 7})};
     int compared = 0;
     for (int zone : {1, 2, 3})
         for (int m = 0; m < ParamMemberCount; ++m)
@@ -90,7 +90,8 @@ TEST(MemberKernel, EveryBetGetsTheEvaluatorsValue) {
                     std::vector<int> got(all.size());
                     // Words start anywhere in a run of one front.
                     for (std::size_t w = 0; w < all.size(); w += 64)
-                        kernel(all.data() + w, std::uint32_t(std::min<std::size_t>(64, all.size() - w)), got.data() + w);
+                        kernel(all.data() + w, std::uint32_t(std::min<std::size_t>(64, all.size() - w)),
+                               got.data() + w);
                     for (std::size_t i = 0; i < all.size(); ++i)
                         ASSERT_EQ(got[i], eval->value(all[i]))
                             << "member " << m << " zone " << zone << " most probable " << mostProbable << " bet " << i

@@ -1,9 +1,9 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
+#include "tests/support/fake_monitor.h"
 #include "tests/support/file_alone.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
-#include "tests/support/fake_monitor.h"
 #include "zonepick/history/download.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
@@ -100,8 +100,9 @@ TEST_F(DownloadTest, AddressesNamesAndConfirmText) {
     EXPECT_EQ(databaseDownloadUrl(site).path(), kDbRoute);
     EXPECT_EQ(downloadedTextPath(kEntry), appPath(QStringLiteral("五星历史号码/福建风采20选5.Txt")));
     EXPECT_EQ(downloadedDatabasePath(appPath(QStringLiteral("u"))), appPath(QStringLiteral("u/中国体彩大乐透.mdb")));
-    EXPECT_EQ(downloadConfirmText(2002001, 2004014),
-              QStringLiteral("您下载的是：中国体彩大乐透历史号码 截至  2002001 至 2004014期，是否确认为当前历史号码？"));
+    EXPECT_EQ(
+        downloadConfirmText(2002001, 2004014),
+        QStringLiteral("您下载的是：中国体彩大乐透历史号码 截至  2002001 至 2004014期，是否确认为当前历史号码？"));
 }
 
 TEST_F(DownloadTest, TextDownloadReplacesTheEarlierTextWhole) {
@@ -293,7 +294,6 @@ TEST_F(DownloadTest, InstallRefusesAnUncheckedFileBeforeClosingAnything) {
     EXPECT_EQ(s->db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
 }
 
-
 TEST_F(DownloadTest, FailuresSayWhatWentWrongAndWhatToDo) {
     const QByteArray text = "2026001 01 02 03 04 05 01 02 \r\n";
     struct Case {
@@ -316,7 +316,8 @@ TEST_F(DownloadTest, FailuresSayWhatWentWrongAndWhatToDo) {
 
         prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
         prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
-        EXPECT_FALSE(zonepick::history::runTextDownload(*s, *s->db.HistoryDb, [] { return std::optional<QString>(kEntry); }, from, 5000)
+        EXPECT_FALSE(zonepick::history::runTextDownload(
+                         *s, *s->db.HistoryDb, [] { return std::optional<QString>(kEntry); }, from, 5000)
                          .changed);
         QString told = prompts.messages().last();
         EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told.toStdString();
@@ -353,7 +354,8 @@ TEST_F(DownloadTest, CancelledDownloadsChangeNothing) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("下载已取消，原有历史号码保持不变"));
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(zonepick::history::runDatabaseDownload(*s, [&released] { released = true; }, site, 20000, &monitor));
+    EXPECT_FALSE(zonepick::history::runDatabaseDownload(
+        *s, [&released] { released = true; }, site, 20000, &monitor));
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_EQ(monitor.stages.size(), 1);
     EXPECT_FALSE(monitor.showing);
@@ -366,8 +368,8 @@ TEST_F(DownloadTest, CancelledDownloadsChangeNothing) {
     again.cancelAtPoll = 2;
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("下载已取消"));
-    EXPECT_FALSE(zonepick::history::runTextDownload(*s, *s->db.HistoryDb, [] { return std::optional<QString>(kEntry); }, site, 20000,
-                                 &again)
+    EXPECT_FALSE(zonepick::history::runTextDownload(
+                     *s, *s->db.HistoryDb, [] { return std::optional<QString>(kEntry); }, site, 20000, &again)
                      .changed);
     EXPECT_FALSE(QFile::exists(downloadedTextPath(kEntry)));
     EXPECT_EQ(s->history.DrawCount, 3);
@@ -380,9 +382,11 @@ TEST_F(DownloadTest, AnUnreadableDownloadIsToldInChinese) {
     junk += QByteArray(8192, char(0x5A));
     server.setRoute(kDbRoute, junk, "application/octet-stream");
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
-    EXPECT_FALSE(zonepick::history::runDatabaseDownload(*s, [] {}, site, 5000));
+    EXPECT_FALSE(zonepick::history::runDatabaseDownload(
+        *s, [] {}, site, 5000));
     const QString told = prompts.messages().last();
-    EXPECT_TRUE(told.contains(QStringLiteral("下载的文件不是有效的历史号码数据库(无法读取数据库)"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("下载的文件不是有效的历史号码数据库(无法读取数据库)")))
+        << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("原有历史号码保持不变")));
     EXPECT_TRUE(told.contains(QStringLiteral("详细信息：")));
     EXPECT_EQ(s->db.HistoryDb->rowCount(QStringLiteral("fig")), 3);

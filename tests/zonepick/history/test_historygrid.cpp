@@ -29,10 +29,9 @@ struct CellCase {
 TEST(ValidateCellEdit, FrontColumnsKeepRangeAndOrder) {
     const std::array<int, 8> draw{2004001, 3, 9, 15, 22, 30, 4, 11};
     const CellCase cases[] = {
-        {2, "1", true},   {2, "8", true},   {2, "0", false},  {2, "9", false},
-        {4, "10", true},  {4, "15", true},  {4, "21", true},  {4, "9", false},  {4, "22", false},
-        {6, "23", true},  {6, "35", true},  {6, "22", false}, {6, "36", false},
-        {3, "abc", false}, {3, "", false}, {3, "1a", false}, {3, "-5", false}, {3, " 5 ", true},
+        {2, "1", true},   {2, "8", true},    {2, "0", false},  {2, "9", false},  {4, "10", true},  {4, "15", true},
+        {4, "21", true},  {4, "9", false},   {4, "22", false}, {6, "23", true},  {6, "35", true},  {6, "22", false},
+        {6, "36", false}, {3, "abc", false}, {3, "", false},   {3, "1a", false}, {3, "-5", false}, {3, " 5 ", true},
     };
     for (const CellCase& c : cases) {
         const CellEditCheck r = validateCellEdit(draw, c.column, QString::fromUtf8(c.text), 35, 12);
@@ -46,9 +45,8 @@ TEST(ValidateCellEdit, FrontColumnsKeepRangeAndOrder) {
 TEST(ValidateCellEdit, BackColumnsAreTheirOwnZone) {
     const std::array<int, 8> draw{0, 3, 9, 15, 22, 30, 4, 11};
     const CellCase cases[] = {
-        {7, "1", true}, {7, "10", true}, {7, "0", false}, {7, "11", false},
-        {8, "5", true}, {8, "12", true}, {8, "4", false}, {8, "13", false},
-        {7, "3", true},  // equal to a front number: allowed
+        {7, "1", true},  {7, "10", true}, {7, "0", false},  {7, "11", false}, {8, "5", true},
+        {8, "12", true}, {8, "4", false}, {8, "13", false}, {7, "3", true},  // equal to a front number: allowed
     };
     for (const CellCase& c : cases)
         EXPECT_EQ(validateCellEdit(draw, c.column, QString::fromUtf8(c.text), 35, 12).ok, c.ok)
@@ -187,7 +185,9 @@ protected:
             .toLongLong();
     }
     long long cell(const char* table, const char* col, int idx) {
-        return db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE Idx=?").arg(QLatin1String(col), QLatin1String(table)), {idx})
+        return db
+            ->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE Idx=?").arg(QLatin1String(col), QLatin1String(table)),
+                     {idx})
             .toLongLong();
     }
 

@@ -153,7 +153,8 @@ TEST(ParseHistoryLine, LineRules) {
         EXPECT_EQ(p.tooMany, c.tooMany);
         // The line carried an issue exactly when it was not derived from the previous one.
         EXPECT_EQ(p.hasIssue, c.issue != c.previous + 1);
-        for (int k = 0; k < p.count; ++k) EXPECT_EQ(p.numbers[static_cast<std::size_t>(k)], c.numbers[static_cast<std::size_t>(k)]) << k;
+        for (int k = 0; k < p.count; ++k)
+            EXPECT_EQ(p.numbers[static_cast<std::size_t>(k)], c.numbers[static_cast<std::size_t>(k)]) << k;
     }
 }
 

@@ -1,9 +1,9 @@
-#include "tests/support/file_alone.h"
-#include "tests/support/real_history.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/textio.h"
+#include "tests/support/file_alone.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/real_history.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
 
@@ -80,27 +80,29 @@ protected:
     static void expectEngineWordsOnlyInDetails(const QString& msg) {
         const int details = msg.indexOf(QStringLiteral("详细信息"));
         ASSERT_GT(details, 0) << msg.toStdString();
-        EXPECT_FALSE(msg.left(details).contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}")))) << msg.toStdString();
+        EXPECT_FALSE(msg.left(details).contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))))
+            << msg.toStdString();
     }
 
     std::unique_ptr<State> s;
     std::unique_ptr<plat::Database> db;
 };
 
-const QByteArray kThree = "2025001 01 02 03 04 05 01 02 \r\n"
-                          "2025002 06 07 08 09 10 03 04 \r\n"
-                          "2025003 11 12 13 14 15 05 06 \r\n";
+const QByteArray kThree =
+    "2025001 01 02 03 04 05 01 02 \r\n"
+    "2025002 06 07 08 09 10 03 04 \r\n"
+    "2025003 11 12 13 14 15 05 06 \r\n";
 
 }  // namespace
 
 TEST(ReadWholeText, CountsBadLinesAndStopsOnFormatErrors) {
     // Out of range (36 with 35 front numbers, 13 at the back) and repeated
     // numbers are skipped; numbers given in drawing order are sorted and kept.
-    TextReadResult r = readWholeText(lines({"2025001 01 02 03 04 05 01 02", "", "2025002 01 02 03 04 36 01 02",
-                                            "2025003 05 04 03 02 01 01 02", "2025004 01 02 03 04 05 01 13",
-                                            "01 02 03 04 06 02 01", "01 02 03 04 07 01 02",
-                                            "2025007 01 01 03 04 05 01 02"}),
-                                     35, 12);
+    TextReadResult r =
+        readWholeText(lines({"2025001 01 02 03 04 05 01 02", "", "2025002 01 02 03 04 36 01 02",
+                             "2025003 05 04 03 02 01 01 02", "2025004 01 02 03 04 05 01 13", "01 02 03 04 06 02 01",
+                             "01 02 03 04 07 01 02", "2025007 01 01 03 04 05 01 02"}),
+                      35, 12);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.badLines, 3);
     EXPECT_EQ(r.firstBadLine, 3);
@@ -137,15 +139,28 @@ TEST(ReadWholeText, OrdersByIssueNumbersByDrawsKeptAndTakesAnIssueOnce) {
     const Case cases[] = {
         {"newest first is stored oldest first",
          lines({"2025003 11 12 13 14 15 05 06", "2025002 06 07 08 09 10 03 04", "2025001 01 02 03 04 05 01 02"}),
-         {2025001, 2025002, 2025003}, true, false, 0},
+         {2025001, 2025002, 2025003},
+         true,
+         false,
+         0},
         {"oldest first stays as it is",
-         lines({"2025001 01 02 03 04 05 01 02", "2025002 06 07 08 09 10 03 04"}), {2025001, 2025002}, false, false, 0},
+         lines({"2025001 01 02 03 04 05 01 02", "2025002 06 07 08 09 10 03 04"}),
+         {2025001, 2025002},
+         false,
+         false,
+         0},
         {"without issues a skipped line leaves no gap",
          lines({"01 02 03 04 05 01 02", "01 02 03 04 36 01 02", "06 07 08 09 10 03 04", "11 12 13 14 15 05 06"}),
-         {1, 2, 3}, false, true, 0},
+         {1, 2, 3},
+         false,
+         true,
+         0},
         {"a line repeated whole is taken once",
          lines({"2025001 01 02 03 04 05 01 02", "2025002 06 07 08 09 10 03 04", "2025001 05 04 03 02 01 02 01"}),
-         {2025001, 2025002}, false, false, 1},
+         {2025001, 2025002},
+         false,
+         false,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,8 +180,8 @@ TEST(ReadWholeText, OrdersByIssueNumbersByDrawsKeptAndTakesAnIssueOnce) {
     EXPECT_EQ(drawn.draws[0].numbers, (std::array<int, 7>{3, 11, 19, 27, 35, 4, 10}));
 
     // One issue with two different draws refuses the text, naming both lines.
-    const TextReadResult clash = readWholeText(
-        lines({"2025001 01 02 03 04 05 01 02", "", "2025001 01 02 03 04 06 01 02"}), 35, 12);
+    const TextReadResult clash =
+        readWholeText(lines({"2025001 01 02 03 04 05 01 02", "", "2025001 01 02 03 04 06 01 02"}), 35, 12);
     EXPECT_EQ(clash.failure, TextFailure::RepeatedIssue);
     EXPECT_EQ(clash.failedLine, 3);
     EXPECT_EQ(clash.otherLine, 1);
@@ -191,34 +206,63 @@ TEST(ReadAppendText, TakesNewerIssuesInIssueOrder) {
         TextFailure failure;
     };
     const Case cases[] = {
-        {"all at or below the last", lines({"2025001 01 02 03 04 05 01 02", "2025003 01 02 03 04 05 01 02"}), 2025003, {},
+        {"all at or below the last",
+         lines({"2025001 01 02 03 04 05 01 02", "2025003 01 02 03 04 05 01 02"}),
+         2025003,
+         {},
          TextFailure::None},
-        {"empty history takes every line", lines({"2025001 01 02 03 04 05 01 02", "2025002 01 02 03 04 06 01 02"}), 0,
-         {2025001, 2025002}, TextFailure::None},
+        {"empty history takes every line",
+         lines({"2025001 01 02 03 04 05 01 02", "2025002 01 02 03 04 06 01 02"}),
+         0,
+         {2025001, 2025002},
+         TextFailure::None},
         {"N+2 then N+1: both, in issue order",
-         lines({"2025005 01 02 03 04 05 01 02", "2025004 01 02 03 04 06 01 02"}), 2025003, {2025004, 2025005},
+         lines({"2025005 01 02 03 04 05 01 02", "2025004 01 02 03 04 06 01 02"}),
+         2025003,
+         {2025004, 2025005},
          TextFailure::None},
         {"a repeated issue with the same numbers is taken once",
-         lines({"2025004 01 02 03 04 05 01 02", "2025004 05 04 03 02 01 01 02"}), 2025003, {2025004},
+         lines({"2025004 01 02 03 04 05 01 02", "2025004 05 04 03 02 01 01 02"}),
+         2025003,
+         {2025004},
          TextFailure::None},
         {"a repeated issue with other numbers refuses the text",
-         lines({"2025004 01 02 03 04 05 01 02", "2025004 01 02 03 04 06 01 02"}), 2025003, {},
+         lines({"2025004 01 02 03 04 05 01 02", "2025004 01 02 03 04 06 01 02"}),
+         2025003,
+         {},
          TextFailure::RepeatedIssue},
-        {"a line of blanks reads as the whole import reads it", lines({"2025004 01 02 03 04 05 01 02", "   "}), 2025003,
-         {}, TextFailure::WrongCount},
+        {"a line of blanks reads as the whole import reads it",
+         lines({"2025004 01 02 03 04 05 01 02", "   "}),
+         2025003,
+         {},
+         TextFailure::WrongCount},
         {"the published form: YYNNN, a date, newest first",
          lines({"25005 2025-01-11 21 22 23 24 25 05 06", "25004 2025-01-08 16 17 18 19 20 07 08",
                 "25003 2025-01-06 11 12 13 14 15 05 06"}),
-         2025003, {2025004, 2025005}, TextFailure::None},
-        {"an issue at the end of the line", lines({"01 02 03 04 05 01 02 2025004"}), 2025003, {2025004},
+         2025003,
+         {2025004, 2025005},
+         TextFailure::None},
+        {"an issue at the end of the line",
+         lines({"01 02 03 04 05 01 02 2025004"}),
+         2025003,
+         {2025004},
          TextFailure::None},
         {"a line without an issue follows the line before",
-         lines({"2025003 01 02 03 04 05 01 02", "06 07 08 09 10 03 04"}), 2025003, {2025004}, TextFailure::None},
+         lines({"2025003 01 02 03 04 05 01 02", "06 07 08 09 10 03 04"}),
+         2025003,
+         {2025004},
+         TextFailure::None},
         {"a newer line with six numbers", lines({"2025004 01 02 03 04 05 01"}), 2025003, {}, TextFailure::WrongCount},
-        {"an older malformed line is never parsed", lines({"2025001 xx", "2025004 01 02 03 04 05 01 02"}), 2025003,
-         {2025004}, TextFailure::None},
+        {"an older malformed line is never parsed",
+         lines({"2025001 xx", "2025004 01 02 03 04 05 01 02"}),
+         2025003,
+         {2025004},
+         TextFailure::None},
         {"a text without issues follows the last stored issue",
-         lines({"01 02 03 04 05 01 02", "06 07 08 09 10 03 04"}), 2025003, {2025004, 2025005}, TextFailure::None},
+         lines({"01 02 03 04 05 01 02", "06 07 08 09 10 03 04"}),
+         2025003,
+         {2025004, 2025005},
+         TextFailure::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,8 +291,11 @@ TEST(ReadAppendText, TextWithoutIssuesPassesOverWhatTheHistoryHolds) {
         {"the whole history and two more",
          lines({"01 02 03 04 05 01 02", "06 07 08 09 10 03 04", "11 12 13 14 15 05 06", "16 17 18 19 20 07 08",
                 "21 22 23 24 25 09 10"}),
-         3, {{16, 17, 18, 19, 20, 7, 8}, {21, 22, 23, 24, 25, 9, 10}}},
-        {"the last stored draw and one more", lines({"11 12 13 14 15 05 06", "16 17 18 19 20 07 08"}), 1,
+         3,
+         {{16, 17, 18, 19, 20, 7, 8}, {21, 22, 23, 24, 25, 9, 10}}},
+        {"the last stored draw and one more",
+         lines({"11 12 13 14 15 05 06", "16 17 18 19 20 07 08"}),
+         1,
          {{16, 17, 18, 19, 20, 7, 8}}},
         {"new draws only", lines({"16 17 18 19 20 07 08"}), 0, {{16, 17, 18, 19, 20, 7, 8}}},
         {"nothing new", lines({"06 07 08 09 10 03 04", "11 12 13 14 15 05 06"}), 2, {}},
@@ -354,7 +401,8 @@ TEST_F(ImportTest, PublishedOrderStoresWhatTheHistoryTextStores) {
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入150期历史号码"));
     ASSERT_TRUE(importHistoryFile(*s, *db, writeFile(QStringLiteral("published.txt"), published)).changed);
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("已按期号从旧到新存入"))) << prompts.messages().back().toStdString();
+    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("已按期号从旧到新存入")))
+        << prompts.messages().back().toStdString();
 
     for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan", "Gailv", "GailvHou", "GailvQuan"})
         EXPECT_EQ(tableRows(*db, t), tableRows(*refDb, t)) << t;
@@ -366,10 +414,11 @@ TEST_F(ImportTest, PublishedOrderStoresWhatTheHistoryTextStores) {
 }
 
 TEST_F(ImportTest, BadLinesAreSkippedNamedAndCounted) {
-    const QString path = writeFile(QStringLiteral("mixed.txt"), "2025001 01 02 03 04 05 01 02\r\n"
-                                                                "2025002 01 02 03 04 36 01 02\r\n"
-                                                                "2025003 09 08 07 06 05 01 02\r\n"
-                                                                "2025004 01 02 03 04 05 11 12\r\n");
+    const QString path = writeFile(QStringLiteral("mixed.txt"),
+                                   "2025001 01 02 03 04 05 01 02\r\n"
+                                   "2025002 01 02 03 04 36 01 02\r\n"
+                                   "2025003 09 08 07 06 05 01 02\r\n"
+                                   "2025004 01 02 03 04 05 11 12\r\n");
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入3期历史号码(第2025001期至第2025004期)"));
     const ImportOutcome out = importHistoryFile(*s, *db, path);
     EXPECT_EQ(out.added, 3);
@@ -380,16 +429,19 @@ TEST_F(ImportTest, BadLinesAreSkippedNamedAndCounted) {
     EXPECT_EQ(db->rows(QStringLiteral("SELECT fig0, fig1, fig2, fig3, fig4, fig5 FROM fig WHERE Idx = 2")).front(),
               (QVariantList{2025003, 5, 6, 7, 8, 9}));
     const QString msg = prompts.messages().back();
-    for (const char* part : {"有1行的号码超出选号范围", "第2行", "2025002 01 02 03 04 36 01 02", "前区号码应在1到35之间"})
+    for (const char* part :
+         {"有1行的号码超出选号范围", "第2行", "2025002 01 02 03 04 36 01 02", "前区号码应在1到35之间"})
         EXPECT_TRUE(msg.contains(QString::fromUtf8(part))) << part << " in " << msg.toStdString();
 }
 
 TEST_F(ImportTest, WholeTextWithoutIssuesIsNumberedByTheDrawsKept) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入3期历史号码(第1期至第3期)"));
-    const ImportOutcome out = importHistoryFile(*s, *db, writeFile(QStringLiteral("plain.txt"), "01 02 03 04 05 01 02\r\n"
-                                                                                               "01 02 03 04 36 01 02\r\n"
-                                                                                               "06 07 08 09 10 03 04\r\n"
-                                                                                               "11 12 13 14 15 05 06\r\n"));
+    const ImportOutcome out = importHistoryFile(*s, *db,
+                                                writeFile(QStringLiteral("plain.txt"),
+                                                          "01 02 03 04 05 01 02\r\n"
+                                                          "01 02 03 04 36 01 02\r\n"
+                                                          "06 07 08 09 10 03 04\r\n"
+                                                          "11 12 13 14 15 05 06\r\n"));
     EXPECT_EQ(out.added, 3);
     EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("按顺序从1开始编号")));
     expectTablesHold(3);
@@ -397,7 +449,8 @@ TEST_F(ImportTest, WholeTextWithoutIssuesIsNumberedByTheDrawsKept) {
         EXPECT_EQ(db->rows(QStringLiteral("SELECT fig0 FROM %1 ORDER BY Idx").arg(QLatin1String(t))),
                   (std::vector<QVariantList>{{1}, {2}, {3}}))
             << t;
-    EXPECT_EQ(db->rows(QStringLiteral("SELECT qihao FROM Ylqs ORDER BY rowid")), (std::vector<QVariantList>{{1}, {2}, {3}}));
+    EXPECT_EQ(db->rows(QStringLiteral("SELECT qihao FROM Ylqs ORDER BY rowid")),
+              (std::vector<QVariantList>{{1}, {2}, {3}}));
     EXPECT_EQ(s->history.HistoryDraws(2, 1), 6);
 }
 
@@ -417,12 +470,14 @@ TEST_F(ImportTest, FailedOrEmptySourceKeepsTheOldHistory) {
         std::vector<const char*> message;
     };
     const Case cases[] = {
-        {"six numbers", "2025001 01 02 03 04 05 01 02\r\n2004014 3 11 19 27 35 04 10\r\n",
+        {"six numbers",
+         "2025001 01 02 03 04 05 01 02\r\n2004014 3 11 19 27 35 04 10\r\n",
          {"都是由7个号码组成", "第2行", "“2004014 3 11 19 27 35 04 10”", "只找到6个号码", "原有历史号码保持不变"}},
         {"eight numbers", "2004014 03 11 19 27 35 04 10 12\r\n", {"共计7个数", "第1行", "有7个以上的号码"}},
         {"no lines", "\r\n\r\n", {"没有可以读入", "原有历史号码保持不变"}},
         {"every line bad", "2025001 01 02 03 04 36 01 02\r\n", {"有1行的号码超出选号范围", "原有历史号码保持不变"}},
-        {"one issue, two draws", "2026001 01 02 03 04 05 01 02\r\n2026001 01 02 03 04 06 01 02\r\n",
+        {"one issue, two draws",
+         "2026001 01 02 03 04 05 01 02\r\n2026001 01 02 03 04 06 01 02\r\n",
          {"第2026001期出现了两次", "第1行", "第2行", "原有历史号码保持不变"}},
         {"more draws than the history holds", tooMany, {"32768期", "32767期", "原有历史号码保持不变"}},
     };
@@ -448,8 +503,8 @@ TEST_F(ImportTest, FailedOrEmptySourceKeepsTheOldHistory) {
     // before the engine's own words.
     db->execute(QStringLiteral("DROP TABLE GailvQuan"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("原有历史号码保持不变"));
-    EXPECT_FALSE(importHistoryFile(*s, *db, writeFile(QStringLiteral("new.txt"), "2026001 01 02 03 04 05 01 02\r\n"))
-                     .changed);
+    EXPECT_FALSE(
+        importHistoryFile(*s, *db, writeFile(QStringLiteral("new.txt"), "2026001 01 02 03 04 05 01 02\r\n")).changed);
     expectEngineWordsOnlyInDetails(prompts.messages().back());
     expectTablesHold(3);
     EXPECT_EQ(s->history.HistoryDraws.row(3), before);
@@ -459,8 +514,8 @@ TEST_F(ImportTest, FailedOrEmptySourceKeepsTheOldHistory) {
     // A deletion that fails partway rolls back the tables emptied before it.
     db->execute(QStringLiteral("DROP TABLE YlqsQuan"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("原有历史号码保持不变"));
-    EXPECT_FALSE(importHistoryFile(*s, *db, writeFile(QStringLiteral("new.txt"), "2026001 01 02 03 04 05 01 02\r\n"))
-                     .changed);
+    EXPECT_FALSE(
+        importHistoryFile(*s, *db, writeFile(QStringLiteral("new.txt"), "2026001 01 02 03 04 05 01 02\r\n")).changed);
     expectEngineWordsOnlyInDetails(prompts.messages().back());
     for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou"}) EXPECT_EQ(rows(t), 3) << t;
     EXPECT_EQ(s->history.DrawCount, 3);
@@ -471,10 +526,11 @@ TEST_F(ImportTest, FailedOrEmptySourceKeepsTheOldHistory) {
 TEST_F(ImportTest, AppendAddsNewerDrawsOnlyAndSaysWhat) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入3期"));
     ASSERT_TRUE(importHistoryFile(*s, *db, writeFile(QStringLiteral("three.txt"), kThree)).changed);
-    const QString path = writeFile(QStringLiteral("more.txt"), "2025002 06 07 08 09 10 03 04\r\n"
-                                                               "2025005 21 22 23 24 25 05 06\r\n"
-                                                               "\r\n"
-                                                               "2025004 16 17 18 19 20 07 08\r\n");
+    const QString path = writeFile(QStringLiteral("more.txt"),
+                                   "2025002 06 07 08 09 10 03 04\r\n"
+                                   "2025005 21 22 23 24 25 05 06\r\n"
+                                   "\r\n"
+                                   "2025004 16 17 18 19 20 07 08\r\n");
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加2期历史号码(第2025004期至第2025005期)"));
     const ImportOutcome out = appendHistoryFile(*s, *db, path);
     EXPECT_EQ(out.added, 2);
@@ -493,8 +549,9 @@ TEST_F(ImportTest, AppendAddsNewerDrawsOnlyAndSaysWhat) {
 
     // A line of blanks fails the append as it fails the whole import.
     prompts.expectMessage(plat::mb::OK, QStringLiteral("都是由7个号码组成"));
-    EXPECT_FALSE(appendHistoryFile(*s, *db, writeFile(QStringLiteral("blank.txt"), "2025009 01 02 03 04 05 01 02\r\n   \r\n"))
-                     .changed);
+    EXPECT_FALSE(
+        appendHistoryFile(*s, *db, writeFile(QStringLiteral("blank.txt"), "2025009 01 02 03 04 05 01 02\r\n   \r\n"))
+            .changed);
     EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("第2行")));
     expectTablesHold(5);
 }
@@ -528,7 +585,8 @@ TEST_F(ImportTest, AppendOfThePublishedFileTakesTheRestAsTheWholeImportWould) {
     for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan", "Gailv", "GailvHou", "GailvQuan"})
         EXPECT_EQ(tableRows(*db, t), tableRows(*refDb, t)) << t;
     for (int k = 1; k <= 35; ++k) EXPECT_EQ(s->figures.Omission[k], ref.figures.Omission[k]) << k;
-    EXPECT_EQ(plat::readLines(historyTextPath(QStringLiteral("u"))), plat::readLines(historyTextPath(QStringLiteral("v"))));
+    EXPECT_EQ(plat::readLines(historyTextPath(QStringLiteral("u"))),
+              plat::readLines(historyTextPath(QStringLiteral("v"))));
 }
 
 TEST_F(ImportTest, AppendWithoutIssuesFollowsTheLastStoredDraw) {

@@ -1,8 +1,8 @@
-#include "tests/support/real_history.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/real_history.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
 #include "zonepick/history/opendb.h"
@@ -125,9 +125,12 @@ protected:
     // One stored draw, so a replaced history would show.
     void storeOneDraw() {
         auto db = plat::Database::open(history);
-        db->execute(QStringLiteral("INSERT INTO fig (Idx, fig0, fig1, fig2, fig3, fig4, fig5) VALUES (1, 2004001, 1, 2, 3, 4, 5)"));
+        db->execute(QStringLiteral(
+            "INSERT INTO fig (Idx, fig0, fig1, fig2, fig3, fig4, fig5) VALUES (1, 2004001, 1, 2, 3, 4, 5)"));
         db->execute(QStringLiteral("INSERT INTO figHou (Idx, fig0, fig1, fig2) VALUES (1, 2004001, 6, 7)"));
-        db->execute(QStringLiteral("INSERT INTO figQuan (Idx, fig0, fig1, fig2, fig3, fig4, fig5, fig6, fig7) VALUES (1, 2004001, 1, 2, 3, 4, 5, 6, 7)"));
+        db->execute(
+            QStringLiteral("INSERT INTO figQuan (Idx, fig0, fig1, fig2, fig3, fig4, fig5, fig6, fig7) VALUES (1, "
+                           "2004001, 1, 2, 3, 4, 5, 6, 7)"));
         db->execute(QStringLiteral("INSERT INTO Ylqs (qihao, ylqs1, ylqs7, ylqs36) VALUES (2004001, 0, 1, 9)"));
     }
     QByteArray bytes(const QString& p) {
@@ -256,7 +259,8 @@ TEST_F(OpenDbTest, DamagedHistoryIsKeptAsABackupAndReported) {
     EXPECT_TRUE(QFileInfo(out.backups[0]).fileName().startsWith(QStringLiteral("u.mdb.damaged-")));
     ASSERT_EQ(out.notices.size(), 1);
     EXPECT_TRUE(out.notices[0].contains(QDir::toNativeSeparators(out.backups[0])));
-    EXPECT_TRUE(out.notices[0].contains(QStringLiteral("您的历史号码文本 %1 保存着原有的历史号码").arg(QDir::toNativeSeparators(text))))
+    EXPECT_TRUE(out.notices[0].contains(
+        QStringLiteral("您的历史号码文本 %1 保存着原有的历史号码").arg(QDir::toNativeSeparators(text))))
         << out.notices[0].toStdString();
     EXPECT_TRUE(allOpen());
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入1期历史号码"));
@@ -392,8 +396,9 @@ TEST_F(OpenDbTest, DisagreeingTablesAreRebuiltFromTheDrawsTheyHold) {
         ASSERT_TRUE(replaceHistory(tmp, *db, six));
         // Draw 6 lost its whole-draw row, draw 3 its back row (figQuan still
         // has its numbers), draw 4 its front numbers everywhere.
-        db->executeScript(QStringLiteral("DELETE FROM figQuan WHERE Idx = 6; DELETE FROM figHou WHERE Idx = 3;"
-                                         "DELETE FROM fig WHERE Idx = 4; DELETE FROM figQuan WHERE Idx = 4;"));
+        db->executeScript(
+            QStringLiteral("DELETE FROM figQuan WHERE Idx = 6; DELETE FROM figHou WHERE Idx = 3;"
+                           "DELETE FROM fig WHERE Idx = 4; DELETE FROM figQuan WHERE Idx = 4;"));
     }
     // What a sound history of the five recoverable draws holds.
     std::vector<TextDraw> five = six;
@@ -417,7 +422,8 @@ TEST_F(OpenDbTest, DisagreeingTablesAreRebuiltFromTheDrawsTheyHold) {
     EXPECT_EQ(state().history.DrawCount, 5);
     EXPECT_EQ(state().history.lastIssue(), six.back().issue);
     plat::Database& h = *state().db.HistoryDb;
-    for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan", "Gailv", "GailvHou", "GailvQuan"}) {
+    for (const char* t :
+         {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan", "Gailv", "GailvHou", "GailvQuan"}) {
         const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(t));
         EXPECT_EQ(h.rows(sql), ref->rows(sql)) << t;
     }

@@ -1,9 +1,9 @@
+#include "common/platform/db.h"
 #include "tests/support/file_alone.h"
 #include "tests/support/real_history.h"
-#include "common/platform/db.h"
 #include "zonepick/history/parabatch.h"
-#include "zonepick/state/loaders.h"
 #include "zonepick/history/params.h"
+#include "zonepick/state/loaders.h"
 #include "zonepick/state/state.h"
 
 #include <QDir>
@@ -94,21 +94,21 @@ protected:
 
     static std::vector<std::vector<QVariantList>> dumpAll(plat::Database& d) {
         std::vector<std::vector<QVariantList>> out;
-        for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan", "Gailv", "GailvHou",
-                              "GailvQuan"})
+        for (const char* t :
+             {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan", "Gailv", "GailvHou", "GailvQuan"})
             out.push_back(d.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(t))));
         return out;
     }
 
     // Every in-memory figure of rows 0..rows and the omission and frequency arrays, flattened.
     static std::vector<double> memory(State& st, int rows) {
-        static const char* const frontNames[] = {
-            "Znum",  "XZnum", "DZnum",  "Sumgwnum", "Zjnum",  "Zonum",   "Zgnum", "Zynum", "intYljz", "Cnum", "Onum",
-            "Jnum",  "Bignum", "Smlnum", "Mornum", "Ltlnum", "Modenum", "Lnum",  "Lxnum", "Fcodp", "Mxzounum",
-            "Apzounum"};
-        static const char* const backNames[] = {"Znum",   "Sumgwnum", "Zgnum",  "Zynum",  "intYljz",
-                                                "Cnum",   "Onum",     "Jnum",   "Bignum", "Smlnum",
-                                                "Mornum", "Ltlnum",   "Modenum", "Lnum",  "Apzounum"};
+        static const char* const frontNames[] = {"Znum",   "XZnum",  "DZnum",    "Sumgwnum", "Zjnum",   "Zonum",
+                                                 "Zgnum",  "Zynum",  "intYljz",  "Cnum",     "Onum",    "Jnum",
+                                                 "Bignum", "Smlnum", "Mornum",   "Ltlnum",   "Modenum", "Lnum",
+                                                 "Lxnum",  "Fcodp",  "Mxzounum", "Apzounum"};
+        static const char* const backNames[] = {"Znum",   "Sumgwnum", "Zgnum",   "Zynum",  "intYljz",
+                                                "Cnum",   "Onum",     "Jnum",    "Bignum", "Smlnum",
+                                                "Mornum", "Ltlnum",   "Modenum", "Lnum",   "Apzounum"};
         std::vector<double> v;
         DrawHistory& h = st.history;
         v.push_back(h.DrawCount);
@@ -220,7 +220,8 @@ Row expectedFig(const std::vector<Draw>& d, int r) {
     int q[4] = {};
     for (int x : b) ++q[(x - 1) / 10];
     e["qnum0"] = q[0], e["qnum1"] = q[1], e["qnum2"] = q[2] + q[3], e["qnum3"] = q[3];
-    for (int k = 1; k <= 5; ++k) e[QStringLiteral("lcz%1").arg(k)] = b[static_cast<std::size_t>(k - 1)] - 3.5 * (2 * k - 1);
+    for (int k = 1; k <= 5; ++k)
+        e[QStringLiteral("lcz%1").arg(k)] = b[static_cast<std::size_t>(k - 1)] - 3.5 * (2 * k - 1);
     // Least squares through (0,0) and (k, b_k): intercept = mean y - slope * mean x.
     double xs[6] = {0, 1, 2, 3, 4, 5}, ys[6] = {0, 0, 0, 0, 0, 0};
     for (int k = 0; k < 5; ++k) ys[k + 1] = b[static_cast<std::size_t>(k)];
@@ -282,7 +283,8 @@ void expectRow(const Row& actual, const Row& expected, const char* table, int r)
         const auto it = actual.find(col);
         ASSERT_NE(it, actual.end()) << table << " has no " << col.toStdString();
         if (col == QLatin1String("r") || col == QLatin1String("a"))
-            EXPECT_NEAR(it->second, value, 1e-5 * std::max(1.0, std::fabs(value))) << table << " row " << r << " " << col.toStdString();
+            EXPECT_NEAR(it->second, value, 1e-5 * std::max(1.0, std::fabs(value)))
+                << table << " row " << r << " " << col.toStdString();
         else
             EXPECT_DOUBLE_EQ(it->second, value) << table << " row " << r << " " << col.toStdString();
     }
@@ -327,8 +329,8 @@ TEST_F(HistoryDbTest, RealHistoryMatchesAnIndependentRecomputation) {
         EXPECT_EQ(h.FigQuanParams.Fcodp[r], quan[i].at("fcodp"));
         for (const auto* t : {&fig[i], &quan[i]}) {
             const auto& q = t == &fig[i] ? h.FigParams.Qnum.row(r) : h.FigQuanParams.Qnum.row(r);
-            const IntervalCounts back = intervalsFromStored(int(t->at("qnum0")), int(t->at("qnum1")),
-                                                            int(t->at("qnum2")), int(t->at("qnum3")));
+            const IntervalCounts back =
+                intervalsFromStored(int(t->at("qnum0")), int(t->at("qnum1")), int(t->at("qnum2")), int(t->at("qnum3")));
             for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(q[k], back[k]) << "row " << r;
         }
     }
@@ -399,7 +401,8 @@ TEST_F(HistoryDbTest, DrawWithoutIssueAndEmptyBatch) {
     EXPECT_EQ(db->scalar("SELECT fig0 FROM figHou WHERE Idx = 2").toInt(), 2);
     EXPECT_EQ(db->scalar("SELECT fig0 FROM figQuan WHERE Idx = 2").toInt(), 2);
     for (const char* t : {"Ylqs", "YlqsHou", "YlqsQuan"})
-        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE qihao = 0").arg(QLatin1String(t))).toInt(), 2);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE qihao = 0").arg(QLatin1String(t))).toInt(),
+                  2);
     EXPECT_EQ(db->scalar("SELECT Glnum FROM Gailv WHERE Number = 1").toInt(), 2);
     EXPECT_DOUBLE_EQ(db->scalar("SELECT gailv FROM Gailv WHERE Number = 1").toDouble(), 20);
     EXPECT_EQ(db->scalar("SELECT ylqs6 FROM Ylqs ORDER BY rowid DESC LIMIT 1").toInt(), 2);
@@ -414,8 +417,11 @@ TEST_F(HistoryDbTest, DrawWithoutIssueAndEmptyBatch) {
 
 TEST_F(HistoryDbTest, RefusesBadDrawsAndRowsWithoutTouchingAnything) {
     const auto tables = dumpAll(*db);
-    const Whole7 bad[] = {{1, 2, 3, 4, 37, 1, 2}, {1, 2, 2, 4, 5, 1, 2}, {1, 2, 3, 4, 5, 3, 3},
-                          {0, 2, 3, 4, 5, 1, 2},  {1, 2, 3, 4, 5, 25, 2}};
+    const Whole7 bad[] = {{1, 2, 3, 4, 37, 1, 2},
+                          {1, 2, 2, 4, 5, 1, 2},
+                          {1, 2, 3, 4, 5, 3, 3},
+                          {0, 2, 3, 4, 5, 1, 2},
+                          {1, 2, 3, 4, 5, 25, 2}};
     for (const Whole7& n : bad) {
         const std::vector<Draw> draws = {{2026001, {1, 2, 3, 4, 5, 1, 2}}, {2026002, n}};
         place(*s, draws, 0, 2);
@@ -435,8 +441,9 @@ TEST_F(HistoryDbTest, FailureMidwayLeavesMemoryAndTablesAsTheyWere) {
     const auto& real = realHistory();
     std::vector<Draw> first(real.begin(), real.begin() + 20), more(real.begin() + 20, real.begin() + 120);
     ASSERT_TRUE(importAll(*s, *db, first));
-    db->execute("CREATE TRIGGER boom BEFORE INSERT ON figQuan WHEN NEW.Idx = 70 "
-                "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END");
+    db->execute(
+        "CREATE TRIGGER boom BEFORE INSERT ON figQuan WHEN NEW.Idx = 70 "
+        "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END");
     const auto tables = dumpAll(*db);
     place(*s, more, 0, more.size());
     const auto mem = memory(*s, 121);
@@ -558,7 +565,8 @@ TEST_F(HistoryDbTest, RecountAfterDeletingTheLastDrawsEqualsARebuild) {
     EXPECT_EQ(memory(*s, 70), memory(*rebuilt, 70));
 
     // Cleared: every counter and table at zero.
-    for (const char* t : {"fig", "figHou", "figQuan"}) db->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    for (const char* t : {"fig", "figHou", "figQuan"})
+        db->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     s->history.DrawCount = 0;
     ASSERT_TRUE(RecountAll(*s, *db));
     EXPECT_EQ(db->rowCount("Ylqs"), 0);
@@ -592,7 +600,8 @@ TEST_F(HistoryDbTest, TypedDrawLandsEverywhereWithTheNextIssue) {
     EXPECT_EQ(db->rows("SELECT fig1, fig2 FROM figHou WHERE Idx = 6").at(0), (QVariantList{5, 10}));
     EXPECT_EQ(db->rows("SELECT fig6, fig7 FROM figQuan WHERE Idx = 6").at(0), (QVariantList{5, 10}));
     EXPECT_EQ(db->scalar("SELECT qihao FROM YlqsQuan ORDER BY rowid DESC LIMIT 1").toInt(), 2026001);
-    EXPECT_EQ(work->rows("SELECT idx, fig0, fig1, fig5, fig6 FROM fig").at(0), (QVariantList{6, 2026001, 3, 30, QVariant()}));
+    EXPECT_EQ(work->rows("SELECT idx, fig0, fig1, fig5, fig6 FROM fig").at(0),
+              (QVariantList{6, 2026001, 3, 30, QVariant()}));
     EXPECT_EQ(s->figures.DrawnNumberTotal, 30);
 
     // The same as importing the sorted draw.

@@ -268,8 +268,8 @@ TEST(WholeParams, BackBelowFrontAndSharedValues) {
     const WholeParams shared = computeWhole({4, 5, 6, 20, 30, 5, 9}, {5, 1, 2, 3, 7, 8, 10}, kZero, 35);
     EXPECT_EQ(shared.Znum, 4 + 5 + 6 + 20 + 30 + 5 + 9);
     EXPECT_EQ(shared.Apzounum, 1);
-    EXPECT_EQ(shared.Cnum, 2);     // both 5s match the previous 5
-    EXPECT_EQ(shared.Lxnum, 1);    // 4 5 | 5 6: the 0 gap resets the run
+    EXPECT_EQ(shared.Cnum, 2);   // both 5s match the previous 5
+    EXPECT_EQ(shared.Lxnum, 1);  // 4 5 | 5 6: the 0 gap resets the run
     EXPECT_EQ(shared.Lnum, 2);
     EXPECT_EQ(shared.Modenum, 2);  // units 4 5 6 0 0 5 9: five distinct
 
@@ -420,8 +420,8 @@ TEST(TypedDraw, NumbersAreSortedWithinEachZone) {
     ASSERT_EQ(r.outcome, TypedDrawCheck::Outcome::Ready);
     EXPECT_EQ(r.numbers, (Whole7{3, 11, 12, 13, 30, 5, 10}));
     // Sorted, the typed draw has the ascending draw's parameters.
-    const FrontParams f = computeFront({r.numbers[0], r.numbers[1], r.numbers[2], r.numbers[3], r.numbers[4]},
-                                       {}, kZero, 35);
+    const FrontParams f =
+        computeFront({r.numbers[0], r.numbers[1], r.numbers[2], r.numbers[3], r.numbers[4]}, {}, kZero, 35);
     EXPECT_EQ(f.Apzounum, 27);
     const std::array<double, 5> lcz{-0.5, 0.5, -5.5, -11.5, -1.5};
     for (std::size_t k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(f.Lcz[k], lcz[k]);

@@ -4,8 +4,8 @@
 #include "common/platform/db.h"
 #include "common/platform/settings.h"
 #include "common/platform/textio.h"
-#include "tests/support/file_alone.h"
 #include "tests/support/fake_monitor.h"
+#include "tests/support/file_alone.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
 #include "tests/support/real_history.h"
@@ -17,8 +17,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QProgressDialog>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -68,13 +68,13 @@ TEST(DrawRow, LayoutAndDigits) {
     };
     const std::array<int, 7> d{3, 11, 19, 27, 35, 4, 10};
     const Case cases[] = {
-        {"0311192735 04 1", false, std::nullopt},           // 15 characters
-        {"0311192735 04 10", true, d},                      // 16: read
-        {"0311192735 04 10abcd", true, d},                  // 20: the tail is ignored
-        {"0311192735 04 10abcde", false, std::nullopt},     // 21
-        {"03 11 19 27 35 04 10", false, std::nullopt},      // single blanks: the 11th is a digit
-        {"0311192735\t04\t10", true, d},                    // cells as a DOM reports them
-        {"0311x92735 04 10", true, std::nullopt},           // a place that is no digit
+        {"0311192735 04 1", false, std::nullopt},        // 15 characters
+        {"0311192735 04 10", true, d},                   // 16: read
+        {"0311192735 04 10abcd", true, d},               // 20: the tail is ignored
+        {"0311192735 04 10abcde", false, std::nullopt},  // 21
+        {"03 11 19 27 35 04 10", false, std::nullopt},   // single blanks: the 11th is a digit
+        {"0311192735\t04\t10", true, d},                 // cells as a DOM reports them
+        {"0311x92735 04 10", true, std::nullopt},        // a place that is no digit
         {"0311192735 0410 ", false, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -263,10 +263,9 @@ TEST_F(UpdateTest, EmptyHistoryIsFilledYearByYear) {
     EXPECT_EQ(out.lastAdded, 2026004);
     expectStored(7);
     EXPECT_EQ(issues(), (std::vector<std::int32_t>{2025001, 2025002, 2025003, 2025004, 2025005, 2026001, 2026004}));
-    EXPECT_EQ(server.targets(),
-              (QStringList{QStringLiteral("/lottery/draw/list/1?type=range&start=24001&end=24365"),
-                           QStringLiteral("/lottery/draw/list/1?type=range&start=25001&end=25365"),
-                           QStringLiteral("/lottery/draw/list/1?type=range&start=26001&end=26365")}));
+    EXPECT_EQ(server.targets(), (QStringList{QStringLiteral("/lottery/draw/list/1?type=range&start=24001&end=24365"),
+                                             QStringLiteral("/lottery/draw/list/1?type=range&start=25001&end=25365"),
+                                             QStringLiteral("/lottery/draw/list/1?type=range&start=26001&end=26365")}));
     // The history text follows the stored history.
     const QStringList text = plat::readLines(historyTextPath(QStringLiteral("u")));
     ASSERT_EQ(text.size(), 7);
@@ -324,8 +323,13 @@ TEST_F(UpdateTest, AnOldHistoryIsContinuedAndClearedOnlyByExplicitChoice) {
     const QString textPath = historyTextPath(QStringLiteral("u"));
     const QByteArray oldText = readAll(textPath);
     firstYear = 2020;
-    servePages({{2020, pageOf(3)}, {2021, pageOf(0)}, {2022, pageOf(0)}, {2023, pageOf(0)}, {2024, pageOf(0)},
-                {2025, fixture("results_2025.html")}, {2026, pageOf(1)}});
+    servePages({{2020, pageOf(3)},
+                {2021, pageOf(0)},
+                {2022, pageOf(0)},
+                {2023, pageOf(0)},
+                {2024, pageOf(0)},
+                {2025, fixture("results_2025.html")},
+                {2026, pageOf(1)}});
 
     // Cancel: nothing read, nothing changed.
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
@@ -356,20 +360,22 @@ TEST_F(UpdateTest, AnOldHistoryIsContinuedAndClearedOnlyByExplicitChoice) {
     firstYear = 2024;
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::Yes, QStringLiteral("删除现有的全部9期历史号码，然后读入2024年至2026年的历史号码"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新7期历史号码(第2025001期至第2026002期)，原有的历史号码已被替换"));
+    prompts.expectMessage(plat::mb::OK,
+                          QStringLiteral("已更新7期历史号码(第2025001期至第2026002期)，原有的历史号码已被替换"));
     out = zonepick::history::runOnlineUpdate(*s, *db, options);
     EXPECT_TRUE(out.cleared);
     expectStored(7);
     EXPECT_EQ(s->history.HistoryDraws(1, 0), 2025001);
-    const QStringList dbCopies = QDir(appPath(QStringLiteral("u"))).entryList({QStringLiteral("u.mdb.before-update-*")});
+    const QStringList dbCopies =
+        QDir(appPath(QStringLiteral("u"))).entryList({QStringLiteral("u.mdb.before-update-*")});
     ASSERT_EQ(dbCopies.size(), 1);
     const QString dbCopy = appPath(QStringLiteral("u/") + dbCopies[0]);
-    const QStringList textCopies =
-        QDir(historyTextFolder()).entryList({QStringLiteral("u 大乐透号码 更新前*.TXT")});
+    const QStringList textCopies = QDir(historyTextFolder()).entryList({QStringLiteral("u 大乐透号码 更新前*.TXT")});
     ASSERT_EQ(textCopies.size(), 1);
     const QString textCopy = QDir(historyTextFolder()).filePath(textCopies[0]);
     const QString told = prompts.shown()[prompts.shown().size() - 2].text + prompts.messages().back();
-    for (const QString& copy : {dbCopy, textCopy}) EXPECT_EQ(told.count(QDir::toNativeSeparators(copy)), 2) << copy.toStdString();
+    for (const QString& copy : {dbCopy, textCopy})
+        EXPECT_EQ(told.count(QDir::toNativeSeparators(copy)), 2) << copy.toStdString();
     // The copies hold the history as it was before the clear.
     EXPECT_EQ(readAll(textCopy), keptText);
     auto kept = plat::Database::open(dbCopy, plat::Database::Mode::ReadOnly);
@@ -384,7 +390,8 @@ TEST_F(UpdateTest, ALongRealHistoryIsBroughtUpToDateAndKept) {
     const auto& real = testing_support::realTwoZoneHistory();
     ASSERT_EQ(real.back().issue, 2025128);
     QByteArray text;
-    for (std::size_t i = 0; i + 20 < real.size(); ++i) text += formatHistoryLine(real[i].issue, real[i].numbers).toUtf8() + "\r\n";
+    for (std::size_t i = 0; i + 20 < real.size(); ++i)
+        text += formatHistoryLine(real[i].issue, real[i].numbers).toUtf8() + "\r\n";
     seed(text);
     const int before = s->history.DrawCount;
     // The results page of 2025 as the site lists it: every draw of the year, newest first.
@@ -416,7 +423,8 @@ TEST_F(UpdateTest, ALongRealHistoryIsBroughtUpToDateAndKept) {
     for (int r = 1; r <= s->history.DrawCount; ++r) {
         const auto& d = real[static_cast<std::size_t>(r - 1)];
         ASSERT_EQ(s->history.HistoryDraws(r, 0), d.issue) << r;
-        for (int c = 1; c <= 7; ++c) ASSERT_EQ(s->history.HistoryDraws(r, c), d.numbers[static_cast<std::size_t>(c - 1)]) << r;
+        for (int c = 1; c <= 7; ++c)
+            ASSERT_EQ(s->history.HistoryDraws(r, c), d.numbers[static_cast<std::size_t>(c - 1)]) << r;
     }
     EXPECT_EQ(plat::readLines(historyTextPath(QStringLiteral("u"))).size(), static_cast<qsizetype>(real.size()));
 }
@@ -544,7 +552,9 @@ TEST_F(UpdateTest, AHostilePageEndsWithAMessageAndStoresNothing) {
         EXPECT_FALSE(out.changed);
         EXPECT_EQ(out.pagesRead, 0);
         EXPECT_TRUE(prompts.messages().last().contains(QStringLiteral("历史号码没有改变")));
-        if (c.page == noise) { EXPECT_FALSE(prompts.messages().last().contains(QStringLiteral("嵌套"))); }
+        if (c.page == noise) {
+            EXPECT_FALSE(prompts.messages().last().contains(QStringLiteral("嵌套")));
+        }
         expectStored(1);
         EXPECT_EQ(plat::readLines(historyTextPath(QStringLiteral("u"))), text);
     }

@@ -71,20 +71,19 @@ TEST(BankerDrag, CountsAgreeWithTheBetsAndWithThePickingWindow) {
         long long n;
     };
     const Case cases[] = {
-        {2, 4, 0, 3, 12},    // C(4,3) * C(3,2)
-        {1, 4, 0, 2, 1},     // C(4,4) * 1
-        {1, 3, 0, 5, 0},     // fewer drags than free places
-        {4, 7, 0, 4, 42},    // one drag among four bankers
-        {0, 6, 0, 3, 18},    // no front banker: as the generated list
-        {5, 3, 0, 3, 3},     // five bankers are the whole front
-        {6, 3, 0, 3, 0},     // more bankers than places
-        {2, 5, 1, 4, 40},    // one back banker: each back drag with it
-        {2, 5, 1, 0, 0},     // no back drag to go with it
-        {2, 5, 2, 6, 10},    // two back bankers: the back of every bet
-        {2, 5, 3, 6, 0},     // three cannot stand in two places
-        {0, 6, 0, 1, 0},     // a single back drag without banker
-        {0, 6, 0, 0, 0},
-        {1, 35, 0, 24, 14451360},  // the largest list
+        {2, 4, 0, 3, 12},                            // C(4,3) * C(3,2)
+        {1, 4, 0, 2, 1},                             // C(4,4) * 1
+        {1, 3, 0, 5, 0},                             // fewer drags than free places
+        {4, 7, 0, 4, 42},                            // one drag among four bankers
+        {0, 6, 0, 3, 18},                            // no front banker: as the generated list
+        {5, 3, 0, 3, 3},                             // five bankers are the whole front
+        {6, 3, 0, 3, 0},                             // more bankers than places
+        {2, 5, 1, 4, 40},                            // one back banker: each back drag with it
+        {2, 5, 1, 0, 0},                             // no back drag to go with it
+        {2, 5, 2, 6, 10},                            // two back bankers: the back of every bet
+        {2, 5, 3, 6, 0},                             // three cannot stand in two places
+        {0, 6, 0, 1, 0},                             // a single back drag without banker
+        {0, 6, 0, 0, 0},  {1, 35, 0, 24, 14451360},  // the largest list
     };
     for (const Case& c : cases) {
         BankerDragPicks p;
@@ -100,7 +99,8 @@ TEST(BankerDrag, CountsAgreeWithTheBetsAndWithThePickingWindow) {
         const std::vector<Bet> bets = betsOf(s);
         EXPECT_EQ((long long)bets.size(), c.n);
         for (const Bet& b : bets) {
-            EXPECT_TRUE(std::is_sorted(b.begin(), b.begin() + 5) && std::adjacent_find(b.begin(), b.begin() + 5) == b.begin() + 5);
+            EXPECT_TRUE(std::is_sorted(b.begin(), b.begin() + 5) &&
+                        std::adjacent_find(b.begin(), b.begin() + 5) == b.begin() + 5);
             EXPECT_LT(b[5], b[6]);
             for (int k : p.bankers) EXPECT_TRUE(std::count(b.begin(), b.begin() + 5, k));
             for (int k : p.backBankers) EXPECT_TRUE(std::count(b.begin() + 5, b.end(), k));
@@ -280,9 +280,9 @@ TEST_F(RotationWheels, ListsFromTheBuiltWheelsKeepTheirGuarantee) {
         const char* db;
         int code;  // 0: the basic wheel (中4保3)
     };
-    for (const Case c : {Case{kBasicRotationDb, 0}, Case{kSuperRotationDb, 22}, Case{kSuperRotationDb, 33},
-                         Case{kSuperRotationDb, 43}, Case{kSuperRotationDb, 44}, Case{kSuperRotationDb, 53},
-                         Case{kSuperRotationDb, 54}}) {
+    for (const Case c :
+         {Case{kBasicRotationDb, 0}, Case{kSuperRotationDb, 22}, Case{kSuperRotationDb, 33}, Case{kSuperRotationDb, 43},
+          Case{kSuperRotationDb, 44}, Case{kSuperRotationDb, 53}, Case{kSuperRotationDb, 54}}) {
         SCOPED_TRACE(testing::Message() << c.db << " " << c.code);
         s.rotation.RotationWithBankers = false;
         std::unique_ptr<plat::Database> d;
@@ -355,7 +355,8 @@ TEST_F(RotationWheels, MissingMatricesGiveNoRows) {
     auto rs = plat::Recordset::openTable(*db, QStringLiteral("t"));
     EXPECT_TRUE(readMatrixRows(rs.get()).empty());
     // The rows are read from the first whatever the recordset stands on.
-    db->execute(QStringLiteral("CREATE TABLE w (fig1 INTEGER, fig2 INTEGER, fig3 INTEGER, fig4 INTEGER, fig5 INTEGER)"));
+    db->execute(
+        QStringLiteral("CREATE TABLE w (fig1 INTEGER, fig2 INTEGER, fig3 INTEGER, fig4 INTEGER, fig5 INTEGER)"));
     db->execute(QStringLiteral("INSERT INTO w VALUES (1, 2, 3, 4, 5), (2, 3, 4, 5, 6)"));
     auto w = plat::Recordset::openTable(*db, QStringLiteral("w"));
     w->moveLast();

@@ -9,10 +9,10 @@
 #include "common/platform/db.h"
 #include "tests/support/stored_list.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <limits>
 #include <set>
@@ -79,7 +79,8 @@ protected:
         ASSERT_EQ(back.size(), l->size());
         for (long long i = 1; i <= l->size(); ++i) {
             ASSERT_EQ(back->bet(i), l->bet(i)) << i;
-            for (int f = 0; f < betlist::FlagCount; ++f) ASSERT_EQ(back->flag(betlist::Flag(f), i), l->flag(betlist::Flag(f), i));
+            for (int f = 0; f < betlist::FlagCount; ++f)
+                ASSERT_EQ(back->flag(betlist::Flag(f), i), l->flag(betlist::Flag(f), i));
             ASSERT_EQ(back->reason(i), l->reason(i)) << i;
         }
     }
@@ -112,8 +113,8 @@ TEST(Generator, CountsAndSmallPools) {
     struct Case {
         int P, H;
         long long n;
-    } cases[] = {{5, 2, 1}, {4, 12, 0}, {10, 1, 0}, {0, 0, 0}, {10, 4, 1512},
-                 {20, 6, 232560}, {35, 12, 21425712}, {36, 24, 104049792}};
+    } cases[] = {{5, 2, 1},     {4, 12, 0},      {10, 1, 0},         {0, 0, 0},
+                 {10, 4, 1512}, {20, 6, 232560}, {35, 12, 21425712}, {36, 24, 104049792}};
     for (const auto& c : cases) {
         EXPECT_EQ(betCount(c.P, c.H), c.n) << c.P << "+" << c.H;
         if (c.n < 300000) {
@@ -271,9 +272,11 @@ TEST(Paging, RangesAndTypedPages) {
 }
 
 TEST(Paging, TheLastPageAndWhereARequestLands) {
-    struct Case { long long maxIdx, last; };
-    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{10000, 1}, Case{10001, 2}, Case{15504, 2},
-                         Case{21425712, 2143}}) {
+    struct Case {
+        long long maxIdx, last;
+    };
+    for (const Case c :
+         {Case{0, 1}, Case{1, 1}, Case{10000, 1}, Case{10001, 2}, Case{15504, 2}, Case{21425712, 2143}}) {
         EXPECT_EQ(lastPage(c.maxIdx), c.last) << c.maxIdx;
     }
     EXPECT_EQ(clampPage(0, 2), 1);
@@ -383,7 +386,7 @@ TEST_F(ListTable, InvertAllThenUndoLeavesEveryBetRemaining) {
     list->invertAll();
     list->undoLastFilter();
     EXPECT_EQ(un(), (std::vector<int>{0, 0, 0, 0}));
-    EXPECT_TRUE(reason(1).isEmpty());  // came back: reason cleared
+    EXPECT_TRUE(reason(1).isEmpty());                             // came back: reason cleared
     EXPECT_EQ(reason(2), InvertAllPrefix + QStringLiteral("f"));  // brought back by the inversion
 }
 
@@ -397,7 +400,7 @@ TEST_F(ListTable, InvertLastFilterCyclesThroughAMinusBThenAThenB) {
     list->invertLast();
     EXPECT_EQ(un(), (std::vector<int>{1, 1, 0, 0, 1, 1}));  // A without B
     EXPECT_EQ(reason(1), InvertLastPrefix);
-    EXPECT_EQ(reason(5), QStringLiteral("f"));    // excluded before: untouched
+    EXPECT_EQ(reason(5), QStringLiteral("f"));  // excluded before: untouched
     EXPECT_EQ(flags(betlist::Flag::Scratch), (std::vector<int>{0, 0, 0, 0, 1, 1}));
     EXPECT_EQ(pre(), before);
     list->invertLast();

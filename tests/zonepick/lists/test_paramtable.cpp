@@ -3,8 +3,8 @@
 // boxes and the zone tab's control states.
 #include "zonepick/lists/paramtable.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -44,17 +44,28 @@ TEST(ParamTable, RowsColumnsAndControls) {
         const char* boxes;
         const char* count;
     } table[] = {
-        {0, "Option23", "各位数和", "Znum", "Text2", "18"},         {1, "Option3", "各位和个位", "Sumgwnum", "Text3", "3"},
-        {2, "Option2", "连号个数", "Lnum", "Text4", "2"},           {3, "Option4", "偶数个数", "Onum", "Text5", "2"},
-        {4, "Option5", "大数个数", "Mornum", "Text6", "2"},         {5, "Option8", "个位大数", "Bignum", "Text7", "2"},
-        {6, "Option9", "1~10区间", "Qnum0", "Text8", "2"},          {7, "Option10", "11~20区间", "Qnum1", "Text9", "2"},
-        {8, "Option11", "21以上", "Qnum2", "Text10", "2"},          {9, "Option12", "遗漏极差", "intYljz", "Text27", "5"},
-        {10, "Option13", "第1位", "fig1", "Text12", "3"},           {14, "Option17", "第5位", "fig5", "Text16", "3"},
-        {15, "Option39", "小数之和", "XZnum", "Text28", "5"},       {16, "Option40", "大数之和", "DZnum", "Text29", "5"},
-        {17, "Option6", "最大差值", "Mxzounum", "Text19", "3"},     {18, "Option7", "首尾差值", "Apzounum", "Text20", "5"},
-        {19, "Option20", "重上期个数", "Cnum", "Text21", "2"},      {21, "Option24", "复杂度(AC值)", "Fcodp", "Text22", "5"},
-        {22, "Option35", "遗漏数和", "Zynum", "Text26", "5"},       {23, "Option34", "个位数和", "Zgnum", "Text25", "3"},
-        {24, "Option33", "偶数之和", "Zonum", "Text24", "5"},       {25, "Option32", "奇数之和", "Zjnum", "Text23", "5"},
+        {0, "Option23", "各位数和", "Znum", "Text2", "18"},
+        {1, "Option3", "各位和个位", "Sumgwnum", "Text3", "3"},
+        {2, "Option2", "连号个数", "Lnum", "Text4", "2"},
+        {3, "Option4", "偶数个数", "Onum", "Text5", "2"},
+        {4, "Option5", "大数个数", "Mornum", "Text6", "2"},
+        {5, "Option8", "个位大数", "Bignum", "Text7", "2"},
+        {6, "Option9", "1~10区间", "Qnum0", "Text8", "2"},
+        {7, "Option10", "11~20区间", "Qnum1", "Text9", "2"},
+        {8, "Option11", "21以上", "Qnum2", "Text10", "2"},
+        {9, "Option12", "遗漏极差", "intYljz", "Text27", "5"},
+        {10, "Option13", "第1位", "fig1", "Text12", "3"},
+        {14, "Option17", "第5位", "fig5", "Text16", "3"},
+        {15, "Option39", "小数之和", "XZnum", "Text28", "5"},
+        {16, "Option40", "大数之和", "DZnum", "Text29", "5"},
+        {17, "Option6", "最大差值", "Mxzounum", "Text19", "3"},
+        {18, "Option7", "首尾差值", "Apzounum", "Text20", "5"},
+        {19, "Option20", "重上期个数", "Cnum", "Text21", "2"},
+        {21, "Option24", "复杂度(AC值)", "Fcodp", "Text22", "5"},
+        {22, "Option35", "遗漏数和", "Zynum", "Text26", "5"},
+        {23, "Option34", "个位数和", "Zgnum", "Text25", "3"},
+        {24, "Option33", "偶数之和", "Zonum", "Text24", "5"},
+        {25, "Option32", "奇数之和", "Zjnum", "Text23", "5"},
         {26, "Option41", "同尾个数", "Modenum", "Text30", "5"},
     };
     for (const Row& r : table) {
@@ -113,22 +124,32 @@ TEST(ParamTable, PeriodLists) {
     struct Case {
         int draws, period, threshold;
     } cases[] = {{2795, 0, 0}, {2795, 10, 2785}, {2795, 200, 2595}, {150, 200, -50}, {200, 200, 0}, {0, 10, -10}};
-    for (const Case& c : cases) EXPECT_EQ(periodThreshold(c.draws, c.period), c.threshold) << c.draws << " " << c.period;
+    for (const Case& c : cases)
+        EXPECT_EQ(periodThreshold(c.draws, c.period), c.threshold) << c.draws << " " << c.period;
 }
 
 TEST(ParamTable, NumbersTypedIntoTheBoxes) {
     struct Case {
         const char* text;
         double value;
-    } numbers[] = {{"", 0},       {"abc", 0},      {"12", 12},        {" 1 2", 12},    {"2.5", 2.5},  {"-3", -3},
-                   {"060", 60},   {"7x9", 7},      {"1e2", 100},      {"1d2", 100},    {"1e", 1},     {".5", 0.5},
-                   {"&H1F", 31},  {"&o17", 15},    {"3\t4", 34},      {"\n 5", 5},     {"+4", 4},     {"--4", 0}};
+    } numbers[] = {{"", 0},      {"abc", 0},   {"12", 12},   {" 1 2", 12}, {"2.5", 2.5}, {"-3", -3},
+                   {"060", 60},  {"7x9", 7},   {"1e2", 100}, {"1d2", 100}, {"1e", 1},    {".5", 0.5},
+                   {"&H1F", 31}, {"&o17", 15}, {"3\t4", 34}, {"\n 5", 5},  {"+4", 4},    {"--4", 0}};
     for (const Case& c : numbers) EXPECT_DOUBLE_EQ(boxNumber(QString::fromUtf8(c.text)), c.value) << c.text;
     struct Count {
         const char* text;
         std::optional<int> n;
-    } counts[] = {{"2.5", 2}, {"3.5", 4}, {"1 2", 12}, {"", 0}, {"abc", 0}, {"32767", 32767}, {"32768", std::nullopt},
-                  {"-32768", -32768}, {"99999", std::nullopt}, {"0.5", 0}, {"1.5", 2}};
+    } counts[] = {{"2.5", 2},
+                  {"3.5", 4},
+                  {"1 2", 12},
+                  {"", 0},
+                  {"abc", 0},
+                  {"32767", 32767},
+                  {"32768", std::nullopt},
+                  {"-32768", -32768},
+                  {"99999", std::nullopt},
+                  {"0.5", 0},
+                  {"1.5", 2}};
     for (const Count& c : counts) EXPECT_EQ(countOf(QString::fromUtf8(c.text)), c.n) << c.text;
     EXPECT_EQ(boundText(60), QStringLiteral("60"));
     EXPECT_EQ(boundText(2.5), QStringLiteral("2.5"));
@@ -148,15 +169,33 @@ TEST(ParamTable, ZoneControlsFollowTheirTable) {
         M member;
         S front, back, whole;
     } table[] = {
-        {M::Sum, On, On, On},                 {M::SumLastDigit, On, On, On},      {M::ConsecutiveCount, On, On, On},
-        {M::EvenCount, On, On, On},           {M::BigCount, On, On, On},          {M::BigLastDigitCount, On, On, On},
-        {M::Count1To10, On, Off, On},         {M::Count11To20, On, Off, On},      {M::Count21Up, On, Off, On},
-        {M::Position1, On, On, Hidden},       {M::Position2, On, On, Hidden},     {M::Position3, On, Off, Hidden},
-        {M::Position4, On, Off, Hidden},      {M::Position5, On, Off, Hidden},    {M::MaxGap, On, Off, Off},
-        {M::FirstLastDiff, On, On, On},       {M::RepeatCount, On, On, On},       {M::AcValue, On, Off, On},
-        {M::OmissionSpread, On, On, On},      {M::SmallSum, On, Off, On},         {M::BigSum, On, Off, On},
-        {M::CustomInterval, On, Button, On},  {M::OddSum, On, Off, On},           {M::EvenSum, On, Off, On},
-        {M::LastDigitSum, On, On, On},        {M::OmissionSum, On, On, On},       {M::SameLastDigitCount, On, On, On},
+        {M::Sum, On, On, On},
+        {M::SumLastDigit, On, On, On},
+        {M::ConsecutiveCount, On, On, On},
+        {M::EvenCount, On, On, On},
+        {M::BigCount, On, On, On},
+        {M::BigLastDigitCount, On, On, On},
+        {M::Count1To10, On, Off, On},
+        {M::Count11To20, On, Off, On},
+        {M::Count21Up, On, Off, On},
+        {M::Position1, On, On, Hidden},
+        {M::Position2, On, On, Hidden},
+        {M::Position3, On, Off, Hidden},
+        {M::Position4, On, Off, Hidden},
+        {M::Position5, On, Off, Hidden},
+        {M::MaxGap, On, Off, Off},
+        {M::FirstLastDiff, On, On, On},
+        {M::RepeatCount, On, On, On},
+        {M::AcValue, On, Off, On},
+        {M::OmissionSpread, On, On, On},
+        {M::SmallSum, On, Off, On},
+        {M::BigSum, On, Off, On},
+        {M::CustomInterval, On, Button, On},
+        {M::OddSum, On, Off, On},
+        {M::EvenSum, On, Off, On},
+        {M::LastDigitSum, On, On, On},
+        {M::OmissionSum, On, On, On},
+        {M::SameLastDigitCount, On, On, On},
     };
     for (int zone : {1, 2, 3}) {
         const ZoneControls z = zoneControls(zone);

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace zonepick::history;
 using namespace zonepick::lists;
 using namespace common::filters;
@@ -101,7 +100,12 @@ TEST(ParamValues, ConsecutivePairs) {
         {"02 03 04 05 20 without position 3", M::ConsecutiveCount, 1, {2, 3, 4, 5, 20, 1, 2}, 1, boxes({1, 2, 4, 5})},
         // A text bet stored out of order: 10 and 11 stand at places 1 and 3,
         // with the unticked place 2 between them.
-        {"10 20 11 25 30 without position 2", M::ConsecutiveCount, 1, {10, 20, 11, 25, 30, 1, 2}, 0, boxes({1, 3, 4, 5})},
+        {"10 20 11 25 30 without position 2",
+         M::ConsecutiveCount,
+         1,
+         {10, 20, 11, 25, 30, 1, 2},
+         0,
+         boxes({1, 3, 4, 5})},
         {"a falling pair", M::ConsecutiveCount, 1, {2, 1, 3, 10, 11, 5, 6}, 1},
         {"back 05 06", M::ConsecutiveCount, 2, {1, 2, 3, 10, 11, 5, 6}, 1},
         {"back 03 11", M::ConsecutiveCount, 2, {1, 2, 3, 10, 11, 3, 11}, 0},
@@ -118,18 +122,20 @@ TEST(ParamValues, ConsecutivePairs) {
 TEST(ParamValues, RepeatsOfTheLastDraw) {
     ParamContext c;
     c.lastDraw = {3, 12, 15, 22, 30, 4, 9};
-    check({
-        {"the last draw itself", M::RepeatCount, 1, {3, 12, 15, 22, 30, 1, 2}, 5},
-        {"3, 15, 30", M::RepeatCount, 1, {1, 3, 10, 15, 30, 5, 6}, 3},
-        {"none of the front", M::RepeatCount, 1, {2, 13, 21, 23, 32, 4, 9}, 0},
-        {"back numbers of the draw do not count in front", M::RepeatCount, 1, {3, 4, 9, 11, 20, 1, 2}, 1},
-        {"without position 1", M::RepeatCount, 1, {3, 12, 15, 22, 30, 1, 2}, 4, boxes({2, 3, 4, 5})},
-        {"back 04 09", M::RepeatCount, 2, {1, 2, 5, 6, 7, 4, 9}, 2},
-        {"back 04 11", M::RepeatCount, 2, {1, 2, 5, 6, 7, 4, 11}, 1},
-        {"back 03 12", M::RepeatCount, 2, {1, 2, 5, 6, 7, 3, 12}, 0},
-        {"back without box 2", M::RepeatCount, 2, {1, 2, 5, 6, 7, 4, 9}, 1, boxes({1})},
-        {"whole: numbers match across the zones", M::RepeatCount, 3, {3, 4, 15, 28, 33, 9, 12}, 5},
-    }, c);
+    check(
+        {
+            {"the last draw itself", M::RepeatCount, 1, {3, 12, 15, 22, 30, 1, 2}, 5},
+            {"3, 15, 30", M::RepeatCount, 1, {1, 3, 10, 15, 30, 5, 6}, 3},
+            {"none of the front", M::RepeatCount, 1, {2, 13, 21, 23, 32, 4, 9}, 0},
+            {"back numbers of the draw do not count in front", M::RepeatCount, 1, {3, 4, 9, 11, 20, 1, 2}, 1},
+            {"without position 1", M::RepeatCount, 1, {3, 12, 15, 22, 30, 1, 2}, 4, boxes({2, 3, 4, 5})},
+            {"back 04 09", M::RepeatCount, 2, {1, 2, 5, 6, 7, 4, 9}, 2},
+            {"back 04 11", M::RepeatCount, 2, {1, 2, 5, 6, 7, 4, 11}, 1},
+            {"back 03 12", M::RepeatCount, 2, {1, 2, 5, 6, 7, 3, 12}, 0},
+            {"back without box 2", M::RepeatCount, 2, {1, 2, 5, 6, 7, 4, 9}, 1, boxes({1})},
+            {"whole: numbers match across the zones", M::RepeatCount, 3, {3, 4, 15, 28, 33, 9, 12}, 5},
+        },
+        c);
     ParamContext single;
     single.lastDraw = {5, 8, 17, 26, 33, 2, 11};
     check({{"05 09 17 20 31", M::RepeatCount, 1, {5, 9, 17, 20, 31, 1, 3}, 2},
@@ -234,45 +240,57 @@ TEST(ParamValues, Omissions) {
     c.omission.assign(37, 50);
     c.omissionHou.assign(25, 50);
     c.omissionQuan.assign(37, 50);
-    for (auto [n, o] : {std::pair{3, 0}, {7, 5}, {11, 12}, {20, 3}, {28, 1}}) c.omission[size_t(n)] = c.omissionQuan[size_t(n)] = o;
+    for (auto [n, o] : {std::pair{3, 0}, {7, 5}, {11, 12}, {20, 3}, {28, 1}})
+        c.omission[size_t(n)] = c.omissionQuan[size_t(n)] = o;
     c.omissionHou[2] = c.omissionQuan[2] = 7;
     c.omissionHou[9] = c.omissionQuan[9] = 15;
     const Bet b{3, 7, 11, 20, 28, 2, 9};
-    check({
-        {"spread", M::OmissionSpread, 1, b, 12},
-        {"sum", M::OmissionSum, 1, b, 21},
-        {"spread of 2, 4", M::OmissionSpread, 1, b, 2, boxes({2, 4})},
-        {"sum of 2, 4", M::OmissionSum, 1, b, 8, boxes({2, 4})},
-        // The back zone's own boxes 6 and 7 weigh its numbers.
-        {"back spread", M::OmissionSpread, 2, b, 8, boxes({6, 7})},
-        {"back sum", M::OmissionSum, 2, b, 22, boxes({6, 7})},
-        {"back: boxes 1 and 2 play no part", M::OmissionSum, 2, b, 0, boxes({1, 2})},
-        {"whole spread", M::OmissionSpread, 3, b, 15},
-        {"whole sum", M::OmissionSum, 3, b, 43},
-        // The true spread: nothing ticked spreads over nothing.
-        {"spread without positions", M::OmissionSpread, 1, b, 0, boxes({})},
-        {"sum without positions", M::OmissionSum, 1, b, 0, boxes({})},
-    }, c);
+    check(
+        {
+            {"spread", M::OmissionSpread, 1, b, 12},
+            {"sum", M::OmissionSum, 1, b, 21},
+            {"spread of 2, 4", M::OmissionSpread, 1, b, 2, boxes({2, 4})},
+            {"sum of 2, 4", M::OmissionSum, 1, b, 8, boxes({2, 4})},
+            // The back zone's own boxes 6 and 7 weigh its numbers.
+            {"back spread", M::OmissionSpread, 2, b, 8, boxes({6, 7})},
+            {"back sum", M::OmissionSum, 2, b, 22, boxes({6, 7})},
+            {"back: boxes 1 and 2 play no part", M::OmissionSum, 2, b, 0, boxes({1, 2})},
+            {"whole spread", M::OmissionSpread, 3, b, 15},
+            {"whole sum", M::OmissionSum, 3, b, 43},
+            // The true spread: nothing ticked spreads over nothing.
+            {"spread without positions", M::OmissionSpread, 1, b, 0, boxes({})},
+            {"sum without positions", M::OmissionSum, 1, b, 0, boxes({})},
+        },
+        c);
     c.omission[4] = 120;
     c.omission[5] = 150;
-    check({
-        {"one omission of 120", M::OmissionSpread, 1, {4, 7, 11, 20, 28, 1, 2}, 0, boxes({1})},
-        {"120 and 150", M::OmissionSpread, 1, {4, 5, 11, 20, 28, 1, 2}, 30, boxes({1, 2})},
-        // A number without a counter takes no part.
-        {"a number out of range", M::OmissionSum, 1, {4, 99, 11, 20, 28, 1, 2}, 120, boxes({1, 2})},
-        {"spread beside a number out of range", M::OmissionSpread, 1, {4, 99, 3, 20, 28, 1, 2}, 120, boxes({1, 2, 3})},
-    }, c);
+    check(
+        {
+            {"one omission of 120", M::OmissionSpread, 1, {4, 7, 11, 20, 28, 1, 2}, 0, boxes({1})},
+            {"120 and 150", M::OmissionSpread, 1, {4, 5, 11, 20, 28, 1, 2}, 30, boxes({1, 2})},
+            // A number without a counter takes no part.
+            {"a number out of range", M::OmissionSum, 1, {4, 99, 11, 20, 28, 1, 2}, 120, boxes({1, 2})},
+            {"spread beside a number out of range",
+             M::OmissionSpread,
+             1,
+             {4, 99, 3, 20, 28, 1, 2},
+             120,
+             boxes({1, 2, 3})},
+        },
+        c);
 }
 
 TEST(ParamValues, CustomIntervalAndPositions) {
     ParamContext c;
     c.customLow = 10;
     c.customHigh = 20;
-    check({
-        {"10 out, 11 and 20 in", M::CustomInterval, 1, {10, 11, 20, 21, 30, 1, 2}, 2},
-        {"without position 2", M::CustomInterval, 1, {10, 11, 20, 21, 30, 1, 2}, 1, boxes({1, 3, 4, 5})},
-        {"whole counts the back numbers", M::CustomInterval, 3, {10, 11, 20, 21, 30, 15, 16}, 4},
-    }, c);
+    check(
+        {
+            {"10 out, 11 and 20 in", M::CustomInterval, 1, {10, 11, 20, 21, 30, 1, 2}, 2},
+            {"without position 2", M::CustomInterval, 1, {10, 11, 20, 21, 30, 1, 2}, 1, boxes({1, 3, 4, 5})},
+            {"whole counts the back numbers", M::CustomInterval, 3, {10, 11, 20, 21, 30, 15, 16}, 4},
+        },
+        c);
     c.customLow = 20;
     c.customHigh = 10;
     check({{"low above high", M::CustomInterval, 1, {10, 11, 20, 21, 30, 1, 2}, 0}}, c);
@@ -298,8 +316,8 @@ TEST(ParamValues, CustomIntervalAndPositions) {
 }
 
 TEST(ParamValues, NoComputationOutsideTheMembersZones) {
-    const M none[] = {M::Count1To10, M::Count11To20, M::Count21Up, M::AcValue,  M::SmallSum,
-                      M::BigSum,     M::CustomInterval, M::OddSum,  M::EvenSum};
+    const M none[] = {M::Count1To10, M::Count11To20,    M::Count21Up, M::AcValue, M::SmallSum,
+                      M::BigSum,     M::CustomInterval, M::OddSum,    M::EvenSum};
     for (M m : none) {
         ParamValueSpec s;
         s.member = m;
@@ -362,31 +380,65 @@ TEST(ParamValues, EqualTheHistoryColumnsOfEveryRealDraw) {
         };
         const auto fq = storedIntervals(fp.Qnum);
         const auto wq = storedIntervals(wp.Qnum);
-        const std::vector<std::pair<M, int>> frontCols{
-            {M::Sum, fp.Znum},          {M::SumLastDigit, fp.Sumgwnum}, {M::ConsecutiveCount, fp.Lnum},
-            {M::EvenCount, fp.Onum},    {M::BigCount, fp.Mornum},       {M::BigLastDigitCount, fp.Bignum},
-            {M::Count1To10, fq[0]},     {M::Count11To20, fq[1]},        {M::Count21Up, fq[2]},
-            {M::Position1, b[0]},       {M::Position5, b[4]},           {M::MaxGap, fp.Mxzounum},
-            {M::FirstLastDiff, fp.Apzounum}, {M::RepeatCount, fp.Cnum}, {M::AcValue, fp.Fcodp},
-            {M::OmissionSpread, fp.intYljz}, {M::SmallSum, fp.XZnum},   {M::BigSum, fp.DZnum},
-            {M::OddSum, fp.Zjnum},      {M::EvenSum, fp.Zonum},         {M::LastDigitSum, fp.Zgnum},
-            {M::OmissionSum, fp.Zynum}, {M::SameLastDigitCount, fp.Modenum}};
+        const std::vector<std::pair<M, int>> frontCols{{M::Sum, fp.Znum},
+                                                       {M::SumLastDigit, fp.Sumgwnum},
+                                                       {M::ConsecutiveCount, fp.Lnum},
+                                                       {M::EvenCount, fp.Onum},
+                                                       {M::BigCount, fp.Mornum},
+                                                       {M::BigLastDigitCount, fp.Bignum},
+                                                       {M::Count1To10, fq[0]},
+                                                       {M::Count11To20, fq[1]},
+                                                       {M::Count21Up, fq[2]},
+                                                       {M::Position1, b[0]},
+                                                       {M::Position5, b[4]},
+                                                       {M::MaxGap, fp.Mxzounum},
+                                                       {M::FirstLastDiff, fp.Apzounum},
+                                                       {M::RepeatCount, fp.Cnum},
+                                                       {M::AcValue, fp.Fcodp},
+                                                       {M::OmissionSpread, fp.intYljz},
+                                                       {M::SmallSum, fp.XZnum},
+                                                       {M::BigSum, fp.DZnum},
+                                                       {M::OddSum, fp.Zjnum},
+                                                       {M::EvenSum, fp.Zonum},
+                                                       {M::LastDigitSum, fp.Zgnum},
+                                                       {M::OmissionSum, fp.Zynum},
+                                                       {M::SameLastDigitCount, fp.Modenum}};
         for (auto [m, col] : frontCols) ASSERT_EQ(v(m, 1), col) << "front member " << int(m) << " draw " << d.issue;
-        const std::vector<std::pair<M, int>> backCols{
-            {M::Sum, bp.Znum},         {M::SumLastDigit, bp.Sumgwnum},      {M::ConsecutiveCount, bp.Lnum},
-            {M::EvenCount, bp.Onum},   {M::BigCount, bp.Mornum},            {M::BigLastDigitCount, bp.Bignum},
-            {M::Position1, a[0]},      {M::Position2, a[1]},                {M::FirstLastDiff, bp.Apzounum},
-            {M::RepeatCount, bp.Cnum}, {M::OmissionSpread, bp.intYljz},     {M::LastDigitSum, bp.Zgnum},
-            {M::OmissionSum, bp.Zynum}, {M::SameLastDigitCount, bp.Modenum}};
+        const std::vector<std::pair<M, int>> backCols{{M::Sum, bp.Znum},
+                                                      {M::SumLastDigit, bp.Sumgwnum},
+                                                      {M::ConsecutiveCount, bp.Lnum},
+                                                      {M::EvenCount, bp.Onum},
+                                                      {M::BigCount, bp.Mornum},
+                                                      {M::BigLastDigitCount, bp.Bignum},
+                                                      {M::Position1, a[0]},
+                                                      {M::Position2, a[1]},
+                                                      {M::FirstLastDiff, bp.Apzounum},
+                                                      {M::RepeatCount, bp.Cnum},
+                                                      {M::OmissionSpread, bp.intYljz},
+                                                      {M::LastDigitSum, bp.Zgnum},
+                                                      {M::OmissionSum, bp.Zynum},
+                                                      {M::SameLastDigitCount, bp.Modenum}};
         for (auto [m, col] : backCols) ASSERT_EQ(v(m, 2), col) << "back member " << int(m) << " draw " << d.issue;
-        const std::vector<std::pair<M, int>> wholeCols{
-            {M::Sum, wp.Znum},          {M::SumLastDigit, wp.Sumgwnum}, {M::ConsecutiveCount, wp.Lnum},
-            {M::EvenCount, wp.Onum},    {M::BigCount, wp.Mornum},       {M::BigLastDigitCount, wp.Bignum},
-            {M::Count1To10, wq[0]},     {M::Count11To20, wq[1]},        {M::Count21Up, wq[2]},
-            {M::FirstLastDiff, wp.Apzounum}, {M::RepeatCount, wp.Cnum}, {M::AcValue, wp.Fcodp},
-            {M::OmissionSpread, wp.intYljz}, {M::SmallSum, wp.XZnum},   {M::BigSum, wp.DZnum},
-            {M::OddSum, wp.Zjnum},      {M::EvenSum, wp.Zonum},         {M::LastDigitSum, wp.Zgnum},
-            {M::OmissionSum, wp.Zynum}, {M::SameLastDigitCount, wp.Modenum}};
+        const std::vector<std::pair<M, int>> wholeCols{{M::Sum, wp.Znum},
+                                                       {M::SumLastDigit, wp.Sumgwnum},
+                                                       {M::ConsecutiveCount, wp.Lnum},
+                                                       {M::EvenCount, wp.Onum},
+                                                       {M::BigCount, wp.Mornum},
+                                                       {M::BigLastDigitCount, wp.Bignum},
+                                                       {M::Count1To10, wq[0]},
+                                                       {M::Count11To20, wq[1]},
+                                                       {M::Count21Up, wq[2]},
+                                                       {M::FirstLastDiff, wp.Apzounum},
+                                                       {M::RepeatCount, wp.Cnum},
+                                                       {M::AcValue, wp.Fcodp},
+                                                       {M::OmissionSpread, wp.intYljz},
+                                                       {M::SmallSum, wp.XZnum},
+                                                       {M::BigSum, wp.DZnum},
+                                                       {M::OddSum, wp.Zjnum},
+                                                       {M::EvenSum, wp.Zonum},
+                                                       {M::LastDigitSum, wp.Zgnum},
+                                                       {M::OmissionSum, wp.Zynum},
+                                                       {M::SameLastDigitCount, wp.Modenum}};
         for (auto [m, col] : wholeCols) ASSERT_EQ(v(m, 3), col) << "whole member " << int(m) << " draw " << d.issue;
         front.countDraw(f);
         back.countDraw(a);
@@ -438,7 +490,7 @@ TEST(ParamValues, WordKernelEqualsTheEvaluator) {
         bets.push_back(betlist::pack(b));
     }
     const std::vector<std::array<bool, 8>> tickings = {kAll, boxes({}), boxes({1, 3, 5, 7}), boxes({2, 4, 6}),
-                                                        boxes({5})};
+                                                       boxes({5})};
     int compared = 0;
     for (int zone : {1, 2, 3})
         for (int m = 0; m < ParamMemberCount; ++m)
@@ -455,7 +507,8 @@ TEST(ParamValues, WordKernelEqualsTheEvaluator) {
                     const ParamChunkValues words(eval);
                     std::vector<int> got(bets.size());
                     for (std::size_t w = 0; w < bets.size(); w += 64)
-                        words(bets.data() + w, std::uint32_t(std::min<std::size_t>(64, bets.size() - w)), got.data() + w);
+                        words(bets.data() + w, std::uint32_t(std::min<std::size_t>(64, bets.size() - w)),
+                              got.data() + w);
                     for (std::size_t i = 0; i < bets.size(); ++i)
                         ASSERT_EQ(got[i], eval->value(bets[i]))
                             << "member " << m << " zone " << zone << " most probable " << mostProbable << " bet " << i;

@@ -20,12 +20,12 @@
 #include "zonepick/listwindows/GAgan.h"
 #include "zonepick/state/state.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <iostream>
@@ -254,8 +254,14 @@ TEST_F(ZoneReadBackTest, TheSixNumberListAfterEveryFilterReadsBackWholeInAFreshP
              return lists::six::runSixIntegrated(l, s);
          }},
         {"history", [&](betlist::BetList& l) { return lists::six::runSixHistoryFilter(l, 3, draws); }},
-        {"number", [&](betlist::BetList& l) { return lists::six::runSixNumberFilter(l, lists::six::NumberMode::Companion, {2, 9}); }},
-        {"group", [&](betlist::BetList& l) { return lists::six::runSixGroupFilter(l, true, {1, 5, 11}, 1); }},
+        {"number",
+         [&](betlist::BetList& l) {
+             return lists::six::runSixNumberFilter(l, lists::six::NumberMode::Companion, {2, 9});
+         }},
+        {"group",
+         [&](betlist::BetList& l) {
+             return lists::six::runSixGroupFilter(l, true, {1, 5, 11}, 1);
+         }},
     };
     for (const auto& [name, run] : families) {
         SCOPED_TRACE(std::string("after the ") + name + " filter");

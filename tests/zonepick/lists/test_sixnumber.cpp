@@ -72,8 +72,8 @@ TEST(SixGeneration, SubsetsAndBankerDragRowsComeInDesignOrder) {
 
     // Bankers marked 9 then 3, drags 1 5 7 11 12.
     const auto bd = bankerDragRows({1, 5, 7, 11, 12}, 5, {9, 3});
-    const std::vector<SixBet> want = {{1, 3, 5, 7, 9, 11}, {1, 3, 5, 7, 9, 12}, {1, 3, 5, 9, 11, 12},
-                                      {1, 3, 7, 9, 11, 12}, {3, 5, 7, 9, 11, 12}};
+    const std::vector<SixBet> want = {
+        {1, 3, 5, 7, 9, 11}, {1, 3, 5, 7, 9, 12}, {1, 3, 5, 9, 11, 12}, {1, 3, 7, 9, 11, 12}, {3, 5, 7, 9, 11, 12}};
     EXPECT_EQ(bd, want);
 
     // A banker below every drag is fig1, above every drag fig6.
@@ -138,9 +138,7 @@ TEST(SixParamValues, KnownBets) {
         EXPECT_EQ(sixValue(c.m, c.bet, ctx), c.value) << sixParam(c.m).routine << " " << c.bet[0];
 
     // Big numbers lie above half the front range as a real number.
-    const struct {
-        int Bitnum, smallest;
-    } big[] = {{35, 18}, {36, 19}, {28, 15}};
+    const struct { int Bitnum, smallest; } big[] = {{35, 18}, {36, 19}, {28, 15}};
     for (const auto& b : big) {
         SixContext c;
         c.Bitnum = b.Bitnum;
@@ -195,8 +193,8 @@ TEST(SixParamFilters, BoundsKeepAndExclude) {
     const struct {
         double lo, hi;
         bool keep;
-    } cases[] = {{0, 9, true}, {0, 9, false}, {4, 2, true}, {4, 2, false}, {1.5, 3, true},
-                 {3, 3, true}, {3, 3, false}, {2, 4, false}};
+    } cases[] = {{0, 9, true},   {0, 9, false}, {4, 2, true},  {4, 2, false},
+                 {1.5, 3, true}, {3, 3, true},  {3, 3, false}, {2, 4, false}};
     for (const auto& c : cases) {
         auto l = listOf(bets);
         SixFilterSpec asked;
@@ -323,8 +321,8 @@ TEST(SixIntegrated, TheFourCombinationsOverTheRemainingBets) {
     const struct {
         bool keep, both;
         int ticked;  // 0 none, 1 Sum only, 2 both
-    } cases[] = {{true, true, 2}, {true, false, 2}, {false, true, 2}, {false, false, 2}, {true, true, 0},
-                 {false, false, 0}, {true, false, 0}, {false, true, 0}, {true, false, 1}, {false, true, 1}};
+    } cases[] = {{true, true, 2},   {true, false, 2}, {false, true, 2}, {false, false, 2}, {true, true, 0},
+                 {false, false, 0}, {true, false, 0}, {false, true, 0}, {true, false, 1},  {false, true, 1}};
     for (const auto& c : cases) {
         SixIntegratedSpec asked = base;
         asked.keepOption = c.keep;
@@ -470,10 +468,10 @@ TEST(SixHistoryFilters, DrawsSearched) {
         double N;
         int drawCount, want;
     } cases[] = {
-        {5, 0, 100, 100}, {4, 0, 100, 0},   {3, 0, 100, 0},   {5, 99, 100, 99}, {5, 99.5, 100, 99},
-        {5, 100, 100, 100}, {5, 98, 100, 98},
-        {4, 99, 100, 99}, {3, 2.7, 100, 2}, {4, 2.7, 100, 2}, {5, 2.7, 100, 2},  {5, 0.5, 100, 0},
-        {4, 500, 100, 100}, {5, 500, 100, 100}, {3, 5, 0, 0}, {5, 5, 0, 0},
+        {5, 0, 100, 100},   {4, 0, 100, 0},     {3, 0, 100, 0},   {5, 99, 100, 99},
+        {5, 99.5, 100, 99}, {5, 100, 100, 100}, {5, 98, 100, 98}, {4, 99, 100, 99},
+        {3, 2.7, 100, 2},   {4, 2.7, 100, 2},   {5, 2.7, 100, 2}, {5, 0.5, 100, 0},
+        {4, 500, 100, 100}, {5, 500, 100, 100}, {3, 5, 0, 0},     {5, 5, 0, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(historyDrawsSearched(c.k, c.N, c.drawCount), c.want) << c.k << " " << c.N;
 }
@@ -498,7 +496,9 @@ TEST(SixHistoryFilters, MatchesAComparisonWithEveryDraw) {
             for (long long i = 1; i <= l->size(); i += 1) {
                 const bool hit = historyHit(k, draws, bets[size_t(i - 1)]);
                 want += hit;
-                if (i % 7 == 0) { ASSERT_EQ(l->excluded(i), hit) << k << " " << D << " " << i; }
+                if (i % 7 == 0) {
+                    ASSERT_EQ(l->excluded(i), hit) << k << " " << D << " " << i;
+                }
             }
             EXPECT_EQ(l->size() - l->remaining(), want) << k << " " << D;
         }

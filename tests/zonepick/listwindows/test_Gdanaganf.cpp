@@ -184,8 +184,8 @@ TEST_F(SixWindows, BuildsPagesFiltersUndoesAndPrints) {
     for (int n : first) entry += QString::number(n).rightJustified(2, u'0') + u' ';
     // Serial numbers are padded to the width of the last one.
     const int width = int(QString::number(m->rowCount()).size());
-    EXPECT_TRUE(sheet.contains(QStringLiteral("<") + QStringLiteral("1").rightJustified(width, u'0') + QStringLiteral(">") +
-                               entry.trimmed()))
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<") + QStringLiteral("1").rightJustified(width, u'0') +
+                               QStringLiteral(">") + entry.trimmed()))
         << sheet.left(300).toStdString();
     EXPECT_TRUE(sheet.contains(QStringLiteral("<%1>").arg(m->rowCount())));
     EXPECT_FALSE(sheet.contains(QStringLiteral("<%1>").arg(m->rowCount() + 1)));
@@ -415,7 +415,7 @@ TEST_F(SixWindows, EmptyListsShowTheHeaderAlone) {
     for (Gdanaganf* w : windows())
         if (w->source() == SixSource::Generated) gen = w;
     ASSERT_EQ(gen->gridModel()->rowCount(), 7);
-    EXPECT_EQ(recalled->gridModel()->rowCount(), 7);  // the other form follows the new list
+    EXPECT_EQ(recalled->gridModel()->rowCount(), 7);   // the other form follows the new list
     QTest::mouseClick(gen->Command2, Qt::LeftButton);  // invert all: every bet out
     EXPECT_EQ(gen->gridModel()->rowCount(), 0);
     EXPECT_EQ(gen->Label6->text(), QStringLiteral("0元"));

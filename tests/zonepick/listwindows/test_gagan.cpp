@@ -40,8 +40,8 @@
 #include <QTimer>
 
 #include <functional>
-#include <tuple>
 #include <optional>
+#include <tuple>
 #include <variant>
 
 using namespace zonepick;
@@ -341,22 +341,26 @@ TEST_F(GAganWindow, TheGridShowsTheListAsItWasWhileAFilterRuns) {
         std::function<void()> go;
     };
     const Run runs[] = {
-        {"history", [&] {
+        {"history",
+         [&] {
              w.StepAnswer = 1;
              w.Option28up();
          }},
-        {"numbers", [&] {
+        {"numbers",
+         [&] {
              w.StepAnswer = 1;
              w.EnteredNumbers = {20, 0, 0, 0, 0, 0, 0, 0, 0, 0};
              w.Option25up(0);
          }},
-        {"groups", [&] {
+        {"groups",
+         [&] {
              w.StepAnswer = 2;
              w.GroupSize = 2;
              w.EnteredNumbers = {1, 2, 0, 0, 0, 0, 0, 0, 0, 0};
              w.Option31up();
          }},
-        {"template", [&] {
+        {"template",
+         [&] {
              // every bet holding 1 2 3 4 5 in front is in the template
              auto templ = filters::groupTemplateOf(w.storedList());
              ASSERT_TRUE(templ->build(lists::betsSource({{1, 2, 3, 4, 5, 1, 2}})).ok());
@@ -457,8 +461,7 @@ TEST_F(GAganWindow, TheNextSessionFindsTheStoredListOrIsToldItIsDamaged) {
     // Damaged between two sessions.
     auto db = plat::Database::open(appPath(QStringLiteral("u1/filnum.mdb")));
     db->execute(QStringLiteral("UPDATE zuheChunk SET data = zeroblob(length(data)) WHERE name = 'zuhe' AND part = 1"));
-    prompts.expectMessage(plat::mb::No, QStringLiteral("1210950"))
-        .expectMessage(plat::mb::OK, QStringLiteral("损坏"));
+    prompts.expectMessage(plat::mb::No, QStringLiteral("1210950")).expectMessage(plat::mb::OK, QStringLiteral("损坏"));
     GAgan damaged;
     damaged.open();
     EXPECT_TRUE(prompts.allConsumed());
@@ -495,7 +498,7 @@ TEST_F(GAganWindow, ClosingAndReopeningFindsTheListsStateAgain) {
     first->Command2_MouseUp(2);  // a second step: invert all
     first->mnuAdm->hide();
     first->mnuAdf->trigger();
-    first->HScroll1->setValue(2);  // the browser on the second step
+    first->HScroll1->setValue(2);         // the browser on the second step
     first->Option1[1]->setChecked(true);  // exclude mode
     first->Option36->setChecked(true);    // most-probable lookup
     EXPECT_FALSE(first->KeepMode);
@@ -566,11 +569,13 @@ TEST_F(GAganWindow, PrintListsTheRemainingBetsInsideTheFrameAndOnPaper) {
                                    QStringLiteral("02 03 04 05 06 + 01 02")};
     const QString excluded = QStringLiteral("01 02 03 04 05 + 01 02");
     const QString folder = state::state().user.userFolder();
-    const QStringList lines = plat::readText(common::printTextPath(folder)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        plat::readText(common::printTextPath(folder)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 5);  // issue, three lines of two, one and the time
     const QString issue = common::issueLine(2024001, QDate::currentDate());
     EXPECT_EQ(lines[0], issue);
-    EXPECT_EQ(lines[1], QStringLiteral("<1>") + remaining[0] + QStringLiteral("    <2>") + remaining[1] + QStringLiteral("    "));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("<1>") + remaining[0] + QStringLiteral("    <2>") + remaining[1] + QStringLiteral("    "));
     EXPECT_EQ(lines[3], QStringLiteral("<5>") + remaining[4] + QStringLiteral("    "));
     EXPECT_FALSE(lines.join(QString()).contains(excluded));
 
@@ -682,7 +687,8 @@ TEST_F(GAganWindow, ColumnsFitTheWidestBetNumberAfterEveryView) {
             const QString header = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
             EXPECT_GE(w.MSFlexGrid1->columnWidth(c), head.horizontalAdvance(header)) << c;
         }
-        for (int c = 1; c <= 7; ++c) EXPECT_GE(w.MSFlexGrid1->columnWidth(c), cell.horizontalAdvance(QStringLiteral("00")));
+        for (int c = 1; c <= 7; ++c)
+            EXPECT_GE(w.MSFlexGrid1->columnWidth(c), cell.horizontalAdvance(QStringLiteral("00")));
         if (widths.empty())
             for (int c = 0; c <= 7; ++c) widths.push_back(w.MSFlexGrid1->columnWidth(c));
         for (int c = 0; c <= 7; ++c) EXPECT_EQ(w.MSFlexGrid1->columnWidth(c), widths[size_t(c)]) << c;
@@ -766,7 +772,9 @@ struct PromptCase {
 
 void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
 
-Say say(const char* text, const char* containing = "") { return {QString::fromUtf8(text), QString::fromUtf8(containing)}; }
+Say say(const char* text, const char* containing = "") {
+    return {QString::fromUtf8(text), QString::fromUtf8(containing)};
+}
 Say cancelBox(const char* containing = "") { return {std::nullopt, QString::fromUtf8(containing)}; }
 Press ok(const char* containing) { return {plat::mb::OK, QString::fromUtf8(containing)}; }
 Press cancel(const char* containing) { return {plat::mb::Cancel, QString::fromUtf8(containing)}; }
@@ -822,7 +830,9 @@ TEST_P(GAganPrompts, ListFlagsAfterTheScript) {
     EXPECT_TRUE(prompts.allConsumed()) << prompts.remainingDescription().join("; ").toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // every way out restores the cursor
     for (const plat::PromptRecord& r : prompts.shown())
-        if (r.kind == plat::PromptKind::Input) { EXPECT_EQ(r.def, expectedDefault(r)) << r.text.toStdString(); }
+        if (r.kind == plat::PromptKind::Input) {
+            EXPECT_EQ(r.def, expectedDefault(r)) << r.text.toStdString();
+        }
     if (c.remaining < 0) {
         EXPECT_EQ(snapshot(), before);
         return;
@@ -842,11 +852,16 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{"NumbersCountCancelled", 1, numbersKeep, {cancelBox("相生号")}, -1},
         PromptCase{"NumbersLettersThenCancel", 1, numbersKeep, {say("x"), cancel("请按照号码排列依次输入数字")}, -1},
         PromptCase{"NumbersSixThenCancel", 1, numbersKeep, {say("6"), cancel("请输入1~5的数字")}, -1},
-        PromptCase{"NumberOutOfRangeThenCancel", 1, numbersKeep,
-                   {say("2"), say("40", "请输入第1个相克数"), cancel("请输入1~35之间的数字")}, -1},
+        PromptCase{"NumberOutOfRangeThenCancel",
+                   1,
+                   numbersKeep,
+                   {say("2"), say("40", "请输入第1个相克数"), cancel("请输入1~35之间的数字")},
+                   -1},
         PromptCase{"SecondNumberCancelled", 1, numbersKeep, {say("2"), say("7"), cancelBox("请输入第2个相克数")}, -1},
         PromptCase{"NumberZeroEnds", 1, numbersKeep, {say("1"), say("0")}, -1},
-        PromptCase{"NumbersOkAsksAgain", 1, numbersKeep,
+        PromptCase{"NumbersOkAsksAgain",
+                   1,
+                   numbersKeep,
                    {say("x"), ok("请按照号码排列依次输入数字"), say("1"), say("40"), ok("请输入1~35之间的数字"),
                     say("7", "请输入第1个相克数")},
                    44},
@@ -860,31 +875,56 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{"GroupCountLettersThenCancel", 1, keepGroups, {say("x"), cancel("请输入数字")}, -1},
         PromptCase{"GroupCountTenThenCancel", 1, keepGroups, {say("10"), cancel("请输入1~9之间的数字")}, -1},
         PromptCase{"GroupSizeCancelled", 1, keepGroups, {say("2"), cancelBox("出现最高数目，大小必须在1~2之间")}, -1},
-        PromptCase{"GroupSizeRefusedThenCancelled", 1, keepGroups,
-                   {say("2"), say(""), ok("请输入数字"), say("3"), ok("请输入1~2之间的数字"), cancelBox()}, -1},
-        PromptCase{"GroupNumberOutOfRangeThenCancel", 1, keepGroups,
-                   {say("1"), say("1"), say("40"), cancel("请输入1~35之间的数字")}, -1},
+        PromptCase{"GroupSizeRefusedThenCancelled",
+                   1,
+                   keepGroups,
+                   {say("2"), say(""), ok("请输入数字"), say("3"), ok("请输入1~2之间的数字"), cancelBox()},
+                   -1},
+        PromptCase{"GroupNumberOutOfRangeThenCancel",
+                   1,
+                   keepGroups,
+                   {say("1"), say("1"), say("40"), cancel("请输入1~35之间的数字")},
+                   -1},
         PromptCase{"BankerCountCancelled", 1, keepGroups, {say("1"), say("1"), say("7"), cancelBox("总胆数目")}, -1},
-        PromptCase{"BankerCountLettersThenCancel", 1, keepGroups,
-                   {say("1"), say("1"), say("7"), say("x", "总胆数目"), cancel("请输入数字")}, -1},
-        PromptCase{"BankerCountTenThenCancel", 1, keepGroups,
-                   {say("1"), say("1"), say("7"), say("10", "总胆数目"), cancel("请输入0~9之间的数字")}, -1},
-        PromptCase{"BankerOutOfRangeThenCancel", 1, keepGroups,
+        PromptCase{"BankerCountLettersThenCancel",
+                   1,
+                   keepGroups,
+                   {say("1"), say("1"), say("7"), say("x", "总胆数目"), cancel("请输入数字")},
+                   -1},
+        PromptCase{"BankerCountTenThenCancel",
+                   1,
+                   keepGroups,
+                   {say("1"), say("1"), say("7"), say("10", "总胆数目"), cancel("请输入0~9之间的数字")},
+                   -1},
+        PromptCase{"BankerOutOfRangeThenCancel",
+                   1,
+                   keepGroups,
                    {say("1"), say("1"), say("7"), say("1"), say("40", "个保留胆"), cancel("请输入1~35之间的数字")},
                    -1},
-        PromptCase{"BankerCancelled", 1, keepGroups,
-                   {say("1"), say("1"), say("7"), say("1"), cancelBox("请输入第1个保留胆")}, -1},
-        PromptCase{"BadBankerCountStartsOver", 1, keepGroups,
+        PromptCase{"BankerCancelled",
+                   1,
+                   keepGroups,
+                   {say("1"), say("1"), say("7"), say("1"), cancelBox("请输入第1个保留胆")},
+                   -1},
+        PromptCase{"BadBankerCountStartsOver",
+                   1,
+                   keepGroups,
                    {say("2"), say("1"), say("6"), say("7"), say("10", "总胆数目"), ok("请输入0~9之间的数字"),
                     say("1", "总数目，大小必须在1~9之间"), say("1", "大小必须在1~1之间"), say("7", "请输入第1个相克数"),
                     say("0", "总胆数目")},
                    44},
-        PromptCase{"ConflictWithABanker", 1, conflictGroups,
-                   {say("2"), say("2", "出现最低数目"), say("6"), say("7"), say("1"), say("1", "个相克胆")}, 44},
+        PromptCase{"ConflictWithABanker",
+                   1,
+                   conflictGroups,
+                   {say("2"), say("2", "出现最低数目"), say("6"), say("7"), say("1"), say("1", "个相克胆")},
+                   44},
         // the back tab takes numbers up to the front-zone size
         PromptCase{"BackTabTakesTheFrontSize", 2, keepGroups, {say("1"), say("1"), say("35"), say("0")}, 0},
-        PromptCase{"BackTabRefusesPastTheFrontSize", 2, conflictGroups,
-                   {say("1"), say("1"), say("36"), cancel("请输入1~35之间的数字")}, -1}),
+        PromptCase{"BackTabRefusesPastTheFrontSize",
+                   2,
+                   conflictGroups,
+                   {say("1"), say("1"), say("36"), cancel("请输入1~35之间的数字")},
+                   -1}),
     [](const ::testing::TestParamInfo<PromptCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -221,8 +221,9 @@ TEST_F(IntegratedWindow, TheRightButtonRecordsTheStepAndFiltersNothing) {
     w->mnuAdf->trigger();
     ASSERT_EQ(steps(), 2);
     EXPECT_EQ(w->HScroll1->maximum(), 2);
-    auto rows = w->database()->rows(QStringLiteral(
-        "SELECT Idx, intCmdnb, intQianHou, opt36, ljh, baoliu, chk0, chk1, chk2, chk3, sh_1, sh, RCcount FROM moban ORDER BY Idx"));
+    auto rows =
+        w->database()->rows(QStringLiteral("SELECT Idx, intCmdnb, intQianHou, opt36, ljh, baoliu, chk0, chk1, chk2, "
+                                           "chk3, sh_1, sh, RCcount FROM moban ORDER BY Idx"));
     EXPECT_EQ(rows[1][0].toInt(), 2);
     EXPECT_EQ(rows[0][1].toInt(), 0);
     EXPECT_EQ(rows[0][2].toInt(), 3);  // the tab at the press
@@ -242,7 +243,8 @@ TEST_F(IntegratedWindow, SettingsSavedByNameLoadBackIntoEveryBox) {
         for (int i = 0; i < lists::ParamMemberCount; ++i) {
             const auto m = ParamMember(i);
             if (m == M::CustomInterval) continue;
-            for (int b : {0, 1, 3}) w->paramBoxes(m)[size_t(b)]->setText(QStringLiteral("%1%2.%3").arg(tag).arg(i).arg(b));
+            for (int b : {0, 1, 3})
+                w->paramBoxes(m)[size_t(b)]->setText(QStringLiteral("%1%2.%3").arg(tag).arg(i).arg(b));
         }
         for (int b = 0; b < 4; ++b) w->Text66[size_t(b)]->setText(QStringLiteral("%1z%2").arg(tag).arg(b));
         w->TxtZdqj->setText(tag + QStringLiteral(" 3 5 "));
@@ -412,7 +414,8 @@ TEST_F(IntegratedWindow, ARecordedTemplateReplaysToTheSameBetsOnAFreshList) {
     other.open();
     ASSERT_EQ(other.storedList().remaining(), 56);
     EXPECT_EQ(other.HScroll1->maximum(), 4);
-    EXPECT_EQ(other.Label3->text(), QStringLiteral("前区模板过滤第1步，使用“多参数整合过滤”功能，参数设置详见参数设置列表"));
+    EXPECT_EQ(other.Label3->text(),
+              QStringLiteral("前区模板过滤第1步，使用“多参数整合过滤”功能，参数设置详见参数设置列表"));
     QTest::mouseClick(other.Command9, Qt::LeftButton);
     std::set<long long> got;
     other.storedList().get()->forEachRemaining([&](long long idx, betlist::Packed) {
@@ -448,11 +451,14 @@ TEST_F(IntegratedWindow, TheBrowserNamesAndTakesEachStep) {
     press(w->Option29, Qt::RightButton);
     w->mnuAdf->trigger();
     // The first step is named at once, nothing taken.
-    EXPECT_EQ(w->Label3->text(), QStringLiteral("后区模板过滤第1步，使用“多参数整合过滤”功能，参数设置详见参数设置列表"));
+    EXPECT_EQ(w->Label3->text(),
+              QStringLiteral("后区模板过滤第1步，使用“多参数整合过滤”功能，参数设置详见参数设置列表"));
     w->TabStrip1_Click(1);
     // Step 2: conflict numbers 3, 5, 20 on the front tab.
-    prompts.expectInput(QStringLiteral("3")).expectInput(QStringLiteral("3")).expectInput(QStringLiteral("5")).expectInput(
-        QStringLiteral("20"));
+    prompts.expectInput(QStringLiteral("3"))
+        .expectInput(QStringLiteral("3"))
+        .expectInput(QStringLiteral("5"))
+        .expectInput(QStringLiteral("20"));
     press(w->Option25[0], Qt::RightButton);
     w->mnuAdf->trigger();
     // Step 3: the template filter.
@@ -464,7 +470,8 @@ TEST_F(IntegratedWindow, TheBrowserNamesAndTakesEachStep) {
     w->StepAnswer = 9;
     w->EnteredNumbers.fill(1);
     w->HScroll1->setValue(2);
-    EXPECT_EQ(w->Label3->text(), QStringLiteral("前区模板过滤第2步，使用“相克号过滤”单选按钮功能，总个数为：3，分别为：3，5，20。"));
+    EXPECT_EQ(w->Label3->text(),
+              QStringLiteral("前区模板过滤第2步，使用“相克号过滤”单选按钮功能，总个数为：3，分别为：3，5，20。"));
     EXPECT_EQ(w->StepAnswer.toInt(), 3);
     EXPECT_EQ(w->EnteredNumbers, (std::array<int, 10>{3, 5, 20, 0, 0, 1, 1, 1, 1, 1}));
     EXPECT_EQ(w->PendingStepKind, StepConflictNumbers);

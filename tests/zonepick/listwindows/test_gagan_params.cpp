@@ -15,9 +15,9 @@
 #include "zonepick/state/state.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -58,7 +58,7 @@ protected:
         WorkingDbFixture::TearDown();
     }
     // The range of a history column over the last `n` draws (0: all), as the history arrays hold it.
-    static std::pair<int, int> range(Col16 FigParamArrays::* column, int n) {
+    static std::pair<int, int> range(Col16 FigParamArrays::*column, int n) {
         const DrawHistory& h = state::state().history;
         const int from = n ? h.DrawCount - n + 1 : 1;
         int lo = 1 << 30, hi = -(1 << 30);
@@ -121,7 +121,7 @@ TEST_F(ParamWindow, OpensWithEveryRowFilledFromTheFrontHistory) {
 }
 
 TEST_F(ParamWindow, ZoneTabSetsControlsAndRefillsFromTheZonesHistory) {
-    w->Check1[6]->setChecked(true);    // 1~10区间, off in the back zone
+    w->Check1[6]->setChecked(true);  // 1~10区间, off in the back zone
     w->Check1[21]->setChecked(true);
     const QString frontIntervals = text(w->Text8, 1);
     QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(1).center());
@@ -131,8 +131,8 @@ TEST_F(ParamWindow, ZoneTabSetsControlsAndRefillsFromTheZonesHistory) {
     EXPECT_FALSE(w->Check1[6]->isEnabled());
     EXPECT_TRUE(w->Check1[6]->isChecked());  // a tick stays
     EXPECT_FALSE(w->Text8[0]->isEnabled());
-    EXPECT_EQ(text(w->Text8, 1), frontIntervals);        // a row off keeps its bounds
-    EXPECT_EQ(text(w->Text8, 3), QStringLiteral(" "));   // but its list is rewritten
+    EXPECT_EQ(text(w->Text8, 1), frontIntervals);       // a row off keeps its bounds
+    EXPECT_EQ(text(w->Text8, 3), QStringLiteral(" "));  // but its list is rewritten
     EXPECT_FALSE(w->Option66->isEnabled());
     EXPECT_TRUE(w->Check1[21]->isEnabled());
     EXPECT_FALSE(w->Option27->isEnabled());
@@ -211,7 +211,7 @@ TEST_F(ParamWindow, PeriodsForOneRowOrForAll) {
 // (Combo1(0)) holds.
 TEST_F(ParamWindow, ZoneTabRefillsByThePeriodForAllRowsOnly) {
     const DrawHistory& h = state::state().history;
-    auto backRange = [&h](Col16 FigHouParamArrays::* column, int n) {
+    auto backRange = [&h](Col16 FigHouParamArrays::*column, int n) {
         int lo = 1 << 30, hi = -(1 << 30);
         for (int r = n ? h.DrawCount - n + 1 : 1; r <= h.DrawCount; ++r) {
             const int v = (h.FigHouParams.*column)[r];
@@ -421,10 +421,8 @@ TEST_F(ParamWindow, AMemberOffInTheZoneDoesNothingEvenWhenCalled) {
     const auto filter = w->paramFilterSpec(ParamMember::Sum);
     for (long long i = 1; i <= list->size(); ++i) {
         const int v = *lists::paramValue(filter.value, lists::unpack(list->bet(i)));
-        EXPECT_EQ(edit.misses()[size_t(i - 1)], v < lists::boxNumber(w->Text2[0]->text()) ||
-                                                        v > lists::boxNumber(w->Text2[1]->text())
-                                                    ? 1
-                                                    : 0);
+        EXPECT_EQ(edit.misses()[size_t(i - 1)],
+                  v < lists::boxNumber(w->Text2[0]->text()) || v > lists::boxNumber(w->Text2[1]->text()) ? 1 : 0);
     }
 }
 

@@ -14,13 +14,13 @@
 #include "zonepick/listwindows/GAgan.h"
 #include "zonepick/state/state.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <functional>
@@ -168,7 +168,8 @@ protected:
         const QString path = file(name);
         for (const char* tail : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(tail));
         EXPECT_TRUE(QFile::copy(base, path));
-        if (QFile::exists(base + QStringLiteral("-wal"))) QFile::copy(base + QStringLiteral("-wal"), path + QStringLiteral("-wal"));
+        if (QFile::exists(base + QStringLiteral("-wal")))
+            QFile::copy(base + QStringLiteral("-wal"), path + QStringLiteral("-wal"));
         return path;
     }
     static void runChild(const QString& path, const char* op, int at) {

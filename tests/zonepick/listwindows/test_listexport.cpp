@@ -51,9 +51,29 @@ TEST(ExportParams, ValuesOfEachFamily) {
     struct Case {
         int check;
         int value;
-    } cases[] = {{0, 75},  {1, 5},  {2, 1},  {3, 2},  {4, 1}, {5, 3},  {6, 2},  {7, 2},  {8, 1},   {14, 17}, {15, 30},
-                 {16, 2},  {17, 6 /* 10 distinct differences - 4 */}, {18, 10}, {19, 42}, {20, 33}, {22, 51}, {23, 24}, {24, 25}, {25, 15}, {26, 1}};
-    for (const auto& k : cases) EXPECT_EQ(listwindows::listexport::paramValue(k.check, f, c), k.value) << "box " << k.check;
+    } cases[] = {{0, 75},
+                 {1, 5},
+                 {2, 1},
+                 {3, 2},
+                 {4, 1},
+                 {5, 3},
+                 {6, 2},
+                 {7, 2},
+                 {8, 1},
+                 {14, 17},
+                 {15, 30},
+                 {16, 2},
+                 {17, 6 /* 10 distinct differences - 4 */},
+                 {18, 10},
+                 {19, 42},
+                 {20, 33},
+                 {22, 51},
+                 {23, 24},
+                 {24, 25},
+                 {25, 15},
+                 {26, 1}};
+    for (const auto& k : cases)
+        EXPECT_EQ(listwindows::listexport::paramValue(k.check, f, c), k.value) << "box " << k.check;
 
     // Only ticked positions count; too few positions for a gap or a span
     // give 0, never the value some other parameter left.
@@ -87,9 +107,9 @@ TEST(ExportParams, FrontValuesOfTheWorkedExample) {
     struct Case {
         int check;
         int all, of235, of15;
-    } cases[] = {{0, 69, 46, 31},  {1, 9, 6, 1},    {24, 19, 16, 11}, {22, 21, 18, 3},  {23, 48, 28, 28},
-                 {19, 21, 18, 3},  {20, 48, 28, 28}, {14, 9, 17, 25},     {15, 25, 21, 25}, {17, 3, 1, 0},
-                 {21, 2, 1, 1}};
+    } cases[] = {{0, 69, 46, 31},  {1, 9, 6, 1},    {24, 19, 16, 11}, {22, 21, 18, 3},
+                 {23, 48, 28, 28}, {19, 21, 18, 3}, {20, 48, 28, 28}, {14, 9, 17, 25},
+                 {15, 25, 21, 25}, {17, 3, 1, 0},   {21, 2, 1, 1}};
     for (const Case& k : cases) {
         c.ticked = {false, true, true, true, true, true};
         EXPECT_EQ(listwindows::listexport::paramValue(k.check, f, c), k.all) << "box " << k.check;
@@ -120,8 +140,8 @@ TEST_F(ListExport, HeadersFollowTableOrderNotBoxOrder) {
     EXPECT_EQ(book.cell(s, 4, 1).toInt(), 3);
     EXPECT_EQ(book.cell(s, 2, 2).toInt(), 3);
     EXPECT_EQ(book.cell(s, 2, 6).toInt(), 33);
-    EXPECT_EQ(book.cell(s, 2, 7).toInt(), 30);           // 33 - 3
-    EXPECT_EQ(book.cell(s, 2, 8).toInt(), 3 + 8 + 15);   // not above 35/2
+    EXPECT_EQ(book.cell(s, 2, 7).toInt(), 30);          // 33 - 3
+    EXPECT_EQ(book.cell(s, 2, 8).toInt(), 3 + 8 + 15);  // not above 35/2
     EXPECT_FALSE(book.cell(s, 5, 1).isValid());
     // The list's canshu is left as it was.
     EXPECT_EQ(l.canshu(), (std::vector<int>{77, 77, 77, 77}));
@@ -164,7 +184,9 @@ TEST_F(ListExport, FileCellsAndReplacementOfThePreviousExport) {
     EXPECT_TRUE(sheet.contains("<c r=\"G2\"><v>81</v></c>"));  // 3+8+15+22+33
     EXPECT_TRUE(sheet.contains("<c r=\"A4\"><v>3</v></c>"));
     EXPECT_TRUE(sheet.contains(QStringLiteral("各位数和").toUtf8()));
-    EXPECT_TRUE(QFileInfo(exportPath(l.dir.path(), QStringLiteral("zuheRote"))).fileName().startsWith(QStringLiteral("zuheRote-")));
+    EXPECT_TRUE(QFileInfo(exportPath(l.dir.path(), QStringLiteral("zuheRote")))
+                    .fileName()
+                    .startsWith(QStringLiteral("zuheRote-")));
     // A list the export does not know is refused and the old file stays.
     const QByteArray before = unzipEntry(r.path, QStringLiteral("xl/worksheets/sheet1.xml"));
     auto bad = exportList(list(), QStringLiteral("moban"), boxes({}), ctx, l.dir.path());

@@ -137,8 +137,8 @@ TEST_F(SourceWindow, RecalledListWithItsFirstPageRemovedOpensEmpty) {
 }
 
 TEST_F(SourceWindow, RecallsWithoutAListOpenEmptyUnderTheDesignCaption) {
-    for (ListSource s : {ListSource::Recalled, ListSource::ReadFromText, ListSource::RotationRecalled,
-                         ListSource::GroupTemplate}) {
+    for (ListSource s :
+         {ListSource::Recalled, ListSource::ReadFromText, ListSource::RotationRecalled, ListSource::GroupTemplate}) {
         SCOPED_TRACE(sources::formName(s).toStdString());
         GAgan w(s);
         w.open();
@@ -274,7 +274,8 @@ TEST_F(SourceWindow, RotationRowsOutsideThePicksAreLeftOutAndTold) {
     for (int n : {3, 9, 14, 20, 27, 31}) ASSERT_TRUE(s.picks.front.choose(n).ok);
     for (int n : {1, 5}) ASSERT_TRUE(s.picks.back.choose(n).ok);
     auto db = plat::Database::memory();
-    db->execute(QStringLiteral("CREATE TABLE m (fig1 INTEGER, fig2 INTEGER, fig3 INTEGER, fig4 INTEGER, fig5 INTEGER)"));
+    db->execute(
+        QStringLiteral("CREATE TABLE m (fig1 INTEGER, fig2 INTEGER, fig3 INTEGER, fig4 INTEGER, fig5 INTEGER)"));
     db->execute(QStringLiteral("INSERT INTO m VALUES (1,2,3,4,5), (2,3,4,5,7), (2,3,4,5,6)"));
     s.db.RotationRecordset = plat::Recordset::openTable(*db, QStringLiteral("m"));
     s.db.RotationRecordset->moveLast();  // wherever the opener left it
@@ -354,7 +355,8 @@ TEST_F(SourceWindow, GroupTemplateWindowClearsItsTemplateAndNothingElse) {
     EXPECT_EQ(shownIdx(t), range(2, 6));
 
     // Cancel changes nothing.
-    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("是否把目前组号模板清空？清空后可以重新添加新的组号模板。)"));
+    prompts.expectMessage(plat::mb::Cancel,
+                          QStringLiteral("是否把目前组号模板清空？清空后可以重新添加新的组号模板。)"));
     t.cmdAdmb_Click();
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("清空组号模板"));
     EXPECT_EQ(t.gridModel()->rowCount(), 5);

@@ -59,18 +59,18 @@ TEST(BetText, LineEndsAndEncodings) {
 // the other lines keep their order and their numbers as read.
 TEST(BetText, MalformedLinesAreSkippedAndCounted) {
     const QString text = QStringLiteral(
-        "01 02 03 04 05 06 07\n"      // 1: a bet
-        "\n"                          // 2: blank, not counted
-        "01 02 03 04 05 06\n"         // 3: six numbers
-        "00 02 03 04 05 06 07\n"      // 4: 00
-        "01 02 03 04 36 06 07\n"      // 5: front above 35
-        "01 02 03 04 05 06 13\n"      // 6: back above 12
-        "01 02 02 04 05 06 07\n"      // 7: a front number twice
-        "01 02 03 04 05 07 07\n"      // 8: a back number twice
-        "   \t \r\n"                  // 9: blank
-        "12 35 01 09 20 12 03\r\n"     // 10: unsorted, kept as read
-        "第3注 abc\r"                  // 11: no numbers
-        "1 2 3 4 5 6 7");              // 12: one-digit numbers
+        "01 02 03 04 05 06 07\n"    // 1: a bet
+        "\n"                        // 2: blank, not counted
+        "01 02 03 04 05 06\n"       // 3: six numbers
+        "00 02 03 04 05 06 07\n"    // 4: 00
+        "01 02 03 04 36 06 07\n"    // 5: front above 35
+        "01 02 03 04 05 06 13\n"    // 6: back above 12
+        "01 02 02 04 05 06 07\n"    // 7: a front number twice
+        "01 02 03 04 05 07 07\n"    // 8: a back number twice
+        "   \t \r\n"                // 9: blank
+        "12 35 01 09 20 12 03\r\n"  // 10: unsorted, kept as read
+        "第3注 abc\r"               // 11: no numbers
+        "1 2 3 4 5 6 7");           // 12: one-digit numbers
     const BetTextRead r = readBetText(text, 1, 35, 12);
     ASSERT_EQ(r.bets.size(), 2u);
     EXPECT_EQ(r.bets[0], (TextBet{1, 2, 3, 4, 5, 6, 7}));
@@ -78,7 +78,8 @@ TEST(BetText, MalformedLinesAreSkippedAndCounted) {
     EXPECT_EQ(r.skipped, 8);
     EXPECT_EQ(r.skippedLines, (std::vector<int>{3, 4, 5, 6, 7}));  // the first five
     const QString report = betTextReport(r, 1, 35, 12);
-    EXPECT_TRUE(report.startsWith(QStringLiteral("读入2注。另有8行没有读出一注号码（第3、4、5、6、7、…行）"))) << report.toStdString();
+    EXPECT_TRUE(report.startsWith(QStringLiteral("读入2注。另有8行没有读出一注号码（第3、4、5、6、7、…行）")))
+        << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("前区5个（01至35），后区2个（01至12）")));
     // The zone sizes of the user's game decide.
     EXPECT_EQ(readBetText(QStringLiteral("01 02 03 04 36 06 13"), 1, 36, 16).bets.size(), 1u);
@@ -88,7 +89,8 @@ TEST(BetText, MalformedLinesAreSkippedAndCounted) {
     const BetTextRead none = readBetText(QStringLiteral("1 2 3\r\nabc"), 3, 35, 12);
     EXPECT_TRUE(none.bets.empty());
     EXPECT_EQ(none.skipped, 2);
-    EXPECT_TRUE(betTextReport(none, 3, 35, 12).startsWith(QStringLiteral("这个文本里没有读到一注号码，原有的文本组号保持不变。")));
+    EXPECT_TRUE(betTextReport(none, 3, 35, 12)
+                    .startsWith(QStringLiteral("这个文本里没有读到一注号码，原有的文本组号保持不变。")));
     EXPECT_TRUE(betTextReport(none, 3, 35, 12).contains(QStringLiteral("从第3个字符起")));
 }
 

@@ -97,8 +97,8 @@ TEST(PickOps, Readiness) {
         int chosenN, bankersN;
         bool ready;
     };
-    const Case cases[] = {{Zone::Front, 5, 0, false}, {Zone::Front, 6, 0, true},  {Zone::Front, 4, 2, true},
-                          {Zone::Front, 1, 5, false}, {Zone::Back, 2, 0, false},  {Zone::Back, 3, 0, true},
+    const Case cases[] = {{Zone::Front, 5, 0, false}, {Zone::Front, 6, 0, true}, {Zone::Front, 4, 2, true},
+                          {Zone::Front, 1, 5, false}, {Zone::Back, 2, 0, false}, {Zone::Back, 3, 0, true},
                           {Zone::Back, 2, 1, true},   {Zone::Back, 5, 2, false}};
     for (const Case& c : cases) {
         PickSet p;
@@ -114,9 +114,9 @@ TEST(BetCount, CountsTable) {
         int a, b, c, d;
         long long n;
     };
-    const Case cases[] = {{8, 5, 3, 2, 168}, {6, 3, 4, 1, 80},  {4, 5, 3, 2, 0},           {6, 5, 2, 2, 6},
-                          {4, 3, 2, 2, 4},   {5, 0, 2, 2, 1},   {5, -1, 3, -2, 0}, {5, 0, 3, -1, 0},          {36, 5, 24, 2, 104049792},
-                          {6, 4, 2, 2, 15},  {0, 0, 0, 0, 1}};
+    const Case cases[] = {{8, 5, 3, 2, 168},         {6, 3, 4, 1, 80}, {4, 5, 3, 2, 0},   {6, 5, 2, 2, 6},
+                          {4, 3, 2, 2, 4},           {5, 0, 2, 2, 1},  {5, -1, 3, -2, 0}, {5, 0, 3, -1, 0},
+                          {36, 5, 24, 2, 104049792}, {6, 4, 2, 2, 15}, {0, 0, 0, 0, 1}};
     for (const Case& c : cases) EXPECT_EQ(betCount(c.a, c.b, c.c, c.d), c.n) << c.a << c.b << c.c << c.d;
 }
 
@@ -145,12 +145,9 @@ TEST(Menus, ListEnabling) {
         ListEnabling e;
     };
     const Case cases[] = {
-        {5, 0, 2, 0, {false, false, false, false}},
-        {6, 0, 2, 0, {true, false, false, false}},
-        {4, 2, 2, 0, {false, true, false, false}},
-        {7, 0, 1, 1, {true, false, false, false}},
-        {7, 0, 2, 0, {true, false, true, false}},
-        {6, 1, 2, 0, {true, true, false, true}},
+        {5, 0, 2, 0, {false, false, false, false}}, {6, 0, 2, 0, {true, false, false, false}},
+        {4, 2, 2, 0, {false, true, false, false}},  {7, 0, 1, 1, {true, false, false, false}},
+        {7, 0, 2, 0, {true, false, true, false}},   {6, 1, 2, 0, {true, true, false, true}},
     };
     for (const Case& c : cases) {
         PickState s;

@@ -82,8 +82,12 @@ TEST_F(RunFixture, StepsOnlyTickAndSkipChosen) {
 
 TEST_F(RunFixture, OmissionSavedAndBackSteps) {
     (void)picks.front.markBanker(20);
-    run({{1, FrontHighOmission, 6}, {2, SavedSelection, 4}, {3, SavedSelection, 0}, {4, BackHighFreq, 2},
-         {5, BackLowOmission, 0}, {6, 42, 1}});
+    run({{1, FrontHighOmission, 6},
+         {2, SavedSelection, 4},
+         {3, SavedSelection, 0},
+         {4, BackHighFreq, 2},
+         {5, BackLowOmission, 0},
+         {6, 42, 1}});
     EXPECT_TRUE(picks.front.ChosenFlags[20]);  // the banker became a pick
     EXPECT_TRUE(picks.front.ChosenFlags[21]);
     for (int n : {31, 3, 22}) EXPECT_TRUE(picks.front.ChosenFlags[n]) << n;

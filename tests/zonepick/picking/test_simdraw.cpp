@@ -102,7 +102,7 @@ TEST(SimZone, StableCountsSaturateAndRefuseImpossibleTicks) {
     for (int t = 0; t < 5; ++t) ASSERT_TRUE(z.tick(rng, two, 2, 12, 2, pred));
     EXPECT_EQ(z.StableTicks, kStableTicksMax);
     const long long picks = z.SimPicks;
-    EXPECT_FALSE(z.tick(rng, two, 0, 12, 2, pred));  // no chosen number
+    EXPECT_FALSE(z.tick(rng, two, 0, 12, 2, pred));   // no chosen number
     EXPECT_FALSE(z.tick(rng, two, 2, 12, 10, pred));  // more slots than the prediction has
     EXPECT_EQ(z.SimPicks, picks);
 }

@@ -125,7 +125,8 @@ TEST_F(PrizeEditor, OkStoresEveryAmountOrNoneWhileOneIsNotWhole) {
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
     for (int n = 1; n <= RuleCount; ++n)
-        EXPECT_EQ(stored(QStringLiteral("prize%1").arg(n), "Money"), QString::number(defaultRules()[size_t(n - 1)].Money));
+        EXPECT_EQ(stored(QStringLiteral("prize%1").arg(n), "Money"),
+                  QString::number(defaultRules()[size_t(n - 1)].Money));
 
     frmPrize e;
     e.show();
@@ -147,7 +148,9 @@ TEST_F(PrizeEditor, OkStoresEveryAmountOrNoneWhileOneIsNotWhole) {
     EXPECT_EQ(e.tbsOptions->currentIndex(), 5);  // the box to mend is in sight
     // Not even the boxes before the bad one: the store keeps the amounts of the last OK.
     for (int n = 1; n <= RuleCount; ++n)
-        EXPECT_EQ(stored(QStringLiteral("prize%1").arg(n), "Money"), QString::number(defaultRules()[size_t(n - 1)].Money)) << n;
+        EXPECT_EQ(stored(QStringLiteral("prize%1").arg(n), "Money"),
+                  QString::number(defaultRules()[size_t(n - 1)].Money))
+            << n;
     EXPECT_EQ(zonepick::state::state().prize.PrizeMoney[2], 50000);
     EXPECT_EQ(zonepick::state::state().prize.PrizeMoney[4], 3000);
     EXPECT_EQ(e.MaskEdBox1[5]->displayText(), QStringLiteral("1234___"));  // as the user left it

@@ -73,12 +73,12 @@ TEST(Hits, CountWholeNumbersOfEachZone) {
         Hits hits;
     } cases[] = {
         {{7, 10, 21, 30, 35, 1, 12}, {5, 2}},
-        {{17, 27, 1, 2, 3, 4, 5}, {0, 0}},    // 17, 27 are not 07; back 4, 5 not drawn
-        {{2, 3, 4, 5, 7, 2, 11}, {1, 0}},     // 07 at the last place
-        {{1, 11, 12, 20, 31, 10, 12}, {0, 1}}, // back 12 drawn; front 1 and 12 are back numbers of the draw
+        {{17, 27, 1, 2, 3, 4, 5}, {0, 0}},      // 17, 27 are not 07; back 4, 5 not drawn
+        {{2, 3, 4, 5, 7, 2, 11}, {1, 0}},       // 07 at the last place
+        {{1, 11, 12, 20, 31, 10, 12}, {0, 1}},  // back 12 drawn; front 1 and 12 are back numbers of the draw
         {{10, 12, 21, 22, 35, 1, 2}, {3, 1}},
-        {{7, 7, 7, 7, 7, 12, 12}, {1, 1}},    // a number held twice counts once
-        {{0, 0, 0, 0, 0, 0, 0}, {0, 0}},      // an empty bet holds nothing
+        {{7, 7, 7, 7, 7, 12, 12}, {1, 1}},  // a number held twice counts once
+        {{0, 0, 0, 0, 0, 0, 0}, {0, 0}},    // an empty bet holds nothing
     };
     for (const auto& c : cases) {
         EXPECT_EQ(hitsOf(shape, bet7(c.bet), d), c.hits) << c.bet[0] << " " << c.bet[4];
@@ -102,9 +102,8 @@ TEST(Hits, SixNumberBetsCountTheFrontNumbersOnly) {
     } cases[] = {
         {{10, 11, 12, 13, 14, 15}, 1},  // 12 only: 1 is not in 10, 11 or 21's neighbours
         {{15, 25, 35, 2, 3, 4}, 0},     // draw 5 is not 15, 25 or 35
-        {{1, 5, 12, 21, 33, 34}, 5},
-        {{2, 3, 4, 6, 7, 8}, 0},
-        {{10, 11, 2, 3, 4, 6}, 0},      // the draw's back numbers play no part
+        {{1, 5, 12, 21, 33, 34}, 5},   {{2, 3, 4, 6, 7, 8}, 0},
+        {{10, 11, 2, 3, 4, 6}, 0},  // the draw's back numbers play no part
     };
     std::vector<Packed> bets;
     for (const auto& c : cases) {
@@ -139,8 +138,8 @@ TEST_P(HitCheckViews, AgreeWithPlainLoops) {
     betlist::setThreadCount(0);
     ASSERT_TRUE(check);
 
-    std::array<std::vector<long long>, 2> sides;          // idx in list order
-    std::array<std::vector<long long>, 2> byHits;         // idx by hits, list order among equal
+    std::array<std::vector<long long>, 2> sides;   // idx in list order
+    std::array<std::vector<long long>, 2> byHits;  // idx by hits, list order among equal
     std::array<long long, 2 * HitCheck::Classes> counts{};
     for (long long idx = 1; idx <= (long long)n; ++idx) {
         const int s = list->excluded(idx) ? 1 : 0;
@@ -192,11 +191,14 @@ TEST_P(HitCheckViews, AgreeWithPlainLoops) {
                 if (idx >= (page - 1) * 10000 + 1 && idx <= page * 10000) expected.push_back(idx);
             ASSERT_EQ(rows, (long long)expected.size()) << page;
             for (long long r = 0; r < rows; r += 37) ASSERT_EQ(check->rowIdx(view, r), expected[size_t(r)]);
-            if (rows) { EXPECT_EQ(check->rowIdx(view, rows - 1), expected.back()); }
+            if (rows) {
+                EXPECT_EQ(check->rowIdx(view, rows - 1), expected.back());
+            }
             seen += rows;
         }
         EXPECT_EQ(seen, (long long)sides[size_t(s)].size());
-        for (long long page : {0LL, -3LL, 22LL, 1LL << 60}) EXPECT_EQ(check->rowCount(HitCheck::View::ofPage(side, page)), 0);
+        for (long long page : {0LL, -3LL, 22LL, 1LL << 60})
+            EXPECT_EQ(check->rowCount(HitCheck::View::ofPage(side, page)), 0);
     }
 }
 

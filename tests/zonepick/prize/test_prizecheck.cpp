@@ -78,15 +78,15 @@ TEST(PrizeCheckFigures, DefaultRulesCountByLevelName) {
     b.add(5, 0, 1);
     b.add(4, 2, 1);
     b.add(4, 1, 3);
-    b.add(3, 2, 2);  // rule 6
-    b.add(4, 0, 1);  // rule 7: also level 6
-    b.add(3, 1, 4);  // rule 8
-    b.add(2, 2, 1);  // rule 9: also level 7
-    b.add(3, 0, 2);  // rule 10
-    b.add(1, 2, 1);  // rule 11
-    b.add(2, 1, 3);  // rule 12
-    b.add(0, 0, 5);  // nothing
-    b.add(1, 1, 2);  // nothing
+    b.add(3, 2, 2);        // rule 6
+    b.add(4, 0, 1);        // rule 7: also level 6
+    b.add(3, 1, 4);        // rule 8
+    b.add(2, 2, 1);        // rule 9: also level 7
+    b.add(3, 0, 2);        // rule 10
+    b.add(1, 2, 1);        // rule 11
+    b.add(2, 1, 3);        // rule 12
+    b.add(0, 0, 5);        // nothing
+    b.add(1, 1, 2);        // nothing
     b.add(5, 2, 2, true);  // filtered winners of rule 1
     b.add(3, 1, 3, true);
     b.add(0, 2, 4, true);  // nothing
@@ -94,10 +94,22 @@ TEST(PrizeCheckFigures, DefaultRulesCountByLevelName) {
     const auto check = PrizeCheck::run(*list, kDraw, defaultRules());
     ASSERT_TRUE(check);
     const PrizeSummary& s = check->summary();
-    EXPECT_EQ(kept(s), (std::vector<std::pair<QString, long long>>{{"1等奖", 1}, {"2等奖", 2}, {"3等奖", 1}, {"4等奖", 1},
-                                                                    {"5等奖", 3}, {"6等奖", 3}, {"7等奖", 5}, {"8等奖", 6}}));
-    EXPECT_EQ(filtered(s), (std::vector<std::pair<QString, long long>>{{"1等奖", 2}, {"2等奖", 0}, {"3等奖", 0}, {"4等奖", 0},
-                                                                        {"5等奖", 0}, {"6等奖", 0}, {"7等奖", 3}, {"8等奖", 0}}));
+    EXPECT_EQ(kept(s), (std::vector<std::pair<QString, long long>>{{"1等奖", 1},
+                                                                   {"2等奖", 2},
+                                                                   {"3等奖", 1},
+                                                                   {"4等奖", 1},
+                                                                   {"5等奖", 3},
+                                                                   {"6等奖", 3},
+                                                                   {"7等奖", 5},
+                                                                   {"8等奖", 6}}));
+    EXPECT_EQ(filtered(s), (std::vector<std::pair<QString, long long>>{{"1等奖", 2},
+                                                                       {"2等奖", 0},
+                                                                       {"3等奖", 0},
+                                                                       {"4等奖", 0},
+                                                                       {"5等奖", 0},
+                                                                       {"6等奖", 0},
+                                                                       {"7等奖", 3},
+                                                                       {"8等奖", 0}}));
     EXPECT_EQ(s.keptBets, 29);
     EXPECT_EQ(s.filteredBets, 9);
     EXPECT_EQ(s.cost, 58);
@@ -128,8 +140,14 @@ TEST(PrizeCheckFigures, EditedRulesSharedPairsEmptyNamesAndBigIncomes) {
     ASSERT_TRUE(check);
     const PrizeSummary& s = check->summary();
     EXPECT_EQ(levelRows(r), (QStringList{"1等奖", "2等奖", "3等奖", "特等", "6等奖", "7等奖", "8等奖", "十等"}));
-    EXPECT_EQ(kept(s), (std::vector<std::pair<QString, long long>>{{"1等奖", 2}, {"2等奖", 0}, {"3等奖", 0}, {"特等", 0},
-                                                                    {"6等奖", 0}, {"7等奖", 0}, {"8等奖", 0}, {"十等", 1}}));
+    EXPECT_EQ(kept(s), (std::vector<std::pair<QString, long long>>{{"1等奖", 2},
+                                                                   {"2等奖", 0},
+                                                                   {"3等奖", 0},
+                                                                   {"特等", 0},
+                                                                   {"6等奖", 0},
+                                                                   {"7等奖", 0},
+                                                                   {"8等奖", 0},
+                                                                   {"十等", 1}}));
     EXPECT_EQ(s.income, 2LL * 5000000 + 3 * 500 + 7);
     EXPECT_EQ(check->levelOf(betWith(4, 1)), QString());
     EXPECT_EQ(check->moneyOf(betWith(4, 1)), 500);

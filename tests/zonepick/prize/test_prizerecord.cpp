@@ -7,11 +7,11 @@
 #include "common/prize/prizerecords.h"
 #include "zonepick/lists/listtable.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -61,7 +61,8 @@ QByteArray fileBytes(const QString& path) {
 
 TEST(PrizeRecordName, DateAndTimeWithoutLeadingZeros) {
     EXPECT_EQ(recordFileName(kWhen), QStringLiteral("16-8-10日14.5.33秒兑奖.txt"));
-    EXPECT_EQ(recordFileName(QDateTime(QDate(2009, 12, 1), QTime(0, 0, 0))), QStringLiteral("09-12-1日0.0.0秒兑奖.txt"));
+    EXPECT_EQ(recordFileName(QDateTime(QDate(2009, 12, 1), QTime(0, 0, 0))),
+              QStringLiteral("09-12-1日0.0.0秒兑奖.txt"));
     EXPECT_EQ(recordFileName(kWhen, 2), QStringLiteral("16-8-10日14.5.33秒-2兑奖.txt"));
     // The profit report reads the moment back from either name.
     for (int copy : {1, 2, 17}) {
@@ -74,17 +75,29 @@ TEST(PrizeRecordName, DateAndTimeWithoutLeadingZeros) {
 
 TEST(PrizeRecordLines, HeaderAndBetsOfACheck) {
     // Three remaining bets, one filtered.
-    const auto list = listOf({{3, 7, 15, 22, 31, 4, 11}, {1, 2, 3, 4, 5, 1, 2}, {3, 8, 9, 10, 12, 5, 12},
-                              {3, 7, 15, 22, 30, 4, 11}},
-                             {4});
+    const auto list = listOf(
+        {{3, 7, 15, 22, 31, 4, 11}, {1, 2, 3, 4, 5, 1, 2}, {3, 8, 9, 10, 12, 5, 12}, {3, 7, 15, 22, 30, 4, 11}}, {4});
     const auto check = PrizeCheck::run(*list, theDraw(), defaultRules());
     ASSERT_TRUE(check);
     const QStringList header = recordHeader(kWhen, QStringLiteral("zuhe"), theDraw(), check->summary());
-    const QStringList expected{
-        "兑奖日期:2016-8-10", "兑奖时间:14:05:33", "组号方式:复选/胆拖组合缩水", "开奖期数:2016093",
-        "开奖结果3 7 15 22 31  +  4 11", "1等奖中出1注", "2等奖中出0注", "3等奖中出0注", "4等奖中出0注",
-        "5等奖中出0注", "6等奖中出0注", "7等奖中出0注", "8等奖中出0注", "购买3注", "支出6圆", "收入5000000圆",
-        "盈亏4999994圆", "个人购买情况如下:"};
+    const QStringList expected{"兑奖日期:2016-8-10",
+                               "兑奖时间:14:05:33",
+                               "组号方式:复选/胆拖组合缩水",
+                               "开奖期数:2016093",
+                               "开奖结果3 7 15 22 31  +  4 11",
+                               "1等奖中出1注",
+                               "2等奖中出0注",
+                               "3等奖中出0注",
+                               "4等奖中出0注",
+                               "5等奖中出0注",
+                               "6等奖中出0注",
+                               "7等奖中出0注",
+                               "8等奖中出0注",
+                               "购买3注",
+                               "支出6圆",
+                               "收入5000000圆",
+                               "盈亏4999994圆",
+                               "个人购买情况如下:"};
     EXPECT_EQ(header, expected);
 
     std::vector<Packed> kept;
@@ -92,20 +105,23 @@ TEST(PrizeRecordLines, HeaderAndBetsOfACheck) {
         kept.push_back(b);
         return true;
     });
-    EXPECT_EQ(betLines(list->shape(), kept),
-              (QStringList{"    03 07 15 22 31 04 11         01 02 03 04 05 01 02     ",
-                           "    03 08 09 10 12 05 12     "}));
+    EXPECT_EQ(betLines(list->shape(), kept), (QStringList{"    03 07 15 22 31 04 11         01 02 03 04 05 01 02     ",
+                                                          "    03 08 09 10 12 05 12     "}));
 }
 
 TEST(PrizeRecordLines, SourcesLossesAndEmptyLists) {
     const struct {
         const char* table;
         const char* line;
-    } sources[] = {{"zuhe", "组号方式:复选/胆拖组合缩水"},      {"zuheRote", "组号方式:旋转矩阵组合缩水"},
-                   {"zuheRead", "组号方式:调用文本组合缩水"},   {"zuheMoban", "组号方式:组号模版组合缩水"},
-                   {"ZUHE", ""},                               {"zuhef", ""},
+    } sources[] = {{"zuhe", "组号方式:复选/胆拖组合缩水"},
+                   {"zuheRote", "组号方式:旋转矩阵组合缩水"},
+                   {"zuheRead", "组号方式:调用文本组合缩水"},
+                   {"zuheMoban", "组号方式:组号模版组合缩水"},
+                   {"ZUHE", ""},
+                   {"zuhef", ""},
                    {"", ""}};
-    for (const auto& s : sources) EXPECT_EQ(sourceLine(QString::fromUtf8(s.table)), QString::fromUtf8(s.line)) << s.table;
+    for (const auto& s : sources)
+        EXPECT_EQ(sourceLine(QString::fromUtf8(s.table)), QString::fromUtf8(s.line)) << s.table;
 
     const auto check = PrizeCheck::run(*listOf({{1, 2, 4, 5, 6, 1, 2}}), theDraw(), defaultRules());
     ASSERT_TRUE(check);
@@ -137,7 +153,8 @@ TEST_F(PrizeRecordFile, WrittenInUtf8WithCrLfSortedWhenAskedAndNeverReplaced) {
     const auto check = PrizeCheck::run(*list, theDraw(), defaultRules());
     ASSERT_TRUE(check);
 
-    const RecordWrite first = writePrizeRecord(folder(), kWhen, QStringLiteral("zuheRote"), *check, zonepick::prize::Order::List);
+    const RecordWrite first =
+        writePrizeRecord(folder(), kWhen, QStringLiteral("zuheRote"), *check, zonepick::prize::Order::List);
     ASSERT_TRUE(first.ok()) << first.error.toStdString();
     EXPECT_EQ(QFileInfo(first.path).fileName(), QStringLiteral("16-8-10日14.5.33秒兑奖.txt"));
     EXPECT_EQ(QFileInfo(first.path).absolutePath(), QDir(folder()).filePath(QStringLiteral("duijiang")));
@@ -153,7 +170,8 @@ TEST_F(PrizeRecordFile, WrittenInUtf8WithCrLfSortedWhenAskedAndNeverReplaced) {
     EXPECT_EQ(lines[19], QStringLiteral("    03 07 15 01 02 01 02     "));
 
     // A second record of the same second gets a name of its own; sorted by hits.
-    const RecordWrite second = writePrizeRecord(folder(), kWhen, QStringLiteral("zuheRote"), *check, zonepick::prize::Order::ByHits);
+    const RecordWrite second =
+        writePrizeRecord(folder(), kWhen, QStringLiteral("zuheRote"), *check, zonepick::prize::Order::ByHits);
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(QFileInfo(second.path).fileName(), QStringLiteral("16-8-10日14.5.33秒-2兑奖.txt"));
     EXPECT_EQ(fileBytes(first.path), bytes);
@@ -161,7 +179,8 @@ TEST_F(PrizeRecordFile, WrittenInUtf8WithCrLfSortedWhenAskedAndNeverReplaced) {
     EXPECT_EQ(sorted[18], QStringLiteral("    03 07 15 22 31 04 11         03 07 15 01 02 01 02     "));
     EXPECT_EQ(sorted[19], QStringLiteral("    01 02 04 05 06 01 02     "));
     // Both listed by the profit report, the first first.
-    EXPECT_EQ(common::listPrizeRecordFiles(QDir(folder()).filePath("duijiang")), (QStringList{first.path, second.path}));
+    EXPECT_EQ(common::listPrizeRecordFiles(QDir(folder()).filePath("duijiang")),
+              (QStringList{first.path, second.path}));
 }
 
 TEST_F(PrizeRecordFile, CancelAndFailureLeaveNoFileAndSayWhy) {
@@ -169,8 +188,9 @@ TEST_F(PrizeRecordFile, CancelAndFailureLeaveNoFileAndSayWhy) {
     const auto check = PrizeCheck::run(*list, theDraw(), defaultRules());
     ASSERT_TRUE(check);
     ASSERT_TRUE(QDir().mkpath(folder()));
-    const RecordWrite cancelled = writePrizeRecord(folder(), kWhen, QStringLiteral("zuhe"), *check, zonepick::prize::Order::List,
-                                                   [](long long done, long long) { return done < 100000; });
+    const RecordWrite cancelled =
+        writePrizeRecord(folder(), kWhen, QStringLiteral("zuhe"), *check, zonepick::prize::Order::List,
+                         [](long long done, long long) { return done < 100000; });
     EXPECT_EQ(cancelled.outcome, RecordWrite::Cancelled);
     EXPECT_TRUE(QDir(QDir(folder()).filePath("duijiang")).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
@@ -179,7 +199,8 @@ TEST_F(PrizeRecordFile, CancelAndFailureLeaveNoFileAndSayWhy) {
     QFile f(blocked);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    const RecordWrite failed = writePrizeRecord(blocked, kWhen, QStringLiteral("zuhe"), *check, zonepick::prize::Order::List);
+    const RecordWrite failed =
+        writePrizeRecord(blocked, kWhen, QStringLiteral("zuhe"), *check, zonepick::prize::Order::List);
     EXPECT_EQ(failed.outcome, RecordWrite::Failed);
     EXPECT_TRUE(failed.error.contains(QStringLiteral("盈亏报告的记录没有写成")));
 }
@@ -227,12 +248,14 @@ TEST_F(PrizeRecordFile, BytesEqualThePlainWriterAcrossChunkEnds) {
     const QStringList header = recordHeader(kWhen, QStringLiteral("zuhe"), theDraw(), check->summary());
     for (bool mapped : {true, false}) {
         common::setRecordFileWays({true, mapped});
-        for (const auto& [order, expected] : {std::pair{zonepick::prize::Order::List, kept}, std::pair{zonepick::prize::Order::ByHits, byHits}}) {
+        for (const auto& [order, expected] :
+             {std::pair{zonepick::prize::Order::List, kept}, std::pair{zonepick::prize::Order::ByHits, byHits}}) {
             const RecordWrite w = writePrizeRecord(folder(), kWhen, QStringLiteral("zuhe"), *check, order);
             ASSERT_TRUE(w.ok()) << w.error.toStdString();
-            const QByteArray plain = ((header + betLines(zonepick::lists::shape(), expected)).join(QStringLiteral("\r\n")) +
-                                      QStringLiteral("\r\n"))
-                                         .toUtf8();
+            const QByteArray plain =
+                ((header + betLines(zonepick::lists::shape(), expected)).join(QStringLiteral("\r\n")) +
+                 QStringLiteral("\r\n"))
+                    .toUtf8();
             const QByteArray got = fileBytes(w.path);
             ASSERT_EQ(got.size(), plain.size()) << "mapped " << mapped << " order " << int(order);
             // The first byte that differs, with the line around it.

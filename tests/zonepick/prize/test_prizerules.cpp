@@ -50,12 +50,12 @@ TEST(PrizeRules, DefaultsAreTheDesignedTable) {
 TEST(PrizeRules, MatchingEveryPairUnderTheDefaultRules) {
     const int expected[6][3] = {
         // back 0, 1, 2
-        {0, 0, 0},    // front 0: nothing, not even 0+2
-        {0, 0, 11},   // front 1
-        {0, 12, 9},   // front 2
-        {10, 8, 6},   // front 3
-        {7, 5, 4},    // front 4
-        {3, 2, 1},    // front 5
+        {0, 0, 0},   // front 0: nothing, not even 0+2
+        {0, 0, 11},  // front 1
+        {0, 12, 9},  // front 2
+        {10, 8, 6},  // front 3
+        {7, 5, 4},   // front 4
+        {3, 2, 1},   // front 5
     };
     for (int f = 0; f <= 5; ++f)
         for (int b = 0; b <= 2; ++b) EXPECT_EQ(matchRule(defaultRules(), f, b), expected[f][b]) << f << "+" << b;
@@ -65,9 +65,9 @@ TEST(PrizeRules, MatchingEveryPairUnderTheDefaultRules) {
 
 TEST(PrizeRules, EditedRulesMatchExactlyAndTheLowerRuleWinsASharedPair) {
     PrizeRuleSet r = defaultRules();
-    r[1] = {5, 2, 1, QStringLiteral("二等")};   // rule 2 asks what rule 1 asks
-    r[2] = {0, 2, 7, QStringLiteral("九等")};   // 0 + 2 wins here
-    r[11] = {0, 0, 99, QStringLiteral("十等")}; // a rule asking for nothing never wins
+    r[1] = {5, 2, 1, QStringLiteral("二等")};    // rule 2 asks what rule 1 asks
+    r[2] = {0, 2, 7, QStringLiteral("九等")};    // 0 + 2 wins here
+    r[11] = {0, 0, 99, QStringLiteral("十等")};  // a rule asking for nothing never wins
     const struct {
         int front, back, rule;
     } cases[] = {{5, 2, 1}, {5, 1, 0}, {0, 2, 3}, {0, 0, 0}, {2, 1, 0}, {1, 2, 11}, {4, 0, 7}};
@@ -78,7 +78,7 @@ TEST(PrizeRules, LevelRowsSkipEmptyNamesAndTheNameOfTheRuleBefore) {
     EXPECT_EQ(levelRows(defaultRules()),
               (QStringList{"1等奖", "2等奖", "3等奖", "4等奖", "5等奖", "6等奖", "7等奖", "8等奖"}));
     PrizeRuleSet r = defaultRules();
-    r[0].LevelName = QString();              // no row, and rule 2 is compared with it
+    r[0].LevelName = QString();                // no row, and rule 2 is compared with it
     r[4].LevelName = QStringLiteral("4等奖");  // the same as rule 4: one row
     r[6].LevelName = QStringLiteral("2等奖");  // recurs after others: a row of its own
     r[11].LevelName = QStringLiteral("    ");  // four blanks is a name

@@ -124,7 +124,8 @@ TEST_F(PrizeWindows, ChecksAListAgainstTheLastRealDrawAndRecordsIt) {
     // A filter removed every bet holding the smallest pick.
     std::vector<testing_support::BetMark> marks;
     for (long long idx = 1; idx <= stored.size(); ++idx)
-        if (lists::unpack(stored.get()->bet(idx))[0] == *front.begin()) marks.push_back({idx, true, QStringLiteral("保留号过滤")});
+        if (lists::unpack(stored.get()->bet(idx))[0] == *front.begin())
+            marks.push_back({idx, true, QStringLiteral("保留号过滤")});
     testing_support::markBets(stored, marks);
     const Expected e = byHand(*stored.get(), last);
     ASSERT_GT(e.kept.size(), 2u);
@@ -303,8 +304,19 @@ TEST(SixNumberPage, RoundsHalfToEvenAndRefusesNonNumbers) {
     const struct {
         const char* text;
         std::optional<long long> page;
-    } cases[] = {{"1", 1}, {"2", 2}, {"0", 0}, {"-3", -3}, {"2.5", 3}, {"3.5", 3}, {"4.5", 5}, {"1.4", 1},
-                 {" 2 ", 2}, {"abc", std::nullopt}, {"", std::nullopt}, {"1e30", std::nullopt}, {"inf", std::nullopt}};
+    } cases[] = {{"1", 1},
+                 {"2", 2},
+                 {"0", 0},
+                 {"-3", -3},
+                 {"2.5", 3},
+                 {"3.5", 3},
+                 {"4.5", 5},
+                 {"1.4", 1},
+                 {" 2 ", 2},
+                 {"abc", std::nullopt},
+                 {"", std::nullopt},
+                 {"1e30", std::nullopt},
+                 {"inf", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(sixNumberPage(QString::fromUtf8(c.text)), c.page) << c.text;
 }
 
@@ -346,7 +358,8 @@ TEST_F(PrizeWindows, WheelViewShowsAndPrints) {
     const QStringList printed = testing_support::pdfTextLines(pdf);
     ASSERT_EQ(printed.size(), (count + 4) / 5);
     const int width = int(QString::number(count).size());
-    EXPECT_TRUE(printed[0].startsWith(QStringLiteral("<%1>").arg(1, width, 10, QLatin1Char('0')))) << printed[0].toStdString();
+    EXPECT_TRUE(printed[0].startsWith(QStringLiteral("<%1>").arg(1, width, 10, QLatin1Char('0'))))
+        << printed[0].toStdString();
     EXPECT_TRUE(printed[0].contains(w->bets()[0].trimmed()));
     EXPECT_TRUE(printed[0].contains(QStringLiteral("<%1>").arg(5, width, 10, QLatin1Char('0'))));
 

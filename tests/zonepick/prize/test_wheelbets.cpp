@@ -9,8 +9,8 @@
 #include "tests/support/fixtures.h"
 #include "zonepick/state/state.h"
 
-#include <QLabel>
 #include <gtest/gtest.h>
+#include <QLabel>
 
 using namespace zonepick::prize;
 

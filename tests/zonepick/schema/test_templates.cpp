@@ -1,10 +1,10 @@
 // The template databases generated from zonepick/schema/*.sql: what every
 // user folder starts from, so every table and column later code reads must be
 // there, and nothing the code creates itself.
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "tests/support/template_db.h"
 
@@ -15,50 +15,44 @@ const std::string kDir = ZONEPICK_BUILD_DIR;
 
 // ---- the expected schema, from the data model ----
 
-const Cols kFig =
-    cols(Kind::Int, {"Idx", "fig0"}) + seq(Kind::Int, "fig", 1, 5) +
-    cols(Kind::Int, {"Znum", "XZnum", "DZnum", "Sumgwnum", "Zjnum", "Zonum", "Zgnum", "Zynum", "intYljz",
-                     "Cnum", "Onum", "Jnum", "Bignum", "Smlnum", "Mornum", "Ltlnum", "Modenum", "Lnum",
-                     "Lxnum", "Fcodp", "Mxzounum", "Apzounum"}) +
-    seq(Kind::Int, "Qnum", 0, 3) + cols(Kind::Real, {"R", "A"}) + seq(Kind::Real, "Lcz", 1, 5);
+const Cols kFig = cols(Kind::Int, {"Idx", "fig0"}) + seq(Kind::Int, "fig", 1, 5) +
+                  cols(Kind::Int, {"Znum",    "XZnum", "DZnum", "Sumgwnum", "Zjnum",    "Zonum",   "Zgnum",  "Zynum",
+                                   "intYljz", "Cnum",  "Onum",  "Jnum",     "Bignum",   "Smlnum",  "Mornum", "Ltlnum",
+                                   "Modenum", "Lnum",  "Lxnum", "Fcodp",    "Mxzounum", "Apzounum"}) +
+                  seq(Kind::Int, "Qnum", 0, 3) + cols(Kind::Real, {"R", "A"}) + seq(Kind::Real, "Lcz", 1, 5);
 
 const Cols kFigHou =
-    cols(Kind::Int, {"Idx", "fig0", "fig1", "fig2", "Znum", "Sumgwnum", "Zgnum", "Zynum", "intYljz", "Cnum",
-                     "Onum", "Jnum", "Bignum", "Smlnum", "Mornum", "Ltlnum", "Modenum", "Lnum", "Apzounum"}) +
+    cols(Kind::Int, {"Idx", "fig0", "fig1", "fig2", "Znum", "Sumgwnum", "Zgnum", "Zynum", "intYljz", "Cnum", "Onum",
+                     "Jnum", "Bignum", "Smlnum", "Mornum", "Ltlnum", "Modenum", "Lnum", "Apzounum"}) +
     seq(Kind::Real, "Lcz", 1, 2);
 
-const Cols kFigQuan =
-    cols(Kind::Int, {"Idx", "fig0"}) + seq(Kind::Int, "fig", 1, 7) +
-    cols(Kind::Int, {"Znum", "XZnum", "DZnum", "Sumgwnum", "Zjnum", "Zonum", "Zgnum", "Zynum", "intYljz",
-                     "Cnum", "Onum", "Jnum", "Bignum", "Smlnum", "Mornum", "Ltlnum", "Modenum", "Lnum",
-                     "Lxnum", "Fcodp", "Apzounum"}) +
-    seq(Kind::Int, "Qnum", 0, 3);
+const Cols kFigQuan = cols(Kind::Int, {"Idx", "fig0"}) + seq(Kind::Int, "fig", 1, 7) +
+                      cols(Kind::Int, {"Znum",   "XZnum",   "DZnum",   "Sumgwnum", "Zjnum", "Zonum",  "Zgnum",
+                                       "Zynum",  "intYljz", "Cnum",    "Onum",     "Jnum",  "Bignum", "Smlnum",
+                                       "Mornum", "Ltlnum",  "Modenum", "Lnum",     "Lxnum", "Fcodp",  "Apzounum"}) +
+                      seq(Kind::Int, "Qnum", 0, 3);
 
 const Cols kGailv = cols(Kind::Int, {"Number"}) + cols(Kind::Real, {"gailv"}) + cols(Kind::Int, {"Glnum"});
 const Cols kGailvtmp = cols(Kind::Int, {"Number", "gailv"});
 
 Cols ylqs(int n) { return cols(Kind::Int, {"qihao"}) + seq(Kind::Int, "ylqs", 1, n); }
 Cols save(int n) {
-    return cols(Kind::Text, {"Name"}) + cols(Kind::Int, {"Bit"}) + seq(Kind::Int, "f", 1, n) +
-           cols(Kind::Int, {"Idx"});
+    return cols(Kind::Text, {"Name"}) + cols(Kind::Int, {"Bit"}) + seq(Kind::Int, "f", 1, n) + cols(Kind::Int, {"Idx"});
 }
 
 // The filter-panel columns shared by moban and Canshu.
 const Cols kSettings =
-    cols(Kind::Text, {"qj1", "qj2", "qj3", "lhg", "csq", "sh", "fzd", "dsg", "zdc", "swc", "osg", "1w", "2w",
-                      "3w", "4w", "5w", "shg", "Gwd", "Gwh", "Jsh", "Osh", "Ylh", "Ylc", "Dsh", "Xsh", "Tws",
-                      "Zdqj"}) +
-    pairs({"1to10", "11to20", "21up", "lsh", "csq", "sh", "fzd", "ds", "zdzj", "czzj", "os", "1z", "2z",
-           "3z", "4z", "5z", "shgw", "Gwds", "Gwh", "Jsh", "Osh", "Ylh", "Ylc", "Dsh", "Xsh", "Tws", "Zdqj"}) +
+    cols(Kind::Text, {"qj1", "qj2", "qj3", "lhg", "csq", "sh",  "fzd", "dsg", "zdc", "swc", "osg", "1w",  "2w",  "3w",
+                      "4w",  "5w",  "shg", "Gwd", "Gwh", "Jsh", "Osh", "Ylh", "Ylc", "Dsh", "Xsh", "Tws", "Zdqj"}) +
+    pairs({"1to10", "11to20", "21up", "lsh",  "csq", "sh",  "fzd", "ds",  "zdzj", "czzj", "os",  "1z",  "2z",  "3z",
+           "4z",    "5z",     "shgw", "Gwds", "Gwh", "Jsh", "Osh", "Ylh", "Ylc",  "Dsh",  "Xsh", "Tws", "Zdqj"}) +
     cols(Kind::Text, {"ZdqjNum_1", "ZdqjNum_2", "RCperct", "RCcount"});
 
-const Cols kMoban = cols(Kind::Int, {"Idx", "intCmdnb", "intQianHou"}) +
-                    cols(Kind::Bool, {"opt36", "ljh", "baoliu"}) + kSettings + seq(Kind::Int, "chk", 0, 26) +
-                    cols(Kind::Int, {"sknum", "skzu"}) + seq(Kind::Int, "sk", 0, 9) +
-                    cols(Kind::Int, {"rcon"}) + cols(Kind::Text, {"chkbt", "jiou", "dan"});
+const Cols kMoban = cols(Kind::Int, {"Idx", "intCmdnb", "intQianHou"}) + cols(Kind::Bool, {"opt36", "ljh", "baoliu"}) +
+                    kSettings + seq(Kind::Int, "chk", 0, 26) + cols(Kind::Int, {"sknum", "skzu"}) +
+                    seq(Kind::Int, "sk", 0, 9) + cols(Kind::Int, {"rcon"}) + cols(Kind::Text, {"chkbt", "jiou", "dan"});
 
 const Cols kCanshu = cols(Kind::Text, {"Name"}) + cols(Kind::Bool, {"opt36"}) + kSettings;
-
 
 const Cols kFigCopy = cols(Kind::Int, {"idx"}) + seq(Kind::Int, "fig", 0, 7);
 
@@ -95,8 +89,7 @@ const std::vector<TableSpec>& schema() {
     return specs;
 }
 
-const std::vector<std::string> kFiles = {"Lishihaoma.mdb", "filnum.mdb", "filnumR.mdb", "numsave.mdb",
-                                         "Gailv.mdb"};
+const std::vector<std::string> kFiles = {"Lishihaoma.mdb", "filnum.mdb", "filnumR.mdb", "numsave.mdb", "Gailv.mdb"};
 
 std::string path(const std::string& file) { return kDir + "/" + file; }
 
@@ -115,9 +108,9 @@ TEST(ZonepickTemplates, TablesTheProgramCreatesItselfAreAbsent) {
     // A shipped copy would hide a missing CREATE in the code, or clash with it.
     // The bet lists, the group template zuheMoban among them, are kept by
     // the program's list store, which makes its tables on the first write.
-    expectTablesAbsent(kDir, kFiles,
-                       {"CsGailvtmp", "zuhe", "zuheRead", "zuheRote", "zuheMoban", "zuhef", "Tmp", "Lishi",
-                        "zuheMeta", "zuheChunk"});
+    expectTablesAbsent(
+        kDir, kFiles,
+        {"CsGailvtmp", "zuhe", "zuheRead", "zuheRote", "zuheMoban", "zuhef", "Tmp", "Lishi", "zuheMeta", "zuheChunk"});
 }
 
 TEST(ZonepickTemplates, EveryTableHasTheColumnsTheProgramReads) { expectSpecColumns(kDir, schema()); }
@@ -144,16 +137,16 @@ TEST(ZonepickTemplates, FrequencyTablesHoldOneRowPerNumberInNumberOrder) {
         bool withGlnum;
     };
     const std::vector<Case> cases = {
-        {"Lishihaoma.mdb", "Gailv", 36, true},     {"Lishihaoma.mdb", "GailvHou", 24, true},
-        {"Lishihaoma.mdb", "GailvQuan", 36, true}, {"Lishihaoma.mdb", "Gailvtmp", 36, false},
+        {"Lishihaoma.mdb", "Gailv", 36, true},        {"Lishihaoma.mdb", "GailvHou", 24, true},
+        {"Lishihaoma.mdb", "GailvQuan", 36, true},    {"Lishihaoma.mdb", "Gailvtmp", 36, false},
         {"Lishihaoma.mdb", "Gailvtmphou", 24, false}, {"Gailv.mdb", "Gailv", 36, true},
-        {"Gailv.mdb", "GailvHou", 24, true},       {"Gailv.mdb", "GailvQuan", 36, true},
+        {"Gailv.mdb", "GailvHou", 24, true},          {"Gailv.mdb", "GailvQuan", 36, true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file + " " + c.table);
         Db db(path(c.file));
-        std::string sql = "SELECT Number, gailv = 0, " + std::string(c.withGlnum ? "Glnum" : "0") +
-                          " FROM " + c.table + " ORDER BY rowid";
+        std::string sql = "SELECT Number, gailv = 0, " + std::string(c.withGlnum ? "Glnum" : "0") + " FROM " + c.table +
+                          " ORDER BY rowid";
         auto rows = db.rows(sql);
         ASSERT_EQ(rows.size(), static_cast<size_t>(c.count));
         for (int k = 1; k <= c.count; ++k) {
@@ -242,8 +235,7 @@ TEST_F(ZonepickTemplateCopy, DrawsWithoutIssueAllGetTheirOmissionRows) {
     ASSERT_TRUE(db.ok());
     for (const char* t : {"Ylqs", "YlqsHou", "YlqsQuan"}) {
         std::string err;
-        EXPECT_EQ(db.exec(std::string("INSERT INTO ") + t + " (qihao, ylqs1) VALUES (0, 0), (0, 1)", &err),
-                  SQLITE_OK)
+        EXPECT_EQ(db.exec(std::string("INSERT INTO ") + t + " (qihao, ylqs1) VALUES (0, 0), (0, 1)", &err), SQLITE_OK)
             << t << ": " << err;
     }
 }
@@ -253,8 +245,7 @@ TEST_F(ZonepickTemplateCopy, ADrawSequenceNumberIsStoredOnce) {
     ASSERT_TRUE(db.ok());
     for (const char* t : {"fig", "figHou", "figQuan"}) {
         EXPECT_EQ(db.exec(std::string("INSERT INTO ") + t + " (Idx, fig0) VALUES (1, 2004001)"), SQLITE_OK) << t;
-        EXPECT_EQ(db.exec(std::string("INSERT INTO ") + t + " (Idx, fig0) VALUES (1, 2004002)"),
-                  SQLITE_CONSTRAINT)
+        EXPECT_EQ(db.exec(std::string("INSERT INTO ") + t + " (Idx, fig0) VALUES (1, 2004002)"), SQLITE_CONSTRAINT)
             << t;
     }
 }

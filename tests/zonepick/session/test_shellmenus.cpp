@@ -16,20 +16,20 @@
 #include "zonepick/shell/toolbar.h"
 #include "zonepick/state/state.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
-#include <QTest>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -45,17 +45,16 @@ TEST(PrintSetting, PerLineAnswers) {
         std::optional<QString> answer;
         int previous, result;
     };
-    for (const Case& c : {Case{"6", 4, 6}, Case{"abc", 4, 4}, Case{std::nullopt, 5, 5},
-                          Case{"", 5, 5}, Case{"2.5", 4, 2}, Case{"3.5", 4, 4}, Case{"0", 4, 4},
-                          Case{"-3", 4, 4}, Case{"40000", 4, 4}, Case{" 7 ", 4, 7}})
-        EXPECT_EQ(parsePerLine(c.answer, c.previous), c.result)
-            << (c.answer ? c.answer->toStdString() : "<cancel>");
+    for (const Case& c :
+         {Case{"6", 4, 6}, Case{"abc", 4, 4}, Case{std::nullopt, 5, 5}, Case{"", 5, 5}, Case{"2.5", 4, 2},
+          Case{"3.5", 4, 4}, Case{"0", 4, 4}, Case{"-3", 4, 4}, Case{"40000", 4, 4}, Case{" 7 ", 4, 7}})
+        EXPECT_EQ(parsePerLine(c.answer, c.previous), c.result) << (c.answer ? c.answer->toStdString() : "<cancel>");
 }
 
 TEST(UsageNotes, CursorWrapsAndCounts) {
     TipCursor five;
     five.setNotes({"a", "b", "c", "d", "e"});
-    five.next();  // as the file is read
+    five.next();       // as the file is read
     five.setIndex(1);  // as the window loads
     EXPECT_EQ(five.counter(), "1-5");
     five.previous();
@@ -120,17 +119,16 @@ TEST_F(ShellTest, PrintSettingReadsAsksAndSavesBack) {
 TEST_F(ShellTest, AnalysisOpenersStopTheDrawAndRebuildTheirWindow) {
     QStringList opened;
     for (ChildWindow w : {ChildWindow::frmpic, ChildWindow::frmpicQian, ChildWindow::frmpicHou})
-        zonepick::session::setWindowOpener(w, [&opened, w](OpenMode m) {
-            opened << windowName(w) + (m == OpenMode::Rebuild ? "/rebuild" : "/show");
-        });
+        zonepick::session::setWindowOpener(
+            w, [&opened, w](OpenMode m) { opened << windowName(w) + (m == OpenMode::Rebuild ? "/rebuild" : "/show"); });
     QTimer t1, t2;
     QPushButton sta, spd, rst;
     QAction msta(nullptr), msup(nullptr), mrst(nullptr);
     const DrawControls c{&t1, &t2, &sta, &spd, &rst, &msta, &msup, &mrst};
-    for (const auto& [zone, name] : std::vector<std::pair<int, QString>>{
-             {zonepick::state::BackZone, "frmpicHou/rebuild"},
-             {zonepick::state::FrontZone, "frmpicQian/rebuild"},
-             {zonepick::state::WholeZone, "frmpic/rebuild"}}) {
+    for (const auto& [zone, name] :
+         std::vector<std::pair<int, QString>>{{zonepick::state::BackZone, "frmpicHou/rebuild"},
+                                              {zonepick::state::FrontZone, "frmpicQian/rebuild"},
+                                              {zonepick::state::WholeZone, "frmpic/rebuild"}}) {
         t1.start(10);
         t2.start(10);
         rst.setEnabled(false);
@@ -268,7 +266,10 @@ TEST_F(ShellTest, UsageNotesWindowReadsTheNotesFile) {
         }
         tips.cmdLastTip->click();
         tips.cmdLastTip->click();
-        EXPECT_EQ(tips.Label3->text(), c.afterLoadNextPrev[0] == "1-0" ? "0-0" : QStringLiteral("%1-%2").arg(tips.tips.count()).arg(tips.tips.count())) << c.name;
+        EXPECT_EQ(tips.Label3->text(), c.afterLoadNextPrev[0] == "1-0"
+                                           ? "0-0"
+                                           : QStringLiteral("%1-%2").arg(tips.tips.count()).arg(tips.tips.count()))
+            << c.name;
         // OK hides and keeps the note; the close box starts again at 1.
         const QString shownCounter = tips.Label3->text();
         tips.cmdOK->click();
@@ -327,8 +328,8 @@ TEST_F(ShellTest, FrameShowsTheMainWindowTheToolbarAndItsOwnMenuRule) {
             keys << b->objectName();
             captions << b->text();
         }
-    EXPECT_EQ(keys, (QStringList{"btnXhgl", "btnZhss", "btnXzjz", "btnLscs", "btnCsfx", "btnZxgx",
-                                 "btnChaxun", "btnLxzz", "btnBcxl", "btnTcrj"}));
+    EXPECT_EQ(keys, (QStringList{"btnXhgl", "btnZhss", "btnXzjz", "btnLscs", "btnCsfx", "btnZxgx", "btnChaxun",
+                                 "btnLxzz", "btnBcxl", "btnTcrj"}));
     EXPECT_EQ(captions.front(), QStringLiteral("选号管理"));
     EXPECT_EQ(frame.buttons.at("btnXzjz")->popupMode(), QToolButton::MenuButtonPopup);
     EXPECT_EQ(frame.buttons.at("btnXzjz")->menu()->actions().size(), 6);

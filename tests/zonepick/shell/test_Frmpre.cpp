@@ -10,11 +10,11 @@
 #include "zonepick/shell/Frmpre.h"
 #include "zonepick/state/state.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
-#include <gtest/gtest.h>
 
 using testing_support::LoginDriver;
 using zonepick::shell::Frmpre;
@@ -482,8 +482,7 @@ TEST_F(RenameTest, TheSettingsComeAlongAndTheOldNameGoesAtTheEnd) {
     for (const char* file : {"filnum.mdb", "filnumR.mdb", "numsave.mdb", "Gailv.mdb"})
         EXPECT_TRUE(QFileInfo::exists(appPath(QStringLiteral("Bob/") + file))) << file;
     // Under the old name only what was not the program's stays.
-    EXPECT_EQ(QDir(appPath("Ann")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList{"letter.doc"});
+    EXPECT_EQ(QDir(appPath("Ann")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"letter.doc"});
 
     // At the next start the renamed user comes back with its game.
     zonepick::state::resetState();

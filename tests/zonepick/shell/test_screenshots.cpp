@@ -9,10 +9,10 @@
 #include "zonepick/shell/MDIForm1.h"
 #include "zonepick/state/state.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QPixmap>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,8 +30,8 @@ TEST_F(Screenshots, StartupWindowAndFrame) {
     QTest::qWait(200);
     EXPECT_TRUE(startup.grab().save(QDir(dir).filePath("zonepick-Frmpre.png")));
 
-    ASSERT_TRUE(common::makeUserFolder(appDir.path(), QStringLiteral("张先生"),
-                                       zonepick::session::userProgram().createSet));
+    ASSERT_TRUE(
+        common::makeUserFolder(appDir.path(), QStringLiteral("张先生"), zonepick::session::userProgram().createSet));
     zonepick::session::enterUser(QStringLiteral("张先生"));
     zonepick::shell::MDIForm1 frame;
     frame.resize(1280, 800);

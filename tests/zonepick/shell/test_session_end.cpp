@@ -82,8 +82,8 @@ protected:
     }
     // The bets of the generated list that the copy of a working database holds.
     long long storedBets(const QString& path) {
-        const auto stored = testing_support::readStoredList(copyAlone(path), QStringLiteral("zuhe"),
-                                                            plat::Database::Mode::ReadOnly);
+        const auto stored =
+            testing_support::readStoredList(copyAlone(path), QStringLiteral("zuhe"), plat::Database::Mode::ReadOnly);
         EXPECT_TRUE(stored) << stored.result.error.toStdString();
         return stored.size();
     }

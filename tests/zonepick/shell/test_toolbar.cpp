@@ -11,18 +11,18 @@
 #include "zonepick/shell/toolbar.h"
 #include "zonepick/state/state.h"
 
+#include <gtest/gtest.h>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTimer>
-#include <QUrl>
-#include "zonepick/lists/runprogress.h"
-#include "zonepick/listwindows/generatedlist.h"
-#include "common/base/frmPrint.h"
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
+#include <QUrl>
 #include <QtTest/QTest>
-#include <QPointer>
-#include <gtest/gtest.h>
+#include "common/base/frmPrint.h"
+#include "zonepick/lists/runprogress.h"
+#include "zonepick/listwindows/generatedlist.h"
 
 using namespace common::base;
 using namespace common::shell;
@@ -45,9 +45,15 @@ TEST(ToolbarRules, RotationTableNames) {
         EXPECT_EQ(rotationDbName(c.bankers), QString::fromLatin1(c.db));
     }
     EXPECT_EQ(rotationPool({3, 17}, {1, 5, 9}), (std::vector<int>{3, 17, 1, 5, 9}));
-    for (const auto& [key, code] : std::vector<std::pair<const char*, int>>{
-             {"z2b2", 22}, {"z3b3", 33}, {"z4b3", 43}, {"z4b4", 44}, {"z5b3", 53}, {"z5b4", 54},
-             {"btnXzjz", 54}, {"zhcx60", 0}, {"", 0}})
+    for (const auto& [key, code] : std::vector<std::pair<const char*, int>>{{"z2b2", 22},
+                                                                            {"z3b3", 33},
+                                                                            {"z4b3", 43},
+                                                                            {"z4b4", 44},
+                                                                            {"z5b3", 53},
+                                                                            {"z5b4", 54},
+                                                                            {"btnXzjz", 54},
+                                                                            {"zhcx60", 0},
+                                                                            {"", 0}})
         EXPECT_EQ(rotationCode(QString::fromLatin1(key)), code) << key;
 }
 
@@ -56,9 +62,9 @@ TEST(ToolbarRules, ListThresholds) {
         int threshold, chosen, bankers;
         bool ok;
     };
-    for (const Case c : {Case{6, 5, 0, false}, Case{6, 6, 0, true}, Case{6, 5, 1, true},
-                         Case{7, 6, 0, false}, Case{7, 7, 0, true}, Case{7, 4, 3, true},
-                         Case{8, 7, 0, false}, Case{8, 8, 0, true}, Case{8, 6, 1, false}})
+    for (const Case c :
+         {Case{6, 5, 0, false}, Case{6, 6, 0, true}, Case{6, 5, 1, true}, Case{7, 6, 0, false}, Case{7, 7, 0, true},
+          Case{7, 4, 3, true}, Case{8, 7, 0, false}, Case{8, 8, 0, true}, Case{8, 6, 1, false}})
         EXPECT_EQ(listThresholdOk(c.chosen, c.bankers, c.threshold), c.ok)
             << c.threshold << ":" << c.chosen << "+" << c.bankers;
     EXPECT_EQ(thresholdMessage(ZhssThreshold), QStringLiteral("您所选的码应该在5个以上方能组合。"));
@@ -72,10 +78,9 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         zonepick::state::resetState();
-        for (ChildWindow w : {ChildWindow::Form1, ChildWindow::GAgan, ChildWindow::Gdanagan,
-                              ChildWindow::GAganf, ChildWindow::Gdanaganf, ChildWindow::GAganRote,
-                              ChildWindow::GAganDj, ChildWindow::GAganfDj, ChildWindow::FrmJcsarr,
-                              ChildWindow::frmpic})
+        for (ChildWindow w : {ChildWindow::Form1, ChildWindow::GAgan, ChildWindow::Gdanagan, ChildWindow::GAganf,
+                              ChildWindow::Gdanaganf, ChildWindow::GAganRote, ChildWindow::GAganDj,
+                              ChildWindow::GAganfDj, ChildWindow::FrmJcsarr, ChildWindow::frmpic})
             zonepick::session::setWindowOpener(w, [this, w](OpenMode m) {
                 opened.push_back(windowName(w) + (m == OpenMode::Rebuild ? "/rebuild" : "/show"));
             });
@@ -195,8 +200,8 @@ TEST_F(ToolbarTest, PrizeCheckDefaultsToTheListTableAndOtherButtons) {
     Toolbar2_ButtonClick("btnCsfx");
     Toolbar2_ButtonClick("no-such-key");
     Toolbar2_ButtonMenuClick("zhcx60");
-    EXPECT_EQ(opened, (QStringList{"GAganDj/rebuild", "GAganDj/rebuild", "GAganfDj/rebuild",
-                                   "Form1/show", "FrmJcsarr/show", "frmpic/rebuild"}));
+    EXPECT_EQ(opened, (QStringList{"GAganDj/rebuild", "GAganDj/rebuild", "GAganfDj/rebuild", "Form1/show",
+                                   "FrmJcsarr/show", "frmpic/rebuild"}));
     EXPECT_EQ(zonepick::state::state().analysis.AnalysisZone, zonepick::state::WholeZone);
 
     Toolbar2_ButtonClick("btnLxzz");
@@ -274,10 +279,10 @@ TEST_F(ToolbarFrameTest, ChildWindowsOpenInsideASmallFrame) {
     auto& p = zonepick::state::state().picks;
     for (int n : {30, 7, 21, 3, 12, 9}) ASSERT_TRUE(p.front.choose(n).ok);
     for (int n : {2, 1}) ASSERT_TRUE(p.back.choose(n).ok);
-    Toolbar2_ButtonClick("btnZhss");                       // the generated list, 1100 x 700 of its own
-    openWindow(ChildWindow::aganFRote, OpenMode::Show);    // the wheel bets view
-    openWindow(ChildWindow::frmpic, OpenMode::Rebuild);    // an analysis window, maximised
-    auto* big = new QWidget;                               // any other child of the frame
+    Toolbar2_ButtonClick("btnZhss");                     // the generated list, 1100 x 700 of its own
+    openWindow(ChildWindow::aganFRote, OpenMode::Show);  // the wheel bets view
+    openWindow(ChildWindow::frmpic, OpenMode::Rebuild);  // an analysis window, maximised
+    auto* big = new QWidget;                             // any other child of the frame
     big->resize(1600, 1200);
     common::showChild(frame->mdiArea, big);
     QTest::qWait(50);
@@ -292,7 +297,8 @@ TEST_F(ToolbarFrameTest, ChildWindowsOpenInsideASmallFrame) {
         normal << name;
         EXPECT_TRUE(area.contains(sub->geometry()))
             << name.toStdString() << " at " << sub->geometry().x() << "," << sub->geometry().y() << " "
-            << sub->geometry().width() << "x" << sub->geometry().height() << " in " << area.width() << "x" << area.height();
+            << sub->geometry().width() << "x" << sub->geometry().height() << " in " << area.width() << "x"
+            << area.height();
     }
     EXPECT_EQ(normal, (QStringList{"zonepick::listwindows::GAgan", "zonepick::prize::aganFRote", "QWidget"}));
     EXPECT_EQ(maximized, (QStringList{"zonepick::Form1::Form1", "zonepick::analysis::frmpic"}));

@@ -1,5 +1,5 @@
-#include "tests/support/real_history.h"
 #include "common/platform/db.h"
+#include "tests/support/real_history.h"
 #include "zonepick/state/loaders.h"
 #include "zonepick/state/state.h"
 
@@ -42,8 +42,8 @@ void insertDraw(plat::Database& db, const Draw& d, std::optional<QVariant> znumO
     db.execute(QStringLiteral("INSERT INTO fig (Idx, fig0, fig1, fig2, fig3, fig4, fig5, Znum, Cnum, "
                               "Mxzounum, Qnum0, Qnum1, Qnum2, Qnum3, Lcz1, Lcz2, Lcz3, Lcz4, Lcz5, R, a) "
                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-               {d.idx, d.issue, d.f[0], d.f[1], d.f[2], d.f[3], d.f[4], znum, d.idx % 3,
-                d.f[4] - d.f[0], 1, 2, 1, 1, 0.5, -1.5, 2.25, 0, d.idx * 0.1, 0.75, 1.25});
+               {d.idx, d.issue, d.f[0], d.f[1], d.f[2], d.f[3], d.f[4],      znum, d.idx % 3, d.f[4] - d.f[0], 1, 2,
+                1,     1,       0.5,    -1.5,   2.25,   0,      d.idx * 0.1, 0.75, 1.25});
     db.execute(QStringLiteral("INSERT INTO figHou (Idx, fig0, fig1, fig2, Znum, Lcz1, Lcz2) "
                               "VALUES (?,?,?,?,?,?,?)"),
                {d.idx, d.issue, d.b[0], d.b[1], d.b[0] + d.b[1], -0.5, 3.5});
@@ -265,8 +265,7 @@ TEST(Loaders, RealHistoryLoadsInDateOrder) {
     EXPECT_EQ(h.HistoryDraws(h.DrawCount, 0), 2025128);
     const QStringList newest = lines.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     EXPECT_EQ(h.HistoryDraws(h.DrawCount, 7), newest[8].toInt());
-    for (int r = 2; r <= h.DrawCount; ++r)
-        ASSERT_LT(h.HistoryDraws(r - 1, 0), h.HistoryDraws(r, 0)) << "row " << r;
+    for (int r = 2; r <= h.DrawCount; ++r) ASSERT_LT(h.HistoryDraws(r - 1, 0), h.HistoryDraws(r, 0)) << "row " << r;
     for (int r = 1; r <= h.DrawCount; ++r) {
         int sum = 0;
         for (int c = 1; c <= 5; ++c) sum += h.HistoryDraws(r, c);

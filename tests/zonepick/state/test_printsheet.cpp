@@ -1,9 +1,9 @@
+#include "common/base/outputfiles.h"
+#include "common/base/printexport.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/desktop.h"
 #include "common/platform/prompter_scripted.h"
-#include "common/base/outputfiles.h"
-#include "common/base/printexport.h"
 #include "common/platform/workbook.h"
 #include "tests/support/fake_opener.h"
 #include "tests/support/zip_entry.h"
@@ -11,9 +11,9 @@
 #include "zonepick/state/state.h"
 
 #include <QDir>
-#include <QTest>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -70,12 +70,15 @@ protected:
     }
     void openList(bool six) {
         auto db = plat::Database::memory();
-        db->executeScript(six ? QStringLiteral("CREATE TABLE zuhef (idx INTEGER PRIMARY KEY, fig1, fig2, fig3, fig4, fig5, fig6);"
-                                               "INSERT INTO zuhef VALUES (1, 1, 2, 3, 4, 5, 6), (2, 7, 8, 9, 10, 11, 12);")
-                              : QStringLiteral("CREATE TABLE zuhe (idx INTEGER PRIMARY KEY, fig1, fig2, fig3, fig4, fig5, fig6, fig7);"
-                                               "INSERT INTO zuhe VALUES (1, 3, 11, 19, 27, 35, 4, 12), (2, 1, 2, 3, 4, 5, 1, 2);"));
-        state().db.ListRecordset = plat::Recordset::openSnapshot(
-            *db, six ? QStringLiteral("SELECT * FROM zuhef ORDER BY idx") : QStringLiteral("SELECT * FROM zuhe ORDER BY idx"));
+        db->executeScript(
+            six ? QStringLiteral("CREATE TABLE zuhef (idx INTEGER PRIMARY KEY, fig1, fig2, fig3, fig4, fig5, fig6);"
+                                 "INSERT INTO zuhef VALUES (1, 1, 2, 3, 4, 5, 6), (2, 7, 8, 9, 10, 11, 12);")
+                : QStringLiteral(
+                      "CREATE TABLE zuhe (idx INTEGER PRIMARY KEY, fig1, fig2, fig3, fig4, fig5, fig6, fig7);"
+                      "INSERT INTO zuhe VALUES (1, 3, 11, 19, 27, 35, 4, 12), (2, 1, 2, 3, 4, 5, 1, 2);"));
+        state().db.ListRecordset =
+            plat::Recordset::openSnapshot(*db, six ? QStringLiteral("SELECT * FROM zuhef ORDER BY idx")
+                                                   : QStringLiteral("SELECT * FROM zuhe ORDER BY idx"));
         state().db.CombinationDb = std::move(db);
     }
 
@@ -102,8 +105,10 @@ TEST_F(PrintRoads, TextRoadWritesUtf8WithCrLf) {
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(files[0], QFileInfo(common::printTextPath(folder())).absoluteFilePath());
     const QByteArray bytes = printTxt();
-    const QByteArray expectedStart = QStringLiteral("购买期数:2099021\r\n<1>03 11 19 27 35 + 04 12    \r\n"
-                                                    "<2>01 02 03 04 05 + 01 02    \r\n打印时间:").toUtf8();
+    const QByteArray expectedStart = QStringLiteral(
+                                         "购买期数:2099021\r\n<1>03 11 19 27 35 + 04 12    \r\n"
+                                         "<2>01 02 03 04 05 + 01 02    \r\n打印时间:")
+                                         .toUtf8();
     EXPECT_TRUE(bytes.startsWith(expectedStart)) << bytes.toStdString();
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_EQ(bytes.count("\r\n"), 4);
@@ -118,13 +123,15 @@ TEST_F(PrintRoads, SixNumberListAndPreviewFallback) {
     EXPECT_EQ(PrintZuhe(4, true), PrintRoad::Preview);
     EXPECT_EQ(previews, 1);
     const QString text = QString::fromUtf8(printTxt());
-    EXPECT_TRUE(text.contains(QStringLiteral("<1>01 02 03 04 05 06    <2>07 08 09 10 11 12    \r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<1>01 02 03 04 05 06    <2>07 08 09 10 11 12    \r\n")))
+        << text.toStdString();
 }
 
 TEST_F(PrintRoads, RowsPrintOnlyTheirCount) {
     documentOpens = false;
     for (int k = 1; k <= 10; ++k)
-        ASSERT_TRUE(state().rotation.setRotationBet(k, QStringLiteral(" %1 02 03 04 05 06").arg(k, 2, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(
+            state().rotation.setRotationBet(k, QStringLiteral(" %1 02 03 04 05 06").arg(k, 2, 10, QLatin1Char('0'))));
     EXPECT_EQ(PrintRows(4, 6), PrintRoad::TextFile);
     const QStringList lines = QString::fromUtf8(printTxt()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);

@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{"disabled range", {3, 9}, false, 100, 2, false, false, "", ""},
         BoundCase{"empty selection", {}, true, 100, 0, true, false, "", ""},
         // s is single precision: 0.05f, not 0.05, so the bounds are not 0.616666666666667.
-        BoundCase{"single-precision spread", {0, 1, 1}, true, 10, 0, true, true,
-                  "0.616666665921609", "0.716666667411725"}));
+        BoundCase{
+            "single-precision spread", {0, 1, 1}, true, 10, 0, true, true, "0.616666665921609", "0.716666667411725"}));
 
 TEST(HistoryNames, OnlyFixedTablesAndColumnsReachSql) {
     EXPECT_TRUE(isHistoryColumn(QStringLiteral("fig"), QStringLiteral("Znum")));
@@ -75,9 +75,9 @@ protected:
     void SetUp() override {
         resetState();
         auto db = plat::Database::memory();
-        db->executeScript(QStringLiteral(
-            "CREATE TABLE fig (Idx INTEGER, Znum INTEGER, Cnum INTEGER);"
-            "CREATE TABLE figHou (Idx INTEGER, Znum INTEGER);"));
+        db->executeScript(
+            QStringLiteral("CREATE TABLE fig (Idx INTEGER, Znum INTEGER, Cnum INTEGER);"
+                           "CREATE TABLE figHou (Idx INTEGER, Znum INTEGER);"));
         // Znum over Idx 1..4: 60, 140, 100, 106 (mean 101.5); Cnum 7, 10, 7, 10.
         const int znum[] = {60, 140, 100, 106};
         const int cnum[] = {7, 10, 7, 10};

@@ -124,11 +124,16 @@ TEST_P(PickSequences, KeepTheInvariants) {
     const PickCase& c = GetParam();
     PickSet p;
     for (int op : c.ops) {
-        if (op == 0) sortPicks(p);
-        else if (op >= 100) { ASSERT_TRUE(p.markBanker(op - 100)); }
-        else if (op <= -100) p.unmarkBanker(-op - 100);
-        else if (op > 0) { ASSERT_TRUE(p.choose(op)); }
-        else p.unchoose(-op);
+        if (op == 0)
+            sortPicks(p);
+        else if (op >= 100) {
+            ASSERT_TRUE(p.markBanker(op - 100));
+        } else if (op <= -100)
+            p.unmarkBanker(-op - 100);
+        else if (op > 0) {
+            ASSERT_TRUE(p.choose(op));
+        } else
+            p.unchoose(-op);
         QString why;
         ASSERT_TRUE(p.invariantHolds(&why)) << c.name << " after " << op << ": " << why.toStdString();
     }
@@ -136,20 +141,18 @@ TEST_P(PickSequences, KeepTheInvariants) {
     EXPECT_EQ(bankers(p), c.bankers) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PickSequences,
-    ::testing::Values(
-        PickCase{"sort", {10, 3, 7, 0}, {3, 7, 10}, {}},
-        PickCase{"sort then remove", {10, 3, 7, 0, -3}, {7, 10}, {}},
-        PickCase{"remove middle keeps click order", {10, 3, 7, -3}, {10, 7}, {}},
-        PickCase{"choose twice", {5, 5, 6}, {5, 6}, {}},
-        PickCase{"remove absent", {5, -9}, {5}, {}},
-        PickCase{"banker takes a chosen number", {4, 8, 12, 108}, {4, 12}, {8}},
-        PickCase{"choosing a banker unmarks it", {108, 109, 8}, {8}, {9}},
-        PickCase{"unmark banker closes gap", {101, 102, 103, -102}, {}, {1, 3}},
-        PickCase{"sort leaves bankers", {30, 120, 2, 110, 0}, {2, 30}, {20, 10}},
-        PickCase{"empty sort", {0}, {}, {}},
-        PickCase{"single sort", {17, 0}, {17}, {}}));
+INSTANTIATE_TEST_SUITE_P(Table, PickSequences,
+                         ::testing::Values(PickCase{"sort", {10, 3, 7, 0}, {3, 7, 10}, {}},
+                                           PickCase{"sort then remove", {10, 3, 7, 0, -3}, {7, 10}, {}},
+                                           PickCase{"remove middle keeps click order", {10, 3, 7, -3}, {10, 7}, {}},
+                                           PickCase{"choose twice", {5, 5, 6}, {5, 6}, {}},
+                                           PickCase{"remove absent", {5, -9}, {5}, {}},
+                                           PickCase{"banker takes a chosen number", {4, 8, 12, 108}, {4, 12}, {8}},
+                                           PickCase{"choosing a banker unmarks it", {108, 109, 8}, {8}, {9}},
+                                           PickCase{"unmark banker closes gap", {101, 102, 103, -102}, {}, {1, 3}},
+                                           PickCase{"sort leaves bankers", {30, 120, 2, 110, 0}, {2, 30}, {20, 10}},
+                                           PickCase{"empty sort", {0}, {}, {}},
+                                           PickCase{"single sort", {17, 0}, {17}, {}}));
 
 TEST(PickSort, OrdersAndRenumbersOnlyThePlacesInUse) {
     PickSet p;

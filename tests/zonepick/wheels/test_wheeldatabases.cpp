@@ -48,7 +48,8 @@ protected:
         for (int c = 1; c <= k; ++c) cols += QStringLiteral("%1fig%2").arg(c > 1 ? "," : "").arg(c);
         Rows rows;
         // Names come from the catalogue in code.
-        plat::Statement st(db, QStringLiteral("SELECT %1 FROM [%2] ORDER BY rowid").arg(cols, QString::fromStdString(table)));
+        plat::Statement st(
+            db, QStringLiteral("SELECT %1 FROM [%2] ORDER BY rowid").arg(cols, QString::fromStdString(table)));
         while (st.step()) {
             std::vector<int> row;
             for (int c = 0; c < k; ++c) row.push_back(static_cast<int>(st.intValue(c)));
@@ -113,7 +114,7 @@ TEST_F(WheelDatabases, WheelsStayCloseToThePublishedRecords) {
         const bool miss = design.k == 5 && design.x == 5 && design.y == 4 && knownMisses.count(design.v);
         EXPECT_LE(rows, (miss ? 1.035 : 1.03) * rec->size);
     }
-    EXPECT_EQ(db(kSuperRotationDb)->rowCount(QStringLiteral("1733")), 68);  // the 3-(17,5,1) design
+    EXPECT_EQ(db(kSuperRotationDb)->rowCount(QStringLiteral("1733")), 68);      // the 3-(17,5,1) design
     EXPECT_EQ(db(kBankerRotationDb)->rowCount(QStringLiteral("1D1744")), 140);  // SQS(16) on the free numbers
 }
 
