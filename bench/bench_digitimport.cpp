@@ -15,7 +15,7 @@
 #include "digitpick/state/state.h"
 
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -98,7 +98,10 @@ void BM_ImportRealHistoryText(benchmark::State& st, plat::ScriptedPrompter& prom
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The import reads its text aside with a progress dialog, as the program
+    // runs it: a window needs the widget application.
+    preferOffscreen();
+    QApplication app(argc, argv);
     plat::ScriptedPrompter prompts;
     abortOnUnexpectedPrompt(prompts);
     plat::ScopedPrompter scoped(prompts);
