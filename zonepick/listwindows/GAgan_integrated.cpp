@@ -180,8 +180,8 @@ void GAgan::RunIntegratedFilter(int Button, int) {
 
     // A member that cannot read its value list stops the run before anything changes.
     for (ParamMember m : asked.members) {
-        const filters::ParamFilterSpec spec = paramFilterSpec(m);
-        if (const auto why = filters::paramFilterRuns(spec) ? filters::refusal(spec) : std::nullopt) {
+        const filters::ParamFilterSpec setup = paramFilterSpec(m);
+        if (const auto why = filters::paramFilterRuns(setup) ? filters::refusal(setup) : std::nullopt) {
             common::NormalCursorWhile normal;
             plat::prompter().message(*why, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("多参数整合过滤"));
             return;

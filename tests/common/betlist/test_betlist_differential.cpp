@@ -219,11 +219,11 @@ struct PlainMember {
     zl::ParamEvaluator e;
     bool byList, position, counting;
     std::vector<int> listed;
-    PlainMember(const zf::ParamFilterSpec& spec, bool counting)
-        : f(spec), e(spec.value),
-          byList(spec.value.mostProbable && spec.value.member != zl::ParamMember::CustomInterval),
-          position(zl::isPosition(spec.value.member) && !byList), counting(counting),
-          listed(common::filters::listedNumbers(spec.list)) {}
+    PlainMember(const zf::ParamFilterSpec& setup, bool counting)
+        : f(setup), e(setup.value),
+          byList(setup.value.mostProbable && setup.value.member != zl::ParamMember::CustomInterval),
+          position(zl::isPosition(setup.value.member) && !byList), counting(counting),
+          listed(common::filters::listedNumbers(setup.list)) {}
     bool parityFails(int v) const { return position && v % 2 != (f.odd ? 1 : 0) && v % 2 == (f.even ? 1 : 0); }
     bool boundsFail(int v) const {
         if (byList) {
