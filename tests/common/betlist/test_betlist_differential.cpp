@@ -885,20 +885,6 @@ std::string dumpModel(const Model& m) {
     return s;
 }
 
-// ThreadSanitizer's runtime (LLVM 14) stops on the clone by which Qt starts
-// a child process: under it the list is read back in this process only.
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kChildProcesses = false;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr bool kChildProcesses = false;
-#else
-constexpr bool kChildProcesses = true;
-#endif
-#else
-constexpr bool kChildProcesses = true;
-#endif
-
 // The two-zone list read back by a fresh process (this program, started as
 // the child below) as the program opens it: the dump it prints.
 std::string dumpInChild(const QString& path) {
@@ -1032,7 +1018,9 @@ std::vector<std::uint32_t> seeds() {
 TEST(BetListDifferential, EveryCommandAgreesWithThePlainModel) {
     zonepick::lists::registerStoredKinds();
     digitpick::filters::registerStoredKinds();
-    bool fresh = kChildProcesses;
+    // Builds whose runtime cannot start a child (see tests/CMakeLists.txt)
+    // read the list back in this process only.
+    bool fresh = !qEnvironmentVariableIsSet("TEST_NO_CHILD_PROCESS");
     for (ShapeKind kind : {ShapeKind::SmallGame, ShapeKind::DigitGame, ShapeKind::WithGaps})
         for (std::uint32_t seed : seeds()) {
             sequence(kind, seed, fresh && kind != ShapeKind::DigitGame);
