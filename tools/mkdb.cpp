@@ -20,7 +20,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdb: cannot create %s\n", tmp.c_str());
         return 1;
     }
-    int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    // The pages of the files the programs make themselves (see
+    // Database::PageSize), so a template copied for a user stores its lists
+    // as quickly as a file made new.
+    int rc = sqlite3_exec(db, "PRAGMA page_size=16384", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 2; i < argc && rc == SQLITE_OK; ++i) {
         std::ifstream in(argv[i], std::ios::binary);
         if (!in) {

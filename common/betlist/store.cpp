@@ -1053,15 +1053,29 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
     }
 
     WriteTx tx(db);
-    Raw up(db, QStringLiteral("UPDATE zuheChunk SET data = ?4, sum = ?5 WHERE name = ?1 AND chunk = ?2 AND part = ?3"));
-    up.text(1, list.name());
+    // A changed row is deleted and inserted anew, never updated in place:
+    // SQLite merges the pages of a table only when rows leave it, so rows
+    // that once grew (a filter leaving scattered marks) and shrank again
+    // would keep the pages they spread over, and every later command would
+    // write them all. Inserted, a command's rows are appended side by side
+    // in pages they fill.
+    Raw del(db, QStringLiteral("DELETE FROM zuheChunk WHERE name = ?1 AND part = ?3 AND chunk BETWEEN ?2 AND ?4"));
+    Raw ins(db, QStringLiteral("INSERT INTO zuheChunk (name, chunk, part, data, sum) VALUES (?1, ?2, ?3, ?4, ?5)"));
+    del.text(1, list.name());
+    ins.text(1, list.name());
     int rows = 0;
     auto lacks = [&](std::size_t chunk) {
         return plat::DbError(plat::dberr::Engine,
                              QStringLiteral("stored list %1 lacks chunk %2").arg(list.name()).arg(chunk));
     };
-    // A statement a run of chunks whose rows of one part take the same
-    // bytes: an inversion or a reset writes a few statements, not a row each.
+    // The rows of one part of chunks from..to leave; each must have been there.
+    auto remove = [&](std::size_t from, std::size_t to, int part) {
+        del.i64(2, from);
+        del.i64(3, std::uint64_t(part));
+        del.i64(4, to);
+        del.run("write list state");
+        if (std::size_t(sqlite3_changes(db.handle())) != to - from + 1) throw lacks(from);
+    };
     auto wrote = [&](std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
             if (hook()) hook()(++rows);
@@ -1070,14 +1084,10 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
     };
     // Copied before the Excluded blocks they come from are written over;
     // the sums they carry tell that the bytes are the ones meant.
-    Raw copy(db, QStringLiteral("UPDATE zuheChunk SET (data, sum) = (SELECT s.data, s.sum FROM zuheChunk AS s WHERE"
-                                " s.name = zuheChunk.name AND s.chunk = zuheChunk.chunk AND s.part = ?4)"
-                                " WHERE name = ?1 AND part = ?3 AND chunk BETWEEN ?2 AND ?5"));
-    Raw sums(db, QStringLiteral(
-                     "SELECT chunk, sum FROM zuheChunk WHERE name = ?1 AND part = ?3 AND chunk BETWEEN ?2 AND ?4"));
-    copy.text(1, list.name());
-    copy.i64(4, std::uint64_t(kExcludedPart));
-    sums.text(1, list.name());
+    Raw read(db, QStringLiteral("SELECT chunk, data, sum FROM zuheChunk WHERE name = ?1 AND part = ?3 AND chunk BETWEEN"
+                                " ?2 AND ?4 ORDER BY chunk"));
+    read.text(1, list.name());
+    read.i64(3, std::uint64_t(kExcludedPart));
     for (std::size_t k = 0; k < changes.size();) {
         if (!changes[k].copied) {
             ++k;
@@ -1090,24 +1100,28 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
                 last = j;
             }
         const std::size_t from = changes[k].chunk, to = changes[last].chunk;
-        copy.i64(2, from);
-        copy.i64(3, std::uint64_t(kUndoPart));
-        copy.i64(5, to);
-        copy.run("write list state");
-        if (std::size_t(sqlite3_changes(db.handle())) != to - from + 1) throw lacks(from);
-        sums.i64(2, from);
-        sums.i64(3, std::uint64_t(kUndoPart));
-        sums.i64(4, to);
-        std::size_t seen = 0;
-        for (int rc; (rc = sqlite3_step(*sums)) == SQLITE_ROW; ++seen) {
-            const auto c = std::size_t(sqlite3_column_int64(*sums, 0));
-            if (std::uint64_t(sqlite3_column_int64(*sums, 1)) != out.sums[kParts * c + size_t(kUndoPart)]) {
-                sqlite3_reset(*sums);
+        read.i64(2, from);
+        read.i64(4, to);
+        std::vector<QByteArray> bytes;
+        for (int rc; (rc = sqlite3_step(*read)) == SQLITE_ROW;) {
+            const auto c = std::size_t(sqlite3_column_int64(*read, 0));
+            if (c != from + bytes.size() ||
+                std::uint64_t(sqlite3_column_int64(*read, 2)) != out.sums[kParts * c + size_t(kUndoPart)]) {
+                sqlite3_reset(*read);
                 throw lacks(c);
             }
+            bytes.emplace_back(static_cast<const char*>(sqlite3_column_blob(*read, 1)), sqlite3_column_bytes(*read, 1));
         }
-        sqlite3_reset(*sums);
-        if (seen != to - from + 1) throw lacks(from);
+        sqlite3_reset(*read);
+        if (bytes.size() != to - from + 1) throw lacks(from);
+        remove(from, to, kUndoPart);
+        for (std::size_t c = from; c <= to; ++c) {
+            ins.i64(2, c);
+            ins.i64(3, std::uint64_t(kUndoPart));
+            ins.blob(4, bytes[c - from].constData(), std::size_t(bytes[c - from].size()));
+            ins.i64(5, out.sums[kParts * c + size_t(kUndoPart)]);
+            ins.run("write list state");
+        }
         wrote(to - from + 1);
         k = last + 1;
     }
@@ -1116,34 +1130,36 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
         if (!changes[k].copied) order.push_back(k);
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return changes[a].part < changes[b].part; });
-    Raw many(
-        db, QStringLiteral("UPDATE zuheChunk SET data = ?4, sum = ?5 WHERE name = ?1 AND part = ?3 AND chunk BETWEEN ?2"
-                           " AND ?6"));
+    Raw many(db,
+             QStringLiteral("INSERT INTO zuheChunk (name, chunk, part, data, sum) WITH RECURSIVE c(x) AS (VALUES (?2)"
+                            " UNION ALL SELECT x + 1 FROM c WHERE x < ?6) SELECT ?1, x, ?3, ?4, ?5 FROM c"));
     many.text(1, list.name());
     auto same = [](const Change& a, const Change& b) {
         return a.part == b.part && a.chunk + 1 == b.chunk && a.bytes.size == b.bytes.size &&
                (a.bytes.size == 0 || std::memcmp(a.bytes.data, b.bytes.data, a.bytes.size) == 0);
     };
+    // The rows of a run of chunks of one part leave in one statement.
     for (std::size_t g = 0; g < order.size();) {
         std::size_t end = g + 1;
-        while (end < order.size() && same(changes[order[end - 1]], changes[order[end]])) ++end;
-        const Change& ch = changes[order[g]];
-        const std::uint64_t sum = out.sums[kParts * ch.chunk + size_t(ch.part)];
-        if (end - g == 1) {
-            up.i64(2, ch.chunk);
-            up.i64(3, std::uint64_t(ch.part));
-            up.blob(4, ch.bytes.data, ch.bytes.size);
-            up.i64(5, sum);
-            up.run("write list state");
-        } else {
-            many.i64(2, ch.chunk);
-            many.i64(3, std::uint64_t(ch.part));
-            many.blob(4, ch.bytes.data, ch.bytes.size);
-            many.i64(5, sum);
-            many.i64(6, changes[order[end - 1]].chunk);
-            many.run("write list state");
+        while (end < order.size() && changes[order[end]].part == changes[order[g]].part &&
+               changes[order[end]].chunk == changes[order[end - 1]].chunk + 1)
+            ++end;
+        remove(changes[order[g]].chunk, changes[order[end - 1]].chunk, changes[order[g]].part);
+        for (std::size_t k = g; k < end;) {
+            // Rows of the same bytes in one statement: an inversion or a
+            // reset writes a few statements, not a row each.
+            std::size_t last = k;
+            while (last + 1 < end && same(changes[order[last]], changes[order[last + 1]])) ++last;
+            const Change& ch = changes[order[k]];
+            Raw& st = last == k ? ins : many;
+            st.i64(2, ch.chunk);
+            st.i64(3, std::uint64_t(ch.part));
+            st.blob(4, ch.bytes.data, ch.bytes.size);
+            st.i64(5, out.sums[kParts * ch.chunk + size_t(ch.part)]);
+            if (last > k) st.i64(6, changes[order[last]].chunk);
+            st.run("write list state");
+            k = last + 1;
         }
-        if (std::size_t(sqlite3_changes(db.handle())) != end - g) throw lacks(ch.chunk);
         wrote(end - g);
         g = end;
     }

@@ -269,6 +269,12 @@ void Database::cutUncommittedLog() {
 }
 
 void Database::useWorkingSettings(sqlite3* handle) {
+    // A file made here takes pages of PageSize bytes (an existing one keeps
+    // its own): a command rewriting megabytes of a list's flags writes, logs
+    // and copies a quarter of the pages it would at SQLite's default, and
+    // each page costs calls of its own at every step.
+    sqlite3_exec(handle, QByteArray("PRAGMA page_size=" + QByteArray::number(PageSize)).constData(), nullptr, nullptr,
+                 nullptr);
     sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     // With the write-ahead log a commit is atomic and the file consistent
     // after a crash or a power cut at any synchronous level; NORMAL flushes

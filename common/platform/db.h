@@ -103,6 +103,7 @@ public:
     // the programs do.
     static void useWorkingSettings(sqlite3* handle);
     static constexpr int WorkingSynchronous = 1;           // NORMAL
+    static constexpr int PageSize = 16384;                 // of a file made here
     static constexpr long long LogSizeLimit = 16LL << 20;  // bytes
 
     ~Database();

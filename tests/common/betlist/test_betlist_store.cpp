@@ -137,6 +137,60 @@ TEST(BetListStore, ListReadsBackAsLeft) {
     EXPECT_EQ(Store::load(*t.db, QStringLiteral("zuheRote")).status, Store::LoadResult::Absent);
 }
 
+// A file made before its pages grew (4 KiB, SQLite's default) keeps them:
+// lists are built, changed and read back from the file alone there as in a
+// file made now, which takes the larger pages.
+TEST(BetListStore, FileOfSmallerPagesGoesOn) {
+    QTemporaryDir dir;
+    const QString older = QDir(dir.path()).filePath(QStringLiteral("older.mdb"));
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(older).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(raw, "PRAGMA page_size=4096; CREATE TABLE moban (Idx INTEGER);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    auto pageSize = [](plat::Database& db) { return db.scalar(QStringLiteral("PRAGMA page_size")).toInt(); };
+    TempDb made;
+    EXPECT_EQ(pageSize(*made.db), plat::Database::PageSize);
+    auto db = plat::Database::open(older);
+    for (plat::Database* d : {db.get(), made.db.get()}) {
+        auto l = buildStored(*d);
+        for (int k = 0; k < 14; ++k) step(*l, k);
+        const QString path = d == db.get() ? older : made.path;
+        EXPECT_EQ(fingerprintOfFileAlone(path), fingerprint(*l)) << path.toStdString();
+    }
+    EXPECT_EQ(pageSize(*db), 4096);
+}
+
+// Marks scattered over the list store as large rows; once they are gone
+// again (a reset), the rows shrink and the file's pages in use go back to
+// what the list needs, so later commands write few pages, not every page
+// the large rows once spread over.
+TEST(BetListStore, RowsThatShrankGiveTheirPagesBack) {
+    TempDb t;
+    auto l = buildStored(*t.db, seq(1, 22), 12);
+    ASSERT_GT(l->chunkCount(), 20u);
+    auto inUse = [&] {
+        return t.db->scalar(QStringLiteral("PRAGMA page_count")).toLongLong() -
+               t.db->scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+    };
+    runNumberFilter(*l, NumberKind(0), {3, 9}, QStringLiteral("号码"));
+    l->resetAll();
+    const long long small = inUse();
+    ASSERT_TRUE(runHistoryFilter(*l, Zone(3), 4, realDraws(400), [](int c, std::int32_t issue) {
+                    return QStringLiteral("历史%1-%2").arg(c).arg(issue);
+                }).ok());
+    const long long large = inUse();
+    ASSERT_GT(large, small + 20) << "the scattered marks were to take pages";
+    l->resetAll();
+    runNumberFilter(*l, NumberKind(0), {3, 9}, QStringLiteral("号码"));
+    l->resetAll();
+    EXPECT_LE(inUse(), small + 4);
+    EXPECT_EQ(fingerprintOfFileAlone(t.path), fingerprint(*l));
+}
+
 // Stored layouts: a generated list's numbers are kept as the places that
 // change from bet to bet, bets that change every place as plain words (the
 // layout of files written before); after a filter from a reset list the
@@ -371,7 +425,7 @@ TEST(BetListStore, FailedWriteLeavesTheListAsItWas) {
     step(*l, 0);
     const auto before = fingerprint(*l);
     t.db->executeScript(
-        QStringLiteral("CREATE TRIGGER stop BEFORE UPDATE ON zuheChunk WHEN NEW.chunk = 2"
+        QStringLiteral("CREATE TRIGGER stop BEFORE INSERT ON zuheChunk WHEN NEW.chunk = 2"
                        " BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
     const auto r = l->invertAll(QStringLiteral("全部反选-"));
     EXPECT_EQ(r.outcome, CommandResult::Failed);
@@ -720,7 +774,9 @@ TEST(BetListStore, FullDiskLeavesNoLog) {
     auto l = buildStored(*t.db, seq(1, 9));
     step(*l, 0);
     const long long pages = t.db->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
-    t.db->scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 1000));
+    const long long pageSize = t.db->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    // Room for 4 MB more, about half the big build below.
+    t.db->scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + (4 << 20) / pageSize));
     // Bets with no order to compress: 8 bytes a bet stored.
     std::vector<Packed> scattered;
     std::uint64_t x = 88172645463325252ULL;
@@ -737,6 +793,8 @@ TEST(BetListStore, FullDiskLeavesNoLog) {
         EXPECT_EQ(r.sqliteCode & 0xff, SQLITE_FULL) << r.error.toStdString();
     };
     long long most = 0;
+    // A small cache, so the build's pages go to the log before the disk fills.
+    t.db->scalar(QStringLiteral("PRAGMA cache_size = -256"));
     Store::setWriteHook([&](int) { most = std::max(most, logSize(t.path)); });
     bigBuild();
     Store::setWriteHook({});
