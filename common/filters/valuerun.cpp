@@ -67,6 +67,10 @@ struct Prepared {
     bool failsZero = false;  // the test fails the value 0
     int slot = -1;           // derived reasons: the slot of its value
 
+    // Keyed steps: by the 16 bits of a bet, whether it fails, and whether
+    // it has no value there (valued then as any other step).
+    std::vector<std::uint64_t> keyFails, keyOdd;
+
     bool inRange(int v) const { return unsigned(v - step->min) < fails.size(); }
     std::uint32_t verdict(int v) const { return step->oneReason ? 0 : std::uint32_t(v - step->min); }
     QString text(int v) const { return inRange(v) ? (*texts)(v) : step->reason(v); }
@@ -369,6 +373,18 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
         p.setCodes = std::make_unique<std::atomic<std::uint32_t>[]>(range);
         for (std::size_t i = 0; i < range; ++i) p.setCodes[i].store(NoCode, std::memory_order_relaxed);
         p.failsZero = s.test->fails(0);
+        if (s.keyValues && s.keyValues->size() == (std::size_t{1} << 16)) {
+            p.keyFails.assign(1024, 0);
+            p.keyOdd.assign(1024, 0);
+            for (std::size_t key = 0; key < (std::size_t{1} << 16); ++key) {
+                const int v = (*s.keyValues)[key];
+                const std::uint64_t bit = std::uint64_t{1} << (key % 64);
+                if (v == ValueStep::NoKeyValue)
+                    p.keyOdd[key / 64] |= bit;
+                else if (p.failsAt(v))
+                    p.keyFails[key / 64] |= bit;
+            }
+        }
         p.shift = packedBits;
         p.width = s.oneReason ? 1 : bitsFor(range + 1);
         packedBits += p.width;
@@ -388,6 +404,10 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
     // A press of such steps gives every bet a step removes one code, the
     // step's (its value a slot): a chunk's codes are set a word at a time.
     const bool press = named && !run.counting;
+    // A press of one or two steps keyed alike needs no values (its codes are
+    // the steps', its values come back from the list's source).
+    bool keyed = press && !steps.empty() && steps.size() <= 2;
+    for (const Prepared& p : steps) keyed &= !p.keyFails.empty() && p.step->keyShift == steps[0].step->keyShift;
     std::vector<std::uint32_t> stepCode(steps.size(), 0);
     for (std::size_t k = 0; k < steps.size() && press; ++k) {
         const ValueStep& st = *steps[k].step;
@@ -478,6 +498,36 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
             std::uint64_t removed = 0, changed = 0;
             s.removed[w] = s.changed[w] = 0;
             if (!(run.counting ? valid : rem)) continue;
+            if (keyed) {
+                // A press of keyed steps: each step's failing bets straight
+                // from its table, unless a bet has no value there.
+                std::uint64_t f[2] = {0, 0}, odd = 0;
+                for (std::uint32_t k = 0; k < nSteps; ++k) {
+                    const Prepared& p = steps[k];
+                    const int shift = p.step->keyShift;
+                    std::uint64_t x = 0;
+                    for (std::uint32_t i = 0; i < n; ++i) {
+                        const unsigned key = unsigned(bets[i] >> shift) & 0xFFFF;
+                        x |= (p.keyFails[key / 64] >> (key % 64) & 1) << i;
+                        odd |= (p.keyOdd[key / 64] >> (key % 64) & 1) << i;
+                    }
+                    f[k] = x;
+                }
+                if (!odd) {
+                    std::uint64_t live = rem, removed = 0;
+                    for (std::uint32_t k = 0; k < nSteps; ++k) {
+                        const std::uint64_t x = f[k] & live;
+                        s.byStep[k].w[w] = x;
+                        live &= ~x;
+                        removed |= x;
+                    }
+                    s.removed[w] = removed;
+                    s.changed[w] = reasons ? removed : 0;
+                    anyRemoved |= removed != 0;
+                    anyChanged |= s.changed[w] != 0;
+                    continue;
+                }
+            }
             // Each step's values, and the segments in which every step's
             // value stays the same.
             std::uint64_t active = 0;

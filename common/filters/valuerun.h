@@ -28,6 +28,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,13 @@ struct ValueStep {
     std::function<void(const betlist::Packed* bets, std::uint32_t n, int* out)> values;
     // The bits of a bet the value depends on.
     betlist::Packed reads = ~betlist::Packed{0};
+    // When given, the value depends on the 16 bits (bet >> keyShift) &
+    // 0xFFFF alone and is keyValues[those bits] (NoKeyValue: the bet is
+    // valued by `values`). A press then decides a word of bets by a table of
+    // bits made once, valuing none of them.
+    static constexpr int NoKeyValue = INT_MIN;
+    int keyShift = 0;
+    std::shared_ptr<const std::vector<int>> keyValues;
     std::shared_ptr<const ValueTest> test;
     int min = 0, max = 0;
     std::function<QString(int)> reason;

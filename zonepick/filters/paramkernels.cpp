@@ -371,6 +371,10 @@ void MemberKernel::operator()(const Packed* bets, std::uint32_t n, int* out) con
     fallback(bets, odd, out);
 }
 
+std::shared_ptr<const std::vector<int>> MemberKernel::backValues() const {
+    return eval_->computes() && deps_ == Deps::Back ? back_ : nullptr;
+}
+
 betlist::Packed MemberKernel::reads() const {
     if (!eval_->computes()) return 0;
     switch (deps_) {

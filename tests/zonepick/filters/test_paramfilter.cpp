@@ -226,6 +226,18 @@ TEST_F(ParamFilter, PositionsTestTheirNumberAfterTheParityStep) {
     EXPECT_EQ(l.reason(1), QStringLiteral("6位奇偶性"));
     ASSERT_TRUE(l.list->resetAll().ok());
 
+    // A bet failing both steps goes for its parity, the step before: even
+    // 2 and 4 lie outside 3..5 too.
+    auto both = specOf(M::Position1, 2, true, QStringLiteral("3"), QStringLiteral("5"));
+    both.even = false;
+    ASSERT_TRUE(run(both).ok());
+    EXPECT_EQ(remaining(), (std::vector<long long>{3, 4}));
+    EXPECT_EQ(l.reason(2), QStringLiteral("6位奇偶性"));
+    EXPECT_EQ(l.reason(6), QStringLiteral("6位奇偶性"));
+    EXPECT_TRUE(l.reason(1).endsWith(QStringLiteral("大小:1 保留3~5"))) << l.reason(1).toStdString();
+    EXPECT_TRUE(l.reason(5).endsWith(QStringLiteral("大小:11 保留3~5"))) << l.reason(5).toStdString();
+    ASSERT_TRUE(l.list->resetAll().ok());
+
     // Counting: a remaining bet of the wrong parity outside the range misses
     // twice; a removed bet is left alone.
     l.exclude(5, QStringLiteral("earlier"));
