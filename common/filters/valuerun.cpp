@@ -70,9 +70,6 @@ struct Prepared {
     // Keyed steps: by the 16 bits of a bet, whether it fails, and whether
     // it has no value there (valued then as any other step).
     std::vector<std::uint64_t> keyFails, keyOdd;
-    // Steps whose key adds to a part: whether value min + k fails, bit k,
-    // with a clear word past the end.
-    std::vector<std::uint64_t> failWords;
 
     bool inRange(int v) const { return unsigned(v - step->min) < fails.size(); }
     std::uint32_t verdict(int v) const { return step->oneReason ? 0 : std::uint32_t(v - step->min); }
@@ -376,12 +373,7 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
         p.setCodes = std::make_unique<std::atomic<std::uint32_t>[]>(range);
         for (std::size_t i = 0; i < range; ++i) p.setCodes[i].store(NoCode, std::memory_order_relaxed);
         p.failsZero = s.test->fails(0);
-        if (s.keyValues && s.keyValues->size() == (std::size_t{1} << 16) && s.keyAddsTo) {
-            p.failWords.assign(range / 64 + 2, 0);
-            for (std::size_t k = 0; k < range; ++k)
-                if (p.fails[k]) p.failWords[k / 64] |= std::uint64_t{1} << (k % 64);
-        }
-        if (s.keyValues && s.keyValues->size() == (std::size_t{1} << 16) && !s.keyAddsTo) {
+        if (s.keyValues && s.keyValues->size() == (std::size_t{1} << 16)) {
             p.keyFails.assign(1024, 0);
             p.keyOdd.assign(1024, 0);
             for (std::size_t key = 0; key < (std::size_t{1} << 16); ++key) {
@@ -416,8 +408,6 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
     // the steps', its values come back from the list's source).
     bool keyed = press && !steps.empty() && steps.size() <= 2;
     for (const Prepared& p : steps) keyed &= !p.keyFails.empty() && p.step->keyShift == steps[0].step->keyShift;
-    // A press of one step whose key adds to a part.
-    const bool adds = press && steps.size() == 1 && !steps[0].failWords.empty();
     std::vector<std::uint32_t> stepCode(steps.size(), 0);
     for (std::size_t k = 0; k < steps.size() && press; ++k) {
         const ValueStep& st = *steps[k].step;
@@ -536,45 +526,6 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                     anyRemoved |= removed != 0;
                     anyChanged |= s.changed[w] != 0;
                     continue;
-                }
-            }
-            if (adds) {
-                // The part once per run of bets that share its bits, the
-                // key's part added bet by bet, the verdict a bit of a table.
-                const Prepared& p = steps[0];
-                const ValueStep& st = *p.step;
-                const std::uint64_t starts = startsOf(bets, n, st.keyAddsTo, 16);
-                if (betlist::bitCount(starts) <= 16) {
-                    betlist::Packed parts[16];
-                    unsigned runs = 0;
-                    for (std::uint64_t x = starts; x; x &= x - 1)
-                        parts[runs++] = bets[__builtin_ctzll(x)] & st.keyAddsTo;
-                    int part[16];
-                    st.values(parts, runs, part);
-                    const int* added = st.keyValues->data();
-                    const std::uint64_t* fw = p.failWords.data();
-                    const unsigned size = unsigned(p.fails.size());
-                    const int shift = st.keyShift, min = st.min;
-                    std::uint64_t x = 0, odd = 0;
-                    int j = -1;
-                    for (std::uint32_t i = 0; i < n; ++i) {
-                        j += int(starts >> i & 1);
-                        const int d = added[unsigned(bets[i] >> shift) & 0xFFFF];
-                        const bool none = d == ValueStep::NoKeyValue;
-                        const unsigned k = unsigned(part[j] + (none ? 0 : d) - min);
-                        const unsigned at = k < size ? k : size;
-                        x |= (fw[at / 64] >> (at % 64) & 1) << i;
-                        odd |= std::uint64_t(none || k >= size) << i;
-                    }
-                    if (!odd) {
-                        const std::uint64_t removed = x & rem;
-                        s.byStep[0].w[w] = removed;
-                        s.removed[w] = removed;
-                        s.changed[w] = reasons ? removed : 0;
-                        anyRemoved |= removed != 0;
-                        anyChanged |= s.changed[w] != 0;
-                        continue;
-                    }
                 }
             }
             // Each step's values, and the segments in which every step's

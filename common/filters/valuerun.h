@@ -53,11 +53,6 @@ struct ValueStep {
     static constexpr int NoKeyValue = INT_MIN;
     int keyShift = 0;
     std::shared_ptr<const std::vector<int>> keyValues;
-    // With keyValues and these bits: the value is that of the bet with only
-    // these bits kept (by `values`) plus keyValues[key], which then is a
-    // part of its own. Bets next to each other share those bits for dozens
-    // of bets, so a press values them once per run.
-    betlist::Packed keyAddsTo = 0;
     std::shared_ptr<const ValueTest> test;
     int min = 0, max = 0;
     std::function<QString(int)> reason;

@@ -59,11 +59,6 @@ MemberSteps stepsOf(const ParamFilterSpec& filter, bool counting) {
     step.values = values;
     step.reads = values.reads();
     if ((step.keyValues = values.backValues())) step.keyShift = 40;
-    if (auto added = values.addedBackValues()) {
-        step.keyValues = std::move(added);
-        step.keyShift = 40;
-        step.keyAddsTo = (betlist::Packed{1} << 40) - 1;
-    }
     step.test = std::make_shared<const ValueTest>(testOf(filter, byList, min, max));
     step.min = min;
     step.max = max;

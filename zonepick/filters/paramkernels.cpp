@@ -109,12 +109,6 @@ MemberKernel::MemberKernel(std::shared_ptr<const lists::ParamEvaluator> eval)
             direct(bets, 64, back->data() + b2 * 256);
         }
         zero_ = (*back)[0];
-        if (additive_ && !lastDigit_) {
-            auto added = std::make_shared<std::vector<int>>(*back);
-            for (int& v : *added)
-                if (v != NoBack) v -= zero_;
-            added_ = std::move(added);
-        }
         back_ = std::move(back);
     }
 }

@@ -51,12 +51,6 @@ public:
     // A value of the back numbers alone: the values by the two back bytes
     // (bet >> 40 & 0xFFFF; INT_MIN where one is 64 or more); else null.
     std::shared_ptr<const std::vector<int>> backValues() const;
-    // A value over the whole draw that adds a part of the front numbers and
-    // one of the back numbers (not its last digit): the back parts by the
-    // two back bytes (INT_MIN where one is 64 or more), the value being the
-    // front part (the value of the bet with its back bytes cleared) plus
-    // that; else null.
-    std::shared_ptr<const std::vector<int>> addedBackValues() const { return added_; }
 
 private:
     enum class Kind : std::uint8_t { Words, SameTail, AcSorted, AcRising, Consecutive, SharedBack, OmissionSpread };
@@ -94,8 +88,7 @@ private:
     // The values of the back numbers b1 | b2 << 8 (both below 64): what a bet
     // of front zeros has.
     std::shared_ptr<const std::vector<int>> back_;
-    std::shared_ptr<const std::vector<int>> added_;  // back_ less zero_, additive_ without lastDigit_
-    int n_ = 0;                                      // places taking part
+    int n_ = 0;  // places taking part
     std::array<int, 7> places_{};
     bool back5_ = false, back6_ = false;  // the back places take part
 };
