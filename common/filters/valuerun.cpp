@@ -489,6 +489,13 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
             for (betlist::Block& b : s.byStep) std::memset(b.w, 0, sizeof(std::uint64_t) * std::size_t(cur.words));
         }
         bool anyRemoved = false, anyChanged = false;
+        // Word w's bets removed, and those whose code changes.
+        auto settle = [&](int w, std::uint64_t removed, std::uint64_t changed) {
+            s.removed[w] = removed;
+            s.changed[w] = reasons ? changed : 0;
+            anyRemoved |= removed != 0;
+            anyChanged |= s.changed[w] != 0;
+        };
         for (int w = 0; w < cur.words; ++w) {
             const std::uint64_t valid = cur.valid(w);
             const std::uint64_t rem = ~ex[w] & valid;
@@ -521,10 +528,7 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                         live &= ~x;
                         removed |= x;
                     }
-                    s.removed[w] = removed;
-                    s.changed[w] = reasons ? removed : 0;
-                    anyRemoved |= removed != 0;
-                    anyChanged |= s.changed[w] != 0;
+                    settle(w, removed, removed);
                     continue;
                 }
             }
@@ -550,10 +554,7 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                     live &= ~f;
                     removed |= f;
                 }
-                s.removed[w] = removed;
-                s.changed[w] = reasons ? removed : 0;
-                anyRemoved |= removed != 0;
-                anyChanged |= s.changed[w] != 0;
+                settle(w, removed, removed);
                 continue;
             }
             unsigned segment = 0;
@@ -684,10 +685,7 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                 if (overflow) return false;
             }
             if (!run.counting) changed = removed;
-            s.removed[w] = removed;
-            s.changed[w] = reasons ? changed : 0;
-            anyRemoved |= removed != 0;
-            anyChanged |= s.changed[w] != 0;
+            settle(w, removed, changed);
         }
         if (anyRemoved) {
             std::uint64_t* out = cur.put(Flag::Excluded);
