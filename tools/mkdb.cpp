@@ -1,6 +1,8 @@
 // mkdb OUT.db SCRIPT.sql...: builds a fresh SQLite file from SQL scripts.
 // The template databases are made this way at build time, so what ships is
 // exactly what the scripts say.
+#include "common/platform/dbpages.h"
+
 #include <sqlite3.h>
 #include <cstdio>
 #include <fstream>
@@ -20,10 +22,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdb: cannot create %s\n", tmp.c_str());
         return 1;
     }
-    // The pages of the files the programs make themselves (see
-    // Database::PageSize), so a template copied for a user stores its lists
-    // as quickly as a file made new.
-    int rc = sqlite3_exec(db, "PRAGMA page_size=16384", nullptr, nullptr, nullptr);
+    const std::string pages = "PRAGMA page_size=" + std::to_string(common::platform::kDatabasePageSize);
+    int rc = sqlite3_exec(db, pages.c_str(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 2; i < argc && rc == SQLITE_OK; ++i) {
         std::ifstream in(argv[i], std::ios::binary);

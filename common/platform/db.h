@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/platform/alias.h"
+#include "common/platform/dbpages.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -103,7 +104,7 @@ public:
     // the programs do.
     static void useWorkingSettings(sqlite3* handle);
     static constexpr int WorkingSynchronous = 1;           // NORMAL
-    static constexpr int PageSize = 16384;                 // of a file made here
+    static constexpr int PageSize = kDatabasePageSize;     // of a file made here
     static constexpr long long LogSizeLimit = 16LL << 20;  // bytes
 
     ~Database();
