@@ -4,6 +4,7 @@
 #include "common/platform/db.h"
 
 #include <sqlite3.h>
+#include <zlib.h>
 
 #include <QByteArray>
 
@@ -304,6 +305,36 @@ QByteArray codeNumbers(const Packed* bets, std::uint32_t count) {
     return out;
 }
 
+namespace {
+
+// The bytes as qCompress gives them (their length, big-endian, then a zlib
+// stream) at its fastest level, but with a window no larger than the bytes
+// and a smaller hash: on a block of flags, setting up qCompress's 32 KiB
+// window and its tables took more than half the time. Empty on failure.
+QByteArray deflated(const void* data, std::size_t size) {
+    int window = 9;  // the smallest zlib takes
+    while (window < MAX_WBITS && (std::size_t{1} << window) < size) ++window;
+    z_stream z{};
+    if (size > 0xFFFFFFFFu || deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, window, 7, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    const uLong bound = deflateBound(&z, uLong(size));
+    QByteArray out(qsizetype(4 + bound), Qt::Uninitialized);
+    auto* o = reinterpret_cast<std::uint8_t*>(out.data());
+    for (int k = 0; k < 4; ++k) o[k] = std::uint8_t(size >> (24 - 8 * k));
+    z.next_in = static_cast<Bytef*>(const_cast<void*>(data));
+    z.avail_in = uInt(size);
+    z.next_out = o + 4;
+    z.avail_out = uInt(bound);
+    const int rc = deflate(&z, Z_FINISH);
+    const uLong written = z.total_out;
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END) return {};
+    out.truncate(qsizetype(4 + written));
+    return out;
+}
+
+}  // namespace
+
 QByteArray encodeNumbers(const Packed* bets, std::uint32_t count) {
     const QByteArray coded = codeNumbers(bets, count);
     if (coded.isEmpty()) return coded;
@@ -429,6 +460,16 @@ QByteArray runBytes(const std::uint8_t* p, std::size_t n, std::size_t most) {
 // The runs of bits of `n` bytes (whole words), tag byte first; empty once
 // longer than `most`.
 QByteArray runBits(const std::uint8_t* p, std::size_t n, std::size_t most) {
+    // Each change of bit takes a byte at least, as do the tag and the last
+    // run: scattered marks are turned down before any is written.
+    std::size_t changes = 0;
+    for (std::uint64_t w = 0, last = 0; w * 8 < n; ++w) {
+        std::uint64_t x;
+        std::memcpy(&x, p + w * 8, 8);
+        changes += std::size_t(std::popcount(x ^ (x << 1 | last)));
+        last = x >> 63;
+    }
+    if (changes + 2 > most) return {};
     QByteArray out;
     out.reserve(qsizetype(most + 16));
     out.append(char(kRunBits));
@@ -538,8 +579,19 @@ QByteArray repeatBits(const std::uint8_t* p, std::size_t n) {
     if (first == nw) return {};
     first = first * 64 + unsigned(std::countr_zero(w[first]));
     const std::uint64_t head = bitsAt(w.data(), nw, first);
+    // The last set bit lies before the first that breaks the repeat, so the
+    // bits up to it repeat too: most periods fail there at once.
+    std::size_t last = nw - 1;
+    while (!w[last]) --last;
+    last = last * 64 + 63 - unsigned(std::countl_zero(w[last]));
     for (std::size_t period = 1; period <= kLongestPeriod && first + period + 64 <= total; ++period) {
         if (bitsAt(w.data(), nw, first + period) != head) continue;
+        if (last >= period) {
+            const std::size_t from = std::max(period, last >= 63 ? last - 63 : 0);
+            const std::size_t len = last - from + 1;
+            const std::uint64_t mask = len == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << len) - 1;
+            if ((bitsAt(w.data(), nw, from) ^ bitsAt(w.data(), nw, from - period)) & mask) continue;
+        }
         // The first bit that differs from the one a period before, and
         // whether everything from there on is clear.
         std::size_t until = total;
@@ -620,7 +672,7 @@ void deflatePart(PartBytes& b, int part) {
         return;
     }
     if (part <= FlagCount && !repeats(static_cast<const std::uint8_t*>(b.data), b.size)) return;
-    QByteArray out = qCompress(static_cast<const uchar*>(b.data), qsizetype(b.size), 1);
+    QByteArray out = deflated(b.data, b.size);
     if (out.isEmpty() || std::size_t(out.size()) + 1 >= b.size) return;
     out.prepend(char(kDeflatedNumbers));
     b.owned = std::move(out);
