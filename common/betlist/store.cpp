@@ -655,16 +655,171 @@ QByteArray fromRepeatBits(const std::uint8_t* p, std::size_t n, std::size_t size
     return QByteArray(reinterpret_cast<const char*>(words.data()), qsizetype(size));
 }
 
+// Flag blocks of a list whose bets come in runs of one length, as a
+// generated list does (all its numbers but the last two stay for a run of
+// every pair of those): the marks of a filter whose value reads the whole
+// bet repeat from run to run in a few patterns, one for each value of the
+// part that stays, which a deflate finds only at many times the cost.
+// Behind their tag: the length of a run in bits, the bits before the first
+// whole run, the number of patterns (counts as above), then those bits, the
+// patterns, the pattern of each whole run in as few bits as tell them
+// apart, and the bits after the last whole run, each as bytes, bit 0 the
+// lowest of the first byte, clear past its end.
+constexpr std::uint8_t kPatternBits = 7;
+constexpr std::size_t kMostPatterns = 1024;
+
+// Where the runs of bets that agree but for their last two places start
+// in a chunk of `count` bets, and their length: zero when the first three
+// whole runs are not as long as one another or longer than kLongestPeriod.
+struct BetRuns {
+    std::size_t length = 0, first = 0;
+};
+BetRuns runsOf(const Packed* bets, std::uint32_t count, int places) {
+    if (places < 3) return {};
+    const Packed stays = (Packed{1} << (8 * (places - 2))) - 1;
+    std::size_t starts[4];
+    int found = 0;
+    const std::size_t end = std::min<std::size_t>(count, 4 * (kLongestPeriod + 1));
+    for (std::size_t i = 1; i < end && found < 4; ++i)
+        if ((bets[i] ^ bets[i - 1]) & stays) starts[found++] = i;
+    if (found < 4) return {};
+    const std::size_t length = starts[1] - starts[0];
+    if (length < 2 || length > kLongestPeriod || starts[2] - starts[1] != length || starts[3] - starts[2] != length)
+        return {};
+    return {length, starts[0]};
+}
+
+// Bits [at, at + len) of w (nw words) appended as bytes.
+void putBits(QByteArray& out, const std::uint64_t* w, std::size_t nw, std::size_t at, std::size_t len) {
+    for (std::size_t b = 0; b < len; b += 8) {
+        const std::uint64_t v = bitsAt(w, nw, at + b);
+        out.append(char(len - b >= 8 ? v & 0xFF : v & ((1u << (len - b)) - 1)));
+    }
+}
+
+// The pattern form of `n` bytes (whole words) whose bets run as `runs` says;
+// empty when there are more than kMostPatterns patterns or the form would
+// be longer than `most`.
+QByteArray patternBits(const std::uint8_t* p, std::size_t n, BetRuns runs, std::size_t most) {
+    const std::size_t total = n * 8, len = runs.length;
+    if (n % 8 || len < 2 || len > kLongestPeriod || runs.first >= total) return {};
+    const std::size_t whole = (total - runs.first) / len;
+    if (whole < 2) return {};
+    std::vector<std::uint64_t> w(n / 8);
+    std::memcpy(w.data(), p, n);
+    const std::size_t nw = w.size(), pw = (len + 63) / 64;
+    const std::uint64_t lastMask = len % 64 ? (std::uint64_t{1} << (len % 64)) - 1 : ~std::uint64_t{0};
+    std::vector<std::uint64_t> patterns;  // pw words each
+    std::vector<std::uint16_t> of(whole);
+    constexpr std::size_t kSlots = 2 * kMostPatterns;
+    std::uint16_t slot[kSlots] = {};  // pattern + 1, by hash
+    std::uint64_t bits[(kLongestPeriod + 63) / 64];
+    for (std::size_t r = 0; r < whole; ++r) {
+        const std::size_t at = runs.first + r * len;
+        std::uint64_t h = 0;
+        for (std::size_t j = 0; j < pw; ++j) {
+            bits[j] = bitsAt(w.data(), nw, at + 64 * j);
+            if (j + 1 == pw) bits[j] &= lastMask;
+            h = (h ^ bits[j]) * 0x9E3779B97F4A7C15ULL;
+        }
+        std::size_t k = std::size_t(h >> 53) % kSlots;
+        for (;; k = (k + 1) % kSlots) {
+            if (!slot[k]) {
+                if (patterns.size() / pw == kMostPatterns) return {};
+                patterns.insert(patterns.end(), bits, bits + pw);
+                slot[k] = std::uint16_t(patterns.size() / pw);
+                break;
+            }
+            if (std::memcmp(patterns.data() + (slot[k] - 1) * pw, bits, pw * 8) == 0) break;
+        }
+        of[r] = std::uint16_t(slot[k] - 1);
+    }
+    const std::size_t count = patterns.size() / pw;
+    int width = 0;
+    while ((std::size_t{1} << width) < count) ++width;
+    const std::size_t tail = total - runs.first - whole * len;
+    if (16 + (runs.first + 7) / 8 + count * ((len + 7) / 8) + (whole * std::size_t(width) + 7) / 8 + (tail + 7) / 8 >
+        most)
+        return {};
+    QByteArray out;
+    out.append(char(kPatternBits));
+    putCount(out, len);
+    putCount(out, runs.first);
+    putCount(out, count);
+    putBits(out, w.data(), nw, 0, runs.first);
+    for (std::size_t k = 0; k < count; ++k) putBits(out, patterns.data() + k * pw, pw, 0, len);
+    std::uint64_t acc = 0;
+    int held = 0;
+    for (std::size_t r = 0; r < whole; ++r) {
+        acc |= std::uint64_t(of[r]) << held;
+        for (held += width; held >= 8; held -= 8, acc >>= 8) out.append(char(acc & 0xFF));
+    }
+    if (held) out.append(char(acc & 0xFF));
+    putBits(out, w.data(), nw, runs.first + whole * len, tail);
+    return std::size_t(out.size()) > most ? QByteArray() : out;
+}
+
+// The `size` bytes of the pattern form (p, n after the tag); empty when it
+// is not a well-formed one of exactly that many bits.
+QByteArray fromPatternBits(const std::uint8_t* p, std::size_t n, std::size_t size) {
+    std::size_t i = 0, len = 0, first = 0, count = 0;
+    if (size % 8 || !getCount(p, n, i, len) || !getCount(p, n, i, first) || !getCount(p, n, i, count)) return {};
+    const std::size_t total = size * 8;
+    if (len < 2 || len > kLongestPeriod || first >= total || count < 1 || count > kMostPatterns) return {};
+    const std::size_t whole = (total - first) / len, tail = total - first - whole * len;
+    int width = 0;
+    while ((std::size_t{1} << width) < count) ++width;
+    const std::size_t patternBytes = (len + 7) / 8, indexBytes = (whole * std::size_t(width) + 7) / 8;
+    if (n - i != (first + 7) / 8 + count * patternBytes + indexBytes + (tail + 7) / 8) return {};
+    std::vector<std::uint64_t> words(size / 8 + 1, 0);
+    // Bits [0, bitsLen) of src placed at `at`; false when a bit past
+    // bitsLen is set.
+    auto place = [&](const std::uint8_t* src, std::size_t at, std::size_t bitsLen) {
+        for (std::size_t b = 0; b < bitsLen; b += 8) {
+            std::uint64_t v = src[b / 8];
+            if (bitsLen - b < 8) {
+                if (v >> (bitsLen - b)) return false;
+            }
+            const std::size_t to = at + b, wi = to / 64, sh = to % 64;
+            words[wi] |= v << sh;
+            if (sh > 56) words[wi + 1] |= v >> (64 - sh);
+        }
+        return true;
+    };
+    const std::uint8_t* q = p + i;
+    if (!place(q, 0, first)) return {};
+    q += (first + 7) / 8;
+    const std::uint8_t* patterns = q;
+    for (std::size_t k = 0; k < count; ++k)
+        if (patterns[k * patternBytes + patternBytes - 1] >> (len - (patternBytes - 1) * 8 - 1) >> 1) return {};
+    q += count * patternBytes;
+    const std::uint8_t* index = q;
+    for (std::size_t r = 0; r < whole; ++r) {
+        std::size_t k = 0;
+        for (int b = 0; b < width; ++b) {
+            const std::size_t at = r * std::size_t(width) + std::size_t(b);
+            k |= std::size_t(index[at / 8] >> (at % 8) & 1) << b;
+        }
+        if (k >= count) return {};
+        place(patterns + k * patternBytes, first + r * len, len);
+    }
+    if (whole * std::size_t(width) % 8 && index[indexBytes - 1] >> (whole * std::size_t(width) % 8)) return {};
+    q += indexBytes;
+    if (!place(q, first + whole * len, tail)) return {};
+    return QByteArray(reinterpret_cast<const char*>(words.data()), qsizetype(size));
+}
+
 // Flag blocks and code indexes are stored as runs or deflated, each behind
 // a tag byte, when that is smaller: a filter's marks over a generated list
 // follow its order, so a command writes a fraction of its blocks. Runs are
 // taken when they shrink a part four- (flags) or eightfold (indexes), at a
 // tenth of a deflate's time; the room a deflate would save is then small.
-void deflatePart(PartBytes& b, int part) {
+void deflatePart(PartBytes& b, int part, BetRuns bets = {}) {
     if (part < 1 || part == kDictPart || b.size < 64) return;
     const auto* bytes = static_cast<const std::uint8_t*>(b.data);
     QByteArray runs = part <= FlagCount ? runBits(bytes, b.size, b.size / 4) : runBytes(bytes, b.size, b.size / 8);
     if (runs.isEmpty()) runs = repeatBits(bytes, b.size);
+    if (runs.isEmpty() && part <= FlagCount && bets.length) runs = patternBits(bytes, b.size, bets, b.size / 2);
     if (!runs.isEmpty()) {
         b.owned = std::move(runs);
         b.data = b.owned.constData();
@@ -688,6 +843,7 @@ QByteArray inflatePart(const QByteArray& d, std::size_t size) {
     if (!d.isEmpty() && p[0] == kRunBytes) return fromRuns(p + 1, std::size_t(d.size() - 1), size);
     if (!d.isEmpty() && p[0] == kRunBits) return fromRunBits(p + 1, std::size_t(d.size() - 1), size);
     if (!d.isEmpty() && p[0] == kRepeatBits) return fromRepeatBits(p + 1, std::size_t(d.size() - 1), size);
+    if (!d.isEmpty() && p[0] == kPatternBits) return fromPatternBits(p + 1, std::size_t(d.size() - 1), size);
     if (d.size() < 5 || p[0] != kDeflatedNumbers) return {};
     if (deflatedLength(p + 1) != size) return {};
     QByteArray plain = qUncompress(p + 1, qsizetype(d.size() - 1));
@@ -997,7 +1153,7 @@ Store::Written Store::writeWhole(plat::Database& db, const BetList& list, const 
             const Derived derived = derivedOf(list.chunkState(c), count);
             for (int p = 1; p < kParts; ++p) {
                 parts[c][size_t(p)] = partOf(list.chunkState(c), count, p, derived);
-                deflatePart(parts[c][size_t(p)], p);
+                deflatePart(parts[c][size_t(p)], p, runsOf(list.chunkBets(c), count, list.shape().places));
             }
             for (int p = 0; p < kParts; ++p)
                 out.sums[kParts * c + size_t(p)] = checksum(parts[c][size_t(p)].data, parts[c][size_t(p)].size);
@@ -1094,8 +1250,9 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
                 out.sums[kParts * ch.chunk + size_t(ch.part)] = list.sums_[kParts * ch.chunk + size_t(kExcludedPart)];
                 return;
             }
-            ch.bytes = partOf(chunks[ch.chunk], list.chunkSize(ch.chunk), ch.part, derived[ch.chunk][1]);
-            deflatePart(ch.bytes, ch.part);
+            const std::uint32_t count = list.chunkSize(ch.chunk);
+            ch.bytes = partOf(chunks[ch.chunk], count, ch.part, derived[ch.chunk][1]);
+            deflatePart(ch.bytes, ch.part, runsOf(list.chunkBets(ch.chunk), count, list.shape().places));
             out.sums[kParts * ch.chunk + size_t(ch.part)] = checksum(ch.bytes.data, ch.bytes.size);
         },
         {}, {}, 0);

@@ -246,10 +246,10 @@ TEST(BetListStore, LayoutsReadBackExactly) {
     // across later commands, on a list of 21 bets a front (7 back picks, so
     // that runs end at odd bets too): marks by the back numbers, which come
     // round every 21 bets, as their period (tag 5); the same turned over
-    // with the front sum's parity, deflated (tag 2, the form of files
-    // written before); marks by the front sum, the same for dozens of bets,
-    // as the runs of their bits (tag 4); the indexes of two reasons by the
-    // first number, the same for thousands, as runs of bytes (tag 3).
+    // with the front sum's parity, as the patterns of the runs of one front
+    // (tag 7); marks by the front sum, the same for dozens of bets, as the
+    // runs of their bits (tag 4); the indexes of two reasons by the first
+    // number, the same for thousands, as runs of bytes (tag 3).
     l = buildStored(*t.db, front18(), 7);
     auto rule = [](auto test, const char* text) {
         Rule r;
@@ -270,7 +270,7 @@ TEST(BetListStore, LayoutsReadBackExactly) {
         {"by the back numbers and the front sum",
          {rule([=](Packed b) { return ((place(b, 5) + place(b, 6)) % 3 == 0) != (frontSum(b) % 2 == 0); }, "后区")},
          1,
-         2},
+         7},
         {"by the front sum", {rule([=](Packed b) { return frontSum(b) % 7 < 3; }, "和值")}, 1, 4},
         {"two reasons by the first number",
          {rule([](Packed b) { return place(b, 0) % 3 == 0; }, "甲"),
@@ -291,6 +291,30 @@ TEST(BetListStore, LayoutsReadBackExactly) {
             EXPECT_EQ(fingerprint(*back.list), fingerprint(*l));
             step(*l, k);
         }
+    }
+    // Fronts of 21 and of 15 bets by turns (7 and 6 back picks), marked as
+    // above: no run length holds, and the marks are deflated (tag 2, the
+    // form of the files written before the patterns).
+    {
+        std::vector<Packed> turns;
+        int f = 0;
+        for (int n1 = 1; n1 <= 14; ++n1)
+            for (int n2 = n1 + 1; n2 <= 15; ++n2)
+                for (int n3 = n2 + 1; n3 <= 16; ++n3)
+                    for (int n4 = n3 + 1; n4 <= 17; ++n4)
+                        for (int n5 = n4 + 1; n5 <= 18 && f < 4000; ++n5, ++f)
+                            for (int a = 1; a <= 7; ++a)
+                                for (int b = a + 1; b <= 7 - f % 2; ++b)
+                                    turns.push_back(pack(std::vector<int>{n1, n2, n3, n4, n5, a, b}));
+        const QString turnsName = QStringLiteral("zuheLun");
+        auto tl = build(turnsName, Shape::twoZone(35, 12), given(turns), t.db.get());
+        ASSERT_TRUE(tl.ok());
+        ASSERT_TRUE(tl.list->run(forms[1].rules[0], RunOptions{}).ok());
+        EXPECT_EQ(tagsOf(turnsName, 1), (std::set<int>{2}));
+        EXPECT_LT(sizes(turnsName, 1) * 4, tl.list->size() / 8);
+        auto back = Store::load(*t.db, turnsName);
+        ASSERT_EQ(back.status, Store::LoadResult::Loaded) << back.error.toStdString();
+        EXPECT_EQ(fingerprint(*back.list), fingerprint(*tl.list));
     }
     auto jb = Store::load(*t.db, jumpName);
     ASSERT_EQ(jb.status, Store::LoadResult::Loaded) << jb.error.toStdString();
