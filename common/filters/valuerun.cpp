@@ -67,9 +67,7 @@ struct Prepared {
     bool failsZero = false;  // the test fails the value 0
     int slot = -1;           // derived reasons: the slot of its value
 
-    // Keyed steps: by the 16 bits of a bet, whether it fails, and whether
-    // it has no value there (valued then as any other step).
-    std::vector<std::uint64_t> keyFails, keyOdd;
+    bool keyed() const { return step->keyValues && step->keyValues->size() == (std::size_t{1} << 16); }
 
     bool inRange(int v) const { return unsigned(v - step->min) < fails.size(); }
     std::uint32_t verdict(int v) const { return step->oneReason ? 0 : std::uint32_t(v - step->min); }
@@ -96,6 +94,18 @@ struct Prepared {
         return out;
     }
 };
+
+// Bit b of each of 64 bytes.
+inline std::uint64_t packBit(const std::uint8_t* r, int b) {
+    std::uint64_t out = 0;
+    for (int k = 0; k < 8; ++k) {
+        std::uint64_t v;
+        std::memcpy(&v, r + 8 * k, 8);
+        v = v >> b & 0x0101010101010101ULL;
+        out |= ((v * 0x0102040810204080ULL) >> 56) << (8 * k);
+    }
+    return out;
+}
 
 // The codes a counting run makes: the old code's text with the reasons of
 // the failed steps appended in step order.
@@ -373,18 +383,6 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
         p.setCodes = std::make_unique<std::atomic<std::uint32_t>[]>(range);
         for (std::size_t i = 0; i < range; ++i) p.setCodes[i].store(NoCode, std::memory_order_relaxed);
         p.failsZero = s.test->fails(0);
-        if (s.keyValues && s.keyValues->size() == (std::size_t{1} << 16)) {
-            p.keyFails.assign(1024, 0);
-            p.keyOdd.assign(1024, 0);
-            for (std::size_t key = 0; key < (std::size_t{1} << 16); ++key) {
-                const int v = (*s.keyValues)[key];
-                const std::uint64_t bit = std::uint64_t{1} << (key % 64);
-                if (v == ValueStep::NoKeyValue)
-                    p.keyOdd[key / 64] |= bit;
-                else if (p.failsAt(v))
-                    p.keyFails[key / 64] |= bit;
-            }
-        }
         p.shift = packedBits;
         p.width = s.oneReason ? 1 : bitsFor(range + 1);
         packedBits += p.width;
@@ -407,7 +405,23 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
     // A press of one or two steps keyed alike needs no values (its codes are
     // the steps', its values come back from the list's source).
     bool keyed = press && !steps.empty() && steps.size() <= 2;
-    for (const Prepared& p : steps) keyed &= !p.keyFails.empty() && p.step->keyShift == steps[0].step->keyShift;
+    for (const Prepared& p : steps) keyed &= p.keyed() && p.step->keyShift == steps[0].step->keyShift;
+    // By the 16 bits of a bet: bit k whether step k fails it, bit 2 whether
+    // a step has no value there (the bet is then valued as by any step).
+    constexpr int kNoKeyBit = 2;
+    std::vector<std::uint8_t> keyBits;
+    if (keyed) {
+        keyBits.assign(std::size_t{1} << 16, 0);
+        for (std::size_t k = 0; k < steps.size(); ++k)
+            for (std::size_t key = 0; key < keyBits.size(); ++key) {
+                const int v = (*steps[k].step->keyValues)[key];
+                if (v == ValueStep::NoKeyValue)
+                    keyBits[key] |= std::uint8_t(1u << kNoKeyBit);
+                else if (steps[k].failsAt(v))
+                    keyBits[key] |= std::uint8_t(1u << k);
+            }
+    }
+    const int keyShift = keyed ? steps[0].step->keyShift : 0;
     std::vector<std::uint32_t> stepCode(steps.size(), 0);
     for (std::size_t k = 0; k < steps.size() && press; ++k) {
         const ValueStep& st = *steps[k].step;
@@ -507,19 +521,12 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
             if (!(run.counting ? valid : rem)) continue;
             if (keyed) {
                 // A press of keyed steps: each step's failing bets straight
-                // from its table, unless a bet has no value there.
-                std::uint64_t f[2] = {0, 0}, odd = 0;
-                for (std::uint32_t k = 0; k < nSteps; ++k) {
-                    const Prepared& p = steps[k];
-                    const int shift = p.step->keyShift;
-                    std::uint64_t x = 0;
-                    for (std::uint32_t i = 0; i < n; ++i) {
-                        const unsigned key = unsigned(bets[i] >> shift) & 0xFFFF;
-                        x |= (p.keyFails[key / 64] >> (key % 64) & 1) << i;
-                        odd |= (p.keyOdd[key / 64] >> (key % 64) & 1) << i;
-                    }
-                    f[k] = x;
-                }
+                // from the table, unless a bet has no value there.
+                std::uint8_t t[64];
+                for (std::uint32_t i = 0; i < n; ++i) t[i] = keyBits[unsigned(bets[i] >> keyShift) & 0xFFFF];
+                std::memset(t + n, 0, 64 - n);
+                const std::uint64_t f[2] = {packBit(t, 0), nSteps > 1 ? packBit(t, 1) : 0};
+                const std::uint64_t odd = packBit(t, kNoKeyBit);
                 if (!odd) {
                     std::uint64_t live = rem, removed = 0;
                     for (std::uint32_t k = 0; k < nSteps; ++k) {
