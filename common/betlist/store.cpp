@@ -1218,44 +1218,43 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
         PartBytes bytes;
         bool copied = false;  // the bytes the chunk's Excluded block has stored
     };
-    std::vector<Change> changes;
-    std::vector<std::array<Derived, 2>> derived(chunks.size());  // was, now
+    Written out;
+    out.sums = list.sums_;
+    out.digest = list.digest_;
+    // Each dirty chunk's changed parts in their stored form, found and made
+    // in one go on the threads.
+    std::vector<std::array<Change, kParts>> made(chunks.size());
+    std::vector<std::uint8_t> madeCount(chunks.size(), 0);
     parallelFor(
         chunks.size(),
         [&](std::size_t c) {
             if (!dirty[c]) return;
-            derived[c] = {derivedOf(list.chunkState(c), list.chunkSize(c)), derivedOf(chunks[c], list.chunkSize(c))};
-        },
-        {}, {}, 0);
-    for (std::size_t c = 0; c < chunks.size(); ++c) {
-        if (!dirty[c]) continue;
-        for (int p = 1; p < kParts; ++p)
-            if (partChanged(list.chunkState(c), chunks[c], p, derived[c][0], derived[c][1]))
-                changes.push_back({c, p, {}});
-    }
-    Written out;
-    out.sums = list.sums_;
-    out.digest = list.digest_;
-    parallelFor(
-        changes.size(),
-        [&](std::size_t k) {
-            Change& ch = changes[k];
-            const ChunkState& was = list.chunkState(ch.chunk);
-            const Block* undo = chunks[ch.chunk].flags[size_t(Flag::UndoCopy)].get();
-            const Block* ex = was.flags[size_t(Flag::Excluded)].get();
-            if (ch.part == kUndoPart && undo && ex && !derived[ch.chunk][0].excluded &&
-                !derived[ch.chunk][0].complement &&
-                (undo == ex || std::memcmp(undo->w, ex->w, (list.chunkSize(ch.chunk) + 63) / 64 * 8) == 0)) {
-                ch.copied = true;
-                out.sums[kParts * ch.chunk + size_t(ch.part)] = list.sums_[kParts * ch.chunk + size_t(kExcludedPart)];
-                return;
+            const std::uint32_t count = list.chunkSize(c);
+            const ChunkState& was = list.chunkState(c);
+            const Derived dw = derivedOf(was, count), dn = derivedOf(chunks[c], count);
+            const BetRuns runs = runsOf(list.chunkBets(c), count, list.shape().places);
+            for (int p = 1; p < kParts; ++p) {
+                if (!partChanged(was, chunks[c], p, dw, dn)) continue;
+                Change& ch = made[c][madeCount[c]++];
+                ch.chunk = c;
+                ch.part = p;
+                const Block* undo = chunks[c].flags[size_t(Flag::UndoCopy)].get();
+                const Block* ex = was.flags[size_t(Flag::Excluded)].get();
+                if (p == kUndoPart && undo && ex && !dw.excluded && !dw.complement &&
+                    (undo == ex || std::memcmp(undo->w, ex->w, (count + 63) / 64 * 8) == 0)) {
+                    ch.copied = true;
+                    out.sums[kParts * c + size_t(p)] = list.sums_[kParts * c + size_t(kExcludedPart)];
+                    continue;
+                }
+                ch.bytes = partOf(chunks[c], count, p, dn);
+                deflatePart(ch.bytes, p, runs);
+                out.sums[kParts * c + size_t(p)] = checksum(ch.bytes.data, ch.bytes.size);
             }
-            const std::uint32_t count = list.chunkSize(ch.chunk);
-            ch.bytes = partOf(chunks[ch.chunk], count, ch.part, derived[ch.chunk][1]);
-            deflatePart(ch.bytes, ch.part, runsOf(list.chunkBets(ch.chunk), count, list.shape().places));
-            out.sums[kParts * ch.chunk + size_t(ch.part)] = checksum(ch.bytes.data, ch.bytes.size);
         },
         {}, {}, 0);
+    std::vector<Change> changes;
+    for (std::size_t c = 0; c < chunks.size(); ++c)
+        for (int k = 0; k < madeCount[c]; ++k) changes.push_back(std::move(made[c][size_t(k)]));
     for (const Change& ch : changes) {
         const std::size_t at = kParts * ch.chunk + size_t(ch.part);
         out.digest ^= digestTerm(ch.chunk, ch.part, list.sums_[at]) ^ digestTerm(ch.chunk, ch.part, out.sums[at]);
