@@ -814,6 +814,8 @@ QByteArray fromPatternBits(const std::uint8_t* p, std::size_t n, std::size_t siz
 // follow its order, so a command writes a fraction of its blocks. Runs are
 // taken when they shrink a part four- (flags) or eightfold (indexes), at a
 // tenth of a deflate's time; the room a deflate would save is then small.
+// So are the patterns of the runs of bets `bets` names, when they halve a
+// flag block.
 void deflatePart(PartBytes& b, int part, BetRuns bets = {}) {
     if (part < 1 || part == kDictPart || b.size < 64) return;
     const auto* bytes = static_cast<const std::uint8_t*>(b.data);
@@ -836,7 +838,8 @@ void deflatePart(PartBytes& b, int part, BetRuns bets = {}) {
 }
 
 // The plain bytes of a flag block or of code indexes of `size` bytes, as
-// stored plain, as runs, repeating or deflated; empty when they are none.
+// stored plain, as runs, repeating, as patterns or deflated; empty when they
+// are none.
 QByteArray inflatePart(const QByteArray& d, std::size_t size) {
     if (std::size_t(d.size()) == size) return d;
     const auto* p = reinterpret_cast<const std::uint8_t*>(d.constData());
