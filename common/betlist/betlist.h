@@ -173,14 +173,15 @@ inline std::uint64_t validBits(std::uint32_t count, int w) {
     return (std::uint64_t{1} << (count - lo)) - 1;
 }
 
-// 64 bytes of 0 or 1 as the bits of one word, eight bytes at a time by one
-// multiplication each: a loop can write a byte a bet with no shift chained
-// from bet to bet, and this packs them.
-inline std::uint64_t packBytes(const std::uint8_t* r) {
+// Bit `bit` of each of 64 bytes (of 0 or 1, by default) as the bits of one
+// word, eight bytes at a time by one multiplication each: a loop can write a
+// byte a bet with no shift chained from bet to bet, and this packs them.
+inline std::uint64_t packBytes(const std::uint8_t* r, int bit = 0) {
     std::uint64_t out = 0;
     for (int k = 0; k < 8; ++k) {
         std::uint64_t v;
         std::memcpy(&v, r + 8 * k, 8);
+        v = v >> bit & 0x0101010101010101ULL;
         out |= ((v * 0x0102040810204080ULL) >> 56) << (8 * k);
     }
     return out;

@@ -565,6 +565,14 @@ inline std::uint64_t bitsAt(const std::uint64_t* w, std::size_t n, std::size_t a
     return s ? lo >> s | hi << (64 - s) : lo;
 }
 
+// Bits [at, at + len) of w (nw words) appended as bytes.
+void putBits(QByteArray& out, const std::uint64_t* w, std::size_t nw, std::size_t at, std::size_t len) {
+    for (std::size_t b = 0; b < len; b += 8) {
+        const std::uint64_t v = bitsAt(w, nw, at + b);
+        out.append(char(len - b >= 8 ? v & 0xFF : v & ((1u << (len - b)) - 1)));
+    }
+}
+
 // The repeating form of `n` bytes (whole words); empty when no period of
 // at most kLongestPeriod bits holds.
 QByteArray repeatBits(const std::uint8_t* p, std::size_t n) {
@@ -617,11 +625,7 @@ QByteArray repeatBits(const std::uint8_t* p, std::size_t n) {
         out.append(char(kRepeatBits));
         putCount(out, period);
         putCount(out, until);
-        for (std::size_t b = 0; b < (period + 7) / 8; ++b) {
-            const std::uint64_t v = bitsAt(w.data(), nw, b * 8);
-            const std::size_t left = period - b * 8;
-            out.append(char(left >= 8 ? v & 0xFF : v & ((1u << left) - 1)));
-        }
+        putBits(out, w.data(), nw, 0, period);
         return out;
     }
     return {};
@@ -689,14 +693,6 @@ BetRuns runsOf(const Packed* bets, std::uint32_t count, int places) {
     return {length, starts[0]};
 }
 
-// Bits [at, at + len) of w (nw words) appended as bytes.
-void putBits(QByteArray& out, const std::uint64_t* w, std::size_t nw, std::size_t at, std::size_t len) {
-    for (std::size_t b = 0; b < len; b += 8) {
-        const std::uint64_t v = bitsAt(w, nw, at + b);
-        out.append(char(len - b >= 8 ? v & 0xFF : v & ((1u << (len - b)) - 1)));
-    }
-}
-
 // The pattern form of `n` bytes (whole words) whose bets run as `runs` says;
 // empty when there are more than kMostPatterns patterns or the form would
 // be longer than `most`.
@@ -735,8 +731,7 @@ QByteArray patternBits(const std::uint8_t* p, std::size_t n, BetRuns runs, std::
         of[r] = std::uint16_t(slot[k] - 1);
     }
     const std::size_t count = patterns.size() / pw;
-    int width = 0;
-    while ((std::size_t{1} << width) < count) ++width;
+    const int width = Codes::bitsFor(count);
     const std::size_t tail = total - runs.first - whole * len;
     if (16 + (runs.first + 7) / 8 + count * ((len + 7) / 8) + (whole * std::size_t(width) + 7) / 8 + (tail + 7) / 8 >
         most)
@@ -767,8 +762,7 @@ QByteArray fromPatternBits(const std::uint8_t* p, std::size_t n, std::size_t siz
     const std::size_t total = size * 8;
     if (len < 2 || len > kLongestPeriod || first >= total || count < 1 || count > kMostPatterns) return {};
     const std::size_t whole = (total - first) / len, tail = total - first - whole * len;
-    int width = 0;
-    while ((std::size_t{1} << width) < count) ++width;
+    const int width = Codes::bitsFor(count);
     const std::size_t patternBytes = (len + 7) / 8, indexBytes = (whole * std::size_t(width) + 7) / 8;
     if (n - i != (first + 7) / 8 + count * patternBytes + indexBytes + (tail + 7) / 8) return {};
     std::vector<std::uint64_t> words(size / 8 + 1, 0);

@@ -95,18 +95,6 @@ struct Prepared {
     }
 };
 
-// Bit b of each of 64 bytes.
-inline std::uint64_t packBit(const std::uint8_t* r, int b) {
-    std::uint64_t out = 0;
-    for (int k = 0; k < 8; ++k) {
-        std::uint64_t v;
-        std::memcpy(&v, r + 8 * k, 8);
-        v = v >> b & 0x0101010101010101ULL;
-        out |= ((v * 0x0102040810204080ULL) >> 56) << (8 * k);
-    }
-    return out;
-}
-
 // The codes a counting run makes: the old code's text with the reasons of
 // the failed steps appended in step order.
 class Appended {
@@ -357,12 +345,6 @@ bool packCodes(ChunkCursor& cur, const betlist::BetList& list, Scratch& s) {
     return true;
 }
 
-int bitsFor(std::size_t n) {
-    int b = 0;
-    while ((std::size_t{1} << b) < n) ++b;
-    return b;
-}
-
 }  // namespace
 
 bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& progress) {
@@ -384,7 +366,7 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
         for (std::size_t i = 0; i < range; ++i) p.setCodes[i].store(NoCode, std::memory_order_relaxed);
         p.failsZero = s.test->fails(0);
         p.shift = packedBits;
-        p.width = s.oneReason ? 1 : bitsFor(range + 1);
+        p.width = s.oneReason ? 1 : betlist::Codes::bitsFor(range + 1);
         packedBits += p.width;
     }
     // The verdicts of a bet fit one word (the top bit kept clear).
@@ -525,8 +507,8 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                 std::uint8_t t[64];
                 for (std::uint32_t i = 0; i < n; ++i) t[i] = keyBits[unsigned(bets[i] >> keyShift) & 0xFFFF];
                 std::memset(t + n, 0, 64 - n);
-                const std::uint64_t f[2] = {packBit(t, 0), nSteps > 1 ? packBit(t, 1) : 0};
-                const std::uint64_t odd = packBit(t, kNoKeyBit);
+                const std::uint64_t f[2] = {betlist::packBytes(t, 0), nSteps > 1 ? betlist::packBytes(t, 1) : 0};
+                const std::uint64_t odd = betlist::packBytes(t, kNoKeyBit);
                 if (!odd) {
                     std::uint64_t live = rem, removed = 0;
                     for (std::uint32_t k = 0; k < nSteps; ++k) {

@@ -58,7 +58,7 @@ MemberSteps stepsOf(const ParamFilterSpec& filter, bool counting) {
     ValueStep step;
     step.values = values;
     step.reads = values.reads();
-    if ((step.keyValues = values.backValues())) step.keyShift = 40;
+    if ((step.keyValues = values.backValues())) step.keyShift = MemberKernel::BackShift;
     step.test = std::make_shared<const ValueTest>(testOf(filter, byList, min, max));
     step.min = min;
     step.max = max;

@@ -105,7 +105,7 @@ MemberKernel::MemberKernel(std::shared_ptr<const lists::ParamEvaluator> eval)
         auto back = std::make_shared<std::vector<int>>(1 << 16, NoBack);
         Packed bets[64];
         for (unsigned b2 = 0; b2 < 64; ++b2) {
-            for (unsigned b1 = 0; b1 < 64; ++b1) bets[b1] = Packed(b1) << 40 | Packed(b2) << 48;
+            for (unsigned b1 = 0; b1 < 64; ++b1) bets[b1] = Packed(b1) << BackShift | Packed(b2) << (BackShift + 8);
             direct(bets, 64, back->data() + b2 * 256);
         }
         zero_ = (*back)[0];
@@ -332,7 +332,7 @@ void MemberKernel::operator()(const Packed* bets, std::uint32_t n, int* out) con
         const int* table = back_->data();
         std::uint64_t odd = 0;
         for (std::uint32_t i = 0; i < n; ++i) {
-            const int v = table[(bets[i] >> 40) & 0xFFFF];
+            const int v = table[(bets[i] >> BackShift) & 0xFFFF];
             out[i] = v;
             odd |= std::uint64_t(v == NoBack) << i;
         }
@@ -360,7 +360,7 @@ void MemberKernel::operator()(const Packed* bets, std::uint32_t n, int* out) con
     const int* table = back_->data();
     std::uint64_t odd = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
-        const int v = table[(bets[i] >> 40) & 0xFFFF];
+        const int v = table[(bets[i] >> BackShift) & 0xFFFF];
         // NoBack is INT_MIN: adding it would overflow; the fallback gives that bet its value.
         const bool none = v == NoBack;
         out[i] += none ? 0 : v - zero_;

@@ -48,8 +48,10 @@ public:
     void operator()(const betlist::Packed* bets, std::uint32_t n, int* out) const;
     // The bits of a bet its value reads: bets that agree on them have one value.
     betlist::Packed reads() const;
+    // Where the two back bytes sit in a bet.
+    static constexpr int BackShift = 40;
     // A value of the back numbers alone: the values by the two back bytes
-    // (bet >> 40 & 0xFFFF; INT_MIN where one is 64 or more); else null.
+    // (bet >> BackShift & 0xFFFF; INT_MIN where one is 64 or more); else null.
     std::shared_ptr<const std::vector<int>> backValues() const;
 
 private:
