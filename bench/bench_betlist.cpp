@@ -263,14 +263,15 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
         // The scan of the ceiling, for the commands judged by their share of it.
         std::function<long long()> scan = nullptr;
     };
-    // The engine's share of the ceiling (a scan plus the bitmaps written and
-    // synced, measured now), judged on the whole game.
-    auto judgeShare = [&](const std::string& what, const Spread& engine, const std::function<long long()>& scan) {
-        long long sink = 0;
-        const Spread sc = measure(runs(), {}, [&] { sink += scan(); });
-        const Spread bits = bitmapsWrite(dir.path(), n, runs());
-        shareOfCeiling(what, engine, sc, bits, whole);
-        if (sink == 42) std::printf(" ");
+    // A command's runs, each beside a run of its ceiling (a scan plus the
+    // bitmaps written and synced) when it has one; its share of the ceiling
+    // is judged on the whole game.
+    long long sink = 0;
+    auto timed = [&](const std::function<void()>& prepare, const std::function<void()>& command,
+                     const std::function<long long()>& scan) {
+        if (!scan) return AgainstCeiling{measure(runs(), prepare, command), {}, {}, {}};
+        return againstCeiling(
+            runs(), prepare, command, [&] { sink += scan(); }, dir.path(), n);
     };
     zonepick::filters::GroupFilterSpec g;
     g.numbers = {4, 9, 20, 31};
@@ -366,15 +367,15 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
     for (const Run& r : filters) {
         if (!measured("filters") && !(r.part && measured(r.part))) continue;
         CommandResult res;
-        const Spread s = measure(
-            runs(), [&] { l.resetAll(); }, [&] { userWait(l, [&] { res = r.run(); }); });
+        const AgainstCeiling a = timed([&] { l.resetAll(); }, [&] { userWait(l, [&] { res = r.run(); }); }, r.scan);
+        const Spread& s = a.engine;
         char what[120];
         std::snprintf(what, sizeof what, "%s (removes %4.1f%%)", r.name.c_str(),
                       100.0 * double(res.removed) / double(n));
         rate(what, n, s, whole ? 215 : 0);
         printSplit();
         expectRemoved(r.name, res, plainCount(l, r.removes));
-        if (r.scan) judgeShare(r.name, s, r.scan);
+        if (r.scan) shareOfCeiling(r.name, a, whole);
     }
 
     // History: every level and zone over every draw.
@@ -386,9 +387,15 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
             const int t = thresholds[level - 1][zone - 1];
             CommandResult res;
             const ReasonPattern reason = historyReason(level, z, (long long)draws.size());
-            const Spread s = measure(
-                runs(), [&] { l.resetAll(); },
-                [&] { userWait(l, [&] { res = runHistoryFilter(l, z, t, draws, reason); }); });
+            // The ceiling builds its hash of the draws' subsets once per run, as the engine does.
+            long long expected = 0;
+            const AgainstCeiling a = timed(
+                [&] { l.resetAll(); }, [&] { userWait(l, [&] { res = runHistoryFilter(l, z, t, draws, reason); }); },
+                t <= 0 ? std::function<long long()>{} : [&]() -> long long {
+                    const HistoryCeiling h(shape, z, t, draws);
+                    return expected = scanBets(l, [&h](Packed b) { return h.removes(b); });
+                });
+            const Spread& s = a.engine;
             char what[120];
             std::snprintf(what, sizeof what, "history level %d zone %d, %zu draws (removes %4.1f%%)", level, zone,
                           draws.size(), 100.0 * double(res.removed) / double(n));
@@ -398,12 +405,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
                 expectRemoved(what, res, 0);
                 continue;
             }
-            // The ceiling builds its hash of the draws' subsets once per run, as the engine does.
-            long long expected = 0;
-            judgeShare(std::string(what).substr(0, 26), s, [&] {
-                const HistoryCeiling h(shape, z, t, draws);
-                return expected = scanBets(l, [&h](Packed b) { return h.removes(b); });
-            });
+            shareOfCeiling(std::string(what).substr(0, 26), a, whole);
             expectRemoved(what, res, expected);
         }
 
@@ -475,12 +477,14 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
     for (const FlagOp& op : ops) {
         if (!measured("flags") && !(op.part && measured(op.part))) continue;
         CommandResult res;
-        const Spread s = measure(runs(), op.prepare, [&] { userWait(l, [&] { res = op.op(); }); });
+        const AgainstCeiling a = timed(
+            op.prepare, [&] { userWait(l, [&] { res = op.op(); }); }, op.scan);
+        const Spread& s = a.engine;
         rate(op.name, n, s, whole ? 215 : 0);
         printSplit();
         check(op.name, res.ok() && l.remaining() == op.expected(),
               "(remaining " + std::to_string(l.remaining()) + ", expected " + std::to_string(op.expected()) + ")");
-        if (op.scan) judgeShare(op.name, s, op.scan);
+        if (op.scan) shareOfCeiling(op.name, a, whole);
     }
 
     // Memory of the list after every command above.
@@ -502,6 +506,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
           reopened.status == Store::LoadResult::Loaded && reopened.list->remaining() == storedRemaining,
           qPrintable(reopened.error));
     within("reopen the stored list", to, whole ? 1.5 : 0);
+    if (sink == 42) std::printf(" ");
 }
 
 void sqlReference(const char* label, const std::vector<int>& front, const std::vector<int>& back,

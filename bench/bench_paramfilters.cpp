@@ -158,16 +158,14 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
     const ParamContext ctx = realContext();
     const double goal = whole ? 215 : 0;
     const int runs = 5;
-    // The engine's share of the ceiling, a scan of the filters' values by
-    // kernelScan plus two bitmaps written and synced, both measured now.
-    auto judgeShare = [&](const std::string& what, const Spread& engine, const std::vector<ParamFilterSpec>& filters,
-                          auto count) {
-        long long sink = 0;
+    // The engine's runs, each beside a run of its ceiling: a scan of the
+    // filters' values by kernelScan plus two bitmaps written and synced.
+    long long sink = 0;
+    auto timed = [&](const std::function<void()>& prepare, const std::function<void()>& command,
+                     const std::vector<ParamFilterSpec>& filters, auto count) {
         auto l = stored->get();
-        const Spread scan = measure(runs, {}, [&] { sink += kernelScan(*l, filters, count); });
-        const Spread bits = bitmapsWrite(db.dir.path(), n, runs);
-        shareOfCeiling(what, engine, scan, bits, whole);
-        if (sink == 42) std::printf(" ");
+        return againstCeiling(
+            runs, prepare, command, [&] { sink += kernelScan(*l, filters, count); }, db.dir.path(), n);
     };
     const auto hook = [](long long, long long) { return true; };
     double slowest = 1e30;
@@ -180,9 +178,10 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
             stored->resetAll();
             const ParamFilterSpec filter = specOf(m, zone, *stored->get(), ctx);
             RunResult r;
-            const Spread s = measure(
-                runs, [&] { stored->resetAll(); },
-                [&] { waitFor([&] { r = runParamFilter(*stored, filter, hook); }); });
+            const AgainstCeiling a =
+                timed([&] { stored->resetAll(); }, [&] { waitFor([&] { r = runParamFilter(*stored, filter, hook); }); },
+                      {filter}, [](const std::uint8_t* f) { return f[0]; });
+            const Spread& s = a.engine;
             if (!r.ok()) {
                 std::printf("  %s zone %d failed: %s\n", paramInfo(m).routine, zone, qPrintable(r.error));
                 ++failures;
@@ -196,7 +195,7 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
             const long long plain = plainRemovals(*stored->get(), filter);
             check(name, r.removed == plain,
                   "(engine " + std::to_string(r.removed) + ", plain count " + std::to_string(plain) + ")");
-            judgeShare(name, s, {filter}, [](const std::uint8_t* f) { return f[0]; });
+            shareOfCeiling(name, a, whole);
             if (double(n) / s.median < slowest) slowest = double(n) / s.median, slowestName = name;
         }
         // The value-list mode of the lookup, on one member of the zone.
@@ -206,13 +205,12 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
         list.value.mostProbable = true;
         list.list = QStringLiteral(" 88 96 89 83 97 91 99 8 15 ");
         RunResult r;
-        const Spread s = measure(
-            runs, [&] { stored->resetAll(); }, [&] { r = runParamFilter(*stored, list, hook); });
+        const AgainstCeiling a = timed([&] { stored->resetAll(); }, [&] { r = runParamFilter(*stored, list, hook); },
+                                       {list}, [](const std::uint8_t* f) { return f[0]; });
         if (!r.ok()) ++failures;
-        rate("FilterSum value list, zone " + std::to_string(zone), n, s, goal);
+        rate("FilterSum value list, zone " + std::to_string(zone), n, a.engine, goal);
         check("FilterSum value list", r.removed == plainRemovals(*stored->get(), list));
-        judgeShare("FilterSum value list, zone " + std::to_string(zone), s, {list},
-                   [](const std::uint8_t* f) { return f[0]; });
+        shareOfCeiling("FilterSum value list, zone " + std::to_string(zone), a, whole);
     }
     if (!wanted("integrated run")) return;
     // The counting call of the integrated filter: four members on one pending edit.
@@ -242,29 +240,32 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
     std::vector<ParamFilterSpec> counted = specs;
     for (ParamFilterSpec& f : counted) f.keep = memberKeep;
     RunResult ir;
-    const Spread si = measure(
-        runs, [&] { stored->resetAll(); },
-        [&] {
-            waitFor([&] {
-                ir = runIntegratedFilter(
-                    *stored, integrated,
-                    [&](ParamMember m) {
-                        for (const ParamFilterSpec& f : counted)
-                            if (f.value.member == m) return f;
-                        return ParamFilterSpec{};
-                    },
-                    hook);
-            });
-        });
+    const AgainstCeiling ai = timed([&] { stored->resetAll(); },
+                                    [&] {
+                                        waitFor([&] {
+                                            ir = runIntegratedFilter(
+                                                *stored, integrated,
+                                                [&](ParamMember m) {
+                                                    for (const ParamFilterSpec& f : counted)
+                                                        if (f.value.member == m) return f;
+                                                    return ParamFilterSpec{};
+                                                },
+                                                hook);
+                                        });
+                                    },
+                                    counted,
+                                    [&](const std::uint8_t* f) {
+                                        return integratedRemoves(f[0] + f[1] + f[2] + f[3], integrated.tolerance,
+                                                                 integrated.keep, integrated.andLogic);
+                                    });
+    const Spread& si = ai.engine;
     if (!ir.ok()) ++failures;
     rate("integrated run, 4 members, one command", n, si, goal);
     // Its goal holds for every run, the worst too.
     const double worst = double(n) / si.max / 1e6;
     line("integrated run, 4 members, its worst run", worst, "M bets/s", whole ? ">= 215 M/s" : "", worst >= goal);
     printSplit();
-    judgeShare("integrated run, 4 members", si, counted, [&](const std::uint8_t* f) {
-        return integratedRemoves(f[0] + f[1] + f[2] + f[3], integrated.tolerance, integrated.keep, integrated.andLogic);
-    });
+    shareOfCeiling("integrated run, 4 members", ai, whole);
     {
         // Plain count of the same rule, bet by bet.
         std::vector<ParamEvaluator> ev;
@@ -282,6 +283,7 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
               "(engine " + std::to_string(ir.removed) + ", plain count " + std::to_string(removed) + ")");
     }
     if (whole) std::printf("  slowest: %s, %.1f M bets/s\n", slowestName.c_str(), slowest / 1e6);
+    if (sink == 42) std::printf(" ");
 }
 
 }  // namespace

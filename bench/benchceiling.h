@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,45 +57,83 @@ long long scanBets(const betlist::BetList& l, F test) {
     });
 }
 
-// Writing and syncing two bitmaps of `bets` bits into one file in `dir`
-// (overwritten in place, as a database's pages are), `runs` times.
-inline Spread bitmapsWrite(const QString& dir, long long bets, int runs) {
-    const QString path = QDir(dir).filePath(QStringLiteral("bitmaps.bin"));
-    const std::size_t bytes = std::size_t((bets + 63) / 64) * 8;
-    std::vector<std::uint64_t> bits(bytes / 8 * 2);
-    std::uint64_t x = 88172645463325252ULL;
-    for (auto& w : bits) x ^= x << 13, x ^= x >> 7, x ^= x << 17, w = x;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT, 0600);
-    if (fd < 0) return Spread{};
-    auto write = [&] {
-        const auto* p = reinterpret_cast<const char*>(bits.data());
-        std::size_t left = bits.size() * 8;
+// Two bitmaps of `bets` bits in one file in `dir`, written over in place (as
+// a database's pages are) and synced by each write().
+class BitmapsFile {
+public:
+    BitmapsFile(const QString& dir, long long bets)
+        : path_(QDir(dir).filePath(QStringLiteral("bitmaps.bin"))), bits_(std::size_t((bets + 63) / 64) * 2) {
+        std::uint64_t x = 88172645463325252ULL;
+        for (auto& w : bits_) x ^= x << 13, x ^= x >> 7, x ^= x << 17, w = x;
+        fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT, 0600);
+        write();  // the first write allocates the file's blocks; the timed ones overwrite them
+    }
+    ~BitmapsFile() {
+        if (fd_ >= 0) ::close(fd_);
+        QFile::remove(path_);
+    }
+    BitmapsFile(const BitmapsFile&) = delete;
+    BitmapsFile& operator=(const BitmapsFile&) = delete;
+    bool ok() const { return fd_ >= 0; }
+    void write() {
+        if (fd_ < 0) return;
+        const auto* p = reinterpret_cast<const char*>(bits_.data());
+        std::size_t left = bits_.size() * 8;
         off_t at = 0;
         while (left) {
-            const ssize_t w = ::pwrite(fd, p, left, at);
+            const ssize_t w = ::pwrite(fd_, p, left, at);
             if (w <= 0) return;
             p += w, left -= std::size_t(w), at += w;
         }
-        ::fdatasync(fd);
-    };
-    write();
-    const Spread s = measure(runs, {}, write);
-    ::close(fd);
-    QFile::remove(path);
-    return s;
+        ::fdatasync(fd_);
+    }
+
+private:
+    QString path_;
+    std::vector<std::uint64_t> bits_;
+    int fd_ = -1;
+};
+
+// A command's runs beside its ceiling's, and the share of the ceiling.
+struct AgainstCeiling {
+    Spread engine, scan, store;
+    Spread share;  // in %, of the runs' own shares
+};
+
+// Times `run` (after `prepare`, untimed) `runs` times, each run followed at
+// once by one of the ceiling: `scan`, then the bitmaps written and synced.
+// The machine's speed drifts by half within a minute when its neighbours
+// are busy; medians taken seconds apart would compare two machines, a run
+// and its ceiling taken together compare one.
+inline AgainstCeiling againstCeiling(int runs, const std::function<void()>& prepare, const std::function<void()>& run,
+                                     const std::function<void()>& scan, const QString& dir, long long bets) {
+    BitmapsFile file(dir, bets);
+    std::vector<double> te, ts, tw, share;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare) prepare();
+        te.push_back(seconds(run));
+        ts.push_back(seconds(scan));
+        tw.push_back(seconds([&] { file.write(); }));
+        share.push_back(te.back() > 0 ? 100.0 * (ts.back() + tw.back()) / te.back() : 0);
+    }
+    AgainstCeiling a;
+    a.engine = spreadOf(te);
+    a.scan = spreadOf(ts);
+    a.store = spreadOf(tw);
+    if (!file.ok()) share.assign(share.size(), 0.0);
+    a.share = spreadOf(share);
+    return a;
 }
 
 // The engine's share of the ceiling (scan + storing), printed beside the
 // command's figure and, when `judged`, held to one half.
-inline void shareOfCeiling(const std::string& what, const Spread& engine, const Spread& scan, const Spread& store,
-                           bool judged = true) {
-    const double ceiling = scan.median + store.median;
-    const double share = engine.median > 0 ? 100.0 * ceiling / engine.median : 0;
+inline void shareOfCeiling(const std::string& what, const AgainstCeiling& a, bool judged = true) {
     char label[200];
     std::snprintf(label, sizeof label, "  share of the ceiling, %s", what.c_str());
-    line(label, share, "%", judged ? ">= 50 %" : "", share >= 50);
-    std::printf("      ceiling %.1f ms (scan %.1f + bitmaps written and synced %.1f), engine %.1f ms\n", ceiling * 1e3,
-                scan.median * 1e3, store.median * 1e3, engine.median * 1e3);
+    line(label, a.share.median, "%", judged ? ">= 50 %" : "", a.share.median >= 50, &a.share, a.share.min, a.share.max);
+    std::printf("      ceiling %.1f ms (scan %.1f + bitmaps written and synced %.1f), engine %.1f ms (medians)\n",
+                (a.scan.median + a.store.median) * 1e3, a.scan.median * 1e3, a.store.median * 1e3,
+                a.engine.median * 1e3);
 }
 
 }  // namespace benchsupport
