@@ -592,6 +592,11 @@ QByteArray repeatBits(const std::uint8_t* p, std::size_t n) {
     std::size_t last = nw - 1;
     while (!w[last]) --last;
     last = last * 64 + 63 - unsigned(std::countl_zero(w[last]));
+    // Periods searched so far, and where their repeat broke.
+    struct Searched {
+        std::size_t period, until;
+    } searched[16];
+    int nSearched = 0;
     for (std::size_t period = 1; period <= kLongestPeriod && first + period + 64 <= total; ++period) {
         if (bitsAt(w.data(), nw, first + period) != head) continue;
         if (last >= period) {
@@ -601,9 +606,16 @@ QByteArray repeatBits(const std::uint8_t* p, std::size_t n) {
             if ((bitsAt(w.data(), nw, from) ^ bitsAt(w.data(), nw, from - period)) & mask) continue;
         }
         // The first bit that differs from the one a period before, and
-        // whether everything from there on is clear.
+        // whether everything from there on is clear. Bits that repeat with
+        // a period q up to u repeat with every multiple of q up to u, so
+        // the search for a multiple starts there: the marks of a filter
+        // reading the whole bet repeat run after run, and every multiple
+        // of the run's length would search the same bits again.
+        std::size_t start = period;
+        for (int k = 0; k < nSearched; ++k)
+            if (period % searched[k].period == 0) start = std::max(start, searched[k].until);
         std::size_t until = total;
-        for (std::size_t at = period; at < total; at += 64) {
+        for (std::size_t at = start; at < total; at += 64) {
             const std::uint64_t d = bitsAt(w.data(), nw, at) ^ bitsAt(w.data(), nw, at - period);
             const std::uint64_t valid = total - at >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (total - at)) - 1;
             if (d & valid) {
@@ -611,6 +623,7 @@ QByteArray repeatBits(const std::uint8_t* p, std::size_t n) {
                 break;
             }
         }
+        if (nSearched < 16) searched[nSearched++] = {period, until};
         if (until < total) {
             bool clear = true;
             for (std::size_t at = until; at < total && clear; at += 64) {
@@ -618,6 +631,9 @@ QByteArray repeatBits(const std::uint8_t* p, std::size_t n) {
                     total - at >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (total - at)) - 1;
                 clear = (bitsAt(w.data(), nw, at) & valid) == 0;
             }
+            // Bits alike up to `until` and then not: every period up to
+            // there breaks at the same bit, with the same bits after it.
+            if (!clear && period == 1) period = until;
             if (!clear) continue;
         }
         if ((period + 7) / 8 + 8 >= n / 2) return {};
