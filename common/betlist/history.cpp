@@ -31,7 +31,7 @@ struct SubsetPatterns {
             int at = 0;
             for (int k = n; k >= 0; --k) {
                 for (int p = 0; p < (1 << n); ++p)
-                    if (std::popcount(unsigned(p)) == k) patterns[n][at++] = std::uint8_t(p);
+                    if (bitCount(p) == k) patterns[n][at++] = std::uint8_t(p);
                 first[n][k] = std::uint16_t(at);
             }
             for (int k = n + 1; k <= 9; ++k) first[n][k] = 0;

@@ -466,7 +466,7 @@ QByteArray runBits(const std::uint8_t* p, std::size_t n, std::size_t most) {
     for (std::uint64_t w = 0, last = 0; w * 8 < n; ++w) {
         std::uint64_t x;
         std::memcpy(&x, p + w * 8, 8);
-        changes += std::size_t(std::popcount(x ^ (x << 1 | last)));
+        changes += std::size_t(bitCount(x ^ (x << 1 | last)));
         last = x >> 63;
     }
     if (changes + 2 > most) return {};

@@ -1,6 +1,7 @@
 #include "common/prize/classcheck.h"
 
 #include "common/betlist/parallel.h"
+#include "common/betlist/shape.h"
 
 #include <bit>
 
@@ -76,7 +77,7 @@ long long ClassCheck::selectInBlock(Side side, int cls, std::size_t block, long 
     for (std::uint32_t w = 0; w * 64 < n; ++w) {
         std::uint64_t x = sideWord(ex, w, side) & lowBits(n - w * 64);
         if (cls < 0) {
-            const int c = std::popcount(x);
+            const int c = betlist::bitCount(x);
             if (k >= c) {
                 k -= c;
                 continue;
@@ -130,7 +131,8 @@ long long ClassCheck::rank(Side side, long long idx) const {
     const std::uint32_t upto = std::uint32_t(before - (long long)b * BlockBets);
     const betlist::Block* exBlock = list_->chunkState(chunk).flags[size_t(betlist::Flag::Excluded)].get();
     const std::uint64_t* ex = exBlock ? exBlock->w + off / 64 : nullptr;
-    for (std::uint32_t w = 0; w * 64 < upto; ++w) r += std::popcount(sideWord(ex, w, side) & lowBits(upto - w * 64));
+    for (std::uint32_t w = 0; w * 64 < upto; ++w)
+        r += betlist::bitCount(sideWord(ex, w, side) & lowBits(upto - w * 64));
     return r;
 }
 

@@ -12,12 +12,12 @@
 // one of 4 or less small at every position, whatever the game shape: the
 // stored counts and sums and the filters follow this one rule.
 
+#include "common/betlist/shape.h"
 #include "digitpick/state/gameshape.h"
 #include "digitpick/state/state.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 
 namespace digitpick::history {
@@ -100,14 +100,14 @@ inline int acValue(const Digits& d, int n) {
     std::uint32_t seen = 0;
     for (int i = 2; i <= n; ++i)
         for (int j = 1; j < i; ++j) seen |= std::uint32_t{1} << (d[size_t(i)] - d[size_t(j)] + 9);
-    return std::popcount(seen);
+    return common::betlist::bitCount(seen);
 }
 inline std::uint32_t digitMask(const Digits& d, int n) {
     std::uint32_t m = 0;
     for (int p = 1; p <= n; ++p) m |= std::uint32_t{1} << d[size_t(p)];
     return m;
 }
-inline int distinctDigits(const Digits& d, int n) { return std::popcount(digitMask(d, n)); }
+inline int distinctDigits(const Digits& d, int n) { return common::betlist::bitCount(digitMask(d, n)); }
 // Digit values drawn twice or more, each counted once.
 inline int sameDigitCount(const Digits& d, int n) {
     std::uint32_t once = 0, twice = 0;
@@ -116,7 +116,7 @@ inline int sameDigitCount(const Digits& d, int n) {
         twice |= once & b;
         once |= b;
     }
-    return std::popcount(twice);
+    return common::betlist::bitCount(twice);
 }
 inline int span(const Digits& d, int n) {
     int hi = 0, lo = 9;

@@ -293,7 +293,7 @@ int SixEvaluator::value(Packed bet) const {
         for (int i = 1; i < 6; ++i) v = std::max(v, f[i] - f[i - 1]);
         return v;
     case SixParam::FirstLastDiff: return f[5] - f[0];
-    case SixParam::RepeatCount: return std::popcount(maskOfBet(bet) & last_);
+    case SixParam::RepeatCount: return betlist::bitCount(maskOfBet(bet) & last_);
     case SixParam::AcValue: {
         // distinct differences among the fifteen pairs, less 5; differences
         // fall in -255..255, kept by their value
@@ -417,7 +417,7 @@ bool groupHeld(const std::vector<int>& numbers, int k, Packed bet) {
     std::uint64_t entered = 0;
     for (int n : numbers)
         if (n > 0 && n < 64) entered |= std::uint64_t{1} << n;
-    return k >= 1 && std::popcount(maskOfBet(bet) & entered) >= k;
+    return k >= 1 && betlist::bitCount(maskOfBet(bet) & entered) >= k;
 }
 
 betlist::CommandResult runSixGroupFilter(betlist::BetList& list, bool keep, const std::vector<int>& numbers, int k,
@@ -427,7 +427,7 @@ betlist::CommandResult runSixGroupFilter(betlist::BetList& list, bool keep, cons
     for (int n : numbers)
         if (n > 0 && n < 64) entered |= std::uint64_t{1} << n;
     const betlist::Rule rule = removeWhere([entered, k, keep](Packed b) {
-        const bool held = k >= 1 && std::popcount(maskOfBet(b) & entered) >= k;
+        const bool held = k >= 1 && betlist::bitCount(maskOfBet(b) & entered) >= k;
         return keep ? !held : held;
     });
     return runRule(list, rule, nullptr, progress);
@@ -470,7 +470,7 @@ betlist::CommandResult runSixHistoryFilter(betlist::BetList& list, int k,
     const betlist::Rule rule = removeWhere([set, k, none](Packed b) {
         if (none) return false;
         const std::uint64_t m = maskOfBet(b);
-        if (std::popcount(m) != 6) return anySubset(m, k, [&](std::uint64_t sub) { return set->contains(sub); });
+        if (betlist::bitCount(m) != 6) return anySubset(m, k, [&](std::uint64_t sub) { return set->contains(sub); });
         // Six numbers: a k-subset is the bet less 6 - k of its numbers.
         std::uint64_t bit[6];
         int n = 0;

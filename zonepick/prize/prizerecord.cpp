@@ -1,10 +1,10 @@
 #include "zonepick/prize/prizerecord.h"
 
+#include "common/betlist/shape.h"
 #include "common/prize/recordbody.h"
 
 #include <QDir>
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -42,7 +42,7 @@ struct BetText {
         const std::uint64_t x = bet & bytes;
         const std::uint64_t top = 0x8080808080808080ULL;
         const std::uint64_t wide = (x | ((x & ~top) + 0x1C1C1C1C1C1C1C1CULL)) & top & bytes;
-        return std::size_t(8 + 3 * places + std::popcount(wide));
+        return std::size_t(8 + 3 * places + betlist::bitCount(wide));
     }
     // Every number is copied four bytes at a time; the byte past a two-digit
     // number's blank is overwritten by the next number or the closing blanks,
