@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <vector>
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace common::betlist {
 
@@ -21,6 +25,7 @@ struct Job {
     std::atomic<std::size_t> next{0};
     std::atomic<long long> done{0};
     std::atomic<bool> stop{false};
+    std::atomic<int> seats{0};  // pool threads that may still join
     std::exception_ptr failure;
     std::mutex failureLock;
 
@@ -42,8 +47,31 @@ struct Job {
 
 thread_local bool t_inPool = false;
 
+// The processors this process may run on, the one the calling thread is on
+// last: pool threads are fixed to them from the first, one each.
+std::vector<int> processorsForPool() {
+    std::vector<int> cpus;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return cpus;
+    const int here = sched_getcpu();
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &set) && c != here) cpus.push_back(c);
+    if (here >= 0 && CPU_ISSET(here, &set)) cpus.push_back(here);
+    return cpus;
+}
+
 // Threads kept for the whole run of the program: a command wakes them
 // instead of starting its own, so a small list pays no thread start-up.
+//
+// Each thread sleeps on a semaphore of its own and is fixed to a processor
+// of its own. Woken together through one condition variable they queued for
+// its mutex, each waking the next; and a thread left free to move was often
+// woken onto a processor already busy with another, where it waited for the
+// scheduler's next tick. Either way the last of sixteen joined a job 5-15 ms
+// after the first, on a pass of 10 ms. The calling thread's processor comes
+// last, so that the threads of a job as wide as the machine do not wait for
+// the caller, which works too.
 class Pool {
 public:
     static Pool& instance() {
@@ -51,12 +79,9 @@ public:
         return p;
     }
     ~Pool() {
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        for (auto& t : threads_) t.join();
+        stop_ = true;
+        for (auto& w : workers_) w->go.release();
+        for (auto& w : workers_) w->thread.join();
     }
     // One job at a time; another caller (a task of the job, or a hook of
     // its progress that starts one) runs with threads of its own.
@@ -65,50 +90,60 @@ public:
 
     // Lends up to `helpers` pool threads to `job` until finish().
     void start(Job& job, int helpers) {
-        std::lock_guard<std::mutex> g(lock_);
-        while (int(threads_.size()) < helpers) threads_.emplace_back([this] { loop(); });
-        job_ = &job;
-        seats_ = helpers;
-        ++generation_;
-        wake_.notify_all();
+        if (workers_.empty()) cpus_ = processorsForPool();
+        while (int(workers_.size()) < helpers) {
+            auto w = std::make_unique<Worker>();
+            Worker* raw = w.get();
+            w->thread = std::thread([this, raw] { loop(*raw); });
+            // More threads than processors: the rest move freely.
+            if (workers_.size() < cpus_.size()) {
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(cpus_[workers_.size()], &one);
+                pthread_setaffinity_np(w->thread.native_handle(), sizeof one, &one);
+            }
+            workers_.push_back(std::move(w));
+        }
+        job.seats = helpers;
+        job_.store(&job);
+        for (int k = 0; k < helpers; ++k) workers_[size_t(k)]->go.release();
     }
+    // Waits for the threads working on the job. One that wakes after this
+    // finds no job, or a later one, and leaves this one alone.
     void finish() {
-        std::unique_lock<std::mutex> g(lock_);
-        seats_ = 0;
-        idle_.wait(g, [this] { return active_ == 0; });
-        job_ = nullptr;
+        job_.store(nullptr);
+        for (int a; (a = active_.load()) != 0;) active_.wait(a);
     }
 
 private:
-    void loop() {
+    struct Worker {
+        std::thread thread;
+        std::counting_semaphore<> go{0};
+    };
+    void loop(Worker& w) {
         t_inPool = true;
-        std::unique_lock<std::mutex> g(lock_);
-        std::uint64_t seen = generation_;
         for (;;) {
-            wake_.wait(g, [&] { return stop_ || generation_ != seen; });
+            w.go.acquire();
             if (stop_) return;
-            seen = generation_;
-            if (!job_ || seats_ <= 0) continue;
-            --seats_;
-            ++active_;
-            Job* job = job_;
-            g.unlock();
-            while (job->runOne()) {
-            }
-            g.lock();
-            if (--active_ == 0) idle_.notify_all();
+            Job* job = job_.load();
+            if (!job) continue;
+            // Counted in before the job is looked at again: finish() clears
+            // the job and then waits for the count, so a job still named
+            // after the count is still running.
+            active_.fetch_add(1);
+            if (job_.load() == job && job->seats.fetch_sub(1) > 0)
+                while (job->runOne()) {
+                }
+            if (active_.fetch_sub(1) == 1) active_.notify_all();
         }
     }
 
     std::atomic<bool> busy_{false};
-    std::mutex lock_;
-    std::condition_variable wake_, idle_;
-    std::vector<std::thread> threads_;
-    Job* job_ = nullptr;
-    int seats_ = 0;
-    int active_ = 0;
-    std::uint64_t generation_ = 0;
-    bool stop_ = false;
+    std::atomic<bool> stop_{false};
+    std::vector<std::unique_ptr<Worker>> workers_;
+    std::vector<int> cpus_;
+    std::atomic<Job*> job_{nullptr};
+    std::atomic<int> active_{0};
 };
 
 }  // namespace
