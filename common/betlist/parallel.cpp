@@ -11,6 +11,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 namespace common::betlist {
 
@@ -48,7 +49,9 @@ struct Job {
 thread_local bool t_inPool = false;
 
 // The processors this process may run on, the one the calling thread is on
-// last: pool threads are fixed to them from the first, one each.
+// last: pool threads are fixed to them from the first, one each. The others
+// start at a place set by the process, so that programs running small jobs
+// side by side do not all take the same few.
 std::vector<int> processorsForPool() {
     std::vector<int> cpus;
     cpu_set_t set;
@@ -57,6 +60,7 @@ std::vector<int> processorsForPool() {
     const int here = sched_getcpu();
     for (int c = 0; c < CPU_SETSIZE; ++c)
         if (CPU_ISSET(c, &set) && c != here) cpus.push_back(c);
+    if (!cpus.empty()) std::rotate(cpus.begin(), cpus.begin() + long(getpid()) % long(cpus.size()), cpus.end());
     if (here >= 0 && CPU_ISSET(here, &set)) cpus.push_back(here);
     return cpus;
 }

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -86,6 +87,21 @@ std::atomic<bool> g_unnamedFiles{true};
 std::atomic<bool> g_mapped{true};
 
 QString folderKey(const QString& folder) { return QDir::cleanPath(QDir(folder).absolutePath()); }
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14
+#endif
+
+// The whole pages of [from, to) of a file's mapping made ready for writing
+// in one call. Taken one fault a page, as the formatting first writes each,
+// the pages of a 400 MB record cost four fifths of its time. A kernel that
+// does not know the call leaves the faults to the writes.
+void prepareForWriting(char* from, char* to) {
+    static const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    char* a = from + (page - reinterpret_cast<std::uintptr_t>(from) % page) % page;
+    char* b = to - reinterpret_cast<std::uintptr_t>(to) % page;
+    if (b > a) ::madvise(a, std::size_t(b - a), MADV_POPULATE_WRITE);
+}
 
 QString systemWords(int error) { return qt_error_string(error); }
 
@@ -392,7 +408,12 @@ RecordWrite writePrizeRecordFile(const QString& folderIn, const QDateTime& when,
                 char* base = static_cast<char*>(map);
                 std::memcpy(base, head.constData(), std::size_t(head.size()));
                 done = betlist::parallelFor(
-                    body.pieces, [&](std::size_t i) { put(i, base + at[i]); }, weight, progress, body.totalBets);
+                    body.pieces,
+                    [&](std::size_t i) {
+                        prepareForWriting(base + at[i], base + at[i + 1]);
+                        put(i, base + at[i]);
+                    },
+                    weight, progress, body.totalBets);
                 std::memcpy(base + at[body.pieces], body.tail.constData(), std::size_t(body.tail.size()));
             }
         } else if (errno != EOPNOTSUPP && errno != ENOSYS) {
