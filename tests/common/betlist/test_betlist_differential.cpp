@@ -230,7 +230,10 @@ struct PlainMember {
             const bool in = std::find(listed.begin(), listed.end(), v) != listed.end();
             return f.keep ? !in : in;
         }
-        return common::filters::keepFails(v, zl::boxNumber(f.low), zl::boxNumber(f.high), f.keep);
+        // The model's own comparison: the engine's press tables are made
+        // through the filters' shared test, which a slip there would pass.
+        const bool inside = v >= zl::boxNumber(f.low) && v <= zl::boxNumber(f.high);
+        return f.keep ? !inside : inside;
     }
     QString boundsReason(int v) const {
         const double lo = zl::boxNumber(f.low), hi = zl::boxNumber(f.high);
