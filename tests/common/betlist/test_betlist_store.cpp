@@ -76,6 +76,13 @@ void step(BetList& l, int k) {
 
 std::vector<int> front18() { return seq(1, 18); }
 
+// The list `db` reads back, or 0 when it refuses it: a check against a list
+// then fails instead of the test program stopping on a missing list.
+std::uint64_t fingerprintLoaded(plat::Database& db) {
+    auto back = Store::load(db, kT);
+    return back.status == Store::LoadResult::Loaded ? fingerprint(*back.list) : 0;
+}
+
 // The list a copy of the file alone (without its log) holds: what a fresh
 // start reads when the log is lost.
 std::uint64_t fingerprintOfFileAlone(const QString& path) {
@@ -83,8 +90,7 @@ std::uint64_t fingerprintOfFileAlone(const QString& path) {
     for (const char* side : {"", "-wal", "-shm"}) QFile::remove(copy + QLatin1String(side));
     if (!QFile::copy(path, copy)) return 0;
     auto db = plat::Database::open(copy);
-    auto back = Store::load(*db, kT);
-    return back.status == Store::LoadResult::Loaded ? fingerprint(*back.list) : 0;
+    return fingerprintLoaded(*db);
 }
 
 std::shared_ptr<BetList> buildStored(plat::Database& db, const std::vector<int>& front = front18(), int backPicks = 8) {
@@ -209,7 +215,12 @@ TEST(BetListStore, LayoutsReadBackExactly) {
         std::set<int> tags;
         const auto rows =
             t.db->rows(QStringLiteral("SELECT data, chunk FROM zuheChunk WHERE name = ?1 AND part = ?2"), {name, part});
-        const long long size = Store::load(*t.db, name).list->size();
+        const auto loaded = Store::load(*t.db, name).list;
+        if (!loaded) {
+            ADD_FAILURE() << "list " << name.toStdString() << " does not read back";
+            return tags;
+        }
+        const long long size = loaded->size();
         for (const auto& r : rows) {
             const QByteArray d = r.at(0).toByteArray();
             const long long bets = std::min<long long>(ChunkBets, size - r.at(1).toLongLong() * ChunkBets);
@@ -440,7 +451,7 @@ TEST(BetListStore, CancelledBuildKeepsTheOldList) {
     EXPECT_EQ(fingerprint(*back.list), before);
     // The old list in memory still writes.
     ASSERT_TRUE(old->invertAll(QStringLiteral("x")).ok());
-    EXPECT_EQ(fingerprint(*Store::load(*t.db, kT).list), fingerprint(*old));
+    EXPECT_EQ(fingerprintLoaded(*t.db), fingerprint(*old));
 }
 
 TEST(BetListStore, FailedWriteLeavesTheListAsItWas) {
@@ -456,14 +467,14 @@ TEST(BetListStore, FailedWriteLeavesTheListAsItWas) {
     EXPECT_TRUE(r.error.contains(QStringLiteral("disk is full"))) << r.error.toStdString();
     EXPECT_NE(r.dbError, 0);
     EXPECT_EQ(fingerprint(*l), before);
-    EXPECT_EQ(fingerprint(*Store::load(*t.db, kT).list), before);
+    EXPECT_EQ(fingerprintLoaded(*t.db), before);
     EXPECT_FALSE(l->toggleManual(5, QStringLiteral("手工删除")).has_value());
     EXPECT_EQ(l->lastResult().outcome, CommandResult::Failed);
 
     t.db->executeScript(QStringLiteral("DROP TRIGGER stop"));
     ASSERT_TRUE(l->invertAll(QStringLiteral("全部反选-")).ok());
     EXPECT_NE(fingerprint(*l), before);
-    EXPECT_EQ(fingerprint(*Store::load(*t.db, kT).list), fingerprint(*l));
+    EXPECT_EQ(fingerprintLoaded(*t.db), fingerprint(*l));
 }
 
 TEST(BetListStore, ListChangedElsewhereIsNotOverwritten) {
@@ -478,7 +489,7 @@ TEST(BetListStore, ListChangedElsewhereIsNotOverwritten) {
     const auto r = b->invertAll(QStringLiteral("B"));
     EXPECT_EQ(r.outcome, CommandResult::Failed);
     EXPECT_EQ(fingerprint(*b), bBefore);
-    EXPECT_EQ(fingerprint(*Store::load(*db2, kT).list), fingerprint(*a));
+    EXPECT_EQ(fingerprintLoaded(*db2), fingerprint(*a));
 }
 
 // Each way a stored list can be damaged makes it absent, with a reason; the
@@ -824,7 +835,7 @@ TEST(BetListStore, FullDiskLeavesNoLog) {
     Store::setWriteHook({});
     EXPECT_GT(most, 1 << 20) << "the failed build was to write to the log";
     EXPECT_EQ(logSize(t.path), 0);
-    EXPECT_EQ(fingerprint(*Store::load(*t.db, kT).list), fingerprint(*l));
+    EXPECT_EQ(fingerprintLoaded(*t.db), fingerprint(*l));
 
     auto other = plat::Database::open(t.path);
     {
