@@ -18,6 +18,20 @@ using betlist::Packed;
 
 inline std::uint64_t maskOfBet(Packed b) { return betlist::maskOf(b, 0, 6); }
 
+// Bit n for each number n of `numbers` (those outside 1..63 take none).
+template <typename Numbers>
+std::uint64_t maskOfNumbers(const Numbers& numbers) {
+    std::uint64_t m = 0;
+    for (int n : numbers)
+        if (n > 0 && n < 64) m |= std::uint64_t{1} << n;
+    return m;
+}
+
+// The bet holds at least k of the numbers of `entered`.
+inline bool holdsGroup(std::uint64_t entered, int k, Packed bet) {
+    return k >= 1 && betlist::bitCount(maskOfBet(bet) & entered) >= k;
+}
+
 betlist::CommandResult refused(const betlist::BetList& list, const QString& why) {
     betlist::CommandResult r;
     r.remaining = list.remaining();
@@ -256,10 +270,8 @@ const SixParamInfo& sixParam(SixParam m) { return sixParams()[size_t(m)]; }
 
 int sixValue(SixParam m, const SixBet& bet, const SixContext& ctx) { return SixEvaluator(m, ctx).value(pack(bet)); }
 
-SixEvaluator::SixEvaluator(SixParam m, const SixContext& ctx) : m_(m), half_(ctx.Bitnum / 2.0) {
-    for (int n : ctx.lastDraw)
-        if (n > 0 && n < 64) last_ |= std::uint64_t{1} << n;
-}
+SixEvaluator::SixEvaluator(SixParam m, const SixContext& ctx)
+    : m_(m), half_(ctx.Bitnum / 2.0), last_(maskOfNumbers(ctx.lastDraw)) {}
 
 int SixEvaluator::value(Packed bet) const {
     int f[6];
@@ -414,22 +426,14 @@ betlist::CommandResult runSixNumberFilter(betlist::BetList& list, NumberMode mod
 }
 
 bool groupHeld(const std::vector<int>& numbers, int k, Packed bet) {
-    std::uint64_t entered = 0;
-    for (int n : numbers)
-        if (n > 0 && n < 64) entered |= std::uint64_t{1} << n;
-    return k >= 1 && betlist::bitCount(maskOfBet(bet) & entered) >= k;
+    return holdsGroup(maskOfNumbers(numbers), k, bet);
 }
 
 betlist::CommandResult runSixGroupFilter(betlist::BetList& list, bool keep, const std::vector<int>& numbers, int k,
                                          const betlist::Progress& progress) {
     if (numbers.empty() || numbers.size() > 10) return refused(list, QStringLiteral("numbers"));
-    std::uint64_t entered = 0;
-    for (int n : numbers)
-        if (n > 0 && n < 64) entered |= std::uint64_t{1} << n;
-    const betlist::Rule rule = removeWhere([entered, k, keep](Packed b) {
-        const bool held = k >= 1 && betlist::bitCount(maskOfBet(b) & entered) >= k;
-        return keep ? !held : held;
-    });
+    const std::uint64_t entered = maskOfNumbers(numbers);
+    const betlist::Rule rule = removeWhere([entered, k, keep](Packed b) { return holdsGroup(entered, k, b) != keep; });
     return runRule(list, rule, nullptr, progress);
 }
 
@@ -454,10 +458,7 @@ betlist::CommandResult runSixHistoryFilter(betlist::BetList& list, int k,
     std::vector<std::uint64_t> subsets;
     subsets.reserve(latestFirst.size() * 10);
     for (const auto& d : latestFirst) {
-        std::uint64_t m = 0;
-        for (int n : d)
-            if (n > 0 && n < 64) m |= std::uint64_t{1} << n;
-        anySubset(m, k, [&](std::uint64_t sub) {
+        anySubset(maskOfNumbers(d), k, [&](std::uint64_t sub) {
             subsets.push_back(sub);
             return false;
         });
