@@ -314,9 +314,28 @@ namespace {
 QByteArray deflated(const void* data, std::size_t size) {
     int window = 9;  // the smallest zlib takes
     while (window < MAX_WBITS && (std::size_t{1} << window) < size) ++window;
-    z_stream z{};
-    if (size > 0xFFFFFFFFu || deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, window, 7, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (size > 0xFFFFFFFFu) return {};
+    // A stream a thread, kept for blocks of its window: making one (its
+    // window and hash allocated and cleared) took a tenth of deflating a
+    // flag block.
+    struct Stream {
+        z_stream z{};
+        int window = 0;
+        ~Stream() {
+            if (window) deflateEnd(&z);
+        }
+    };
+    thread_local Stream s;
+    if (s.window != window) {
+        if (s.window) deflateEnd(&s.z);
+        s.z = z_stream{};
+        s.window = 0;
+        if (deflateInit2(&s.z, Z_BEST_SPEED, Z_DEFLATED, window, 7, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+        s.window = window;
+    } else if (deflateReset(&s.z) != Z_OK) {
         return {};
+    }
+    z_stream& z = s.z;
     const uLong bound = deflateBound(&z, uLong(size));
     QByteArray out(qsizetype(4 + bound), Qt::Uninitialized);
     auto* o = reinterpret_cast<std::uint8_t*>(out.data());
@@ -327,7 +346,6 @@ QByteArray deflated(const void* data, std::size_t size) {
     z.avail_out = uInt(bound);
     const int rc = deflate(&z, Z_FINISH);
     const uLong written = z.total_out;
-    deflateEnd(&z);
     if (rc != Z_STREAM_END) return {};
     out.truncate(qsizetype(4 + written));
     return out;
@@ -737,7 +755,9 @@ QByteArray patternBits(const std::uint8_t* p, std::size_t n, BetRuns runs, std::
         std::size_t k = std::size_t(h >> 53) % kSlots;
         for (;; k = (k + 1) % kSlots) {
             if (!slot[k]) {
-                if (patterns.size() / pw == kMostPatterns) return {};
+                // The patterns alone would already be longer than allowed.
+                if (patterns.size() / pw == kMostPatterns || 16 + (patterns.size() / pw + 1) * ((len + 7) / 8) > most)
+                    return {};
                 patterns.insert(patterns.end(), bits, bits + pw);
                 slot[k] = std::uint16_t(patterns.size() / pw);
                 break;

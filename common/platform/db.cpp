@@ -290,6 +290,17 @@ void Database::useWorkingSettings(sqlite3* handle) {
     // reading it) is cut back to it when the next write starts it again.
     sqlite3_exec(handle, QByteArray("PRAGMA journal_size_limit=" + QByteArray::number(LogSizeLimit)).constData(),
                  nullptr, nullptr, nullptr);
+    // A write's changed pages stay in memory until its commit, up to
+    // SpillLimit: past the cache's own 2 MB SQLite wrote them into the log
+    // mid-write and most of them again at the commit, so a command changing
+    // a few megabytes of a list's flags logged nearly twice what it changed.
+    sqlite3_stmt* st = nullptr;
+    long long pageBytes = PageSize;
+    if (sqlite3_prepare_v2(handle, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        pageBytes = std::max<long long>(512, sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_exec(handle, QByteArray("PRAGMA cache_spill=" + QByteArray::number(SpillLimit / pageBytes)).constData(),
+                 nullptr, nullptr, nullptr);
 }
 
 namespace {

@@ -106,6 +106,7 @@ public:
     static constexpr int WorkingSynchronous = 1;           // NORMAL
     static constexpr int PageSize = kDatabasePageSize;     // of a file made here
     static constexpr long long LogSizeLimit = 16LL << 20;  // bytes
+    static constexpr long long SpillLimit = 32LL << 20;    // bytes of a write held in memory
 
     ~Database();
     Database(const Database&) = delete;

@@ -828,8 +828,10 @@ TEST(BetListStore, FullDiskLeavesNoLog) {
         EXPECT_EQ(r.sqliteCode & 0xff, SQLITE_FULL) << r.error.toStdString();
     };
     long long most = 0;
-    // A small cache, so the build's pages go to the log before the disk fills.
+    // A small cache that spills early, so the build's pages go to the log
+    // before the disk fills (as a build larger than the spill limit does).
     t.db->scalar(QStringLiteral("PRAGMA cache_size = -256"));
+    t.db->scalar(QStringLiteral("PRAGMA cache_spill = 8"));
     Store::setWriteHook([&](int) { most = std::max(most, logSize(t.path)); });
     bigBuild();
     Store::setWriteHook({});
