@@ -1250,6 +1250,7 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
         int part;
         PartBytes bytes;
         bool copied = false;  // the bytes the chunk's Excluded block has stored
+        bool moved = false;   // copied, by the Excluded row itself becoming the undo copy's
     };
     Written out;
     out.sums = list.sums_;
@@ -1292,6 +1293,17 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
         const std::size_t at = kParts * ch.chunk + size_t(ch.part);
         out.digest ^= digestTerm(ch.chunk, ch.part, list.sums_[at]) ^ digestTerm(ch.chunk, ch.part, out.sums[at]);
     }
+    // Where the Excluded block is written anew too, its old row is renamed
+    // the undo copy's instead of read back and written again: a row less to
+    // read, write and delete a chunk, the bytes never leaving the file.
+    std::vector<std::uint8_t> excludedWritten(chunks.size(), 0), moved(chunks.size(), 0);
+    for (const Change& ch : changes)
+        if (ch.part == kExcludedPart) excludedWritten[ch.chunk] = 1;
+    for (Change& ch : changes)
+        if (ch.copied && excludedWritten[ch.chunk]) {
+            ch.moved = true;
+            moved[ch.chunk] = 1;
+        }
 
     WriteTx tx(db);
     // A changed row is deleted and inserted anew, never updated in place:
@@ -1323,20 +1335,44 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
             if (progress && (rows % 64) == 0 && !progress(list.size(), list.size())) throw Cancelled{};
         }
     };
-    // Copied before the Excluded blocks they come from are written over;
-    // the sums they carry tell that the bytes are the ones meant.
+    // Renamed and copied before the Excluded blocks they come from are
+    // written over; the sums they carry tell that the bytes are the ones
+    // meant. A renamed row keeps its size, so it stays in its page.
+    Raw rename(db, QStringLiteral("UPDATE zuheChunk SET part = ?3 WHERE name = ?1 AND chunk = ?2 AND part = ?4 AND"
+                                  " sum = ?5"));
+    rename.text(1, list.name());
+    rename.i64(3, std::uint64_t(kUndoPart));
+    rename.i64(4, std::uint64_t(kExcludedPart));
+    for (std::size_t c = 0; c < chunks.size();) {
+        if (!moved[c]) {
+            ++c;
+            continue;
+        }
+        std::size_t to = c;
+        while (to + 1 < chunks.size() && moved[to + 1]) ++to;
+        remove(c, to, kUndoPart);
+        for (std::size_t x = c; x <= to; ++x) {
+            rename.i64(2, x);
+            rename.i64(5, out.sums[kParts * x + size_t(kUndoPart)]);
+            rename.run("write list state");
+            if (sqlite3_changes(db.handle()) != 1) throw lacks(x);
+        }
+        wrote(to - c + 1);
+        c = to + 1;
+    }
     Raw read(db, QStringLiteral("SELECT chunk, data, sum FROM zuheChunk WHERE name = ?1 AND part = ?3 AND chunk BETWEEN"
                                 " ?2 AND ?4 ORDER BY chunk"));
     read.text(1, list.name());
     read.i64(3, std::uint64_t(kExcludedPart));
+    auto copies = [](const Change& ch) { return ch.copied && !ch.moved; };
     for (std::size_t k = 0; k < changes.size();) {
-        if (!changes[k].copied) {
+        if (!copies(changes[k])) {
             ++k;
             continue;
         }
         std::size_t last = k;
         for (std::size_t j = k + 1; j < changes.size() && changes[j].chunk <= changes[last].chunk + 1; ++j)
-            if (changes[j].copied) {
+            if (copies(changes[j])) {
                 if (changes[j].chunk != changes[last].chunk + 1) break;
                 last = j;
             }
@@ -1385,7 +1421,18 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
         while (end < order.size() && changes[order[end]].part == changes[order[g]].part &&
                changes[order[end]].chunk == changes[order[end - 1]].chunk + 1)
             ++end;
-        remove(changes[order[g]].chunk, changes[order[end - 1]].chunk, changes[order[g]].part);
+        // Excluded rows renamed above have left already.
+        const int part = changes[order[g]].part;
+        for (std::size_t a = changes[order[g]].chunk, last = changes[order[end - 1]].chunk; a <= last;) {
+            if (part == kExcludedPart && moved[a]) {
+                ++a;
+                continue;
+            }
+            std::size_t b = a;
+            while (b < last && !(part == kExcludedPart && moved[b + 1])) ++b;
+            remove(a, b, part);
+            a = b + 1;
+        }
         for (std::size_t k = g; k < end;) {
             // Rows of the same bytes in one statement: an inversion or a
             // reset writes a few statements, not a row each.
