@@ -1337,9 +1337,16 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
     };
     // Renamed and copied before the Excluded blocks they come from are
     // written over; the sums they carry tell that the bytes are the ones
-    // meant. A renamed row keeps its size, so it stays in its page.
-    Raw rename(db, QStringLiteral("UPDATE zuheChunk SET part = ?3 WHERE name = ?1 AND chunk = ?2 AND part = ?4 AND"
-                                  " sum = ?5"));
+    // meant (read before a run of rows is renamed in one statement). A
+    // renamed row keeps its size, so it stays in its page.
+    Raw sums(db,
+             QStringLiteral("SELECT chunk, sum FROM zuheChunk WHERE name = ?1 AND part = ?3 AND chunk BETWEEN ?2 AND"
+                            " ?4 ORDER BY chunk"));
+    sums.text(1, list.name());
+    sums.i64(3, std::uint64_t(kExcludedPart));
+    Raw rename(db,
+               QStringLiteral("UPDATE zuheChunk SET part = ?3 WHERE name = ?1 AND part = ?4 AND chunk BETWEEN ?2 AND"
+                              " ?5"));
     rename.text(1, list.name());
     rename.i64(3, std::uint64_t(kUndoPart));
     rename.i64(4, std::uint64_t(kExcludedPart));
@@ -1350,13 +1357,22 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
         }
         std::size_t to = c;
         while (to + 1 < chunks.size() && moved[to + 1]) ++to;
+        sums.i64(2, c);
+        sums.i64(4, to);
+        std::size_t at = c;
+        for (int rc; (rc = sqlite3_step(*sums)) == SQLITE_ROW; ++at)
+            if (std::size_t(sqlite3_column_int64(*sums, 0)) != at ||
+                std::uint64_t(sqlite3_column_int64(*sums, 1)) != out.sums[kParts * at + size_t(kUndoPart)]) {
+                sqlite3_reset(*sums);
+                throw lacks(at);
+            }
+        sqlite3_reset(*sums);
+        if (at != to + 1) throw lacks(at);
         remove(c, to, kUndoPart);
-        for (std::size_t x = c; x <= to; ++x) {
-            rename.i64(2, x);
-            rename.i64(5, out.sums[kParts * x + size_t(kUndoPart)]);
-            rename.run("write list state");
-            if (sqlite3_changes(db.handle()) != 1) throw lacks(x);
-        }
+        rename.i64(2, c);
+        rename.i64(5, to);
+        rename.run("write list state");
+        if (std::size_t(sqlite3_changes(db.handle())) != to - c + 1) throw lacks(c);
         wrote(to - c + 1);
         c = to + 1;
     }
