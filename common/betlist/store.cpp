@@ -1306,12 +1306,12 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
         }
 
     WriteTx tx(db);
-    // A changed row is deleted and inserted anew, never updated in place:
-    // SQLite merges the pages of a table only when rows leave it, so rows
-    // that once grew (a filter leaving scattered marks) and shrank again
-    // would keep the pages they spread over, and every later command would
-    // write them all. Inserted, a command's rows are appended side by side
-    // in pages they fill.
+    // A changed row is deleted and inserted anew, never its bytes updated in
+    // place: SQLite merges the pages of a table only when rows leave it, so
+    // rows that once grew (a filter leaving scattered marks) and shrank
+    // again would keep the pages they spread over, and every later command
+    // would write them all. Inserted, a command's rows are appended side by
+    // side in pages they fill. (An undo copy renamed below keeps its bytes.)
     Raw del(db, QStringLiteral("DELETE FROM zuheChunk WHERE name = ?1 AND part = ?3 AND chunk BETWEEN ?2 AND ?4"));
     Raw ins(db, QStringLiteral("INSERT INTO zuheChunk (name, chunk, part, data, sum) VALUES (?1, ?2, ?3, ?4, ?5)"));
     del.text(1, list.name());
