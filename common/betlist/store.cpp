@@ -1250,7 +1250,6 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
         int part;
         PartBytes bytes;
         bool copied = false;  // the bytes the chunk's Excluded block has stored
-        bool moved = false;   // copied, by the Excluded row itself becoming the undo copy's
     };
     Written out;
     out.sums = list.sums_;
@@ -1299,11 +1298,8 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
     std::vector<std::uint8_t> excludedWritten(chunks.size(), 0), moved(chunks.size(), 0);
     for (const Change& ch : changes)
         if (ch.part == kExcludedPart) excludedWritten[ch.chunk] = 1;
-    for (Change& ch : changes)
-        if (ch.copied && excludedWritten[ch.chunk]) {
-            ch.moved = true;
-            moved[ch.chunk] = 1;
-        }
+    for (const Change& ch : changes)
+        if (ch.copied && excludedWritten[ch.chunk]) moved[ch.chunk] = 1;
 
     WriteTx tx(db);
     // A changed row is deleted and inserted anew, never its bytes updated in
@@ -1335,6 +1331,25 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
             if (progress && (rows % 64) == 0 && !progress(list.size(), list.size())) throw Cancelled{};
         }
     };
+    // The rows of chunks from..to that `st` gives (chunk first, its sum in
+    // column sumAt), each of the chunk it must be and with the sum its undo
+    // copy is to carry; each row goes to `row`.
+    auto readChecked = [&](Raw& st, std::size_t from, std::size_t to, int sumAt,
+                           const std::function<void(std::size_t)>& row) {
+        st.i64(2, from);
+        st.i64(4, to);
+        std::size_t at = from;
+        for (; sqlite3_step(*st) == SQLITE_ROW; ++at) {
+            if (std::size_t(sqlite3_column_int64(*st, 0)) != at ||
+                std::uint64_t(sqlite3_column_int64(*st, sumAt)) != out.sums[kParts * at + size_t(kUndoPart)]) {
+                sqlite3_reset(*st);
+                throw lacks(at);
+            }
+            row(at);
+        }
+        sqlite3_reset(*st);
+        if (at != to + 1) throw lacks(at);
+    };
     // Renamed and copied before the Excluded blocks they come from are
     // written over; the sums they carry tell that the bytes are the ones
     // meant (read before a run of rows is renamed in one statement). A
@@ -1357,17 +1372,7 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
         }
         std::size_t to = c;
         while (to + 1 < chunks.size() && moved[to + 1]) ++to;
-        sums.i64(2, c);
-        sums.i64(4, to);
-        std::size_t at = c;
-        for (int rc; (rc = sqlite3_step(*sums)) == SQLITE_ROW; ++at)
-            if (std::size_t(sqlite3_column_int64(*sums, 0)) != at ||
-                std::uint64_t(sqlite3_column_int64(*sums, 1)) != out.sums[kParts * at + size_t(kUndoPart)]) {
-                sqlite3_reset(*sums);
-                throw lacks(at);
-            }
-        sqlite3_reset(*sums);
-        if (at != to + 1) throw lacks(at);
+        readChecked(sums, c, to, 1, [](std::size_t) {});
         remove(c, to, kUndoPart);
         rename.i64(2, c);
         rename.i64(5, to);
@@ -1380,7 +1385,7 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
                                 " ?2 AND ?4 ORDER BY chunk"));
     read.text(1, list.name());
     read.i64(3, std::uint64_t(kExcludedPart));
-    auto copies = [](const Change& ch) { return ch.copied && !ch.moved; };
+    auto copies = [&](const Change& ch) { return ch.copied && !moved[ch.chunk]; };
     for (std::size_t k = 0; k < changes.size();) {
         if (!copies(changes[k])) {
             ++k;
@@ -1393,20 +1398,10 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
                 last = j;
             }
         const std::size_t from = changes[k].chunk, to = changes[last].chunk;
-        read.i64(2, from);
-        read.i64(4, to);
         std::vector<QByteArray> bytes;
-        for (int rc; (rc = sqlite3_step(*read)) == SQLITE_ROW;) {
-            const auto c = std::size_t(sqlite3_column_int64(*read, 0));
-            if (c != from + bytes.size() ||
-                std::uint64_t(sqlite3_column_int64(*read, 2)) != out.sums[kParts * c + size_t(kUndoPart)]) {
-                sqlite3_reset(*read);
-                throw lacks(c);
-            }
+        readChecked(read, from, to, 2, [&](std::size_t) {
             bytes.emplace_back(static_cast<const char*>(sqlite3_column_blob(*read, 1)), sqlite3_column_bytes(*read, 1));
-        }
-        sqlite3_reset(*read);
-        if (bytes.size() != to - from + 1) throw lacks(from);
+        });
         remove(from, to, kUndoPart);
         for (std::size_t c = from; c <= to; ++c) {
             ins.i64(2, c);

@@ -242,17 +242,24 @@ bool Database::copyLog(bool empty) {
     return (rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY) && copied == logFrames;
 }
 
+namespace {
+// The value of an integer pragma; `otherwise` when it cannot be read.
+long long pragmaValue(sqlite3* handle, const char* pragma, long long otherwise) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QByteArray("PRAGMA ") + pragma;
+    long long v = otherwise;
+    if (sqlite3_prepare_v2(handle, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+}  // namespace
+
 void Database::copyLogAfterWrite() {
     if (!committed_ || inTransaction()) return;
     committed_ = false;
     // An owner that turned the automatic copy off copies when it chooses.
-    sqlite3_stmt* st = nullptr;
-    int pages = 0;
-    if (sqlite3_prepare_v2(db_, "PRAGMA wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        pages = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    if (pages > 0) checkpoint();
+    if (pragmaValue(db_, "wal_autocheckpoint", 0) > 0) checkpoint();
 }
 
 void Database::cutUncommittedLog() {
@@ -294,11 +301,7 @@ void Database::useWorkingSettings(sqlite3* handle) {
     // SpillLimit: past the cache's own 2 MB SQLite wrote them into the log
     // mid-write and most of them again at the commit, so a command changing
     // a few megabytes of a list's flags logged nearly twice what it changed.
-    sqlite3_stmt* st = nullptr;
-    long long pageBytes = PageSize;
-    if (sqlite3_prepare_v2(handle, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        pageBytes = std::max<long long>(512, sqlite3_column_int64(st, 0));
-    sqlite3_finalize(st);
+    const long long pageBytes = std::max<long long>(512, pragmaValue(handle, "page_size", PageSize));
     sqlite3_exec(handle, QByteArray("PRAGMA cache_spill=" + QByteArray::number(SpillLimit / pageBytes)).constData(),
                  nullptr, nullptr, nullptr);
 }
