@@ -260,11 +260,18 @@ long long BetList::rowCount(const View& v) const {
 }
 
 long long BetList::rowIdx(const View& v, long long row) const {
-    if (row < 0 || row >= rowCount(v)) return 0;
+    if (row < 0) return 0;
     switch (v.kind) {
-    case View::All: return row + 1;
+    case View::All: return row < size_ ? row + 1 : 0;
     case View::Remaining: return selectRemaining(row);
-    case View::Page: return selectRemaining(remainingBefore(std::max<long long>(pageRange(v.page).first, 1)) + row);
+    case View::Page: {
+        // A window asks row by row: the page's own count is not worked out
+        // for each, a row past it is one whose bet lies past the page.
+        const IdxRange r = pageRange(v.page);
+        if (r.last < 1 || r.first > size_) return 0;
+        const long long idx = selectRemaining(remainingBefore(std::max<long long>(r.first, 1)) + row);
+        return idx <= r.last ? idx : 0;
+    }
     }
     return 0;
 }
@@ -685,16 +692,20 @@ bool Edit::pass(const std::function<void(ChunkCursor&)>& fn, const Progress& pro
 
         ChunkState next = src;
         bool changed = false;
+        const int full = int(cur.count / 64);
         for (int f = 0; f < FlagCount; ++f) {
             if (!s.copied[f]) continue;
             const Block* old = src.flags[size_t(f)].get();
             const std::uint64_t* was = old ? old->w : zeroBlock().w;
-            const std::uint64_t* now = s.flags[f].w;
-            bool differs = false, any = false;
+            std::uint64_t* now = s.flags[f].w;
+            // Bits past the chunk's last bet are cleared first, so that the
+            // words compare and copy whole (a mask per word kept the loops
+            // from running a vector at a time).
+            if (full < cur.words) now[full] &= cur.valid(full);
+            std::uint64_t differs = 0, any = 0;
             for (int w = 0; w < cur.words; ++w) {
-                const std::uint64_t v = now[w] & cur.valid(w);
-                differs |= v != was[w];
-                any |= v != 0;
+                differs |= now[w] ^ was[w];
+                any |= now[w];
             }
             if (!differs) continue;
             changed = true;
@@ -703,7 +714,7 @@ bool Edit::pass(const std::function<void(ChunkCursor&)>& fn, const Progress& pro
                 continue;
             }
             auto b = newBlock();
-            for (int w = 0; w < cur.words; ++w) b->w[w] = now[w] & cur.valid(w);
+            std::memcpy(b->w, now, sizeof(std::uint64_t) * std::size_t(cur.words));
             next.flags[size_t(f)] = std::move(b);
         }
         if (!s.codesCopied && s.hasReady) {

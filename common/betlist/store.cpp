@@ -1027,6 +1027,38 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
+// betlist_undo_sum(chunk) on the connection while it lives: the sum the
+// undo copy of `chunk` is to carry, from `sums` (kParts a chunk); NULL for a
+// chunk past them, which no row's sum equals.
+class UndoSums {
+public:
+    UndoSums(plat::Database& db, const std::vector<std::uint64_t>& sums) : db_(db), sums_(sums) {
+        const int rc = sqlite3_create_function_v2(db.handle(), kName, 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, &call,
+                                                  nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("write list state"));
+    }
+    ~UndoSums() {
+        sqlite3_create_function_v2(db_.handle(), kName, 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    UndoSums(const UndoSums&) = delete;
+    UndoSums& operator=(const UndoSums&) = delete;
+
+private:
+    static constexpr const char* kName = "betlist_undo_sum";
+    static void call(sqlite3_context* ctx, int, sqlite3_value** argv) {
+        const auto* self = static_cast<const UndoSums*>(sqlite3_user_data(ctx));
+        const sqlite3_int64 chunk = sqlite3_value_int64(argv[0]);
+        const std::size_t at = std::size_t(chunk) * kParts + std::size_t(kUndoPart);
+        if (chunk < 0 || at >= self->sums_.size()) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        sqlite3_result_int64(ctx, sqlite3_int64(self->sums_[at]));
+    }
+    plat::Database& db_;
+    const std::vector<std::uint64_t>& sums_;
+};
+
 // BEGIN IMMEDIATE .. COMMIT, rolled back unless committed. The log the
 // write leaves is copied into the file before the command returns, so the
 // log never holds more than one command's write, the command's time
@@ -1352,34 +1384,33 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
     };
     // Renamed and copied before the Excluded blocks they come from are
     // written over; the sums they carry tell that the bytes are the ones
-    // meant (read before a run of rows is renamed in one statement). A
-    // renamed row keeps its size, so it stays in its page.
-    Raw sums(db,
-             QStringLiteral("SELECT chunk, sum FROM zuheChunk WHERE name = ?1 AND part = ?3 AND chunk BETWEEN ?2 AND"
-                            " ?4 ORDER BY chunk"));
-    sums.text(1, list.name());
-    sums.i64(3, std::uint64_t(kExcludedPart));
-    Raw rename(db,
-               QStringLiteral("UPDATE zuheChunk SET part = ?3 WHERE name = ?1 AND part = ?4 AND chunk BETWEEN ?2 AND"
-                              " ?5"));
-    rename.text(1, list.name());
-    rename.i64(3, std::uint64_t(kUndoPart));
-    rename.i64(4, std::uint64_t(kExcludedPart));
-    for (std::size_t c = 0; c < chunks.size();) {
-        if (!moved[c]) {
-            ++c;
-            continue;
+    // meant. A run of rows is renamed in one statement, each row only with
+    // the sum its undo copy is to carry (read by the statement itself: read
+    // back beforehand, a row at a time, they took half the rename's time).
+    // A renamed row keeps its size, so it stays in its page.
+    {
+        UndoSums expected(db, out.sums);
+        Raw rename(
+            db, QStringLiteral("UPDATE zuheChunk SET part = ?3 WHERE name = ?1 AND part = ?4 AND chunk BETWEEN ?2 AND"
+                               " ?5 AND sum = betlist_undo_sum(chunk)"));
+        rename.text(1, list.name());
+        rename.i64(3, std::uint64_t(kUndoPart));
+        rename.i64(4, std::uint64_t(kExcludedPart));
+        for (std::size_t c = 0; c < chunks.size();) {
+            if (!moved[c]) {
+                ++c;
+                continue;
+            }
+            std::size_t to = c;
+            while (to + 1 < chunks.size() && moved[to + 1]) ++to;
+            remove(c, to, kUndoPart);
+            rename.i64(2, c);
+            rename.i64(5, to);
+            rename.run("write list state");
+            if (std::size_t(sqlite3_changes(db.handle())) != to - c + 1) throw lacks(c);
+            wrote(to - c + 1);
+            c = to + 1;
         }
-        std::size_t to = c;
-        while (to + 1 < chunks.size() && moved[to + 1]) ++to;
-        readChecked(sums, c, to, 1, [](std::size_t) {});
-        remove(c, to, kUndoPart);
-        rename.i64(2, c);
-        rename.i64(5, to);
-        rename.run("write list state");
-        if (std::size_t(sqlite3_changes(db.handle())) != to - c + 1) throw lacks(c);
-        wrote(to - c + 1);
-        c = to + 1;
     }
     Raw read(db, QStringLiteral("SELECT chunk, data, sum FROM zuheChunk WHERE name = ?1 AND part = ?3 AND chunk BETWEEN"
                                 " ?2 AND ?4 ORDER BY chunk"));
