@@ -643,7 +643,7 @@ std::uint32_t ChunkCursor::appended(std::uint32_t c, std::uint32_t k, const std:
 
 Edit::Edit(BetList& list)
     : list_(list), chunks_(list.chunks_), dirty_(list.chunks_.size(), 0), reasons_(&list.reasons_),
-      values_(list.values_), remainingBefore_(list.remaining_) {}
+      values_(list.values_), remainingBefore_(list.remaining_), moved_(list.chunks_.size()) {}
 
 Edit::~Edit() = default;
 
@@ -665,6 +665,21 @@ long long Edit::remaining() const {
 
 namespace {
 thread_local std::unique_ptr<ChunkCursor::Scratch> t_scratch;
+}
+
+void Edit::countMoved(std::size_t c, const std::shared_ptr<const Block>& now) {
+    const Block* was = list_.chunks_[c].flags[size_t(Flag::Excluded)].get();
+    Moved& m = moved_[c];
+    m.counted = true;
+    m.block = now;
+    m.removed = m.restored = 0;
+    if (was == now.get()) return;
+    const std::uint64_t* a = was ? was->w : zeroBlock().w;
+    const std::uint64_t* b = now ? now->w : zeroBlock().w;
+    for (int w = 0; w < ChunkWords; ++w) {
+        m.removed += bitCount(b[w] & ~a[w]);
+        m.restored += bitCount(a[w] & ~b[w]);
+    }
 }
 
 bool Edit::pass(const std::function<void(ChunkCursor&)>& fn, const Progress& progress) {
@@ -743,7 +758,10 @@ bool Edit::pass(const std::function<void(ChunkCursor&)>& fn, const Progress& pro
             }
         }
         if (!changed) return;
-        if (next.flags[size_t(Flag::Excluded)] != src.flags[size_t(Flag::Excluded)]) indexChunk(next, cur.count);
+        if (next.flags[size_t(Flag::Excluded)] != src.flags[size_t(Flag::Excluded)]) {
+            indexChunk(next, cur.count);
+            countMoved(c, next.flags[size_t(Flag::Excluded)]);
+        }
         chunks_[c] = std::move(next);
         dirty_[c] = 1;
     };
@@ -913,30 +931,31 @@ CommandResult BetList::commit(Edit& edit, const Progress& progress) {
     r.remaining = remaining_;
     long long removed = 0, restored = 0;
     bool anyDirty = false;
-    // Counted per chunk on the threads: over the whole game this is as
-    // many words as a scan reads.
-    std::vector<std::array<long long, 2>> moved(chunks_.size(), {0, 0});
-    parallelFor(
-        chunks_.size(),
-        [&](std::size_t c) {
-            if (!edit.dirty_[c]) return;
-            const Block* was = chunks_[c].flags[size_t(Flag::Excluded)].get();
-            const Block* now = edit.chunks_[c].flags[size_t(Flag::Excluded)].get();
-            if (was == now) return;
-            const std::uint64_t* a = was ? was->w : zeroBlock().w;
-            const std::uint64_t* b = now ? now->w : zeroBlock().w;
-            long long out = 0, in = 0;
-            for (int w = 0; w < ChunkWords; ++w) {
-                out += bitCount(b[w] & ~a[w]);
-                in += bitCount(a[w] & ~b[w]);
-            }
-            moved[c] = {out, in};
-        },
-        {}, {}, 0);
+    // A chunk's change is counted by the pass that made its Excluded block;
+    // a block made otherwise (or since) is counted here, on the threads: over
+    // the whole game that is as many words as a scan reads.
+    using Moved = Edit::Moved;
+    std::vector<Moved>& moved = edit.moved_;
+    auto stale = [&](std::size_t c) {
+        const Block* was = chunks_[c].flags[size_t(Flag::Excluded)].get();
+        const auto& now = edit.chunks_[c].flags[size_t(Flag::Excluded)];
+        return edit.dirty_[c] && was != now.get() && !(moved[c].counted && moved[c].block == now);
+    };
+    bool anyStale = false;
+    for (std::size_t c = 0; c < chunks_.size() && !anyStale; ++c) anyStale = stale(c);
+    if (anyStale)
+        parallelFor(
+            chunks_.size(),
+            [&](std::size_t c) {
+                if (stale(c)) edit.countMoved(c, edit.chunks_[c].flags[size_t(Flag::Excluded)]);
+            },
+            {}, {}, 0);
     for (std::size_t c = 0; c < chunks_.size(); ++c) {
         anyDirty |= edit.dirty_[c] != 0;
-        removed += moved[c][0];
-        restored += moved[c][1];
+        const Block* was = chunks_[c].flags[size_t(Flag::Excluded)].get();
+        if (!edit.dirty_[c] || was == edit.chunks_[c].flags[size_t(Flag::Excluded)].get()) continue;
+        removed += moved[c].removed;
+        restored += moved[c].restored;
     }
     ReasonTable nextReasons = reasons_;
     edit.reasons_.mergeInto(nextReasons);

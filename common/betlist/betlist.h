@@ -290,6 +290,8 @@ public:
 private:
     friend class BetList;
     friend class ChunkCursor;
+    // Counts what chunk c's Excluded block `now` changes against the list's.
+    void countMoved(std::size_t c, const std::shared_ptr<const Block>& now);
     BetList& list_;
     std::vector<ChunkState> chunks_;
     std::vector<std::uint8_t> dirty_;
@@ -298,6 +300,15 @@ private:
     bool valuesChanged_ = false;
     std::vector<std::uint8_t> misses_;
     long long remainingBefore_ = 0;
+    // Per chunk, the bets its Excluded block (held here as it was counted)
+    // removes and restores against the list's: a pass counts the block it
+    // makes while it is at hand, the commit counts only what no pass did.
+    struct Moved {
+        bool counted = false;
+        std::shared_ptr<const Block> block;  // none: no bet excluded
+        long long removed = 0, restored = 0;
+    };
+    std::vector<Moved> moved_;
 };
 
 // One chunk of an edit as a pass sees it: the bets, the current flags and

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -67,8 +68,16 @@ TEST(ParallelFor, ProgressRunsOnTheCallerAndCancels) {
     std::atomic<int> started{0};
     long long lastDone = -1;
     bool elsewhere = false;
+    // Each task takes a moment: threads already awake would otherwise take
+    // every task before the caller got to its hook a second time.
+    auto task = [&](std::size_t) {
+        started.fetch_add(1);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(2);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    };
     const bool ok = parallelFor(
-        100000, [&](std::size_t) { started.fetch_add(1); }, [](std::size_t) { return 3LL; },
+        100000, task, [](std::size_t) { return 3LL; },
         [&](long long done, long long total) {
             elsewhere |= std::this_thread::get_id() != caller;
             EXPECT_EQ(total, 300000);
