@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -128,7 +127,7 @@ private:
     void loop(Worker& w) {
         t_inPool = true;
         for (;;) {
-            awaitGo(w);
+            w.go.acquire();
             if (stop_) return;
             Job* job = job_.load();
             if (!job) continue;
@@ -141,26 +140,6 @@ private:
                 }
             if (active_.fetch_sub(1) == 1) active_.notify_all();
         }
-    }
-
-    // A command runs its passes one right after another (a filter's pass,
-    // the count of its change, its stored forms). A thread that slept
-    // between them was woken for each anew, and on a virtual machine an idle
-    // processor takes up to a few hundred microseconds to wake: on a command
-    // of a few milliseconds, more than the passes' work. A thread that has
-    // worked stays awake a little before it sleeps.
-    static void awaitGo(Worker& w) {
-        if (w.go.try_acquire()) return;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-        do {
-            for (int k = 0; k < 64; ++k) {
-#if defined(__x86_64__) || defined(__i386__)
-                __builtin_ia32_pause();
-#endif
-            }
-            if (w.go.try_acquire()) return;
-        } while (std::chrono::steady_clock::now() < until);
-        w.go.acquire();
     }
 
     std::atomic<bool> busy_{false};
