@@ -934,12 +934,13 @@ CommandResult BetList::commit(Edit& edit, const Progress& progress) {
     // A chunk's change is counted by the pass that made its Excluded block;
     // a block made otherwise (or since) is counted here, on the threads: over
     // the whole game that is as many words as a scan reads.
-    using Moved = Edit::Moved;
-    std::vector<Moved>& moved = edit.moved_;
+    auto moves = [&](std::size_t c) {
+        return edit.dirty_[c] &&
+               chunks_[c].flags[size_t(Flag::Excluded)] != edit.chunks_[c].flags[size_t(Flag::Excluded)];
+    };
     auto stale = [&](std::size_t c) {
-        const Block* was = chunks_[c].flags[size_t(Flag::Excluded)].get();
-        const auto& now = edit.chunks_[c].flags[size_t(Flag::Excluded)];
-        return edit.dirty_[c] && was != now.get() && !(moved[c].counted && moved[c].block == now);
+        const Edit::Moved& m = edit.moved_[c];
+        return moves(c) && !(m.counted && m.block == edit.chunks_[c].flags[size_t(Flag::Excluded)]);
     };
     bool anyStale = false;
     for (std::size_t c = 0; c < chunks_.size() && !anyStale; ++c) anyStale = stale(c);
@@ -952,10 +953,9 @@ CommandResult BetList::commit(Edit& edit, const Progress& progress) {
             {}, {}, 0);
     for (std::size_t c = 0; c < chunks_.size(); ++c) {
         anyDirty |= edit.dirty_[c] != 0;
-        const Block* was = chunks_[c].flags[size_t(Flag::Excluded)].get();
-        if (!edit.dirty_[c] || was == edit.chunks_[c].flags[size_t(Flag::Excluded)].get()) continue;
-        removed += moved[c].removed;
-        restored += moved[c].restored;
+        if (!moves(c)) continue;
+        removed += edit.moved_[c].removed;
+        restored += edit.moved_[c].restored;
     }
     ReasonTable nextReasons = reasons_;
     edit.reasons_.mergeInto(nextReasons);

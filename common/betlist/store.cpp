@@ -1363,25 +1363,6 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
             if (progress && (rows % 64) == 0 && !progress(list.size(), list.size())) throw Cancelled{};
         }
     };
-    // The rows of chunks from..to that `st` gives (chunk first, its sum in
-    // column sumAt), each of the chunk it must be and with the sum its undo
-    // copy is to carry; each row goes to `row`.
-    auto readChecked = [&](Raw& st, std::size_t from, std::size_t to, int sumAt,
-                           const std::function<void(std::size_t)>& row) {
-        st.i64(2, from);
-        st.i64(4, to);
-        std::size_t at = from;
-        for (; sqlite3_step(*st) == SQLITE_ROW; ++at) {
-            if (std::size_t(sqlite3_column_int64(*st, 0)) != at ||
-                std::uint64_t(sqlite3_column_int64(*st, sumAt)) != out.sums[kParts * at + size_t(kUndoPart)]) {
-                sqlite3_reset(*st);
-                throw lacks(at);
-            }
-            row(at);
-        }
-        sqlite3_reset(*st);
-        if (at != to + 1) throw lacks(at);
-    };
     // Renamed and copied before the Excluded blocks they come from are
     // written over; the sums they carry tell that the bytes are the ones
     // meant. A run of rows is renamed in one statement, each row only with
@@ -1429,10 +1410,21 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
                 last = j;
             }
         const std::size_t from = changes[k].chunk, to = changes[last].chunk;
+        // Each row of the chunk it must be, with the sum its undo copy is to carry.
+        read.i64(2, from);
+        read.i64(4, to);
         std::vector<QByteArray> bytes;
-        readChecked(read, from, to, 2, [&](std::size_t) {
+        std::size_t at = from;
+        for (; sqlite3_step(*read) == SQLITE_ROW; ++at) {
+            if (std::size_t(sqlite3_column_int64(*read, 0)) != at ||
+                std::uint64_t(sqlite3_column_int64(*read, 2)) != out.sums[kParts * at + size_t(kUndoPart)]) {
+                sqlite3_reset(*read);
+                throw lacks(at);
+            }
             bytes.emplace_back(static_cast<const char*>(sqlite3_column_blob(*read, 1)), sqlite3_column_bytes(*read, 1));
-        });
+        }
+        sqlite3_reset(*read);
+        if (at != to + 1) throw lacks(at);
         remove(from, to, kUndoPart);
         for (std::size_t c = from; c <= to; ++c) {
             ins.i64(2, c);
