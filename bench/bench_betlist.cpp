@@ -15,7 +15,9 @@
 // measures the SQLite reference on the whole game (slow); BENCH_RUNS the runs
 // of each figure (5, at least); BETLIST_GAME=small or whole one list alone;
 // BETLIST_PART=filters, history or flags that part of the commands alone;
-// BETLIST_PART=template or invert the group template or invert last alone.
+// BETLIST_PART=template or invert the group template or invert last alone;
+// BENCH_ONLY=text only the filters and flag commands whose names hold the
+// text (to profile one).
 #include "bench/benchceiling.h"
 #include "bench/benchsplit.h"
 #include "bench/benchsupport.h"
@@ -98,6 +100,11 @@ bool historyMeasured(int level, int zone) {
     const std::string want = std::to_string(level) + "." + std::to_string(zone);
     const std::string list = std::string(",") + p + ",";
     return list.find("," + want + ",") != std::string::npos;
+}
+
+bool named(const std::string& name) {
+    const char* only = std::getenv("BENCH_ONLY");
+    return !only || name.find(only) != std::string::npos;
 }
 
 int runs() {
@@ -365,7 +372,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
          }},
     };
     for (const Run& r : filters) {
-        if (!measured("filters") && !(r.part && measured(r.part))) continue;
+        if ((!measured("filters") && !(r.part && measured(r.part))) || !named(r.name)) continue;
         CommandResult res;
         const AgainstCeiling a = timed([&] { l.resetAll(); }, [&] { userWait(l, [&] { res = r.run(); }); }, r.scan);
         const Spread& s = a.engine;
@@ -475,7 +482,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
          [&] { return afterFilter - 1; }},
     };
     for (const FlagOp& op : ops) {
-        if (!measured("flags") && !(op.part && measured(op.part))) continue;
+        if ((!measured("flags") && !(op.part && measured(op.part))) || !named(op.name)) continue;
         CommandResult res;
         const AgainstCeiling a = timed(
             op.prepare, [&] { userWait(l, [&] { res = op.op(); }); }, op.scan);

@@ -31,6 +31,21 @@ Registry& registry() {
     return r;
 }
 
+// The words a chunk's code indexes `bits` wide take, one more than they fill.
+std::size_t indexWords(std::uint32_t count, std::uint8_t bits) { return (std::size_t(count) * bits + 63) / 64 + 1; }
+
+// Makes ready in the cache of small arrays, `copies` times for each of
+// `chunks` chunks, what most passes make for a chunk: an Excluded block (the
+// undo copy shares the one before) and the codes of one reason. Pages new
+// to the process, faulted in by every thread of a pass at once, kept the
+// threads waiting on each other: a list's first filter over the whole game
+// took twice as long as the next. Mapped on one thread, in one go, before
+// the threads start, they cost less than half of that.
+void keepForPass(std::size_t chunks, std::size_t copies = 1) {
+    keepPages(sizeof(Block), copies * chunks);
+    keepPages(indexWords(ChunkBets, 1) * sizeof(std::uint64_t), copies * chunks);
+}
+
 int selectInWord(std::uint64_t w, int k) {
     for (int i = 0; i < k; ++i) w &= w - 1;
     return std::countr_zero(w);
@@ -73,7 +88,7 @@ std::shared_ptr<const Codes> Codes::pack(const std::uint32_t* codes, std::uint32
     }
     c->bits = bitsFor(c->dict.size());
     if (c->bits) {
-        auto words = std::make_shared<PageArray<std::uint64_t>>((std::size_t(n) * c->bits + 63) / 64 + 1);
+        auto words = std::make_shared<PageArray<std::uint64_t>>(indexWords(n, c->bits));
         std::uint64_t* w = words->data();
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::uint64_t at = std::uint64_t(i) * c->bits;
@@ -133,6 +148,9 @@ BetList::BetList(QString name, const Shape& shape, bool reasons, std::shared_ptr
     for (std::size_t c = 0; c < n; ++c) chunks_[c].remaining = chunkSize(c);
     sums_.assign(size_t(StoredParts) * n, 0);
     refreshPrefix();
+    // Ready before the user's first commands rather than in them: while a
+    // command runs, a chunk holds the arrays of its state before and after.
+    keepForPass(n, 2);
 }
 
 std::shared_ptr<BetList> BetList::fromBets(const QString& name, const Shape& shape, const std::vector<Packed>& bets,
@@ -303,8 +321,11 @@ std::size_t BetList::memoryBytes() const {
     std::size_t bytes = std::size_t(size_) * sizeof(Packed) + sizeof(*this);
     bytes += chunks_.size() * sizeof(ChunkState) + prefix_.size() * sizeof(long long) + sums_.size() * 8;
     for (const ChunkState& s : chunks_) {
-        for (const auto& b : s.flags)
-            if (b) bytes += sizeof(Block);
+        // A block two flags share is held once.
+        for (std::size_t f = 0; f < s.flags.size(); ++f)
+            if (s.flags[f] &&
+                std::find(s.flags.begin(), s.flags.begin() + long(f), s.flags[f]) == s.flags.begin() + long(f))
+                bytes += sizeof(Block);
         if (s.codes) bytes += s.codes->bytes() + sizeof(Codes);
         if (s.rank) bytes += sizeof(RankIndex);
     }
@@ -389,10 +410,6 @@ inline void writeIndex(std::uint64_t* w, std::uint8_t bits, std::uint32_t i, std
         const unsigned r = 64 - off;
         w[(at >> 6) + 1] = (w[(at >> 6) + 1] & ~(m >> r)) | (k >> r);
     }
-}
-
-inline std::size_t indexWords(std::uint32_t count, std::uint8_t bits) {
-    return (std::size_t(count) * bits + 63) / 64 + 1;
 }
 
 }  // namespace
@@ -683,6 +700,7 @@ void Edit::countMoved(std::size_t c, const std::shared_ptr<const Block>& now) {
 }
 
 bool Edit::pass(const std::function<void(ChunkCursor&)>& fn, const Progress& progress) {
+    keepForPass(chunks_.size());
     auto work = [&](std::size_t c) {
         if (!t_scratch) t_scratch = std::make_unique<ChunkCursor::Scratch>();
         ChunkCursor::Scratch& s = *t_scratch;
@@ -726,6 +744,19 @@ bool Edit::pass(const std::function<void(ChunkCursor&)>& fn, const Progress& pro
             changed = true;
             if (!any) {
                 next.flags[size_t(f)].reset();
+                continue;
+            }
+            // A flag left with the bits another had before the pass (the
+            // undo copy those of Excluded) shares that block, as blocks
+            // never change once made: a block less to make, keep and store.
+            const std::shared_ptr<const Block>* same = nullptr;
+            for (int g = 0; g < FlagCount && !same; ++g) {
+                const auto& other = src.flags[size_t(g)];
+                if (g != f && other && std::memcmp(other->w, now, sizeof(std::uint64_t) * std::size_t(cur.words)) == 0)
+                    same = &other;
+            }
+            if (same) {
+                next.flags[size_t(f)] = *same;
                 continue;
             }
             auto b = newBlock();

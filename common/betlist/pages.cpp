@@ -115,4 +115,38 @@ void givePages(void* p, std::size_t bytes) noexcept {
     unmapPages(p, pages);
 }
 
+void keepPages(std::size_t bytes, std::size_t count) noexcept {
+#if defined(__unix__)
+    const std::size_t pages = pagesOf(bytes);
+    if (!pages || pages > kCachedPages) return;
+    const std::size_t size = pages * kPage;
+    Cache& c = cache();
+    std::size_t want;
+    {
+        std::lock_guard<std::mutex> g(c.lock);
+        const std::size_t have = c.free[pages].size();
+        want = have >= count ? 0 : std::min(count - have, (kCacheBytes - c.bytes) / size);
+    }
+    if (!want) return;
+    void* p = mmap(nullptr, want * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED) return;
+    char* at = static_cast<char*>(p);
+    std::size_t kept = 0;
+    {
+        std::lock_guard<std::mutex> g(c.lock);
+        try {
+            for (; kept < want && c.bytes + size <= kCacheBytes; ++kept) {
+                c.free[pages].push_back(at + kept * size);
+                c.bytes += size;
+            }
+        } catch (...) {
+        }
+    }
+    if (kept < want) unmapPages(at + kept * size, (want - kept) * pages);
+#else
+    (void)bytes;
+    (void)count;
+#endif
+}
+
 }  // namespace common::betlist

@@ -19,6 +19,10 @@ namespace common::betlist {
 // Zero-filled memory of at least `bytes`; throws std::bad_alloc.
 void* takePages(std::size_t bytes);
 void givePages(void* p, std::size_t bytes) noexcept;
+// Fills the cache, within its bound, until it holds `count` arrays of
+// `bytes` (a small size), mapped and faulted in by one call. Nothing when
+// the system has no memory to spare: takePages maps its own then.
+void keepPages(std::size_t bytes, std::size_t count) noexcept;
 
 // A fixed-size array of trivially copyable T in pages of its own.
 template <typename T>
