@@ -313,15 +313,6 @@ CommandResult refused(const BetList& list, const QString& why) {
 
 }  // namespace
 
-std::uint64_t zoneMask(const Shape& s, Packed b, Zone zone) {
-    switch (zone) {
-    case Zone::Front: return frontMask(s, b);
-    case Zone::Back: return backMask(s, b);
-    case Zone::Whole: return frontMask(s, b) | backMask(s, b);
-    }
-    return 0;
-}
-
 // ------------------------------------------------------------------ numbers
 
 NumberTest::NumberTest(const Shape& shape, const std::vector<int>& numbers) {
@@ -419,7 +410,9 @@ CommandResult runNumberFilter(BetList& list, NumberKind kind, const std::vector<
 
 // ------------------------------------------------------------------- groups
 
-GroupTest::GroupTest(const Shape& shape, const GroupSpec& group) : shape_(shape), group_(group) {
+GroupTest::GroupTest(const Shape& shape, const GroupSpec& group)
+    : group_(group), from_(group.zone == Zone::Back ? shape.frontPlaces : 0),
+      to_(group.zone == Zone::Front ? shape.frontPlaces : shape.places) {
     for (int n : group.numbers) {
         const std::uint64_t b = bitOf(n);
         std::size_t j = 0;
@@ -431,27 +424,6 @@ GroupTest::GroupTest(const Shape& shape, const GroupSpec& group) : shape_(shape)
         if (n < 1 || n > 63) bankerImpossible_ = true;
         bankers_ |= bitOf(n);
     }
-}
-
-int GroupTest::matchCount(Packed bet) const {
-    const std::uint64_t z = zoneMask(shape_, bet, group_.zone);
-    int c = 0;
-    for (std::uint64_t layer : layers_) c += bitCount(layer & z);
-    return c;
-}
-
-bool GroupTest::holdsBankers(Packed bet) const {
-    return !bankerImpossible_ && (bankers_ & ~zoneMask(shape_, bet, group_.zone)) == 0;
-}
-
-int GroupTest::action(Packed bet) const {
-    const bool group = matchCount(bet) >= group_.groupSize;
-    if (!group_.keep) {
-        if (!group) return 0;
-        return holdsBankers(bet) ? 1 : 2;
-    }
-    if (!group) return 1;
-    return holdsBankers(bet) ? 2 : 3;
 }
 
 CommandResult runGroupFilter(BetList& list, const GroupSpec& group, const QString& groupReason,

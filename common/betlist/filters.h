@@ -27,7 +27,6 @@ enum class Zone { Front = 1, Back = 2, Whole = 3 };
 
 inline std::uint64_t frontMask(const Shape& s, Packed b) { return maskOf(b, 0, s.frontPlaces); }
 inline std::uint64_t backMask(const Shape& s, Packed b) { return maskOf(b, s.frontPlaces, s.places); }
-std::uint64_t zoneMask(const Shape& s, Packed b, Zone zone);
 
 // --- entered numbers (conflict, companion, keep)
 enum class NumberKind { Conflict = 0, Companion = 1, Keep = 2 };
@@ -95,15 +94,34 @@ struct GroupSpec {
 class GroupTest {
 public:
     GroupTest(const Shape& shape, const GroupSpec& group);
-    int matchCount(Packed bet) const;
-    bool holdsBankers(Packed bet) const;
+    int matchCount(Packed bet) const { return matchesIn(zoneOf(bet)); }
+    bool holdsBankers(Packed bet) const { return holdsBankersIn(zoneOf(bet)); }
     // 0 nothing; conflict: 1 removed, 2 kept with the reason " "; keep: 1
     // removed for the count, 2 kept with the reason cleared, 3 removed for a banker.
-    int action(Packed bet) const;
+    int action(Packed bet) const {
+        // The zone's numbers are read once for both tests: they were half
+        // of what a group filter spends on a bet.
+        const std::uint64_t z = zoneOf(bet);
+        const bool group = matchesIn(z) >= group_.groupSize;
+        if (!group_.keep) {
+            if (!group) return 0;
+            return holdsBankersIn(z) ? 1 : 2;
+        }
+        if (!group) return 1;
+        return holdsBankersIn(z) ? 2 : 3;
+    }
 
 private:
-    Shape shape_;
+    std::uint64_t zoneOf(Packed bet) const { return maskOf(bet, from_, to_); }
+    int matchesIn(std::uint64_t z) const {
+        int c = 0;
+        for (std::uint64_t layer : layers_) c += bitCount(layer & z);
+        return c;
+    }
+    bool holdsBankersIn(std::uint64_t z) const { return !bankerImpossible_ && (bankers_ & ~z) == 0; }
+
     GroupSpec group_;
+    int from_ = 0, to_ = 0;  // the places of the group's zone
     std::vector<std::uint64_t> layers_;
     std::uint64_t bankers_ = 0;
     bool bankerImpossible_ = false;
