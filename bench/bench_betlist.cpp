@@ -102,11 +102,6 @@ bool historyMeasured(int level, int zone) {
     return list.find("," + want + ",") != std::string::npos;
 }
 
-bool named(const std::string& name) {
-    const char* only = std::getenv("BENCH_ONLY");
-    return !only || name.find(only) != std::string::npos;
-}
-
 int runs() {
     const char* r = std::getenv("BENCH_RUNS");
     return std::max(5, r ? std::atoi(r) : 5);
@@ -372,7 +367,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
          }},
     };
     for (const Run& r : filters) {
-        if ((!measured("filters") && !(r.part && measured(r.part))) || !named(r.name)) continue;
+        if ((!measured("filters") && !(r.part && measured(r.part))) || !wanted(r.name)) continue;
         CommandResult res;
         const AgainstCeiling a = timed([&] { l.resetAll(); }, [&] { userWait(l, [&] { res = r.run(); }); }, r.scan);
         const Spread& s = a.engine;
@@ -482,7 +477,7 @@ void game(const char* label, const std::vector<int>& front, const std::vector<in
          [&] { return afterFilter - 1; }},
     };
     for (const FlagOp& op : ops) {
-        if ((!measured("flags") && !(op.part && measured(op.part))) || !named(op.name)) continue;
+        if ((!measured("flags") && !(op.part && measured(op.part))) || !wanted(op.name)) continue;
         CommandResult res;
         const AgainstCeiling a = timed(
             op.prepare, [&] { userWait(l, [&] { res = op.op(); }); }, op.scan);

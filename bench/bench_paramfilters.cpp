@@ -10,7 +10,8 @@
 // a plain loop over the bets. Beside each figure, the engine's share of the
 // ceiling, a plain parallel scan of the member's values by its value kernel
 // with the same test plus two bitmaps written and synced, held to one half
-// on the whole game.
+// on the whole game. BENCH_ONLY=text measures only the figures whose names
+// hold the text.
 #include "bench/benchceiling.h"
 #include "bench/benchsplit.h"
 #include "bench/benchsupport.h"
@@ -135,12 +136,6 @@ long long kernelScan(const betlist::BetList& l, const std::vector<ParamFilterSpe
         }
         return c;
     });
-}
-
-// BENCH_ONLY=text: only the figures whose names hold the text (to profile one filter).
-bool wanted(const std::string& name) {
-    const char* only = std::getenv("BENCH_ONLY");
-    return !only || name.find(only) != std::string::npos;
 }
 
 void run(const char* label, const std::vector<int>& front, const std::vector<int>& back, bool whole) {

@@ -30,6 +30,12 @@ inline double seconds(const std::function<void()>& f) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
+// BENCH_ONLY=text: only the figures whose names hold the text (to profile one).
+inline bool wanted(const std::string& name) {
+    const char* only = std::getenv("BENCH_ONLY");
+    return !only || name.find(only) != std::string::npos;
+}
+
 // The process's resident size in bytes, 4 KiB pages.
 inline long long residentBytes() {
     std::ifstream f("/proc/self/statm");
