@@ -10,6 +10,7 @@
 #include "common/platform/desktop.h"
 #include "common/platform/textio.h"
 #include "common/shell/frmFind.h"
+#include "tests/support/box_keys.h"
 #include "tests/zonepick/frame_fixture.h"
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/filters/filtersettings.h"
@@ -325,6 +326,10 @@ TEST_F(SixWindows, KeysOfThePageAndBoundBoxes) {
     w->Text1->clear();
     QTest::keyClicks(w->Text1, QStringLiteral("2.x3"));
     EXPECT_EQ(w->Text1->text(), QStringLiteral("23"));
+    // Select all, copy and paste work in the guarded boxes.
+    testing_support::checkEditShortcuts(low, QStringLiteral("1. 2"), QStringLiteral("1,2"));
+    testing_support::checkEditShortcuts(w->paramBoxes(SixParam::Sum)[1], QStringLiteral("12"), QStringLiteral("x"));
+    testing_support::checkEditShortcuts(w->Text1, QStringLiteral("23"), QStringLiteral("2.3"));
 }
 
 TEST_F(SixWindows, SavedFilterSettingsRoundTrip) {
