@@ -303,11 +303,12 @@ bool Gdanaganf::eventFilter(QObject* watched, QEvent* event) {
         auto* ke = static_cast<QKeyEvent*>(event);
         const QString t = ke->text();
         const bool page = watched == Text1;
-        const auto shortcut = common::filters::editShortcut(*ke, [page](const QString& s) {
-            return std::all_of(s.begin(), s.end(), [page](QChar c) {
-                return page ? AcceptPageKey(c.unicode()) : AcceptNumericKey(c.unicode());
-            });
-        });
+        // The bound boxes let the editing shortcuts through; the page box takes digits alone.
+        const auto shortcut =
+            page ? common::filters::ShortcutPass::NotAShortcut
+                 : common::filters::editShortcut(*ke, [](const QString& s) {
+                       return std::all_of(s.begin(), s.end(), [](QChar c) { return AcceptNumericKey(c.unicode()); });
+                   });
         if (shortcut != common::filters::ShortcutPass::NotAShortcut) {
             if (shortcut == common::filters::ShortcutPass::Passes) return false;
             QApplication::beep();
