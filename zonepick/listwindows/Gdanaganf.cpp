@@ -304,16 +304,11 @@ bool Gdanaganf::eventFilter(QObject* watched, QEvent* event) {
         const QString t = ke->text();
         const bool page = watched == Text1;
         // The bound boxes let the editing shortcuts through; the page box takes digits alone.
-        const auto shortcut =
-            page ? common::filters::ShortcutPass::NotAShortcut
-                 : common::filters::editShortcut(*ke, [](const QString& s) {
-                       return std::all_of(s.begin(), s.end(), [](QChar c) { return AcceptNumericKey(c.unicode()); });
-                   });
-        if (shortcut != common::filters::ShortcutPass::NotAShortcut) {
-            if (shortcut == common::filters::ShortcutPass::Passes) return false;
-            QApplication::beep();
-            return true;
-        }
+        if (!page)
+            if (const auto eaten = common::filters::eatsShortcut(*ke, [](const QString& s) {
+                    return std::all_of(s.begin(), s.end(), [](QChar c) { return AcceptNumericKey(c.unicode()); });
+                }))
+                return *eaten;
         // Keys that type nothing (arrows, Tab, Delete) move as usual.
         if (t.isEmpty() || ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return false;
         const int code = ke->key() == Qt::Key_Backspace ? 8 : int(t.at(0).unicode());
