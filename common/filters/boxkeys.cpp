@@ -1,19 +1,22 @@
 #include "common/filters/boxkeys.h"
 
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 
 namespace common::inline filters {
 
-ShortcutPass editShortcut(const QKeyEvent& key, const std::function<bool(const QString&)>& takes) {
-    if (key.matches(QKeySequence::Paste))
-        return takes(QGuiApplication::clipboard()->text()) ? ShortcutPass::Passes : ShortcutPass::Refused;
+std::optional<bool> eatsShortcut(const QKeyEvent& key, const std::function<bool(const QString&)>& takes) {
+    if (key.matches(QKeySequence::Paste)) {
+        if (takes(QApplication::clipboard()->text())) return false;
+        QApplication::beep();
+        return true;
+    }
     for (QKeySequence::StandardKey k :
          {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo})
-        if (key.matches(k)) return ShortcutPass::Passes;
-    return ShortcutPass::NotAShortcut;
+        if (key.matches(k)) return false;
+    return std::nullopt;
 }
 
 }  // namespace common::inline filters

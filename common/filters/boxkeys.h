@@ -5,16 +5,16 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 
 namespace common::inline filters {
 
-enum class ShortcutPass { NotAShortcut, Passes, Refused };
-
-// Select all, copy, cut, paste, undo and redo work as in any field; a paste
-// only when `takes` takes the clipboard's text, so that a box holds what a
-// player could have typed into it.
-ShortcutPass editShortcut(const QKeyEvent& key, const std::function<bool(const QString&)>& takes);
+// How a box's key guard takes an editing shortcut: nullopt for any other key.
+// Select all, copy, cut, undo and redo pass (false: not eaten), and a paste
+// when `takes` takes the clipboard's text; a paste of anything else is eaten
+// with a beep (true), so that a box holds what a player could have typed.
+std::optional<bool> eatsShortcut(const QKeyEvent& key, const std::function<bool(const QString&)>& takes);
 
 }  // namespace common::inline filters

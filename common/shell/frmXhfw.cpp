@@ -119,11 +119,12 @@ bool frmXhfw::eventFilter(QObject* watched, QEvent* event) {
         for (QLineEdit* t : Text1)
             if (watched == t) {
                 auto* k = static_cast<QKeyEvent*>(event);
-                const auto shortcut = editShortcut(*k, [](const QString& s) {
-                    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
-                });
-                if (shortcut == ShortcutPass::Passes) return false;
-                if (shortcut == ShortcutPass::Refused || !acceptsKey(k->key(), k->text())) {
+                if (const auto eaten = eatsShortcut(*k, [](const QString& s) {
+                        return std::all_of(s.begin(), s.end(),
+                                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+                    }))
+                    return *eaten;
+                if (!acceptsKey(k->key(), k->text())) {
                     QApplication::beep();
                     return true;
                 }

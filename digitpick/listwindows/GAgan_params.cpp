@@ -63,13 +63,9 @@ bool GAgan::paramBoxKeyPress(QObject* watched, QEvent* event) {
     // A value list takes the separators its reader reads.
     const bool list =
         std::any_of(rows_.begin(), rows_.end(), [watched](const ParamRow& r) { return watched == r.values; });
-    const auto shortcut = common::filters::editShortcut(
-        *k, [list](const QString& t) { return common::filters::acceptsNumericText(t, list); });
-    if (shortcut != common::filters::ShortcutPass::NotAShortcut) {
-        if (shortcut == common::filters::ShortcutPass::Passes) return false;
-        QApplication::beep();
-        return true;
-    }
+    if (const auto eaten = common::filters::eatsShortcut(
+            *k, [list](const QString& t) { return common::filters::acceptsNumericText(t, list); }))
+        return *eaten;
     // Keys that type nothing (arrows, Home, End, Delete, Tab) edit and move as usual.
     if (k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter &&
         (k->text().isEmpty() || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab))

@@ -68,6 +68,12 @@ for program in zonepick digitpick; do
   grep -v '^E:' "$work/$program.lintian" | sed 's/^/  /' || true
 done
 
+# `make package` builds the two programs alone: the package target asks for
+# nothing of the whole build (its tests and benches).
+if [ -f "$build/build.ninja" ] && ninja -C "$build" -t query CMakeFiles/package.util | grep -qx '    all'; then
+  problem "the package target builds everything first"
+fi
+
 # Side by side: no file (folders may be shared) in both packages.
 if [ -f "$work/zonepick.files" ] && [ -f "$work/digitpick.files" ]; then
   shared=$(comm -12 <(grep -v '/$' "$work/zonepick.files" | sort) <(grep -v '/$' "$work/digitpick.files" | sort))

@@ -278,13 +278,9 @@ bool GAgan::paramControlEvent(QObject* watched, QEvent* event) {
     QString typed;
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        const auto shortcut = common::filters::editShortcut(
-            *k, [list](const QString& t) { return common::filters::acceptsNumericText(t, list); });
-        if (shortcut != common::filters::ShortcutPass::NotAShortcut) {
-            if (shortcut == common::filters::ShortcutPass::Passes) return false;
-            QApplication::beep();
-            return true;
-        }
+        if (const auto eaten = common::filters::eatsShortcut(
+                *k, [list](const QString& t) { return common::filters::acceptsNumericText(t, list); }))
+            return *eaten;
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             QApplication::beep();
             return true;

@@ -303,16 +303,12 @@ bool Gdanaganf::eventFilter(QObject* watched, QEvent* event) {
         auto* ke = static_cast<QKeyEvent*>(event);
         const QString t = ke->text();
         const bool page = watched == Text1;
-        const auto shortcut = common::filters::editShortcut(*ke, [page](const QString& s) {
-            return std::all_of(s.begin(), s.end(), [page](QChar c) {
-                return page ? AcceptPageKey(c.unicode()) : AcceptNumericKey(c.unicode());
-            });
-        });
-        if (shortcut != common::filters::ShortcutPass::NotAShortcut) {
-            if (shortcut == common::filters::ShortcutPass::Passes) return false;
-            QApplication::beep();
-            return true;
-        }
+        // The bound boxes let the editing shortcuts through; the page box takes digits alone.
+        if (!page)
+            if (const auto eaten = common::filters::eatsShortcut(*ke, [](const QString& s) {
+                    return std::all_of(s.begin(), s.end(), [](QChar c) { return AcceptNumericKey(c.unicode()); });
+                }))
+                return *eaten;
         // Keys that type nothing (arrows, Tab, Delete) move as usual.
         if (t.isEmpty() || ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return false;
         const int code = ke->key() == Qt::Key_Backspace ? 8 : int(t.at(0).unicode());

@@ -23,6 +23,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -329,7 +331,12 @@ TEST_F(SixWindows, KeysOfThePageAndBoundBoxes) {
     // Select all, copy and paste work in the guarded boxes.
     testing_support::checkEditShortcuts(low, QStringLiteral("1. 2"), QStringLiteral("1,2"));
     testing_support::checkEditShortcuts(w->paramBoxes(SixParam::Sum)[1], QStringLiteral("12"), QStringLiteral("x"));
-    testing_support::checkEditShortcuts(w->Text1, QStringLiteral("23"), QStringLiteral("2.3"));
+    // The page box takes digits and backspace alone.
+    w->Text1->setText(QStringLiteral("23"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("45"));
+    QTest::keyClick(w->Text1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->Text1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("23"));
 }
 
 TEST_F(SixWindows, SavedFilterSettingsRoundTrip) {
