@@ -652,7 +652,9 @@ struct DigitRun {
         if (a > b) std::swap(a, b);
         r.low = QString::number(a);
         r.high = QString::number(b);
-        if (rng() % 4 == 0) r.mostProbable = true, r.list = QStringLiteral("%1 %2").arg(a).arg(b + 1);
+        // A list naming a value the member never takes is refused before it runs.
+        const int past = std::min(b + 1, df::valueRange(p, ctx).second);
+        if (rng() % 4 == 0) r.mostProbable = true, r.list = QStringLiteral("%1 %2").arg(a).arg(past);
         return r;
     }
     df::DigitParam anyMember() {
