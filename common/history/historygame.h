@@ -263,5 +263,7 @@ QString storeFailureText(const Status& st);
 // What a command tells when the draws were stored but the history text at
 // `textPath` could not be written.
 QString textNotWrittenText(const QString& textPath);
+// Tells it, when `written` is false.
+void tellUnlessTextWritten(bool written, const QString& textPath);
 
 }  // namespace common::inline history
