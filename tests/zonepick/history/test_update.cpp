@@ -103,6 +103,10 @@ TEST(UpdatePlanning, WindowAndStartingPoint) {
         {"18 years, last draw of last year", false, 2007001, 2025128, 6, false, true, false, 2025, 2, 129},
         {"no issues: year 0, nothing to continue", false, 1, 300, 6, false, true, true, 2003, 24, 1},
         {"last year's draws continue", false, 2024001, 2025120, 2, false, false, false, 2025, 2, 121},
+        // Issues of 1000000 or less are sequence numbers, not years.
+        {"last issue 5000: no issues", false, 1, 5000, 6, false, true, true, 2003, 24, 1},
+        {"last issue 999999: no issues", false, 1, 999999, 6, false, true, true, 2003, 24, 1},
+        {"last issue 1000001 carries a year", false, 1000001, 1000001, 6, false, true, false, 2003, 24, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -763,4 +767,92 @@ TEST_F(UpdateTest, TablesWithoutTbodyAreReadAsABrowserReadsThem) {
         EXPECT_TRUE(p.hasTable);
         EXPECT_TRUE(p.rows.empty());
     }
+}
+
+// Refilling after the long-history question: when the history text or the
+// database cannot be copied aside (a folder has taken the copy's name),
+// nothing is cleared and the user is told.
+TEST_F(UpdateTest, ARefillWhoseCopyFailsClearsNothing) {
+    seed("2020001 01 02 03 04 05 01 02\r\n2020002 01 02 03 04 06 01 02\r\n");
+    const QString textPath = historyTextPath(QStringLiteral("u"));
+    struct Case {
+        const char* copy;  // as the question names it
+        const char* told;
+    };
+    const Case cases[] = {
+        {"历史号码文本：", "无法把历史号码文本复制为%1。"},
+        {"历史号码数据库：", "无法把历史号码数据库复制为%1：该文件已经存在。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.copy);
+        const QByteArray textBefore = readAll(textPath), dbBefore = readAll(db->path());
+        firstYear = 2024;
+        servePages({{2024, pageOf(0)}, {2025, fixture("results_2025.html")}, {2026, pageOf(2)}});
+        const auto serve = options.progress;
+        QString blocked;
+        options.progress = [&, serve](int page, int pages) {
+            if (page == 0) {
+                const QString asked = prompts.shown().back().text;
+                const QString key = QString::fromUtf8(c.copy);
+                const qsizetype from = asked.indexOf(key) + key.size();
+                const qsizetype to = asked.indexOf(QLatin1Char('\n'), from);
+                blocked = asked.mid(from, to < 0 ? -1 : to - from);
+                EXPECT_TRUE(QDir().mkpath(blocked)) << blocked.toStdString();
+            }
+            return serve(page, pages);
+        };
+        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+        prompts.expectMessage(plat::mb::Yes, QStringLiteral("删除现有的全部2期历史号码"));
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("原有的历史号码没有删除"));
+        const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
+        ASSERT_FALSE(blocked.isEmpty());
+        EXPECT_EQ(prompts.messages().last(),
+                  QString::fromUtf8(c.told).arg(QDir::toNativeSeparators(blocked)) +
+                      QStringLiteral("\n原有的历史号码没有删除，在线更新已停止，历史号码没有改变。"));
+        EXPECT_FALSE(out.changed);
+        EXPECT_FALSE(out.cleared);
+        expectStored(2);
+        EXPECT_EQ(issues(), (std::vector<std::int32_t>{2020001, 2020002}));
+        EXPECT_TRUE(readAll(textPath) == textBefore) << "changed on disk";
+        EXPECT_TRUE(readAll(db->path()) == dbBefore) << "changed on disk";
+        // No copy is left beside the folder that stood in its way.
+        EXPECT_EQ(QDir(historyTextFolder()).entryList({QStringLiteral("*更新前*")}, QDir::Files), QStringList());
+        EXPECT_EQ(QDir(appPath(QStringLiteral("u"))).entryList({QStringLiteral("*before-update*")}, QDir::Files),
+                  QStringList());
+        ASSERT_TRUE(QDir(blocked).removeRecursively());
+    }
+}
+
+namespace {
+
+// A page of `count` draws of one year, newest first, every row a draw of the game.
+QByteArray pageOfRows(int count) {
+    QByteArray html = "<html><body><table>";
+    for (int n = count; n >= 1; --n)
+        html += QStringLiteral("<tbody><tr><td>01020304%1 01 02</td></tr></tbody>")
+                    .arg(5 + n % 31, 2, 10, QLatin1Char('0'))
+                    .toLatin1();
+    return html + "</table></body></html>";
+}
+
+}  // namespace
+
+// A year holds at most 365 draws: a page listing 365 is read whole, one of 366 refused.
+TEST_F(UpdateTest, APageOf365DrawsIsReadAndOneOf366Refused) {
+    firstYear = 2024;
+    servePages({{2024, pageOf(0)}, {2025, pageOf(0)}, {2026, pageOfRows(366)}});
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("超过365期"));
+    EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_EQ(prompts.messages().last(),
+              QStringLiteral("2026年的开奖页面列出的开奖号码超过365期，无法识别，历史号码没有改变。\n"
+                             "请检查设置文件KXZRSQ.ini中[Option]一节的ResultsSite(开奖网站地址)。"));
+    expectStored(0);
+
+    servePages({{2024, pageOf(0)}, {2025, pageOf(0)}, {2026, pageOfRows(365)}});
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新365期历史号码(第2026001期至第2026365期)。"));
+    EXPECT_TRUE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
+    expectStored(365);
+    EXPECT_EQ(s->history.HistoryDraws(365, 5), 5 + 365 % 31);
 }
