@@ -39,7 +39,10 @@ configure: setup
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# run and package build only the programs (with their template databases and
+# wheels), not the tests and benches of build.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(APP)
 	$(BUILD)/$(APP)/$(APP)
 
 test: build
@@ -48,7 +51,8 @@ test: build
 # zonepick_<version>_<arch>.deb and digitpick_..., left at the top of the tree
 # for `sudo apt install ./zonepick_*.deb ./digitpick_*.deb`; the packages of an
 # earlier run go first, so the pattern names one file each.
-package: build
+package: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zonepick digitpick
 	rm -rf $(BUILD)/packages
 	cmake --build $(BUILD) --target package
 	rm -f zonepick_*.deb digitpick_*.deb
@@ -70,7 +74,7 @@ fuzz: san-build
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(SAN_BUILD) -L fuzz --output-on-failure -j $(SAN_JOBS)
 
 bench: setup
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target $(BENCHES)
 	@rm -f $(BENCH_BUILD)/figures.tsv; failed=""; \
 	for b in $(BENCHES); do \

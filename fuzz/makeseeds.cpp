@@ -8,6 +8,7 @@
 #include "common/platform/db.h"
 #include "digitpick/history/download.h"
 #include "digitpick/history/import.h"
+#include "fuzz/list_fixture.h"
 #include "zonepick/history/import.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,45 @@ bool writeChunk(const QString& path, const std::vector<betlist::Packed>& bets) {
     part.append(char(c >> 8));
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(part) == part.size();
+}
+
+// fuzz_list_store: each field of the fixture's stored list as it stands,
+// its number in the last byte.
+bool writeListStoreSeeds(const QDir& out) {
+    out.mkpath(QStringLiteral("list_store"));
+    auto db = plat::Database::memory();
+    if (!fuzzing::buildFixtureList(*db, QString::fromUtf8(FUZZ_DATA_DIR "/real/twozone-35-12-history.txt")))
+        return false;
+    const fuzzing::ListRows rows = fuzzing::readListRows(*db, QStringLiteral("zuhe"));
+    for (int f = 0; f < fuzzing::FieldCount; ++f) {
+        QByteArray seed = fuzzing::fieldBytes(rows, f);
+        seed.append(char(f));
+        QFile file(out.filePath(QStringLiteral("list_store/field%1").arg(f)));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(seed) != seed.size()) return false;
+    }
+    return true;
+}
+
+// The harnesses that edit a good database (sqlite_edits.h): one edit of
+// each kind on a few tables, followed by each of `tails` (the choices the
+// harness takes from the input's end), and each tail alone.
+bool writeEditSeeds(const QDir& out, const QString& sub, const std::vector<QByteArray>& tails) {
+    out.mkpath(sub);
+    int n = 0;
+    for (const QByteArray& tail : tails) {
+        std::vector<QByteArray> programs = {QByteArray()};
+        for (char op = 0; op < 11; ++op)
+            for (char t = 0; t < 4; ++t) {
+                const char edit[] = {op, t, char(3 * t + 1), 0, 1, 0x7f};
+                programs.emplace_back(edit, qsizetype(sizeof edit));
+            }
+        for (const QByteArray& program : programs) {
+            const QByteArray seed = program + tail;
+            QFile f(out.filePath(sub + QStringLiteral("/edit%1").arg(n++)));
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(seed) != seed.size()) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -86,6 +126,9 @@ int main(int argc, char** argv) {
     }
     ok = ok && writeChunk(out.filePath(QStringLiteral("list_chunk/generated")), generated) &&
          writeChunk(out.filePath(QStringLiteral("list_chunk/scattered")), scattered);
+    ok = ok && writeListStoreSeeds(out);
+    ok = ok && writeEditSeeds(out, QStringLiteral("history_db_edits"), {QByteArray("\0\0", 2), QByteArray("\0\1", 2)});
+    ok = ok && writeEditSeeds(out, QStringLiteral("filnum_edits"), {QByteArray("\0", 1), QByteArray("\1", 1)});
     if (!ok) std::fprintf(stderr, "fuzz_makeseeds: a seed could not be made\n");
     return ok ? 0 : 1;
 }

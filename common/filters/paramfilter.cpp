@@ -59,6 +59,19 @@ QString valueListRefusal(const QString& caption, const QString& bad) {
         .arg(caption, bad);
 }
 
+std::optional<QString> valueListRefusal(const QString& caption, const QString& text, bool digitsApart, int min,
+                                        int max) {
+    const ValueListEntries entries = readValueList(text, digitsApart);
+    if (!entries.ok()) return valueListRefusal(caption, entries.bad);
+    if (entries.numbers.empty())
+        return QStringLiteral("“%1”的数值列表是空的，请填上数字。没有过滤，列表保持原样。").arg(caption);
+    for (int v : entries.numbers)
+        if (v < min || v > max)
+            return QStringLiteral("“%1”的数值列表中“%2”超出范围：“%1”只能是%3到%4。没有过滤，列表保持原样。")
+                .arg(caption, QString::number(v), QString::number(min), QString::number(max));
+    return std::nullopt;
+}
+
 std::optional<double> boundNumber(const QString& text) {
     static const QRegularExpression decimal(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
     QString t;
@@ -80,7 +93,18 @@ std::optional<QString> boundRefusal(const QString& caption, const QString& boxNa
         .arg(caption, boxName, text);
 }
 
-bool acceptsNumericKey(int k) { return (k >= '0' && k <= '9') || k == '.' || k == ' ' || k == 8; }
+bool acceptsNumericKey(int k, bool list) {
+    if ((k >= '0' && k <= '9') || k == '.' || k == ' ' || k == 8) return true;
+    return list && (k == ',' || k == ';' || k == 0x3000 || k == 0xFF0C || k == 0x3001 || k == 0xFF1B);
+}
+
+bool acceptsNumericText(const QString& text, bool list) {
+    for (QChar c : text)
+        if (c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r') &&
+            !acceptsNumericKey(c.unicode(), list))
+            return false;
+    return true;
+}
 
 QString keepWord(bool keep) { return keep ? QStringLiteral(" 保留") : QStringLiteral(" 排除"); }
 

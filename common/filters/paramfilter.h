@@ -49,6 +49,11 @@ ValueListEntries readValueList(const QString& text, bool digitsApart = false);
 std::vector<int> listedNumbers(const QString& text);
 // Why a list with entry `bad` is refused, for a message naming the filter.
 QString valueListRefusal(const QString& caption, const QString& bad);
+// Why a value list is refused: an entry readValueList cannot read, no entry
+// at all (keep would remove every bet, exclude none), or a value the member
+// can never take, outside [min, max]; nullopt when it can run.
+std::optional<QString> valueListRefusal(const QString& caption, const QString& text, bool digitsApart, int min,
+                                        int max);
 // A bound box's number: the text a decimal number once every blank, tab and
 // line feed in it is dropped ("1 0" is 10, ".5" is 0.5); nullopt for an
 // empty box and for any other character ("1e2", "3.5.1", "&H10", letters).
@@ -57,9 +62,13 @@ std::optional<double> boundNumber(const QString& text);
 // empty or what it holds; nullopt when the box holds a number.
 std::optional<QString> boundRefusal(const QString& caption, const QString& boxName, const QString& text);
 
-// The keys the bound and list boxes let through: digits, point, blank,
-// backspace (8).
-bool acceptsNumericKey(int keyAscii);
+// The keys the bound boxes let through: digits, point, blank, backspace (8);
+// a value list box (`list`) lets the separators readValueList reads through
+// too (commas, semicolons, 、 and the blank of either width).
+bool acceptsNumericKey(int keyAscii, bool list = false);
+// Whether a box takes a text pasted or committed at once: every character a
+// key it lets through, tabs and line breaks as blanks.
+bool acceptsNumericText(const QString& text, bool list = false);
 
 // " 保留" or " 排除".
 QString keepWord(bool keep);

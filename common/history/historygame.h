@@ -213,6 +213,10 @@ public:
     virtual ReadText unreadableText(const QString& path, bool append) const = 0;
     // The folder the import's open dialog starts in (made when missing).
     virtual QString importFolder() const = 0;
+    // The signed-in user, whose name a chosen text takes on import.
+    virtual QString userName() const = 0;
+    // The word of that name, "<user> <word>.TXT" ("大乐透号码").
+    virtual QString textWord() const = 0;
 
     virtual QUrl serviceSite() const = 0;
     // Where a downloaded text of a list entry lands.

@@ -9,7 +9,11 @@
 #include "common/platform/prompter.h"
 #include "common/platform/textio.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 
 namespace common::inline history {
 
@@ -27,6 +31,68 @@ const QString kAppendQuestion = QStringLiteral(
     "确要读入请保证安装目录下存在历史号码的文本文件文件。读取时可能要花费一段时间,请耐心等候！");
 
 void tell(const Told& t) { plat::prompter().message(t.text, t.buttons, t.title); }
+
+// The system's short date with what a file name cannot hold made a dash.
+QString dateForName(const QDate& day) {
+    QString d = QLocale().toString(day, QLocale::ShortFormat);
+    for (QChar& c : d)
+        if (QStringView(u"\\/:*?\"<>|").contains(c)) c = QLatin1Char('-');
+    return d;
+}
+
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+// Before it takes the text's name, the user's earlier text gets today's
+// name, once the user agrees; the command then ends.
+void offerToPutAside(const QDir& folder, const QString& user, const QString& word) {
+    const QString named = user + QLatin1Char(' ') + word + QStringLiteral(".TXT");
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString ask = QStringLiteral("读取的历史号码将保存为名为: ") + named + QStringLiteral(" 的文本文件,") +
+                        named + QStringLiteral("的文本已经存在,将要") + named + QStringLiteral("改名为:") + user +
+                        QLatin1Char(' ') + word + QLatin1Char(' ') +
+                        QLocale().toString(now.date(), QLocale::ShortFormat) +
+                        QLocale().toString(now.time(), QLocale::ShortFormat) +
+                        QStringLiteral("再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?") + named +
+                        QStringLiteral("的历史号码文本吗?");
+    if (plat::prompter().message(ask, plat::mb::OKCancel) != plat::mb::OK) return;
+    const QString dated = folder.filePath(user + QLatin1Char(' ') + dateForName(now.date()) + QStringLiteral("日前 ") +
+                                          word + QStringLiteral(" .TXT"));
+    QFile::remove(dated);
+    QFile::rename(folder.filePath(named), dated);
+}
+
+}  // namespace
+
+std::optional<QString> takeOverText(const HistoryGame& game, const QString& chosen) {
+    const QString user = game.userName();
+    const QString word = game.textWord();
+    const QDir folder = QFileInfo(chosen).absoluteDir();
+    const QString working = folder.filePath(user + QLatin1Char(' ') + word + QStringLiteral(".TXT"));
+    // The copy is the user's own safeguard; the read does not need it.
+    const QString backup = chosen + QStringLiteral(" By ") + user + QStringLiteral(".TXT");
+    QFile::remove(backup);
+    QFile::copy(chosen, backup);
+    if (sameFile(chosen, working)) return working;
+    if (QFileInfo(working).exists() || QFileInfo(working).isSymLink()) {
+        offerToPutAside(folder, user, word);
+        return std::nullopt;
+    }
+    if (!QFile::rename(chosen, working)) {
+        plat::prompter().message(
+            QStringLiteral(
+                "无法把文本 %1 改名为 "
+                "%2，没有读入。原有历史号码保持不变。\n请检查该文件是否存在、文件夹的权限和文件名的长度后再试。")
+                .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(working)),
+            plat::mb::OKOnly | plat::mb::Critical, kImportTitle);
+        return std::nullopt;
+    }
+    return working;
+}
+
+namespace {
 
 // A whole text over the capacity keeps its newest draws when the user agrees.
 bool agreeToNewest(TextRead& r, int limit) {
@@ -129,7 +195,9 @@ ImportOutcome runImportCommand(const HistoryGame& game, HistoryStore& store, boo
     const QString path =
         plat::prompter().openFile(kImportTitle, game.importFolder(), QStringLiteral("文本文件(*.txt)|*.txt"));
     if (path.isEmpty() || !hasTxtSuffix(path)) return {};
-    return importText(game, store, path, append, afterStore);
+    const std::optional<QString> taken = takeOverText(game, path);
+    if (!taken) return {};
+    return importText(game, store, *taken, append, afterStore);
 }
 
 bool hasTxtSuffix(const QString& path) { return path.right(3).toLower() == QLatin1String("txt"); }

@@ -11,7 +11,12 @@
 // - The draws land in one transaction; on failure nothing changed. After a
 //   successful import the user's history text is written from the stored
 //   history, and the user is told when it could not be.
-// - The chosen file is read where it lies, never renamed or copied.
+// - The command takes the chosen file over before it reads: a backup copy
+//   "<file> By <user>.TXT" beside it, then the file renamed in its folder to
+//   "<user> <word>.TXT" (the game's word), which is then read. When a file
+//   of that name is already there, the user may have it renamed to
+//   "<user> <date>日前 <word> .TXT" and nothing is read in that run; the
+//   chosen file already of that name is read as it is.
 // - An import cannot start while the online update runs.
 
 #include "common/history/historygame.h"
@@ -20,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace common::inline history {
 
@@ -45,9 +51,15 @@ ImportOutcome importText(const HistoryGame& game, HistoryStore& store, const QSt
 
 // The commands behind "整体读取历史号码文本" and "追加读取历史号码文本": the
 // confirmation, the open dialog (starting in the game's import folder),
-// then importText. Cancel, no file or a name not ending in "txt" ends quietly.
+// the take-over (takeOverText), then importText on the taken file. Cancel,
+// no file or a name not ending in "txt" ends quietly.
 ImportOutcome runImportCommand(const HistoryGame& game, HistoryStore& store, bool append,
                                const AfterStore& afterStore = {});
+
+// Takes the chosen text over as the invariants say: the path to read, or
+// nullopt when the command ends (the earlier text was in the way, or the
+// chosen one could not be renamed, which the user is told).
+std::optional<QString> takeOverText(const HistoryGame& game, const QString& chosen);
 
 // True for a path whose last three characters are "txt" in any case.
 bool hasTxtSuffix(const QString& path);

@@ -24,24 +24,10 @@ std::optional<std::vector<IssueChange>> renumberIssues(const std::vector<std::in
     const int n = static_cast<int>(issues.size());
     if (row < 1 || row > n) return std::nullopt;
     const auto v = wholeNumber(text);
-    if (!v || *v < 1000000 || *v > 9999999) return std::nullopt;
-    auto at = [&](int r) { return issues[static_cast<std::size_t>(r - 1)]; };
-
-    std::vector<IssueChange> changes{{row, static_cast<std::int32_t>(*v)}};
-    int r = row + 1;
-    for (; r <= n && at(r) != 0 && at(r) == at(r - 1) + 1; ++r) changes.push_back({r, changes.back().issue + 1});
-
-    // The issues before and after the run must still ascend.
-    for (int p = row - 1; p >= 1; --p)
-        if (at(p) != 0) {
-            if (at(p) >= *v) return std::nullopt;
-            break;
-        }
-    for (int q = r; q <= n; ++q)
-        if (at(q) != 0) {
-            if (at(q) <= changes.back().issue) return std::nullopt;
-            break;
-        }
+    if (!v || *v < 1000000 || *v + (n - row) > 9999999) return std::nullopt;
+    std::vector<IssueChange> changes;
+    changes.reserve(static_cast<std::size_t>(n - row + 1));
+    for (int r = row; r <= n; ++r) changes.push_back({r, static_cast<std::int32_t>(*v + (r - row))});
     return changes;
 }
 

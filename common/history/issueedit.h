@@ -1,10 +1,9 @@
 #pragma once
 // Editing the issue of a stored draw in either program's history grid. An
 // issue is year * 1000 + the draw's number in the year, seven digits. The
-// edit never renumbers the history blindly: only the run of draws whose
-// issues followed the edited one by one each moves along with it, so a gap
-// or a new year below the edit stays as stored, and the issues must still
-// ascend afterwards.
+// edited draw takes the entry and every later draw the next number, one by
+// one, whatever issues they had: a gap or a new year below the edit closes
+// up, and no year wrap is made.
 
 #include <QString>
 
@@ -16,7 +15,7 @@ class QWidget;
 
 namespace common::inline history {
 
-inline const char* const kIssueEditText = "期号必须是七位数字，并且大于上一期的期号、小于其后各期的期号。";
+inline const char* const kIssueEditText = "期号必须是七位数字，其后各期的期号依次加1，也都必须是七位数字。";
 
 struct IssueChange {
     int row = 0;
@@ -24,11 +23,9 @@ struct IssueChange {
 };
 
 // The issue edit of draw `row` (1-based) of `issues` (issues[0] is row 1) to
-// `text`: the edited draw takes the entry; each later draw whose issue
-// followed its predecessor's by one keeps following it, so a consecutive run
-// moves along; the first gap ends the run and later issues stay as stored.
-// nullopt when the entry is not a seven-digit issue or the issues would no
-// longer ascend (draws without an issue, 0, are not compared).
+// `text`: draw row + k takes the entry plus k, up to the last draw. nullopt
+// when the entry is not a seven-digit issue or the last draw's would pass
+// seven digits.
 std::optional<std::vector<IssueChange>> renumberIssues(const std::vector<std::int32_t>& issues, int row,
                                                        const QString& text);
 

@@ -70,18 +70,36 @@ QString decodeName(const QString& name) {
     return out;
 }
 
-// The stored spelling of `wanted` among `names`, matched as the registry
-// matches: exact first, then without case. Empty when absent.
+// The stored spelling among `names` that reads as `wanted` (decoded), as
+// the registry matches: the spelling we write first, then any that decodes
+// to it (a file edited by hand may hold a bare '%'), then one that does
+// without case. Empty when absent.
 QString findName(const QStringList& names, const QString& wanted) {
-    if (names.contains(wanted)) return wanted;
+    if (wanted.isEmpty()) return {};
+    const QString written = encodeName(wanted);
+    if (names.contains(written)) return written;
     for (const QString& n : names)
-        if (n.compare(wanted, Qt::CaseInsensitive) == 0) return n;
+        if (decodeName(n) == wanted) return n;
+    for (const QString& n : names)
+        if (decodeName(n).compare(wanted, Qt::CaseInsensitive) == 0) return n;
     return {};
 }
 
-QString storedGroup(QSettings& s, const QString& encSection) { return findName(s.childGroups(), encSection); }
+QString storedGroup(QSettings& s, const QString& section) { return findName(s.childGroups(), section); }
 
-QString storedKey(QSettings& s, const QString& encKey) { return findName(s.childKeys(), encKey); }
+QString storedKey(QSettings& s, const QString& key) { return findName(s.childKeys(), key); }
+
+// The keys of the group `s` is in, decoded, each once and readable: a name
+// refused (empty) or spelled twice (a bare '%' beside "%25") is listed once,
+// under the spelling GetSetting reads.
+QStringList readableKeys(QSettings& s) {
+    QStringList out;
+    for (const QString& k : s.childKeys()) {
+        const QString name = decodeName(k);
+        if (!name.isEmpty() && !out.contains(name)) out << name;
+    }
+    return out;
+}
 
 // Values we write are quoted strings; a hand-edited "a,b" reads as a list.
 QString asText(const QVariant& v) {
@@ -156,10 +174,10 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
     // Exact spelling is the common case and needs no listing.
     const QString exact = encSection + u'/' + encKey;
     if (s.contains(exact)) return asText(s.value(exact));
-    const QString group = storedGroup(s, encSection);
+    const QString group = storedGroup(s, section);
     if (group.isEmpty()) return def;
     s.beginGroup(group);
-    const QString k = storedKey(s, encKey);
+    const QString k = storedKey(s, key);
     return k.isEmpty() ? def : asText(s.value(k));
 }
 
@@ -172,12 +190,11 @@ void SaveSetting(const QString& app, const QString& section, const QString& key,
     }
     QDir().mkpath(QFileInfo(file).absolutePath());
     QSettings s(file, QSettings::IniFormat);
-    const QString encSection = encodeName(section), encKey = encodeName(key);
-    QString group = storedGroup(s, encSection);
-    if (group.isEmpty()) group = encSection;
+    QString group = storedGroup(s, section);
+    if (group.isEmpty()) group = encodeName(section);
     s.beginGroup(group);
-    QString k = storedKey(s, encKey);
-    if (k.isEmpty()) k = encKey;
+    QString k = storedKey(s, key);
+    if (k.isEmpty()) k = encodeName(key);
     s.setValue(k, value);
     s.endGroup();
     s.sync();
@@ -197,13 +214,13 @@ void DeleteSetting(const QString& app, const QString& section, const QString& ke
         if (section.isEmpty()) {
             s.clear();
         } else {
-            const QString group = storedGroup(s, encodeName(section));
+            const QString group = storedGroup(s, section);
             if (group.isEmpty()) return;
             if (key.isEmpty()) {
                 s.remove(group);
             } else {
                 s.beginGroup(group);
-                const QString k = storedKey(s, encodeName(key));
+                const QString k = storedKey(s, key);
                 if (k.isEmpty()) return;
                 s.remove(k);
                 s.endGroup();
@@ -220,11 +237,16 @@ QStringList GetAllSections(const QString& app) {
     const QString file = settingsFile(app);
     if (file.isEmpty() || !QFileInfo::exists(file)) return out;
     QSettings s(file, QSettings::IniFormat);
-    for (const QString& g : s.childGroups()) {
-        s.beginGroup(g);
-        const bool hasKeys = !s.allKeys().isEmpty();
+    // A section once, under the spelling GetAllSettings reads, when that
+    // lists a key.
+    const QStringList groups = s.childGroups();
+    for (const QString& g : groups) {
+        const QString name = decodeName(g);
+        if (name.isEmpty() || out.contains(name)) continue;
+        s.beginGroup(storedGroup(s, name));
+        const bool hasKeys = !readableKeys(s).isEmpty();
         s.endGroup();
-        if (hasKeys) out << decodeName(g);
+        if (hasKeys) out << name;
     }
     std::sort(out.begin(), out.end(), naturalLess);
     return out;
@@ -259,12 +281,12 @@ std::vector<std::pair<QString, QString>> GetAllSettings(const QString& app, cons
     const QString file = settingsFile(app);
     if (file.isEmpty() || section.isEmpty() || !QFileInfo::exists(file)) return out;
     QSettings s(file, QSettings::IniFormat);
-    const QString group = storedGroup(s, encodeName(section));
+    const QString group = storedGroup(s, section);
     if (group.isEmpty()) return out;
     s.beginGroup(group);
-    const QStringList keys = s.childKeys();
+    const QStringList keys = readableKeys(s);
     out.reserve(keys.size());
-    for (const QString& k : keys) out.emplace_back(decodeName(k), asText(s.value(k)));
+    for (const QString& k : keys) out.emplace_back(k, asText(s.value(storedKey(s, k))));
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return naturalLess(a.first, b.first); });
     return out;
 }

@@ -36,6 +36,9 @@ void DeleteSetting(const QString& app, const QString& section = {}, const QStrin
 // Every key and value of a section. The store keeps no insertion order, so
 // keys come sorted: case-insensitively, runs of digits by their value
 // ("2" before "10"), which gives numbered keys in the order they were made.
+// Every key listed reads back through GetSetting: of a file edited by hand,
+// an empty key is not listed and one spelled twice (a bare '%' beside the
+// escaped one) is listed once.
 std::vector<std::pair<QString, QString>> GetAllSettings(const QString& app, const QString& section);
 
 // Every section of an application that holds at least one key, decoded, in

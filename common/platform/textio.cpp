@@ -75,25 +75,43 @@ QString decodeUtf8Replacing(QByteArrayView bytes) {
 
 }  // namespace
 
-QString decodeText(const QByteArray& bytes) {
-    static const QByteArray utf8Bom("\xEF\xBB\xBF");
+TextGuess guessEncoding(QByteArrayView bytes) {
     // A BOM says UTF-8 even if a stray byte is wrong.
-    if (bytes.startsWith(utf8Bom)) return decodeUtf8Replacing(QByteArrayView(bytes).sliced(3));
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder dec(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        return dec.decode(QByteArrayView(bytes).sliced(2));
-    }
+    if (bytes.startsWith("\xEF\xBB\xBF")) return {TextEncoding::Utf8, 3};
+    if (bytes.startsWith("\xFF\xFE")) return {TextEncoding::Utf16LE, 2};
+    if (bytes.startsWith("\xFE\xFF")) return {TextEncoding::Utf16BE, 2};
     // UTF-8 with a fault or two (a character cut at the end, a stray byte) is
     // still UTF-8: only the faulty bytes become replacement characters. A
     // GB18030 text is faulty as UTF-8 nearly everywhere.
     qsizetype faults = 0;
     const qsizetype sequences = walkUtf8(
         bytes, [](qsizetype, qsizetype) {}, [&] { ++faults; });
-    if (faults <= 1 || faults * 16 <= sequences) return decodeUtf8Replacing(bytes);
-    QStringDecoder gb("GB18030");
-    if (gb.isValid()) return gb.decode(bytes);
+    if (faults <= 1 || faults * 16 <= sequences) return {TextEncoding::Utf8, 0};
     // Without ICU there is no GB18030; keep what UTF-8 gives rather than nothing.
+    static const bool haveGb = QStringDecoder("GB18030").isValid();
+    return {haveGb ? TextEncoding::Gb18030 : TextEncoding::Utf8, 0};
+}
+
+QString decodeAs(QByteArrayView bytes, TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        QStringDecoder dec(encoding == TextEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return dec.decode(bytes);
+    }
+    case TextEncoding::Gb18030: {
+        QStringDecoder gb("GB18030");
+        if (gb.isValid()) return gb.decode(bytes);
+        break;
+    }
+    case TextEncoding::Utf8: break;
+    }
     return decodeUtf8Replacing(bytes);
+}
+
+QString decodeText(const QByteArray& bytes) {
+    const TextGuess guess = guessEncoding(bytes);
+    return decodeAs(QByteArrayView(bytes).sliced(guess.bom), guess.encoding);
 }
 
 QString readText(const QString& path, bool* ok) {

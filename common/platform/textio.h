@@ -3,6 +3,7 @@
 // (with or without a byte-order mark) or GB18030, the encoding of files made
 // by the older Chinese Windows programs.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -38,5 +39,20 @@ bool isValidUtf8(const QByteArray& bytes);
 
 // Bytes decoded as readText decodes a file's contents.
 QString decodeText(const QByteArray& bytes);
+
+// The encodings decodeText tells apart. A text read in pieces has its
+// encoding guessed once, from its start, and every piece decoded with it:
+// guessed piece by piece, a text with a few stray bytes reads one way here
+// and another there.
+enum class TextEncoding { Utf8, Utf16LE, Utf16BE, Gb18030 };
+struct TextGuess {
+    TextEncoding encoding = TextEncoding::Utf8;
+    qsizetype bom = 0;  // the bytes of the byte-order mark it starts with
+};
+// What decodeText would take `bytes` for.
+TextGuess guessEncoding(QByteArrayView bytes);
+// Bytes known to be in `encoding`, with no mark: a text cut after its line
+// ends decodes piece by piece as it does whole.
+QString decodeAs(QByteArrayView bytes, TextEncoding encoding);
 
 }  // namespace common::platform

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringEncoder>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -508,19 +507,6 @@ QStringList listPrizeRecordFiles(const QString& folder) {
     return out;
 }
 
-QString recordCaption(const QString& path) {
-    // Only the first two lines: a record of a big list runs to many megabytes.
-    waitForPendingRecords(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QByteArray head = f.readLine(4096);
-    head += f.readLine(4096);
-    const QStringList lines = plat::splitLines(plat::decodeText(head));
-    if (lines.isEmpty()) return {};
-    if (lines.size() == 1) return lines[0];
-    return lines[0] + QStringLiteral("     ") + lines[1];
-}
-
 namespace {
 
 const QString kBetsFollow = QStringLiteral("个人购买情况如下:");
@@ -531,10 +517,86 @@ QString unreadableText(const QString& path) {
     return QStringLiteral("这份盈亏记录已经无法读取(文件可能已被删除或移走):%1\n").arg(QDir::toNativeSeparators(path));
 }
 
-// The bytes of the record from `from`: a page's worth ending after a line
-// end, or up to the end of the file. Empty at the end or when unreadable
-// (*ok false).
-QByteArray readPiece(const QString& path, qint64 from, bool* ok) {
+// The first page's bytes, unsplit; empty when unreadable.
+QByteArray firstBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(kRecordPageBytes) : QByteArray();
+}
+
+// The record's encoding, guessed once from its first page for its caption,
+// its view and its print alike.
+plat::TextGuess encodingOf(const QString& path) { return plat::guessEncoding(firstBytes(path)); }
+
+bool wide(plat::TextEncoding e) { return e == plat::TextEncoding::Utf16LE || e == plat::TextEncoding::Utf16BE; }
+
+// A line end at `i` (a character boundary).
+bool lineEndAt(const QByteArray& b, qsizetype i, plat::TextEncoding e) {
+    if (!wide(e)) return b[i] == '\n';
+    if (i + 1 >= b.size()) return false;
+    return e == plat::TextEncoding::Utf16LE ? b[i] == '\n' && b[i + 1] == 0 : b[i] == 0 && b[i + 1] == '\n';
+}
+
+// Past the first line end of `b` from `from` (a character boundary); -1
+// when there is none.
+qsizetype lineEndFrom(const QByteArray& b, qsizetype from, plat::TextEncoding e) {
+    if (!wide(e)) {
+        const qsizetype at = b.indexOf('\n', from);
+        return at < 0 ? -1 : at + 1;
+    }
+    for (qsizetype i = from; i + 1 < b.size(); i += 2)
+        if (lineEndAt(b, i, e)) return i + 2;
+    return -1;
+}
+
+// Past the last line end of `b`; -1 when there is none.
+qsizetype lastLineEnd(const QByteArray& b, plat::TextEncoding e) {
+    if (!wide(e)) {
+        const qsizetype at = b.lastIndexOf('\n');
+        return at < 0 ? -1 : at + 1;
+    }
+    for (qsizetype i = (b.size() & ~qsizetype(1)) - 2; i >= 0; i -= 2)
+        if (lineEndAt(b, i, e)) return i + 2;
+    return -1;
+}
+
+// The end of the last whole character of `b` (which starts at one), for a
+// line cut without a line end; never 0.
+qsizetype lastCharEnd(const QByteArray& b, plat::TextEncoding e) {
+    const auto at = [&](qsizetype i) { return uchar(b[i]); };
+    qsizetype end = b.size();
+    switch (e) {
+    case plat::TextEncoding::Utf8:
+        for (int back = 0; back < 3 && end > 1 && (at(end - 1) & 0xC0) == 0x80; ++back) --end;
+        if (end > 1 && at(end - 1) >= 0xC0) --end;
+        break;
+    case plat::TextEncoding::Utf16LE:
+    case plat::TextEncoding::Utf16BE: {
+        end &= ~qsizetype(1);
+        const int hi = e == plat::TextEncoding::Utf16LE ? 1 : 0;
+        if (end > 2 && (at(end - 2 + hi) & 0xFC) == 0xD8) end -= 2;  // the first half of a pair
+        break;
+    }
+    case plat::TextEncoding::Gb18030: {
+        qsizetype i = 0, last = 0;
+        while (i < end) {
+            const uchar c = at(i);
+            qsizetype len = 1;
+            if (c >= 0x81 && c <= 0xFE) len = i + 1 < end && at(i + 1) >= 0x30 && at(i + 1) <= 0x39 ? 4 : 2;
+            if (i + len > end) break;
+            i += len;
+            last = i;
+        }
+        end = last;
+        break;
+    }
+    }
+    return end > 0 ? end : b.size();
+}
+
+// The bytes of the record from `from` (a character boundary): a page's
+// worth ending after a line end, or up to the end of the file. Empty at the
+// end or when unreadable (*ok false).
+QByteArray readPiece(const QString& path, qint64 from, plat::TextEncoding e, bool* ok) {
     *ok = false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || !f.seek(from)) return {};
@@ -542,76 +604,81 @@ QByteArray readPiece(const QString& path, qint64 from, bool* ok) {
     if (f.error() != QFileDevice::NoError) return {};
     *ok = true;
     if (f.atEnd()) return bytes;
-    qsizetype cut = bytes.lastIndexOf('\n');
+    qsizetype cut = lastLineEnd(bytes, e);
     while (cut < 0 && bytes.size() < kLongestLine && !f.atEnd()) {
-        const qsizetype before = bytes.size();
+        const qsizetype before = wide(e) ? bytes.size() & ~qsizetype(1) : bytes.size();
         bytes += f.read(kRecordPageBytes);
-        cut = bytes.indexOf('\n', before);
+        cut = lineEndFrom(bytes, before, e);
     }
-    if (cut >= 0) {
-        bytes.truncate(cut + 1);
-    } else if (!f.atEnd()) {
-        // No line end at all: cut before a character's UTF-8 lead byte.
-        qsizetype end = bytes.size();
-        for (int back = 0; back < 3 && end > 1 && (uchar(bytes[end - 1]) & 0xC0) == 0x80; ++back) --end;
-        if (end > 1 && uchar(bytes[end - 1]) >= 0xC0) --end;
-        bytes.truncate(end);
-    }
+    bytes.truncate(cut >= 0 ? cut : f.atEnd() ? bytes.size() : lastCharEnd(bytes, e));
     return bytes;
 }
 
-QString viewText(const QByteArray& bytes) {
-    QString text = plat::decodeText(bytes);
+// A piece as the view shows it; `atStart` when it starts the file (and
+// any byte-order mark).
+QString viewText(const QByteArray& bytes, const plat::TextGuess& guess, bool atStart) {
+    QString text =
+        plat::decodeAs(QByteArrayView(bytes).sliced(atStart ? std::min(guess.bom, bytes.size()) : 0), guess.encoding);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
 
 // Where the bets start in the record's first bytes: after the line
-// "个人购买情况如下:" (UTF-8 or GB18030); 0 when there is no such line.
-qsizetype betsStart(const QByteArray& bytes) {
-    QList<QByteArray> markers{kBetsFollow.toUtf8()};
-    QStringEncoder gb("GB18030");
-    if (gb.isValid()) markers << QByteArray(gb.encode(kBetsFollow));
-    for (const QByteArray& marker : markers) {
-        for (qsizetype at = bytes.indexOf(marker); at >= 0; at = bytes.indexOf(marker, at + 1)) {
-            const bool lineStart = at == 0 || bytes[at - 1] == '\n' || (at == 3 && bytes.startsWith("\xEF\xBB\xBF"));
-            qsizetype end = at + marker.size();
-            if (end < bytes.size() && bytes[end] == '\r') ++end;
-            const bool lineEnd = end == bytes.size() || bytes[end] == '\n';
-            if (lineStart && lineEnd) return end < bytes.size() ? end + 1 : end;
-        }
+// "个人购买情况如下:" in the record's encoding; 0 when there is no such line.
+qsizetype betsStart(const QByteArray& bytes, const plat::TextGuess& guess) {
+    for (qsizetype start = 0; start < bytes.size();) {
+        qsizetype end = lineEndFrom(bytes, start, guess.encoding);
+        if (end < 0) end = bytes.size();
+        QString line = viewText(bytes.sliced(start, end - start), guess, start == 0);
+        if (line.endsWith(u'\n')) line.chop(1);
+        if (line == kBetsFollow) return end;
+        start = end;
     }
     return 0;
 }
 
 }  // namespace
 
+QString recordCaption(const QString& path) {
+    // Only the first two lines: a record of a big list runs to many megabytes.
+    waitForPendingRecords(QFileInfo(path).absolutePath());
+    const QByteArray first = firstBytes(path);
+    const plat::TextGuess guess = plat::guessEncoding(first);
+    qsizetype end = lineEndFrom(first, 0, guess.encoding);
+    if (end >= 0) end = lineEndFrom(first, end, guess.encoding);
+    const QStringList lines = plat::splitLines(viewText(first.left(end < 0 ? first.size() : end), guess, true));
+    if (lines.isEmpty()) return {};
+    if (lines.size() == 1) return lines[0];
+    return lines[0] + QStringLiteral("     ") + lines[1];
+}
+
 RecordText::RecordText(const QString& path) : path_(path) {
     if (path.isEmpty()) return;
     waitForPendingRecords(QFileInfo(path).absolutePath());
     size_ = QFileInfo(path).size();
+    encoding_ = encodingOf(path);
     bool ok = false;
-    const QByteArray first = readPiece(path, 0, &ok);
+    const QByteArray first = readPiece(path, 0, encoding_.encoding, &ok);
     if (!ok) {
         head_ = unreadableText(path);
         size_ = 0;
         return;
     }
-    bodyStart_ = betsStart(first);
-    head_ = viewText(first.left(bodyStart_));
+    bodyStart_ = betsStart(first, encoding_);
+    head_ = viewText(first.left(bodyStart_), encoding_, true);
     readPage(bodyStart_);
 }
 
 bool RecordText::readPage(qint64 from) {
     bool ok = false;
-    const QByteArray bytes = readPiece(path_, from, &ok);
+    const QByteArray bytes = readPiece(path_, from, encoding_.encoding, &ok);
     if (!ok) {
         page_ = unreadableText(path_);
         return false;
     }
     starts_.push_back(from);
     pageEnd_ = from + bytes.size();
-    page_ = viewText(bytes);
+    page_ = viewText(bytes, encoding_, from == 0);
     return true;
 }
 
@@ -635,10 +702,11 @@ bool RecordText::forEachPiece(const std::function<bool(const QString&, qint64, q
     const qint64 total = QFileInfo(path_).size();
     for (qint64 at = 0; at < total;) {
         bool ok = false;
-        const QByteArray bytes = readPiece(path_, at, &ok);
+        const QByteArray bytes = readPiece(path_, at, encoding_.encoding, &ok);
         if (!ok || bytes.isEmpty()) return false;
+        const bool atStart = at == 0;
         at += bytes.size();
-        if (!piece(viewText(bytes), at, total)) return false;
+        if (!piece(viewText(bytes, encoding_, atStart), at, total)) return false;
     }
     return true;
 }

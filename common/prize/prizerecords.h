@@ -11,6 +11,7 @@
 // placed by its modification time.
 
 #include "common/betlist/parallel.h"
+#include "common/platform/textio.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -117,8 +118,9 @@ constexpr qsizetype kRecordPageBytes = 64 * 1024;
 // where the pages seen so far start. The head (the lines up to
 // "个人购买情况如下:", the record's figures) is read once and stands above
 // every page; a file without that line near its start has no head and its
-// pages are the whole file. Line ends come as "\n". A record that cannot be
-// read is one line saying so.
+// pages are the whole file. Line ends come as "\n". The encoding is guessed
+// once, from the first page, for every page, the print and the caption. A
+// record that cannot be read is one line saying so.
 class RecordText {
 public:
     explicit RecordText(const QString& path = {});
@@ -149,6 +151,7 @@ private:
     bool readPage(qint64 from);
 
     QString path_;
+    plat::TextGuess encoding_;  // of the whole record, from its first page
     QString head_;
     QString page_;
     qint64 size_ = 0;

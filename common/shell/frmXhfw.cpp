@@ -1,6 +1,7 @@
 #include "common/shell/frmXhfw.h"
 
 #include "common/base/teardown.h"
+#include "common/filters/boxkeys.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <limits>
 
 namespace common::inline shell {
@@ -117,6 +119,11 @@ bool frmXhfw::eventFilter(QObject* watched, QEvent* event) {
         for (QLineEdit* t : Text1)
             if (watched == t) {
                 auto* k = static_cast<QKeyEvent*>(event);
+                if (const auto eaten = eatsShortcut(*k, [](const QString& s) {
+                        return std::all_of(s.begin(), s.end(),
+                                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+                    }))
+                    return *eaten;
                 if (!acceptsKey(k->key(), k->text())) {
                     QApplication::beep();
                     return true;

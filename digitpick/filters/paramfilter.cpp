@@ -6,6 +6,8 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <limits>
+
 namespace digitpick::filters {
 
 namespace cf = common::filters;
@@ -31,9 +33,11 @@ std::optional<QString> refusal(const DigitParamRun& run) {
     if (usesLastDraw(run.member) && !run.ctx.last)
         return QStringLiteral("还没有历史号码，“%1”没有上期号码可以比较。请先录入或导入历史号码。").arg(caption);
     if (run.mostProbable) {
-        if (const auto entries = cf::readValueList(run.list, isPosition(run.member)); !entries.ok())
-            return cf::valueListRefusal(caption, entries.bad);
-        return std::nullopt;
+        // The omission sum's range is the next draw's; a list filled from the
+        // history may hold sums it had before.
+        const auto [min, max] = valueRange(run.member, run.ctx);
+        return cf::valueListRefusal(caption, run.list, isPosition(run.member), min,
+                                    run.member == DigitParam::OmissionSum ? std::numeric_limits<int>::max() : max);
     }
     if (auto why = cf::boundRefusal(caption, QStringLiteral("下限"), run.low)) return why;
     if (auto why = cf::boundRefusal(caption, QStringLiteral("上限"), run.high)) return why;

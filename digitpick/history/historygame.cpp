@@ -138,6 +138,10 @@ QString HistoryGame::downloadedTextPath(const QString& entry) const { return his
 
 QString HistoryGame::userFolder() const { return s_.user.userFolder(); }
 
+QString HistoryGame::userName() const { return s_.user.CurrentUser; }
+
+QString HistoryGame::textWord() const { return QStringLiteral("数字号码"); }
+
 // The remembered game when the user keeps it, else the one chosen in the
 // list, remembered at once; the file named after it first, then the one
 // numbered by its place in the list.

@@ -37,6 +37,8 @@ public:
     common::ReadText readText(const QStringList& lines, bool append, const common::HistoryStore& store) const override;
     common::ReadText unreadableText(const QString& path, bool append) const override;
     QString importFolder() const override;
+    QString userName() const override;
+    QString textWord() const override;
     QUrl serviceSite() const override;
     QString downloadedTextPath(const QString& entry) const override;
     QString userFolder() const override;

@@ -49,8 +49,11 @@ CellEditCheck validateDigitCell(const state::GameShape& shape, int column, const
     const bool digit = t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9');
     if (p < 1 || p > shape.PositionCount || !digit) return {false, 0, QString::fromUtf8(kCellRangeText)};
     const int v = t[0].unicode() - '0';
-    if (!state::digitAllowed(shape, p, v))
-        return {false, v, QString::fromUtf8(kCellRangeText) + QLatin1Char('\n') + state::breachText(shape, p, v)};
+    // Without a special number its stored maximum plays no part.
+    if (p == 7 && shape.HasSpecialNumber && v > shape.SpecialPositionMax)
+        return {false, v,
+                QString::fromUtf8(kCellRangeText) +
+                    QStringLiteral("\n第7位的号码%1大于特别号码的最大号码%2").arg(v).arg(shape.SpecialPositionMax)};
     return {true, v, {}};
 }
 
@@ -111,10 +114,11 @@ common::Status deleteLastDraw(state::State& s, plat::Database& history, plat::Da
     if (r <= 0) return common::Status::success();
     const common::Status st =
         transacted(s, history, QStringLiteral("删除最后一期历史号码失败，历史号码没有改动。"), [&] {
-            // The last draw is the row the loader reads last.
+            // The last draw is row r in the loader's order: a table longer
+            // than the history loaded keeps the rows after it.
             if (history.execute(QStringLiteral("DELETE FROM [fig] WHERE rowid = "
-                                               "(SELECT rowid FROM [fig] ORDER BY [idx] DESC, rowid DESC LIMIT 1)")) !=
-                1)
+                                               "(SELECT rowid FROM [fig] ORDER BY [idx], rowid LIMIT 1 OFFSET ?)"),
+                                {r - 1}) != 1)
                 throw plat::DbError(plat::dberr::NoCurrentRecord, QStringLiteral("fig holds no row of draw %1").arg(r));
             history.execute(
                 QStringLiteral(

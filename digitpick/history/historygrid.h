@@ -10,8 +10,8 @@
 //   nothing is stored and memory is as before. The working database's copy
 //   follows once the history has committed.
 // - An edited digit recomputes its draw and what depends on it (Paracount);
-//   an edited issue moves along only the run of issues that followed it one
-//   by one (common/history/issueedit.h) and must keep the issues ascending.
+//   an edited issue numbers every later draw on from it, one by one
+//   (common/history/issueedit.h).
 // - Deleting or clearing leaves the omission figures, DigitFrequency,
 //   DigitProbability and Gailv as the remaining draws give them (0 with none).
 
@@ -35,10 +35,11 @@ struct CellEditCheck {
     QString message;  // set when !ok
 };
 
-// An entry for digit column `column` (2..n+1): one digit the game takes at
-// that position (digitAllowed). Blanks around it are allowed. A digit the
-// game does not take there is refused with the range text followed, on a
-// line of its own, by which digit and why.
+// An entry for digit column `column` (2..n+1): one digit 0..9 at every
+// position, whatever the game's shape, and at position 7 (column 8) of a
+// game with a special number none above SpecialPositionMax. Blanks around it are allowed. Anything else is
+// refused with the range text; a digit above SpecialPositionMax has, on a
+// line of its own, which digit and why.
 CellEditCheck validateDigitCell(const state::GameShape& shape, int column, const QString& text);
 
 // Stores the entry of grid cell (row, column); column 1 is the issue.

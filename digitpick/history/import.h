@@ -21,7 +21,8 @@
 // - Storing runs in one transaction on the history database with the
 //   parameter batch nested in it; on any failure the tables and the in-memory
 //   history and figures are as they were.
-// - The chosen file is read where it lies, never renamed or copied; after a
+// - The commands take the chosen file over as "<user> 数字号码.TXT" in its
+//   folder before they read it (common/history/importcommand.h); after a
 //   successful import the user's history text is written from the stored
 //   history.
 

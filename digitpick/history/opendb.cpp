@@ -5,6 +5,7 @@
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "digitpick/history/historytext.h"
+#include "digitpick/history/parabatch.h"
 #include "digitpick/state/loaders.h"
 
 #include <QDir>
@@ -245,15 +246,15 @@ struct Opener {
         } catch (const plat::DbError&) {
         }
         const common::Status st = state::loadFigInto(s, db);
-        if (st) return true;
-        QString text = st.message + QStringLiteral("\n程序即将退出。历史数据库 %1 保留在原处，其中的历史号码没有改动。")
-                                        .arg(native(s.user.UserDbPath));
-        if (rows > state::cap::MaxDraws)
-            text += QStringLiteral(
-                        "\n要使用这些历史号码，请新建一个用户，再用“整体读取历史号码文本”读入历史号码文本，"
-                        "程序会保留最新的%1期。")
-                        .arg(state::cap::MaxDraws);
-        stop(text);
+        if (st) {
+            // The last omission row stored follows draws that were not
+            // loaded: the omission is what the loaded draws give.
+            if (rows > state::cap::MaxDraws)
+                setOmission(s.figures, replayOmission(s.history, s.history.DrawCount, s.shape.PositionCount));
+            return true;
+        }
+        stop(st.message + QStringLiteral("\n程序即将退出。历史数据库 %1 保留在原处，其中的历史号码没有改动。")
+                              .arg(native(s.user.UserDbPath)));
         return false;
     }
 };

@@ -9,8 +9,9 @@
 // is moved aside with its journals under "<name>.damaged-<stamp>" before the
 // template takes its place, and the user is told where it went. A lock, a
 // missing right or any other failure is reported and the file left exactly
-// as it was; the program then ends. A history of more than 4096 draws is
-// refused the same way, nothing of it loaded.
+// as it was; the program then ends. Of a history of more than 4096 draws
+// the first 4096 are loaded, with the omission they give; the rest stay in
+// the file, unread.
 
 #include "common/history/dbrepair.h"
 #include "common/platform/alias.h"

@@ -4,6 +4,7 @@
 #include "digitpick/listwindows/GAgan.h"
 
 #include "common/base/waitcursor.h"
+#include "common/filters/boxkeys.h"
 #include "common/filters/paramfilter.h"
 #include "common/lists/listwindowparts.h"
 #include "common/lists/runprogress.h"
@@ -16,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace digitpick::listwindows {
 
@@ -57,12 +60,18 @@ bool GAgan::paramOptionPress(QObject* watched, QEvent* event) {
 bool GAgan::paramBoxKeyPress(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->property(kGuarded).toBool()) return false;
     auto* k = static_cast<QKeyEvent*>(event);
+    // A value list takes the separators its reader reads.
+    const bool list =
+        std::any_of(rows_.begin(), rows_.end(), [watched](const ParamRow& r) { return watched == r.values; });
+    if (const auto eaten = common::filters::eatsShortcut(
+            *k, [list](const QString& t) { return common::filters::acceptsNumericText(t, list); }))
+        return *eaten;
     // Keys that type nothing (arrows, Home, End, Delete, Tab) edit and move as usual.
     if (k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter &&
         (k->text().isEmpty() || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab))
         return false;
     const int key = k->key() == Qt::Key_Backspace ? 8 : k->text().isEmpty() ? 13 : int(k->text().at(0).unicode());
-    if (common::filters::acceptsNumericKey(key)) return false;
+    if (common::filters::acceptsNumericKey(key, list)) return false;
     QApplication::beep();
     return true;
 }

@@ -67,8 +67,6 @@ Status loadFigInto(State& s, plat::Database& db) {
     try {
         if (!db.tableExists(table))
             return Status::refused(QStringLiteral("历史数据库中没有数据表fig，历史号码没有载入。"));
-        if (Status ok = DrawHistory::checkDrawCount(db.rowCount(table)); !ok) return ok;
-
         const QString order = db.columnExists(table, QStringLiteral("Idx")) ? QStringLiteral("ORDER BY [Idx], rowid")
                                                                             : QStringLiteral("ORDER BY rowid");
         auto recordset = plat::Recordset::openDynaset(db, table, order);
@@ -79,9 +77,9 @@ Status loadFigInto(State& s, plat::Database& db) {
 
         auto loaded = std::make_unique<DrawHistory>();
         int r = 0;
-        while (st.step()) {
-            // Rows added since the count was taken: refused like any other excess.
-            if (++r > cap::MaxDraws) return DrawHistory::checkDrawCount(r);
+        // The arrays hold 4096 draws: the rows after them stay in the table, unread.
+        while (r < cap::MaxDraws && st.step()) {
+            ++r;
             for (std::size_t i = 0; i < setters.size(); ++i)
                 if (setters[i]) setters[i](*loaded, r, st.value(static_cast<int>(i)));
         }

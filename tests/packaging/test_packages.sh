@@ -20,6 +20,7 @@ cpack --config "$build/CPackConfig.cmake" -B "$work" > "$work/cpack.log" 2>&1 ||
   exit 1
 }
 
+declare -A chinese=([zonepick]=鸿运星盘大乐透彩票助理 [digitpick]=鸿运星盘数字彩票助理)
 declare -A shipped=(
   [zonepick]="filnum.mdb Lishihaoma.mdb Xuanzhuanjb Newuser.TXT installed-files.txt"
   [digitpick]="filnum.mdb Lishihaoma.mdb 数字帮助.html installed-files.txt"
@@ -52,6 +53,9 @@ for program in zonepick digitpick; do
   dpkg-deb -x "$deb" "$work/$program"
   desktop-file-validate "$work/$program/usr/share/applications/$program.desktop" ||
     problem "$program: the desktop entry does not validate"
+  # Every locale's menu shows the Chinese name, not only zh_CN's.
+  name=$(grep '^Name=' "$work/$program/usr/share/applications/$program.desktop")
+  [ "$name" = "Name=${chinese[$program]} ($program)" ] || problem "$program: the desktop entry's $name"
   file -b "$work/$program/usr/lib/$program/$program" | grep -q ', stripped' ||
     problem "$program: the executable is not stripped"
 
@@ -63,6 +67,12 @@ for program in zonepick digitpick; do
   echo "lintian on $program:"
   grep -v '^E:' "$work/$program.lintian" | sed 's/^/  /' || true
 done
+
+# `make package` builds the two programs alone: the package target asks for
+# nothing of the whole build (its tests and benches).
+if [ -f "$build/build.ninja" ] && ninja -C "$build" -t query CMakeFiles/package.util | grep -qx '    all'; then
+  problem "the package target builds everything first"
+fi
 
 # Side by side: no file (folders may be shared) in both packages.
 if [ -f "$work/zonepick.files" ] && [ -f "$work/digitpick.files" ]; then

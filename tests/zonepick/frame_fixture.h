@@ -8,6 +8,9 @@
 #include "zonepick/shell/MDIForm1.h"
 #include "zonepick/state/state.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <memory>
 
 namespace testing_support {
@@ -26,16 +29,25 @@ protected:
     }
     zonepick::Form1::Form1* main() const { return frame->form1(); }
 
-    // The real history through the main window's import, as it stands.
+    // The real history through the main window's import, as it stands. The
+    // import takes the chosen file over: a copy of it is chosen, in a folder
+    // of its own each time.
     void importRealHistory() {
+        const QString folder = appPath(QStringLiteral("import%1").arg(++imports_));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString copy = QDir(folder).filePath(QStringLiteral("real history.txt"));
+        ASSERT_TRUE(QFile::copy(realTwoZoneHistoryPath(), copy));
         prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
-        prompts.expectOpenFile(realTwoZoneHistoryPath());
+        prompts.expectOpenFile(copy);
         prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入"));
         main()->mnuRed_Click();
         ASSERT_GT(zonepick::state::state().history.DrawCount, 2000);
     }
 
     std::unique_ptr<zonepick::shell::MDIForm1> frame;
+
+private:
+    int imports_ = 0;
 };
 
 }  // namespace testing_support

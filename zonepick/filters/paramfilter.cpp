@@ -5,6 +5,7 @@
 #include "zonepick/filters/paramkernels.h"
 #include "zonepick/state/state.h"
 
+#include <limits>
 #include <memory>
 
 namespace zonepick::filters {
@@ -156,10 +157,14 @@ betlist::CommandResult runParamFilter(betlist::BetList& list, const ParamFilterS
 
 std::optional<QString> refusal(const ParamFilterSpec& filter) {
     if (!filter.value.mostProbable) return std::nullopt;
-    const QString& list = filter.value.member == M::CustomInterval ? filter.value.ctx.customList : filter.list;
-    const auto entries = common::filters::readValueList(list);
-    if (entries.ok()) return std::nullopt;
-    return common::filters::valueListRefusal(filter.caption, entries.bad);
+    // The interval's list holds numbers of the zone, which its bounds count.
+    if (filter.value.member == M::CustomInterval) {
+        const auto entries = common::filters::readValueList(filter.value.ctx.customList);
+        if (entries.ok()) return std::nullopt;
+        return common::filters::valueListRefusal(filter.caption, entries.bad);
+    }
+    return common::filters::valueListRefusal(filter.caption, filter.list, false, std::numeric_limits<int>::min(),
+                                             std::numeric_limits<int>::max());
 }
 
 RunResult runParamFilter(lists::StoredList& list, const ParamFilterSpec& filter, const Progress& progress) {

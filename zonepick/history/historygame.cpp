@@ -149,6 +149,10 @@ QString HistoryGame::downloadedTextPath(const QString& entry) const { return his
 
 QString HistoryGame::userFolder() const { return s_.user.userFolder(); }
 
+QString HistoryGame::userName() const { return s_.user.CurrentUser; }
+
+QString HistoryGame::textWord() const { return QStringLiteral("大乐透号码"); }
+
 std::optional<common::DatabaseFile> HistoryGame::chooseDatabase(const QUrl& site, const common::ListChooser&) const {
     // One game, one file: nothing to choose.
     common::DatabaseFile f;

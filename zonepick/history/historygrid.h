@@ -50,8 +50,8 @@ struct CellEditCheck {
 CellEditCheck validateCellEdit(const std::array<int, 8>& draw, int column, const QString& text, int bitnum,
                                int bitnumHou);
 
-// The issue edit (common/history/issueedit.h): only the consecutive run after the
-// edited draw moves along; the issues must still ascend.
+// The issue edit (common/history/issueedit.h): every later draw is numbered
+// on from the edited one, one by one.
 using common::IssueChange;
 using common::renumberIssues;
 

@@ -12,7 +12,8 @@
 // - Storing runs in one transaction on the history database with the
 //   parameter batch nested in it; on any failure the tables and the in-memory
 //   history and figures are as they were.
-// - The chosen file is read where it lies; it is never renamed or copied.
+// - The commands take the chosen file over as "<user> 大乐透号码.TXT" in its
+//   folder before they read it (common/history/importcommand.h).
 
 #include "common/history/historygame.h"
 #include "common/history/importcommand.h"

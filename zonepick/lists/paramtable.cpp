@@ -185,7 +185,7 @@ int intervalEnd(const QString& text) {
 
 QString boundText(double v) { return common::plainNumber(v); }
 
-bool acceptsKey(int k) { return common::filters::acceptsNumericKey(k); }
+bool acceptsKey(int k, bool list) { return common::filters::acceptsNumericKey(k, list); }
 
 ZoneControls zoneControls(int zone) {
     ZoneControls z;

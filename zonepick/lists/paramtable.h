@@ -115,8 +115,9 @@ std::optional<int> countOf(const QString& text);
 int intervalEnd(const QString& text);
 // A bound as the reasons show it: plain decimal, no trailing zeros (60, 2.5).
 QString boundText(double v);
-// Keys that pass the digit-only boxes: digits, point, blank, backspace.
-bool acceptsKey(int keyAscii);
+// Keys that pass the digit-only boxes: digits, point, blank, backspace; a
+// value list box (`list`) takes the separators of a list too.
+bool acceptsKey(int keyAscii, bool list = false);
 
 // --- the zone tab
 struct ZoneControls {

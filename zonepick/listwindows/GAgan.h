@@ -239,7 +239,7 @@ public:
     // Whether the boxes show the value lists (Frame10) rather than the bounds.
     bool valueListsShown() const { return valueListsShown_; }
     // Typing into a digit-only box: false to refuse the key (with a beep).
-    static bool AcceptNumericKey(int KeyAscii);
+    static bool AcceptNumericKey(int KeyAscii, bool list = false);
 
     // The members, the MouseDown of their option buttons. Shift 32767 counts
     // misses on IntegratedEdit when one is set (the integrated filter itself

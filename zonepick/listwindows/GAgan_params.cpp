@@ -6,6 +6,8 @@
 
 #include "common/base/waitcursor.h"
 #include "common/betlist/listmodel.h"
+#include "common/filters/boxkeys.h"
+#include "common/filters/paramfilter.h"
 #include "common/platform/prompter.h"
 #include "zonepick/filters/filters_common.h"
 #include "zonepick/filters/paramfilter.h"
@@ -270,9 +272,15 @@ bool GAgan::paramControlEvent(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod) return false;
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (!edit || !digitBoxes_.contains(edit)) return false;
+    // A member's value list (box 3) takes the separators its reader reads.
+    bool list = false;
+    for (int i = 0; i < lists::ParamMemberCount; ++i) list = list || paramBoxes(ParamMember(i))[3] == edit;
     QString typed;
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
+        if (const auto eaten = common::filters::eatsShortcut(
+                *k, [list](const QString& t) { return common::filters::acceptsNumericText(t, list); }))
+            return *eaten;
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             QApplication::beep();
             return true;
@@ -285,7 +293,7 @@ bool GAgan::paramControlEvent(QObject* watched, QEvent* event) {
         if (typed.isEmpty()) return false;
     }
     for (QChar c : typed)
-        if (c.unicode() > 127 || !AcceptNumericKey(c.unicode())) {
+        if (!AcceptNumericKey(c.unicode(), list)) {
             QApplication::beep();
             return true;
         }
@@ -434,7 +442,7 @@ void GAgan::LeaveMostProbableMode() {
 
 void GAgan::setMostProbable(bool on) { (on ? Option36 : Option22)->setChecked(true); }
 
-bool GAgan::AcceptNumericKey(int KeyAscii) { return lists::acceptsKey(KeyAscii); }
+bool GAgan::AcceptNumericKey(int KeyAscii, bool list) { return lists::acceptsKey(KeyAscii, list); }
 
 // ------------------------------------------------------------- the filters
 

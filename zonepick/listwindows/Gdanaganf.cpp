@@ -2,6 +2,7 @@
 
 #include "common/base/teardown.h"
 #include "common/base/waitcursor.h"
+#include "common/filters/boxkeys.h"
 #include "common/lists/listwindowparts.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
@@ -301,10 +302,16 @@ bool Gdanaganf::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         const QString t = ke->text();
+        const bool page = watched == Text1;
+        // The bound boxes let the editing shortcuts through; the page box takes digits alone.
+        if (!page)
+            if (const auto eaten = common::filters::eatsShortcut(*ke, [](const QString& s) {
+                    return std::all_of(s.begin(), s.end(), [](QChar c) { return AcceptNumericKey(c.unicode()); });
+                }))
+                return *eaten;
         // Keys that type nothing (arrows, Tab, Delete) move as usual.
         if (t.isEmpty() || ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return false;
         const int code = ke->key() == Qt::Key_Backspace ? 8 : int(t.at(0).unicode());
-        const bool page = watched == Text1;
         if (page ? AcceptPageKey(code) : AcceptNumericKey(code)) return false;
         QApplication::beep();
         return true;

@@ -82,6 +82,57 @@ TEST(ParamFilterPieces, ValueListsTakeTheSeparatorsAPlayerTypesAndNameAnyOtherEn
     EXPECT_TRUE(valueListRefusal(QStringLiteral("和值"), QStringLiteral("x")).contains(QStringLiteral("“x”")));
 }
 
+// A list runs only when every entry is a value the member can take: the
+// first entry that is none is named, and an empty list is named as empty.
+TEST(ParamFilterPieces, AValueListIsRefusedEmptyOrWithAValueOutOfRange) {
+    const struct {
+        const char* text;
+        bool digitsApart;
+        const char* refusal;  // null: it runs
+    } cases[] = {
+        {"0 27", false, nullptr},
+        {"21,22、23", false, nullptr},
+        {"212223", false, "“和值”的数值列表中“212223”超出范围：“和值”只能是0到27。没有过滤，列表保持原样。"},
+        {"3 28 99", false, "“和值”的数值列表中“28”超出范围：“和值”只能是0到27。没有过滤，列表保持原样。"},
+        {"-1", false, "“和值”的数值列表中“-1”超出范围：“和值”只能是0到27。没有过滤，列表保持原样。"},
+        {"", false, "“和值”的数值列表是空的，请填上数字。没有过滤，列表保持原样。"},
+        {" ，、； ", false, "“和值”的数值列表是空的，请填上数字。没有过滤，列表保持原样。"},
+        {"99 x", false, "“和值”的数值列表中“x”不是可以比较的数字。"},
+        {"212223", true, nullptr},  // digits apart: 2 1 2 2 2 3
+        {"", true, "“和值”的数值列表是空的"},
+    };
+    for (const auto& c : cases) {
+        const auto why = valueListRefusal(QStringLiteral("和值"), QString::fromUtf8(c.text), c.digitsApart, 0, 27);
+        EXPECT_EQ(why.has_value(), c.refusal != nullptr) << c.text;
+        if (why && c.refusal) {
+            EXPECT_TRUE(why->startsWith(QString::fromUtf8(c.refusal))) << c.text << ": " << why->toStdString();
+        }
+    }
+}
+
+// The keys a box lets through: a bound box digits, point, blank and
+// backspace; a value list also each separator its reader takes.
+TEST(ParamFilterPieces, ListBoxesTakeTheSeparatorsBoundBoxesDoNot) {
+    for (int k : {int('0'), int('9'), int('.'), int(' '), 8}) {
+        EXPECT_TRUE(acceptsNumericKey(k)) << k;
+        EXPECT_TRUE(acceptsNumericKey(k, true)) << k;
+    }
+    for (int k : {int(','), int(';'), 0x3000, 0xFF0C, 0x3001, 0xFF1B}) {
+        EXPECT_FALSE(acceptsNumericKey(k)) << k;
+        EXPECT_TRUE(acceptsNumericKey(k, true)) << k;
+    }
+    for (int k : {int('-'), int('x'), int('e'), 13, 0xFF11, 0x3002, int(':')}) {
+        EXPECT_FALSE(acceptsNumericKey(k)) << k;
+        EXPECT_FALSE(acceptsNumericKey(k, true)) << k;
+    }
+    EXPECT_TRUE(acceptsNumericText(QStringLiteral("1.5\t2\r\n3 ")));
+    EXPECT_FALSE(acceptsNumericText(QStringLiteral("1,2")));
+    EXPECT_TRUE(acceptsNumericText(QStringLiteral("1,2、3；4\n5"), true));
+    EXPECT_FALSE(acceptsNumericText(QStringLiteral("1,2x"), true));
+    // Every text the guard takes in a list box reads without a refusal of its characters.
+    EXPECT_TRUE(readValueList(QStringLiteral("1,2、3；4\n5\t6;7　8，9")).ok());
+}
+
 TEST(ParamFilterPieces, ValueListsMatchWholeItems) {
     const ValueTest keep = listTest(true, listedNumbers(QStringLiteral("1 2")), 0, 20);
     EXPECT_FALSE(keep.fails(1));

@@ -69,6 +69,8 @@ public:
     QUrl service;
     QString textFolder;
     QString folder;  // the user folder
+    QString user = QStringLiteral("张三");
+    QString word = QStringLiteral("假号码");
     std::optional<common::DatabaseFile> database;
     int refusedNumber = -1;  // a number the game does not take (breach)
     mutable int pagesRead = 0;
@@ -145,6 +147,8 @@ public:
         return t;
     }
     QString importFolder() const override { return textFolder; }
+    QString userName() const override { return user; }
+    QString textWord() const override { return word; }
     QUrl serviceSite() const override { return service; }
     QString downloadedTextPath(const QString& entry) const override {
         return QDir(textFolder).filePath(entry + QStringLiteral(".Txt"));

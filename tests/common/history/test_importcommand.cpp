@@ -1,18 +1,25 @@
 // The shared text import over a small fake game and store, the steps both
-// programs' readers share, the report's figures, and the store frame that
-// keeps a failed store from leaving anything half-written.
+// programs' readers share, the report's figures, the take-over of the chosen
+// text, and the store frame that keeps a failed store from leaving anything
+// half-written.
 #include "common/history/historyimport.h"
 #include "common/history/importcommand.h"
 #include "common/history/onlineupdate.h"
 #include "common/history/storeframe.h"
 #include "tests/common/history/fake_history.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/http_server.h"
 
+#include <QDate>
 #include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using testing_support::fakeDraws;
 using testing_support::FakeGame;
@@ -247,20 +254,185 @@ TEST_F(ImportCommandTest, AHistoryTextThatCouldNotBeWrittenIsTold) {
             .arg(QDir::toNativeSeparators(store->text))));
 }
 
-TEST_F(ImportCommandTest, TheCommandAsksThenReadsTheChosenFileWhereItLies) {
-    const QString path = writeText("2026001 1\r\n");
+TEST_F(ImportCommandTest, TheCommandAsksAndEndsQuietlyWithoutATextFile) {
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("确实要读入历史号码吗"));
     EXPECT_FALSE(common::runImportCommand(game, *store, false).changed);
-    for (const QString& chosen : {QString(), appPath(QStringLiteral("in1.csv"))}) {
+    const QString csv = appPath(QStringLiteral("in1.csv"));
+    QFile(csv).open(QIODevice::WriteOnly);
+    for (const QString& chosen : {QString(), csv}) {
         prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗")).expectOpenFile(chosen);
         EXPECT_FALSE(common::runImportCommand(game, *store, true).changed);
     }
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"))
-        .expectOpenFile(path)
-        .expectMessage(plat::mb::OK, QStringLiteral("已读入1期"));
-    EXPECT_TRUE(common::runImportCommand(game, *store, false).changed);
-    EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(store->stores, 1);
+    // Nothing taken over: no copy made, nothing renamed.
+    EXPECT_EQ(QDir(appDir.path()).entryList({QStringLiteral("in1*"), QStringLiteral("*.TXT")}, QDir::Files),
+              QStringList{QStringLiteral("in1.csv")});
+    EXPECT_EQ(store->stores, 0);
+}
+
+namespace {
+
+// The chosen texts of the take-over, in a folder of their own, the dates
+// and times in the Chinese forms a user of the programs has.
+class TakeOverTest : public ImportCommandTest {
+protected:
+    void SetUp() override {
+        ImportCommandTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+        ASSERT_TRUE(QDir().mkpath(folder()));
+    }
+    void TearDown() override {
+        QLocale::setDefault(QLocale::system());
+        ImportCommandTest::TearDown();
+    }
+    QString folder() const { return appPath(QStringLiteral("texts")); }
+    QString in(const QString& name) const { return QDir(folder()).filePath(name); }
+    QString put(const QString& name, const QByteArray& bytes) {
+        QFile f(in(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return in(name);
+    }
+    QByteArray bytesOf(const QString& name) const {
+        QFile f(in(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+    QStringList names() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
+    // The command with its question answered and `chosen` chosen, then the
+    // messages `then` (answer, text it holds).
+    bool run(const QString& chosen, bool append, std::initializer_list<std::pair<int, QString>> then) {
+        prompts
+            .expectMessage(plat::mb::OK,
+                           append ? QStringLiteral("确实要读入追加历史号码吗") : QStringLiteral("确实要读入历史号码吗"))
+            .expectOpenFile(chosen);
+        for (const auto& [answer, text] : then) prompts.expectMessage(answer, text);
+        return common::runImportCommand(game, *store, append).changed;
+    }
+    static QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-M-d")); }
+};
+
+const QByteArray kTwo = "2026001 1\r\n2026002 2\r\n";
+
+}  // namespace
+
+// Whole or appended, the chosen text is copied beside itself and renamed in
+// its folder to the user's name; that file is what is read.
+TEST_F(TakeOverTest, TheChosenTextTakesTheUsersNameBesideItsBackup) {
+    const QString chosen = put(QStringLiteral("chosen.txt"), kTwo);
+    EXPECT_TRUE(run(chosen, false, {{plat::mb::OK, QStringLiteral("已读入2期历史号码(第2026001期至第2026002期)")}}));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("chosen.txt By 张三.TXT"), QStringLiteral("张三 假号码.TXT")}));
+    EXPECT_EQ(bytesOf(QStringLiteral("chosen.txt By 张三.TXT")), kTwo);
+    EXPECT_EQ(bytesOf(QStringLiteral("张三 假号码.TXT")), kTwo);
+    EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026001, 2026002}));
+
+    // The user's own text chosen again: read where it lies, its backup
+    // made, no question.
+    put(QStringLiteral("张三 假号码.TXT"), kTwo + "2026003 3\r\n");
+    EXPECT_TRUE(run(in(QStringLiteral("张三 假号码.TXT")), true,
+                    {{plat::mb::OK, QStringLiteral("已追加1期历史号码(第2026003期)")}}));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("chosen.txt By 张三.TXT"), QStringLiteral("张三 假号码.TXT"),
+                                    QStringLiteral("张三 假号码.TXT By 张三.TXT")}));
+    EXPECT_EQ(bytesOf(QStringLiteral("张三 假号码.TXT By 张三.TXT")), kTwo + "2026003 3\r\n");
+    EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026001, 2026002, 2026003}));
+
+    // A backup of that name from before is replaced by the chosen file's copy.
+    const QString next = put(QStringLiteral("next.TXT"), "2026004 4\r\n");
+    put(QStringLiteral("next.TXT By 张三.TXT"), "older");
+    QFile::remove(in(QStringLiteral("张三 假号码.TXT")));
+    EXPECT_TRUE(run(next, true, {{plat::mb::OK, QStringLiteral("已追加1期历史号码(第2026004期)")}}));
+    EXPECT_EQ(bytesOf(QStringLiteral("next.TXT By 张三.TXT")), "2026004 4\r\n");
+    EXPECT_EQ(bytesOf(QStringLiteral("张三 假号码.TXT")), "2026004 4\r\n");
+    EXPECT_FALSE(QFile::exists(next));
+}
+
+// Another text chosen while the user's text is in its folder: the offer to
+// rename that one, and nothing read in that run, whatever the answer.
+TEST_F(TakeOverTest, TheUsersEarlierTextIsPutAsideUnderTodaysNameFirst) {
+    put(QStringLiteral("张三 假号码.TXT"), kTwo);
+    const QString chosen = put(QStringLiteral("new.txt"), "2026003 3\r\n");
+    const QString dated = QStringLiteral("张三 ") + today() + QStringLiteral("日前 假号码 .TXT");
+    const QString head = QStringLiteral(
+        "读取的历史号码将保存为名为: 张三 假号码.TXT 的文本文件,张三 假号码.TXT的文本已经存在,将要张三 "
+        "假号码.TXT改名为:张三 假号码 ");
+    const QString tail = QStringLiteral(
+        "再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?张三 假号码.TXT的历史号码文本吗?");
+    auto expectOffer = [&] {
+        const plat::PromptRecord& offer = prompts.shown().back();
+        EXPECT_EQ(offer.buttons, plat::mb::OKCancel);  // no icon
+        EXPECT_EQ(offer.title, QString());             // the program's own title
+        ASSERT_TRUE(offer.text.startsWith(head)) << offer.text.toStdString();
+        ASSERT_TRUE(offer.text.endsWith(tail)) << offer.text.toStdString();
+        const QString when = offer.text.mid(head.size(), offer.text.size() - head.size() - tail.size());
+        EXPECT_TRUE(when.startsWith(QDate::currentDate().toString(QStringLiteral("yyyy/M/d")))) << when.toStdString();
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2}\\d{1,2}:\\d{2}$")).match(when).hasMatch())
+            << when.toStdString();
+    };
+
+    EXPECT_FALSE(run(chosen, true, {{plat::mb::Cancel, head}}));
+    expectOffer();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("new.txt"), QStringLiteral("new.txt By 张三.TXT"),
+                                    QStringLiteral("张三 假号码.TXT")}));
+    EXPECT_EQ(bytesOf(QStringLiteral("张三 假号码.TXT")), kTwo);
+
+    // OK: a file of today's name goes, the earlier text takes it.
+    put(dated, "put aside before");
+    EXPECT_FALSE(run(chosen, true, {{plat::mb::OK, head}}));
+    expectOffer();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("new.txt"), QStringLiteral("new.txt By 张三.TXT"), dated}));
+    EXPECT_EQ(bytesOf(dated), kTwo);
+    EXPECT_EQ(store->stores, 0);
+
+    // Run again, the same file is taken over and read.
+    EXPECT_TRUE(run(chosen, true, {{plat::mb::OK, QStringLiteral("已追加1期历史号码(第2026003期)")}}));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("new.txt By 张三.TXT"), dated, QStringLiteral("张三 假号码.TXT")}));
+    EXPECT_EQ(bytesOf(QStringLiteral("张三 假号码.TXT")), "2026003 3\r\n");
+    EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026003}));
+}
+
+// When the chosen text cannot take the user's name, the read would find no
+// file: the user is told and nothing is read.
+TEST_F(TakeOverTest, ARenameThatFailsIsTold) {
+    game.user = QString(100, QChar(0x5F20));  // 300 bytes: longer than a file name may be
+    const QString chosen = put(QStringLiteral("chosen.txt"), kTwo);
+    const QString working = in(game.user + QStringLiteral(" 假号码.TXT"));
+    const QString told = QStringLiteral(
+                             "无法把文本 %1 改名为 %2，没有读入。原有历史号码保持不变。\n"
+                             "请检查该文件是否存在、文件夹的权限和文件名的长度后再试。")
+                             .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(working));
+    EXPECT_FALSE(run(chosen, false, {{plat::mb::OK, told}}));
+    EXPECT_EQ(prompts.shown().back().text, told);
+    EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKOnly | plat::mb::Critical);
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("读入历史"));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("chosen.txt")});
+    EXPECT_EQ(store->stores, 0);
+}
+
+// The update lets events run while it waits for a page; an import clicked
+// meanwhile does nothing at all, not even its question.
+TEST_F(ImportCommandTest, TheCommandDoesNothingWhileAnUpdateRuns) {
+    TestHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    game.results = server.url(QString());
+    server.setRoute(QStringLiteral("/page/2026"), "TABLE\n2026001 1\n", "text/plain");
+    for (int year : {2024, 2025}) server.setRoute(QStringLiteral("/page/%1").arg(year), "TABLE\n", "text/plain");
+    const QString chosen = writeText("2026005 5\r\n");
+    common::UpdateOptions options;
+    options.thisYear = 2026;
+    options.timeoutMs = 5000;
+    int calls = 0;
+    options.progress = [&](int, int) {
+        ++calls;
+        const std::size_t shownBefore = prompts.shown().size();
+        EXPECT_FALSE(common::runImportCommand(game, *store, false).changed);
+        EXPECT_FALSE(common::runImportCommand(game, *store, true).changed);
+        EXPECT_EQ(prompts.shown().size(), shownBefore);
+        return true;
+    };
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新1期历史号码(第2026001期)。"));
+    EXPECT_TRUE(common::runOnlineUpdate(game, *store, options).changed);
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026001}));
+    EXPECT_TRUE(QFile::exists(chosen));
 }
 
 namespace {

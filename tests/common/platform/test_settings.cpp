@@ -278,3 +278,44 @@ TEST_F(SettingsTest, AHandWrittenFileIsRead) {
     EXPECT_EQ(GetSetting("KXZRSQ", "Option", "Site"), "http://service.example.org");
     EXPECT_EQ(GetSetting("KXZRSQ", "option", "resultssite"), "results.example.org:8080");
 }
+
+// A file edited by hand may hold names the programs never write (empty, a
+// bare '%', one spelled twice): every section listed lists a key, and every
+// key listed reads back its value.
+TEST_F(SettingsTest, EveryKeyListedOfAHandEditedFileReadsBack) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::vector<Entry> listed;
+    };
+    const std::vector<Case> cases{
+        {"empty key", "[\x03\n=", {}},
+        {"empty key beside another", "[a]\n=1\nb=2\n", {{"a", "b", "2"}}},
+        {"bare %", "[4\n%=", {{"4", "%", ""}}},
+        {"bare % in a section", "[a%]\nk=v\n", {{"a%", "k", "v"}}},
+        {"% written and bare", "[s]\n%=bare\n%2525=written\n", {{"s", "%", "written"}}},
+        {"a section of an empty key only", "[e]\n=1\n[f]\ng=h\n", {{"f", "g", "h"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(dir.filePath("KXZRSQ.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        std::vector<Entry> listed;
+        for (const QString& section : GetAllSections("KXZRSQ")) {
+            const auto keys = GetAllSettings("KXZRSQ", section);
+            EXPECT_FALSE(keys.empty()) << section.toStdString();
+            for (const auto& [key, value] : keys) {
+                listed.push_back({section, key, value});
+                EXPECT_EQ(GetSetting("KXZRSQ", section, key, "(absent)"), value) << key.toStdString();
+            }
+        }
+        EXPECT_EQ(listed.size(), c.listed.size());
+        for (std::size_t i = 0; i < listed.size() && i < c.listed.size(); ++i) {
+            EXPECT_EQ(listed[i].section, c.listed[i].section);
+            EXPECT_EQ(listed[i].key, c.listed[i].key);
+            EXPECT_EQ(listed[i].value, c.listed[i].value);
+        }
+    }
+}

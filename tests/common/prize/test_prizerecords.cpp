@@ -3,15 +3,17 @@
 // streamed); listed as soon as the write returns; a cancel, a failed write
 // and a failed background save leave no file and the failure is told once;
 // two records of one second never share a name, even while the first is
-// still being saved.
+// still being saved. Read back, a record's caption, view and print agree.
 #include "common/prize/prizerecords.h"
 
 #include "common/platform/prompter_scripted.h"
+#include "common/platform/textio.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -242,4 +244,65 @@ TEST(PrizeRecordExit, WaitsForTheSavesAndTellsAFailure) {
     EXPECT_TRUE(prompts.allConsumed());
     EXPECT_TRUE(bytesOf(a.path) == headerBytes() + text);
     finishPrizeRecords();  // told once
+}
+
+// A record read back: its caption, its view (head and pages) and its print
+// walk decode it one way, with the encoding guessed once for the whole
+// record, whatever its bytes and wherever its pages are cut.
+namespace {
+
+QString viewedWhole(RecordText& r) {
+    QString all = r.shownText();
+    while (r.nextPage()) all += r.page();
+    return all;
+}
+
+QString printedWhole(const RecordText& r) {
+    QString all;
+    EXPECT_TRUE(r.forEachPiece([&](const QString& piece, qint64, qint64) {
+        all += piece;
+        return true;
+    }));
+    return all;
+}
+
+}  // namespace
+
+TEST(PrizeRecordRead, CaptionViewAndPrintDecodeTheRecordAlike) {
+    QTemporaryDir home;
+    const QString path = QDir(home.path()).filePath(prizeRecordFileName(kWhen));
+    QStringEncoder gb("GB18030");
+    QStringEncoder utf16("UTF-16LE");
+    QString bets;
+    for (int i = 0; i < 9000; ++i) bets += QStringLiteral("第%1注 01 02 03 04 05 06     07\r\n").arg(i);
+    const QString figures = QStringLiteral("兑奖日期:2016-8-10\r\n兑奖时间:14:05:33\r\n个人购买情况如下:\r\n");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;  // as shown, line ends "\n"
+    };
+    const QByteArray straysLine = QByteArray("\xE4\n") + QStringLiteral("个人购买情况如下:").toUtf8() + "\n\xE7";
+    const std::vector<Case> cases{
+        // A stray byte in the head and one in the page are one fault each,
+        // but two in one record of a few characters make it GB18030.
+        {"stray bytes", straysLine, plat::decodeText(straysLine)},
+        {"GB18030 over many pages", QByteArray(gb.encode(figures + bets)), figures + bets},
+        {"UTF-16 over many pages", QByteArray("\xFF\xFE") + QByteArray(utf16.encode(figures + bets)), figures + bets},
+        {"UTF-8 mark", QByteArray("\xEF\xBB\xBF") + (figures + bets).toUtf8(), figures + bets},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text = c.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+        f.close();
+        RecordText r(path);
+        EXPECT_EQ(printedWhole(r), text);
+        EXPECT_EQ(viewedWhole(r), text);
+        const QStringList lines = plat::splitLines(text);
+        EXPECT_EQ(recordCaption(path),
+                  lines.size() < 2 ? lines.value(0) : lines[0] + QStringLiteral("     ") + lines[1]);
+    }
 }

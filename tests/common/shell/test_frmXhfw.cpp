@@ -1,5 +1,7 @@
 #include "common/shell/frmXhfw.h"
 
+#include "tests/support/box_keys.h"
+
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest/QTest>
@@ -41,6 +43,10 @@ TEST(frmXhfw, TypingUpdatesTheResultsAndStateIsKept) {
     EXPECT_EQ(d.XhlngQs, 30);
     QTest::keyClick(d.Text1[2], Qt::Key_Backspace);
     EXPECT_EQ(d.XhlngQs, 3);
+    for (QLineEdit* t : d.Text1)
+        testing_support::checkEditShortcuts(t, QStringLiteral("2024"), QStringLiteral("20 24"));
+    EXPECT_EQ(d.XhlngQs, 20242024);
+    d.Text1[2]->setText(QStringLiteral("3"));
     d.Text1[0]->clear();
     EXPECT_EQ(d.XhLngMin, 0);
 

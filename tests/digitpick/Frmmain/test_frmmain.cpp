@@ -156,12 +156,19 @@ TEST_F(FrmmainTest, TheNewestRealDrawsShowWithTheLastInView) {
     EXPECT_GT(form->MSFlexGrid1->rowAt(0), 4000);
 }
 
-TEST_F(FrmmainTest, AHistoryTooLongEndsTheProgramWithAMessage) {
+// Of a history longer than the window holds, the first 4096 draws show,
+// without a word; the stored rows stay.
+TEST_F(FrmmainTest, AHistoryTooLongShowsItsFirst4096Draws) {
     makeUser();
-    testing_support::storeDigitDraws(history, testing_support::realDigitHistory());
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("7721"));
-    EXPECT_FALSE(open());
-    EXPECT_EQ(state::state().history.DrawCount, 0);
+    const auto& all = testing_support::realDigitHistory();
+    testing_support::storeDigitDraws(history, all);
+    ASSERT_TRUE(open());
+    form->Form_Load();
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(state::state().history.DrawCount, 4096);
+    EXPECT_EQ(form->gridModel()->gridRows(), 4097);
+    EXPECT_EQ(gridText(4096, 1), QString::number(all[4095].issue));
+    EXPECT_EQ(plat::Database::open(history)->rowCount(QStringLiteral("fig")), static_cast<long long>(all.size()));
 }
 
 TEST_F(FrmmainTest, TheShapeChangesWhileTheHistoryIsEmptyOnly) {

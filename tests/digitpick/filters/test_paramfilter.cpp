@@ -80,8 +80,6 @@ TEST(DigitParamFilter, KeepAndExcludeOnEveryThreeDigitBet) {
         {"list 1,2 is one or two", listSpec(M::Sum, true, "1,2"), 3 + 6},
         {"list 1、2 is one or two", listSpec(M::Sum, true, "1、2"), 3 + 6},
         {"list 1，2；3 is one to three", listSpec(M::Sum, true, "1，2；3"), 3 + 6 + 10},
-        {"empty list keep removes all", listSpec(M::Sum, true, ""), 0},
-        {"empty list exclude removes none", listSpec(M::Sum, false, "  "), 1000},
 
         {"distinct digits exactly 1", run(M::DistinctDigitCount, true, "1", "1"), 10},
         {"same digit count 0 excluded", run(M::SameDigitCount, false, "0", "0"), 1000 - 720},
@@ -187,6 +185,11 @@ TEST(DigitParamFilter, WhatCannotRunIsRefusedBeforeAnythingChanges) {
         {"position list with a sign", listSpec(DigitParam(6), true, "-1")},
         {"position the game lacks", run(DigitParam(9), true, "0", "9")},
         {"seventh position of five", listSpec(DigitParam(12), false, "1", 5)},
+        {"empty list keep", listSpec(M::Sum, true, "")},
+        {"empty list exclude", listSpec(M::Sum, false, " ，")},
+        {"sum beyond 27", listSpec(M::Sum, true, "21 212223")},
+        {"count beyond three", listSpec(M::BigCount, false, "99")},
+        {"negative count", listSpec(M::BigCount, true, "-1 1")},
     };
     for (const auto& c : refusedCases) {
         auto l = everyBet();

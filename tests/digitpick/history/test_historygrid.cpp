@@ -15,31 +15,49 @@ using testing_support::drawsOf;
 using testing_support::realDraws;
 using testing_support::tableRows;
 
+// 0..9 at every position whatever the shape holds; column 8 (position 7) of
+// a game with a special number no higher than SpecialPositionMax.
 TEST(ValidateDigitCell, RangeTable) {
-    GameShape g;
-    g.PositionCount = 7;
-    g.HasSpecialNumber = true;
-    g.SpecialPositionMax = 5;
     struct Row {
-        int firstMax, column;
+        int positions, firstMax, lowest, specialMax;
+        bool special;
+        int column;
         const char* text;
         bool ok;
         int value;
     } rows[] = {
-        {9, 2, "9", true, 9},    {9, 2, " 0 ", true, 0}, {6, 2, "6", true, 6},  {6, 2, "7", false, 0},
-        {9, 3, "10", false, 0},  {9, 3, "-1", false, 0}, {9, 3, "", false, 0},  {9, 3, "a", false, 0},
-        {9, 3, "2.5", false, 0}, {9, 8, "5", true, 5},   {9, 8, "6", false, 0}, {9, 9, "1", false, 0},
-        {9, 1, "1", false, 0},
+        {7, 9, 0, 5, true, 2, "9", true, 9},   {7, 9, 0, 5, true, 2, " 0 ", true, 0},
+        {7, 6, 0, 5, true, 2, "9", true, 9},   {7, 6, 0, 5, true, 2, "7", true, 7},
+        {7, 9, 1, 5, true, 3, "0", true, 0},   {7, 9, 0, 5, true, 3, "10", false, 0},
+        {7, 9, 0, 5, true, 3, "-1", false, 0}, {7, 9, 0, 5, true, 3, "", false, 0},
+        {7, 9, 0, 5, true, 3, "a", false, 0},  {7, 9, 0, 5, true, 3, "2.5", false, 0},
+        {7, 9, 0, 5, true, 8, "5", true, 5},   {7, 9, 0, 5, true, 8, "6", false, 0},
+        {7, 9, 0, 5, false, 8, "6", true, 6},  {7, 9, 0, 9, false, 8, "9", true, 9},
+        {6, 9, 0, 5, true, 7, "9", true, 9},   {7, 9, 0, 5, true, 9, "1", false, 0},
+        {5, 9, 0, 9, false, 7, "1", false, 0}, {7, 9, 0, 5, true, 1, "1", false, 0},
     };
     for (const Row& r : rows) {
+        GameShape g;
+        g.PositionCount = r.positions;
         g.FirstPositionMax = r.firstMax;
+        g.LowestDigit = r.lowest;
+        g.SpecialPositionMax = r.specialMax;
+        g.HasSpecialNumber = r.special;
         const CellEditCheck c = validateDigitCell(g, r.column, QString::fromLatin1(r.text));
-        EXPECT_EQ(c.ok, r.ok) << r.column << " '" << r.text << "'";
+        SCOPED_TRACE(testing::Message() << r.positions << " positions, column " << r.column << " '" << r.text << "'");
+        EXPECT_EQ(c.ok, r.ok);
         if (r.ok) {
             EXPECT_EQ(c.value, r.value);
-        } else
+        } else {
             EXPECT_TRUE(c.message.startsWith(QString::fromUtf8(kCellRangeText))) << c.message.toStdString();
+        }
     }
+    GameShape g;
+    g.PositionCount = 7;
+    g.HasSpecialNumber = true;
+    g.SpecialPositionMax = 5;
+    EXPECT_EQ(validateDigitCell(g, 8, QStringLiteral("6")).message,
+              QString::fromUtf8(kCellRangeText) + QStringLiteral("\n第7位的号码6大于特别号码的最大号码5"));
 }
 
 namespace {
@@ -78,34 +96,62 @@ TEST_F(GridEditTest, RefusedAndUnchangedEntriesStoreNothing) {
     const auto before = tableRows(history(), QStringLiteral("fig"));
     for (const char* bad : {"10", "-1", "x", ""})
         EXPECT_FALSE(commitCellEdit(*s, history(), working(), 3, 2, QString::fromLatin1(bad)));
-    s->shape.FirstPositionMax = 6;
-    EXPECT_FALSE(commitCellEdit(*s, history(), working(), 3, 2, QStringLiteral("8")));
     EXPECT_FALSE(commitCellEdit(*s, history(), working(), 3, 7, QStringLiteral("1")));   // no sixth position
     EXPECT_FALSE(commitCellEdit(*s, history(), working(), 13, 2, QStringLiteral("1")));  // no such draw
     EXPECT_TRUE(commitCellEdit(*s, history(), working(), 3, 3, QString::number(draws[2].digits[2])));
     EXPECT_EQ(tableRows(history(), QStringLiteral("fig")), before);
 }
 
-TEST_F(GridEditTest, AnIssueEditMovesOnlyTheRunThatFollowedIt) {
-    // Four draws in a row, then a new year: only the run moves along.
+// The grid edit corrects a stored draw to any digit: a 9 in position 1 and a
+// 0 in a game without the digit 0 are stored, with every figure after them.
+TEST_F(GridEditTest, AnyDigitIsStoredWhateverTheShapeHolds) {
+    GameShape shape;
+    shape.FirstPositionMax = 6;
+    shape.LowestDigit = 1;
+    startAfresh(shape);
+    draws = drawsOf({"2026001 12345", "2026002 23456", "2026003 34567", "2026004 45678", "2026005 56789"});
+    ASSERT_TRUE(replaceHistory(*s, history(), draws));
+    ASSERT_TRUE(rewriteCopyTable(working(), s->history));
+    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 3, 2, QStringLiteral("9")));
+    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 4, 5, QStringLiteral("0")));
+    draws[2].digits[1] = 9;
+    draws[3].digits[4] = 0;
+    testing_support::expectWholeWithoutLog(history().path());
+    EXPECT_EQ(differenceFromReckoning(history(), draws, s->shape), QString());
+    EXPECT_EQ(tableRows(history(), QStringLiteral("fig"))[2].at("fig1"), 9);
+    EXPECT_EQ(tableRows(*working(), QStringLiteral("fig"))[3].at("fig4"), 0);
+}
+
+TEST_F(GridEditTest, AnIssueEditNumbersEveryLaterDrawOnFromIt) {
+    // Four draws in a row, then a new year: every later draw moves along.
     ASSERT_TRUE(replaceHistory(
         *s, history(), drawsOf({"2025150 11111", "2025151 22222", "2025152 33333", "2025153 44444", "2026001 55555"})));
     ASSERT_TRUE(commitCellEdit(*s, history(), working(), 2, 1, QStringLiteral("2025161")));
-    const auto fig = tableRows(history(), QStringLiteral("fig"));
-    const auto ylqs = tableRows(history(), QStringLiteral("Ylqs"));
-    const std::int32_t want[] = {2025150, 2025161, 2025162, 2025163, 2026001};
-    for (int r = 1; r <= 5; ++r) {
-        EXPECT_EQ(s->history.HistoryDraws(r, 0), want[r - 1]);
-        EXPECT_EQ(fig[static_cast<std::size_t>(r - 1)].at("fig0"), want[r - 1]);
-        EXPECT_EQ(ylqs[static_cast<std::size_t>(r - 1)].at("qihao"), want[r - 1]);
+    auto expectIssues = [&](const std::vector<std::int32_t>& want) {
+        const auto fig = tableRows(history(), QStringLiteral("fig"));
+        const auto ylqs = tableRows(history(), QStringLiteral("Ylqs"));
+        for (int r = 1; r <= 5; ++r) {
+            const auto i = static_cast<std::size_t>(r - 1);
+            EXPECT_EQ(s->history.HistoryDraws(r, 0), want[i]) << r;
+            EXPECT_EQ(fig[i].at("fig0"), want[i]) << r;
+            EXPECT_EQ(ylqs[i].at("qihao"), want[i]) << r;
+        }
+    };
+    expectIssues({2025150, 2025161, 2025162, 2025163, 2025164});
+    // An issue below the draw before is taken as typed; an unchanged one
+    // closes the gaps below it.
+    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 3, 1, QStringLiteral("2025001")));
+    expectIssues({2025150, 2025161, 2025001, 2025002, 2025003});
+    history().execute(QStringLiteral("UPDATE [fig] SET [fig0]=2026009 WHERE [idx]=5"));
+    s->history.HistoryDraws(5, 0) = 2026009;
+    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 4, 1, QStringLiteral("2025002")));
+    expectIssues({2025150, 2025161, 2025001, 2025002, 2025003});
+    // Not seven digits, or the last draw past them: refused, nothing stored.
+    for (const char* bad : {"26001", "9999999", "x"}) {
+        const Status st = commitCellEdit(*s, history(), working(), 4, 1, QString::fromLatin1(bad));
+        EXPECT_EQ(st.message, QString::fromUtf8(common::kIssueEditText)) << bad;
     }
-    // An unchanged issue changes nothing; one that would not ascend is refused.
-    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 4, 1, QStringLiteral("2025163")));
-    EXPECT_EQ(s->history.HistoryDraws(5, 0), 2026001);
-    const Status st = commitCellEdit(*s, history(), working(), 4, 1, QStringLiteral("2026001"));
-    EXPECT_EQ(st.message, QString::fromUtf8(common::kIssueEditText));
-    EXPECT_FALSE(commitCellEdit(*s, history(), working(), 4, 1, QStringLiteral("26001")));
-    EXPECT_EQ(tableRows(history(), QStringLiteral("fig"))[3].at("fig0"), 2025163);
+    expectIssues({2025150, 2025161, 2025001, 2025002, 2025003});
 }
 
 TEST_F(GridEditTest, DeletingTheLastDrawLeavesWhatTheOthersGive) {

@@ -1,13 +1,19 @@
 #include "common/platform/textio.h"
 #include "digitpick/history/import.h"
 #include "digitpick/history/parabatch.h"
+#include "digitpick/state/loaders.h"
 #include "tests/digitpick/history/history_fixture.h"
+#include "tests/support/child_run.h"
 #include "tests/support/file_alone.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace common::history;
 using namespace digitpick::history;
@@ -252,7 +258,27 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
     EXPECT_EQ(tableRows(*working(), QStringLiteral("fig")).size(), want.size());
 }
 
-TEST_F(ImportTest, CommandsAskThenReadTheChosenFileWhereItLies) {
+// The child: a fresh start reading the user's history back from its
+// database, one line a draw.
+TEST(DigitImportReadBack, Child) {
+    const QString path = qEnvironmentVariable("DIGIT_READBACK_HISTORY");
+    if (path.isEmpty()) GTEST_SKIP() << "run by the read-back tests only";
+    auto held = std::make_unique<State>();
+    State& s = *held;
+    auto db = plat::Database::open(path);
+    ASSERT_TRUE(loadFigInto(s, *db));
+    for (int r = 1; r <= s.history.DrawCount; ++r)
+        std::printf("CHILD %s\n",
+                    qPrintable(formatHistoryLine(s.history.HistoryDraws(r, 0), digitsAt(s.history, r), 5)));
+    std::fflush(stdout);
+}
+
+// The commands take the chosen text over under the user's name, which in
+// the history text folder is the user's history text; another text of that
+// folder is read only after the user's text was put aside under today's name.
+TEST_F(ImportTest, CommandsTakeTheChosenTextOverThenReadIt) {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    const QDir folder(appPath(QStringLiteral("数字历史号码")));
     const QString path =
         writeText(QStringLiteral("数字历史号码/chosen.txt"), QStringLiteral("2026001 12345\r\n2026002 54321\r\n"));
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("确实要读入历史号码吗"));
@@ -270,13 +296,48 @@ TEST_F(ImportTest, CommandsAskThenReadTheChosenFileWhereItLies) {
     const auto& shownDialog = prompts.shown()[4];
     EXPECT_EQ(shownDialog.def, historyTextFolder());
     EXPECT_EQ(shownDialog.filter, QStringLiteral("文本文件(*.txt)|*.txt"));
-    // Read in place: neither renamed nor copied beside itself.
-    EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(QDir(historyTextFolder()).entryList(QDir::Files).size(), 2);  // chosen.txt and the user's text
+    EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("chosen.txt By u.TXT"), QStringLiteral("u 数字号码.TXT")}));
+    EXPECT_EQ(plat::readText(folder.filePath(QStringLiteral("chosen.txt By u.TXT"))),
+              QStringLiteral("2026001 12345\r\n2026002 54321\r\n"));
+    EXPECT_EQ(historyTextPath(QStringLiteral("u")), folder.filePath(QStringLiteral("u 数字号码.TXT")));
+
+    // Another text of the folder: the offer, word for word, and nothing read.
+    const QString more = writeText(QStringLiteral("数字历史号码/more.TXT"), QStringLiteral("2026003 11111\r\n"));
+    const QString head = QStringLiteral(
+        "读取的历史号码将保存为名为: u 数字号码.TXT 的文本文件,u 数字号码.TXT的文本已经存在,将要u 数字号码.TXT改名为:u "
+        "数字号码 ");
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"));
+    prompts.expectOpenFile(more);
+    prompts.expectMessage(plat::mb::OK, head);
+    EXPECT_FALSE(AppendHistoryText(*s, history(), working()).changed);
+    const plat::PromptRecord& offer = prompts.shown().back();
+    EXPECT_EQ(offer.buttons, plat::mb::OKCancel);
+    EXPECT_EQ(offer.title, QString());
+    EXPECT_TRUE(offer.text.startsWith(head + QDate::currentDate().toString(QStringLiteral("yyyy/M/d"))));
+    EXPECT_TRUE(offer.text.endsWith(QStringLiteral(
+        "再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?u 数字号码.TXT的历史号码文本吗?")));
+    EXPECT_EQ(s->history.DrawCount, 2);
+    const QString dated = QStringLiteral("u ") + QDate::currentDate().toString(QStringLiteral("yyyy-M-d")) +
+                          QStringLiteral("日前 数字号码 .TXT");
+    EXPECT_EQ(plat::readText(folder.filePath(dated)), QStringLiteral("2026001 12345\r\n2026002 54321\r\n"));
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"));
-    prompts.expectOpenFile(writeText(QStringLiteral("数字历史号码/more.TXT"), QStringLiteral("2026003 11111\r\n")));
+    prompts.expectOpenFile(more);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加1期历史号码"));
     EXPECT_TRUE(AppendHistoryText(*s, history(), working()).changed);
+    QLocale::setDefault(QLocale::system());
     EXPECT_EQ(s->history.DrawCount, 3);
+    EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("chosen.txt By u.TXT"), QStringLiteral("more.TXT By u.TXT"), dated,
+                           QStringLiteral("u 数字号码.TXT")}));
+    // The taken text became the user's history text, written from the stored draws.
+    EXPECT_EQ(plat::readText(historyTextPath(QStringLiteral("u"))),
+              QStringLiteral("2026001 12345\r\n2026002 54321\r\n2026003 11111\r\n"));
+    const QString stored = s->user.UserDbPath;
+    s->db.closeAll();
+    EXPECT_EQ(testing_support::childLines(QStringLiteral("DigitImportReadBack.Child"),
+                                          {{QStringLiteral("DIGIT_READBACK_HISTORY"), stored}}, "CHILD "),
+              (QStringList{QStringLiteral("2026001 12345"), QStringLiteral("2026002 54321"),
+                           QStringLiteral("2026003 11111")}));
 }

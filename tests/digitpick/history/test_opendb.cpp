@@ -1,8 +1,11 @@
 #include "common/platform/db.h"
+#include "digitpick/history/historygrid.h"
 #include "digitpick/history/historytext.h"
 #include "digitpick/history/import.h"
 #include "digitpick/history/opendb.h"
+#include "digitpick/session/useraccount.h"
 #include "tests/digitpick/digit_fixture.h"
+#include "tests/support/child_run.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace common::history;
 using namespace digitpick::history;
@@ -276,17 +282,84 @@ TEST_F(DigitOpen, ALockedHistoryIsReportedAndLeftExactlyAsItWas) {
     EXPECT_EQ(plat::Database::open(history)->rowCount(QStringLiteral("fig")), 1);
 }
 
-TEST_F(DigitOpen, AHistoryOfAllTheRealDrawsIsRefusedWithNothingHalfLoaded) {
+// What a fresh start of the program reads of the user's history: the draws
+// loaded, the first and last issue, the omission of every digit.
+QString openedHistory(const State& s) {
+    QStringList out{QStringLiteral("draws %1 first %2 last %3")
+                        .arg(s.history.DrawCount)
+                        .arg(s.history.HistoryDraws(1, 0))
+                        .arg(s.history.lastIssue())};
+    for (int p = 1; p <= 5; ++p)
+        for (int d = 0; d <= 9; ++d) out << QString::number(s.figures.Omission(p, d));
+    return out.join(QLatin1Char(' '));
+}
+
+// The same reckoned from the draws themselves.
+QString reckonedHistory(const std::vector<testing_support::RealDigitDraw>& draws) {
+    QStringList out{
+        QStringLiteral("draws %1 first %2 last %3").arg(draws.size()).arg(draws.front().issue).arg(draws.back().issue)};
+    for (int p = 1; p <= 5; ++p)
+        for (int d = 0; d <= 9; ++d) {
+            int since = 0;
+            for (auto it = draws.rbegin(); it != draws.rend() && it->digits[static_cast<std::size_t>(p - 1)] != d; ++it)
+                ++since;
+            out << QString::number(since);
+        }
+    return out.join(QLatin1Char(' '));
+}
+
+// The child: the program's start on the parent's folders, nothing run before.
+TEST(DigitOpenChild, Child) {
+    const QString app = qEnvironmentVariable("DIGIT_OPEN_APP");
+    if (app.isEmpty()) GTEST_SKIP() << "run by the fresh-start tests only";
+    plat::setAppFolder(app);
+    plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
+    plat::setSettingsRoot(qEnvironmentVariable("DIGIT_OPEN_SETTINGS"));
+    plat::ScriptedPrompter prompts;
+    const plat::ScopedPrompter scoped(prompts);
+    digitpick::session::enterUser(QStringLiteral("u"));
+    MainDatabases own;
+    const OpenOutcome out = openUserDatabases(state(), own, common::realFileOps());
+    std::printf("CHILD OPENED %s\n", out.fatal ? qPrintable(QStringLiteral("fatal ") + out.fatalText.simplified())
+                                               : qPrintable(openedHistory(state())));
+    std::printf("CHILD PROMPTS %d\n", static_cast<int>(prompts.shown().size()));
+    std::fflush(stdout);
+}
+
+QStringList openInFreshProcess(const QString& app, const QString& settings) {
+    return testing_support::childLines(
+        QStringLiteral("DigitOpenChild.Child"),
+        {{QStringLiteral("DIGIT_OPEN_APP"), app}, {QStringLiteral("DIGIT_OPEN_SETTINGS"), settings}}, "CHILD ");
+}
+
+// A history of more than 4096 draws opens its first 4096 without a word;
+// the stored rows stay as they are, and every fresh start reads the same.
+TEST_F(DigitOpen, AHistoryOfAllTheRealDrawsOpensItsFirst4096) {
     makeUser();
-    testing_support::storeDigitDraws(history, testing_support::realDigitHistory());
+    const auto& all = testing_support::realDigitHistory();
+    ASSERT_GT(all.size(), 4096u);
+    testing_support::storeDigitDraws(history, all);
+    const std::vector<testing_support::RealDigitDraw> first(all.begin(), all.begin() + 4096);
+    const QString want = QStringLiteral("OPENED ") + reckonedHistory(first);
+    for (int start = 0; start < 2; ++start)
+        EXPECT_EQ(openInFreshProcess(appDir.path(), settingsDir.path()),
+                  (QStringList{want, QStringLiteral("PROMPTS 0")}))
+            << start;
+    EXPECT_EQ(plat::Database::open(history)->rowCount(QStringLiteral("fig")), static_cast<long long>(all.size()));
+
+    // The last draw deleted is draw 4096; the rows the load left stay, and
+    // the next start reads the first 4096 of what is stored.
     const OpenOutcome out = open();
-    EXPECT_TRUE(out.fatal);
-    EXPECT_TRUE(out.fatalText.contains(QStringLiteral("7721"))) << out.fatalText.toStdString();
-    EXPECT_TRUE(out.fatalText.contains(QStringLiteral("4096")));
-    EXPECT_FALSE(state().history.HistoryLoaded);
-    EXPECT_EQ(state().history.DrawCount, 0);
-    EXPECT_EQ(state().history.HistoryDraws(1, 0), 0);
-    EXPECT_EQ(plat::Database::open(history)->rowCount(QStringLiteral("fig")), 7721);
+    ASSERT_FALSE(out.fatal) << out.fatalText.toStdString();
+    EXPECT_EQ(QStringLiteral("OPENED ") + openedHistory(state()), want);
+    ASSERT_TRUE(deleteLastDraw(state(), *state().db.HistoryDb, state().db.CombinationDb.get()));
+    own = MainDatabases();
+    state().db.closeHistory();
+    std::vector<testing_support::RealDigitDraw> after(all.begin(), all.begin() + 4095);
+    after.push_back(all[4096]);
+    EXPECT_EQ(openInFreshProcess(appDir.path(), settingsDir.path()),
+              (QStringList{QStringLiteral("OPENED ") + reckonedHistory(after), QStringLiteral("PROMPTS 0")}));
+    EXPECT_EQ(plat::Database::open(history)->rowCount(QStringLiteral("fig")), static_cast<long long>(all.size()) - 1);
 }
 
 TEST_F(DigitOpen, TheNewest4096RealDrawsOpen) {

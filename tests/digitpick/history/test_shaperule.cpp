@@ -1,9 +1,10 @@
 // One rule of what a game takes, asked by every path a digit comes in by:
-// the board, the grid edit, the typed entry, the whole and the appending
-// import, the online update, the text and the database download, and the
-// reader of bet texts. Each row is a game shape and one digit tried at one
-// position; every path must give the row's one verdict, and a refused draw
-// is told with where it stood.
+// the board, the typed entry, the whole and the appending import, the online
+// update, the text and the database download, and the reader of bet texts.
+// Each row is a game shape and one digit tried at one position; every path
+// must give the row's one verdict, and a refused draw is told with where it
+// stood. The grid edit of a stored draw takes any digit 0..9 but one above
+// the special number's largest at position 7.
 #include "digitpick/history/download.h"
 #include "digitpick/history/historygrid.h"
 #include "digitpick/history/import.h"
@@ -47,7 +48,13 @@ const Row kRows[] = {
     {"no digit 0, 0 at 2", {4, false, 9, 1, 9}, 2, 0, false},
     {"7 positions, special 0-5, 5 at 7", {7, true, 5, 0, 6}, 7, 5, true},
     {"6 positions, special 0-3, 9 at 5 (not the special one)", {6, true, 3, 0, 9}, 5, 9, true},
+    {"7 positions, special 0-5, 6 at 7", {7, true, 5, 0, 9}, 7, 6, false},
 };
+
+// What the grid edit gives the row.
+bool gridEditTakes(const Row& r) {
+    return !(r.position == 7 && r.shape.HasSpecialNumber && r.digit > r.shape.SpecialPositionMax);
+}
 
 enum class Path { Board, GridEdit, Typed, Import, Append, Update, TextDownload, DatabaseDownload, BetsText };
 const std::map<Path, const char*> kPaths = {
@@ -217,6 +224,16 @@ TEST_F(ShapeRule, EveryPathGivesTheRowsOneVerdict) {
         for (const auto& [path, name] : kPaths) {
             SCOPED_TRACE(std::string(r.what) + " / " + name);
             told.clear();
+            if (path == Path::GridEdit) {
+                EXPECT_EQ(run(path, r), gridEditTakes(r));
+                if (!gridEditTakes(r)) {
+                    EXPECT_TRUE(told.contains(QStringLiteral("第2行(第2026002期)第7位的号码%1大于特别号码的最大号码%2")
+                                                  .arg(r.digit)
+                                                  .arg(r.shape.SpecialPositionMax)))
+                        << told.toStdString();
+                }
+                continue;
+            }
             EXPECT_EQ(run(path, r), r.taken);
             if (r.taken || path == Path::Board) continue;
             // A refused draw is told by its position and digit ...
@@ -228,7 +245,6 @@ TEST_F(ShapeRule, EveryPathGivesTheRowsOneVerdict) {
             EXPECT_TRUE(told.contains(breach)) << told.toStdString();
             // ... and, where it came from a text, a page, a table or the grid, by its line and issue.
             const std::map<Path, QString> where = {
-                {Path::GridEdit, QStringLiteral("第2行(第2026002期)")},
                 {Path::Import, QStringLiteral("文本第2行(第2026002期)")},
                 {Path::Append, QStringLiteral("文本第2行(第2026002期)")},
                 {Path::TextDownload, QStringLiteral("文本第2行(第2026002期)")},

@@ -5,8 +5,11 @@
 #include "common/betlist/listmodel.h"
 #include "digitpick/filters/paramtable.h"
 #include "tests/digitpick/listwindows/listwindow_fixture.h"
+#include "tests/support/box_keys.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -147,6 +150,91 @@ TEST_F(ParamWindow, PositionsTheGameLacksHaveNoRowAndBoxesTakeNumbersOnly) {
         QTest::keyClick(box, Qt::Key_Backspace);
         EXPECT_EQ(box->text(), QStringLiteral("12. ")) << box->objectName().toStdString();
     }
+}
+
+// A value list is typed as a player types it, the separators of either width
+// between the values, and pasted; 保留 keeps the bets of the listed values.
+TEST_F(ParamWindow, AValueListIsTypedAndPastedWithItsSeparators) {
+    GAgan* w = openEveryBet(3);
+    ASSERT_TRUE(w);
+    w->Option36->click();
+    QLineEdit* values = w->paramRow(0).values;
+    values->clear();
+    QTest::keyClicks(values, QStringLiteral("21,22"));
+    testing_support::typeKeys(values, QStringLiteral("、23；24，25　"));
+    QTest::keyClicks(values, QStringLiteral(";26 27x"));
+    EXPECT_EQ(values->text(), QStringLiteral("21,22、23；24，25　;26 27"));
+    press(w->OptSh);
+    // Sums 21..27 of three digits mirror sums 0..6: C(9, 3).
+    EXPECT_EQ(w->storedList()->remaining(), 84);
+    w->Command1->click();
+    ASSERT_EQ(w->storedList()->remaining(), 1000);
+
+    // Pasted, the list is read the same; a clipboard with a letter pastes nothing.
+    QGuiApplication::clipboard()->setText(QStringLiteral("0、1，2"));
+    QTest::keyClick(values, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(values, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(values->text(), QStringLiteral("0、1，2"));
+    press(w->OptSh);
+    EXPECT_EQ(w->storedList()->remaining(), 1 + 3 + 6);
+    w->Command1->click();
+
+    // Select all, copy and paste work in every box of every row; a bound box
+    // takes no separator.
+    for (int k = 0; k < 29; ++k) {
+        const GAgan::ParamRow& r = w->paramRow(k);
+        if (r.option->isHidden()) continue;
+        for (QLineEdit* box : {r.lower, r.upper, r.count})
+            testing_support::checkEditShortcuts(box, QStringLiteral("1. 2"), QStringLiteral("1,2"));
+        testing_support::checkEditShortcuts(r.values, QStringLiteral("1、2，3;4"), QStringLiteral("1 x"));
+    }
+    QLineEdit* low = w->paramRow(0).lower;
+    low->clear();
+    QTest::keyClicks(low, QStringLiteral("1,2;3"));
+    testing_support::typeKeys(low, QStringLiteral("，、；"));
+    EXPECT_EQ(low->text(), QStringLiteral("123"));
+}
+
+// A value the member can never take, or no value at all, is refused with
+// the box and the range named, in keep and exclude mode, and the list stays.
+TEST_F(ParamWindow, AValueListTheMemberCannotMeetIsRefused) {
+    GAgan* w = openEveryBet(3);
+    ASSERT_TRUE(w);
+    w->Option36->click();
+    w->paramRow(0).values->setText(QStringLiteral("0 1"));
+    press(w->OptSh);
+    ASSERT_EQ(w->storedList()->remaining(), 4);
+    const struct {
+        int row;
+        QRadioButton* option;
+        const char* list;
+        const char* message;
+    } cases[] = {
+        {0, w->OptSh, "21 212223",
+         "“各位数和”的数值列表中“212223”超出范围：“各位数和”只能是0到27。没有过滤，列表保持原样。"},
+        {1, w->OptDs, "99", "“大数个数”的数值列表中“99”超出范围：“大数个数”只能是0到3。没有过滤，列表保持原样。"},
+        {1, w->OptDs, "-1", "“大数个数”的数值列表中“-1”超出范围：“大数个数”只能是0到3。没有过滤，列表保持原样。"},
+        {0, w->OptSh, "", "“各位数和”的数值列表是空的，请填上数字。没有过滤，列表保持原样。"},
+        {1, w->OptDs, " ；", "“大数个数”的数值列表是空的，请填上数字。没有过滤，列表保持原样。"},
+    };
+    for (bool keep : {true, false}) {
+        w->Option1[keep ? 0 : 1]->click();
+        for (const auto& c : cases) {
+            w->paramRow(c.row).values->setText(QString::fromUtf8(c.list));
+            prompts.expectMessage(plat::mb::OK, QString::fromUtf8(c.message));
+            press(c.option);
+            EXPECT_TRUE(prompts.allConsumed()) << c.list;
+            EXPECT_EQ(w->storedList()->remaining(), 4) << c.list << " keep=" << keep;
+        }
+    }
+    // Nor does the integrated filter run with such a list ticked.
+    w->Option1[0]->click();
+    w->paramRow(1).check->setChecked(true);
+    w->paramRow(1).values->setText(QStringLiteral("1 9"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("“9”超出范围"));
+    w->Option29->click();
+    EXPECT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(w->storedList()->remaining(), 4);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // source between two Chinese characters shows as a blank, so a sentence is
 // written on one line; and the page tells what this version does.
 
+#include "digitpick/history/download.h"
+#include "digitpick/history/update.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
@@ -74,6 +77,20 @@ TEST(HelpPage, DescribesWhatThisVersionDoes) {
     EXPECT_TRUE(page.contains(QStringLiteral("金额在按“确定”后一起保存")));
     // The menu named as the program names it.
     EXPECT_FALSE(page.contains(QStringLiteral("“帮助说明”")));
+}
+
+// Where the data and the settings are, in the names the program reads; the
+// presses that record a template step and what named settings hold.
+TEST(HelpPage, NamesTheFoldersSettingsAndRecordsAsTheProgramHasThem) {
+    const QString page = helpPage();
+    for (const QString& part :
+         {QStringLiteral("~/.local/share/digitpick"), QStringLiteral("DIGITPICK_HOME"), QStringLiteral("KXDRPW.ini"),
+          QStringLiteral("~/.config/zonepick-digitpick"), QStringLiteral("[Option]"),
+          QString::fromLatin1(digitpick::history::kServiceSiteKey) + QStringLiteral(" 设置服务网站"),
+          QString::fromLatin1(digitpick::history::kResultsSiteKey) + QStringLiteral(" 设置开奖网站"),
+          QStringLiteral("Contact 设置联系邮箱"), QStringLiteral("各个参数的按钮用哪个鼠标键点击都只过滤，不记入模板"),
+          QStringLiteral("不保存“保留”“排除”、打勾的参数、“逻辑和”“逻辑或”和个数框")})
+        EXPECT_TRUE(page.contains(part)) << part.toStdString();
 }
 
 }  // namespace

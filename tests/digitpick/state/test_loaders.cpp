@@ -69,21 +69,21 @@ TEST_F(DigitLoader, AnEmptyTableLoadsNothingButCountsAsLoaded) {
     EXPECT_EQ(s.db.FigRecordset->recordCount(), 0);
 }
 
-TEST_F(DigitLoader, MoreThan4096DrawsAreRefusedWithNothingChanged) {
+TEST_F(DigitLoader, OfMoreThan4096RowsTheFirst4096LoadAndTheRestStay) {
     db.reset();
-    testing_support::storeDigitDraws(history, testing_support::newestDigitDraws(4097));
+    const auto draws = testing_support::newestDigitDraws(4100);
+    testing_support::storeDigitDraws(history, draws);
     db = plat::Database::open(history);
     State& s = state();
-    s.history.HistoryDraws(1, 0) = 123;  // what an earlier load left
-    s.history.DrawCount = 1;
-    const Status st = loadFigInto(s, *db);
-    ASSERT_FALSE(st);
-    EXPECT_TRUE(st.message.contains(QStringLiteral("4097")));
-    EXPECT_TRUE(st.message.contains(QStringLiteral("4096")));
-    EXPECT_FALSE(s.history.HistoryLoaded);
-    EXPECT_EQ(s.history.DrawCount, 1);
-    EXPECT_EQ(s.history.HistoryDraws(1, 0), 123);
-    EXPECT_FALSE(s.db.FigRecordset);
+    ASSERT_TRUE(loadFigInto(s, *db));
+    EXPECT_TRUE(s.history.HistoryLoaded);
+    EXPECT_EQ(s.history.DrawCount, 4096);
+    EXPECT_EQ(s.history.HistoryDraws(1, 0), draws[0].issue);
+    EXPECT_EQ(s.history.lastIssue(), draws[4095].issue);
+    for (int p = 1; p <= 5; ++p)
+        EXPECT_EQ(s.history.HistoryDraws(4096, p), draws[4095].digits[static_cast<std::size_t>(p - 1)]);
+    EXPECT_EQ(db->rowCount(QStringLiteral("fig")), 4100);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT max(fig0) FROM fig")).toInt(), draws.back().issue);
 }
 
 TEST_F(DigitLoader, TheNewest4096RealDrawsLoadWhole) {

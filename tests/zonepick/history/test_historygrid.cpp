@@ -57,50 +57,6 @@ TEST(ValidateCellEdit, BackColumnsAreTheirOwnZone) {
     EXPECT_FALSE(validateCellEdit(draw, 6, QStringLiteral("37"), 99, 12).ok);
 }
 
-std::vector<std::int32_t> consecutive(int count, std::int32_t first) {
-    std::vector<std::int32_t> v(static_cast<std::size_t>(count));
-    std::iota(v.begin(), v.end(), first);
-    return v;
-}
-
-TEST(RenumberIssues, ConsecutiveRunMovesAlong) {
-    const auto issues = consecutive(8, 2004001);
-    const auto ch = renumberIssues(issues, 5, QStringLiteral("2004010"));
-    ASSERT_TRUE(ch);
-    ASSERT_EQ(ch->size(), 4u);
-    for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ((*ch)[static_cast<std::size_t>(k)].row, 5 + k);
-        EXPECT_EQ((*ch)[static_cast<std::size_t>(k)].issue, 2004010 + k);
-    }
-}
-
-TEST(RenumberIssues, RealLaterIssuesAreKept) {
-    // A year boundary after draw 3: the run ends there and 2005001.. stay.
-    const std::vector<std::int32_t> issues{2004151, 2004152, 2004153, 2005001, 2005002};
-    const auto ch = renumberIssues(issues, 2, QStringLiteral("2004160"));
-    ASSERT_TRUE(ch);
-    ASSERT_EQ(ch->size(), 2u);
-    EXPECT_EQ((*ch)[1].row, 3);
-    EXPECT_EQ((*ch)[1].issue, 2004161);
-    // Past the next real issue the order would break.
-    EXPECT_FALSE(renumberIssues(issues, 2, QStringLiteral("2005000")));
-    // Not above the previous issue.
-    EXPECT_FALSE(renumberIssues(issues, 2, QStringLiteral("2004151")));
-    EXPECT_TRUE(renumberIssues(issues, 1, QStringLiteral("2003100")));
-}
-
-TEST(RenumberIssues, EntryMustBeASevenDigitIssue) {
-    const auto issues = consecutive(3, 2004001);
-    for (const char* bad : {"", "abc", "0", "999999", "10000000", "2004 01", "2004.001"})
-        EXPECT_FALSE(renumberIssues(issues, 1, QString::fromUtf8(bad))) << bad;
-    EXPECT_FALSE(renumberIssues(issues, 4, QStringLiteral("2004001")));
-    // Draws without issues are not compared.
-    const std::vector<std::int32_t> none{0, 0, 0};
-    const auto ch = renumberIssues(none, 2, QStringLiteral("2004002"));
-    ASSERT_TRUE(ch);
-    EXPECT_EQ(ch->size(), 1u);
-}
-
 TEST(FrequencyDelta, MovesOneCount) {
     Slots<int> f(37);
     f[7] = 3;
@@ -252,6 +208,22 @@ TEST_F(HistoryDbTest, IssueEditRenumbersAllTablesAndTheCopy) {
     // A non-issue is refused before anything is stored.
     EXPECT_FALSE(commitCellEdit(s, *db, copy.get(), 5, 1, QStringLiteral("abc")));
     EXPECT_EQ(cell("fig", "fig0", 5), 2004105);
+
+    // A new year at draw 7, then draw 5 again: draws 5 to 8 take v to v + 3
+    // whatever they had, and an issue below the draw before is taken as typed.
+    ASSERT_TRUE(commitCellEdit(s, *db, copy.get(), 7, 1, QStringLiteral("2005001")));
+    ASSERT_TRUE(commitCellEdit(s, *db, copy.get(), 5, 1, QStringLiteral("2004002")));
+    for (int r = 1; r <= 8; ++r) {
+        const int want = r < 5 ? 2004000 + r : 2004002 + (r - 5);
+        EXPECT_EQ(s.history.HistoryDraws(r, 0), want) << r;
+        for (const char* t : {"fig", "figHou", "figQuan"}) EXPECT_EQ(cell(t, "fig0", r), want) << t << r;
+        EXPECT_EQ(copy->scalar(QStringLiteral("SELECT fig0 FROM fig WHERE idx=?"), {r}).toInt(), want);
+    }
+    testing_support::expectWholeWithoutLog(db->path());
+    // The last draw would pass seven digits: refused, nothing stored.
+    const Status st = commitCellEdit(s, *db, copy.get(), 5, 1, QStringLiteral("9999997"));
+    EXPECT_EQ(st.message, QString::fromUtf8(kIssueEditText));
+    EXPECT_EQ(cell("fig", "fig0", 8), 2004005);
 }
 
 TEST_F(HistoryDbTest, FailedEditStoresNothingAndKeepsMemory) {

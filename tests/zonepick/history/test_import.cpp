@@ -1,19 +1,26 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/textio.h"
+#include "tests/support/child_run.h"
 #include "tests/support/file_alone.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/real_history.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
+#include "zonepick/state/loaders.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace common::history;
 using namespace zonepick::history;
@@ -614,16 +621,58 @@ TEST_F(ImportTest, AppendWithoutIssuesFollowsTheLastStoredDraw) {
     EXPECT_EQ(s->history.lastIssue(), 2025004);
 }
 
-TEST_F(ImportTest, CommandsAskThenReadTheChosenFileInPlace) {
-    const QString chosen = writeFile(QStringLiteral("我的号码.TXT"), kThree);
-    const QString csv = writeFile(QStringLiteral("draws.csv"), kThree);
+// The child: a fresh start reading the user's history back from its
+// database, one line a draw.
+TEST(ZoneImportReadBack, Child) {
+    const QString path = qEnvironmentVariable("ZONE_READBACK_DB");
+    if (path.isEmpty()) GTEST_SKIP() << "run by the read-back tests only";
+    auto held = std::make_unique<State>();
+    State& s = *held;
+    auto db = plat::Database::open(path);
+    ASSERT_TRUE(loadFigInto(s, *db));
+    ASSERT_TRUE(loadFigHouInto(s, *db));
+    for (int r = 1; r <= s.history.DrawCount; ++r) {
+        QStringList draw{QString::number(s.history.HistoryDraws(r, 0))};
+        for (int c = 1; c <= 7; ++c) draw << QString::number(s.history.HistoryDraws(r, c));
+        std::printf("CHILD %s\n", qPrintable(draw.join(QLatin1Char(' '))));
+    }
+    std::fflush(stdout);
+}
+
+namespace {
+
+QStringList readBackInFreshProcess(const QString& path) {
+    return testing_support::childLines(QStringLiteral("ZoneImportReadBack.Child"),
+                                       {{QStringLiteral("ZONE_READBACK_DB"), path}}, "CHILD ");
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+}  // namespace
+
+// The commands take the chosen text over in its folder under the user's
+// name, beside its backup copy; a text of that name already there is first
+// put aside under today's name, once the user agrees.
+TEST_F(ImportTest, CommandsTakeTheChosenTextOverThenReadIt) {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    const QDir folder(importFolder());
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(folder.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return folder.filePath(name);
+    };
+    const QString chosen = put(QStringLiteral("我的号码.TXT"), kThree);
+    const QString csv = put(QStringLiteral("draws.csv"), kThree);
 
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("确实要读入历史号码吗"));
     EXPECT_FALSE(ImportHistoryText(*s, *db).changed);
-
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗")).expectOpenFile(csv);
     EXPECT_FALSE(ImportHistoryText(*s, *db).changed);
-
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗")).expectOpenFile(QString());
     EXPECT_FALSE(ImportHistoryText(*s, *db).changed);
     expectTablesHold(0);
@@ -636,11 +685,42 @@ TEST_F(ImportTest, CommandsAskThenReadTheChosenFileInPlace) {
     EXPECT_EQ(prompts.shown()[prompts.shown().size() - 2].def, importFolder());
     EXPECT_EQ(prompts.shown()[prompts.shown().size() - 2].filter, QStringLiteral("文本文件(*.txt)|*.txt"));
     EXPECT_TRUE(importFolder().endsWith(QStringLiteral("大乐透历史号码")));
-    EXPECT_TRUE(QFile::exists(chosen));  // never renamed
+    EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("draws.csv"), QStringLiteral("u 大乐透号码.TXT"),
+                           QStringLiteral("我的号码.TXT By u.TXT")}));
+    EXPECT_EQ(bytesOf(folder.filePath(QStringLiteral("u 大乐透号码.TXT"))), kThree);
+    EXPECT_EQ(bytesOf(folder.filePath(QStringLiteral("我的号码.TXT By u.TXT"))), kThree);
+
+    // The append of another text of that folder: the offer, then nothing read.
+    const QByteArray fourth = "2025004 01 02 03 04 05 01 02\r\n";
+    const QString next = put(QStringLiteral("next.txt"), fourth);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"))
+        .expectOpenFile(next)
+        .expectMessage(plat::mb::OK,
+                       QStringLiteral("读取的历史号码将保存为名为: u 大乐透号码.TXT 的文本文件,u "
+                                      "大乐透号码.TXT的文本已经存在,将要u 大乐透号码.TXT改名为:u 大乐透号码 "));
+    EXPECT_FALSE(AppendHistoryText(*s, *db).changed);
+    EXPECT_TRUE(prompts.messages().last().endsWith(QStringLiteral(
+        "再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?u 大乐透号码.TXT的历史号码文本吗?")));
+    expectTablesHold(3);
+    const QString dated = QStringLiteral("u ") + QDate::currentDate().toString(QStringLiteral("yyyy-M-d")) +
+                          QStringLiteral("日前 大乐透号码 .TXT");
+    EXPECT_EQ(bytesOf(folder.filePath(dated)), kThree);
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"))
-        .expectOpenFile(writeFile(QStringLiteral("next.txt"), "2025004 01 02 03 04 05 01 02\r\n"))
+        .expectOpenFile(next)
         .expectMessage(plat::mb::OK, QStringLiteral("已追加1期历史号码(第2025004期)"));
     EXPECT_EQ(AppendHistoryText(*s, *db).added, 1);
+    QLocale::setDefault(QLocale::system());
     expectTablesHold(4);
+    EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("draws.csv"), QStringLiteral("next.txt By u.TXT"), dated,
+                           QStringLiteral("u 大乐透号码.TXT"), QStringLiteral("我的号码.TXT By u.TXT")}));
+    EXPECT_EQ(bytesOf(folder.filePath(QStringLiteral("u 大乐透号码.TXT"))), fourth);
+    // The user's history text holds the stored draws, and a fresh start reads them back.
+    EXPECT_EQ(bytesOf(historyTextPath(QStringLiteral("u"))), kThree + QByteArray("2025004 01 02 03 04 05 01 02 \r\n"));
+    db.reset();
+    EXPECT_EQ(readBackInFreshProcess(s->user.UserDbPath),
+              (QStringList{QStringLiteral("2025001 1 2 3 4 5 1 2"), QStringLiteral("2025002 6 7 8 9 10 3 4"),
+                           QStringLiteral("2025003 11 12 13 14 15 5 6"), QStringLiteral("2025004 1 2 3 4 5 1 2")}));
 }

@@ -10,6 +10,7 @@
 #include "common/platform/desktop.h"
 #include "common/platform/textio.h"
 #include "common/shell/frmFind.h"
+#include "tests/support/box_keys.h"
 #include "tests/zonepick/frame_fixture.h"
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/filters/filtersettings.h"
@@ -22,6 +23,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -324,6 +327,15 @@ TEST_F(SixWindows, KeysOfThePageAndBoundBoxes) {
     EXPECT_EQ(ac->text(), QStringLiteral("x1"));
     w->Text1->clear();
     QTest::keyClicks(w->Text1, QStringLiteral("2.x3"));
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("23"));
+    // Select all, copy and paste work in the guarded boxes.
+    testing_support::checkEditShortcuts(low, QStringLiteral("1. 2"), QStringLiteral("1,2"));
+    testing_support::checkEditShortcuts(w->paramBoxes(SixParam::Sum)[1], QStringLiteral("12"), QStringLiteral("x"));
+    // The page box takes digits and backspace alone.
+    w->Text1->setText(QStringLiteral("23"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("45"));
+    QTest::keyClick(w->Text1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->Text1, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w->Text1->text(), QStringLiteral("23"));
 }
 

@@ -5,6 +5,7 @@
 #include "zonepick/listwindows/GAgan.h"
 
 #include "common/betlist/listmodel.h"
+#include "tests/support/box_keys.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/stored_list.h"
 #include "tests/support/zip_entry.h"
@@ -307,7 +308,7 @@ TEST_F(ParamWindow, LookupAndKeepModes) {
 }
 
 TEST_F(ParamWindow, DigitOnlyBoxes) {
-    for (QLineEdit* e : {w->Text2[0], w->Text22[3], w->Text21[1]}) {
+    for (QLineEdit* e : {w->Text2[0], w->Text22[2], w->Text21[1]}) {
         e->clear();
         e->setFocus();
         QTest::keyClicks(e, QStringLiteral("1a2.5 -,x3"));
@@ -329,13 +330,37 @@ TEST_F(ParamWindow, DigitOnlyBoxes) {
     }
     EXPECT_TRUE(GAgan::AcceptNumericKey('7'));
     EXPECT_FALSE(GAgan::AcceptNumericKey('-'));
+    EXPECT_FALSE(GAgan::AcceptNumericKey(','));
+    EXPECT_TRUE(GAgan::AcceptNumericKey(',', true));
+
+    // A value list takes the separators of a list too, typed or from an input method.
+    for (QLineEdit* e : {w->Text2[3], w->Text22[3]}) {
+        e->clear();
+        QTest::keyClicks(e, QStringLiteral("1a2 -,x3;"));
+        testing_support::typeKeys(e, QStringLiteral("4，5、6；7　8五"));
+        EXPECT_EQ(e->text(), QStringLiteral("12 ,3;4，5、6；7　8"));
+    }
+    QInputMethodEvent comma;
+    comma.setCommitString(QStringLiteral("，9"));
+    QApplication::sendEvent(w->Text2[3], &comma);
+    EXPECT_EQ(w->Text2[3]->text(), QStringLiteral("12 ,3;4，5、6；7　8，9"));
+
+    // Select all, copy and paste work in every guarded box; a paste a box
+    // could not have been typed changes nothing.
+    for (QLineEdit* e : {w->Text2[0], w->Text2[1], w->Text2[2], w->Text22[0], w->Text21[2], w->TxtRc[0], w->TxtRc[1]})
+        testing_support::checkEditShortcuts(e, QStringLiteral("1. 2"), QStringLiteral("1,2"));
+    for (QLineEdit* e : {w->Text2[3], w->Text22[3]})
+        testing_support::checkEditShortcuts(e, QStringLiteral("1、2，3;4"), QStringLiteral("1 x"));
 }
 
 // A value list takes the separators a player types; any other entry is
 // named and nothing changes.
 TEST_F(ParamWindow, AValueListTakesCommasAndRefusesAnEntryThatIsNoNumber) {
     w->setMostProbable(true);
-    w->Text2[3]->setText(QStringLiteral("21,22，23"));
+    w->Text2[3]->clear();
+    QTest::keyClicks(w->Text2[3], QStringLiteral("21,22"));
+    testing_support::typeKeys(w->Text2[3], QStringLiteral("，23"));
+    EXPECT_EQ(w->Text2[3]->text(), QStringLiteral("21,22，23"));
     press(w->Option23);
     const long long kept = w->storedList().remaining();
     EXPECT_GT(kept, 0);
@@ -355,6 +380,22 @@ TEST_F(ParamWindow, AValueListTakesCommasAndRefusesAnEntryThatIsNoNumber) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("“2x”"));
     w->RunIntegratedFilter(1, 0);
     EXPECT_EQ(w->storedList().remaining(), kept);
+
+    // An empty list would keep no bet or exclude none: it is refused in
+    // either mode, alone and integrated.
+    for (int mode : {0, 1}) {
+        click(w->Option1[mode]);
+        w->Text2[3]->setText(QStringLiteral(" ，"));
+        prompts.expectMessage(plat::mb::OK,
+                              QStringLiteral("“各位数和”的数值列表是空的，请填上数字。没有过滤，列表保持原样。"));
+        press(w->Option23);
+        EXPECT_TRUE(prompts.allConsumed());
+        EXPECT_EQ(w->storedList().remaining(), kept);
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("“各位数和”的数值列表是空的"));
+        w->RunIntegratedFilter(1, 0);
+        EXPECT_TRUE(prompts.allConsumed());
+        EXPECT_EQ(w->storedList().remaining(), kept);
+    }
 }
 
 TEST_F(ParamWindow, PressesFilterInKeepAndExcludeMode) {

@@ -1,0 +1,37 @@
+#pragma once
+// A fresh process of the test program running one of its tests, as a new
+// start of a program reads what an earlier one left: nothing is shared but
+// the files and the variables handed to it.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <utility>
+
+namespace testing_support {
+
+// Runs the tests matching `filter` in a child with `env` added (offscreen);
+// the lines it printed that start with `prefix`, the prefix cut off.
+inline QStringList childLines(const QString& filter, std::initializer_list<std::pair<QString, QString>> env,
+                              const QByteArray& prefix) {
+    QProcess child;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : env) e.insert(name, value);
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(e);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    if (!child.waitForStarted(10000) || !child.waitForFinished(120000))
+        return {QStringLiteral("the child did not run")};
+    QStringList out;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith(prefix)) out << QString::fromUtf8(line.mid(prefix.size()));
+    return out;
+}
+
+}  // namespace testing_support
