@@ -1,6 +1,7 @@
 // Opening, loading, the history grid and deleting draws of the main window.
 #include "zonepick/Form1/Form1.h"
 
+#include "common/history/historygame.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/db.h"
 #include "common/platform/gridmodel.h"
@@ -298,7 +299,7 @@ void Form1::Command44_Click() {
     if (!st) plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Exclamation);
     UpdateNextIssuePrompt();
     ShowHistoryGrid();
-    if (st) SaveHistoryText();
+    if (st) common::tellUnlessTextWritten(SaveHistoryText(), history::historyTextPath(s.user.CurrentUser));
     UpdateHistoryCommands();
 }
 
