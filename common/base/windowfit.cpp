@@ -38,7 +38,8 @@ int tablesShortOf(const QWidget* content) {
     for (const QTableView* t : content->findChildren<QTableView*>()) {
         if (!t->isVisibleTo(content) || !t->model()) continue;
         const QHeaderView* rows = t->verticalHeader();
-        const int need = t->horizontalHeader()->length() + (rows->isVisibleTo(t) ? rows->width() : 0) +
+        const int need = t->horizontalHeader()->length() +
+                         (rows->isVisibleTo(t) ? std::max(rows->width(), rows->sizeHint().width()) : 0) +
                          2 * t->frameWidth() + t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t);
         shortOf = std::max(shortOf, need - t->width());
     }
@@ -106,6 +107,21 @@ void fitWindow(QWidget* window) {
         window->move(outer.topLeft());  // a window of its own moves by its frame
     } else {
         window->setGeometry(fitted);
+    }
+    // A layout may give a table only part of what the window grew by.
+    for (int round = 0; round < 3 && !fixed; ++round) {
+        const QWidget* content =
+            qobject_cast<QMdiSubWindow*>(window) ? static_cast<QMdiSubWindow*>(window)->widget() : window;
+        const int shortOf = content ? tablesShortOf(content) : 0;
+        const int room = windowRoom(window).width() - (window->isWindow() ? decoration.width() : 0);
+        if (shortOf <= 0 || window->width() >= room) break;
+        const int width = std::min(room, window->width() + shortOf);
+        QRect again = window->isWindow() ? window->frameGeometry() : window->geometry();
+        again.setWidth(width + (window->isWindow() ? decoration.width() : 0));
+        const QRect r = windowRoom(window);
+        again.moveLeft(std::clamp(again.left(), r.left(), std::max(r.left(), r.right() + 1 - again.width())));
+        window->resize(width, window->height());
+        window->move(again.topLeft());
     }
 }
 

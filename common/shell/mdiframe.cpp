@@ -145,9 +145,18 @@ MdiFrame::~MdiFrame() {
     for (QMdiSubWindow* sub : mdiArea->subWindowList()) sub->removeEventFilter(this);
 }
 
-QString MdiFrame::titleFor(QMdiSubWindow* active) const {
-    if (!active || !active->isVisible() || !active->isMaximized() || active->windowTitle().isEmpty()) return title_;
-    return QStringLiteral("%1 - [%2]").arg(title_, active->windowTitle());
+QString MdiFrame::titleFor() const {
+    // The maximised child the area shows on top; a child over it in a
+    // window of its own size leaves it in sight.
+    const QList<QMdiSubWindow*> children =
+        mdiArea ? mdiArea->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow*>();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        const QMdiSubWindow* sub = *it;
+        if (!sub->isVisible() || !sub->isMaximized()) continue;
+        if (sub->windowTitle().isEmpty()) break;
+        return QStringLiteral("%1 - [%2]").arg(title_, sub->windowTitle());
+    }
+    return title_;
 }
 
 void MdiFrame::showTitle() {
@@ -156,7 +165,7 @@ void MdiFrame::showTitle() {
     // by a child that went without giving it back would stay, and the next
     // child's would stack on it. The frame's own title and the active
     // child's caption make it each time anew.
-    const QString wanted = titleFor(mdiArea ? mdiArea->activeSubWindow() : nullptr);
+    const QString wanted = titleFor();
     if (windowTitle() == wanted) return;
     settingTitle_ = true;
     setWindowTitle(wanted);
@@ -179,9 +188,19 @@ bool MdiFrame::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     switch (event->type()) {
+    case QEvent::WindowStateChange:
+        // Before the child takes its maximised state: it keeps the frame's
+        // title of this moment as the frame's own, to put back later, and
+        // that must not hold the caption of another.
+        if (!settingTitle_ && windowTitle() != title_) {
+            settingTitle_ = true;
+            setWindowTitle(title_);
+            settingTitle_ = false;
+        }
+        showTitleSoon();
+        break;
     case QEvent::Show:
     case QEvent::Hide:
-    case QEvent::WindowStateChange:
     case QEvent::WindowTitleChange: showTitleSoon(); break;
     default: break;
     }

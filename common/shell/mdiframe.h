@@ -105,8 +105,8 @@ protected:
 
 private:
     void updateMenuBar(QMdiSubWindow* active);
-    // The frame's own title, with the caption of the active child when it is maximised.
-    QString titleFor(QMdiSubWindow* active) const;
+    // The frame's own title, with the caption of the maximised child on top.
+    QString titleFor() const;
     void showTitle();
     void showTitleSoon();
 

@@ -37,6 +37,14 @@ inline QList<QPointer<QAction>> commandsOf(const QWidget* window) {
     return out;
 }
 
+// Gives the command as a player does: its menu opened first (a menu that
+// fills or enables its entries as it opens does so), then the entry chosen.
+inline void give(QAction* a) {
+    for (QObject* o : a->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o)) emit m->aboutToShow();
+    if (a->isEnabled()) a->trigger();
+}
+
 // Closes every modal window as soon as it is up, while it lives: `seen`, when
 // given, is shown each one first.
 class ModalCloser {

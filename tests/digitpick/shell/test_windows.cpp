@@ -57,8 +57,8 @@ protected:
         const QPointer<QWidget> alive(window);
         for (const QPointer<QAction>& a : testing_support::commandsOf(window)) {
             if (!alive || !frame) return;
-            if (!a || !a->isEnabled()) continue;
-            a->trigger();
+            if (!a) continue;
+            testing_support::give(a);
             after();
         }
         for (QToolButton* b : window->findChildren<QToolButton*>()) {
