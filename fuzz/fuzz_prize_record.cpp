@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 namespace {
@@ -46,7 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A record of many pages from a short input: its bytes repeated.
     static const int repeats[] = {1, 2, 24, 160};
     const int times = repeats[in.choose(4)];
+    // The line the figures end with, which a mutation seldom keeps whole,
+    // put back after the first line, in either encoding of the records.
+    const int marker = in.choose(3);
     QByteArray bytes = in.rest();
+    if (marker > 0) {
+        QStringEncoder gb("GB18030");
+        const QString line = QStringLiteral("个人购买情况如下:\r\n");
+        const QByteArray encoded = marker == 1 || !gb.isValid() ? line.toUtf8() : QByteArray(gb.encode(line));
+        bytes.insert(bytes.indexOf('\n') + 1, encoded);
+    }
     if (!bytes.isEmpty() && bytes.size() * times <= 600 * 1024) bytes = bytes.repeated(times);
     const QString path = QDir(folder).filePath(name);
     {
