@@ -24,7 +24,7 @@
 namespace {
 
 enum { Inputs, WithSections, WithKeys, WithSite };
-fuzzing::Tally tally("fuzz_settings_file", {"inputs", "with a section", "with a key", "with a site"});
+fuzzing::Tally tally("fuzz_settings_file", {"inputs", "with a section", "with a key", "with a valid site"});
 
 using Listing = std::vector<std::pair<QString, std::vector<std::pair<QString, QString>>>>;
 
@@ -80,26 +80,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Listing listed = listAll(app);
     if (!listed.empty()) tally.count(WithSections);
 
+    bool site = false;
     switch (which) {
     case 0: {
         const QUrl sites[] = {zonepick::history::resultsSite(), zonepick::history::serviceSite()};
-        for (const QUrl& site : sites) {
-            FUZZ_CHECK(siteOk(site));
-            if (!site.isEmpty()) {
-                tally.count(WithSite);
-                FUZZ_CHECK(zonepick::history::resultsPageUrl(site, 2016).isValid());
-                FUZZ_CHECK(zonepick::history::databaseDownloadUrl(site).isValid());
+        for (const QUrl& url : sites) {
+            FUZZ_CHECK(siteOk(url));
+            if (!url.isEmpty()) {
+                site = true;
+                FUZZ_CHECK(zonepick::history::resultsPageUrl(url, 2016).isValid());
+                FUZZ_CHECK(zonepick::history::databaseDownloadUrl(url).isValid());
             }
         }
         break;
     }
     case 1: {
         const QUrl sites[] = {digitpick::history::resultsSite(), digitpick::history::serviceSite()};
-        for (const QUrl& site : sites) {
-            FUZZ_CHECK(siteOk(site));
-            if (!site.isEmpty()) {
-                tally.count(WithSite);
-                FUZZ_CHECK(digitpick::history::resultsPageUrl(site, 2016).isValid());
+        for (const QUrl& url : sites) {
+            FUZZ_CHECK(siteOk(url));
+            if (!url.isEmpty()) {
+                site = true;
+                FUZZ_CHECK(digitpick::history::resultsPageUrl(url, 2016).isValid());
             }
         }
         break;
@@ -121,10 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     }
+    if (site) tally.count(WithSite);
     if (which < 2) {
-        const QString site = common::serviceSite(app);
-        FUZZ_CHECK(site.contains(QStringLiteral("://")) && !site.endsWith(u'/'));
-        FUZZ_CHECK(common::serviceUrl(app, QStringLiteral("/index-5.html")) == site + QStringLiteral("/index-5.html"));
+        const QString service = common::serviceSite(app);
+        FUZZ_CHECK(service.contains(QStringLiteral("://")) && !service.endsWith(u'/'));
+        FUZZ_CHECK(common::serviceUrl(app, QStringLiteral("/index-5.html")) ==
+                   service + QStringLiteral("/index-5.html"));
     }
 
     // A copy lists what the original lists. (It may list more: QSettings
