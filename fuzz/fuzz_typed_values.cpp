@@ -1,13 +1,16 @@
 // Every reader of what a player types into a box or an input box, in both
 // programs: search years, page numbers, prize amounts, bet counts, bets per
 // line, counts and entered numbers of the filters, number and value lists,
-// bankers, the bound boxes, the typed draw. Each line of the input is given
+// bankers, the bound boxes, the typed draw, the questions of the input box. Each line of the input is given
 // to each reader. What a reader takes lies in its range, and the number it
 // took, written plainly, reads back as the same; what it refuses it says why.
+#include "common/analysis/cooccurrencewindow.h"
 #include "common/filters/paramfilter.h"
+#include "common/history/historyprompts.h"
 #include "common/history/searchyears.h"
 #include "common/lists/listtable.h"
 #include "common/platform/numbers.h"
+#include "common/platform/prompter.h"
 #include "common/prize/prizeeditor.h"
 #include "common/shell/shellservices.h"
 #include "digitpick/filters/filters_numbers.h"
@@ -25,6 +28,8 @@
 #include "zonepick/prize/GAganfDj.h"
 #include "zonepick/session/useraccount.h"
 
+#include <QColor>
+#include <QFont>
 #include <QStringList>
 
 #include <algorithm>
@@ -161,6 +166,63 @@ bool readLine(const QString& t, int front, int count) {
     return strict;
 }
 
+// The input box answered once with a line, then cancelled; a complaint
+// answered with OK (the question comes again) or Cancel.
+class Answers : public plat::Prompter {
+public:
+    Answers(QString answer, bool okToComplaints) : answer_(std::move(answer)), ok_(okToComplaints) {}
+    int message(const QString& text, int buttons, const QString&) override {
+        FUZZ_CHECK(!text.isEmpty());
+        ++complaints;
+        return ok_ || !plat::mb::hasAnswer(buttons, plat::mb::Cancel) ? plat::mb::OK : plat::mb::Cancel;
+    }
+    std::optional<QString> inputEx(const QString&, const QString&, const QString&) override {
+        if (asked_++ > 0) return std::nullopt;
+        return answer_;
+    }
+    std::optional<QString> password(const QString&, const QString&) override { return std::nullopt; }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QFont> font(const QFont&, QColor*) override { return std::nullopt; }
+    std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
+    bool printer(QPrinter&) override { return false; }
+    int complaints = 0;
+
+private:
+    QString answer_;
+    bool ok_;
+    int asked_ = 0;
+};
+
+// The questions of the input box, answered with line `t`: what they take
+// is the number typed, in range.
+void askWith(const QString& t, bool ok, int count) {
+    const bool numeric = plat::isNumeric(t);
+    {
+        Answers p(t, ok);
+        const auto v = plat::askNumber(p, QStringLiteral("数量"), QStringLiteral("输入"));
+        FUZZ_CHECK(!v || (numeric && p.complaints == 0));
+    }
+    {
+        Answers p(t, ok);
+        const common::RecountRules rules{ok, !ok};
+        const auto v = common::askDrawCount(p, QStringLiteral("期数"), QStringLiteral("输入"), 100, rules);
+        FUZZ_CHECK(!v || (numeric && *v >= 0 && p.complaints == 0));
+    }
+    {
+        Answers p(t, ok);
+        const common::IssueAnswer a = common::askIssue(p, 2016093);
+        if (a.kind == common::IssueAnswer::Issue) FUZZ_CHECK(numeric && a.issue > 0 && p.complaints == 0);
+        if (a.kind == common::IssueAnswer::WrongAnswerOk) FUZZ_CHECK(p.complaints == 1 && ok);
+    }
+    {
+        Answers p(t, ok);
+        const common::ValueRange asked{1, count};
+        const auto v = common::askChosenValue(p, asked, ok);
+        FUZZ_CHECK(!v || (asked.contains(*v) && p.complaints == 0));
+    }
+}
+
 // The number and value lists of line `t`.
 bool readLists(const QString& t, int front) {
     bool taken = false;
@@ -208,18 +270,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tally.count(Inputs);
     fuzzing::Input in(data, size);
     const int front = 28 + in.choose(9), back = 12 + in.choose(13), count = 1 + in.choose(9);
+    // The seven boxes of a typed draw: the first seven lines, or numbers of
+    // the zones (a repeat among them now and then).
+    std::array<QString, 7> boxes;
+    const bool built = in.choose(2) == 1;
+    for (std::size_t i = 0; i < boxes.size() && built; ++i)
+        boxes[i] = QStringLiteral("%1").arg(1 + in.choose(i < 5 ? front : back), 2, 10, QLatin1Char('0'));
     const QStringList lines = QString::fromUtf8(in.rest()).split(u'\n');
     bool lists = false;
     for (const QString& t : lines) {
         tally.count(Lines);
         if (readLine(t, front, count)) tally.count(Taken);
         lists |= readLists(t, front);
+        askWith(t, (front & 1) != 0, count);
     }
     if (lists) tally.count(Lists);
 
-    // The seven boxes of a typed draw, from the first seven lines.
-    std::array<QString, 7> boxes;
-    for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i] = lines.value(qsizetype(i));
+    for (std::size_t i = 0; i < boxes.size() && !built; ++i) boxes[i] = lines.value(qsizetype(i));
     const auto draw = zonepick::history::validateTypedDraw(boxes, front, back);
     using Outcome = zonepick::history::TypedDrawCheck::Outcome;
     if (draw.outcome == Outcome::Refused) FUZZ_CHECK(!draw.message.isEmpty());
