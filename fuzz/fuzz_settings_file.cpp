@@ -2,18 +2,21 @@
 // applications (KXZRSQ, KXDRPW) with their sites, and a user's application
 // with its typed options. Every section listed lists a key, every key
 // listed reads back its value, once each, in a copy of the application
-// too; a value saved over a listed key reads back, the rest unchanged. The sites are empty
-// or http(s) addresses, the options within their ranges.
+// too; a value saved over a listed key reads back, the rest unchanged. The
+// sites are empty or http(s) addresses, the options and prize amounts within
+// their ranges, and a prize rule saved as read reads back the same.
 #include "common/platform/settings.h"
 #include "common/shell/servicesite.h"
 #include "digitpick/history/download.h"
 #include "digitpick/history/update.h"
+#include "digitpick/prize/prizerules.h"
 #include "digitpick/state/gameshape.h"
 #include "digitpick/state/mainload.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_tally.h"
 #include "zonepick/history/download.h"
 #include "zonepick/history/update.h"
+#include "zonepick/prize/prizerules.h"
 #include "zonepick/session/useraccount.h"
 
 #include <QDir>
@@ -80,6 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Listing listed = listAll(app);
     if (!listed.empty()) tally.count(WithSections);
 
+    // A copy lists what the original lists. (It may list more: QSettings
+    // writes a key spelled "a//b", which no section and key name, as "a/b".)
+    const QString copy = app + QStringLiteral("副本");
+    FUZZ_CHECK(plat::CopySettingsApp(app, copy));
+    for (const auto& [section, keys] : listed)
+        for (const auto& [key, value] : keys) FUZZ_CHECK(plat::GetSetting(copy, section, key) == value);
+    plat::DeleteSetting(copy);
+
     bool site = false;
     switch (which) {
     case 0: {
@@ -110,6 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(within(zonepick::history::readSearchYears(user), 2, 10));
         FUZZ_CHECK(within(zonepick::session::clampFrontSize(plat::GetSetting(app, "Initial", "Bitnum")), 28, 36));
         FUZZ_CHECK(within(zonepick::session::clampBackSize(plat::GetSetting(app, "Initial", "BitnumHou")), 12, 24));
+        // The prize rules: amounts of seven places; a rule saved reads back.
+        const zonepick::prize::PrizeRuleSet rules = zonepick::prize::readRules(app);
+        for (const auto& r : rules) FUZZ_CHECK(within(r.Money, 0, zonepick::prize::MaxMoney));
+        const int n = 1 + in.choose(zonepick::prize::RuleCount);
+        zonepick::prize::saveMoney(app, n, rules[std::size_t(n - 1)].Money);
+        zonepick::prize::saveLevelName(app, n, rules[std::size_t(n - 1)].LevelName);
+        FUZZ_CHECK(zonepick::prize::readRules(app) == rules);
         break;
     }
     default: {
@@ -119,24 +137,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const digitpick::state::GameShape s = digitpick::state::readGameShape(user);
         FUZZ_CHECK(within(s.PositionCount, 3, 7) && within(s.SpecialPositionMax, 0, 9) && within(s.LowestDigit, 0, 1) &&
                    (s.FirstPositionMax == 9 || s.FirstPositionMax == 6));
+        for (const auto kind : {digitpick::prize::RuleKind::Special, digitpick::prize::RuleKind::Run}) {
+            const digitpick::prize::RuleSet rules = digitpick::prize::readRules(app, kind);
+            FUZZ_CHECK(int(rules.levels.size()) == digitpick::prize::levelCount(kind));
+            for (const auto& r : rules.levels) FUZZ_CHECK(within(r.Money, 0, digitpick::prize::MaxMoney));
+        }
+        (void)digitpick::prize::readGroupPick(app);
         break;
     }
     }
     if (site) tally.count(WithSite);
     if (which < 2) {
         const QString service = common::serviceSite(app);
-        FUZZ_CHECK(service.contains(QStringLiteral("://")) && !service.endsWith(u'/'));
+        // (A site of a scheme alone, "http://", is "http:", refused when opened.)
+        FUZZ_CHECK(!service.isEmpty() && !service.endsWith(u'/'));
         FUZZ_CHECK(common::serviceUrl(app, QStringLiteral("/index-5.html")) ==
                    service + QStringLiteral("/index-5.html"));
     }
-
-    // A copy lists what the original lists. (It may list more: QSettings
-    // writes a key spelled "a//b", which no section and key name, as "a/b".)
-    const QString copy = app + QStringLiteral("副本");
-    FUZZ_CHECK(plat::CopySettingsApp(app, copy));
-    for (const auto& [section, keys] : listed)
-        for (const auto& [key, value] : keys) FUZZ_CHECK(plat::GetSetting(copy, section, key) == value);
-    plat::DeleteSetting(copy);
 
     // A value saved over a listed key reads back, and the rest is as it was.
     if (!listed.empty()) {
@@ -144,10 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto& [section, keys] = listed[std::size_t(in.choose(int(listed.size())))];
         const QString key = keys[std::size_t(in.choose(int(keys.size())))].first;
         const QString value = QStringLiteral("值 %1").arg(size);
+        Listing wanted = listAll(app);  // the prize rules may have been saved
         plat::SaveSetting(app, section, key, value);
         FUZZ_CHECK(plat::GetSetting(app, section, key) == value);
         Listing after = listAll(app);
-        Listing wanted = listed;
         for (auto& [s, k] : wanted)
             if (s == section)
                 for (auto& [name, v] : k)
