@@ -22,6 +22,7 @@ fuzzing::Tally tally("fuzz_prize_record", {"inputs", "named", "with figures", "p
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir home;
+    FUZZ_CHECK(home.isValid());
     tally.count(Inputs);
     const QString folder = common::prizeRecordFolder(home.path());
     QDir(folder).removeRecursively();

@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static QTemporaryDir root(QDir(QStringLiteral("/dev/shm")).exists()
                                   ? QStringLiteral("/dev/shm/fuzz_settings-XXXXXX")
                                   : QDir::tempPath() + "/fuzz_settings-XXXXXX");
+    FUZZ_CHECK(root.isValid());  // never the user's own settings
     tally.count(Inputs);
     plat::setSettingsRoot(root.path());
     QDir(root.path()).removeRecursively();
