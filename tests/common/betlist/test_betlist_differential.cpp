@@ -1015,8 +1015,11 @@ void sequence(ShapeKind kind, std::uint32_t seed, bool freshProcess) {
 std::vector<std::uint32_t> seeds() {
     const QByteArray one = qgetenv("DIFF_SEED");
     if (!one.isEmpty()) return {std::uint32_t(one.toUInt())};
+    // Under the sanitizers the nine sequences took a minute, the slowest
+    // test there: one of each shape.
+    const std::uint32_t count = qEnvironmentVariableIsSet("SANITIZED") ? 1 : kSequences;
     std::vector<std::uint32_t> s;
-    for (std::uint32_t k = 1; k <= kSequences; ++k) s.push_back(k);
+    for (std::uint32_t k = 1; k <= count; ++k) s.push_back(k);
     return s;
 }
 
