@@ -166,7 +166,8 @@ zf::FilterSettings asWritten(zf::FilterSettings s) {
 
 QStringList settingsNames(plat::Database& db) {
     QStringList out;
-    for (const auto& r : db.rows(QStringLiteral("SELECT DISTINCT Name FROM Canshu"))) out << r.at(0).toString();
+    for (const auto& r : db.rows(QStringLiteral("SELECT DISTINCT Name FROM Canshu WHERE typeof(Name) = 'text'")))
+        out << r.at(0).toString();
     return out;
 }
 std::vector<long long> settingsRows(plat::Database& db) {

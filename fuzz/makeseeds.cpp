@@ -50,13 +50,13 @@ bool writeListStoreSeeds(const QDir& out) {
 // The harnesses that edit a good database (sqlite_edits.h): one edit of
 // each kind on a few tables, followed by each of `tails` (the choices the
 // harness takes from the input's end), and each tail alone.
-bool writeEditSeeds(const QDir& out, const QString& sub, const std::vector<QByteArray>& tails) {
+bool writeEditSeeds(const QDir& out, const QString& sub, const std::vector<QByteArray>& tails, char tables = 4) {
     out.mkpath(sub);
     int n = 0;
     for (const QByteArray& tail : tails) {
         std::vector<QByteArray> programs = {QByteArray()};
         for (char op = 0; op < 11; ++op)
-            for (char t = 0; t < 4; ++t) {
+            for (char t = 0; t < tables; ++t) {
                 const char edit[] = {op, t, char(3 * t + 1), 0, 1, 0x7f};
                 programs.emplace_back(edit, qsizetype(sizeof edit));
             }
@@ -129,6 +129,17 @@ int main(int argc, char** argv) {
     ok = ok && writeListStoreSeeds(out);
     ok = ok && writeEditSeeds(out, QStringLiteral("history_db_edits"), {QByteArray("\0\0", 2), QByteArray("\0\1", 2)});
     ok = ok && writeEditSeeds(out, QStringLiteral("filnum_edits"), {QByteArray("\0", 1), QByteArray("\1", 1)});
+    // fuzz_user_dbs: the answer, the file edited, the program.
+    std::vector<QByteArray> users;
+    auto tail = [&users](char yes, char edited, char program) {
+        const char t[] = {yes, edited, program};
+        users.emplace_back(t, qsizetype(sizeof t));
+    };
+    for (char e = 0; e < 7; ++e) tail(0, e, 0);
+    for (char e = 0; e < 3; ++e) tail(0, e, 1);
+    tail(1, 0, 0);
+    tail(1, 0, 1);
+    ok = ok && writeEditSeeds(out, QStringLiteral("user_dbs_edits"), users, 2);
     if (!ok) std::fprintf(stderr, "fuzz_makeseeds: a seed could not be made\n");
     return ok ? 0 : 1;
 }
