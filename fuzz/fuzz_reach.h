@@ -7,14 +7,14 @@
 
 namespace fuzzing {
 
-class Tally {
+class Reach {
 public:
-    explicit Tally(const char* name) : name_(name), on_(std::getenv("FUZZ_TALLY") != nullptr) {}
-    ~Tally() {
+    explicit Reach(const char* name) : name_(name), on_(std::getenv("FUZZ_TALLY") != nullptr) {}
+    ~Reach() {
         if (on_) std::fprintf(stderr, "%s: %ld of %ld inputs passed the reader's checks\n", name_, passed_, runs_);
     }
-    Tally(const Tally&) = delete;
-    Tally& operator=(const Tally&) = delete;
+    Reach(const Reach&) = delete;
+    Reach& operator=(const Reach&) = delete;
     void ran(bool passed) {
         ++runs_;
         passed_ += passed ? 1 : 0;

@@ -232,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       true);
     static Program dp(QStringLiteral(DIGITPICK_BUILD_DIR), QString::fromUtf8(FUZZ_SEEDS_DIR "/dp_history_db/good.mdb"),
                       false);
-    static fuzzing::Tally tally("fuzz_user_dbs");
+    static fuzzing::Reach tally("fuzz_user_dbs");
     fuzzing::Input in(data, size);
     const bool digits = in.choose(2) == 1;
     Program& p = digits ? dp : zp;
