@@ -69,6 +69,30 @@ bool writeEditSeeds(const QDir& out, const QString& sub, const std::vector<QByte
     return true;
 }
 
+// fuzz_history_import: the texts of each program (the real ones cut to
+// their first lines), whole and appended, with the choices at their end.
+bool writeImportSeeds(const QDir& out) {
+    out.mkpath(QStringLiteral("history_import"));
+    const std::vector<std::pair<const char*, char>> texts = {{"/real/twozone-35-12-history.txt", 0},
+                                                             {"/fuzz/zp_history.txt", 0},
+                                                             {"/real/digit-5-history.csv", 1},
+                                                             {"/fuzz/dp_history.txt", 1}};
+    int n = 0;
+    for (const auto& [name, program] : texts) {
+        QFile in(QString::fromUtf8(FUZZ_DATA_DIR) + QString::fromUtf8(name));
+        if (!in.open(QIODevice::ReadOnly)) return false;
+        QByteArray text = in.read(3000);
+        if (text.size() == 3000) text.truncate(text.lastIndexOf('\n') + 1);
+        for (char append = 0; append < 2; ++append) {
+            const char tail[] = {0, append, program};
+            const QByteArray seed = text + QByteArray(tail, qsizetype(sizeof tail));
+            QFile f(out.filePath(QStringLiteral("history_import/text%1").arg(n++)));
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(seed) != seed.size()) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,6 +164,7 @@ int main(int argc, char** argv) {
     tail(1, 0, 0);
     tail(1, 0, 1);
     ok = ok && writeEditSeeds(out, QStringLiteral("user_dbs_edits"), users, 2);
+    ok = ok && writeImportSeeds(out);
     if (!ok) std::fprintf(stderr, "fuzz_makeseeds: a seed could not be made\n");
     return ok ? 0 : 1;
 }
