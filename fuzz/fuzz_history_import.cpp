@@ -37,14 +37,18 @@ void putBytes(const QString& path, const QByteArray& bytes) {
     FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
 }
 
-// Answers a question yes or no, anything else as closed without a choice.
+// Answers every question yes or no as the input says; other prompts are
+// cancelled.
 class Answers : public plat::Prompter {
 public:
     bool yes = false;
     int message(const QString&, int buttons, const QString&) override {
+        // Yes: the first button (OK, Yes, Retry, Abort); no: as if closed.
         const int set = plat::mb::buttonSet(buttons);
-        if (set == plat::mb::YesNo || set == plat::mb::YesNoCancel) return yes ? plat::mb::Yes : plat::mb::No;
-        return plat::mb::escapeAnswer(buttons);
+        if (!yes || set == plat::mb::OKOnly) return plat::mb::escapeAnswer(buttons);
+        if (set == plat::mb::OKCancel) return plat::mb::OK;
+        if (set == plat::mb::YesNo || set == plat::mb::YesNoCancel) return plat::mb::Yes;
+        return set == plat::mb::RetryCancel ? plat::mb::Retry : plat::mb::Abort;
     }
     std::optional<QString> inputEx(const QString&, const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> password(const QString&, const QString&) override { return std::nullopt; }
