@@ -212,8 +212,11 @@ QVariantMap extraRow(const common::filters::RecordColumns& columns) {
 
 QStringList settingsNames(plat::Database& db) {
     QStringList out;
-    for (const auto& r : db.rows(QStringLiteral("SELECT DISTINCT Name FROM Canshu WHERE typeof(Name) = 'text'")))
-        out << r.at(0).toString();
+    // Names a user can type: texts whose bytes are UTF-8 (a name the file
+    // holds otherwise is recalled by its row, as the picker does).
+    for (const auto& r :
+         db.rows(QStringLiteral("SELECT DISTINCT Name, CAST(Name AS BLOB) FROM Canshu WHERE typeof(Name) = 'text'")))
+        if (r.at(0).toString().toUtf8() == r.at(1).toByteArray()) out << r.at(0).toString();
     return out;
 }
 std::vector<long long> settingsRows(plat::Database& db) {

@@ -48,14 +48,16 @@ bool writeListStoreSeeds(const QDir& out) {
 }
 
 // The harnesses that edit a good database (sqlite_edits.h): one edit of
-// each kind on a few tables, followed by each of `tails` (the choices the
-// harness takes from the input's end), and each tail alone.
-bool writeEditSeeds(const QDir& out, const QString& sub, const std::vector<QByteArray>& tails, char tables = 4) {
+// each kind (of `ops`, when given) on a few tables, followed by each of
+// `tails` (the choices the harness takes from the input's end), and each
+// tail alone.
+bool writeEditSeeds(const QDir& out, const QString& sub, const std::vector<QByteArray>& tails, char tables = 4,
+                    const std::vector<char>& ops = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
     out.mkpath(sub);
     int n = 0;
     for (const QByteArray& tail : tails) {
         std::vector<QByteArray> programs = {QByteArray()};
-        for (char op = 0; op < 11; ++op)
+        for (const char op : ops)
             for (char t = 0; t < tables; ++t) {
                 const char edit[] = {op, t, char(3 * t + 1), 0, 1, 0x7f};
                 programs.emplace_back(edit, qsizetype(sizeof edit));
@@ -163,7 +165,8 @@ int main(int argc, char** argv) {
     for (char e = 0; e < 3; ++e) tail(0, e, 1);
     tail(1, 0, 0);
     tail(1, 0, 1);
-    ok = ok && writeEditSeeds(out, QStringLiteral("user_dbs_edits"), users, 2);
+    // Each opening takes a while: a cell, a row, a table and a column gone.
+    ok = ok && writeEditSeeds(out, QStringLiteral("user_dbs_edits"), users, 1, {0, 3, 6, 7, 9});
     ok = ok && writeImportSeeds(out);
     if (!ok) std::fprintf(stderr, "fuzz_makeseeds: a seed could not be made\n");
     return ok ? 0 : 1;
