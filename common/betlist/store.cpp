@@ -1627,7 +1627,9 @@ Store::LoadResult Store::load(plat::Database& db, const QString& name, const Pro
                     bad[c] = 1;
                     return;
                 }
-                if (!decodeParts(parts[c], count, reasons->size(), chunks[c])) {
+                // A list without reasons holds code 0 alone, whatever texts
+                // its header carries.
+                if (!decodeParts(parts[c], count, m.reasons != 0 ? reasons->size() : 1, chunks[c])) {
                     bad[c] = 1;
                     return;
                 }

@@ -14,6 +14,10 @@
 #include <QFileInfo>
 #include <QVariant>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace zonepick::history {
 
 RepairAction repairAction(OpenStage stage, DbCondition c) {
@@ -176,6 +180,45 @@ void readOmission(plat::Recordset& rs, common::Slots<int>& target, int last) {
     }
 }
 
+// How many draws the loaders would read with numbers missing, out of the
+// game's range or out of order: rows of fig and figHou are paired in the
+// loaders' order, a number column gone leaves every draw without it.
+int unreadableDraws(plat::Database& db, int bitnum, int bitnumHou) {
+    auto numbers = [&db](const char* table, int count) {
+        const QString t = QLatin1String(table);
+        QStringList cols;
+        for (int k = 1; k <= count; ++k) cols << QStringLiteral("fig%1").arg(k);
+        std::vector<std::vector<int>> rows;
+        bool whole = true;
+        for (const QString& c : cols) whole = whole && db.columnExists(t, c);
+        const QString order = db.columnExists(t, QStringLiteral("Idx")) ? QStringLiteral("ORDER BY [Idx], rowid")
+                                                                        : QStringLiteral("ORDER BY rowid");
+        const QString what =
+            whole ? QStringLiteral("[") + cols.join(QStringLiteral("], [")) + QLatin1Char(']') : QStringLiteral("NULL");
+        for (const QVariantList& r :
+             db.rows(QStringLiteral("SELECT %1 FROM %2 %3").arg(what, plat::quoteId(t), order))) {
+            std::vector<int> n;
+            for (const QVariant& v : r) {
+                bool ok = false;
+                const int x = v.toInt(&ok);
+                n.push_back(v.isNull() || !ok ? 0 : x);
+            }
+            if (!whole) n.assign(std::size_t(count), 0);
+            rows.push_back(std::move(n));
+        }
+        return rows;
+    };
+    const auto front = numbers("fig", 5), back = numbers("figHou", 2);
+    int bad = 0;
+    for (std::size_t r = 0; r < front.size(); ++r) {
+        std::array<int, 7> d{};
+        std::copy(front[r].begin(), front[r].end(), d.begin());
+        if (r < back.size()) std::copy(back[r].begin(), back[r].end(), d.begin() + 5);
+        bad += isValidDraw(d, bitnum, bitnumHou) ? 0 : 1;
+    }
+    return bad;
+}
+
 std::unique_ptr<plat::Recordset> openIfPresent(plat::Database& db, const char* table) {
     try {
         if (!db.tableExists(QLatin1String(table))) return {};
@@ -198,6 +241,11 @@ Failure openHistory(state::State& s, Form1Databases& own, common::FileOps& ops) 
         plat::Database& h = *s.db.HistoryDb;
         // Left open for the rebuild.
         if (const QString problem = historyProblem(h); !problem.isEmpty()) return {DbCondition::Incomplete, problem};
+        // A draw the loaders cannot take as it stands is rebuilt from what
+        // the tables hold of it, as tables that disagree are.
+        if (const int bad = unreadableDraws(h, s.shape.Bitnum, s.shape.BitnumHou); bad > 0)
+            return {DbCondition::Incomplete,
+                    QStringLiteral("数据表fig、figHou中有%1期的号码不全或超出选号范围").arg(bad)};
         s.db.YlqsRecordset = plat::Recordset::openTable(h, QStringLiteral("Ylqs"));
         s.db.YlqsHouRecordset = plat::Recordset::openTable(h, QStringLiteral("YlqsHou"));
         s.db.YlqsQuanRecordset = plat::Recordset::openTable(h, QStringLiteral("YlqsQuan"));
