@@ -1,5 +1,6 @@
 #include "common/betlist/store.h"
 
+#include "common/betlist/checks.h"
 #include "common/betlist/filters.h"
 #include "common/betlist/storedforms.h"
 #include "common/platform/db.h"
@@ -306,6 +307,9 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
         PartBytes bytes;
         bool copied = false;  // the bytes the chunk's Excluded block has stored
     };
+    // The stored sums are the list's, one a part of each of its chunks.
+    BETLIST_CHECK(chunks.size() == list.chunkCount() && dirty.size() == chunks.size());
+    BETLIST_CHECK(list.sums_.size() == std::size_t(kParts) * chunks.size());
     Written out;
     out.sums = list.sums_;
     out.digest = list.digest_;
@@ -332,6 +336,13 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
                     (undo == ex || std::memcmp(undo->w, ex->w, (count + 63) / 64 * 8) == 0)) {
                     ch.copied = true;
                     out.sums[kParts * c + size_t(p)] = list.sums_[kParts * c + size_t(kExcludedPart)];
+                    if constexpr (kChecks) {
+                        // The stored Excluded block it takes is what the
+                        // undo copy would be stored as.
+                        PartBytes b = partOf(chunks[c], count, p, dn);
+                        deflatePart(b, p, runs);
+                        BETLIST_CHECK(checksum(b.data, b.size) == out.sums[kParts * c + size_t(p)]);
+                    }
                     continue;
                 }
                 ch.bytes = partOf(chunks[c], count, p, dn);
