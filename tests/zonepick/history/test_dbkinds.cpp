@@ -9,6 +9,7 @@
 #include "common/platform/dbversion.h"
 #include "tests/support/db_layout.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/full_disk.h"
 #include "zonepick/history/dbkinds.h"
 #include "zonepick/history/opendb.h"
 #include "zonepick/state/state.h"
@@ -163,6 +164,33 @@ TEST_F(ZoneUserUpgrade, AFileOfALaterVersionIsRefusedWordForWordAndLeftAsItWas) 
         auto db = plat::Database::open(path);
         db->execute(QStringLiteral("PRAGMA user_version = %1").arg(later - 1));
     }
+}
+
+// The copy of the old history does not fit on the disk: the program ends
+// saying so, nothing is repaired or replaced, and the file is as it was.
+TEST_F(ZoneUserUpgrade, AnUpgradeThatCannotKeepItsCopyEndsTheProgramAndLeavesTheFile) {
+    const QString& history = files[0].first;
+    const QByteArray before = testing_support::fileBytes(history);
+    OpenOutcome out;
+    {
+        testing_support::FullDisk disk(256 * 1024);
+        out = open();
+        own = Form1Databases();
+        resetState();
+    }
+    ASSERT_TRUE(out.fatal);
+    const QString aside = history + QStringLiteral(".before-upgrade-v0");
+    EXPECT_TRUE(out.fatalText.startsWith(
+        QStringLiteral("无法把数据库文件 %1 复制保留为 %2，所以没有把它从版本0升级到版本1，程序即将退出。"
+                       "该文件没有改动。\n\n详细信息：")
+            .arg(QDir::toNativeSeparators(history), QDir::toNativeSeparators(aside))))
+        << out.fatalText.toStdString();
+    EXPECT_TRUE(out.backups.isEmpty());
+    EXPECT_TRUE(out.notices.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(aside));
+    EXPECT_EQ(testing_support::fileBytes(history), before);
+    auto db = plat::Database::open(history, plat::Database::Mode::ReadOnly);
+    EXPECT_EQ(plat::storedVersion(*db), 0);
 }
 
 }  // namespace
