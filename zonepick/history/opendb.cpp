@@ -3,8 +3,10 @@
 #include "common/history/dbrepair.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
+#include "common/platform/dbversion.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
+#include "zonepick/history/dbkinds.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/parabatch.h"
 #include "zonepick/state/loaders.h"
@@ -22,6 +24,8 @@ namespace zonepick::history {
 
 RepairAction repairAction(OpenStage stage, DbCondition c) {
     if (c == DbCondition::Ok) return RepairAction::None;
+    // A file of another version is left exactly as it is, in every stage.
+    if (common::isVersionRefusal(c)) return RepairAction::ReportAndStop;
     // An empty file holds nothing: it is as good as missing, in every stage.
     if (c == DbCondition::Empty) return RepairAction::ReplaceEmpty;
     if (stage == OpenStage::Working) return RepairAction::LeaveUnset;
@@ -237,6 +241,7 @@ Failure openHistory(state::State& s, Form1Databases& own, common::FileOps& ops) 
         auto db = plat::Database::open(s.user.UserDbPath);
         const QString check = db->scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
         if (check.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0) return {DbCondition::Damaged, check};
+        plat::upgradeDatabase(*db, historyKind());
         s.db.HistoryDb = std::move(db);
         plat::Database& h = *s.db.HistoryDb;
         // Left open for the rebuild.
@@ -279,6 +284,7 @@ Failure openSaved(state::State& s, Form1Databases& own, common::FileOps& ops) {
     try {
         own.dbSave = plat::Database::open(path);
         plat::Database& d = *own.dbSave;
+        plat::upgradeDatabase(d, savedPicksKind());
         own.SaveRecordset = plat::Recordset::openTable(d, QStringLiteral("SAVE"));
         own.SaveHouRecordset = plat::Recordset::openTable(d, QStringLiteral("SAVEHOU"));
         own.SaveDanRecordset = plat::Recordset::openTable(d, QStringLiteral("SAVEdan"));
@@ -302,14 +308,19 @@ bool replaceEmptyFile(const QString& path, const char* templ, common::FileOps& o
     return ops.remove(path) && ops.copyTemplate(QLatin1String(templ), path);
 }
 
-void openWorking(state::State& s, common::FileOps& ops) {
+// A file of another version is the one failure it reports.
+Failure openWorking(state::State& s, common::FileOps& ops) {
     const QString path = QDir(s.user.userFolder()).filePath(QLatin1String(kWorkingTemplate));
     if (common::isEmptyDatabaseFile(path, ops)) replaceEmptyFile(path, kWorkingTemplate, ops);
     try {
-        s.db.CombinationDb = plat::Database::open(path);
-    } catch (const plat::DbError&) {
+        auto db = plat::Database::open(path);
+        plat::upgradeDatabase(*db, workingKind());
+        s.db.CombinationDb = std::move(db);
+    } catch (const plat::DbError& e) {
         // The list windows open it themselves when they load.
+        if (const DbCondition c = conditionFor(e.number()); common::isVersionRefusal(c)) return {c, e.message()};
     }
+    return {};
 }
 
 QString reasonText(DbCondition c, const QString& file, const QString& detail) {
@@ -319,7 +330,7 @@ QString reasonText(DbCondition c, const QString& file, const QString& detail) {
 // The saved picks cannot be opened although the history could.
 QString savedPicksStopText(state::State& s, DbCondition c, const QString& file, const QString& detail) {
     // A lock, a right or a full disk: the file is sound, and restoring or renaming it would not help.
-    if (common::isOutsideTheFile(c)) return common::openFailureText(c, file, detail);
+    if (common::isOutsideTheFile(c) || common::isVersionRefusal(c)) return common::openFailureText(c, file, detail);
     long long draws = -1;
     try {
         if (s.db.HistoryDb) draws = s.db.HistoryDb->rowCount(QStringLiteral("fig"));
@@ -541,8 +552,9 @@ OpenOutcome openUserDatabases(state::State& s, Form1Databases& own, common::File
         }
     }
 
-    // Working stage: silent.
-    openWorking(s, ops);
+    // Working stage: silent but for a file of another version.
+    f = openWorking(s, ops);
+    if (f.condition != DbCondition::Ok) r.stop(f.detail);
     return out;
 }
 

@@ -55,6 +55,14 @@ TEST(RepairAction, DecisionTable) {
         {OpenStage::Working, DbCondition::FileMissing, RepairAction::LeaveUnset},
         {OpenStage::Working, DbCondition::Empty, RepairAction::ReplaceEmpty},
         {OpenStage::Working, DbCondition::Damaged, RepairAction::LeaveUnset},
+        // A file of a later version, or one whose upgrade failed, in every
+        // stage: left exactly as it is, the program ends.
+        {OpenStage::History, DbCondition::Newer, RepairAction::ReportAndStop},
+        {OpenStage::History, DbCondition::UpgradeFailed, RepairAction::ReportAndStop},
+        {OpenStage::SavedPicks, DbCondition::Newer, RepairAction::ReportAndStop},
+        {OpenStage::SavedPicks, DbCondition::UpgradeFailed, RepairAction::ReportAndStop},
+        {OpenStage::Working, DbCondition::Newer, RepairAction::ReportAndStop},
+        {OpenStage::Working, DbCondition::UpgradeFailed, RepairAction::ReportAndStop},
     };
     for (const Row& r : rows)
         EXPECT_EQ(repairAction(r.stage, r.condition), r.action)
@@ -68,6 +76,8 @@ TEST(RepairAction, ConditionsOfErrorNumbers) {
     EXPECT_EQ(conditionFor(plat::dberr::Locked), DbCondition::Locked);
     EXPECT_EQ(conditionFor(plat::dberr::Permission), DbCondition::Permission);
     EXPECT_EQ(conditionFor(plat::dberr::TableMissing), DbCondition::TableMissing);
+    EXPECT_EQ(conditionFor(plat::dberr::NewerVersion), DbCondition::Newer);
+    EXPECT_EQ(conditionFor(plat::dberr::UpgradeFailed), DbCondition::UpgradeFailed);
     // Any other engine failure is not damage.
     EXPECT_EQ(conditionFor(plat::dberr::Engine), DbCondition::Other);
 }
