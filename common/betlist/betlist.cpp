@@ -683,10 +683,6 @@ void ChunkCursor::mapCodes(const std::vector<std::uint32_t>& map) {
     for (std::uint32_t i = 0; i < count; ++i) c[i] = map[c[i]];
 }
 
-std::uint32_t ChunkCursor::appended(std::uint32_t c, const QString& suffix, std::uint32_t k) {
-    return appended(c, k, [&suffix] { return suffix; });
-}
-
 std::uint32_t ChunkCursor::appended(std::uint32_t c, std::uint32_t k, const std::function<QString()>& suffix) {
     const std::uint64_t key = (std::uint64_t(k) << 32) | c;
     auto it = s_->cache.find(key);

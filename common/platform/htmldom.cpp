@@ -223,8 +223,6 @@ std::optional<QString> HtmlElement::shortInnerText(qsizetype maxChars, qsizetype
     return text;
 }
 
-QString HtmlElement::textContent() const { return node_ ? textContentOf(node_) : QString(); }
-
 HtmlElement HtmlElement::parent() const {
     if (!node_ || !isElement(node_->parent)) return {};
     return HtmlElement(tree_, node_->parent);
