@@ -220,7 +220,7 @@ bool Frmmain::CommitCellEdit(int key) {
     } catch (const plat::DbError&) {
         GailvRecordset.reset();
     }
-    SaveHistoryText();
+    common::tellUnlessTextWritten(SaveHistoryText(), history::historyTextPath(s.user.CurrentUser));
     return true;
 }
 

@@ -233,7 +233,7 @@ bool Form1::CommitCellEdit(int key) {
         if (next >= 1 && next <= s.history.DrawCount) setCurrentCell(next, col);
     }
     UpdateNextIssuePrompt();
-    SaveHistoryText();
+    common::tellUnlessTextWritten(SaveHistoryText(), history::historyTextPath(s.user.CurrentUser));
     return true;
 }
 

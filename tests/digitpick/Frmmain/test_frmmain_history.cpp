@@ -140,6 +140,14 @@ TEST_F(FrmmainHistoryTest, AHistoryTextThatCannotBeWrittenIsTold) {
     ASSERT_FALSE(prompts.messages().isEmpty());
     EXPECT_EQ(prompts.messages().last(), told);
     EXPECT_EQ(state::state().db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
+    selectCell(2, 3);
+    QTest::keyClick(form->MSFlexGrid1, Qt::Key_7);
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(gridText(2, 3), QStringLiteral("7"));
 }
 
 // A database that takes no write: the typed draw and the imported text are

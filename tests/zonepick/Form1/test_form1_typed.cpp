@@ -148,6 +148,14 @@ TEST_F(TypedEntryTest, AHistoryTextThatCannotBeWrittenIsTold) {
     EXPECT_EQ(prompts.messages().last(), told);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM fig")), 3);
 
+    // A grid edit stores the cell and tells the same.
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
+    form->MSFlexGrid1->setCurrentIndex(form->MSFlexGrid1->model()->index(0, 4));
+    form->BeginCellEdit(Qt::Key_Return);
+    ASSERT_TRUE(form->CommitCellEdit(Qt::Key_Return));
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages().last(), told);
+
     ASSERT_TRUE(QDir(text).removeRecursively());
     const qsizetype shown = prompts.shown().size();
     typeDraw({"02", "04", "06", "08", "10", "03", "05"});
