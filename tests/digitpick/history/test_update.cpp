@@ -485,3 +485,19 @@ TEST_F(UpdateTest, ATableWithoutTbodyIsReadAsABrowserReadsIt) {
                   history(), drawsOf({"2025300 11111", "2025301 22222", "2026001 33333", "2026002 44444"}), s->shape),
               QString());
 }
+
+// Rows carry their issues: a page missing a row misnumbers nothing. A stored
+// draw's row missing changes nothing; a new one's leaves its issue out.
+TEST_F(UpdateTest, APageMissingARowStoresEveryOtherDrawUnderItsOwnIssue) {
+    ASSERT_TRUE(replaceHistory(*s, history(), drawsOf({"2026001 11111", "2026002 22222", "2026003 33333"})));
+    ASSERT_TRUE(rewriteCopyTable(working(), s->history));
+    server.setRoute(pagePath(2026),
+                    pageOf(drawsOf({"2026001 11111", "2026003 33333", "2026004 44444", "2026006 66666"})));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新2期历史号码(第2026004期至第2026006期)。"));
+    EXPECT_TRUE(run().changed);
+    EXPECT_EQ(
+        differenceFromReckoning(
+            history(), drawsOf({"2026001 11111", "2026002 22222", "2026003 33333", "2026004 44444", "2026006 66666"}),
+            s->shape),
+        QString());
+}
