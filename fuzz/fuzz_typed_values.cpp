@@ -1,9 +1,10 @@
 // Every reader of what a player types into a box or an input box, in both
 // programs: search years, page numbers, prize amounts, bet counts, bets per
 // line, counts and entered numbers of the filters, number and value lists,
-// bankers, the bound boxes, the typed draw, the questions of the input box. Each line of the input is given
-// to each reader. What a reader takes lies in its range, and the number it
-// took, written plainly, reads back as the same; what it refuses it says why.
+// bankers, the bound boxes, the typed draws of both programs, the questions
+// of the input box. Each line of the input is given to each reader. What a
+// reader takes lies in its range, and the number it took, written plainly,
+// reads back as the same; what it refuses it says why.
 #include "common/analysis/cooccurrencewindow.h"
 #include "common/filters/paramfilter.h"
 #include "common/history/historyprompts.h"
@@ -17,6 +18,7 @@
 #include "digitpick/lists/digitlist.h"
 #include "digitpick/prize/prizecheck.h"
 #include "digitpick/state/gameshape.h"
+#include "digitpick/state/state.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_tally.h"
 #include "zonepick/filters/filters_common.h"
@@ -37,9 +39,9 @@
 
 namespace {
 
-enum { Inputs, Lines, Taken, Lists, Draws };
-fuzzing::Tally tally("fuzz_typed_values",
-                     {"inputs", "lines", "lines a strict reader took", "value lists taken", "typed draws ready"});
+enum { Inputs, Lines, Taken, Lists, Draws, DigitDraws };
+fuzzing::Tally tally("fuzz_typed_values", {"inputs", "lines", "lines a strict reader took", "value lists taken",
+                                           "typed draws ready", "digit draws fitting"});
 
 bool within(long long v, long long lo, long long hi) { return v >= lo && v <= hi; }
 
@@ -295,6 +297,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto& n = draw.numbers;
         for (std::size_t i = 0; i < 5; ++i) FUZZ_CHECK(within(n[i], 1, front) && (i == 0 || n[i - 1] < n[i]));
         FUZZ_CHECK(within(n[5], 1, back) && within(n[6], 1, back) && n[5] < n[6]);
+    }
+
+    // digitpick's typed draw, one digit a box, in a shape the settings give.
+    digitpick::state::GameShape shape;
+    shape.PositionCount = 3 + front % 5;
+    shape.HasSpecialNumber = (back & 1) != 0;
+    shape.SpecialPositionMax = count;
+    shape.LowestDigit = (front >> 3) & 1;
+    shape.FirstPositionMax = (back & 2) != 0 ? 6 : 9;
+    std::array<int, 8> digits{};
+    bool whole = true;
+    for (int p = 1; p <= shape.PositionCount; ++p) {
+        const QString t = (built ? QString::number((count + p) % 10) : lines.value(p - 1)).trimmed();
+        whole = whole && t.size() == 1 && t[0].isDigit() && t[0].unicode() < 0x80;
+        if (whole) digits[std::size_t(p)] = t[0].unicode() - '0';
+    }
+    if (whole) {
+        const int p = digitpick::state::firstBreach(shape, digits);
+        for (int q = 1; q <= shape.PositionCount; ++q)
+            FUZZ_CHECK(digitpick::state::digitAllowed(shape, q, digits[std::size_t(q)]) == (p == 0 || q < p) || q > p);
+        if (p > 0) FUZZ_CHECK(!digitpick::state::breachText(shape, p, digits[std::size_t(p)]).isEmpty());
+        if (p == 0) tally.count(DigitDraws);
     }
     return 0;
 }
