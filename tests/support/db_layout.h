@@ -4,6 +4,7 @@
 // one line each; and the templates of version 0 kept in tests/data.
 
 #include "common/platform/db.h"
+#include "common/platform/dbversion.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <iostream>
 
 namespace testing_support {
@@ -107,6 +109,51 @@ inline ReadInChild readInFreshProcess(const QString& path, const QString& childC
 inline QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A program's kind of each template file name (nullptr for none).
+using TemplateKindOf = std::function<const plat::DatabaseKind*(const QString& fileName)>;
+
+// Each of the `count` templates built in `buildDir` has a kind and carries
+// its version.
+inline void expectTemplatesCarryTheirKindsVersions(const QString& buildDir, int count, const TemplateKindOf& kindOf) {
+    const QStringList names = QDir(buildDir).entryList({QStringLiteral("*.mdb")}, QDir::Files);
+    ASSERT_EQ(names.size(), count);
+    for (const QString& name : names) {
+        const plat::DatabaseKind* kind = kindOf(name);
+        ASSERT_TRUE(kind) << name.toStdString();
+        auto db = plat::Database::open(QDir(buildDir).filePath(name), plat::Database::Mode::ReadOnly);
+        EXPECT_EQ(plat::storedVersion(*db), kind->version()) << name.toStdString();
+        EXPECT_GE(kind->version(), 1) << name.toStdString();
+    }
+}
+
+// Each template of version 0 of `program`, copied into `workDir` and
+// upgraded through its kind's steps, has the layout of today's template in
+// `buildDir`, a copy of the old one kept beside it. A schema change without
+// its step (or a step without its schema change) leaves the two apart.
+inline void expectUnversionedTemplatesUpgradeToTodays(const QString& program, const QString& buildDir,
+                                                      const QString& workDir, int count, const TemplateKindOf& kindOf) {
+    const QStringList names = unversionedTemplates(program);
+    ASSERT_EQ(names.size(), count);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = QDir(workDir).filePath(name);
+        ASSERT_TRUE(QFile::copy(unversionedTemplate(program, name), path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        const plat::DatabaseKind* kind = kindOf(name);
+        ASSERT_TRUE(kind);
+        auto db = plat::Database::open(path);
+        ASSERT_EQ(plat::storedVersion(*db), 0);
+        const QStringList before = databaseLayout(*db);
+        const QString aside = plat::upgradeDatabase(*db, *kind);
+        EXPECT_EQ(aside, path + QStringLiteral(".before-upgrade-v0"));
+        EXPECT_EQ(plat::storedVersion(*db), kind->version());
+        EXPECT_EQ(databaseLayout(*db), databaseLayout(QDir(buildDir).filePath(name)));
+        EXPECT_EQ(databaseLayout(aside), before);
+        // Current now: opened again, nothing more is done.
+        EXPECT_TRUE(plat::upgradeDatabase(*db, *kind).isEmpty());
+    }
 }
 
 }  // namespace testing_support

@@ -33,16 +33,7 @@ TEST(ZoneDbKindsChild, Read) {
 }
 
 TEST(ZoneDbKinds, EveryTemplateCarriesTheVersionOfItsKind) {
-    const QStringList names =
-        QDir(QStringLiteral(ZONEPICK_BUILD_DIR)).entryList({QStringLiteral("*.mdb")}, QDir::Files);
-    ASSERT_EQ(names.size(), 5);
-    for (const QString& name : names) {
-        const plat::DatabaseKind* kind = templateKind(name);
-        ASSERT_TRUE(kind) << name.toStdString();
-        auto db = plat::Database::open(QStringLiteral(ZONEPICK_BUILD_DIR "/") + name, plat::Database::Mode::ReadOnly);
-        EXPECT_EQ(plat::storedVersion(*db), kind->version()) << name.toStdString();
-        EXPECT_GE(kind->version(), 1) << name.toStdString();
-    }
+    testing_support::expectTemplatesCarryTheirKindsVersions(QStringLiteral(ZONEPICK_BUILD_DIR), 5, templateKind);
 }
 
 class ZoneUpgrade : public testing_support::AppFixture {
@@ -55,27 +46,9 @@ protected:
     }
 };
 
-// A schema change without its step (or a step without its schema change)
-// leaves the two layouts apart.
 TEST_F(ZoneUpgrade, EachTemplateOfVersionZeroUpgradesToTodaysLayout) {
-    const QStringList names = testing_support::unversionedTemplates(kProgram);
-    ASSERT_EQ(names.size(), 5);
-    for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        const QString path = copyOfUnversioned(name, appPath(name));
-        const plat::DatabaseKind* kind = templateKind(name);
-        ASSERT_TRUE(kind);
-        auto db = plat::Database::open(path);
-        ASSERT_EQ(plat::storedVersion(*db), 0);
-        const QStringList before = databaseLayout(*db);
-        const QString aside = plat::upgradeDatabase(*db, *kind);
-        EXPECT_EQ(aside, path + QStringLiteral(".before-upgrade-v0"));
-        EXPECT_EQ(plat::storedVersion(*db), kind->version());
-        EXPECT_EQ(databaseLayout(*db), databaseLayout(QStringLiteral(ZONEPICK_BUILD_DIR "/") + name));
-        EXPECT_EQ(databaseLayout(aside), before);
-        // Current now: opened again, nothing more is done.
-        EXPECT_TRUE(plat::upgradeDatabase(*db, *kind).isEmpty());
-    }
+    testing_support::expectUnversionedTemplatesUpgradeToTodays(kProgram, QStringLiteral(ZONEPICK_BUILD_DIR),
+                                                               appDir.path(), 5, templateKind);
 }
 
 class ZoneUserUpgrade : public ZoneUpgrade {
