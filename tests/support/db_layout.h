@@ -128,31 +128,43 @@ inline void expectTemplatesCarryTheirKindsVersions(const QString& buildDir, int 
     }
 }
 
-// Each template of version 0 of `program`, copied into `workDir` and
-// upgraded through its kind's steps, has the layout of today's template in
-// `buildDir`, a copy of the old one kept beside it. A schema change without
-// its step (or a step without its schema change) leaves the two apart.
-inline void expectUnversionedTemplatesUpgradeToTodays(const QString& program, const QString& buildDir,
-                                                      const QString& workDir, int count, const TemplateKindOf& kindOf) {
-    const QStringList names = unversionedTemplates(program);
-    ASSERT_EQ(names.size(), count);
-    for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        const QString path = QDir(workDir).filePath(name);
-        ASSERT_TRUE(QFile::copy(unversionedTemplate(program, name), path));
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        const plat::DatabaseKind* kind = kindOf(name);
-        ASSERT_TRUE(kind);
-        auto db = plat::Database::open(path);
-        ASSERT_EQ(plat::storedVersion(*db), 0);
-        const QStringList before = databaseLayout(*db);
-        const QString aside = plat::upgradeDatabase(*db, *kind);
-        EXPECT_EQ(aside, path + QStringLiteral(".before-upgrade-v0"));
-        EXPECT_EQ(plat::storedVersion(*db), kind->version());
-        EXPECT_EQ(databaseLayout(*db), databaseLayout(QDir(buildDir).filePath(name)));
-        EXPECT_EQ(databaseLayout(aside), before);
-        // Current now: opened again, nothing more is done.
-        EXPECT_TRUE(plat::upgradeDatabase(*db, *kind).isEmpty());
+// The templates of every earlier version kept in tests/data
+// (templates-v<N>/<program>/, as a build of that version made them), each
+// copied into `workDir` and upgraded through its kind's steps, have the
+// layout of today's template in `buildDir`, a copy of the old one kept
+// beside them. A schema change without its step (or a step without its
+// schema change) leaves the two apart. Version 0 holds all `count`.
+inline void expectOlderTemplatesUpgradeToTodays(const QString& program, const QString& buildDir, const QString& workDir,
+                                                int count, const TemplateKindOf& kindOf) {
+    const QDir data(QStringLiteral(TEST_DATA_DIR));
+    const QStringList versions = data.entryList({QStringLiteral("templates-v*")}, QDir::Dirs);
+    ASSERT_TRUE(versions.contains(QStringLiteral("templates-v0")));
+    ASSERT_EQ(unversionedTemplates(program).size(), count);
+    for (const QString& folder : versions) {
+        bool ok = false;
+        const int version = folder.mid(QStringLiteral("templates-v").size()).toInt(&ok);
+        ASSERT_TRUE(ok) << folder.toStdString();
+        const QDir from(data.filePath(folder + QLatin1Char('/') + program));
+        for (const QString& name : from.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name)) {
+            SCOPED_TRACE((folder + QLatin1Char('/') + name).toStdString());
+            const QString path = QDir(workDir).filePath(folder + QLatin1Char('-') + name);
+            ASSERT_TRUE(QFile::copy(from.filePath(name), path));
+            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+            const plat::DatabaseKind* kind = kindOf(name);
+            ASSERT_TRUE(kind);
+            auto db = plat::Database::open(path);
+            ASSERT_EQ(plat::storedVersion(*db), version);
+            const QStringList before = databaseLayout(*db);
+            const QString aside = plat::upgradeDatabase(*db, *kind);
+            EXPECT_EQ(plat::storedVersion(*db), kind->version());
+            EXPECT_EQ(databaseLayout(*db), databaseLayout(QDir(buildDir).filePath(name)));
+            if (version < kind->version()) {
+                EXPECT_EQ(aside, path + QStringLiteral(".before-upgrade-v%1").arg(version));
+                EXPECT_EQ(databaseLayout(aside), before);
+            }
+            // Current now: opened again, nothing more is done.
+            EXPECT_TRUE(plat::upgradeDatabase(*db, *kind).isEmpty());
+        }
     }
 }
 

@@ -1,9 +1,10 @@
 // The versions of zonepick's database files: every template carries its
-// kind's version; the templates of version 0 (as the programs made them
-// before the files carried one) upgrade to today's layout; a user whose
-// files are all of version 0 opens them upgraded, copies of the old ones
-// kept, and a new process reads them at the new version; a file of a later
-// version is refused, word for word, and left byte for byte.
+// kind's version; the templates of each earlier version (version 0: as the
+// programs made them before the files carried one) upgrade to today's
+// layout; a user whose files are all of version 0 opens them upgraded,
+// copies of the old ones kept, and a new process reads them at the new
+// version; a file of a later version is refused, word for word, and left
+// byte for byte.
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/dbversion.h"
@@ -46,9 +47,9 @@ protected:
     }
 };
 
-TEST_F(ZoneUpgrade, EachTemplateOfVersionZeroUpgradesToTodaysLayout) {
-    testing_support::expectUnversionedTemplatesUpgradeToTodays(kProgram, QStringLiteral(ZONEPICK_BUILD_DIR),
-                                                               appDir.path(), 5, templateKind);
+TEST_F(ZoneUpgrade, EachTemplateOfAnEarlierVersionUpgradesToTodaysLayout) {
+    testing_support::expectOlderTemplatesUpgradeToTodays(kProgram, QStringLiteral(ZONEPICK_BUILD_DIR), appDir.path(), 5,
+                                                         templateKind);
 }
 
 class ZoneUserUpgrade : public ZoneUpgrade {
