@@ -4,6 +4,7 @@
 // one line each; and the templates of version 0 kept in tests/data.
 
 #include "common/platform/db.h"
+#include "common/platform/dbversion.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <iostream>
 
 namespace testing_support {
@@ -107,6 +109,63 @@ inline ReadInChild readInFreshProcess(const QString& path, const QString& childC
 inline QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A program's kind of each template file name (nullptr for none).
+using TemplateKindOf = std::function<const plat::DatabaseKind*(const QString& fileName)>;
+
+// Each of the `count` templates built in `buildDir` has a kind and carries
+// its version.
+inline void expectTemplatesCarryTheirKindsVersions(const QString& buildDir, int count, const TemplateKindOf& kindOf) {
+    const QStringList names = QDir(buildDir).entryList({QStringLiteral("*.mdb")}, QDir::Files);
+    ASSERT_EQ(names.size(), count);
+    for (const QString& name : names) {
+        const plat::DatabaseKind* kind = kindOf(name);
+        ASSERT_TRUE(kind) << name.toStdString();
+        auto db = plat::Database::open(QDir(buildDir).filePath(name), plat::Database::Mode::ReadOnly);
+        EXPECT_EQ(plat::storedVersion(*db), kind->version()) << name.toStdString();
+        EXPECT_GE(kind->version(), 1) << name.toStdString();
+    }
+}
+
+// The templates of every earlier version kept in tests/data
+// (templates-v<N>/<program>/, as a build of that version made them), each
+// copied into `workDir` and upgraded through its kind's steps, have the
+// layout of today's template in `buildDir`, a copy of the old one kept
+// beside them. A schema change without its step (or a step without its
+// schema change) leaves the two apart. Version 0 holds all `count`.
+inline void expectOlderTemplatesUpgradeToTodays(const QString& program, const QString& buildDir, const QString& workDir,
+                                                int count, const TemplateKindOf& kindOf) {
+    const QDir data(QStringLiteral(TEST_DATA_DIR));
+    const QStringList versions = data.entryList({QStringLiteral("templates-v*")}, QDir::Dirs);
+    ASSERT_TRUE(versions.contains(QStringLiteral("templates-v0")));
+    ASSERT_EQ(unversionedTemplates(program).size(), count);
+    for (const QString& folder : versions) {
+        bool ok = false;
+        const int version = folder.mid(QStringLiteral("templates-v").size()).toInt(&ok);
+        ASSERT_TRUE(ok) << folder.toStdString();
+        const QDir from(data.filePath(folder + QLatin1Char('/') + program));
+        for (const QString& name : from.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name)) {
+            SCOPED_TRACE((folder + QLatin1Char('/') + name).toStdString());
+            const QString path = QDir(workDir).filePath(folder + QLatin1Char('-') + name);
+            ASSERT_TRUE(QFile::copy(from.filePath(name), path));
+            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+            const plat::DatabaseKind* kind = kindOf(name);
+            ASSERT_TRUE(kind);
+            auto db = plat::Database::open(path);
+            ASSERT_EQ(plat::storedVersion(*db), version);
+            const QStringList before = databaseLayout(*db);
+            const QString aside = plat::upgradeDatabase(*db, *kind);
+            EXPECT_EQ(plat::storedVersion(*db), kind->version());
+            EXPECT_EQ(databaseLayout(*db), databaseLayout(QDir(buildDir).filePath(name)));
+            if (version < kind->version()) {
+                EXPECT_EQ(aside, path + QStringLiteral(".before-upgrade-v%1").arg(version));
+                EXPECT_EQ(databaseLayout(aside), before);
+            }
+            // Current now: opened again, nothing more is done.
+            EXPECT_TRUE(plat::upgradeDatabase(*db, *kind).isEmpty());
+        }
+    }
 }
 
 }  // namespace testing_support

@@ -1,9 +1,10 @@
 // The versions of digitpick's database files: every template carries its
-// kind's version; the templates of version 0 (as the programs made them
-// before the files carried one) upgrade to today's layout; a user whose
-// files are all of version 0 opens them upgraded, copies of the old ones
-// kept, and a new process reads them at the new version; a file of a later
-// version is refused, word for word, and left byte for byte.
+// kind's version; the templates of each earlier version (version 0: as the
+// programs made them before the files carried one) upgrade to today's
+// layout; a user whose files are all of version 0 opens them upgraded,
+// copies of the old ones kept, and a new process reads them at the new
+// version; a file of a later version is refused, word for word, and left
+// byte for byte.
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/dbversion.h"
@@ -33,16 +34,7 @@ TEST(DigitDbKindsChild, Read) {
 }
 
 TEST(DigitDbKinds, EveryTemplateCarriesTheVersionOfItsKind) {
-    const QStringList names =
-        QDir(QStringLiteral(DIGITPICK_BUILD_DIR)).entryList({QStringLiteral("*.mdb")}, QDir::Files);
-    ASSERT_EQ(names.size(), 4);
-    for (const QString& name : names) {
-        const plat::DatabaseKind* kind = templateKind(name);
-        ASSERT_TRUE(kind) << name.toStdString();
-        auto db = plat::Database::open(QStringLiteral(DIGITPICK_BUILD_DIR "/") + name, plat::Database::Mode::ReadOnly);
-        EXPECT_EQ(plat::storedVersion(*db), kind->version()) << name.toStdString();
-        EXPECT_GE(kind->version(), 1) << name.toStdString();
-    }
+    testing_support::expectTemplatesCarryTheirKindsVersions(QStringLiteral(DIGITPICK_BUILD_DIR), 4, templateKind);
 }
 
 class DigitUpgrade : public testing_support::AppFixture {
@@ -57,27 +49,9 @@ protected:
     }
 };
 
-// A schema change without its step (or a step without its schema change)
-// leaves the two layouts apart.
-TEST_F(DigitUpgrade, EachTemplateOfVersionZeroUpgradesToTodaysLayout) {
-    const QStringList names = testing_support::unversionedTemplates(kProgram);
-    ASSERT_EQ(names.size(), 4);
-    for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        const QString path = copyOfUnversioned(name, appPath(name));
-        const plat::DatabaseKind* kind = templateKind(name);
-        ASSERT_TRUE(kind);
-        auto db = plat::Database::open(path);
-        ASSERT_EQ(plat::storedVersion(*db), 0);
-        const QStringList before = databaseLayout(*db);
-        const QString aside = plat::upgradeDatabase(*db, *kind);
-        EXPECT_EQ(aside, path + QStringLiteral(".before-upgrade-v0"));
-        EXPECT_EQ(plat::storedVersion(*db), kind->version());
-        EXPECT_EQ(databaseLayout(*db), databaseLayout(QStringLiteral(DIGITPICK_BUILD_DIR "/") + name));
-        EXPECT_EQ(databaseLayout(aside), before);
-        // Current now: opened again, nothing more is done.
-        EXPECT_TRUE(plat::upgradeDatabase(*db, *kind).isEmpty());
-    }
+TEST_F(DigitUpgrade, EachTemplateOfAnEarlierVersionUpgradesToTodaysLayout) {
+    testing_support::expectOlderTemplatesUpgradeToTodays(kProgram, QStringLiteral(DIGITPICK_BUILD_DIR), appDir.path(),
+                                                         4, templateKind);
 }
 
 class DigitUserUpgrade : public DigitUpgrade {
