@@ -133,6 +133,8 @@ TEST_F(ZoneUserUpgrade, AFileOfALaterVersionIsRefusedWordForWordAndLeftAsItWas) 
         resetState();
         state().user.CurrentUser = QStringLiteral("u");
         state().user.UserDbRelPath = QStringLiteral("/u/u.mdb");
+        state().shape.Bitnum = 35;
+        state().shape.BitnumHou = 12;
         EXPECT_EQ(testing_support::fileBytes(path), before);
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".before-upgrade-v%1").arg(later)));
         auto db = plat::Database::open(path);
