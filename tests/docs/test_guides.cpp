@@ -7,10 +7,12 @@
 #include "digitpick/filters/filtersettings.h"
 #include "digitpick/history/download.h"
 #include "digitpick/history/update.h"
+#include "digitpick/state/state.h"
 #include "zonepick/filters/filtersettings.h"
 #include "zonepick/history/download.h"
 #include "zonepick/history/update.h"
 #include "zonepick/lists/paramtable.h"
+#include "zonepick/state/state.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -223,6 +225,14 @@ TEST(Guides, TheReadmeNamesTheSiteSettingsAsTheProgramsReadThem) {
         EXPECT_TRUE(readme.contains(QStringLiteral("\n      %1=http://").arg(QString::fromLatin1(key)))) << key;
     EXPECT_STREQ(digitpick::history::kServiceSiteKey, zonepick::history::kServiceSiteKey);
     EXPECT_STREQ(digitpick::history::kResultsSiteKey, zonepick::history::kResultsSiteKey);
+}
+
+// The history's cap is digitpick's: zonepick keeps far more draws.
+TEST(Guides, TheReadmesHistoryCapIsDigitpicks) {
+    const QString readme = flowing(readText(QStringLiteral("README.md")));
+    EXPECT_TRUE(readme.contains(QStringLiteral("A digitpick history holds at most %1 draws: a longer text")
+                                    .arg(digitpick::state::cap::MaxDraws)));
+    EXPECT_GT(zonepick::state::cap::MaxDraws, digitpick::state::cap::MaxDraws);
 }
 
 }  // namespace
