@@ -6,8 +6,13 @@
 # SCHEMA_DIR/<Name>.from (script paths relative to SCHEMA_DIR, one a line)
 # builds <Name> from shared scripts, e.g. parts/*.sql that several templates
 # hold in common, so that they cannot drift apart.
+# SCHEMA_DIR/versions.txt ("<Name> <version>" a line) gives each template the
+# version its header is stamped with: the number of upgrade steps of its kind
+# in the program's */history/dbkinds.cpp. A template without one stops cmake.
 function(add_template_databases target dest schema_dir)
   file(GLOB scripts CONFIGURE_DEPENDS ${schema_dir}/*.sql ${schema_dir}/*.from)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${schema_dir}/versions.txt)
+  file(STRINGS ${schema_dir}/versions.txt version_lines REGEX "^[^#]")
   set(noext)
   if(EXISTS ${schema_dir}/noext.txt)
     file(STRINGS ${schema_dir}/noext.txt noext)
@@ -15,6 +20,15 @@ function(add_template_databases target dest schema_dir)
   set(outputs)
   foreach(script IN LISTS scripts)
     get_filename_component(name ${script} NAME_WE)
+    set(version)
+    foreach(line IN LISTS version_lines)
+      if(line MATCHES "^${name}[ \t]+([0-9]+)$")
+        set(version ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(version STREQUAL "")
+      message(FATAL_ERROR "${schema_dir}/versions.txt gives no version for ${name}")
+    endif()
     set(extra)
     if(script MATCHES "\\.from$")
       set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
@@ -34,8 +48,8 @@ function(add_template_databases target dest schema_dir)
     endif()
     add_custom_command(OUTPUT ${out}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${dest}
-      COMMAND mkdb ${out} ${script} ${extra}
-      DEPENDS mkdb ${script} ${extra}
+      COMMAND mkdb -v ${version} ${out} ${script} ${extra}
+      DEPENDS mkdb ${script} ${extra} ${schema_dir}/versions.txt
       COMMENT "Template database ${out}")
     list(APPEND outputs ${out})
   endforeach()

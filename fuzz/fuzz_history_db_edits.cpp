@@ -81,7 +81,7 @@ bool digitpickCheck(const QString& path, int positions) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
-    static fuzzing::Tally tally("fuzz_history_db_edits");
+    static fuzzing::Reach tally("fuzz_history_db_edits");
     static const QByteArray zp = fileBytes(QString::fromUtf8(FUZZ_SEEDS_DIR "/zp_history_db/good.mdb"));
     static const QByteArray dp = fileBytes(QString::fromUtf8(FUZZ_SEEDS_DIR "/dp_history_db/good.mdb"));
     fuzzing::Input in(data, size);

@@ -159,7 +159,7 @@ struct Fixture {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Fixture fixture;
-    static fuzzing::Tally tally("fuzz_list_store");
+    static fuzzing::Reach tally("fuzz_list_store");
     fuzzing::Input in(data, size);
     const int field = in.choose(fuzzing::FieldCount);
     const QByteArray bytes = in.rest();

@@ -1,20 +1,18 @@
 #pragma once
-// How much of a corpus gets past a reader's checks: with FUZZ_TALLY set, a
-// harness counts the inputs its reader took and the inputs it ran and says
-// both when the run ends (run it with -runs=0 over a corpus folder).
+// How much of a corpus gets past a reader's checks: a harness counts the
+// inputs it ran and those its reader took, and says both when the run ends
+// (libFuzzer ends by exit(), which destroys the statics), so a run over a
+// corpus alone (-runs=0) tells how much of it passes.
 #include <cstdio>
-#include <cstdlib>
 
 namespace fuzzing {
 
-class Tally {
+class Reach {
 public:
-    explicit Tally(const char* name) : name_(name), on_(std::getenv("FUZZ_TALLY") != nullptr) {}
-    ~Tally() {
-        if (on_) std::fprintf(stderr, "%s: %ld of %ld inputs passed the reader's checks\n", name_, passed_, runs_);
-    }
-    Tally(const Tally&) = delete;
-    Tally& operator=(const Tally&) = delete;
+    explicit Reach(const char* name) : name_(name) {}
+    ~Reach() { std::fprintf(stderr, "%s: %ld of %ld inputs passed the reader's checks\n", name_, passed_, runs_); }
+    Reach(const Reach&) = delete;
+    Reach& operator=(const Reach&) = delete;
     void ran(bool passed) {
         ++runs_;
         passed_ += passed ? 1 : 0;
@@ -22,7 +20,6 @@ public:
 
 private:
     const char* name_;
-    bool on_;
     long runs_ = 0, passed_ = 0;
 };
 

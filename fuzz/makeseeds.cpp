@@ -48,21 +48,47 @@ bool writeListStoreSeeds(const QDir& out) {
 }
 
 // The harnesses that edit a good database (sqlite_edits.h): one edit of
-// each kind on a few tables, followed by each of `tails` (the choices the
-// harness takes from the input's end), and each tail alone.
-bool writeEditSeeds(const QDir& out, const QString& sub, const std::vector<QByteArray>& tails) {
+// each kind (of `ops`, when given) on a few tables, followed by each of
+// `tails` (the choices the harness takes from the input's end), and each
+// tail alone.
+bool writeEditSeeds(const QDir& out, const QString& sub, const std::vector<QByteArray>& tails, char tables = 4,
+                    const std::vector<char>& ops = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
     out.mkpath(sub);
     int n = 0;
     for (const QByteArray& tail : tails) {
         std::vector<QByteArray> programs = {QByteArray()};
-        for (char op = 0; op < 11; ++op)
-            for (char t = 0; t < 4; ++t) {
+        for (const char op : ops)
+            for (char t = 0; t < tables; ++t) {
                 const char edit[] = {op, t, char(3 * t + 1), 0, 1, 0x7f};
                 programs.emplace_back(edit, qsizetype(sizeof edit));
             }
         for (const QByteArray& program : programs) {
             const QByteArray seed = program + tail;
             QFile f(out.filePath(sub + QStringLiteral("/edit%1").arg(n++)));
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(seed) != seed.size()) return false;
+        }
+    }
+    return true;
+}
+
+// fuzz_history_import: the texts of each program (the real ones cut to
+// their first lines), whole and appended, with the choices at their end.
+bool writeImportSeeds(const QDir& out) {
+    out.mkpath(QStringLiteral("history_import"));
+    const std::vector<std::pair<const char*, char>> texts = {{"/real/twozone-35-12-history.txt", 0},
+                                                             {"/fuzz/zp_history.txt", 0},
+                                                             {"/real/digit-5-history.csv", 1},
+                                                             {"/fuzz/dp_history.txt", 1}};
+    int n = 0;
+    for (const auto& [name, program] : texts) {
+        QFile in(QString::fromUtf8(FUZZ_DATA_DIR) + QString::fromUtf8(name));
+        if (!in.open(QIODevice::ReadOnly)) return false;
+        QByteArray text = in.read(3000);
+        if (text.size() == 3000) text.truncate(text.lastIndexOf('\n') + 1);
+        for (char append = 0; append < 2; ++append) {
+            const char tail[] = {0, append, program};
+            const QByteArray seed = text + QByteArray(tail, qsizetype(sizeof tail));
+            QFile f(out.filePath(QStringLiteral("history_import/text%1").arg(n++)));
             if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(seed) != seed.size()) return false;
         }
     }
@@ -129,6 +155,19 @@ int main(int argc, char** argv) {
     ok = ok && writeListStoreSeeds(out);
     ok = ok && writeEditSeeds(out, QStringLiteral("history_db_edits"), {QByteArray("\0\0", 2), QByteArray("\0\1", 2)});
     ok = ok && writeEditSeeds(out, QStringLiteral("filnum_edits"), {QByteArray("\0", 1), QByteArray("\1", 1)});
+    // fuzz_user_dbs: the answer, the file edited, the program.
+    std::vector<QByteArray> users;
+    auto tail = [&users](char yes, char edited, char program) {
+        const char t[] = {yes, edited, program};
+        users.emplace_back(t, qsizetype(sizeof t));
+    };
+    for (char e = 0; e < 7; ++e) tail(0, e, 0);
+    for (char e = 0; e < 3; ++e) tail(0, e, 1);
+    tail(1, 0, 0);
+    tail(1, 0, 1);
+    // Each opening takes a while: a cell, a row, a table and a column gone.
+    ok = ok && writeEditSeeds(out, QStringLiteral("user_dbs_edits"), users, 1, {0, 3, 6, 7, 9});
+    ok = ok && writeImportSeeds(out);
     if (!ok) std::fprintf(stderr, "fuzz_makeseeds: a seed could not be made\n");
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
-// mkdb OUT.db SCRIPT.sql...: builds a fresh SQLite file from SQL scripts.
-// The template databases are made this way at build time, so what ships is
-// exactly what the scripts say.
+// mkdb [-v VERSION] OUT.db SCRIPT.sql...: builds a fresh SQLite file from SQL
+// scripts, its header stamped with VERSION (PRAGMA user_version). The
+// template databases are made this way at build time, so what ships is
+// exactly what the scripts say, under the version of its kind.
 #include "common/platform/dbpages.h"
 
 #include <sqlite3.h>
@@ -10,8 +11,14 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: mkdb OUT.db SCRIPT.sql...\n");
+    std::string version = "0";
+    if (argc > 2 && std::string(argv[1]) == "-v") {
+        version = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
+    if (argc < 3 || version.empty() || version.find_first_not_of("0123456789") != std::string::npos) {
+        std::fprintf(stderr, "usage: mkdb [-v VERSION] OUT.db SCRIPT.sql...\n");
         return 2;
     }
     std::string out = argv[1];
@@ -41,6 +48,8 @@ int main(int argc, char** argv) {
             sqlite3_free(err);
         }
     }
+    const std::string stamp = "PRAGMA user_version=" + version;
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, stamp.c_str(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr);
     sqlite3_close(db);

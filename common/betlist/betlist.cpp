@@ -1,5 +1,6 @@
 #include "common/betlist/betlist.h"
 
+#include "common/betlist/checks.h"
 #include "common/betlist/store.h"
 #include "common/platform/db.h"
 
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -139,6 +142,35 @@ void indexChunk(ChunkState& s, std::uint32_t count) {
     s.rank = std::move(idx);
 }
 
+void checkFailed(const char* condition, const char* file, int line) {
+    std::fprintf(stderr, "%s:%d: betlist invariant failed: %s\n", file, line, condition);
+    std::abort();
+}
+
+void checkChunk(const ChunkState& s, std::uint32_t count, std::uint32_t codeLimit) {
+    const int words = int((count + 63) / 64);
+    for (const auto& f : s.flags) {
+        if (!f) continue;
+        for (int w = 0; w < ChunkWords; ++w) BETLIST_CHECK((f->w[w] & ~validBits(count, w)) == 0);
+    }
+    const Block* ex = s.flags[size_t(Flag::Excluded)].get();
+    std::uint32_t remaining = count;
+    if (ex)
+        for (int w = 0; w < words; ++w) remaining -= std::uint32_t(bitCount(ex->w[w]));
+    BETLIST_CHECK(s.remaining == remaining);
+    // A chunk with nothing excluded has no rank index; one with an Excluded block has one.
+    BETLIST_CHECK(!s.rank == !ex);
+    if (const Codes* c = s.codes.get()) {
+        BETLIST_CHECK(!c->dict.empty() && c->dict.size() <= (std::size_t{1} << c->bits));
+        for (std::uint32_t d : c->dict) BETLIST_CHECK(d < codeLimit);
+        if (c->bits) {
+            BETLIST_CHECK(c->words && c->words->size() * 64 >= std::size_t(count) * c->bits);
+            for (std::uint32_t i = 0; i < count; ++i)
+                BETLIST_CHECK(readIndex(c->words->data(), c->bits, i) < c->dict.size());
+        }
+    }
+}
+
 // ---------------------------------------------------------------- BetList
 
 BetList::BetList(QString name, const Shape& shape, bool reasons, std::shared_ptr<const Numbers> numbers, long long size)
@@ -215,6 +247,14 @@ void BetList::adopt(std::vector<ChunkState> chunks, ReasonTable reasons, std::sh
     reasons_ = std::move(reasons);
     values_ = std::move(values);
     refreshPrefix();
+    if constexpr (kChecks) {
+        BETLIST_CHECK(chunks_.size() == std::size_t((size_ + ChunkBets - 1) / ChunkBets));
+        BETLIST_CHECK(numbers_->chunks.size() == chunks_.size());
+        for (std::size_t c = 0; c < chunks_.size(); ++c) {
+            BETLIST_CHECK(numbers_->chunks[c].size() == chunkSize(c));
+            checkChunk(chunks_[c], chunkSize(c), reasons_.size());
+        }
+    }
 }
 
 long long BetList::remainingBefore(long long idx) const {
@@ -641,10 +681,6 @@ void ChunkCursor::mapCodes(const std::vector<std::uint32_t>& map) {
     }
     std::uint32_t* c = s_->codes.data();
     for (std::uint32_t i = 0; i < count; ++i) c[i] = map[c[i]];
-}
-
-std::uint32_t ChunkCursor::appended(std::uint32_t c, const QString& suffix, std::uint32_t k) {
-    return appended(c, k, [&suffix] { return suffix; });
 }
 
 std::uint32_t ChunkCursor::appended(std::uint32_t c, std::uint32_t k, const std::function<QString()>& suffix) {

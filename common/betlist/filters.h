@@ -138,7 +138,7 @@ CommandResult runGroupFilter(BetList& list, const GroupSpec& group, const QStrin
 // `templ` (excluded template bets count too). No undo copy, no reason.
 CommandResult runTemplateFilter(BetList& list, const BetList* templ, const Progress& progress = {});
 
-// --- history same-number filters (history.cpp)
+// --- history same-number filters: the subsets index of the draws (drawsubsets.cpp)
 struct Draw {
     std::int32_t issue = 0;
     Packed numbers = 0;  // in the places of the list's shape

@@ -345,54 +345,90 @@ bool packCodes(ChunkCursor& cur, const betlist::BetList& list, Scratch& s) {
     return true;
 }
 
-}  // namespace
+// What a run works out from its steps once, before any chunk.
+class Plan {
+public:
+    Plan(betlist::Edit& edit, const ValueRun& valueRun) : e(edit), run(valueRun), reasons(edit.list().keepsReasons()) {
+        prepareSteps();
+        chooseReasons();
+        makeKeyBits();
+        makeStepCodes();
+        misses = run.counting && !run.decide ? &e.misses() : nullptr;
+        runId = ++g_runs;
+        appended = std::make_unique<Appended>(e.reasons(), steps, std::move(valueSlots_));
+        nSteps = std::uint32_t(steps.size());
+    }
+    Plan(const Plan&) = delete;
+    Plan& operator=(const Plan&) = delete;
 
-bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& progress) {
-    const bool reasons = e.list().keepsReasons();
-    std::vector<Prepared> steps(run.steps.size());
-    int packedBits = 0;
-    for (std::size_t k = 0; k < steps.size(); ++k) {
-        const ValueStep& s = run.steps[k];
-        Prepared& p = steps[k];
-        p.step = &s;
-        const std::size_t range = std::size_t(s.max - s.min + 1);
-        // A step's key holds its verdict below bit 24 and its number above;
-        // a bet's failed steps are one word.
-        if (range >= (std::size_t{1} << 24) || k >= 64) throw std::length_error("value run too wide");
-        p.fails.resize(range);
-        for (int v = s.min; v <= s.max; ++v) p.fails[std::size_t(v - s.min)] = s.test->fails(v) ? 1 : 0;
-        p.texts = std::make_unique<ValueReasons>(s.reason, s.min, s.max);
-        p.setCodes = std::make_unique<std::atomic<std::uint32_t>[]>(range);
-        for (std::size_t i = 0; i < range; ++i) p.setCodes[i].store(NoCode, std::memory_order_relaxed);
-        p.failsZero = s.test->fails(0);
-        p.shift = packedBits;
-        p.width = s.oneReason ? 1 : betlist::Codes::bitsFor(range + 1);
-        packedBits += p.width;
+    betlist::Edit& e;
+    const ValueRun& run;
+    const bool reasons;
+    std::vector<Prepared> steps;
+    std::uint32_t nSteps = 0;
+    bool packed = false;  // the verdicts of a bet fit one word (the top bit kept clear)
+    bool derive = false;  // a counting run's derived reasons
+    bool press = false;   // one code a removed bet, its step's
+    bool keyed = false;   // a press decided by a table of bits, valuing no bet
+    // By the 16 bits of a bet: bit k whether step k fails it, bit kNoKeyBit
+    // whether a step has no value there (the bet is then valued as by any step).
+    static constexpr int kNoKeyBit = 2;
+    std::vector<std::uint8_t> keyBits;
+    int keyShift = 0;
+    std::vector<std::uint32_t> stepCode;  // a press: each step's code
+    std::vector<std::uint8_t>* misses = nullptr;
+    std::uint64_t runId = 0;
+    std::unique_ptr<Appended> appended;
+
+private:
+    void prepareSteps() {
+        steps.resize(run.steps.size());
+        int packedBits = 0;
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            const ValueStep& s = run.steps[k];
+            Prepared& p = steps[k];
+            p.step = &s;
+            const std::size_t range = std::size_t(s.max - s.min + 1);
+            // A step's key holds its verdict below bit 24 and its number above;
+            // a bet's failed steps are one word.
+            if (range >= (std::size_t{1} << 24) || k >= 64) throw std::length_error("value run too wide");
+            p.fails.resize(range);
+            for (int v = s.min; v <= s.max; ++v) p.fails[std::size_t(v - s.min)] = s.test->fails(v) ? 1 : 0;
+            p.texts = std::make_unique<ValueReasons>(s.reason, s.min, s.max);
+            p.setCodes = std::make_unique<std::atomic<std::uint32_t>[]>(range);
+            for (std::size_t i = 0; i < range; ++i) p.setCodes[i].store(NoCode, std::memory_order_relaxed);
+            p.failsZero = s.test->fails(0);
+            p.shift = packedBits;
+            p.width = s.oneReason ? 1 : betlist::Codes::bitsFor(range + 1);
+            packedBits += p.width;
+        }
+        packed = packedBits <= 63;
     }
-    // The verdicts of a bet fit one word (the top bit kept clear).
-    const bool packed = packedBits <= 63;
+
     // Derived reasons when every step's reason names its value or none.
-    bool named = reasons;
-    for (const Prepared& p : steps) named &= p.step->oneReason || (p.step->around && p.step->around->values);
-    const bool derive = named && run.counting && steps.size() < std::size_t(Appended::ExcludedBit);
-    std::vector<std::shared_ptr<const betlist::ValueSource>> slotValues;
-    for (Prepared& p : steps) {
-        if (!derive || p.step->oneReason) continue;
-        p.slot = int(slotValues.size());
-        slotValues.push_back(p.step->around->values);
+    void chooseReasons() {
+        bool named = reasons;
+        for (const Prepared& p : steps) named &= p.step->oneReason || (p.step->around && p.step->around->values);
+        derive = named && run.counting && steps.size() < std::size_t(Appended::ExcludedBit);
+        std::vector<std::shared_ptr<const betlist::ValueSource>> slotValues;
+        for (Prepared& p : steps) {
+            if (!derive || p.step->oneReason) continue;
+            p.slot = int(slotValues.size());
+            slotValues.push_back(p.step->around->values);
+        }
+        // A press of such steps gives every bet a step removes one code, the
+        // step's (its value a slot): a chunk's codes are set a word at a time.
+        press = named && !run.counting;
+        if (derive && !slotValues.empty())
+            valueSlots_ = std::make_shared<const betlist::ValueSlots>(std::move(slotValues));
     }
-    // A press of such steps gives every bet a step removes one code, the
-    // step's (its value a slot): a chunk's codes are set a word at a time.
-    const bool press = named && !run.counting;
+
     // A press of one or two steps keyed alike needs no values (its codes are
     // the steps', its values come back from the list's source).
-    bool keyed = press && !steps.empty() && steps.size() <= 2;
-    for (const Prepared& p : steps) keyed &= p.keyed() && p.step->keyShift == steps[0].step->keyShift;
-    // By the 16 bits of a bet: bit k whether step k fails it, bit 2 whether
-    // a step has no value there (the bet is then valued as by any step).
-    constexpr int kNoKeyBit = 2;
-    std::vector<std::uint8_t> keyBits;
-    if (keyed) {
+    void makeKeyBits() {
+        keyed = press && !steps.empty() && steps.size() <= 2;
+        for (const Prepared& p : steps) keyed &= p.keyed() && p.step->keyShift == steps[0].step->keyShift;
+        if (!keyed) return;
         keyBits.assign(std::size_t{1} << 16, 0);
         for (std::size_t k = 0; k < steps.size(); ++k)
             for (std::size_t key = 0; key < keyBits.size(); ++key) {
@@ -402,311 +438,384 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
                 else if (steps[k].failsAt(v))
                     keyBits[key] |= std::uint8_t(1u << k);
             }
+        keyShift = steps[0].step->keyShift;
     }
-    const int keyShift = keyed ? steps[0].step->keyShift : 0;
-    std::vector<std::uint32_t> stepCode(steps.size(), 0);
-    for (std::size_t k = 0; k < steps.size() && press; ++k) {
-        const ValueStep& st = *steps[k].step;
-        if (st.oneReason) {
-            stepCode[k] = e.reasons().intern(steps[k].text(st.min));
-            continue;
-        }
-        const auto one = std::make_shared<const betlist::ValueSlots>(
-            std::vector<std::shared_ptr<const betlist::ValueSource>>{st.around->values});
-        stepCode[k] =
-            e.reasons().intern(betlist::ReasonPattern().text(st.around->before).slot(0).text(st.around->after), one);
-    }
-    std::shared_ptr<const betlist::ReasonSource> valueSlots;
-    if (derive && !slotValues.empty()) valueSlots = std::make_shared<const betlist::ValueSlots>(std::move(slotValues));
-    std::vector<std::uint8_t>* misses = run.counting && !run.decide ? &e.misses() : nullptr;
-    const std::uint64_t runId = ++g_runs;
-    Appended appended(e.reasons(), steps, std::move(valueSlots));
-    const int t = run.tolerance;
-    const bool complement = run.complement;
-    const std::uint32_t nSteps = std::uint32_t(steps.size());
 
-    // One chunk; with `direct`, the entries of the codes are made as the
-    // segments are decided (see below). False when they overflow: the chunk
-    // is then done again without, nothing of it written yet but the copies.
-    auto chunk = [&](ChunkCursor& cur, bool direct) {
-        if (!t_scratch) t_scratch = std::make_unique<Scratch>();
-        Scratch& s = *t_scratch;
-        if (run.counting && reasons) t_front.startRun(runId);
-        s.values.resize(std::size_t(nSteps) * 64);
-        const std::uint64_t* ex = cur.get(Flag::Excluded);
-        const std::size_t bytes = sizeof(std::uint64_t) * std::size_t(cur.words);
-        if (run.undoCopy) std::memcpy(cur.put(Flag::UndoCopy), ex, bytes);
-        if (run.valued != ValuedMark::Leave) {
-            std::uint64_t* valued = cur.put(Flag::Valued);
-            const bool all = run.valued == ValuedMark::All;
-            for (int w = 0; w < cur.words; ++w) valued[w] = (all ? ~std::uint64_t{0} : ~ex[w]) & cur.valid(w);
-        }
-        std::uint8_t* m = misses ? misses->data() + (cur.firstIdx - 1) : nullptr;
-        // The bet whose code was worked out last: its old code and verdicts.
-        std::uint32_t lastOld = NoCode, lastCode = 0;
-        std::uint64_t lastKey = 0;
-        // The edit's only pass over a chunk whose bets share one code
-        // reads no bet's code: a segment's bets that fail alike take one.
-        const betlist::Codes* listCodes = e.list().chunkState(cur.chunk).codes.get();
-        const bool oneOld = run.onlyPass && (!listCodes || !listCodes->bits);
-        const std::uint32_t sharedOld = listCodes ? listCodes->dict[0] : 0;
-        // A decided run with derived reasons over such a chunk makes few
-        // codes, each for runs of bets: each segment writes the entry of
-        // its code straight into the chunk's indexes, no code a bet.
-        direct = direct && oneOld;
-        thread_local betlist::ChunkCodes entries;
-        std::uint16_t* entry = s.entries.data();
-        struct Recent {
-            std::uint32_t code = NoCode;
-            std::uint16_t entry = 0;
-        } recent[2];
-        int changedBets = 0;
-        bool overflow = false;
-        // The entry of code c, the last two kept at hand.
-        auto entryOf = [&](std::uint32_t c) -> std::uint16_t {
-            if (recent[0].code == c) return recent[0].entry;
-            if (recent[1].code != c) {
-                if (entries.size() >= 0xFFFF) {
-                    overflow = true;
-                    return 0;
-                }
-                recent[1] = Recent{c, entries.entryOf(c)};
+    void makeStepCodes() {
+        stepCode.assign(steps.size(), 0);
+        for (std::size_t k = 0; k < steps.size() && press; ++k) {
+            const ValueStep& st = *steps[k].step;
+            if (st.oneReason) {
+                stepCode[k] = e.reasons().intern(steps[k].text(st.min));
+                continue;
             }
-            std::swap(recent[0], recent[1]);
-            return recent[0].entry;
-        };
-        if (direct) {
-            entries.begin();
-            entries.entryOf(sharedOld);
-            std::memset(entry, 0, sizeof(std::uint16_t) * cur.count);
+            const auto one = std::make_shared<const betlist::ValueSlots>(
+                std::vector<std::shared_ptr<const betlist::ValueSource>>{st.around->values});
+            stepCode[k] = e.reasons().intern(
+                betlist::ReasonPattern().text(st.around->before).slot(0).text(st.around->after), one);
         }
-        if (press) {
-            s.byStep.resize(nSteps);
-            for (betlist::Block& b : s.byStep) std::memset(b.w, 0, sizeof(std::uint64_t) * std::size_t(cur.words));
-        }
-        bool anyRemoved = false, anyChanged = false;
-        // Word w's bets removed, and those whose code changes.
-        auto settle = [&](int w, std::uint64_t removed, std::uint64_t changed) {
-            s.removed[w] = removed;
-            s.changed[w] = reasons ? changed : 0;
-            anyRemoved |= removed != 0;
-            anyChanged |= s.changed[w] != 0;
-        };
-        for (int w = 0; w < cur.words; ++w) {
-            const std::uint64_t valid = cur.valid(w);
-            const std::uint64_t rem = ~ex[w] & valid;
-            const std::uint32_t first = std::uint32_t(w) * 64;
-            const std::uint32_t n = std::min<std::uint32_t>(64, cur.count - first);
-            const betlist::Packed* bets = cur.bets + first;
-            std::uint64_t removed = 0, changed = 0;
-            s.removed[w] = s.changed[w] = 0;
-            if (!(run.counting ? valid : rem)) continue;
-            if (keyed) {
-                // A press of keyed steps: each step's failing bets straight
-                // from the table, unless a bet has no value there.
-                std::uint8_t t[64];
-                for (std::uint32_t i = 0; i < n; ++i) t[i] = keyBits[unsigned(bets[i] >> keyShift) & 0xFFFF];
-                std::memset(t + n, 0, 64 - n);
-                const std::uint64_t f[2] = {betlist::packBytes(t, 0), nSteps > 1 ? betlist::packBytes(t, 1) : 0};
-                const std::uint64_t odd = betlist::packBytes(t, kNoKeyBit);
-                if (!odd) {
-                    std::uint64_t live = rem, removed = 0;
-                    for (std::uint32_t k = 0; k < nSteps; ++k) {
-                        const std::uint64_t x = f[k] & live;
-                        s.byStep[k].w[w] = x;
-                        live &= ~x;
-                        removed |= x;
-                    }
-                    settle(w, removed, removed);
-                    continue;
-                }
-            }
+    }
+
+    std::shared_ptr<const betlist::ReasonSource> valueSlots_;
+};
+
+Scratch& scratch() {
+    if (!t_scratch) t_scratch = std::make_unique<Scratch>();
+    return *t_scratch;
+}
+
+thread_local betlist::ChunkCodes t_entries;
+
+// One chunk of a run. With `direct` (a decided run with derived reasons),
+// over a chunk whose bets share one code, each segment writes the entry of
+// its code straight into the chunk's indexes, no code a bet. run() is false
+// when the entries overflow: the chunk is then done again without, nothing
+// of it written yet but the copies.
+class ChunkRun {
+public:
+    ChunkRun(const Plan& plan, ChunkCursor& cur, bool direct)
+        : p_(plan), run_(plan.run), cur_(cur), s_(scratch()), ex_(cur.get(Flag::Excluded)), direct_(direct) {}
+
+    bool run() {
+        start();
+        for (int w = 0; w < cur_.words; ++w) {
+            Word wd;
+            wd.w = w;
+            wd.valid = cur_.valid(w);
+            wd.rem = ~ex_[w] & wd.valid;
+            wd.first = std::uint32_t(w) * 64;
+            wd.n = std::min<std::uint32_t>(64, cur_.count - wd.first);
+            wd.bets = cur_.bets + wd.first;
+            s_.removed[w] = s_.changed[w] = 0;
+            if (!(run_.counting ? wd.valid : wd.rem)) continue;
+            if (p_.keyed && keyedWord(wd)) continue;
             // Each step's values, and the segments in which every step's
             // value stays the same.
             std::uint64_t active = 0;
-            const std::uint64_t seg = valueWord(steps, bets, n, rem, valid, s, active);
-            if (!run.counting && betlist::bitCount(seg) > 16) {
-                // Few bets share their values: bet by bet, each step's
-                // verdicts a word at a time.
-                std::uint64_t live = rem;
-                for (std::uint32_t k = 0; k < nSteps && live; ++k) {
-                    const Prepared& p = steps[k];
-                    const int* v = s.values.data() + std::size_t(k) * 64;
-                    const std::uint64_t f = p.failBits(v, n) & live;
-                    if (press)
-                        s.byStep[k].w[w] = f;
-                    else if (reasons)
-                        for (std::uint64_t y = f; y; y &= y - 1) {
-                            const unsigned i = unsigned(__builtin_ctzll(y));
-                            s.codes[first + i] = setCode(p, e.reasons(), v[i]);
-                        }
-                    live &= ~f;
-                    removed |= f;
-                }
-                settle(w, removed, removed);
+            const std::uint64_t seg = valueWord(p_.steps, wd.bets, wd.n, wd.rem, wd.valid, s_, active);
+            if (!run_.counting && betlist::bitCount(seg) > 16) {
+                betByBet(wd);
                 continue;
             }
-            unsigned segment = 0;
-            for (std::uint64_t x = seg; x; ++segment) {
-                const unsigned from = unsigned(__builtin_ctzll(x));
-                x &= x - 1;
-                const unsigned to = x ? unsigned(__builtin_ctzll(x)) : n;
-                const std::uint64_t span =
-                    (to == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1) & ~((std::uint64_t{1} << from) - 1);
-                const std::uint64_t remS = span & rem, exS = span & valid & ~rem;
-                const int* at = s.values.data() + segment;  // at[k * 64]: step k's value
-                if (!run.counting) {
-                    if (!remS) continue;
-                    for (std::uint32_t k = 0; k < nSteps; ++k) {
-                        const Prepared& p = steps[k];
-                        const int v = at[k * 64];
-                        if (!p.failsAt(v)) continue;
-                        removed |= remS;
-                        if (press) {
-                            s.byStep[k].w[w] |= remS;
-                        } else if (reasons) {
-                            const std::uint32_t c = setCode(p, e.reasons(), v);
-                            for (std::uint64_t y = remS; y; y &= y - 1)
-                                s.codes[first + unsigned(__builtin_ctzll(y))] = c;
-                        }
-                        break;
-                    }
-                    continue;
+            if (!segments(wd, seg, active)) return false;
+            if (!run_.counting) wd.changed = wd.removed;
+            settle(w, wd.removed, wd.changed);
+        }
+        finish();
+        return true;
+    }
+
+private:
+    struct Word {
+        int w = 0;
+        std::uint64_t valid = 0, rem = 0;
+        std::uint32_t first = 0, n = 0;
+        const betlist::Packed* bets = nullptr;
+        std::uint64_t removed = 0, changed = 0;
+    };
+    struct Segment {
+        unsigned from = 0, to = 0;
+        std::uint64_t span = 0, remS = 0, exS = 0;
+        const int* at = nullptr;  // at[k * 64]: step k's value
+    };
+
+    // The copies, the valued marks, the direct entries and the press's blocks.
+    void start() {
+        if (run_.counting && p_.reasons) t_front.startRun(p_.runId);
+        s_.values.resize(std::size_t(p_.nSteps) * 64);
+        const std::size_t bytes = sizeof(std::uint64_t) * std::size_t(cur_.words);
+        if (run_.undoCopy) std::memcpy(cur_.put(Flag::UndoCopy), ex_, bytes);
+        if (run_.valued != ValuedMark::Leave) {
+            std::uint64_t* valued = cur_.put(Flag::Valued);
+            const bool all = run_.valued == ValuedMark::All;
+            for (int w = 0; w < cur_.words; ++w) valued[w] = (all ? ~std::uint64_t{0} : ~ex_[w]) & cur_.valid(w);
+        }
+        m_ = p_.misses ? p_.misses->data() + (cur_.firstIdx - 1) : nullptr;
+        // The edit's only pass over a chunk whose bets share one code
+        // reads no bet's code: a segment's bets that fail alike take one.
+        const betlist::Codes* listCodes = p_.e.list().chunkState(cur_.chunk).codes.get();
+        oneOld_ = run_.onlyPass && (!listCodes || !listCodes->bits);
+        sharedOld_ = listCodes ? listCodes->dict[0] : 0;
+        direct_ = direct_ && oneOld_;
+        entry_ = s_.entries.data();
+        if (direct_) {
+            entries_.begin();
+            entries_.entryOf(sharedOld_);
+            std::memset(entry_, 0, sizeof(std::uint16_t) * cur_.count);
+        }
+        if (p_.press) {
+            s_.byStep.resize(p_.nSteps);
+            for (betlist::Block& b : s_.byStep) std::memset(b.w, 0, sizeof(std::uint64_t) * std::size_t(cur_.words));
+        }
+    }
+
+    // Word w's bets removed, and those whose code changes.
+    [[gnu::always_inline]] void settle(int w, std::uint64_t removed, std::uint64_t changed) {
+        s_.removed[w] = removed;
+        s_.changed[w] = p_.reasons ? changed : 0;
+        anyRemoved_ |= removed != 0;
+        anyChanged_ |= s_.changed[w] != 0;
+    }
+
+    // A press of keyed steps: each step's failing bets straight from the
+    // table. False when a bet has no value there: the word is then valued.
+    [[gnu::always_inline]] bool keyedWord(const Word& wd) {
+        std::uint8_t t[64];
+        for (std::uint32_t i = 0; i < wd.n; ++i) t[i] = p_.keyBits[unsigned(wd.bets[i] >> p_.keyShift) & 0xFFFF];
+        std::memset(t + wd.n, 0, 64 - wd.n);
+        const std::uint64_t f[2] = {betlist::packBytes(t, 0), p_.nSteps > 1 ? betlist::packBytes(t, 1) : 0};
+        if (betlist::packBytes(t, Plan::kNoKeyBit)) return false;
+        std::uint64_t live = wd.rem, removed = 0;
+        for (std::uint32_t k = 0; k < p_.nSteps; ++k) {
+            const std::uint64_t x = f[k] & live;
+            s_.byStep[k].w[wd.w] = x;
+            live &= ~x;
+            removed |= x;
+        }
+        settle(wd.w, removed, removed);
+        return true;
+    }
+
+    // Few bets share their values: bet by bet, each step's verdicts a word
+    // at a time.
+    void betByBet(const Word& wd) {
+        std::uint64_t live = wd.rem, removed = 0;
+        for (std::uint32_t k = 0; k < p_.nSteps && live; ++k) {
+            const Prepared& p = p_.steps[k];
+            const int* v = s_.values.data() + std::size_t(k) * 64;
+            const std::uint64_t f = p.failBits(v, wd.n) & live;
+            if (p_.press)
+                s_.byStep[k].w[wd.w] = f;
+            else if (p_.reasons)
+                for (std::uint64_t y = f; y; y &= y - 1) {
+                    const unsigned i = unsigned(__builtin_ctzll(y));
+                    s_.codes[wd.first + i] = setCode(p, p_.e.reasons(), v[i]);
                 }
-                // The failed steps of the remaining bets of the segment and of
-                // its removed ones, their count and their verdicts.
-                Failed r{packed}, x2{packed};
-                for (std::uint32_t k = 0; k < nSteps; ++k) {
-                    if (!(active >> k & 1)) continue;
-                    const Prepared& p = steps[k];
-                    const int v = at[k * 64];
-                    const bool fails = p.failsAt(v);
-                    switch (p.step->scope) {
-                    case StepScope::Remaining:
-                        if (remS && fails) r.add(p, k, v);
-                        break;
-                    case StepScope::All:
-                        if (fails) r.add(p, k, v), x2.add(p, k, v);
-                        break;
-                    case StepScope::ExcludedAsZero:
-                        if (remS && fails) r.add(p, k, v);
-                        if (exS && p.failsZero) x2.add(p, k, 0);
-                        break;
-                    }
-                }
-                if (run.decide) {
-                    if ((r.count > t) != complement) removed |= remS;
-                } else if (m) {
-                    for (std::uint64_t y = remS; y; y &= y - 1) {
-                        std::uint8_t& b = m[first + unsigned(__builtin_ctzll(y))];
-                        b = std::uint8_t(std::min(255, int(b) + r.count));
-                    }
-                    for (std::uint64_t y = exS; y; y &= y - 1) {
-                        std::uint8_t& b = m[first + unsigned(__builtin_ctzll(y))];
-                        b = std::uint8_t(std::min(255, int(b) + x2.count));
-                    }
-                }
-                if (!reasons) continue;
-                for (const Failed* f : {&r, &x2}) {
-                    if (!f->count) continue;
-                    const std::uint64_t bits = f == &r ? remS : exS;
-                    changed |= bits;
-                    std::uint32_t* codes = s.codes.data() + first;
-                    // Bet i's code step by step, each failed step's text appended.
-                    auto stepByStep = [&](unsigned i) {
-                        std::uint32_t code = cur.code(first + i);
-                        for (std::uint64_t z = f->steps; z; z &= z - 1) {
-                            const std::uint32_t k = unsigned(__builtin_ctzll(z));
-                            const bool zero = f == &x2 && steps[k].step->scope == StepScope::ExcludedAsZero;
-                            code = appended.step(k, code, zero ? 0 : at[k * 64]);
-                        }
-                        return code;
-                    };
-                    if (derive || (packed && !f->odd)) {
-                        // A bet that failed like the bet before it (the
-                        // same steps, or at the same verdicts), with the
-                        // same old code, takes its code.
-                        const std::uint64_t key =
-                            derive ? f->steps | std::uint64_t(f == &x2) << Appended::ExcludedBit : f->key;
-                        auto codeOf = [&](std::uint32_t old) {
-                            return derive ? appended.derived(old, key) : appended.byVerdicts(old, key);
-                        };
-                        if (key != lastKey) lastOld = NoCode, lastKey = key;
-                        if (oneOld) {
-                            if (lastOld != sharedOld) {
-                                lastOld = sharedOld;
-                                lastCode = codeOf(sharedOld);
-                            }
-                            if (lastCode != NoCode && direct) {
-                                const std::uint16_t k = entryOf(lastCode);
-                                changedBets += betlist::bitCount(bits);
-                                std::uint16_t* dst = entry + first;
-                                if (bits == span)
-                                    std::fill(dst + from, dst + to, k);
-                                else
-                                    for (std::uint64_t y = bits; y; y &= y - 1) dst[__builtin_ctzll(y)] = k;
-                                continue;
-                            }
-                            if (lastCode != NoCode) {
-                                for (std::uint64_t y = bits; y; y &= y - 1)
-                                    codes[unsigned(__builtin_ctzll(y))] = lastCode;
-                                continue;
-                            }
-                        } else {
-                            for (std::uint64_t y = bits; y; y &= y - 1) {
-                                const unsigned i = unsigned(__builtin_ctzll(y));
-                                const std::uint32_t old = cur.code(first + i);
-                                if (old != lastOld) {
-                                    lastOld = old;
-                                    lastCode = codeOf(old);
-                                }
-                                codes[i] = lastCode != NoCode ? lastCode : stepByStep(i);
-                            }
-                            continue;
-                        }
-                    }
-                    for (std::uint64_t y = bits; y; y &= y - 1) {
-                        const unsigned i = unsigned(__builtin_ctzll(y));
-                        codes[i] = stepByStep(i);
-                        if (direct) entry[first + i] = entryOf(codes[i]), ++changedBets;
-                    }
-                }
-                if (overflow) return false;
+            live &= ~f;
+            removed |= f;
+        }
+        settle(wd.w, removed, removed);
+    }
+
+    // The segments of a word, each valued and decided once; false when the
+    // direct entries overflow.
+    [[gnu::always_inline]] bool segments(Word& wd, std::uint64_t seg, std::uint64_t active) {
+        unsigned segment = 0;
+        for (std::uint64_t x = seg; x; ++segment) {
+            Segment sg;
+            sg.from = unsigned(__builtin_ctzll(x));
+            x &= x - 1;
+            sg.to = x ? unsigned(__builtin_ctzll(x)) : wd.n;
+            sg.span = (sg.to == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << sg.to) - 1) &
+                      ~((std::uint64_t{1} << sg.from) - 1);
+            sg.remS = sg.span & wd.rem;
+            sg.exS = sg.span & wd.valid & ~wd.rem;
+            sg.at = s_.values.data() + segment;
+            if (!run_.counting) {
+                if (sg.remS) pressSegment(wd, sg);
+                continue;
             }
-            if (!run.counting) changed = removed;
-            settle(w, removed, changed);
+            countSegment(wd, sg, active);
+            if (overflow_) return false;
         }
-        if (anyRemoved) {
-            std::uint64_t* out = cur.put(Flag::Excluded);
-            for (int w = 0; w < cur.words; ++w) out[w] |= s.removed[w];
+        return true;
+    }
+
+    // The first step the segment's remaining bets fail removes them.
+    [[gnu::always_inline]] void pressSegment(Word& wd, const Segment& sg) {
+        for (std::uint32_t k = 0; k < p_.nSteps; ++k) {
+            const Prepared& p = p_.steps[k];
+            const int v = sg.at[k * 64];
+            if (!p.failsAt(v)) continue;
+            wd.removed |= sg.remS;
+            if (p_.press) {
+                s_.byStep[k].w[wd.w] |= sg.remS;
+            } else if (p_.reasons) {
+                const std::uint32_t c = setCode(p, p_.e.reasons(), v);
+                for (std::uint64_t y = sg.remS; y; y &= y - 1) s_.codes[wd.first + unsigned(__builtin_ctzll(y))] = c;
+            }
+            break;
         }
-        if (anyChanged && press) {
-            for (std::uint32_t k = 0; k < nSteps; ++k) {
+    }
+
+    // The failed steps of the remaining bets of the segment and of its
+    // removed ones, their count and their verdicts; the bets decided or
+    // their misses counted, and their codes.
+    [[gnu::always_inline]] void countSegment(Word& wd, const Segment& sg, std::uint64_t active) {
+        Failed r{p_.packed}, x2{p_.packed};
+        for (std::uint32_t k = 0; k < p_.nSteps; ++k) {
+            if (!(active >> k & 1)) continue;
+            const Prepared& p = p_.steps[k];
+            const int v = sg.at[k * 64];
+            const bool fails = p.failsAt(v);
+            switch (p.step->scope) {
+            case StepScope::Remaining:
+                if (sg.remS && fails) r.add(p, k, v);
+                break;
+            case StepScope::All:
+                if (fails) r.add(p, k, v), x2.add(p, k, v);
+                break;
+            case StepScope::ExcludedAsZero:
+                if (sg.remS && fails) r.add(p, k, v);
+                if (sg.exS && p.failsZero) x2.add(p, k, 0);
+                break;
+            }
+        }
+        if (run_.decide) {
+            if ((r.count > run_.tolerance) != run_.complement) wd.removed |= sg.remS;
+        } else if (m_) {
+            for (std::uint64_t y = sg.remS; y; y &= y - 1) {
+                std::uint8_t& b = m_[wd.first + unsigned(__builtin_ctzll(y))];
+                b = std::uint8_t(std::min(255, int(b) + r.count));
+            }
+            for (std::uint64_t y = sg.exS; y; y &= y - 1) {
+                std::uint8_t& b = m_[wd.first + unsigned(__builtin_ctzll(y))];
+                b = std::uint8_t(std::min(255, int(b) + x2.count));
+            }
+        }
+        if (!p_.reasons) return;
+        codesOf(r, false, wd, sg);
+        codesOf(x2, true, wd, sg);
+    }
+
+    // The codes of the bets that failed as `f` says: the remaining bets of
+    // the segment, or (`excluded`) its removed ones.
+    [[gnu::always_inline]] void codesOf(const Failed& f, bool excluded, Word& wd, const Segment& sg) {
+        if (!f.count) return;
+        const std::uint64_t bits = excluded ? sg.exS : sg.remS;
+        wd.changed |= bits;
+        std::uint32_t* codes = s_.codes.data() + wd.first;
+        // Bet i's code step by step, each failed step's text appended.
+        auto stepByStep = [&](unsigned i) {
+            std::uint32_t code = cur_.code(wd.first + i);
+            for (std::uint64_t z = f.steps; z; z &= z - 1) {
+                const std::uint32_t k = unsigned(__builtin_ctzll(z));
+                const bool zero = excluded && p_.steps[k].step->scope == StepScope::ExcludedAsZero;
+                code = p_.appended->step(k, code, zero ? 0 : sg.at[k * 64]);
+            }
+            return code;
+        };
+        if (p_.derive || (p_.packed && !f.odd)) {
+            // A bet that failed like the bet before it (the same steps, or
+            // at the same verdicts), with the same old code, takes its code.
+            const std::uint64_t key = p_.derive ? f.steps | std::uint64_t(excluded) << Appended::ExcludedBit : f.key;
+            auto codeOf = [&](std::uint32_t old) {
+                return p_.derive ? p_.appended->derived(old, key) : p_.appended->byVerdicts(old, key);
+            };
+            if (key != lastKey_) lastOld_ = NoCode, lastKey_ = key;
+            if (oneOld_) {
+                if (lastOld_ != sharedOld_) {
+                    lastOld_ = sharedOld_;
+                    lastCode_ = codeOf(sharedOld_);
+                }
+                if (lastCode_ != NoCode && direct_) {
+                    const std::uint16_t k = entryOf(lastCode_);
+                    changedBets_ += betlist::bitCount(bits);
+                    std::uint16_t* dst = entry_ + wd.first;
+                    if (bits == sg.span)
+                        std::fill(dst + sg.from, dst + sg.to, k);
+                    else
+                        for (std::uint64_t y = bits; y; y &= y - 1) dst[__builtin_ctzll(y)] = k;
+                    return;
+                }
+                if (lastCode_ != NoCode) {
+                    for (std::uint64_t y = bits; y; y &= y - 1) codes[unsigned(__builtin_ctzll(y))] = lastCode_;
+                    return;
+                }
+            } else {
+                for (std::uint64_t y = bits; y; y &= y - 1) {
+                    const unsigned i = unsigned(__builtin_ctzll(y));
+                    const std::uint32_t old = cur_.code(wd.first + i);
+                    if (old != lastOld_) {
+                        lastOld_ = old;
+                        lastCode_ = codeOf(old);
+                    }
+                    codes[i] = lastCode_ != NoCode ? lastCode_ : stepByStep(i);
+                }
+                return;
+            }
+        }
+        for (std::uint64_t y = bits; y; y &= y - 1) {
+            const unsigned i = unsigned(__builtin_ctzll(y));
+            codes[i] = stepByStep(i);
+            if (direct_) entry_[wd.first + i] = entryOf(codes[i]), ++changedBets_;
+        }
+    }
+
+    // The entry of code c, the last two kept at hand.
+    [[gnu::always_inline]] std::uint16_t entryOf(std::uint32_t c) {
+        if (recent_[0].code == c) return recent_[0].entry;
+        if (recent_[1].code != c) {
+            if (entries_.size() >= 0xFFFF) {
+                overflow_ = true;
+                return 0;
+            }
+            recent_[1] = Recent{c, entries_.entryOf(c)};
+        }
+        std::swap(recent_[0], recent_[1]);
+        return recent_[0].entry;
+    }
+
+    // The chunk's Excluded bits and codes written.
+    void finish() {
+        if (anyRemoved_) {
+            std::uint64_t* out = cur_.put(Flag::Excluded);
+            for (int w = 0; w < cur_.words; ++w) out[w] |= s_.removed[w];
+        }
+        if (anyChanged_ && p_.press) {
+            for (std::uint32_t k = 0; k < p_.nSteps; ++k) {
                 std::uint64_t any = 0;
-                for (int w = 0; w < cur.words; ++w) any |= s.byStep[k].w[w];
-                if (any) cur.setCodes(s.byStep[k].w, stepCode[k]);
+                for (int w = 0; w < cur_.words; ++w) any |= s_.byStep[k].w[w];
+                if (any) cur_.setCodes(s_.byStep[k].w, p_.stepCode[k]);
             }
-        } else if (anyChanged && direct) {
-            if (std::uint32_t(changedBets) == cur.count) {
+        } else if (anyChanged_ && direct_) {
+            if (std::uint32_t(changedBets_) == cur_.count) {
                 // The old code has no bet left: it leaves the dictionary
                 // (every other entry was made for the bets it names).
                 thread_local std::vector<std::uint8_t> used;
                 thread_local std::vector<std::uint16_t> to;
-                used.assign(entries.size(), 1);
+                used.assign(entries_.size(), 1);
                 used[0] = 0;
-                entries.keepOnly(used, to);
-                for (std::uint32_t i = 0; i < cur.count; ++i) --entry[i];
+                entries_.keepOnly(used, to);
+                for (std::uint32_t i = 0; i < cur_.count; ++i) --entry_[i];
             }
-            cur.setAllCodes(entries.pack(cur.count, [&](std::uint32_t i) { return entry[i]; }));
-        } else if (anyChanged && !(run.onlyPass && packCodes(cur, e.list(), s))) {
-            cur.setCodes(s.changed, s.codes.data());
+            cur_.setAllCodes(entries_.pack(cur_.count, [&](std::uint32_t i) { return entry_[i]; }));
+        } else if (anyChanged_ && !(run_.onlyPass && packCodes(cur_, p_.e.list(), s_))) {
+            cur_.setCodes(s_.changed, s_.codes.data());
         }
-        return true;
-    };
-    const bool direct = run.counting && run.decide && run.onlyPass && derive;
+    }
+
+    const Plan& p_;
+    const ValueRun& run_;
+    ChunkCursor& cur_;
+    Scratch& s_;
+    const std::uint64_t* ex_;
+    bool direct_;
+    std::uint8_t* m_ = nullptr;  // the misses of the chunk's bets
+    // The bet whose code was worked out last: its old code and verdicts.
+    std::uint32_t lastOld_ = NoCode, lastCode_ = 0;
+    std::uint64_t lastKey_ = 0;
+    bool oneOld_ = false;
+    std::uint32_t sharedOld_ = 0;
+    betlist::ChunkCodes& entries_ = t_entries;
+    std::uint16_t* entry_ = nullptr;
+    struct Recent {
+        std::uint32_t code = NoCode;
+        std::uint16_t entry = 0;
+    } recent_[2];
+    int changedBets_ = 0;
+    bool overflow_ = false;
+    bool anyRemoved_ = false, anyChanged_ = false;
+};
+
+}  // namespace
+
+bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& progress) {
+    const Plan plan(e, run);
+    const bool direct = run.counting && run.decide && run.onlyPass && plan.derive;
     return e.pass(
         [&](ChunkCursor& cur) {
-            if (!chunk(cur, direct)) chunk(cur, false);
+            if (!ChunkRun(plan, cur, direct).run()) ChunkRun(plan, cur, false).run();
         },
         progress);
 }

@@ -19,6 +19,8 @@ DbCondition conditionFor(int number) {
     case plat::dberr::Locked: return DbCondition::Locked;
     case plat::dberr::Permission: return DbCondition::Permission;
     case plat::dberr::DiskFull: return DbCondition::DiskFull;
+    case plat::dberr::NewerVersion: return DbCondition::Newer;
+    case plat::dberr::UpgradeFailed: return DbCondition::UpgradeFailed;
     default: break;
     }
     if (plat::dberr::isDamage(number)) return DbCondition::Damaged;
@@ -155,6 +157,7 @@ QString historyRestoreHint(const QString& historyTextPath) {
 
 QString openFailureText(DbCondition condition, const QString& path, const QString& detail) {
     const QString file = native(path);
+    if (isVersionRefusal(condition)) return detail;
     switch (condition) {
     case DbCondition::Locked:
         return plat::withDetails(
@@ -182,6 +185,10 @@ QString openFailureText(DbCondition condition, const QString& path, const QStrin
                 .arg(file),
             detail);
     }
+}
+
+bool isVersionRefusal(DbCondition condition) {
+    return condition == DbCondition::Newer || condition == DbCondition::UpgradeFailed;
 }
 
 bool isOutsideTheFile(DbCondition condition) {

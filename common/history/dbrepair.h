@@ -36,6 +36,8 @@ enum class DbCondition {
     DiskFull,       // no space left on the disk to open or write the file
     LoadFailed,     // the history loader refused the tables
     Incomplete,     // history tables missing or disagreeing on their rows
+    Newer,          // written by a later program (its version above the kind's): refused, untouched
+    UpgradeFailed,  // older, and its upgrade failed: left as it was
     Other,
 };
 
@@ -110,6 +112,10 @@ QString historyRestoreHint(const QString& historyTextPath);
 // Why a file cannot be opened, when nothing is repaired: a lock, a missing
 // right, a full disk or anything else; the file is left as it was.
 QString openFailureText(DbCondition condition, const QString& path, const QString& detail);
+// True for a file refused for its version or its failed upgrade: the
+// condition's detail is the whole text for the user, and no repair touches
+// the file.
+bool isVersionRefusal(DbCondition condition);
 // True for the conditions that lie outside the file (a lock, a missing right,
 // a full disk): restoring or renaming the file would not help.
 bool isOutsideTheFile(DbCondition condition);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -21,6 +22,13 @@ bool FetchProgressDialog::stage(const QString& text, int done, int total) {
         dlg_->setMinimumDuration(1000);
         dlg_->setAutoClose(false);
         dlg_->setAutoReset(false);
+        // The dialog's own timer starts at its construction with the default
+        // four seconds and is set anew only by a value at its minimum, which
+        // a busy range never gets: it is shown from here a second on, however
+        // its range and value go meanwhile.
+        QTimer::singleShot(1000, dlg_, [d = dlg_.data()] {
+            if (!d->wasCanceled() && !d->isVisible()) d->show();
+        });
     }
     if (!waitCursor_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

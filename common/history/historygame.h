@@ -73,9 +73,12 @@ struct PageDraws {
         TooManyRows,  // more rows than a year holds
     };
     Kind kind = Kind::Read;
-    std::vector<Draw> draws;  // the rows that may be new, in any order
-    int rows = 0;             // draw rows on the page, passed over or not
-    int badRows = 0;          // rows passed over for what they hold
+    // The rows that may be new, and those of issues already stored (the
+    // update holds them against the stored draws), in any order.
+    std::vector<Draw> draws;
+    int rows = 0;       // draw rows on the page, passed over or not
+    int badRows = 0;    // new rows passed over for what they hold
+    int notDigits = 0;  // of badRows: those with a place that is not a digit
 };
 
 // A message as the user is told it.
@@ -194,8 +197,11 @@ public:
     // The draws of one results page of `year` that the plan may take.
     virtual PageDraws readPage(const QByteArray& body, const QByteArray& contentType, int year,
                                const UpdatePlan& plan) const = 0;
-    // The sentence on `rows` page rows passed over.
-    virtual QString skippedRows(int rows) const = 0;
+    // The sentence on `rows` page rows passed over, `notDigits` of them for
+    // a place that is not a digit.
+    virtual QString skippedRows(int rows, int notDigits) const = 0;
+    // A draw's numbers as the user reads them in a message.
+    virtual QString drawText(const Draw& draw) const = 0;
 
     // The first of `draws` the game does not take, told as `place` with the
     // draw's line for %1; "" when it takes them all.
@@ -258,5 +264,10 @@ inline const char* const kNotBuiltText = "下载的历史号码未能存入新�
 
 // What a command tells when the store refused: the store's own words after.
 QString storeFailureText(const Status& st);
+// What a command tells when the draws were stored but the history text at
+// `textPath` could not be written.
+QString textNotWrittenText(const QString& textPath);
+// Tells it, when `written` is false.
+void tellUnlessTextWritten(bool written, const QString& textPath);
 
 }  // namespace common::inline history

@@ -13,6 +13,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
 
 namespace common::inline history {
 
@@ -68,6 +72,24 @@ QString pageRefusal(const HistoryGame& game, const PageDraws& page, int year) {
             .arg(game.maxPageRows);
     }
     return {};
+}
+
+// The first row of `page` whose issue is stored with other numbers, and
+// the stored draw; nullopt when every such row agrees.
+std::optional<std::pair<Draw, Draw>> storedDisagreement(const std::vector<Draw>& page, const HistoryStore& store,
+                                                        std::int32_t lastIssue) {
+    std::set<std::int32_t> asked;
+    for (const Draw& d : page)
+        if (d.issue <= lastIssue) asked.insert(d.issue);
+    if (asked.empty()) return std::nullopt;
+    std::map<std::int32_t, Draw> held;
+    for (const Draw& d : store.storedDraws())
+        if (asked.count(d.issue) > 0) held.emplace(d.issue, d);
+    for (const Draw& d : page) {
+        if (d.issue > lastIssue) continue;
+        if (const auto it = held.find(d.issue); it != held.end() && !(it->second == d)) return std::pair{d, it->second};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -131,6 +153,7 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
     const std::int32_t lastIssueBefore = store.lastIssue();
     std::vector<Draw> all;
     int rowsSeen = 0;
+    int notDigits = 0;
     const plat::FetchProgress waiting = monitorProgress(monitor);
     for (int year = plan.firstYear, page = 0; year <= plan.thisYear; ++year, ++page) {
         if (options.progress && !options.progress(page, plan.pages())) return cancelled();
@@ -159,6 +182,7 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
         ++out.pagesRead;
         rowsSeen += f.page.rows;
         out.badRows += f.page.badRows;
+        notDigits += f.page.notDigits;
         all.insert(all.end(), f.page.draws.begin(), f.page.draws.end());
     }
 
@@ -170,6 +194,18 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
              hint);
         return out;
     }
+    // A page that misstates a stored draw may misstate the new ones: cut
+    // short, a row missing, rows given the wrong issues.
+    if (!plan.clear)
+        if (const auto differs = storedDisagreement(all, store, plan.lastIssue)) {
+            const auto& [page, held] = *differs;
+            fail(QStringLiteral("开奖页面上第%1期的开奖号码是%2，而已保存的第%1期是%3，两者不同。"
+                                "开奖页面可能不完整或者有误，%4已停止，历史号码没有改变。\n")
+                     .arg(page.issue)
+                     .arg(game.drawText(page), game.drawText(held), title) +
+                 hint);
+            return out;
+        }
     std::vector<Draw> fresh;
     for (const Draw& d : all)
         if (d.issue > plan.lastIssue) fresh.push_back(d);
@@ -179,7 +215,7 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
         return out;
     }
 
-    const QString skipped = out.badRows > 0 ? game.skippedRows(out.badRows) : QString();
+    const QString skipped = out.badRows > 0 ? game.skippedRows(out.badRows, notDigits) : QString();
     if (fresh.empty()) {
         if (rowsSeen == 0) {
             fail(QStringLiteral("开奖页面中没有读到开奖号码，历史号码没有改变。\n") + hint);
@@ -216,7 +252,7 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
     out.added = static_cast<int>(fresh.size());
     out.firstAdded = fresh.front().issue;
     out.lastAdded = fresh.back().issue;
-    store.saveText();
+    const bool textWritten = store.saveText();
     if (options.afterStore) options.afterStore();
     QString done = replacing ? QStringLiteral("已更新%1期历史号码(%2)，原有的历史号码已被替换。")
                              : QStringLiteral("已更新%1期历史号码(%2)。");
@@ -224,6 +260,7 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
     if (dropped > 0) done += QStringLiteral("\n历史号码最多%1期，最早的%2期已去掉。").arg(policy.maxDraws).arg(dropped);
     if (replacing) done += QStringLiteral("\n原有的历史号码已复制为：\n") + copiesText(copies);
     if (out.badRows > 0) done += QStringLiteral("\n") + skipped;
+    if (!textWritten) done += QStringLiteral("\n") + textNotWrittenText(textPath);
     tell(done, plat::mb::Information);
     return out;
 }

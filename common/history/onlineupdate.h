@@ -12,7 +12,8 @@
 //   reached, or did not answer in time, is not asked again.
 // - Rows of several pages that give one issue are taken once; giving it two
 //   draws ends the update with the history unchanged, and so does a new draw
-//   the game does not take.
+//   the game does not take. So does a row of an issue already stored that
+//   gives other numbers than the stored draw: the page cannot be trusted.
 // - A history reaching further back than the years searched is continued
 //   from its last issue; replacing it is the user's explicit choice (the
 //   default answer keeps it), made after its text and database were copied

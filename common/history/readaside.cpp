@@ -31,6 +31,8 @@ bool runAside(FetchMonitor& monitor, const QString& label, const std::function<v
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     worker.join();
+    // A press heard in the last round, as the work ended, counts too.
+    if (go && !monitor.transfer(0, -1)) go = false;
     monitor.finish();
     if (failure) std::rethrow_exception(failure);
     return go;

@@ -2,6 +2,8 @@
 
 #include "common/platform/failuretext.h"
 
+#include <QDir>
+
 namespace common::inline lists {
 
 QString addToTemplateTitle() { return QStringLiteral("添加组号模板"); }
@@ -75,15 +77,27 @@ TemplateAddResult addBetsToTemplate(StoredList& list, const Progress& progress, 
 }
 
 QString replaceUnreadableTemplateQuestion(const TemplateAddResult& r) {
+    // The store's own words on the damage are for a developer: the player
+    // is told what is stored and what each answer does.
     const QString stored = r.storedBets ? QStringLiteral("组号模板中保存着%1注组号，").arg(*r.storedBets)
                                         : QStringLiteral("组号模板中保存着以前加入的组号，");
-    return plat::withDetails(
-        stored + QStringLiteral("但保存的内容已经损坏，现在无法读出。\n"
-                                "如果继续，这些组号将全部丢失，组号模板只含这次的%1注组号；"
-                                "如果保留，组号模板保持原样，这次的组号不加入，可以先备份用户文件夹中的filnum.mdb。\n"
-                                "是否丢弃原来的组号模板，用这次的组号代替？")
-                     .arg(r.adding),
-        r.error);
+    return stored + QStringLiteral(
+                        "但保存的内容已经损坏，现在无法读出。\n"
+                        "如果继续，这些组号将全部丢失，组号模板只含这次的%1注组号；"
+                        "如果保留，组号模板保持原样，这次的组号不加入，可以先备份用户文件夹中的filnum.mdb。\n"
+                        "是否丢弃原来的组号模板，用这次的组号代替？")
+                        .arg(r.adding);
+}
+
+QString damagedTemplateNotice(std::optional<long long> storedBets, const QString& databasePath) {
+    const QString lost =
+        storedBets ? QStringLiteral("以前加入的%1注组号").arg(*storedBets) : QStringLiteral("以前加入的组号");
+    return QStringLiteral(
+               "组号模板保存的内容已经损坏，无法读出：模板中%1已经丢失，现在按空模板处理。"
+               "数据库%2里的其他内容不受影响。\n"
+               "可以在列表窗口中用“添加到组号模板”重新加入组号（加入前会先问是否丢弃损坏的模板）；"
+               "如果备份过这个文件，也可以关闭程序后用备份换回。")
+        .arg(lost, QDir::toNativeSeparators(databasePath));
 }
 
 }  // namespace common::inline lists

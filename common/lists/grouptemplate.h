@@ -15,6 +15,7 @@
 namespace common::inline lists {
 
 inline const QString GroupTemplateTable = QStringLiteral("zuheMoban");
+inline const QString DamagedTemplateTitle = QStringLiteral("组号模板损坏");
 
 // The question of the add, title and text, for the window's OK/Cancel box.
 QString addToTemplateTitle();
@@ -66,5 +67,9 @@ TemplateAddResult addBetsToTemplate(StoredList& list, const Progress& progress =
 // what goes, and that keeping it is the safe answer. For a Yes/No box whose
 // No (the default) keeps the template.
 QString replaceUnreadableTemplateQuestion(const TemplateAddResult& r);
+
+// What a player is told when the stored template cannot be read: what is
+// lost (`storedBets`, when known) and what may be done, naming the file.
+QString damagedTemplateNotice(std::optional<long long> storedBets, const QString& databasePath);
 
 }  // namespace common::inline lists

@@ -1,6 +1,7 @@
 #include "common/lists/listtable.h"
 
 #include "common/betlist/store.h"
+#include "common/lists/grouptemplate.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 
@@ -136,9 +137,12 @@ StoredList::State StoredList::open(const Progress& progress) {
             if (n.isValid() && !n.isNull()) storedBets_ = n.toLongLong();
         } catch (const plat::DbError&) {
         }
-        notice_ = plat::withDetails(QStringLiteral("保存的组合列表已经损坏，无法读出，现在按没有列表处理。请重新生成组"
-                                                   "合列表，数据库里的其他内容不受影响。"),
-                                    r.error);
+        // A template is gathered list by list and cannot be generated again.
+        notice_ = name_ == GroupTemplateTable
+                      ? damagedTemplateNotice(storedBets_, path_)
+                      : plat::withDetails(QStringLiteral("保存的组合列表已经损坏，无法读出，现在按没有列表处理。请重新"
+                                                         "生成组合列表，数据库里的其他内容不受影响。"),
+                                          r.error);
         return state_;
     case betlist::Store::LoadResult::Failed:
         if (r.error.isEmpty()) {  // cancelled: read again next time
@@ -166,6 +170,12 @@ StoredList::State StoredList::open(const Progress& progress) {
         return state_;
     }
     if (!m.ok()) {
+        // An empty table of an earlier version (every new user's copy of the
+        // shipped template holds some) has nothing to lose: read as no list.
+        if (oldTableEmpty()) {
+            state_ = State::Absent;
+            return state_;
+        }
         state_ = State::Failed;
         notice_ = failureMessage(QStringLiteral("旧版本的组合列表没有转换过来，现在无法显示。请重新生成组合列表。"),
                                  m.error, m.dbError, m.sqliteCode);
@@ -176,6 +186,19 @@ StoredList::State StoredList::open(const Progress& progress) {
     state_ = State::Present;
     emit changed();
     return state_;
+}
+
+bool StoredList::oldTableEmpty() const {
+    try {
+        return !db_->scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(plat::quoteId(name_))).toBool();
+    } catch (const plat::DbError&) {
+        return false;
+    }
+}
+
+QString StoredList::noticeTitle() const {
+    return state_ == State::Damaged && name_ == GroupTemplateTable ? DamagedTemplateTitle
+                                                                   : QStringLiteral("列表显示错误");
 }
 
 void StoredList::dropOldTable() {

@@ -118,6 +118,8 @@ public:
     // Damaged: what does not agree (the engine's words), and how many bets
     // the stored list says it holds (nullopt when even that is unreadable).
     const QString& damage() const { return damage_; }
+    // The title of the box that shows the notice.
+    QString noticeTitle() const;
     std::optional<long long> storedBets() const { return storedBets_; }
 
     // The list; null when there is none.
@@ -157,6 +159,7 @@ private:
     betlist::CommandResult finish(betlist::CommandResult r);
     betlist::CommandResult noList() const;
     void dropOldTable();
+    bool oldTableEmpty() const;
 
     QString path_;
     QString name_;

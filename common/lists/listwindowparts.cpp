@@ -61,7 +61,7 @@ void tellListNotice(lists::StoredList& l) {
     const auto notice = l.takeNotice();
     if (!notice) return;
     NormalCursorWhile normal;
-    plat::prompter().message(*notice, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("列表显示错误"));
+    plat::prompter().message(*notice, plat::mb::OKOnly | plat::mb::Exclamation, l.noticeTitle());
 }
 
 }  // namespace common::inline lists

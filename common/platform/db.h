@@ -32,9 +32,11 @@ constexpr int Locked = 3050;         // busy or locked by another connection
 constexpr int Permission = 3051;     // cannot open or write: access rights, read-only file
 constexpr int ColumnMissing = 3265;  // no such field in the recordset or table
 constexpr int NoCurrentRecord = 3021;
-constexpr int NotUpdatable = 3027;  // snapshot or read-only database
-constexpr int NoIndex = 3019;       // seek without an index
-constexpr int DiskFull = 3026;      // no space left on the disk (or over the quota)
+constexpr int NotUpdatable = 3027;   // snapshot or read-only database
+constexpr int NoIndex = 3019;        // seek without an index
+constexpr int DiskFull = 3026;       // no space left on the disk (or over the quota)
+constexpr int NewerVersion = 3343;   // written by a later program: its version is above the kind's
+constexpr int UpgradeFailed = 3041;  // an older file could not be copied aside or upgraded
 
 // True for failures that mean the file itself is damaged and may be replaced;
 // a locked file or a missing right never is.

@@ -98,39 +98,15 @@ bool isEnding(qint64 pid) {
 // How long a copy waits for a killed copy to end.
 constexpr int kEndingWaitMs = 5000;
 
-}  // namespace
-
-bool openUrl(const QUrl& url) {
-    if (!url.isValid() || url.isEmpty()) return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        if (url.host().isEmpty()) return false;
-    } else if (scheme == QLatin1String("mailto")) {
-        if (url.path().isEmpty()) return false;
-    } else if (scheme == QLatin1String("file")) {
-        // A host would make it a network share, not a local file.
-        const QString host = url.host();
-        if (!url.isLocalFile() || !(host.isEmpty() || host == QLatin1String("localhost"))) return false;
-    } else {
-        return false;
-    }
-    if (opener()) return opener()(url);
-    return QDesktopServices::openUrl(url);
-}
-
-bool openFile(const QString& path, OpenFailed failed) {
-    if (path.isEmpty()) return false;
-    const QFileInfo info(path);
-    if (!info.exists()) return false;
-    const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
-    if (opener()) return openUrl(url);
-    // The desktop's own service starts the opener and forgets it; run here,
-    // its end is seen.
+// Runs the desktop's opener on `target` (an address or a file) and watches
+// it: the desktop's own service starts it and forgets it, run here its end is
+// seen. False when there is no opener to run.
+bool runOpener(const QString& target, OpenFailed failed) {
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (xdgOpen.isEmpty() || !QCoreApplication::instance()) return openUrl(url);
+    if (xdgOpen.isEmpty() || !QCoreApplication::instance()) return false;
     auto* run = new QProcess(QCoreApplication::instance());
     run->setProgram(xdgOpen);
-    run->setArguments({info.absoluteFilePath()});
+    run->setArguments({target});
     run->setStandardInputFile(QProcess::nullDevice());
     run->setStandardOutputFile(QProcess::nullDevice());
     auto told = std::make_shared<bool>(false);
@@ -157,13 +133,42 @@ bool openFile(const QString& path, OpenFailed failed) {
     return true;
 }
 
-bool openMail(const QString& address) {
+}  // namespace
+
+bool openUrl(const QUrl& url, OpenFailed failed) {
+    if (!url.isValid() || url.isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        if (url.host().isEmpty()) return false;
+    } else if (scheme == QLatin1String("mailto")) {
+        if (url.path().isEmpty()) return false;
+    } else if (scheme == QLatin1String("file")) {
+        // A host would make it a network share, not a local file.
+        const QString host = url.host();
+        if (!url.isLocalFile() || !(host.isEmpty() || host == QLatin1String("localhost"))) return false;
+    } else {
+        return false;
+    }
+    if (opener()) return opener()(url);
+    const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+    return runOpener(target, std::move(failed)) || QDesktopServices::openUrl(url);
+}
+
+bool openFile(const QString& path, OpenFailed failed) {
+    if (path.isEmpty()) return false;
+    const QFileInfo info(path);
+    if (!info.exists()) return false;
+    const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    return openUrl(url, std::move(failed));
+}
+
+bool openMail(const QString& address, OpenFailed failed) {
     QString a = address.trimmed();
     if (a.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) a = a.mid(7);
     if (a.isEmpty()) return false;
     for (QChar c : a)
         if (c.isSpace() || c.category() == QChar::Other_Control) return false;
-    return openUrl(QUrl(QStringLiteral("mailto:") + a, QUrl::StrictMode));
+    return openUrl(QUrl(QStringLiteral("mailto:") + a, QUrl::StrictMode), std::move(failed));
 }
 
 void setDesktopOpener(std::function<bool(const QUrl&)> hook) { opener() = std::move(hook); }

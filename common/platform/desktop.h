@@ -15,11 +15,13 @@ class QLocalServer;
 
 namespace common::platform {
 
-// Only http, https, mailto and file addresses are handed on.
-bool openUrl(const QUrl& url);
-
-// What the desktop's opener said when it did not open a file.
+// What the desktop's opener said when it did not open an address or a file.
 using OpenFailed = std::function<void(const QString& why)>;
+
+// Only http, https, mailto and file addresses are handed on. False when
+// nothing could be started; as for openFile below, the desktop's opener is
+// watched while it runs and `failed` is called when it ends in failure.
+bool openUrl(const QUrl& url, OpenFailed failed = {});
 
 // Opens an existing file with the desktop's default application. False
 // when nothing could be started. The desktop's opener (xdg-open) may start
@@ -28,7 +30,7 @@ using OpenFailed = std::function<void(const QString& why)>;
 // failure (the call has returned true by then).
 bool openFile(const QString& path, OpenFailed failed = {});
 // "mailto:" + address; a leading "mailto:" in address is accepted.
-bool openMail(const QString& address);
+bool openMail(const QString& address, OpenFailed failed = {});
 
 // Replaces the desktop for every call above (tests record the addresses
 // instead of starting programs); nullptr restores the desktop.

@@ -71,8 +71,6 @@ public:
     // bound is passed, so asking every row of a page stays cheap whatever the
     // rows hold.
     std::optional<QString> shortInnerText(qsizetype maxChars, qsizetype maxNodes = 1000) const;
-    // All text below the element, unchanged (the DOM's textContent).
-    QString textContent() const;
 
     HtmlElement parent() const;           // null at the root element
     QList<HtmlElement> children() const;  // child elements only

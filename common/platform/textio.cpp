@@ -63,12 +63,17 @@ qsizetype walkUtf8(QByteArrayView bytes, Ok ok, Fault fault) {
     return sequences;
 }
 
-// UTF-8 with one U+FFFD for each fault.
+// UTF-8 with one U+FFFD for each fault. A U+FEFF is a character wherever
+// it stands: fromUtf8 would drop it at the start of each run.
 QString decodeUtf8Replacing(QByteArrayView bytes) {
     QString out;
     out.reserve(bytes.size());
     walkUtf8(
-        bytes, [&](qsizetype from, qsizetype to) { out += QString::fromUtf8(bytes.sliced(from, to - from)); },
+        bytes,
+        [&](qsizetype from, qsizetype to) {
+            QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+            out += dec.decode(bytes.sliced(from, to - from));
+        },
         [&] { out += QChar::ReplacementCharacter; });
     return out;
 }
@@ -96,7 +101,8 @@ QString decodeAs(QByteArrayView bytes, TextEncoding encoding) {
     switch (encoding) {
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
-        QStringDecoder dec(encoding == TextEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        QStringDecoder dec(encoding == TextEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                           QStringDecoder::Flag::ConvertInitialBom);
         return dec.decode(bytes);
     }
     case TextEncoding::Gb18030: {

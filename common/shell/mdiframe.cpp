@@ -1,5 +1,7 @@
 #include "common/shell/mdiframe.h"
 
+#include "common/base/windowfit.h"
+
 #include <QAction>
 #include <QChildEvent>
 #include <QEvent>
@@ -21,56 +23,6 @@ namespace common::inline shell {
 
 namespace {
 const char* const kMainChildProperty = "mainChild";
-
-// Keeps every child the area shows inside the area: the area places a new
-// child where it overlaps the others least, and a child of its own size
-// (the size its design gives it) then reaches past the area's right and
-// bottom edges, its controls out of sight. A child larger than the area is
-// made as large as the area.
-class ChildFitter : public QObject {
-public:
-    explicit ChildFitter(QMdiArea* area) : QObject(area), area_(area), viewport_(area->viewport()) {
-        viewport_->installEventFilter(this);
-    }
-
-    void fit(QMdiSubWindow* sub) const {
-        if (!area_->isVisible() || sub->isMaximized() || sub->isMinimized()) return;
-        const QSize room = area_->viewport()->size();
-        if (room.isEmpty()) return;
-        QRect g = sub->geometry();
-        g.setSize(g.size().boundedTo(room).expandedTo(sub->minimumSize()));
-        g.moveLeft(std::clamp(g.left(), 0, std::max(0, room.width() - g.width())));
-        g.moveTop(std::clamp(g.top(), 0, std::max(0, room.height() - g.height())));
-        if (g != sub->geometry()) sub->setGeometry(g);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // Compared by address only: the area's children are still sending
-        // events while the area itself is being destroyed, when asking it
-        // for its viewport would call into a half-gone object.
-        if (watched == viewport_) {
-            if (event->type() == QEvent::ChildPolished)
-                if (auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
-                    sub->installEventFilter(this);
-            return false;
-        }
-        if (event->type() == QEvent::Show) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
-                fit(sub);
-                // The area may place the child once more as it shows.
-                QTimer::singleShot(0, sub, [self = QPointer<ChildFitter>(this), sub] {
-                    if (self) self->fit(sub);
-                });
-            }
-        }
-        return false;
-    }
-
-private:
-    QMdiArea* area_;
-    QObject* viewport_;
-};
 
 }  // namespace
 
@@ -112,7 +64,6 @@ QMdiArea* addFrameArea(QMainWindow* frame) {
     // maximised and normal with every list opened or closed.
     area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     frame->setCentralWidget(area);
-    new ChildFitter(area);
     // Ctrl+F4 closes the active child wherever the focus is inside the frame:
     // a child's own system menu sees the key only while its frame has the
     // focus, and not at all once it is maximised (its controls then sit in
@@ -174,16 +125,93 @@ void showFrameBarUnlessChildHasOne(QMenuBar* frameBar, QMdiSubWindow* active) {
     frameBar->setVisible(!childHasMenu);
 }
 
-MdiFrame::MdiFrame(const QString& title, QWidget* parent) : QMainWindow(parent) {
+MdiFrame::MdiFrame(const QString& title, QWidget* parent)
+    : QMainWindow(parent), fitter_(std::make_unique<WindowFitter>()), title_(title) {
     setWindowTitle(title);
     mdiArea = addFrameArea(this);
-    connect(mdiArea, &QMdiArea::subWindowActivated, this, &MdiFrame::updateMenuBar);
+    areaViewport_ = mdiArea->viewport();
+    areaViewport_->installEventFilter(this);
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+        updateMenuBar(active);
+        showTitle();
+    });
     resize(1024, 720);
 }
 
 MdiFrame::~MdiFrame() {
     // The area outlives this class's part of the object while children go.
     disconnect(mdiArea, nullptr, this, nullptr);
+    areaViewport_->removeEventFilter(this);
+    for (QMdiSubWindow* sub : mdiArea->subWindowList()) sub->removeEventFilter(this);
+}
+
+QString MdiFrame::titleFor() const {
+    // The maximised child the area shows on top; a child over it in a
+    // window of its own size leaves it in sight.
+    const QList<QMdiSubWindow*> children =
+        mdiArea ? mdiArea->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow*>();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        const QMdiSubWindow* sub = *it;
+        if (!sub->isVisible() || !sub->isMaximized()) continue;
+        if (sub->windowTitle().isEmpty()) break;
+        return QStringLiteral("%1 - [%2]").arg(title_, sub->windowTitle());
+    }
+    return title_;
+}
+
+void MdiFrame::showTitle() {
+    // A maximised child puts its caption in the frame's title, and takes
+    // the frame's title of the moment for the frame's own: a caption left
+    // by a child that went without giving it back would stay, and the next
+    // child's would stack on it. The frame's own title and the active
+    // child's caption make it each time anew.
+    const QString wanted = titleFor();
+    if (windowTitle() == wanted) return;
+    settingTitle_ = true;
+    setWindowTitle(wanted);
+    settingTitle_ = false;
+}
+
+void MdiFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && !settingTitle_) showTitle();
+}
+
+bool MdiFrame::eventFilter(QObject* watched, QEvent* event) {
+    // Compared by address: the area's children still send events while the
+    // area itself is being destroyed.
+    if (watched == areaViewport_) {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
+                sub->installEventFilter(this);
+        if (event->type() == QEvent::ChildRemoved) showTitleSoon();
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::WindowStateChange:
+        // Before the child takes its maximised state: it keeps the frame's
+        // title of this moment as the frame's own, to put back later, and
+        // that must not hold the caption of another.
+        if (!settingTitle_ && windowTitle() != title_) {
+            settingTitle_ = true;
+            setWindowTitle(title_);
+            settingTitle_ = false;
+        }
+        showTitleSoon();
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::WindowTitleChange: showTitleSoon(); break;
+    default: break;
+    }
+    return false;
+}
+
+void MdiFrame::showTitleSoon() {
+    // After the area has made its own change (activated another child, say).
+    QTimer::singleShot(0, this, [self = QPointer<MdiFrame>(this)] {
+        if (self) self->showTitle();
+    });
 }
 
 QMdiSubWindow* MdiFrame::showChild(QWidget* child) { return common::showChild(mdiArea, child); }

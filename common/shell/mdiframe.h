@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,10 @@ class QMenuBar;
 class QToolBar;
 class QToolButton;
 class QWidget;
+
+namespace common::inline base {
+class WindowFitter;
+}
 
 namespace common::inline shell {
 
@@ -95,10 +100,22 @@ protected:
     // Brings the main window, once made, to the front.
     void showMain();
 
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void updateMenuBar(QMdiSubWindow* active);
+    // The frame's own title, with the caption of the maximised child on top.
+    QString titleFor() const;
+    void showTitle();
+    void showTitleSoon();
 
     QMdiSubWindow* mainChild_ = nullptr;
+    // Every window of the program fits its screen while the frame lives.
+    std::unique_ptr<base::WindowFitter> fitter_;
+    QString title_;
+    QObject* areaViewport_ = nullptr;
+    bool settingTitle_ = false;
 };
 
 }  // namespace common::inline shell

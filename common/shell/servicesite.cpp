@@ -42,14 +42,16 @@ QString contactAddress(const QString& listApp) {
         .trimmed();
 }
 
-bool mailToMaker(const QString& listApp) { return plat::openMail(contactAddress(listApp)); }
+bool mailToMaker(const QString& listApp, plat::OpenFailed failed) {
+    return plat::openMail(contactAddress(listApp), std::move(failed));
+}
 
-bool openServicePage(const QString& listApp, const QString& path) {
+bool openServicePage(const QString& listApp, const QString& path, plat::OpenFailed failed) {
     const QUrl url(serviceUrl(listApp, path), QUrl::TolerantMode);
     // A site setting is a web address, never a file or another program's scheme.
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
-    return plat::openUrl(url);
+    return plat::openUrl(url, std::move(failed));
 }
 
 }  // namespace common::inline shell

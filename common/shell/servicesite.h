@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+#include "common/platform/desktop.h"
+
 namespace common::inline shell {
 
 // A site setting as a base address for fetching: a bare host (with or
@@ -23,10 +25,11 @@ QString serviceSite(const QString& listApp);
 QString serviceUrl(const QString& listApp, const QString& path = {});
 QString contactAddress(const QString& listApp);
 
-// Opens mail to the maker; false when the desktop could not start it.
-bool mailToMaker(const QString& listApp);
+// Opens mail to the maker; false when the desktop could not start it, and
+// `failed` called later when it started but ended in failure (plat::openUrl).
+bool mailToMaker(const QString& listApp, plat::OpenFailed failed = {});
 // Opens a page of the service site (http or https only); false when refused
-// or the browser could not start.
-bool openServicePage(const QString& listApp, const QString& path = {});
+// or the browser could not start, `failed` as above.
+bool openServicePage(const QString& listApp, const QString& path = {}, plat::OpenFailed failed = {});
 
 }  // namespace common::inline shell

@@ -33,20 +33,28 @@ void EndProcess() {
 void setProcessEnder(std::function<void()> f) { ender() = std::move(f); }
 
 bool openPageOrTell(const QString& listApp, const QString& path) {
-    if (openServicePage(listApp, path)) return true;
-    plat::prompter().message(QStringLiteral("无法打开网页浏览器。请检查系统是否设置了默认的网页浏览器，"
-                                            "或者在浏览器中直接打开这个地址：\n%1")
-                                 .arg(serviceUrl(listApp, path)),
-                             plat::mb::OKOnly | plat::mb::Information, QStringLiteral("通告"));
+    const QString address = serviceUrl(listApp, path);
+    const auto tell = [address](const QString&) {
+        plat::prompter().message(QStringLiteral("无法打开网页浏览器。请检查系统是否设置了默认的网页浏览器，"
+                                                "或者在浏览器中直接打开这个地址：\n%1")
+                                     .arg(address),
+                                 plat::mb::OKOnly | plat::mb::Information, QStringLiteral("通告"));
+    };
+    if (openServicePage(listApp, path, tell)) return true;
+    tell({});
     return false;
 }
 
 bool mailMakerOrTell(const QString& listApp) {
-    if (mailToMaker(listApp)) return true;
-    plat::prompter().message(QStringLiteral("无法启动邮件程序。请检查系统是否设置了默认的邮件程序，"
-                                            "或者直接给 %1 发邮件。")
-                                 .arg(contactAddress(listApp)),
-                             plat::mb::OKOnly | plat::mb::Information, QStringLiteral("通告"));
+    const QString address = contactAddress(listApp);
+    const auto tell = [address](const QString&) {
+        plat::prompter().message(QStringLiteral("无法启动邮件程序。请检查系统是否设置了默认的邮件程序，"
+                                                "或者直接给 %1 发邮件。")
+                                     .arg(address),
+                                 plat::mb::OKOnly | plat::mb::Information, QStringLiteral("通告"));
+    };
+    if (mailToMaker(listApp, tell)) return true;
+    tell({});
     return false;
 }
 

@@ -27,7 +27,8 @@ void finishPendingRenameOrTell(const UserProgram& program);
 
 // A page of the service site (`listApp`'s setting) or mail to the maker;
 // when the desktop cannot open it, the user is told the address to use
-// instead and the result is false.
+// instead: at once with the result false, or when the desktop's opener
+// started and then failed, once it has ended.
 bool openPageOrTell(const QString& listApp, const QString& path);
 bool mailMakerOrTell(const QString& listApp);
 

@@ -246,6 +246,8 @@ std::vector<UserFileRule> databaseRules(const QString& pattern) {
     rules.push_back({R::Base::UserFolder, {}, pattern + QStringLiteral(".damaged-"), R::Match::Prefix, R::Kind::File});
     rules.push_back(
         {R::Base::UserFolder, {}, pattern + QStringLiteral(".predownload.bak"), R::Match::Prefix, R::Kind::File});
+    rules.push_back(
+        {R::Base::UserFolder, {}, pattern + QStringLiteral(".before-upgrade-v"), R::Match::Prefix, R::Kind::File});
     return rules;
 }
 

@@ -3,6 +3,7 @@
 #include "digitpick/Frmmain/Frmmain.h"
 
 #include "common/base/waitcursor.h"
+#include "common/history/historygame.h"
 #include "common/history/issueedit.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/db.h"
@@ -219,7 +220,7 @@ bool Frmmain::CommitCellEdit(int key) {
     } catch (const plat::DbError&) {
         GailvRecordset.reset();
     }
-    SaveHistoryText();
+    common::tellUnlessTextWritten(SaveHistoryText(), history::historyTextPath(s.user.CurrentUser));
     return true;
 }
 
@@ -238,7 +239,7 @@ void Frmmain::CmdDellst_Click() {
         plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Exclamation);
         return;
     }
-    SaveHistoryText();
+    common::tellUnlessTextWritten(SaveHistoryText(), history::historyTextPath(s.user.CurrentUser));
 }
 
 void Frmmain::mnuDelast_Click() { CmdDellst_Click(); }

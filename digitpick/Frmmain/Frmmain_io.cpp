@@ -4,6 +4,7 @@
 
 #include "common/history/fetchprogress.h"
 #include "common/history/frmLstUrl.h"
+#include "common/history/historygame.h"
 #include "common/history/searchyears.h"
 #include "common/platform/db.h"
 #include "common/platform/desktop.h"
@@ -110,7 +111,7 @@ void Frmmain::mnuNewol_Click() {
     }
     Form_Load();
     history::rewriteCopyTable(s.db.CombinationDb.get(), s.history);
-    SaveHistoryText();
+    common::tellUnlessTextWritten(SaveHistoryText(), history::historyTextPath(s.user.CurrentUser));
 }
 
 void Frmmain::Command53_Click() {

@@ -3,7 +3,9 @@
 #include "digitpick/Frmmain/Frmmain.h"
 
 #include "common/base/waitcursor.h"
+#include "common/history/historygame.h"
 #include "common/platform/prompter.h"
+#include "digitpick/history/historytext.h"
 #include "digitpick/history/parabatch.h"
 #include "digitpick/history/update.h"
 
@@ -56,8 +58,9 @@ void Frmmain::MaskEdBox1_Change(int index) {
     case history::TypedEntry::Result::Stored: break;
     }
     RefreshHistoryView();
-    SaveHistoryText();
+    const bool textWritten = SaveHistoryText();
     ClearEntryBoxes();
+    common::tellUnlessTextWritten(textWritten, history::historyTextPath(state::state().user.CurrentUser));
 }
 
 void Frmmain::ClearEntryBoxes() {

@@ -96,8 +96,15 @@ common::PageDraws HistoryGame::readPage(const QByteArray& body, const QByteArray
     return page;
 }
 
-QString HistoryGame::skippedRows(int rows) const {
+// The one sentence names both reasons a row is passed over for.
+QString HistoryGame::skippedRows(int rows, int) const {
     return QStringLiteral("有%1行开奖号码不是%2位数字或者没有期号，已跳过。").arg(rows).arg(s_.shape.PositionCount);
+}
+
+QString HistoryGame::drawText(const common::Draw& d) const {
+    QString digits;
+    for (int p = 1; p <= s_.shape.PositionCount; ++p) digits += QString::number(d.numbers[static_cast<std::size_t>(p)]);
+    return digits;
 }
 
 QString HistoryGame::breach(const std::vector<common::Draw>& draws, const QString& place) const {

@@ -31,7 +31,8 @@ public:
     QUrl resultsPageUrl(const QUrl& site, int year) const override;
     common::PageDraws readPage(const QByteArray& body, const QByteArray& contentType, int year,
                                const common::UpdatePlan& plan) const override;
-    QString skippedRows(int rows) const override;
+    QString skippedRows(int rows, int notDigits) const override;
+    QString drawText(const common::Draw& draw) const override;
     QString breach(const std::vector<common::Draw>& draws, const QString& place) const override;
     common::ReadText readText(const QStringList& lines, bool append, const common::HistoryStore& store) const override;
     common::ReadText unreadableText(const QString& path, bool append) const override;

@@ -3,7 +3,9 @@
 #include "common/base/dbvalues.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
+#include "common/platform/dbversion.h"
 #include "common/platform/failuretext.h"
+#include "digitpick/history/dbkinds.h"
 #include "digitpick/history/historytext.h"
 #include "digitpick/history/parabatch.h"
 #include "digitpick/state/loaders.h"
@@ -74,6 +76,7 @@ Failure openHistory(state::State& s, MainDatabases& own, common::FileOps& ops) {
         auto db = plat::Database::open(s.user.UserDbPath);
         const QString check = db->scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
         if (check.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0) return {DbCondition::Damaged, check};
+        plat::upgradeDatabase(*db, historyKind());
         QStringList missing;
         for (const char* t : kHistoryTables)
             if (!db->tableExists(QLatin1String(t))) missing << QLatin1String(t);
@@ -110,6 +113,7 @@ Failure openSaved(MainDatabases& own, const QString& path, common::FileOps& ops)
     if (common::isEmptyDatabaseFile(path, ops)) return {DbCondition::Empty, {}};
     try {
         own.dbSave = plat::Database::open(path);
+        plat::upgradeDatabase(*own.dbSave, savedPicksKind());
         own.SaveRecordset = plat::Recordset::openTable(*own.dbSave, QStringLiteral("SAVE"));
     } catch (const plat::DbError& e) {
         own.dropSaved();
@@ -125,6 +129,7 @@ Failure openWorking(state::State& s, const QString& path, common::FileOps& ops) 
         auto db = plat::Database::open(path);
         const QString check = db->scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
         if (check.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0) return {DbCondition::Damaged, check};
+        plat::upgradeDatabase(*db, workingKind());
         s.db.CombinationDb = std::move(db);
     } catch (const plat::DbError& e) {
         return {common::conditionFor(e.number()), e.message()};

@@ -126,11 +126,29 @@ public:
     filters::FilterSettings filterSettings() const;
     void setFilterSettings(const filters::FilterSettings& s);
 
-    // The number filters of 超级过滤 (GAgan_superfilters.cpp): a press asks,
-    // then records a step (Button 2) or runs the executor. The history and
-    // group options are pressed through the window's event filter.
+    // The filters of 超级过滤 (GAgan_superfilters.cpp): the MouseDown of an
+    // option asks, then records a step (Button 2) or runs its executor; the
+    // template replay runs the executors with the recorded answers.
+    void AskHistoryParity(int Button);               // Option2
+    void AskHistorySameLevel1(int Button);           // Option27
+    void AskHistorySameLevel2(int Button);           // Option28
+    void AskHistorySameLevel3(int Button);           // Option26
+    void AskHistorySameLevel4(int Button);           // Option5
+    void AskHistorySameLevel5(int Button);           // Option6
+    void AskHistorySameLevel6(int Button);           // Option7
     void Option25_MouseDown(int Index, int Button);  // AskNumberFilter
+    void AskConflictGroups(int Button);              // Option3
+    void AskKeepGroups(int Button);                  // Option4
+    void Option2up();
+    void Option27up();
+    void Option28up();
+    void Option26up();
+    void Option5up();
+    void Option6up();
+    void Option7up();
     void Option25up(int Index);
+    void Option3up();
+    void Option4up();
     // Where the last position filter's window of draws began.
     std::int32_t HistoryStartIssue = 0;
 

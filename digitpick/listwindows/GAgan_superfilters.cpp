@@ -26,24 +26,35 @@ namespace {
 
 using filters::HistoryFilter;
 
-// One option per history filter, in the frame's order.
+// One option per history filter, in the frame's order (the step kinds'):
+// its prompt is its MouseDown, its executor what the prompt and the replay run.
 struct HistoryOption {
     QRadioButton* GAgan::*option;
     const char* name;
     const char* caption;
     HistoryFilter filter;
     int kind;
+    void (GAgan::*prompt)(int Button);
+    void (GAgan::*executor)();
 };
 
 const HistoryOption kHistory[] = {
-    {&GAgan::Option2, "Option2", "历史奇偶检索滤", HistoryFilter::Parity, StepHistoryParity},
-    {&GAgan::Option27, "Option27", "历史同7号滤", HistoryFilter::Exact, StepHistorySameLevel1},
-    {&GAgan::Option28, "Option28", "历史同6号滤", HistoryFilter::Same6, StepHistorySameLevel2},
-    {&GAgan::Option26, "Option26", "历史同5号滤", HistoryFilter::Same5, StepHistorySameLevel3},
-    {&GAgan::Option5, "Option5", "历史同4号滤", HistoryFilter::Same4, StepHistorySameLevel4},
-    {&GAgan::Option6, "Option6", "历史同3号滤", HistoryFilter::Same3, StepHistorySameLevel5},
-    {&GAgan::Option7, "Option7", "历史同2号滤", HistoryFilter::Same2, StepHistorySameLevel6},
+    {&GAgan::Option2, "Option2", "历史奇偶检索滤", HistoryFilter::Parity, StepHistoryParity, &GAgan::AskHistoryParity,
+     &GAgan::Option2up},
+    {&GAgan::Option27, "Option27", "历史同7号滤", HistoryFilter::Exact, StepHistorySameLevel1,
+     &GAgan::AskHistorySameLevel1, &GAgan::Option27up},
+    {&GAgan::Option28, "Option28", "历史同6号滤", HistoryFilter::Same6, StepHistorySameLevel2,
+     &GAgan::AskHistorySameLevel2, &GAgan::Option28up},
+    {&GAgan::Option26, "Option26", "历史同5号滤", HistoryFilter::Same5, StepHistorySameLevel3,
+     &GAgan::AskHistorySameLevel3, &GAgan::Option26up},
+    {&GAgan::Option5, "Option5", "历史同4号滤", HistoryFilter::Same4, StepHistorySameLevel4,
+     &GAgan::AskHistorySameLevel4, &GAgan::Option5up},
+    {&GAgan::Option6, "Option6", "历史同3号滤", HistoryFilter::Same3, StepHistorySameLevel5,
+     &GAgan::AskHistorySameLevel5, &GAgan::Option6up},
+    {&GAgan::Option7, "Option7", "历史同2号滤", HistoryFilter::Same2, StepHistorySameLevel6,
+     &GAgan::AskHistorySameLevel6, &GAgan::Option7up},
 };
+static_assert(std::size(kHistory) == size_t(StepHistorySameLevel6 - StepHistoryParity + 1));
 
 const QString kInputError() { return QStringLiteral("输入错误"); }
 
@@ -162,9 +173,9 @@ bool GAgan::superFilterPress(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonPress) return false;
     auto* m = static_cast<QMouseEvent*>(event);
     const int button = m->button() == Qt::RightButton ? 2 : m->button() == Qt::MiddleButton ? 4 : 1;
-    for (int i = 0; i < int(std::size(kHistory)); ++i)
-        if (watched == this->*kHistory[i].option) {
-            askHistory(i, button);
+    for (const HistoryOption& h : kHistory)
+        if (watched == this->*h.option) {
+            (this->*h.prompt)(button);
             return true;
         }
     for (int i = 0; i < 3; ++i)
@@ -172,8 +183,12 @@ bool GAgan::superFilterPress(QObject* watched, QEvent* event) {
             Option25_MouseDown(i, button);
             return true;
         }
-    if (watched == Option3 || watched == Option4) {
-        askGroups(watched == Option4, button);
+    if (watched == Option3) {
+        AskConflictGroups(button);
+        return true;
+    }
+    if (watched == Option4) {
+        AskKeepGroups(button);
         return true;
     }
     return false;
@@ -214,7 +229,28 @@ void GAgan::askHistory(int which, int Button) {
         RecordStep(h.kind, {{QStringLiteral("sknum"), *n}});
         return;
     }
-    runHistory(which);
+    (this->*h.executor)();
+}
+
+void GAgan::AskHistoryParity(int Button) { askHistory(0, Button); }
+void GAgan::AskHistorySameLevel1(int Button) { askHistory(1, Button); }
+void GAgan::AskHistorySameLevel2(int Button) { askHistory(2, Button); }
+void GAgan::AskHistorySameLevel3(int Button) { askHistory(3, Button); }
+void GAgan::AskHistorySameLevel4(int Button) { askHistory(4, Button); }
+void GAgan::AskHistorySameLevel5(int Button) { askHistory(5, Button); }
+void GAgan::AskHistorySameLevel6(int Button) { askHistory(6, Button); }
+
+void GAgan::Option2up() { runHistory(0); }
+void GAgan::Option27up() { runHistory(1); }
+void GAgan::Option28up() { runHistory(2); }
+void GAgan::Option26up() { runHistory(3); }
+void GAgan::Option5up() { runHistory(4); }
+void GAgan::Option6up() { runHistory(5); }
+void GAgan::Option7up() { runHistory(6); }
+
+// The replay's step of `which` (kind minus StepHistoryParity).
+void GAgan::replayHistory(int which) {
+    if (which >= 0 && which < int(std::size(kHistory))) (this->*kHistory[which].executor)();
 }
 
 void GAgan::runHistory(int which) {
@@ -320,8 +356,16 @@ void GAgan::askGroups(bool keep, int Button) {
         RecordStep(keep ? StepKeepGroups : StepConflictGroups, columns);
         return;
     }
-    runGroups(keep);
+    if (keep)
+        Option4up();
+    else
+        Option3up();
 }
+
+void GAgan::AskConflictGroups(int Button) { askGroups(false, Button); }
+void GAgan::AskKeepGroups(int Button) { askGroups(true, Button); }
+void GAgan::Option3up() { runGroups(false); }
+void GAgan::Option4up() { runGroups(true); }
 
 void GAgan::runGroups(bool keep) {
     if (!list_) return;

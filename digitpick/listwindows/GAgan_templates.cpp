@@ -145,7 +145,6 @@ void GAgan::replayIntegrated(const FilterStep& step) {
 
 void GAgan::replayInvertLast() { Command3_MouseUp(1); }
 void GAgan::replayInvertAll() { Command2_MouseUp(1); }
-void GAgan::replayHistory(int which) { runHistory(which); }
 
 void GAgan::replayOrder(bool inOrder) {
     // Set as values: the sorted strings are built by the executors when they need them.
@@ -154,7 +153,12 @@ void GAgan::replayOrder(bool inOrder) {
 }
 
 void GAgan::replayNumbers(int index) { Option25up(index); }
-void GAgan::replayGroups(bool keep) { runGroups(keep); }
+void GAgan::replayGroups(bool keep) {
+    if (keep)
+        Option4up();
+    else
+        Option3up();
+}
 
 void GAgan::ReplayTemplate() {
     if (!db_) return;

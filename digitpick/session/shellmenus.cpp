@@ -106,7 +106,8 @@ bool openPage(const QString& path) { return common::openPageOrTell(listApp(), pa
 bool mnuCont_Click() { return common::mailMakerOrTell(listApp()); }
 
 void mailOrMessagePage() {
-    if (!common::mailToMaker(listApp())) openPage(QStringLiteral("/index-5.html"));
+    const auto messagePage = [](const QString&) { openPage(QStringLiteral("/index-5.html")); };
+    if (!common::mailToMaker(listApp(), messagePage)) messagePage({});
 }
 
 void Toolbar2_ButtonClick(const QString& key) {

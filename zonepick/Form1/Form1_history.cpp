@@ -1,6 +1,7 @@
 // Opening, loading, the history grid and deleting draws of the main window.
 #include "zonepick/Form1/Form1.h"
 
+#include "common/history/historygame.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/db.h"
 #include "common/platform/gridmodel.h"
@@ -232,7 +233,7 @@ bool Form1::CommitCellEdit(int key) {
         if (next >= 1 && next <= s.history.DrawCount) setCurrentCell(next, col);
     }
     UpdateNextIssuePrompt();
-    SaveHistoryText();
+    common::tellUnlessTextWritten(SaveHistoryText(), history::historyTextPath(s.user.CurrentUser));
     return true;
 }
 
@@ -298,7 +299,7 @@ void Form1::Command44_Click() {
     if (!st) plat::prompter().message(st.message, plat::mb::OKOnly | plat::mb::Exclamation);
     UpdateNextIssuePrompt();
     ShowHistoryGrid();
-    if (st) SaveHistoryText();
+    if (st) common::tellUnlessTextWritten(SaveHistoryText(), history::historyTextPath(s.user.CurrentUser));
     UpdateHistoryCommands();
 }
 

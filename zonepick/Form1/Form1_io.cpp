@@ -3,6 +3,7 @@
 
 #include "common/history/fetchprogress.h"
 #include "common/history/frmLstUrl.h"
+#include "common/history/historygame.h"
 #include "common/platform/desktop.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
@@ -90,7 +91,7 @@ void Form1::mnuNewol_Click() {
         QCoreApplication::exit(1);
         return;
     }
-    SaveHistoryText();
+    common::tellUnlessTextWritten(SaveHistoryText(), history::historyTextPath(state::state().user.CurrentUser));
 }
 
 void Form1::Command5_Click() {

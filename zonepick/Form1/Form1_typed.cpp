@@ -2,7 +2,9 @@
 // latest draw to the history.
 #include "zonepick/Form1/Form1.h"
 
+#include "common/history/historygame.h"
 #include "common/platform/prompter.h"
+#include "zonepick/history/historytext.h"
 #include "zonepick/history/parabatch.h"
 #include "zonepick/history/params.h"
 #include "zonepick/state/state.h"
@@ -119,11 +121,15 @@ void Form1::TypedDrawEntry() {
     case history::TypedEntry::Result::Stored: break;
     }
     RefreshHistoryView();
-    SaveHistoryText();
+    const bool textWritten = SaveHistoryText();
     DrawStored = true;
     ClearTypedBoxes();
-    // The history holds the draw; only the working database's copy is behind.
-    if (!e.message.isEmpty()) plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Exclamation);
+    // The history holds the draw; only the working database's copy, or the history text, is behind.
+    QStringList behind;
+    if (!e.message.isEmpty()) behind << e.message;
+    if (!textWritten) behind << common::textNotWrittenText(history::historyTextPath(s.user.CurrentUser));
+    if (!behind.isEmpty())
+        plat::prompter().message(behind.join(QLatin1Char('\n')), plat::mb::OKOnly | plat::mb::Exclamation);
 }
 
 void Form1::ClearTypedBoxes() {

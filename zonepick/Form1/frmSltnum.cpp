@@ -37,8 +37,9 @@ frmSltnum::frmSltnum(Form1& main, QWidget* parent) : QWidget(parent), main_(main
     MSFlexGrid1->setGeometry(206, 8, 266, 250);
     MSFlexGrid1->setColumnCount(2);
     MSFlexGrid1->setHorizontalHeaderLabels({QStringLiteral("执行步骤"), QStringLiteral("概率选号数目/遗漏最值")});
-    MSFlexGrid1->setColumnWidth(0, 2000 / 15);
-    MSFlexGrid1->setColumnWidth(1, 2000 / 15);
+    // The two columns share the grid's width: at their design width of 133 px
+    // each they reach past its frame.
+    MSFlexGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -111,8 +111,6 @@ HistoryWindowBase::~HistoryWindowBase() {
         if (p->model) p->model->setGrid(1, 1, {});
 }
 
-Form1::Form1* HistoryWindowBase::mainForm() const { return form_.data(); }
-
 void HistoryWindowBase::buildZone(ZoneParts& p, GridZone z, QWidget* panelParent) {
     const bool front = z == GridZone::Front;
     const QString suffix = front ? QString() : QStringLiteral("H");

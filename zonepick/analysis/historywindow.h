@@ -53,10 +53,6 @@ public:
     ~HistoryWindowBase() override;
 
     HistoryKind kind() const { return kind_; }
-    // The main window the picks go through; nullptr leaves the picks to the
-    // process state alone.
-    Form1::Form1* mainForm() const;
-
     // Loads the history into memory when it is not loaded yet.
     void Form_Initialize();
     // Builds grids and panels from the history, the omission tables, the

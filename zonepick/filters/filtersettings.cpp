@@ -8,7 +8,7 @@ namespace {
 
 using M = lists::ParamMember;
 
-const std::array<SettingsColumns, lists::ParamMemberCount> kColumns{{
+constexpr auto kColumns = std::to_array<SettingsColumns>({
     {M::Count1To10, "1to10_1", "1to10_2", "qj1"},
     {M::Count11To20, "11to20_1", "11to20_2", "qj2"},
     {M::Count21Up, "21up_1", "21up_2", "qj3"},
@@ -36,7 +36,15 @@ const std::array<SettingsColumns, lists::ParamMemberCount> kColumns{{
     {M::SmallSum, "Xsh_1", "Xsh_2", "Xsh"},
     {M::SameLastDigitCount, "Tws_1", "Tws_2", "Tws"},
     {M::CustomInterval, "Zdqj_1", "Zdqj_2", "Zdqj"},
-}};
+});
+
+constexpr bool everyMemberOnce() {
+    std::array<int, lists::ParamMemberCount> seen{};
+    for (const SettingsColumns& c : kColumns)
+        if (int(c.member) < 0 || int(c.member) >= lists::ParamMemberCount || seen[size_t(c.member)]++) return false;
+    return true;
+}
+static_assert(kColumns.size() == lists::ParamMemberCount && everyMemberOnce(), "a row for each parameter member");
 
 QString col(const char* name) { return QString::fromLatin1(name); }
 
@@ -50,12 +58,6 @@ std::optional<QString> column(const QVariantMap& row, const char* name) {
 }  // namespace
 
 const std::array<SettingsColumns, lists::ParamMemberCount>& settingsColumns() { return kColumns; }
-
-const SettingsColumns& settingsColumnsOf(lists::ParamMember m) {
-    for (const SettingsColumns& c : kColumns)
-        if (c.member == m) return c;
-    return kColumns.back();
-}
 
 std::vector<std::pair<QString, QVariant>> settingsColumnValues(const FilterSettings& s) {
     std::vector<std::pair<QString, QVariant>> out;

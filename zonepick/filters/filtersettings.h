@@ -40,7 +40,6 @@ struct SettingsColumns {
 };
 // The 27 parameters in the order the record writes them.
 const std::array<SettingsColumns, lists::ParamMemberCount>& settingsColumns();
-const SettingsColumns& settingsColumnsOf(lists::ParamMember m);
 
 struct FilterSettings {
     // The value lists rather than the bounds (the most-probable lookup).

@@ -16,36 +16,47 @@ using M = lists::ParamMember;
 
 }  // namespace
 
-const std::array<lists::ParamMember, lists::ParamMemberCount>& integratedOrder() {
-    static const std::array<lists::ParamMember, lists::ParamMemberCount> order{M::Sum,
-                                                                               M::SumLastDigit,
-                                                                               M::ConsecutiveCount,
-                                                                               M::EvenCount,
-                                                                               M::BigCount,
-                                                                               M::BigLastDigitCount,
-                                                                               M::Count1To10,
-                                                                               M::Count11To20,
-                                                                               M::Count21Up,
-                                                                               M::Position1,
-                                                                               M::Position2,
-                                                                               M::Position3,
-                                                                               M::Position4,
-                                                                               M::Position5,
-                                                                               M::MaxGap,
-                                                                               M::FirstLastDiff,
-                                                                               M::RepeatCount,
-                                                                               M::AcValue,
-                                                                               M::OmissionSpread,
-                                                                               M::CustomInterval,
-                                                                               M::OddSum,
-                                                                               M::EvenSum,
-                                                                               M::LastDigitSum,
-                                                                               M::OmissionSum,
-                                                                               M::SmallSum,
-                                                                               M::BigSum,
-                                                                               M::SameLastDigitCount};
-    return order;
+namespace {
+
+constexpr auto kOrder = std::to_array<lists::ParamMember>({M::Sum,
+                                                           M::SumLastDigit,
+                                                           M::ConsecutiveCount,
+                                                           M::EvenCount,
+                                                           M::BigCount,
+                                                           M::BigLastDigitCount,
+                                                           M::Count1To10,
+                                                           M::Count11To20,
+                                                           M::Count21Up,
+                                                           M::Position1,
+                                                           M::Position2,
+                                                           M::Position3,
+                                                           M::Position4,
+                                                           M::Position5,
+                                                           M::MaxGap,
+                                                           M::FirstLastDiff,
+                                                           M::RepeatCount,
+                                                           M::AcValue,
+                                                           M::OmissionSpread,
+                                                           M::CustomInterval,
+                                                           M::OddSum,
+                                                           M::EvenSum,
+                                                           M::LastDigitSum,
+                                                           M::OmissionSum,
+                                                           M::SmallSum,
+                                                           M::BigSum,
+                                                           M::SameLastDigitCount});
+
+constexpr bool everyMemberOnce() {
+    std::array<int, lists::ParamMemberCount> seen{};
+    for (lists::ParamMember m : kOrder)
+        if (int(m) < 0 || int(m) >= lists::ParamMemberCount || seen[size_t(m)]++) return false;
+    return true;
 }
+static_assert(kOrder.size() == lists::ParamMemberCount && everyMemberOnce(), "the order holds every member once");
+
+}  // namespace
+
+const std::array<lists::ParamMember, lists::ParamMemberCount>& integratedOrder() { return kOrder; }
 
 int toleranceOf(bool on, const QString& countText) {
     if (!on) return 0;

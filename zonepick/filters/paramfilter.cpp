@@ -130,7 +130,7 @@ lists::ParamContext contextOf(const state::State& s) {
 }
 
 FilterCallMode callModeOf(int, int Shift) {
-    return Shift == 32767 ? FilterCallMode::CountMisses : FilterCallMode::RunFilter;
+    return Shift == IntegratedCallShift ? FilterCallMode::CountMisses : FilterCallMode::RunFilter;
 }
 
 QString parityReason(lists::ParamMember m, int zone) {

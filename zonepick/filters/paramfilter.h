@@ -49,6 +49,7 @@ lists::ParamContext contextOf(const state::State& s);
 
 using common::filters::FilterCallMode;
 // The mode of a press: Shift 32767 is the integrated filter's call.
+constexpr int IntegratedCallShift = 32767;
 FilterCallMode callModeOf(int Button, int Shift);
 
 struct ParamFilterSpec {

@@ -93,13 +93,28 @@ common::PageDraws HistoryGame::readPage(const QByteArray& body, const QByteArray
         return page;
     }
     page.rows = static_cast<int>(rows.rows.size());
-    page.draws = sharedDraws(
-        assignIssues(year, rows, firstNewDraw(plan, year), s_.shape.Bitnum, s_.shape.BitnumHou, &page.badRows));
+    const int bitnum = s_.shape.Bitnum, bitnumHou = s_.shape.BitnumHou;
+    const int firstNew = firstNewDraw(plan, year);
+    std::vector<TextDraw> draws = assignIssues(year, rows, firstNew, bitnum, bitnumHou, &page.badRows, &page.notDigits);
+    // The rows of issues already stored, for the update to hold against the stored draws.
+    for (const TextDraw& d : assignIssues(year, rows, 1, bitnum, bitnumHou, nullptr))
+        if (d.issue < year * 1000 + firstNew) draws.push_back(d);
+    page.draws = sharedDraws(draws);
     return page;
 }
 
-QString HistoryGame::skippedRows(int rows) const {
-    return QStringLiteral("有%1行开奖号码超出选号范围或者没有按照由小到大的顺序排列，已跳过。").arg(rows);
+QString HistoryGame::skippedRows(int rows, int notDigits) const {
+    QStringList why;
+    if (notDigits > 0) why << QStringLiteral("有%1行开奖号码中有不是数字的字符").arg(notDigits);
+    if (rows > notDigits)
+        why << QStringLiteral("有%1行开奖号码超出选号范围或者没有按照由小到大的顺序排列").arg(rows - notDigits);
+    return why.join(QStringLiteral("，")) + QStringLiteral("，已跳过。");
+}
+
+QString HistoryGame::drawText(const common::Draw& d) const {
+    QStringList numbers;
+    for (std::size_t k = 0; k < 7; ++k) numbers << QStringLiteral("%1").arg(d.numbers[k], 2, 10, QLatin1Char('0'));
+    return numbers.join(QLatin1Char(' '));
 }
 
 // Every reader has checked the numbers of each draw it took.

@@ -3,8 +3,10 @@
 #include "common/history/dbrepair.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
+#include "common/platform/dbversion.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
+#include "zonepick/history/dbkinds.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/parabatch.h"
 #include "zonepick/state/loaders.h"
@@ -14,10 +16,16 @@
 #include <QFileInfo>
 #include <QVariant>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace zonepick::history {
 
 RepairAction repairAction(OpenStage stage, DbCondition c) {
     if (c == DbCondition::Ok) return RepairAction::None;
+    // A file of another version is left exactly as it is, in every stage.
+    if (common::isVersionRefusal(c)) return RepairAction::ReportAndStop;
     // An empty file holds nothing: it is as good as missing, in every stage.
     if (c == DbCondition::Empty) return RepairAction::ReplaceEmpty;
     if (stage == OpenStage::Working) return RepairAction::LeaveUnset;
@@ -176,6 +184,45 @@ void readOmission(plat::Recordset& rs, common::Slots<int>& target, int last) {
     }
 }
 
+// How many draws the loaders would read with numbers missing, out of the
+// game's range or out of order: rows of fig and figHou are paired in the
+// loaders' order, a number column gone leaves every draw without it.
+int unreadableDraws(plat::Database& db, int bitnum, int bitnumHou) {
+    auto numbers = [&db](const char* table, int count) {
+        const QString t = QLatin1String(table);
+        QStringList cols;
+        for (int k = 1; k <= count; ++k) cols << QStringLiteral("fig%1").arg(k);
+        std::vector<std::vector<int>> rows;
+        bool whole = true;
+        for (const QString& c : cols) whole = whole && db.columnExists(t, c);
+        const QString order = db.columnExists(t, QStringLiteral("Idx")) ? QStringLiteral("ORDER BY [Idx], rowid")
+                                                                        : QStringLiteral("ORDER BY rowid");
+        const QString what =
+            whole ? QStringLiteral("[") + cols.join(QStringLiteral("], [")) + QLatin1Char(']') : QStringLiteral("NULL");
+        for (const QVariantList& r :
+             db.rows(QStringLiteral("SELECT %1 FROM %2 %3").arg(what, plat::quoteId(t), order))) {
+            std::vector<int> n;
+            for (const QVariant& v : r) {
+                bool ok = false;
+                const int x = v.toInt(&ok);
+                n.push_back(v.isNull() || !ok ? 0 : x);
+            }
+            if (!whole) n.assign(std::size_t(count), 0);
+            rows.push_back(std::move(n));
+        }
+        return rows;
+    };
+    const auto front = numbers("fig", 5), back = numbers("figHou", 2);
+    int bad = 0;
+    for (std::size_t r = 0; r < front.size(); ++r) {
+        std::array<int, 7> d{};
+        std::copy(front[r].begin(), front[r].end(), d.begin());
+        if (r < back.size()) std::copy(back[r].begin(), back[r].end(), d.begin() + 5);
+        bad += isValidDraw(d, bitnum, bitnumHou) ? 0 : 1;
+    }
+    return bad;
+}
+
 std::unique_ptr<plat::Recordset> openIfPresent(plat::Database& db, const char* table) {
     try {
         if (!db.tableExists(QLatin1String(table))) return {};
@@ -194,10 +241,16 @@ Failure openHistory(state::State& s, Form1Databases& own, common::FileOps& ops) 
         auto db = plat::Database::open(s.user.UserDbPath);
         const QString check = db->scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
         if (check.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0) return {DbCondition::Damaged, check};
+        plat::upgradeDatabase(*db, historyKind());
         s.db.HistoryDb = std::move(db);
         plat::Database& h = *s.db.HistoryDb;
         // Left open for the rebuild.
         if (const QString problem = historyProblem(h); !problem.isEmpty()) return {DbCondition::Incomplete, problem};
+        // A draw the loaders cannot take as it stands is rebuilt from what
+        // the tables hold of it, as tables that disagree are.
+        if (const int bad = unreadableDraws(h, s.shape.Bitnum, s.shape.BitnumHou); bad > 0)
+            return {DbCondition::Incomplete,
+                    QStringLiteral("数据表fig、figHou中有%1期的号码不全或超出选号范围").arg(bad)};
         s.db.YlqsRecordset = plat::Recordset::openTable(h, QStringLiteral("Ylqs"));
         s.db.YlqsHouRecordset = plat::Recordset::openTable(h, QStringLiteral("YlqsHou"));
         s.db.YlqsQuanRecordset = plat::Recordset::openTable(h, QStringLiteral("YlqsQuan"));
@@ -231,6 +284,7 @@ Failure openSaved(state::State& s, Form1Databases& own, common::FileOps& ops) {
     try {
         own.dbSave = plat::Database::open(path);
         plat::Database& d = *own.dbSave;
+        plat::upgradeDatabase(d, savedPicksKind());
         own.SaveRecordset = plat::Recordset::openTable(d, QStringLiteral("SAVE"));
         own.SaveHouRecordset = plat::Recordset::openTable(d, QStringLiteral("SAVEHOU"));
         own.SaveDanRecordset = plat::Recordset::openTable(d, QStringLiteral("SAVEdan"));
@@ -254,14 +308,19 @@ bool replaceEmptyFile(const QString& path, const char* templ, common::FileOps& o
     return ops.remove(path) && ops.copyTemplate(QLatin1String(templ), path);
 }
 
-void openWorking(state::State& s, common::FileOps& ops) {
+// A file of another version is the one failure it reports.
+Failure openWorking(state::State& s, common::FileOps& ops) {
     const QString path = QDir(s.user.userFolder()).filePath(QLatin1String(kWorkingTemplate));
     if (common::isEmptyDatabaseFile(path, ops)) replaceEmptyFile(path, kWorkingTemplate, ops);
     try {
-        s.db.CombinationDb = plat::Database::open(path);
-    } catch (const plat::DbError&) {
+        auto db = plat::Database::open(path);
+        plat::upgradeDatabase(*db, workingKind());
+        s.db.CombinationDb = std::move(db);
+    } catch (const plat::DbError& e) {
         // The list windows open it themselves when they load.
+        if (const DbCondition c = conditionFor(e.number()); common::isVersionRefusal(c)) return {c, e.message()};
     }
+    return {};
 }
 
 QString reasonText(DbCondition c, const QString& file, const QString& detail) {
@@ -271,7 +330,7 @@ QString reasonText(DbCondition c, const QString& file, const QString& detail) {
 // The saved picks cannot be opened although the history could.
 QString savedPicksStopText(state::State& s, DbCondition c, const QString& file, const QString& detail) {
     // A lock, a right or a full disk: the file is sound, and restoring or renaming it would not help.
-    if (common::isOutsideTheFile(c)) return common::openFailureText(c, file, detail);
+    if (common::isOutsideTheFile(c) || common::isVersionRefusal(c)) return common::openFailureText(c, file, detail);
     long long draws = -1;
     try {
         if (s.db.HistoryDb) draws = s.db.HistoryDb->rowCount(QStringLiteral("fig"));
@@ -493,8 +552,9 @@ OpenOutcome openUserDatabases(state::State& s, Form1Databases& own, common::File
         }
     }
 
-    // Working stage: silent.
-    openWorking(s, ops);
+    // Working stage: silent but for a file of another version.
+    f = openWorking(s, ops);
+    if (f.condition != DbCondition::Ok) r.stop(f.detail);
     return out;
 }
 

@@ -88,13 +88,15 @@ int firstNewDraw(const UpdatePlan& plan, int year) {
     return plan.lastIssue % 1000 + 1;
 }
 
-std::vector<TextDraw> assignIssues(int year, const PageRows& page, int firstNew, int bitnum, int bitnumHou, int* bad) {
+std::vector<TextDraw> assignIssues(int year, const PageRows& page, int firstNew, int bitnum, int bitnumHou, int* bad,
+                                   int* notDigits) {
     std::vector<TextDraw> out;
     const int count = static_cast<int>(page.rows.size());
     for (int n = std::max(firstNew, 1); n <= count; ++n) {
         const auto& row = page.rows[static_cast<std::size_t>(count - n)];
         if (!row || !isValidDraw(*row, bitnum, bitnumHou)) {
             if (bad) ++*bad;
+            if (!row && notDigits) ++*notDigits;
             continue;
         }
         out.push_back({year * 1000 + n, *row});

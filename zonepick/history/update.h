@@ -24,7 +24,9 @@
 //   added, that nothing is new, or why nothing changed.
 // - A draw row whose places are not digits, or whose numbers fail the range
 //   and order check, keeps its place in the count (later draws keep their
-//   issues) but is skipped and counted.
+//   issues) but is skipped and counted, each reason apart.
+// - A row of an issue already stored must give the stored draw, else the
+//   page is refused whole (common/history/onlineupdate.h).
 // - The update cannot start while it runs or while another fetch waits; it
 //   gives up when the history changed while it waited for a page.
 // - Stored draws are never removed unless the user chose so explicitly, and
@@ -100,8 +102,10 @@ int firstNewDraw(const UpdatePlan& plan, int year);
 
 // The new draws of one page: draw n (from firstNew up to the row count) is
 // the n-th row from the bottom, issue year*1000+n. Rows that fail the check
-// are counted in *bad.
-std::vector<TextDraw> assignIssues(int year, const PageRows& page, int firstNew, int bitnum, int bitnumHou, int* bad);
+// are counted in *bad, those among them with a place that is not a digit
+// also in *notDigits.
+std::vector<TextDraw> assignIssues(int year, const PageRows& page, int firstNew, int bitnum, int bitnumHou, int* bad,
+                                   int* notDigits = nullptr);
 
 using common::UpdateOptions;
 using common::UpdateOutcome;

@@ -14,64 +14,84 @@ using M = ParamMember;
 constexpr MissScope Rem = MissScope::Remaining;
 constexpr MissScope All = MissScope::All;
 
-const std::array<ParamInfo, ParamMemberCount> kInfos{{
-    {M::Sum, 0, "Option23", "FilterSum", "各位数和", "各位数和", "各位数和", "Znum", "Text2", "0", "999", "18", Rem,
-     true},
-    {M::SumLastDigit, 1, "Option3", "FilterSumLastDigit", "各位和个位", "各位和个位", "各位和个位", "Sumgwnum", "Text3",
-     "0", "9", "3", All, true},
+constexpr auto kInfos = std::to_array<ParamInfo>({
+    {M::Sum, 0, "Option23", "FilterSum", "各位数和", "各位数和", "各位数和", "各位数和", "Znum", "Text2", "0", "999",
+     "18", Rem, true},
+    {M::SumLastDigit, 1, "Option3", "FilterSumLastDigit", "各位和个位", "各位和个位", "各位和个位", "各位和个位",
+     "Sumgwnum", "Text3", "0", "9", "3", All, true},
     // The filter counts consecutive pairs, which Lnum holds in all three
     // tables (Lxnum is the longest run, and the back table has none).
-    {M::ConsecutiveCount, 2, "Option2", "FilterConsecutiveCount", "连号个数", "连号个数", "连号个数", "Lnum", "Text4",
-     "0", "9", "2", Rem, true},
-    {M::EvenCount, 3, "Option4", "FilterEvenCount", "偶数个数", "偶数个数", "偶数个数", "Onum", "Text5", "0", "9", "2",
-     All, true},
-    {M::BigCount, 4, "Option5", "FilterBigCount", "大数个数", "大数个数", "大数个数", "Mornum", "Text6", "0", "9", "2",
-     All, true},
-    {M::BigLastDigitCount, 5, "Option8", "FilterBigLastDigitCount", "个位大数", "个位大数", "个位大数", "Bignum",
-     "Text7", "0", "9", "2", All, true},
-    {M::Count1To10, 6, "Option9", "FilterCount1To10", "1~10区间", "1~10区间", "1~10区间", "Qnum0", "Text8", "0", "9",
-     "2", All, true},
-    {M::Count11To20, 7, "Option10", "FilterCount11To20", "11~20区间", "11~20区间", "11~20区间", "Qnum1", "Text9", "0",
+    {M::ConsecutiveCount, 2, "Option2", "FilterConsecutiveCount", "连号个数", "连号个数", "连号个数", "连号个数",
+     "Lnum", "Text4", "0", "9", "2", Rem, true},
+    {M::EvenCount, 3, "Option4", "FilterEvenCount", "偶数个数", "偶数个数", "偶数个数", "偶数个数", "Onum", "Text5",
+     "0", "9", "2", All, true},
+    {M::BigCount, 4, "Option5", "FilterBigCount", "大数个数", "大数个数", "大数个数", "大数个数", "Mornum", "Text6",
+     "0", "9", "2", All, true},
+    {M::BigLastDigitCount, 5, "Option8", "FilterBigLastDigitCount", "个位大数", "个位大数", "个位大数", "个位大数",
+     "Bignum", "Text7", "0", "9", "2", All, true},
+    {M::Count1To10, 6, "Option9", "FilterCount1To10", "1~10区间", "1~10区间", "1~10区间", "1~10区间", "Qnum0", "Text8",
+     "0", "9", "2", All, true},
+    {M::Count11To20, 7, "Option10", "FilterCount11To20", "11~20区间", "11~20区间", "11~20区间", "11~20区间", "Qnum1",
+     "Text9", "0", "9", "2", All, true},
+    {M::Count21Up, 8, "Option11", "FilterCount21Up", "21以上", "21以上", "21以上", "21以上", "Qnum2", "Text10", "0",
      "9", "2", All, true},
-    {M::Count21Up, 8, "Option11", "FilterCount21Up", "21以上", "21以上", "21以上", "Qnum2", "Text10", "0", "9", "2",
-     All, true},
-    {M::Position1, 10, "Option13", "FilterPosition1", "第1位", nullptr, nullptr, "fig1", "Text12", "0", "99", "3", Rem,
-     true},
-    {M::Position2, 11, "Option14", "FilterPosition2", "第2位", nullptr, nullptr, "fig2", "Text13", "0", "99", "3", Rem,
-     true},
-    {M::Position3, 12, "Option15", "FilterPosition3", "第3位", nullptr, nullptr, "fig3", "Text14", "0", "99", "3", Rem,
-     true},
-    {M::Position4, 13, "Option16", "FilterPosition4", "第4位", nullptr, nullptr, "fig4", "Text15", "0", "99", "3", Rem,
-     true},
-    {M::Position5, 14, "Option17", "FilterPosition5", "第5位", nullptr, nullptr, "fig5", "Text16", "0", "99", "3", Rem,
-     true},
-    {M::MaxGap, 17, "Option6", "FilterMaxGap", "最大差值", "最大差值", "最大差值", "Mxzounum", "Text19", "0", "99", "3",
-     All, true},
-    {M::FirstLastDiff, 18, "Option7", "FilterFirstLastDiff", "首尾差值", "首尾差值", "首尾差值", "Apzounum", "Text20",
-     "0", "99", "5", All, true},
-    {M::RepeatCount, 19, "Option20", "FilterRepeatCount", "重上期个数", "重上期个数", "重上期个数", "Cnum", "Text21",
-     "0", "99", "2", Rem, true},
-    {M::AcValue, 21, "Option24", "FilterAcValue", "复杂度(AC值)", "数字复杂度", "数字复杂度", "Fcodp", "Text22", "0",
-     "99", "5", Rem, true},
-    {M::OmissionSpread, 9, "Option12", "FilterOmissionSpread", "遗漏极差", "遗漏极差", "遗漏极差", "intYljz", "Text27",
-     "0", "99", "5", Rem, false},
-    {M::SmallSum, 15, "Option39", "FilterSmallSum", "小数之和", "小数之和", "小数之和", "XZnum", "Text28", "0", "99",
-     "5", All, false},
-    {M::BigSum, 16, "Option40", "FilterBigSum", "大数之和", "大数之和", "大数之和", "DZnum", "Text29", "0", "99", "5",
-     All, false},
-    {M::CustomInterval, -1, "Option66", "FilterCustomInterval", "自定区间", "自定义区间", "自定义区间", nullptr,
-     "Text66", "0", "9", nullptr, All, false},
-    {M::OddSum, 25, "Option32", "FilterOddSum", "奇数之和", "奇数之和", "奇数之和", "Zjnum", "Text23", "0", "99", "5",
-     All, false},
-    {M::EvenSum, 24, "Option33", "FilterEvenSum", "偶数之和", "偶数之和", "偶数之和", "Zonum", "Text24", "0", "99", "5",
-     All, false},
-    {M::LastDigitSum, 23, "Option34", "FilterLastDigitSum", "个位数和", "个位数之和", "个位数之和", "Zgnum", "Text25",
-     "0", "99", "3", All, false},
-    {M::OmissionSum, 22, "Option35", "FilterOmissionSum", "遗漏数和", "遗漏期数和", "遗漏期数和", "Zynum", "Text26",
+    {M::Position1, 10, "Option13", "FilterPosition1", "第1位", "第1位", nullptr, nullptr, "fig1", "Text12", "0", "99",
+     "3", Rem, true},
+    {M::Position2, 11, "Option14", "FilterPosition2", "第2位", "第2位", nullptr, nullptr, "fig2", "Text13", "0", "99",
+     "3", Rem, true},
+    {M::Position3, 12, "Option15", "FilterPosition3", "第3位", "第3位", nullptr, nullptr, "fig3", "Text14", "0", "99",
+     "3", Rem, true},
+    {M::Position4, 13, "Option16", "FilterPosition4", "第4位", "第4位", nullptr, nullptr, "fig4", "Text15", "0", "99",
+     "3", Rem, true},
+    {M::Position5, 14, "Option17", "FilterPosition5", "第5位", "第5位", nullptr, nullptr, "fig5", "Text16", "0", "99",
+     "3", Rem, true},
+    {M::MaxGap, 17, "Option6", "FilterMaxGap", "最大差值", "最大差值", "最大差值", "最大差值", "Mxzounum", "Text19",
+     "0", "99", "3", All, true},
+    {M::FirstLastDiff, 18, "Option7", "FilterFirstLastDiff", "首尾差值", "首尾差值", "首尾差值", "首尾差值", "Apzounum",
+     "Text20", "0", "99", "5", All, true},
+    {M::RepeatCount, 19, "Option20", "FilterRepeatCount", "重上期个数", "重上期个数", "重上期个数", "重上期个数",
+     "Cnum", "Text21", "0", "99", "2", Rem, true},
+    {M::AcValue, 21, "Option24", "FilterAcValue", "复杂度(AC值)", "复杂度AC值", "数字复杂度", "数字复杂度", "Fcodp",
+     "Text22", "0", "99", "5", Rem, true},
+    {M::OmissionSpread, 9, "Option12", "FilterOmissionSpread", "遗漏极差", "遗漏极差", "遗漏极差", "遗漏极差",
+     "intYljz", "Text27", "0", "99", "5", Rem, false},
+    {M::SmallSum, 15, "Option39", "FilterSmallSum", "小数之和", "小数之和", "小数之和", "小数之和", "XZnum", "Text28",
      "0", "99", "5", All, false},
-    {M::SameLastDigitCount, 26, "Option41", "FilterSameLastDigitCount", "同尾个数", "同尾个数", "同尾个数", "Modenum",
-     "Text30", "0", "99", "5", All, false},
-}};
+    {M::BigSum, 16, "Option40", "FilterBigSum", "大数之和", "大数之和", "大数之和", "大数之和", "DZnum", "Text29", "0",
+     "99", "5", All, false},
+    {M::CustomInterval, -1, "Option66", "FilterCustomInterval", "自定区间", "自定区间", "自定义区间", "自定义区间",
+     nullptr, "Text66", "0", "9", nullptr, All, false},
+    {M::OddSum, 25, "Option32", "FilterOddSum", "奇数之和", "奇数之和", "奇数之和", "奇数之和", "Zjnum", "Text23", "0",
+     "99", "5", All, false},
+    {M::EvenSum, 24, "Option33", "FilterEvenSum", "偶数之和", "偶数之和", "偶数之和", "偶数之和", "Zonum", "Text24",
+     "0", "99", "5", All, false},
+    {M::LastDigitSum, 23, "Option34", "FilterLastDigitSum", "个位数和", "个位数和", "个位数之和", "个位数之和", "Zgnum",
+     "Text25", "0", "99", "3", All, false},
+    {M::OmissionSum, 22, "Option35", "FilterOmissionSum", "遗漏数和", "遗漏数和", "遗漏期数和", "遗漏期数和", "Zynum",
+     "Text26", "0", "99", "5", All, false},
+    {M::SameLastDigitCount, 26, "Option41", "FilterSameLastDigitCount", "同尾个数", "同尾个数", "同尾个数", "同尾个数",
+     "Modenum", "Text30", "0", "99", "5", All, false},
+});
+static_assert(kInfos.size() == ParamMemberCount, "a row for each parameter member");
+
+// Each row stands at its member's index; the period rows are 0..PeriodRows - 1
+// but AllParamsRow, each once, and only the custom interval has none.
+constexpr bool rowsInPlace() {
+    std::array<int, PeriodRows> used{};
+    int without = 0;
+    for (size_t i = 0; i < kInfos.size(); ++i) {
+        const ParamInfo& p = kInfos[i];
+        if (int(p.member) != int(i)) return false;
+        if (p.row < 0) {
+            if (p.member != M::CustomInterval) return false;
+            ++without;
+            continue;
+        }
+        if (p.row >= PeriodRows || p.row == AllParamsRow || used[size_t(p.row)]++) return false;
+    }
+    return without == 1;
+}
+static_assert(rowsInPlace(), "rows out of place: see rowsInPlace");
 
 bool isBlank(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
@@ -84,27 +104,48 @@ const std::array<ParamInfo, ParamMemberCount>& paramInfos() { return kInfos; }
 const ParamInfo& paramInfo(ParamMember m) { return kInfos[size_t(m)]; }
 
 const ParamInfo* paramOfRow(int row) {
-    if (row < 0 || row > 26 || row == AllParamsRow) return nullptr;
+    if (row < 0 || row >= PeriodRows || row == AllParamsRow) return nullptr;
     for (const ParamInfo& p : kInfos)
         if (p.row == row) return &p;
     return nullptr;
 }
 
+namespace {
+
+// The orders of the rows with a history column: each such row once.
+constexpr int RowsWithColumn = PeriodRows - 1;
+using RowOrder = std::array<int, RowsWithColumn>;
+
+constexpr bool everyRowOnce(const RowOrder& order) {
+    std::array<int, PeriodRows> seen{};
+    for (int r : order)
+        if (r < 0 || r >= PeriodRows || r == AllParamsRow || seen[size_t(r)]++) return false;
+    return true;
+}
+
+constexpr auto kBoundsOrder =
+    std::to_array<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 21, 10, 11, 12, 13, 14, 17, 18, 19, 22, 23, 24, 25, 9, 15, 16, 26});
+constexpr auto kValueListOrder =
+    std::to_array<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 17, 18, 19, 21, 22, 23, 24, 25, 9, 15, 16, 26});
+constexpr auto kScreenOrder =
+    std::to_array<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 17, 18, 19, 21, 25, 24, 23, 22, 9, 15, 16, 26});
+static_assert(everyRowOnce(kBoundsOrder) && everyRowOnce(kValueListOrder) && everyRowOnce(kScreenOrder),
+              "each order holds every row with a history column once");
+
+}  // namespace
+
 const std::vector<int>& boundsRowOrder() {
-    static const std::vector<int> order{0,  1,  2,  3,  4,  5,  6,  7,  8,  21, 10, 11, 12,
-                                        13, 14, 17, 18, 19, 22, 23, 24, 25, 9,  15, 16, 26};
+    static const std::vector<int> order(kBoundsOrder.begin(), kBoundsOrder.end());
     return order;
 }
 
 const std::vector<int>& valueListRowOrder() {
-    static const std::vector<int> order{0,  1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 12, 13,
-                                        14, 17, 18, 19, 21, 22, 23, 24, 25, 9,  15, 16, 26};
+    static const std::vector<int> order(kValueListOrder.begin(), kValueListOrder.end());
     return order;
 }
 
 const std::vector<int>& screenRowOrder() {
-    static const std::vector<int> order{0,  1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 12, 13,
-                                        14, 17, 18, 19, 21, 25, 24, 23, 22, 9,  15, 16, 26};
+    static const std::vector<int> order(kScreenOrder.begin(), kScreenOrder.end());
     return order;
 }
 

@@ -45,6 +45,8 @@ enum class ParamMember : int {
     OmissionSum = 25,
     SameLastDigitCount = 26,
 };
+// Every array by member is this long; the tables of the members fail to
+// compile when a row is missing.
 constexpr int ParamMemberCount = 27;
 
 inline bool isPosition(ParamMember m) { return int(m) >= 9 && int(m) <= 13; }
@@ -60,6 +62,7 @@ struct ParamInfo {
     const char* option;        // option button, "Option23"
     const char* routine;       // "FilterSum"
     const char* caption;       // the button's caption in the front zone
+    const char* checkCaption;  // of its tick box Check1 in the frame "整合过滤选择"
     const char* gridHeader;    // over grid column 8 after a run
     const char* exportHeader;  // of its export column; null: no column (positions)
     const char* column;        // history column of its statistics; null: none
@@ -74,12 +77,14 @@ struct ParamInfo {
 // The 27 members, by Check1 index.
 const std::array<ParamInfo, ParamMemberCount>& paramInfos();
 const ParamInfo& paramInfo(ParamMember m);
-// The member of period combo `row` (0..26 but 20); null for any other row.
-const ParamInfo* paramOfRow(int row);
-// The row that stands for every parameter.
+// The period combos Combo1(0..PeriodRows - 1): one for each member with a
+// history column, and AllParamsRow, which stands for every parameter.
+constexpr int PeriodRows = ParamMemberCount;
 constexpr int AllParamsRow = 20;
+// The member of period combo `row` (any but AllParamsRow); null for any other row.
+const ParamInfo* paramOfRow(int row);
 
-// The 26 rows with a history column in the order the bounds are filled, in
+// The rows with a history column in the order the bounds are filled, in
 // the order the value lists are filled, and top to bottom on the window.
 const std::vector<int>& boundsRowOrder();
 const std::vector<int>& valueListRowOrder();

@@ -399,8 +399,6 @@ struct Integrated {
 
 }  // namespace
 
-bool integratedKeeps(const SixIntegratedSpec& asked, Packed bet) { return Integrated(asked).keeps(bet); }
-
 betlist::CommandResult runSixIntegrated(betlist::BetList& list, const SixIntegratedSpec& asked,
                                         const betlist::Progress& progress) {
     const auto in = std::make_shared<const Integrated>(asked);

@@ -146,12 +146,11 @@ struct SixIntegratedSpec {
     bool andOption = true;   // Option37(0) "逻辑和"
     SixContext ctx;
 };
-// Whether a bet remaining before the step remains after it:
-// keep+AND inside every ticked range; keep+OR inside at least one;
-// exclude+AND not inside every one; exclude+OR inside none.
-bool integratedKeeps(const SixIntegratedSpec& asked, betlist::Packed bet);
 // One step: the undo copy is the state before it; `canshu` becomes the
-// value of the last ticked computed member in box order.
+// value of the last ticked computed member in box order. A bet remaining
+// before the step remains after it: keep+AND inside every ticked range;
+// keep+OR inside at least one; exclude+AND not inside every one;
+// exclude+OR inside none.
 betlist::CommandResult runSixIntegrated(betlist::BetList& list, const SixIntegratedSpec& asked,
                                         const betlist::Progress& progress = {});
 

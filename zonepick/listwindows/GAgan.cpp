@@ -52,11 +52,6 @@ namespace {
 
 const QString kCaptionHead = QStringLiteral("复选组合情况排列总表（每页至多显示10000注，双击任意注可删除）   合计：");
 
-const char* const kCheck1Captions[27] = {
-    "各位数和", "各位和个位", "连号个数", "偶数个数", "大数个数", "个位大数", "1~10区间", "11~20区间",  "21以上",
-    "第1位",    "第2位",      "第3位",    "第4位",    "第5位",    "最大差值", "首尾差值", "重上期个数", "复杂度AC值",
-    "遗漏极差", "小数之和",   "大数之和", "自定区间", "奇数之和", "偶数之和", "个位数和", "遗漏数和",   "同尾个数"};
-
 // What failed, then what the database failure means and what to do, the
 // engine's words last.
 QString failureText(const QString& what, const plat::DbError& e) {
@@ -96,11 +91,6 @@ GAgan::~GAgan() {
     if (model_) model_->clear();
     TemplateSteps.reset();
     CanshuRecordset.reset();
-}
-
-GAgan& GAgan::instance() {
-    static GAgan* window = new GAgan();
-    return *window;
 }
 
 void GAgan::open() {
@@ -164,8 +154,9 @@ void GAgan::buildUi() {
 
     auto* integrated = new QGroupBox(QStringLiteral("整合过滤选择"), panel);
     auto* ig = new QGridLayout(integrated);
-    for (int i = 0; i < 27; ++i) {
-        Check1[size_t(i)] = new QCheckBox(QString::fromUtf8(kCheck1Captions[i]), integrated);
+    for (int i = 0; i < lists::ParamMemberCount; ++i) {
+        Check1[size_t(i)] =
+            new QCheckBox(QString::fromUtf8(lists::paramInfo(lists::ParamMember(i)).checkCaption), integrated);
         ig->addWidget(Check1[size_t(i)], i / 5, i % 5);
     }
     panelLay->addWidget(integrated);
@@ -605,8 +596,8 @@ void GAgan::Option42_Click() {
     common::WaitCursor wait;
     Option42->setChecked(true);
     const state::State& s = state::state();
-    std::array<bool, 27> checked{};
-    for (int i = 0; i < 27; ++i) checked[size_t(i)] = Check1[size_t(i)]->isChecked();
+    std::array<bool, lists::ParamMemberCount> checked{};
+    for (int i = 0; i < lists::ParamMemberCount; ++i) checked[size_t(i)] = Check1[size_t(i)]->isChecked();
     listexport::Context ctx;
     ctx.Bitnum = s.shape.Bitnum > 0 ? s.shape.Bitnum : 35;
     for (int k = 1; k <= 5; ++k) ctx.ticked[size_t(k)] = ChkBt[size_t(k)]->isChecked();

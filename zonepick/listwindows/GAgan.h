@@ -90,8 +90,6 @@ public:
     ~GAgan() override;
     lists::ListSource source() const { return source_; }
 
-    // The process's generated-list window, created on first use.
-    static GAgan& instance();
     // Builds the list anew and shows the window, or brings it forward.
     void open();
 
@@ -159,9 +157,9 @@ public:
     QRadioButton* Option30 = nullptr;
     QRadioButton* Option31 = nullptr;
     QRadioButton* Option43 = nullptr;
-    std::array<QCheckBox*, 27> Check1{};
+    std::array<QCheckBox*, lists::ParamMemberCount> Check1{};
     std::array<QCheckBox*, 8> ChkBt{};  // 1..7
-    std::array<QComboBox*, 27> Combo1{};
+    std::array<QComboBox*, lists::PeriodRows> Combo1{};
     // Per parameter: 0 low bound, 1 high bound, 2 how many values, 3 the value list.
     using Boxes = std::array<QLineEdit*, 4>;
     Boxes Text2{}, Text3{}, Text4{}, Text5{}, Text6{}, Text7{}, Text8{}, Text9{}, Text10{}, Text12{}, Text13{},
@@ -241,9 +239,9 @@ public:
     // Typing into a digit-only box: false to refuse the key (with a beep).
     static bool AcceptNumericKey(int KeyAscii, bool list = false);
 
-    // The members, the MouseDown of their option buttons. Shift 32767 counts
-    // misses on IntegratedEdit when one is set (the integrated filter itself
-    // counts its members in one pass).
+    // The members, the MouseDown of their option buttons. Shift 32767 is the
+    // integrated filter's call: the member hands that run its filter as the
+    // controls give it, and the run counts every member in one pass.
     void FilterSum(int Button, int Shift);
     void FilterSumLastDigit(int Button, int Shift);
     void FilterConsecutiveCount(int Button, int Shift);
@@ -271,9 +269,9 @@ public:
     void FilterLastDigitSum(int Button, int Shift);
     void FilterOmissionSum(int Button, int Shift);
     void FilterSameLastDigitCount(int Button, int Shift);
-    // Any member by its number (the Check1 index).
-    void runParamMember(lists::ParamMember m, int Button, int Shift);
-    betlist::Edit* IntegratedEdit = nullptr;
+    // A member's handler, as its option's press and the integrated filter call it.
+    using MemberHandler = void (GAgan::*)(int Button, int Shift);
+    static MemberHandler memberHandler(lists::ParamMember m);
     // What a member tests as the controls stand now.
     filters::ParamFilterSpec paramFilterSpec(lists::ParamMember m) const;
     QRadioButton* paramOption(lists::ParamMember m) const { return paramOptions_[size_t(m)]; }
@@ -416,6 +414,10 @@ private:
     QList<QWidget*> intervalWidgets_;  // Text66(3) 至 Text66(2), which TxtZdqj stands over
     QList<QLineEdit*> digitBoxes_;
     bool valueListsShown_ = false;
+    // While the integrated filter calls its members: the filters they hand it.
+    std::vector<filters::ParamFilterSpec>* integratedCalls_ = nullptr;
+    // What every member's handler does (GAgan_params.cpp).
+    void runParamMember(lists::ParamMember m, int Button, int Shift);
 };
 
 }  // namespace zonepick::listwindows

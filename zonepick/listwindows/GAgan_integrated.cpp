@@ -101,7 +101,7 @@ void GAgan::buildIntegratedControls(QWidget* panel, QBoxLayout* lay) {
     Option29->setAutoFillBackground(true);
     Option29->setPalette(pal);
 
-    for (int i = 0; i < 27; ++i)
+    for (int i = 0; i < lists::ParamMemberCount; ++i)
         connect(Check1[size_t(i)], &QCheckBox::toggled, this, [this, i] { RecountTolerance(i); });
     connect(Command7, &QPushButton::clicked, this, [this] { SaveFilterSettings(); });
     connect(Command6, &QPushButton::clicked, this, [this] { LoadFilterSettings(); });
@@ -178,29 +178,32 @@ void GAgan::RunIntegratedFilter(int Button, int) {
         return;
     }
 
+    // Each member called as the integrated filter calls it, with the keep
+    // mode the two switches give: it hands the run its filter.
+    std::vector<filters::ParamFilterSpec> called;
+    KeepMode = filters::integratedKeepMode(keep, andLogic);
+    integratedCalls_ = &called;
+    for (ParamMember m : asked.members) (this->*memberHandler(m))(1, filters::IntegratedCallShift);
+    integratedCalls_ = nullptr;
+    KeepMode = Option1[0]->isChecked();
     // A member that cannot read its value list stops the run before anything changes.
-    for (ParamMember m : asked.members) {
-        const filters::ParamFilterSpec setup = paramFilterSpec(m);
+    for (const filters::ParamFilterSpec& setup : called) {
         if (const auto why = filters::paramFilterRuns(setup) ? filters::refusal(setup) : std::nullopt) {
             common::NormalCursorWhile normal;
             plat::prompter().message(*why, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("多参数整合过滤"));
             return;
         }
     }
-    // The members count with the keep mode the two switches give.
-    KeepMode = filters::integratedKeepMode(keep, andLogic);
-    const filters::RunResult r = common::runOwnCommand(ownCommands_, QStringLiteral("多参数整合过滤"),
-                                                       QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
-                                                           // Each member's filter as its option button gives it; all
-                                                           // count in one pass.
-                                                           return filters::runIntegratedFilter(
-                                                               *list_, asked,
-                                                               [this](ParamMember m) {
-                                                                   pressOption(paramOptions_[size_t(m)]);
-                                                                   return paramFilterSpec(m);
-                                                               },
-                                                               hook);
-                                                       });
+    const filters::RunResult r = common::runOwnCommand(
+        ownCommands_, QStringLiteral("多参数整合过滤"), QStringLiteral("正在过滤…"), this, [&](const auto& hook) {
+            return filters::runIntegratedFilter(
+                *list_, asked,
+                [&called](ParamMember m) {
+                    return *std::find_if(called.begin(), called.end(),
+                                         [m](const filters::ParamFilterSpec& f) { return f.value.member == m; });
+                },
+                hook);
+        });
     // Afterwards a single filter keeps or excludes as the screen says.
     KeepMode = Option1[0]->isChecked();
     tellRunFailure(r, QStringLiteral("整合过滤没有完成，列表保持过滤前的样子。"));
@@ -234,7 +237,8 @@ filters::FilterStep GAgan::integratedStep() const {
     filters::FilterStep s;
     s.kind = StepIntegrated;
     s.settings = panelSettings();
-    for (int k = 0; k < 27; ++k) s.ticks[size_t(k)] = Check1[size_t(k)]->checkState() == Qt::Checked ? 1 : 0;
+    for (int k = 0; k < lists::ParamMemberCount; ++k)
+        s.ticks[size_t(k)] = Check1[size_t(k)]->checkState() == Qt::Checked ? 1 : 0;
     s.andLogic = Option37[0]->isChecked();
     s.keep = Option1[0]->isChecked();
     s.toleranceOn = Check3->isChecked();
@@ -301,7 +305,7 @@ void GAgan::restoreStepPanel(const filters::FilterStep& step) {
         for (int k = 1; k <= 5; ++k) ChkBt[size_t(k)]->setChecked(step.positions->at(k - 1) == QLatin1Char('1'));
     if (step.parities && step.parities->size() == 10)
         for (int k = 4; k <= 13; ++k) Check2[size_t(k)]->setChecked(step.parities->at(k - 4) == QLatin1Char('1'));
-    for (int k = 0; k < 27; ++k)
+    for (int k = 0; k < lists::ParamMemberCount; ++k)
         if (const auto& t = step.ticks[size_t(k)]; t && (*t == 0 || *t == 1)) Check1[size_t(k)]->setChecked(*t == 1);
     // The stored tolerance last: the recount the ticks set off does not
     // override it, so the step runs as it was recorded.

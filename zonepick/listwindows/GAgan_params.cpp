@@ -37,19 +37,43 @@ namespace {
 using zonepick::lists::ParamMember;
 using M = lists::ParamMember;
 
-// The box array and the option button of each member, by Check1 index.
-GAgan::Boxes GAgan::*const kBoxes[lists::ParamMemberCount] = {
-    &GAgan::Text2,  &GAgan::Text3,  &GAgan::Text4,  &GAgan::Text5,  &GAgan::Text6,  &GAgan::Text7,  &GAgan::Text8,
-    &GAgan::Text9,  &GAgan::Text10, &GAgan::Text12, &GAgan::Text13, &GAgan::Text14, &GAgan::Text15, &GAgan::Text16,
-    &GAgan::Text19, &GAgan::Text20, &GAgan::Text21, &GAgan::Text22, &GAgan::Text27, &GAgan::Text28, &GAgan::Text29,
-    &GAgan::Text66, &GAgan::Text23, &GAgan::Text24, &GAgan::Text25, &GAgan::Text26, &GAgan::Text30};
+// Each member's box array, option button and handler, by Check1 index.
+struct MemberControls {
+    GAgan::Boxes GAgan::*boxes;
+    QRadioButton* GAgan::*option;
+    GAgan::MemberHandler handler;
+};
 
-QRadioButton* GAgan::*const kOptions[lists::ParamMemberCount] = {
-    &GAgan::Option23, &GAgan::Option3,  &GAgan::Option2,  &GAgan::Option4,  &GAgan::Option5,  &GAgan::Option8,
-    &GAgan::Option9,  &GAgan::Option10, &GAgan::Option11, &GAgan::Option13, &GAgan::Option14, &GAgan::Option15,
-    &GAgan::Option16, &GAgan::Option17, &GAgan::Option6,  &GAgan::Option7,  &GAgan::Option20, &GAgan::Option24,
-    &GAgan::Option12, &GAgan::Option39, &GAgan::Option40, &GAgan::Option66, &GAgan::Option32, &GAgan::Option33,
-    &GAgan::Option34, &GAgan::Option35, &GAgan::Option41};
+constexpr MemberControls kMembers[] = {
+    {&GAgan::Text2, &GAgan::Option23, &GAgan::FilterSum},
+    {&GAgan::Text3, &GAgan::Option3, &GAgan::FilterSumLastDigit},
+    {&GAgan::Text4, &GAgan::Option2, &GAgan::FilterConsecutiveCount},
+    {&GAgan::Text5, &GAgan::Option4, &GAgan::FilterEvenCount},
+    {&GAgan::Text6, &GAgan::Option5, &GAgan::FilterBigCount},
+    {&GAgan::Text7, &GAgan::Option8, &GAgan::FilterBigLastDigitCount},
+    {&GAgan::Text8, &GAgan::Option9, &GAgan::FilterCount1To10},
+    {&GAgan::Text9, &GAgan::Option10, &GAgan::FilterCount11To20},
+    {&GAgan::Text10, &GAgan::Option11, &GAgan::FilterCount21Up},
+    {&GAgan::Text12, &GAgan::Option13, &GAgan::FilterPosition1},
+    {&GAgan::Text13, &GAgan::Option14, &GAgan::FilterPosition2},
+    {&GAgan::Text14, &GAgan::Option15, &GAgan::FilterPosition3},
+    {&GAgan::Text15, &GAgan::Option16, &GAgan::FilterPosition4},
+    {&GAgan::Text16, &GAgan::Option17, &GAgan::FilterPosition5},
+    {&GAgan::Text19, &GAgan::Option6, &GAgan::FilterMaxGap},
+    {&GAgan::Text20, &GAgan::Option7, &GAgan::FilterFirstLastDiff},
+    {&GAgan::Text21, &GAgan::Option20, &GAgan::FilterRepeatCount},
+    {&GAgan::Text22, &GAgan::Option24, &GAgan::FilterAcValue},
+    {&GAgan::Text27, &GAgan::Option12, &GAgan::FilterOmissionSpread},
+    {&GAgan::Text28, &GAgan::Option39, &GAgan::FilterSmallSum},
+    {&GAgan::Text29, &GAgan::Option40, &GAgan::FilterBigSum},
+    {&GAgan::Text66, &GAgan::Option66, &GAgan::FilterCustomInterval},
+    {&GAgan::Text23, &GAgan::Option32, &GAgan::FilterOddSum},
+    {&GAgan::Text24, &GAgan::Option33, &GAgan::FilterEvenSum},
+    {&GAgan::Text25, &GAgan::Option34, &GAgan::FilterLastDigitSum},
+    {&GAgan::Text26, &GAgan::Option35, &GAgan::FilterOmissionSum},
+    {&GAgan::Text30, &GAgan::Option41, &GAgan::FilterSameLastDigitCount},
+};
+static_assert(std::size(kMembers) == lists::ParamMemberCount, "a row for each parameter member");
 
 const QString kPeriodTip = QStringLiteral("选择检索期数范围来检索历史号码参数最值或均值差幅自动设置过滤条件");
 
@@ -65,7 +89,9 @@ QLineEdit* box(QWidget* parent, const QString& name, const char* text, int width
 
 }  // namespace
 
-const GAgan::Boxes& GAgan::paramBoxes(ParamMember m) const { return this->*kBoxes[size_t(m)]; }
+const GAgan::Boxes& GAgan::paramBoxes(ParamMember m) const { return this->*kMembers[size_t(m)].boxes; }
+
+GAgan::MemberHandler GAgan::memberHandler(ParamMember m) { return kMembers[size_t(m)].handler; }
 
 // ------------------------------------------------------------------ layout
 
@@ -123,8 +149,8 @@ void GAgan::buildParamControls(QWidget* panel, QBoxLayout* lay) {
         opt->setObjectName(QString::fromLatin1(info.option));
         opt->installEventFilter(this);
         paramOptions_[size_t(m)] = opt;
-        this->*kOptions[size_t(m)] = opt;
-        Boxes& b = this->*kBoxes[size_t(m)];
+        this->*kMembers[size_t(m)].option = opt;
+        Boxes& b = this->*kMembers[size_t(m)].boxes;
         const QString name = QString::fromLatin1(info.boxes);
         b[0] = box(Frame2, name + QStringLiteral("(0)"), info.low, 44);
         b[1] = box(Frame2, name + QStringLiteral("(1)"), info.high, 44);
@@ -195,7 +221,7 @@ void GAgan::buildParamControls(QWidget* panel, QBoxLayout* lay) {
     g->setColumnStretch(10, 1);
     lay->addWidget(Frame2);
 
-    for (int i = 0; i < 27; ++i) {
+    for (int i = 0; i < lists::PeriodRows; ++i) {
         QComboBox* c = Combo1[size_t(i)];
         if (!c) continue;
         c->setObjectName(QStringLiteral("Combo1(%1)").arg(i));
@@ -246,7 +272,7 @@ void GAgan::connectParamControls() {
             LeaveMostProbableMode();
         }
     });
-    for (int i = 0; i < 27; ++i)
+    for (int i = 0; i < lists::PeriodRows; ++i)
         if (QComboBox* c = Combo1[size_t(i)])
             connect(c, &QComboBox::activated, this, [this, i] { ComputeParamBounds(i); });
     for (QLineEdit* e : digitBoxes_) e->installEventFilter(this);
@@ -264,7 +290,7 @@ bool GAgan::paramControlEvent(QObject* watched, QEvent* event) {
             const Qt::KeyboardModifiers k = m->modifiers();
             const int shift =
                 (k & Qt::ShiftModifier ? 1 : 0) | (k & Qt::ControlModifier ? 2 : 0) | (k & Qt::AltModifier ? 4 : 0);
-            runParamMember(ParamMember(i), button, shift);
+            (this->*memberHandler(ParamMember(i)))(button, shift);
             return true;
         }
         return false;
@@ -372,7 +398,7 @@ void GAgan::FillOpeningBounds() {
 }
 
 void GAgan::ComputeParamBounds(int Index) {
-    if (Index < 0 || Index > 26) return;
+    if (Index < 0 || Index >= lists::PeriodRows) return;
     QComboBox* c = Combo1[size_t(Index)];
     if (!c || c->currentIndex() < 0) return;
     const int drawCount = state::state().history.DrawCount;
@@ -479,8 +505,8 @@ void GAgan::runParamMember(ParamMember m, int Button, int Shift) {
     common::WaitCursor wait;
     pressOption(paramOptions_[size_t(m)]);
     if (filters::callModeOf(Button, Shift) == filters::FilterCallMode::CountMisses) {
-        // The integrated filter decides on the misses once its members have run.
-        if (IntegratedEdit) filters::countParamMisses(*IntegratedEdit, paramFilterSpec(m));
+        // The integrated filter counts its members' misses in one pass.
+        if (integratedCalls_) integratedCalls_->push_back(paramFilterSpec(m));
         return;
     }
     if (!list_) return;

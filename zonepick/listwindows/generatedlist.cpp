@@ -57,12 +57,6 @@ std::optional<lists::ListSource> listSourceOf(session::ChildWindow w) {
     return std::nullopt;
 }
 
-session::ChildWindow childWindowOf(lists::ListSource source) {
-    for (const Pair& p : kPairs)
-        if (p.source == source) return p.window;
-    return session::ChildWindow::GAgan;
-}
-
 GAgan* listWindow(lists::ListSource source) { return theWindow(source).data(); }
 GAgan* generatedList() { return listWindow(lists::ListSource::Generated); }
 

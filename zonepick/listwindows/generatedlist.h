@@ -26,7 +26,6 @@ GAgan* listWindow(lists::ListSource source);
 
 // The source a child window shows, for the list windows.
 std::optional<lists::ListSource> listSourceOf(session::ChildWindow w);
-session::ChildWindow childWindowOf(lists::ListSource source);
 
 // Makes every list window open in `area` through the window registry;
 // unregister takes them off again.

@@ -3,11 +3,11 @@
 #include "common/base/outputfiles.h"
 #include "common/betlist/betlist.h"
 #include "common/platform/workbook.h"
+#include "zonepick/filters/integrated.h"
 #include "zonepick/lists/listtable.h"
 #include "zonepick/lists/paramvalues.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <set>
@@ -15,15 +15,12 @@
 namespace zonepick::listwindows::listexport {
 
 const std::vector<ParamColumn>& paramColumns() {
-    static const std::vector<ParamColumn> cols{
-        {0, QStringLiteral("各位数和")},    {1, QStringLiteral("各位和个位")}, {2, QStringLiteral("连号个数")},
-        {3, QStringLiteral("偶数个数")},    {4, QStringLiteral("大数个数")},   {5, QStringLiteral("个位大数")},
-        {6, QStringLiteral("1~10区间")},    {7, QStringLiteral("11~20区间")},  {8, QStringLiteral("21以上")},
-        {14, QStringLiteral("最大差值")},   {15, QStringLiteral("首尾差值")},  {16, QStringLiteral("重上期个数")},
-        {17, QStringLiteral("数字复杂度")}, {18, QStringLiteral("遗漏极差")},  {21, QStringLiteral("自定义区间")},
-        {22, QStringLiteral("奇数之和")},   {23, QStringLiteral("偶数之和")},  {24, QStringLiteral("个位数之和")},
-        {25, QStringLiteral("遗漏期数和")}, {19, QStringLiteral("小数之和")},  {20, QStringLiteral("大数之和")},
-        {26, QStringLiteral("同尾个数")}};
+    static const std::vector<ParamColumn> cols = [] {
+        std::vector<ParamColumn> c;
+        for (lists::ParamMember m : filters::integratedOrder())
+            if (const char* header = lists::paramInfo(m).exportHeader) c.push_back({int(m), QString::fromUtf8(header)});
+        return c;
+    }();
     return cols;
 }
 
@@ -55,20 +52,13 @@ std::optional<int> paramValue(int check, const std::array<int, 5>& f, const Cont
     return lists::paramValue(frontSpec(check, ctx), {f[0], f[1], f[2], f[3], f[4], 0, 0});
 }
 
-std::vector<int> numbersIn(const QString& text) {
-    std::vector<int> out;
-    static const QRegularExpression re(QStringLiteral("\\d+"));
-    for (auto it = re.globalMatch(text); it.hasNext();) out.push_back(it.next().captured().toInt());
-    return out;
-}
-
 QString exportPath(const QString& folder, const QString& table) {
     const QString base =
         table.compare(QLatin1String("zuhe"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Zuhe") : table;
     return common::freshOutputPath(folder, base, QStringLiteral("xlsx"));
 }
 
-Result fill(const betlist::BetList* list, const std::array<bool, 27>& checked, const Context& ctx,
+Result fill(const betlist::BetList* list, const std::array<bool, lists::ParamMemberCount>& checked, const Context& ctx,
             plat::Workbook& book) {
     Result r;
     const long long n = list ? list->remaining() : 0;
@@ -107,8 +97,8 @@ Result fill(const betlist::BetList* list, const std::array<bool, 27>& checked, c
     return r;
 }
 
-Result exportList(const betlist::BetList* list, const QString& name, const std::array<bool, 27>& checked,
-                  const Context& ctx, const QString& folder) {
+Result exportList(const betlist::BetList* list, const QString& name,
+                  const std::array<bool, lists::ParamMemberCount>& checked, const Context& ctx, const QString& folder) {
     if (!lists::isListTable(name)) {
         Result r;
         r.error = QStringLiteral("没有这个组合列表：%1").arg(name);

@@ -14,6 +14,7 @@
 
 #include "common/betlist/alias.h"
 #include "common/platform/alias.h"
+#include "zonepick/lists/paramtable.h"
 
 namespace common::betlist {
 class BetList;
@@ -29,7 +30,8 @@ struct ParamColumn {
     int check;
     QString header;
 };
-// The 22 parameter columns in the order they are written.
+// The parameters with an export header, in the order the integrated filter
+// runs them: the columns in the order they are written.
 const std::vector<ParamColumn>& paramColumns();
 
 // What the parameters are computed against.
@@ -54,11 +56,8 @@ struct Context {
 // nullopt for a box without a column (the positions).
 std::optional<int> paramValue(int check, const std::array<int, 5>& front, const Context& ctx);
 
-// Numbers in a value list such as " 3 12 25 ".
-std::vector<int> numbersIn(const QString& text);
-
 // Sheet 1 "Sheet1": "序号", "第1位".."第5位", then the ticked parameter headers
-// in table order; one row per remaining bet. `checked[i]` is box i (0..26).
+// in table order; one row per remaining bet. `checked[i]` is box i (the member's Check1 index).
 struct Result {
     bool ok = false;
     long long rows = 0;
@@ -73,7 +72,7 @@ constexpr long long MaxRows = 1048575;
 
 // Fills `book` from the remaining bets of `list` (null: no list, a sheet
 // with its header row only).
-Result fill(const betlist::BetList* list, const std::array<bool, 27>& checked, const Context& ctx,
+Result fill(const betlist::BetList* list, const std::array<bool, lists::ParamMemberCount>& checked, const Context& ctx,
             plat::Workbook& book);
 // A new file for a list's export in `folder`: Zuhe-<time>.xlsx for zuhe,
 // else <list>-<time>.xlsx (the newest few are kept).
@@ -81,7 +80,7 @@ QString exportPath(const QString& folder, const QString& table);
 // Fills and saves the export of the list `name` (a list name from the fixed
 // list); the previous file is replaced only when the new one is complete.
 // Refuses a list the sheet cannot hold before touching any file.
-Result exportList(const betlist::BetList* list, const QString& name, const std::array<bool, 27>& checked,
-                  const Context& ctx, const QString& folder);
+Result exportList(const betlist::BetList* list, const QString& name,
+                  const std::array<bool, lists::ParamMemberCount>& checked, const Context& ctx, const QString& folder);
 
 }  // namespace zonepick::listwindows::listexport

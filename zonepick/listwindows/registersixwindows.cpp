@@ -74,6 +74,4 @@ void unregisterSixNumberWindows() {
     for (const Pair& p : kPairs) session::setWindowOpener(p.window, {});
 }
 
-Gdanaganf* sixNumberWindow(SixSource source) { return slot(source).data(); }
-
 }  // namespace zonepick::listwindows

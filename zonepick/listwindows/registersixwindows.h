@@ -6,12 +6,7 @@ class QMdiArea;
 
 namespace zonepick::listwindows {
 
-class Gdanaganf;
-enum class SixSource;
-
 void registerSixNumberWindows(QMdiArea* area);
 void unregisterSixNumberWindows();
-// The open form of a source; null when it is not open.
-Gdanaganf* sixNumberWindow(SixSource source);
 
 }  // namespace zonepick::listwindows

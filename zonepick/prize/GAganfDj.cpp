@@ -46,11 +46,6 @@ void tell(const QString& text, const QString& title = kTitle) {
     QApplication::restoreOverrideCursor();
 }
 
-SixNumberListSource& source() {
-    static SixNumberListSource s;
-    return s;
-}
-
 const QString kNoList =
     QStringLiteral("还没有生成前区复式组合列表，无法对奖。请先生成前区复式组合列表，再做前区复式中奖查询。");
 
@@ -93,12 +88,10 @@ std::shared_ptr<const betlist::BetList> readStoredSixList(QString* notice) {
 
 }  // namespace
 
-void setSixNumberListSource(SixNumberListSource s) { source() = std::move(s); }
-
 std::shared_ptr<const betlist::BetList> sixNumberList(QString* notice) {
     QString ignored;
     QString& n = notice ? *notice : ignored;
-    return source() ? source()(&n) : readStoredSixList(&n);
+    return readStoredSixList(&n);
 }
 
 std::optional<long long> sixNumberPage(const QString& text) {

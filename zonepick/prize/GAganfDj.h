@@ -10,7 +10,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -20,11 +19,9 @@ class QTableView;
 
 namespace zonepick::prize {
 
-// Where the check finds the six-number list: the list and, when there is
-// none, what to tell the user (empty: nothing). The default reads the stored
-// list `zuhef` of the user's working database.
-using SixNumberListSource = std::function<std::shared_ptr<const betlist::BetList>(QString* notice)>;
-void setSixNumberListSource(SixNumberListSource source);
+// The six-number list the check reads: the stored list `zuhef` of the
+// user's working database, and when there is none what to tell the user
+// (empty: nothing).
 std::shared_ptr<const betlist::BetList> sixNumberList(QString* notice);
 
 // The page a page box asks for: its number less one, rounded to the nearest

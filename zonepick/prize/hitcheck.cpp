@@ -9,13 +9,6 @@ namespace zonepick::prize {
 
 namespace {
 
-std::uint64_t maskOfNumbers(const int* n, int count) {
-    std::uint64_t m = 0;
-    for (int i = 0; i < count; ++i)
-        if (n[i] > 0 && n[i] < 64) m |= std::uint64_t{1} << n[i];
-    return m;
-}
-
 // Bit k for the k-th distinct number of the zone (1..255); 0 elsewhere.
 void fillBits(std::array<std::uint64_t, 256>& bits, const int* n, int count) {
     bits.fill(0);
@@ -47,9 +40,6 @@ int HitClassifier::operator()(betlist::Packed bet) const {
     for (int i = frontPlaces; i < places; ++i) b |= backBit[(bet >> (8 * i)) & 0xFF];
     return std::min(betlist::bitCount(f), 5) * HitCheck::BackClasses + std::min(betlist::bitCount(b), 2);
 }
-
-std::uint64_t DrawNumbers::frontMask() const { return maskOfNumbers(front.data(), 5); }
-std::uint64_t DrawNumbers::backMask() const { return maskOfNumbers(back.data(), 2); }
 
 std::optional<DrawNumbers> lastDraw() {
     const state::DrawHistory& h = state::state().history;

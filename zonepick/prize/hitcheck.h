@@ -29,8 +29,6 @@ struct DrawNumbers {
     std::int32_t issue = 0;
     std::array<int, 5> front{};
     std::array<int, 2> back{};
-    std::uint64_t frontMask() const;
-    std::uint64_t backMask() const;
 };
 
 // The last stored draw of the process state; nullopt with an empty history.

@@ -69,8 +69,6 @@ void openLoaded(QPointer<W>& slot, QMdiArea* area, common::OpenMode mode, bool m
 }  // namespace
 
 GAganDj* prizeCheckWindow() { return checkSlot().data(); }
-GAganfDj* sixNumberCheckWindow() { return sixSlot().data(); }
-aganFRote* wheelWindow() { return wheelSlot().data(); }
 
 void registerPrizeWindows(QMdiArea* area) {
     using zonepick::session::ChildWindow;

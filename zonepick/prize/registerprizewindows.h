@@ -8,15 +8,11 @@ class QMdiArea;
 namespace zonepick::prize {
 
 class GAganDj;
-class GAganfDj;
-class aganFRote;
 
 void registerPrizeWindows(QMdiArea* area);
 void unregisterPrizeWindows();
 
-// The open windows; nullptr when closed.
+// The open prize check; nullptr when closed.
 GAganDj* prizeCheckWindow();
-GAganfDj* sixNumberCheckWindow();
-aganFRote* wheelWindow();
 
 }  // namespace zonepick::prize

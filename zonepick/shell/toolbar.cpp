@@ -164,7 +164,8 @@ void prizeCheck() {
 void sixNumberPrizeCheck() { session::openWindow(session::ChildWindow::GAganfDj, common::OpenMode::Rebuild); }
 
 void mailToMaker() {
-    if (!common::mailToMaker(session::listApp())) session::openPage(QStringLiteral("/index-5.html"));
+    const auto messagePage = [](const QString&) { session::openPage(QStringLiteral("/index-5.html")); };
+    if (!common::mailToMaker(session::listApp(), messagePage)) messagePage({});
 }
 
 void Toolbar2_ButtonClick(const QString& key) {

@@ -652,7 +652,9 @@ struct DigitRun {
         if (a > b) std::swap(a, b);
         r.low = QString::number(a);
         r.high = QString::number(b);
-        if (rng() % 4 == 0) r.mostProbable = true, r.list = QStringLiteral("%1 %2").arg(a).arg(b + 1);
+        // A list naming a value the member never takes is refused before it runs.
+        const int past = std::min(b + 1, df::valueRange(p, ctx).second);
+        if (rng() % 4 == 0) r.mostProbable = true, r.list = QStringLiteral("%1 %2").arg(a).arg(past);
         return r;
     }
     df::DigitParam anyMember() {
@@ -1013,8 +1015,11 @@ void sequence(ShapeKind kind, std::uint32_t seed, bool freshProcess) {
 std::vector<std::uint32_t> seeds() {
     const QByteArray one = qgetenv("DIFF_SEED");
     if (!one.isEmpty()) return {std::uint32_t(one.toUInt())};
+    // Under the sanitizers the nine sequences took a minute, the slowest
+    // test there: one of each shape.
+    const std::uint32_t count = qEnvironmentVariableIsSet("SANITIZED") ? 1 : kSequences;
     std::vector<std::uint32_t> s;
-    for (std::uint32_t k = 1; k <= kSequences; ++k) s.push_back(k);
+    for (std::uint32_t k = 1; k <= count; ++k) s.push_back(k);
     return s;
 }
 

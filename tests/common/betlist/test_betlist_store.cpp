@@ -631,6 +631,34 @@ TEST(BetListHeader, CountItsChunksDoNotCarryIsRefused) {
     EXPECT_EQ(back.list->size(), size);
 }
 
+// A header that says its list keeps no reasons, sealed to fit, over chunks
+// that carry reason codes is refused as damaged: a list without reasons
+// holds code 0 for every bet, and one read with codes would show texts no
+// command of it keeps. The same chunks under their true header read back.
+TEST(BetListHeader, NoReasonsOverChunksWithCodesIsRefused) {
+    TempDb t;
+    auto l = buildStored(*t.db, seq(1, 9), 4);
+    ASSERT_TRUE(runNumberFilter(*l, NumberKind::Conflict, {3, 7}, QStringLiteral("相克号3 7")).ok());
+    l.reset();
+    const QVariantList original =
+        t.db->rows(QStringLiteral("SELECT %1 FROM zuheMeta WHERE name = ?1").arg(kHeaderColumns), {kT}).at(0);
+    ASSERT_EQ(original[3].toLongLong(), 1);
+    QVariantList row = original;
+    row[3] = 0;
+    t.db->execute(QStringLiteral("UPDATE zuheMeta SET reasons = 0, sum = ?1 WHERE name = ?2"),
+                  {qint64(headerSum(row)), kT});
+    t.reopen();
+    const auto r = Store::load(*t.db, kT);
+    EXPECT_EQ(r.status, Store::LoadResult::Damaged);
+    EXPECT_FALSE(r.list);
+    t.db->execute(QStringLiteral("UPDATE zuheMeta SET reasons = 1, sum = ?1 WHERE name = ?2"), {original[9], kT});
+    const auto back = Store::load(*t.db, kT);
+    ASSERT_EQ(back.status, Store::LoadResult::Loaded);
+    long long coded = 0;
+    for (long long i = 1; i <= back.list->size(); ++i) coded += back.list->reasonCode(i) != 0;
+    EXPECT_GT(coded, 0) << "the chunks carry codes";
+}
+
 // The other tables of the file stay exactly as they were through builds,
 // commands and loads.
 TEST(BetListStore, OtherTablesUntouched) {

@@ -105,7 +105,12 @@ public:
         }
         return page;
     }
-    QString skippedRows(int rows) const override { return QStringLiteral("跳过%1行。").arg(rows); }
+    QString skippedRows(int rows, int) const override { return QStringLiteral("跳过%1行。").arg(rows); }
+    QString drawText(const common::Draw& d) const override {
+        QStringList n;
+        for (int v : d.numbers) n << QString::number(v);
+        return n.join(QLatin1Char(' '));
+    }
     QString breach(const std::vector<common::Draw>& draws, const QString& place) const override {
         for (const common::Draw& d : draws)
             for (int n : d.numbers)

@@ -8,6 +8,8 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -162,6 +164,18 @@ TEST_F(OnlineUpdateTest, CancelAndAFailingStoreLeaveTheHistoryAsItWas) {
     EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026001, 2026002}));
     EXPECT_EQ(storedRows(), 2);
     EXPECT_FALSE(common::onlineUpdateRunning());
+}
+
+TEST_F(OnlineUpdateTest, AHistoryTextThatCouldNotBeWrittenIsTold) {
+    store->seed(fakeDraws({"2026001 1"}));
+    servePage(2026, "TABLE\n2026002 2\n");
+    store->failText = true;
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新1期历史号码(第2026002期)。"));
+    EXPECT_TRUE(run().changed);
+    EXPECT_EQ(prompts.messages().last(),
+              QStringLiteral("已更新1期历史号码(第2026002期)。\n"
+                             "历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
+                  .arg(QDir::toNativeSeparators(store->text)));
 }
 
 TEST_F(OnlineUpdateTest, PastTheCapacityTheOldestGoOnlyWhenThePolicySaysSo) {

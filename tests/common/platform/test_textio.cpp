@@ -160,6 +160,9 @@ TEST(DecodeText, AFaultyByteNeverTurnsUtf8IntoGb18030) {
         // One stray byte in the middle.
         {"stray byte", utf8.left(12) + '\xFF' + utf8.mid(12), text.left(4) + replacement + text.mid(4)},
         {"stray continuation byte", utf8.left(12) + '\x80' + utf8.mid(12), text.left(4) + replacement + text.mid(4)},
+        // A U+FEFF after the start is a character, after a fault too.
+        {"mark after a stray byte", utf8.left(12) + "\xFF\xEF\xBB\xBF" + utf8.mid(12),
+         text.left(4) + replacement + QChar(0xFEFF) + text.mid(4)},
         // A record the older programs wrote.
         {"pure GBK", gbk, text},
         {"two GBK characters", gb.encode(QStringLiteral("收入")), QStringLiteral("收入")},

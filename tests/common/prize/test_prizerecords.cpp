@@ -289,6 +289,8 @@ TEST(PrizeRecordRead, CaptionViewAndPrintDecodeTheRecordAlike) {
         {"GB18030 over many pages", QByteArray(gb.encode(figures + bets)), figures + bets},
         {"UTF-16 over many pages", QByteArray("\xFF\xFE") + QByteArray(utf16.encode(figures + bets)), figures + bets},
         {"UTF-8 mark", QByteArray("\xEF\xBB\xBF") + (figures + bets).toUtf8(), figures + bets},
+        // A U+FEFF that starts the bets is a character of them.
+        {"U+FEFF after the figures", (figures + QChar(0xFEFF) + bets).toUtf8(), figures + QChar(0xFEFF) + bets},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,6 +116,38 @@ TEST_F(FrmmainHistoryTest, TypedDigitsMoveTheFocusAndTheLastOneStoresTheDraw) {
     EXPECT_FALSE(form->mnuShape->isEnabled());
     EXPECT_TRUE(plat::GetAllSections(QStringLiteral("DRu")).contains(QStringLiteral("Base")));
     EXPECT_FALSE(plat::GetAllSections(QStringLiteral("DRu")).contains(QStringLiteral("1")));
+}
+
+// A folder where the history text goes: no write can put the text there.
+// The typed draw and the deletion reach the history all the same, and the
+// user is told the text was not written.
+TEST_F(FrmmainHistoryTest, AHistoryTextThatCannotBeWrittenIsTold) {
+    open(realDraws(5, 3));
+    const QString text = historyTextPath(QStringLiteral("u"));
+    QFile::remove(text);
+    ASSERT_TRUE(QDir().mkpath(text));
+    const QString told = QStringLiteral("历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
+                             .arg(QDir::toNativeSeparators(text));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
+    for (int p = 1; p <= 5; ++p) typeInto(p, char('0' + p));
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(prompts.shown().back().buttons & 0xF0, plat::mb::Exclamation);
+    EXPECT_EQ(state::state().db.HistoryDb->rowCount(QStringLiteral("fig")), 4);
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
+    form->CmdDellst->click();
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(state::state().db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
+    selectCell(2, 3);
+    QTest::keyClick(form->MSFlexGrid1, Qt::Key_7);
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(gridText(2, 3), QStringLiteral("7"));
 }
 
 // A database that takes no write: the typed draw and the imported text are
@@ -333,4 +366,18 @@ TEST_F(FrmmainHistoryTest, ADatabaseDownloadReplacesTheHistoryTheWindowShows) {
     EXPECT_EQ(copy.back().at("fig0"), draws.back().issue);
     EXPECT_EQ(plat::splitLines(historyText()).size(), 250);
     EXPECT_TRUE(QFile::exists(history + QStringLiteral(".predownload.bak")));
+
+    // Downloaded again where no history text can be written: told, the history replaced all the same.
+    const QString text = historyTextPath(QStringLiteral("u"));
+    ASSERT_TRUE(QFile::remove(text));
+    ASSERT_TRUE(QDir().mkpath(text));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码，"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将更新的历史号码文件：上海时时乐"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您下载的是：上海时时乐"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
+    form->mnuNewol->trigger();
+    EXPECT_EQ(prompts.messages().last(),
+              QStringLiteral("历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
+                  .arg(QDir::toNativeSeparators(text)));
+    EXPECT_EQ(form->gridModel()->gridRows(), 251);
 }

@@ -5,6 +5,7 @@
 #include "tests/digitpick/history/history_fixture.h"
 #include "tests/support/child_run.h"
 #include "tests/support/file_alone.h"
+#include "tests/support/progress_watch.h"
 
 #include <QDate>
 #include <QFile>
@@ -13,7 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
+
+#include <sys/stat.h>
 
 using namespace common::history;
 using namespace digitpick::history;
@@ -340,4 +346,41 @@ TEST_F(ImportTest, CommandsTakeTheChosenTextOverThenReadIt) {
                                           {{QStringLiteral("DIGIT_READBACK_HISTORY"), stored}}, "CHILD "),
               (QStringList{QStringLiteral("2026001 12345"), QStringLiteral("2026002 54321"),
                            QStringLiteral("2026003 11111")}));
+}
+
+// A slow read, as of a large text on a slow disk: the text comes through a
+// pipe that gives its first half at once and the rest only after the Cancel
+// press (or after three seconds). The progress dialog shows past a second,
+// and its Cancel stores nothing: the history file, read afresh by another
+// process, holds what it held before.
+TEST_F(ImportTest, ASlowReadShowsTheProgressDialogAndItsCancelStoresNothing) {
+    ASSERT_TRUE(replaceHistory(*s, history(), drawsOf({"2026001 12345"})));
+    const QStringList before = testing_support::tableDigests(history().path());
+    const QString pipe = appPath(QStringLiteral("slow.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QByteArray text = realHistoryText(5).toUtf8();
+    testing_support::ProgressWatch watch(true);
+    std::atomic<bool> release{false};
+    watch.onSeen = [&] { release = true; };
+    std::thread writer([&] {
+        std::FILE* f = std::fopen(QFile::encodeName(pipe).constData(), "wb");
+        if (!f) return;
+        std::fwrite(text.constData(), 1, std::size_t(text.size() / 2), f);
+        std::fflush(f);
+        const auto start = std::chrono::steady_clock::now();
+        while (!release && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::fwrite(text.constData() + text.size() / 2, 1, std::size_t(text.size() - text.size() / 2), f);
+        std::fclose(f);
+    });
+    const ImportOutcome out = importHistoryFile(*s, history(), working(), pipe);
+    writer.join();
+    EXPECT_TRUE(watch.seen);
+    EXPECT_GE(watch.shownAfterMs, 900);
+    EXPECT_EQ(watch.title, QStringLiteral("读入历史"));
+    EXPECT_FALSE(out.changed);
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(s->history.DrawCount, 1);
+    EXPECT_EQ(testing_support::tableDigests(history().path()), before);
+    testing_support::expectWholeWithoutLog(history().path());
 }

@@ -56,6 +56,12 @@ TEST(DigitRecovery, DecisionTable) {
         {S::Working, C::FileMissing, A::CopyTemplate},
         {S::Working, C::Damaged, A::BackupAndReplace},
         {S::Working, C::Permission, A::ReportAndStop},
+        // A file of a later version, or one whose upgrade failed: left exactly as it is.
+        {S::History, C::Newer, A::ReportAndStop},
+        {S::History, C::UpgradeFailed, A::ReportAndStop},
+        {S::SavedPicks, C::Newer, A::ReportAndStop},
+        {S::Working, C::Newer, A::ReportAndStop},
+        {S::Working, C::UpgradeFailed, A::ReportAndStop},
     };
     for (const Row& r : rows)
         EXPECT_EQ(recoveryAction(r.stage, r.condition), r.action)

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace common::history;
 using namespace digitpick::history;
 using namespace digitpick::state;
@@ -388,4 +390,114 @@ TEST_F(UpdateTest, CancelledOrOvertakenUpdatesChangeNothing) {
     EXPECT_FALSE(innerRan);
     EXPECT_FALSE(onlineUpdateRunning());
     EXPECT_EQ(s->history.DrawCount, 21);
+}
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// A row of a stored issue that gives other digits than the stored draw shows
+// a page that cannot be trusted: nothing of it is taken, not even the new draws.
+TEST_F(UpdateTest, APageThatMisstatesAStoredDrawIsRefusedWhole) {
+    ASSERT_TRUE(replaceHistory(*s, history(), drawsOf({"2025300 11111", "2025301 22222"})));
+    ASSERT_TRUE(rewriteCopyTable(working(), s->history));
+    ASSERT_TRUE(SaveHistoryText(*s));
+    const QString textPath = historyTextPath(QStringLiteral("u"));
+    const QByteArray dbBefore = bytesOf(history().path()), textBefore = bytesOf(textPath);
+    const auto rowsBefore = testing_support::tableRows(history(), QStringLiteral("fig"));
+    server.setRoute(pagePath(2025), pageOf(drawsOf({"2025300 11111", "2025301 22322", "2025302 33333"})));
+    server.setRoute(pagePath(2026), pageOf(drawsOf({"2026001 44444"})));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("两者不同"));
+    const UpdateOutcome out = run();
+    EXPECT_EQ(prompts.messages().last(),
+              QStringLiteral("开奖页面上第2025301期的开奖号码是22322，而已保存的第2025301期是22222，两者不同。"
+                             "开奖页面可能不完整或者有误，历史更新已停止，历史号码没有改变。\n"
+                             "请检查设置文件KXDRPW.ini中[Option]一节的ResultsSite(开奖网站地址)。"));
+    EXPECT_FALSE(out.changed);
+    EXPECT_EQ(s->history.DrawCount, 2);
+    EXPECT_TRUE(bytesOf(history().path()) == dbBefore) << "changed on disk";
+    EXPECT_TRUE(bytesOf(textPath) == textBefore) << "changed on disk";
+    EXPECT_EQ(testing_support::tableRows(history(), QStringLiteral("fig")), rowsBefore);
+
+    // Rows of issues the history does not hold are only new or older draws.
+    server.setRoute(pagePath(2025), pageOf(drawsOf({"2025299 99999", "2025301 22222", "2025302 33333"})));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新2期历史号码(第2025302期至第2026001期)。"));
+    EXPECT_TRUE(run().changed);
+}
+
+// The page's rows carry their issues: a page cut off inside a row loses the
+// rows below the cut, the one cut is passed over and told, and every row
+// taken keeps its own issue.
+TEST_F(UpdateTest, APageCutInsideARowStoresOnlyWholeRowsUnderTheirIssues) {
+    ASSERT_TRUE(replaceHistory(*s, history(), drawsOf({"2026001 11111"})));
+    ASSERT_TRUE(rewriteCopyTable(working(), s->history));
+    QByteArray page = pageOf(drawsOf({"2026001 11111", "2026002 22222", "2026003 33333", "2026004 44444"}));
+    const qsizetype cut = page.indexOf("<td>26002</td><td>2 2 2");
+    ASSERT_GT(cut, 0);
+    page.truncate(cut + int(std::strlen("<td>26002</td><td>2 2 2")));
+    server.setRoute(pagePath(2026), page);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新2期历史号码(第2026003期至第2026004期)。\n"
+                                                       "有1行开奖号码不是5位数字或者没有期号，已跳过。"));
+    EXPECT_TRUE(run().changed);
+    EXPECT_EQ(
+        differenceFromReckoning(history(), drawsOf({"2026001 11111", "2026003 33333", "2026004 44444"}), s->shape),
+        QString());
+}
+
+// Whichever way a page lists its draws, they are stored by ascending issue.
+TEST_F(UpdateTest, APageListingItsDrawsOldestFirstIsStoredInIssueOrder) {
+    ASSERT_TRUE(replaceHistory(*s, history(), drawsOf({"2026001 11111"})));
+    ASSERT_TRUE(rewriteCopyTable(working(), s->history));
+    const auto newest = drawsOf({"2026005 55555", "2026004 44444", "2026003 33333", "2026002 22222"});
+    server.setRoute(pagePath(2026), pageOf(newest));  // pageOf lists them in reverse: oldest first
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新4期历史号码(第2026002期至第2026005期)。"));
+    EXPECT_TRUE(run().changed);
+    const auto want = drawsOf({"2026001 11111", "2026002 22222", "2026003 33333", "2026004 44444", "2026005 55555"});
+    EXPECT_EQ(differenceFromReckoning(history(), want, s->shape), QString());
+    EXPECT_EQ(
+        plat::readLines(historyTextPath(QStringLiteral("u"))),
+        (QStringList{QStringLiteral("2026001 11111"), QStringLiteral("2026002 22222"), QStringLiteral("2026003 33333"),
+                     QStringLiteral("2026004 44444"), QStringLiteral("2026005 55555")}));
+}
+
+// The table's rows are read alike with or without tbody (a browser's parser
+// adds the one left out) and with a thead.
+TEST_F(UpdateTest, ATableWithoutTbodyIsReadAsABrowserReadsIt) {
+    ASSERT_TRUE(replaceHistory(*s, history(), drawsOf({"2025300 11111"})));
+    ASSERT_TRUE(rewriteCopyTable(working(), s->history));
+    QByteArray withBody = pageOf(drawsOf({"2025300 11111", "2025301 22222"}));
+    withBody.replace("<table id=\"draw_list\"><tr><th>日期</th><th>期号</th><th>号码</th></tr>",
+                     "<table id=\"draw_list\"><thead><tr><th>日期</th><th>期号</th><th>号码</th></tr></thead><tbody>");
+    withBody.replace("</table>", "</tbody></table>");
+    ASSERT_TRUE(withBody.contains("<tbody>"));
+    const QByteArray without = pageOf(drawsOf({"2026001 33333", "2026002 44444"}));
+    ASSERT_FALSE(without.contains("tbody"));
+    server.setRoute(pagePath(2025), withBody);
+    server.setRoute(pagePath(2026), without);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新3期历史号码(第2025301期至第2026002期)。"));
+    EXPECT_TRUE(run().changed);
+    EXPECT_EQ(differenceFromReckoning(
+                  history(), drawsOf({"2025300 11111", "2025301 22222", "2026001 33333", "2026002 44444"}), s->shape),
+              QString());
+}
+
+// Rows carry their issues: a page missing a row misnumbers nothing. A stored
+// draw's row missing changes nothing; a new one's leaves its issue out.
+TEST_F(UpdateTest, APageMissingARowStoresEveryOtherDrawUnderItsOwnIssue) {
+    ASSERT_TRUE(replaceHistory(*s, history(), drawsOf({"2026001 11111", "2026002 22222", "2026003 33333"})));
+    ASSERT_TRUE(rewriteCopyTable(working(), s->history));
+    server.setRoute(pagePath(2026),
+                    pageOf(drawsOf({"2026001 11111", "2026003 33333", "2026004 44444", "2026006 66666"})));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新2期历史号码(第2026004期至第2026006期)。"));
+    EXPECT_TRUE(run().changed);
+    EXPECT_EQ(
+        differenceFromReckoning(
+            history(), drawsOf({"2026001 11111", "2026002 22222", "2026003 33333", "2026004 44444", "2026006 66666"}),
+            s->shape),
+        QString());
 }

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -268,17 +269,39 @@ QList<QVariantList> storedTemplateRows(const QString& path) {
     return rows;
 }
 
+// A template of 1024 bets whose first chunk is zeroed, and one bet read from a text.
+void damageTemplate(const QString& working) {
+    auto generated = openDigitList(working, ListSource::Generated, kPlaces);
+    ASSERT_TRUE(buildFromDigits(*generated, std::vector<std::vector<int>>(kPlaces, {1, 2, 3, 4})).ok());
+    ASSERT_TRUE(common::addBetsToTemplate(*generated).ok());
+    auto db = plat::Database::open(working);
+    db->execute(
+        QStringLiteral("UPDATE zuheChunk SET data = zeroblob(length(data)) WHERE name = 'zuheMoban' AND part = 0"));
+    ASSERT_TRUE(picking::storeBets(*db, {betlist::pack(std::vector<int>{9, 9, 9, 9, 9})}, kPlaces).ok());
+}
+
+// Opened, a damaged template is told in the player's words under its own
+// title: what is lost, what can be done and the file; a template cannot be
+// generated again, and the store's own words are not the player's.
+TEST_F(DigitReadBackTest, ADamagedTemplateIsToldWhatIsLostAndWhatCanBeDone) {
+    ASSERT_NO_FATAL_FAILURE(damageTemplate(working));
+    GAgan w(ListSource::GroupTemplate);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("组号模板保存的内容已经损坏"));
+    w.OpenRecalledList();
+    ASSERT_TRUE(prompts.allConsumed());
+    const plat::PromptRecord& told = prompts.shown().back();
+    EXPECT_EQ(told.title, QStringLiteral("组号模板损坏"));
+    EXPECT_EQ(
+        told.text,
+        QStringLiteral("组号模板保存的内容已经损坏，无法读出：模板中以前加入的1024注组号已经丢失，现在按空模板处理。"
+                       "数据库%1里的其他内容不受影响。\n"
+                       "可以在列表窗口中用“添加到组号模板”重新加入组号（加入前会先问是否丢弃损坏的模板）；"
+                       "如果备份过这个文件，也可以关闭程序后用备份换回。")
+            .arg(QDir::toNativeSeparators(working)));
+}
+
 TEST_F(DigitReadBackTest, AnUnreadableTemplateIsReplacedOnlyWhenTheUserAgrees) {
-    {
-        auto generated = openDigitList(working, ListSource::Generated, kPlaces);
-        ASSERT_TRUE(buildFromDigits(*generated, std::vector<std::vector<int>>(kPlaces, {1, 2, 3, 4})).ok());
-        ASSERT_TRUE(common::addBetsToTemplate(*generated).ok());
-        auto db = plat::Database::open(working);
-        db->execute(
-            QStringLiteral("UPDATE zuheChunk SET data = zeroblob(length(data)) WHERE name = 'zuheMoban' AND part = 0"));
-        // One bet read from a text: the list the user adds.
-        ASSERT_TRUE(picking::storeBets(*db, {betlist::pack(std::vector<int>{9, 9, 9, 9, 9})}, kPlaces).ok());
-    }
+    ASSERT_NO_FATAL_FAILURE(damageTemplate(working));
     const auto before = storedTemplateRows(working);
     ASSERT_FALSE(before.isEmpty());
     const std::string damaged = readInChild(working, ListSource::GroupTemplate);
@@ -294,7 +317,11 @@ TEST_F(DigitReadBackTest, AnUnreadableTemplateIsReplacedOnlyWhenTheUserAgrees) {
         ASSERT_TRUE(prompts.allConsumed());
         const plat::PromptRecord& asked = prompts.shown().back();
         EXPECT_TRUE(asked.buttons & plat::mb::DefaultButton2) << "keeping is the default";
-        EXPECT_TRUE(asked.text.contains(QStringLiteral("1注"))) << asked.text.toStdString();
+        EXPECT_EQ(asked.text,
+                  QStringLiteral("组号模板中保存着1024注组号，但保存的内容已经损坏，现在无法读出。\n"
+                                 "如果继续，这些组号将全部丢失，组号模板只含这次的1注组号；"
+                                 "如果保留，组号模板保持原样，这次的组号不加入，可以先备份用户文件夹中的filnum.mdb。\n"
+                                 "是否丢弃原来的组号模板，用这次的组号代替？"));
     }
     EXPECT_EQ(storedTemplateRows(working), before);
     EXPECT_EQ(readInChild(working, ListSource::GroupTemplate), damaged);

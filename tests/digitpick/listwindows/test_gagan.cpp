@@ -111,6 +111,28 @@ protected:
         return l;
     }
 
+    // The list's own connection can grow the file by no page: a full disk.
+    std::shared_ptr<StoredList> fillWorkingDatabase() {
+        auto l = openDigitList(working, ListSource::Generated, 3);
+        plat::Database* db = l->database();
+        EXPECT_TRUE(db);
+        db->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS filler (x BLOB)"));
+        const qlonglong pages = db->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+        db->scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+        // A full disk leaves no room inside the pages either: a small list
+        // would fit in what is left of them.
+        for (const QString& sql : {QStringLiteral("INSERT INTO filler VALUES (zeroblob(32 + 0 * ?1))"),
+                                   QStringLiteral("INSERT INTO zuheChunk VALUES ('filler', ?1, 0, zeroblob(32), 0)")})
+            for (int i = 0; i < 100000; ++i) {
+                try {
+                    db->execute(sql, {i});
+                } catch (const plat::DbError&) {
+                    break;
+                }
+            }
+        return l;
+    }
+
     std::unique_ptr<MDIForm1> frame;
     int ended = 0;
 };
@@ -385,27 +407,7 @@ TEST_F(ListWindows, AFailedBuildIsToldAndLeavesTheOldList) {
 
 TEST_F(ListWindows, ABuildOnAFullDiskShowsTheOldListOrNone) {
     openFrame(3);
-    // The list's own connection can grow the file by no page: a full disk.
-    auto fullDisk = [this] {
-        auto l = openDigitList(working, ListSource::Generated, 3);
-        plat::Database* db = l->database();
-        EXPECT_TRUE(db);
-        db->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS filler (x BLOB)"));
-        const qlonglong pages = db->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
-        db->scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
-        // A full disk leaves no room inside the pages either: a small list
-        // would fit in what is left of them.
-        for (const QString& sql : {QStringLiteral("INSERT INTO filler VALUES (zeroblob(32 + 0 * ?1))"),
-                                   QStringLiteral("INSERT INTO zuheChunk VALUES ('filler', ?1, 0, zeroblob(32), 0)")})
-            for (int i = 0; i < 100000; ++i) {
-                try {
-                    db->execute(sql, {i});
-                } catch (const plat::DbError&) {
-                    break;
-                }
-            }
-        return l;
-    };
+    auto fullDisk = [this] { return fillWorkingDatabase(); };
     for (int p = 1; p <= 3; ++p) pickAll(p);
     {
         // No list stored yet: after the failure no window, empty or not.
@@ -437,6 +439,33 @@ TEST_F(ListWindows, ABuildOnAFullDiskShowsTheOldListOrNone) {
         held->database()->scalar(QStringLiteral("PRAGMA max_page_count = 1073741823"));
     }
     EXPECT_EQ(ended, 0);
+}
+
+// A new user's first add when the working database takes no more (a full
+// disk, here a database that refuses every new stored list): the shipped
+// template's empty table of an earlier version has nothing to convert, so the
+// player hears only that the template stays as it was, and the file keeps
+// what it held.
+TEST_F(ListWindows, ANewUsersFirstTemplateAddThatCannotBeStoredIsToldOnce) {
+    openFrame(3);
+    pick(1, {1, 2});
+    pick(2, {3});
+    pick(3, {4});
+    GAgan* w = openList();
+    ASSERT_TRUE(w);
+    const auto held = openDigitList(working, ListSource::Generated, 3);
+    ASSERT_TRUE(held->database()->tableExists(QStringLiteral("zuheMoban")));
+    held->database()->execute(
+        QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON zuheMeta BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    prompts.clearShown();
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("是否把目前组合缩水后的号码加入组号模板"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有加入组号模板，模板保持原样。"));
+    w->cmdAdmb->click();
+    EXPECT_TRUE(prompts.allConsumed());
+    ASSERT_EQ(prompts.shown().size(), 2u) << prompts.messages().join(u'|').toStdString();
+    EXPECT_EQ(prompts.shown()[1].title, QStringLiteral("数据库错误"));
+    held->database()->execute(QStringLiteral("DROP TRIGGER full"));
+    EXPECT_FALSE(testing_support::readStoredList(working, QStringLiteral("zuheMoban")));
 }
 
 TEST_F(ListWindows, TheMainWindowStaysMaximisedAsListsComeAndGo) {

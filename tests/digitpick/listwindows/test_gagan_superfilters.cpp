@@ -117,6 +117,69 @@ TEST_F(SuperFilters, HistoryFiltersRunUndoAndRecordSteps) {
     EXPECT_EQ(stepValue(1, "intCmdnb").toInt(), StepHistorySameLevel1);
 }
 
+// A press runs its option's executor, the one the replay runs: called with
+// the answers the prompt leaves, and replayed from the step the right button
+// records, it removes the bets the press removed.
+TEST_F(SuperFilters, ThePressTheExecutorAndTheReplayRemoveTheSameBets) {
+    GAgan* w = openEveryBet(4, {{2020001, {1, 2, 3, 4}}, {2020002, {3, 0, 7, 7}}, {2020003, {9, 0, 7, 1}}});
+    ASSERT_TRUE(w);
+    ASSERT_EQ(remaining(w), 10000);
+    struct Case {
+        QRadioButton* option;
+        void (GAgan::*executor)();
+        std::vector<const char*> answers;  // the count (periods or total), the group size, the numbers
+        int groupSize;
+        std::array<int, 10> entries;
+    };
+    const Case cases[] = {
+        {w->Option2, &GAgan::Option2up, {"2"}, 0, {}},
+        {w->Option27, &GAgan::Option27up, {"0"}, 0, {}},
+        {w->Option5, &GAgan::Option5up, {"2"}, 0, {}},
+        {w->Option6, &GAgan::Option6up, {"0"}, 0, {}},
+        {w->Option7, &GAgan::Option7up, {"1"}, 0, {}},
+        {w->Option3, &GAgan::Option3up, {"3", "2", "7", "0", "3"}, 2, {7, 0, 3}},
+        {w->Option4, &GAgan::Option4up, {"2", "1", "9", "4"}, 1, {9, 4}},
+    };
+    auto removedNow = [w] {
+        std::vector<long long> gone;
+        const auto l = w->storedList()->get();
+        for (long long i = 1; i <= l->size(); ++i)
+            if (l->excluded(i)) gone.push_back(i);
+        return gone;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option->objectName().toStdString());
+        ASSERT_FALSE(c.option->isHidden());
+        for (const char* a : c.answers) prompts.expectInput(QString::fromLatin1(a));
+        QTest::mouseClick(c.option, Qt::LeftButton);
+        const std::vector<long long> pressed = removedNow();
+        EXPECT_FALSE(pressed.empty());
+        w->cmdRetn->click();
+        ASSERT_EQ(remaining(w), 10000);
+
+        w->st->StepAnswer = QString::fromLatin1(c.answers[0]);
+        w->st->GroupSize = c.groupSize;
+        w->st->EnteredNumbers = c.entries;
+        w->st->NumberPattern.clear();
+        (w->*c.executor)();
+        EXPECT_EQ(removedNow(), pressed);
+        w->cmdRetn->click();
+
+        for (const char* a : c.answers) prompts.expectInput(QString::fromLatin1(a));
+        QTest::mouseClick(c.option, Qt::RightButton);
+        w->mnuAdm->hide();
+        w->mnuAdf->trigger();
+        ASSERT_EQ(steps(), 1);
+        w->st->StepAnswer = QStringLiteral("5");
+        w->st->EnteredNumbers.fill(8);
+        w->Command9->click();
+        EXPECT_EQ(removedNow(), pressed);
+        w->cmdRetn->click();
+        w->Command5->click();
+        EXPECT_TRUE(prompts.allConsumed());
+    }
+}
+
 TEST_F(SuperFilters, NumberAndGroupFiltersInBothOrders) {
     GAgan* w = openAllOfThree(kDraws);
     ASSERT_TRUE(w);

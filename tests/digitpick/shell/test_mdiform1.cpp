@@ -9,6 +9,7 @@
 #include "digitpick/state/gameshape.h"
 #include "digitpick/state/printzuhe.h"
 #include "tests/digitpick/digit_fixture.h"
+#include "tests/support/fake_opener.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -169,6 +170,33 @@ TEST_F(FrameTest, PrizeRulesFollowTheSpecialNumber) {
     frame->frmmain()->Form_Load();
     frame->frmmain()->meuReg->trigger();
     EXPECT_EQ(opened, (QStringList{"frmPrize1/show/closed", "frmPrize/show/closed"}));
+}
+
+// The help menu's addresses, when the desktop's opener starts and then
+// fails: the player is told the address once the opener has ended.
+TEST_F(FrameTest, HelpMenuAddressesTheDesktopFailsToOpenAreTold) {
+    openFrame();
+    testing_support::FakeDesktopOpener desktop(3);
+    const struct {
+        QAction* action;
+        const char* told;
+        const char* address;
+    } items[] = {{frame->mnuMsg, "无法打开网页浏览器。", "http://127.0.0.1/index-5.html"},
+                 {frame->mnuPage, "无法打开网页浏览器。", "http://127.0.0.1/"},
+                 {frame->mnuCont, "无法启动邮件程序。", "maker@localhost"}};
+    int runs = 0;
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.address);
+        const std::size_t before = prompts.shown().size();
+        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(item.told));
+        item.action->trigger();
+        EXPECT_EQ(prompts.shown().size(), before);
+        ASSERT_TRUE(desktop.waitForRuns(++runs));
+        ASSERT_TRUE(prompts.allConsumed());
+        EXPECT_TRUE(prompts.shown().back().text.contains(QString::fromUtf8(item.address)));
+    }
+    EXPECT_EQ(desktop.opened(),
+              (QStringList{"http://127.0.0.1/index-5.html", "http://127.0.0.1/", "mailto:maker@localhost"}));
 }
 
 TEST_F(FrameTest, PagesMailHelpAndTheEnd) {

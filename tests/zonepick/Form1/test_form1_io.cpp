@@ -184,6 +184,18 @@ TEST_F(Form1IoTest, DownloadedDatabaseReplacesTheHistory) {
     auto backup =
         plat::Database::open(appPath(QStringLiteral("u/u.mdb.predownload.bak")), plat::Database::Mode::ReadOnly);
     EXPECT_EQ(backup->rowCount(QStringLiteral("fig")), 20);
+
+    // Downloaded again where no history text can be written: told, the history replaced all the same.
+    const QString text = historyTextPath(QStringLiteral("u"));
+    ASSERT_TRUE(QFile::remove(text));
+    ASSERT_TRUE(QDir().mkpath(text));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("期"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
+    form->mnuNewol_Click();
+    EXPECT_EQ(prompts.messages().last(),
+              QStringLiteral("历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
+                  .arg(QDir::toNativeSeparators(text)));
+    EXPECT_EQ(state().history.DrawCount, 50);
 }
 
 TEST_F(Form1IoTest, ADownloadThatIsNoDatabaseKeepsTheHistory) {

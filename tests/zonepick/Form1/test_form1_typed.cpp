@@ -1,6 +1,7 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/settings.h"
+#include "common/platform/textio.h"
 #include "tests/support/fixtures.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/Form1/Form1.h"
@@ -119,6 +120,49 @@ TEST_F(TypedEntryTest, AWriteTheDatabaseRefusesIsADatabaseError) {
     typeDraw({"01", "02", "03", "04", "05", "01", "02"});
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("数据库错误"));
     EXPECT_EQ(state().history.DrawCount, 3);
+}
+
+// A folder where the history text goes: no write can put the text there.
+// The draws reach the history all the same; the user is told the text was
+// not written, and a later write, the folder gone, brings it up to date.
+TEST_F(TypedEntryTest, AHistoryTextThatCannotBeWrittenIsTold) {
+    storeHistory(threeDrawsOf(thisYear()));
+    open();
+    const QString text = historyTextPath(QStringLiteral("u"));
+    QFile::remove(text);
+    ASSERT_TRUE(QDir().mkpath(text));
+    const QString told = QStringLiteral("历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
+                             .arg(QDir::toNativeSeparators(text));
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
+    typeDraw({"01", "02", "03", "04", "05", "01", "02"});
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(prompts.shown().back().buttons & 0xF0, plat::mb::Exclamation);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM fig")), 4);
+    EXPECT_EQ(state().history.DrawCount, 4);
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
+    form->Command44_Click();
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM fig")), 3);
+
+    // A grid edit stores the cell and tells the same.
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
+    form->MSFlexGrid1->setCurrentIndex(form->MSFlexGrid1->model()->index(0, 4));
+    form->BeginCellEdit(Qt::Key_Return);
+    ASSERT_TRUE(form->CommitCellEdit(Qt::Key_Return));
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages().last(), told);
+
+    ASSERT_TRUE(QDir(text).removeRecursively());
+    const qsizetype shown = prompts.shown().size();
+    typeDraw({"02", "04", "06", "08", "10", "03", "05"});
+    EXPECT_EQ(prompts.shown().size(), shown);
+    const QStringList lines = plat::readLines(text);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.last(), QStringLiteral("%1 02 04 06 08 10 03 05 ").arg(issueOf(thisYear(), 4)));
 }
 
 TEST_F(TypedEntryTest, TypedDrawLandsInEveryTableTheGridAndTheText) {

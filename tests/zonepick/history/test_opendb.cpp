@@ -55,6 +55,14 @@ TEST(RepairAction, DecisionTable) {
         {OpenStage::Working, DbCondition::FileMissing, RepairAction::LeaveUnset},
         {OpenStage::Working, DbCondition::Empty, RepairAction::ReplaceEmpty},
         {OpenStage::Working, DbCondition::Damaged, RepairAction::LeaveUnset},
+        // A file of a later version, or one whose upgrade failed, in every
+        // stage: left exactly as it is, the program ends.
+        {OpenStage::History, DbCondition::Newer, RepairAction::ReportAndStop},
+        {OpenStage::History, DbCondition::UpgradeFailed, RepairAction::ReportAndStop},
+        {OpenStage::SavedPicks, DbCondition::Newer, RepairAction::ReportAndStop},
+        {OpenStage::SavedPicks, DbCondition::UpgradeFailed, RepairAction::ReportAndStop},
+        {OpenStage::Working, DbCondition::Newer, RepairAction::ReportAndStop},
+        {OpenStage::Working, DbCondition::UpgradeFailed, RepairAction::ReportAndStop},
     };
     for (const Row& r : rows)
         EXPECT_EQ(repairAction(r.stage, r.condition), r.action)
@@ -68,6 +76,8 @@ TEST(RepairAction, ConditionsOfErrorNumbers) {
     EXPECT_EQ(conditionFor(plat::dberr::Locked), DbCondition::Locked);
     EXPECT_EQ(conditionFor(plat::dberr::Permission), DbCondition::Permission);
     EXPECT_EQ(conditionFor(plat::dberr::TableMissing), DbCondition::TableMissing);
+    EXPECT_EQ(conditionFor(plat::dberr::NewerVersion), DbCondition::Newer);
+    EXPECT_EQ(conditionFor(plat::dberr::UpgradeFailed), DbCondition::UpgradeFailed);
     // Any other engine failure is not damage.
     EXPECT_EQ(conditionFor(plat::dberr::Engine), DbCondition::Other);
 }
@@ -435,6 +445,57 @@ TEST_F(OpenDbTest, DisagreeingTablesAreRebuiltFromTheDrawsTheyHold) {
     EXPECT_EQ(copy->rowCount(QStringLiteral("fig")), 5);
     EXPECT_EQ(copy->rowCount(QStringLiteral("figHou")), 5);
     EXPECT_EQ(copy->rowCount(QStringLiteral("figQuan")), 4);
+}
+
+// A draw whose numbers the loaders would take as they stand although they
+// are missing or outside the game is no draw to load: the opening offers the
+// rebuild, which takes a number fig or figHou lacks from the whole-draw
+// table and leaves out (in the copy kept) a draw it cannot recover; the
+// history in memory holds the other draws as they were stored.
+TEST_F(OpenDbTest, DrawsTheLoadersCannotTakeAreRebuiltFromTheOtherTables) {
+    const auto& real = testing_support::realTwoZoneHistory();
+    std::vector<TextDraw> three;
+    for (int i = 0; i < 3; ++i) three.push_back({real[size_t(i)].issue, real[size_t(i)].numbers});
+    struct Case {
+        const char* damage;
+        std::vector<int> kept;  // draws (0-based) the rebuilt history holds
+    };
+    const Case cases[] = {
+        {"UPDATE fig SET fig3 = NULL WHERE Idx = 1", {0, 1, 2}},
+        {"UPDATE figHou SET fig2 = 99 WHERE Idx = 2", {0, 2}},
+        {"UPDATE fig SET fig1 = 40 WHERE Idx = 3", {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        own = Form1Databases();
+        resetState();
+        state().user.CurrentUser = QStringLiteral("u");
+        state().user.UserDbRelPath = QStringLiteral("/u/u.mdb");
+        state().shape.Bitnum = 35;
+        state().shape.BitnumHou = 12;
+        QDir(folder).removeRecursively();
+        makeUser();
+        {
+            State tmp;
+            tmp.shape = state().shape;
+            auto db = plat::Database::open(history);
+            ASSERT_TRUE(replaceHistory(tmp, *db, three));
+            db->execute(QString::fromLatin1(c.damage));
+        }
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("号码不全或超出选号范围"));
+        const OpenOutcome out = openUserDatabases(state(), own, common::realFileOps());
+        ASSERT_FALSE(out.fatal) << out.fatalText.toStdString();
+        EXPECT_TRUE(allOpen());
+        ASSERT_EQ(state().history.DrawCount, int(c.kept.size()));
+        for (int r = 1; r <= state().history.DrawCount; ++r) {
+            const TextDraw& d = three[size_t(c.kept[size_t(r - 1)])];
+            EXPECT_EQ(state().history.HistoryDraws(r, 0), d.issue);
+            for (int k = 0; k < 7; ++k)
+                EXPECT_EQ(state().history.HistoryDraws(r, k + 1), d.numbers[size_t(k)])
+                    << "draw " << r << " place " << k + 1;
+        }
+        EXPECT_EQ(out.backups.size(), 1u);
+    }
 }
 
 TEST_F(OpenDbTest, LockedHistoryIsReportedAndLeftAlone) {

@@ -103,6 +103,10 @@ TEST(UpdatePlanning, WindowAndStartingPoint) {
         {"18 years, last draw of last year", false, 2007001, 2025128, 6, false, true, false, 2025, 2, 129},
         {"no issues: year 0, nothing to continue", false, 1, 300, 6, false, true, true, 2003, 24, 1},
         {"last year's draws continue", false, 2024001, 2025120, 2, false, false, false, 2025, 2, 121},
+        // Issues of 1000000 or less are sequence numbers, not years.
+        {"last issue 5000: no issues", false, 1, 5000, 6, false, true, true, 2003, 24, 1},
+        {"last issue 999999: no issues", false, 1, 999999, 6, false, true, true, 2003, 24, 1},
+        {"last issue 1000001 carries a year", false, 1000001, 1000001, 6, false, true, false, 2003, 24, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,7 +258,9 @@ TEST_F(UpdateTest, EmptyHistoryIsFilledYearByYear) {
     // The closing message says how many draws came in, which issues, and what was skipped.
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新7期历史号码(第2025001期至第2026004期)"));
     const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
-    EXPECT_TRUE(prompts.messages().last().contains(QStringLiteral("有2行开奖号码超出选号范围")));
+    // A letter and a number out of range, each named for what it is.
+    EXPECT_TRUE(prompts.messages().last().endsWith(QStringLiteral(
+        "\n有1行开奖号码中有不是数字的字符，有1行开奖号码超出选号范围或者没有按照由小到大的顺序排列，已跳过。")));
     EXPECT_TRUE(out.changed);
     EXPECT_EQ(out.added, 7);
     EXPECT_EQ(out.badRows, 2);
@@ -653,4 +659,200 @@ TEST_F(UpdateTest, PagesWithoutRecognisableRowsSaySo) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("开奖页面中没有读到开奖号码，历史号码没有改变"));
     EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
     expectStored(1);
+}
+
+namespace {
+
+// Draws 1 to 5 of results_2026_ten.html, as the history holds them.
+const char* const kFirstFiveOf2026 =
+    "2026001 03 11 19 27 35 04 10\r\n2026002 05 12 18 22 30 03 09\r\n2026003 01 07 13 25 33 02 11\r\n"
+    "2026004 02 09 16 28 33 04 07\r\n2026005 06 14 21 29 34 01 05\r\n";
+
+QString misstated(const char* issue, const char* page, const char* held) {
+    return QStringLiteral(
+               "开奖页面上第%1期的开奖号码是%2，而已保存的第%1期是%3，两者不同。"
+               "开奖页面可能不完整或者有误，在线更新已停止，历史号码没有改变。\n"
+               "请检查设置文件KXZRSQ.ini中[Option]一节的ResultsSite(开奖网站地址)。")
+        .arg(QLatin1String(issue), QLatin1String(page), QLatin1String(held));
+}
+
+}  // namespace
+
+// A page cut off inside a row (served whole), or missing a stored draw's row,
+// still numbers its rows from the bottom: the rows of stored issues then give
+// other numbers than the stored draws, and the page is refused whole.
+TEST_F(UpdateTest, APageThatMisstatesAStoredDrawIsRefusedWhole) {
+    seed(kFirstFiveOf2026);
+    firstYear = 2026;
+    const QString textPath = historyTextPath(QStringLiteral("u"));
+    struct Case {
+        const char* page;
+        QString told;
+    };
+    const Case cases[] = {
+        // Draws 10 to 5 whole, draw 4 cut: draw 5's row counts as draw 1.
+        {"results_2026_cut.html", misstated("2026001", "06 14 21 29 34 01 05", "03 11 19 27 35 04 10")},
+        // Draw 3 missing: draw 4's row counts as draw 3.
+        {"results_2026_missing_3.html", misstated("2026003", "02 09 16 28 33 04 07", "01 07 13 25 33 02 11")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const QByteArray dbBefore = readAll(db->path()), textBefore = readAll(textPath);
+        ASSERT_FALSE(dbBefore.isEmpty());
+        ASSERT_FALSE(textBefore.isEmpty());
+        servePages({{2026, fixture(c.page)}});
+        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("两者不同"));
+        const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
+        EXPECT_EQ(prompts.messages().last(), c.told);
+        EXPECT_EQ(prompts.shown().back().buttons & 0xF0, plat::mb::Exclamation);
+        EXPECT_FALSE(out.changed);
+        EXPECT_EQ(out.added, 0);
+        expectStored(5);
+        EXPECT_TRUE(readAll(db->path()) == dbBefore) << "changed on disk";
+        EXPECT_TRUE(readAll(textPath) == textBefore) << "changed on disk";
+    }
+    // The whole page agrees with every stored draw: its draws 6 to 10 come in.
+    servePages({{2026, fixture("results_2026_ten.html")}});
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新5期历史号码(第2026006期至第2026010期)。"));
+    EXPECT_TRUE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
+    expectStored(10);
+    EXPECT_EQ(plat::readLines(textPath).last(), QStringLiteral("2026010 08 12 19 27 31 05 11 "));
+}
+
+// A row missing among the new draws alone leaves nothing on the page to see
+// it by: the later draws take the issues counted from the bottom. The next
+// update that reads the page whole finds the stored draws misstated.
+TEST_F(UpdateTest, ARowMissingAmongTheNewDrawsShowsAtTheNextWholePage) {
+    seed(kFirstFiveOf2026);
+    firstYear = 2026;
+    QByteArray page = fixture("results_2026_ten.html");
+    ASSERT_GT(page.indexOf("1017202632 03 08"), 0);
+    page.replace("  <tbody><tr><td>1017202632 03 08</td></tr></tbody>\n", "");  // draw 7
+    servePages({{2026, page}});
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新4期历史号码(第2026006期至第2026009期)。"));
+    EXPECT_TRUE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_EQ(s->history.HistoryDraws(7, 1), 7);  // "2026007" holds draw 8: 07 13 18 24 35 02 06
+
+    servePages({{2026, fixture("results_2026_ten.html")}});
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("两者不同"));
+    EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_EQ(prompts.messages().last(), misstated("2026007", "10 17 20 26 32 03 08", "07 13 18 24 35 02 06"));
+    expectStored(9);
+}
+
+// Tables written without tbody: each gets the one a browser's parser adds.
+TEST_F(UpdateTest, TablesWithoutTbodyAreReadAsABrowserReadsThem) {
+    seed("2025002 02 09 16 28 33 04 07\r\n");
+    firstYear = 2025;
+    servePages({{2025, fixture("results_2025.html")}, {2026, fixture("results_2026_no_tbody.html")}});
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新13期历史号码(第2025003期至第2026010期)。"));
+    EXPECT_TRUE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
+    expectStored(14);
+    EXPECT_EQ(s->history.HistoryDraws(5, 0), 2026001);
+    EXPECT_EQ(s->history.HistoryDraws(5, 1), 3);
+    EXPECT_EQ(s->history.HistoryDraws(14, 0), 2026010);
+    EXPECT_EQ(s->history.HistoryDraws(14, 1), 8);
+
+    // One table of rows without tbody is one tbody to a browser, its text
+    // every row: no draw row, as the same rows inside one written tbody.
+    for (const QByteArray& rows :
+         {QByteArray("<tr><td>0102030405 06 07</td></tr><tr><td>0102030406 06 07</td></tr>"),
+          QByteArray("<tbody><tr><td>0102030405 06 07</td></tr><tr><td>0102030406 06 07</td></tr></tbody>")}) {
+        const PageRows p = readResultsPage("<html><body><table>" + rows + "</table></body></html>");
+        EXPECT_TRUE(p.hasTable);
+        EXPECT_TRUE(p.rows.empty());
+    }
+}
+
+// Refilling after the long-history question: when the history text or the
+// database cannot be copied aside (a folder has taken the copy's name),
+// nothing is cleared and the user is told.
+TEST_F(UpdateTest, ARefillWhoseCopyFailsClearsNothing) {
+    seed("2020001 01 02 03 04 05 01 02\r\n2020002 01 02 03 04 06 01 02\r\n");
+    const QString textPath = historyTextPath(QStringLiteral("u"));
+    struct Case {
+        const char* copy;  // as the question names it
+        const char* told;
+    };
+    const Case cases[] = {
+        {"历史号码文本：", "无法把历史号码文本复制为%1。"},
+        {"历史号码数据库：", "无法把历史号码数据库复制为%1：该文件已经存在。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.copy);
+        const QByteArray textBefore = readAll(textPath), dbBefore = readAll(db->path());
+        firstYear = 2024;
+        servePages({{2024, pageOf(0)}, {2025, fixture("results_2025.html")}, {2026, pageOf(2)}});
+        const auto serve = options.progress;
+        QString blocked;
+        options.progress = [&, serve](int page, int pages) {
+            if (page == 0) {
+                const QString asked = prompts.shown().back().text;
+                const QString key = QString::fromUtf8(c.copy);
+                const qsizetype from = asked.indexOf(key) + key.size();
+                const qsizetype to = asked.indexOf(QLatin1Char('\n'), from);
+                blocked = asked.mid(from, to < 0 ? -1 : to - from);
+                EXPECT_TRUE(QDir().mkpath(blocked)) << blocked.toStdString();
+            }
+            return serve(page, pages);
+        };
+        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+        prompts.expectMessage(plat::mb::Yes, QStringLiteral("删除现有的全部2期历史号码"));
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("原有的历史号码没有删除"));
+        const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
+        ASSERT_FALSE(blocked.isEmpty());
+        EXPECT_EQ(prompts.messages().last(),
+                  QString::fromUtf8(c.told).arg(QDir::toNativeSeparators(blocked)) +
+                      QStringLiteral("\n原有的历史号码没有删除，在线更新已停止，历史号码没有改变。"));
+        EXPECT_FALSE(out.changed);
+        EXPECT_FALSE(out.cleared);
+        expectStored(2);
+        EXPECT_EQ(issues(), (std::vector<std::int32_t>{2020001, 2020002}));
+        EXPECT_TRUE(readAll(textPath) == textBefore) << "changed on disk";
+        EXPECT_TRUE(readAll(db->path()) == dbBefore) << "changed on disk";
+        // No copy is left beside the folder that stood in its way.
+        EXPECT_EQ(QDir(historyTextFolder()).entryList({QStringLiteral("*更新前*")}, QDir::Files), QStringList());
+        EXPECT_EQ(QDir(appPath(QStringLiteral("u"))).entryList({QStringLiteral("*before-update*")}, QDir::Files),
+                  QStringList());
+        ASSERT_TRUE(QDir(blocked).removeRecursively());
+    }
+}
+
+namespace {
+
+// A page of `count` draws of one year, newest first, every row a draw of the game.
+QByteArray pageOfRows(int count) {
+    QByteArray html = "<html><body><table>";
+    for (int n = count; n >= 1; --n)
+        html += QStringLiteral("<tbody><tr><td>01020304%1 01 02</td></tr></tbody>")
+                    .arg(5 + n % 31, 2, 10, QLatin1Char('0'))
+                    .toLatin1();
+    return html + "</table></body></html>";
+}
+
+}  // namespace
+
+// A year holds at most 365 draws: a page listing 365 is read whole, one of 366 refused.
+TEST_F(UpdateTest, APageOf365DrawsIsReadAndOneOf366Refused) {
+    firstYear = 2024;
+    servePages({{2024, pageOf(0)}, {2025, pageOf(0)}, {2026, pageOfRows(366)}});
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("超过365期"));
+    EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
+    EXPECT_EQ(prompts.messages().last(),
+              QStringLiteral("2026年的开奖页面列出的开奖号码超过365期，无法识别，历史号码没有改变。\n"
+                             "请检查设置文件KXZRSQ.ini中[Option]一节的ResultsSite(开奖网站地址)。"));
+    expectStored(0);
+
+    servePages({{2024, pageOf(0)}, {2025, pageOf(0)}, {2026, pageOfRows(365)}});
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新365期历史号码(第2026001期至第2026365期)。"));
+    EXPECT_TRUE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
+    expectStored(365);
+    EXPECT_EQ(s->history.HistoryDraws(365, 5), 5 + 365 % 31);
 }

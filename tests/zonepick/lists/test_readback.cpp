@@ -117,7 +117,7 @@ const std::vector<WindowFamily>& windowFamilies() {
              w.TabStrip1_Click(1);
              w.paramBoxes(M::Sum)[0]->setText(QStringLiteral("30"));
              w.paramBoxes(M::Sum)[1]->setText(QStringLiteral("45"));
-             w.runParamMember(M::Sum, 1, 0);
+             w.FilterSum(1, 0);
          }},
         {"integrated",
          [](GAgan& w, const QString&) {
@@ -197,7 +197,7 @@ protected:
                 w.TabStrip1_Click(1);
                 w.paramBoxes(M::ConsecutiveCount)[0]->setText(QStringLiteral("0"));
                 w.paramBoxes(M::ConsecutiveCount)[1]->setText(QStringLiteral("0"));
-                w.runParamMember(M::ConsecutiveCount, 1, 0);
+                w.FilterConsecutiveCount(1, 0);
             }
             ASSERT_TRUE(filters::addToGroupTemplate(*generated).ok());
             return;

@@ -448,23 +448,91 @@ TEST_F(ParamWindow, AMemberOffInTheZoneDoesNothingEvenWhenCalled) {
     w->FilterCount1To10(1, 0);  // as a replayed step would reach it
     EXPECT_EQ(remaining(), before);
     EXPECT_FALSE(w->storedList().get()->values());
-    // The integrated filter's counting call counts no miss either; a member
-    // that computes there does (back sums 3, 4 and 5 against 4~4).
+    // Nor does it in the integrated filter: the custom interval ticked in the
+    // back zone leaves the run to the back sums (3, 4 and 5 against 4~4).
     w->Text2[0]->setText(QStringLiteral("4"));
     w->Text2[1]->setText(QStringLiteral("4"));
-    auto list = w->storedList().get();
-    betlist::Edit edit(*list);
-    w->IntegratedEdit = &edit;
-    w->FilterCount1To10(1, 32767);
-    w->FilterSum(1, 32767);  // one that computes in the back zone
-    w->IntegratedEdit = nullptr;
-    ASSERT_TRUE(edit.hasMisses());
-    const auto filter = w->paramFilterSpec(ParamMember::Sum);
-    for (long long i = 1; i <= list->size(); ++i) {
-        const int v = *lists::paramValue(filter.value, lists::unpack(list->bet(i)));
-        EXPECT_EQ(edit.misses()[size_t(i - 1)],
-                  v < lists::boxNumber(w->Text2[0]->text()) || v > lists::boxNumber(w->Text2[1]->text()) ? 1 : 0);
+    w->Text66[0]->setText(QStringLiteral("9"));
+    w->Text66[1]->setText(QStringLiteral("9"));
+    w->Check1[size_t(ParamMember::CustomInterval)]->setChecked(true);
+    w->Check1[size_t(ParamMember::Sum)]->setChecked(true);
+    press(w->Option29);
+    const auto kept = remaining();
+    EXPECT_EQ(kept.size(), 21u);
+    const auto list = w->storedList().get();
+    for (long long idx : kept) EXPECT_EQ(betlist::place(list->bet(idx), 5) + betlist::place(list->bet(idx), 6), 4);
+}
+
+// Each option's press runs its member's handler, and the integrated filter
+// with that member alone ticked calls the same handler: all three leave the
+// same bets, each with the member's bounds at the first bet's value.
+TEST_F(ParamWindow, EachOptionRunsItsHandlerAloneAndInTheIntegratedFilter) {
+    using M = ParamMember;
+    const std::pair<M, GAgan::MemberHandler> handlers[] = {
+        {M::Sum, &GAgan::FilterSum},
+        {M::SumLastDigit, &GAgan::FilterSumLastDigit},
+        {M::ConsecutiveCount, &GAgan::FilterConsecutiveCount},
+        {M::EvenCount, &GAgan::FilterEvenCount},
+        {M::BigCount, &GAgan::FilterBigCount},
+        {M::BigLastDigitCount, &GAgan::FilterBigLastDigitCount},
+        {M::Count1To10, &GAgan::FilterCount1To10},
+        {M::Count11To20, &GAgan::FilterCount11To20},
+        {M::Count21Up, &GAgan::FilterCount21Up},
+        {M::Position1, &GAgan::FilterPosition1},
+        {M::Position2, &GAgan::FilterPosition2},
+        {M::Position3, &GAgan::FilterPosition3},
+        {M::Position4, &GAgan::FilterPosition4},
+        {M::Position5, &GAgan::FilterPosition5},
+        {M::MaxGap, &GAgan::FilterMaxGap},
+        {M::FirstLastDiff, &GAgan::FilterFirstLastDiff},
+        {M::RepeatCount, &GAgan::FilterRepeatCount},
+        {M::AcValue, &GAgan::FilterAcValue},
+        {M::OmissionSpread, &GAgan::FilterOmissionSpread},
+        {M::SmallSum, &GAgan::FilterSmallSum},
+        {M::BigSum, &GAgan::FilterBigSum},
+        {M::CustomInterval, &GAgan::FilterCustomInterval},
+        {M::OddSum, &GAgan::FilterOddSum},
+        {M::EvenSum, &GAgan::FilterEvenSum},
+        {M::LastDigitSum, &GAgan::FilterLastDigitSum},
+        {M::OmissionSum, &GAgan::FilterOmissionSum},
+        {M::SameLastDigitCount, &GAgan::FilterSameLastDigitCount},
+    };
+    ASSERT_EQ(std::size(handlers), size_t(lists::ParamMemberCount));
+    const auto all = remaining();
+    int narrowed = 0;
+    for (const auto& [m, handler] : handlers) {
+        SCOPED_TRACE(lists::paramInfo(m).routine);
+        EXPECT_EQ(GAgan::memberHandler(m), handler);
+        const auto first = lists::paramValue(w->paramFilterSpec(m).value, lists::unpack(w->storedList().get()->bet(1)));
+        ASSERT_TRUE(first);
+        const GAgan::Boxes& b = w->paramBoxes(m);
+        b[0]->setText(QString::number(*first));
+        b[1]->setText(QString::number(*first));
+        press(w->paramOption(m));
+        const auto pressed = remaining();
+        if (pressed.size() < all.size()) ++narrowed;
+        w->cmdRetn_Click();
+        ASSERT_EQ(remaining(), all);
+
+        (w.get()->*handler)(1, 0);
+        EXPECT_EQ(remaining(), pressed);
+        w->cmdRetn_Click();
+
+        for (QCheckBox* c : w->Check1) c->setChecked(false);
+        w->Check1[size_t(m)]->setChecked(true);
+        auto palette = w->paramOption(m)->palette();
+        palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
+        w->paramOption(m)->setPalette(palette);
+        press(w->Option29);
+        EXPECT_EQ(remaining(), pressed);
+        // Called by the integrated filter, the member's option turns blue as pressed.
+        EXPECT_EQ(w->paramOption(m)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        w->cmdRetn_Click();
+        w->Check1[size_t(m)]->setChecked(false);
+        b[0]->setText(QStringLiteral("0"));
+        b[1]->setText(QStringLiteral("999"));
     }
+    EXPECT_GT(narrowed, 15);
 }
 
 TEST_F(ParamWindow, ExportsTheFrontValuesWhateverTheZone) {

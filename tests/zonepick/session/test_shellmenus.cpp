@@ -3,6 +3,7 @@
 #include "common/platform/settings.h"
 #include "common/platform/textio.h"
 #include "common/shell/userlist.h"
+#include "tests/support/fake_opener.h"
 #include "tests/support/fixtures.h"
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/analysiswindows.h"
@@ -175,6 +176,52 @@ TEST_F(ShellTest, HelpMenuPagesAndMail) {
     plat::SaveSetting("KXZRSQ", "Option", "Site", "https://example.test/");
     mnuPage_Click();
     EXPECT_EQ(urls.back(), "https://example.test/");
+}
+
+// The desktop's opener starts and then fails (no browser, no mail program
+// for the address): once it has ended, the player is told with the address,
+// as when nothing starts at all; the toolbar's mail still falls back to the
+// message page.
+TEST_F(ShellTest, AnOpenerThatStartsAndThenFailsIsTold) {
+    testing_support::FakeDesktopOpener desktop(3);
+    const struct {
+        std::function<void()> run;
+        bool asksFirst;
+        int runs;  // of the opener, all failing
+        QStringList told;
+    } commands[] = {
+        {mnuMsg_Click,
+         false,
+         1,
+         {QStringLiteral("无法打开网页浏览器。"), QStringLiteral("http://127.0.0.1/index-5.html")}},
+        {mnuDmodn_Click,
+         true,
+         1,
+         {QStringLiteral("无法打开网页浏览器。"), QStringLiteral("http://127.0.0.1/download.html")}},
+        {mnuCont_Click, false, 1, {QStringLiteral("无法启动邮件程序。"), QStringLiteral("maker@localhost")}},
+        {[] { Toolbar2_ButtonClick("btnLxzz"); },
+         false,
+         2,
+         {QStringLiteral("无法打开网页浏览器。"), QStringLiteral("http://127.0.0.1/index-5.html")}},
+    };
+    int runs = 0;
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.told.last().toStdString());
+        if (c.asksFirst) prompts.expectMessage(plat::mb::OK, QStringLiteral("请确认计算机连上INTERNET"));
+        const std::size_t before = prompts.shown().size() + (c.asksFirst ? 1 : 0);
+        prompts.expectMessage(plat::mb::OK, c.told.first());
+        c.run();
+        EXPECT_EQ(prompts.shown().size(), before) << "told before the opener ended";
+        runs += c.runs;
+        ASSERT_TRUE(desktop.waitForRuns(runs));
+        ASSERT_TRUE(prompts.allConsumed());
+        EXPECT_EQ(prompts.shown().size(), before + 1);
+        EXPECT_TRUE(prompts.shown().back().text.contains(c.told.last())) << prompts.shown().back().text.toStdString();
+        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("通告"));
+    }
+    EXPECT_EQ(desktop.opened(),
+              (QStringList{"http://127.0.0.1/index-5.html", "http://127.0.0.1/download.html", "mailto:maker@localhost",
+                           "mailto:maker@localhost", "http://127.0.0.1/index-5.html"}));
 }
 
 // No command leaves the user without a word: a page the desktop cannot open

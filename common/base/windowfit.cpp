@@ -1,0 +1,152 @@
+#include "common/base/windowfit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace common::inline base {
+
+namespace {
+
+QMdiArea* areaOf(const QWidget* window) {
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(window);
+    return sub ? sub->mdiArea() : nullptr;
+}
+
+// Windows of their own that a program opens: not menus, tooltips and the
+// like, which place themselves by what they belong to.
+bool fits(const QWidget* w) {
+    if (qobject_cast<const QMdiSubWindow*>(w)) return true;
+    if (!w->isWindow()) return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+// The widest of the tables' columns, beyond what each table has now.
+int tablesShortOf(const QWidget* content) {
+    int shortOf = 0;
+    for (const QTableView* t : content->findChildren<QTableView*>()) {
+        if (!t->isVisibleTo(content) || !t->model()) continue;
+        const QHeaderView* rows = t->verticalHeader();
+        const int need = t->horizontalHeader()->length() +
+                         (rows->isVisibleTo(t) ? std::max(rows->width(), rows->sizeHint().width()) : 0) +
+                         2 * t->frameWidth() + t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t);
+        shortOf = std::max(shortOf, need - t->width());
+    }
+    return shortOf;
+}
+
+// The whole title beside the icon and the buttons of a title bar.
+int titleWidth(const QWidget* window) {
+    const QString title = window->windowTitle();
+    if (title.isEmpty()) return 0;
+    const int button = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return window->fontMetrics().horizontalAdvance(title) + 5 * std::max(button, 16);
+}
+
+}  // namespace
+
+QRect windowRoom(const QWidget* window) {
+    if (QMdiArea* area = areaOf(window)) return QRect(QPoint(0, 0), area->viewport()->size());
+    QScreen* screen = window->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QSize contentSize(const QWidget* window) {
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(window);
+    const QWidget* content = sub && sub->widget() ? sub->widget() : window;
+    QSize need = content->minimumSizeHint().expandedTo(content->minimumSize()).expandedTo(QSize(0, 0));
+    need.setWidth(std::max(need.width(), content->width() + tablesShortOf(content)));
+    if (sub && content != window) {
+        const QMargins m = sub->contentsMargins();
+        need += QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+    need.setWidth(std::max(need.width(), titleWidth(window)));
+    return need;
+}
+
+void fitWindow(QWidget* window) {
+    if (window->isMaximized() || window->isMinimized() || window->isFullScreen()) return;
+    const QRect room = windowRoom(window);
+    if (room.isEmpty()) return;
+    QRect g = window->geometry();
+    // A frame's child is placed inside the frame's area; a window of its own
+    // with its own decorations, which the frame geometry counts.
+    const QRect frame = window->isWindow() ? window->frameGeometry() : g;
+    const QSize decoration = frame.size() - g.size();
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    QSize size = fixed ? g.size() : g.size().expandedTo(contentSize(window));
+    size = size.boundedTo(room.size() - decoration).expandedTo(window->minimumSize());
+    const QPoint offset = g.topLeft() - frame.topLeft();
+    QRect outer(frame.topLeft(), size + decoration);
+    if (window->isWindow() && !window->testAttribute(Qt::WA_Moved)) {
+        // Placed by no one yet: a window manager would put it where it finds
+        // room, partly off the screen as well. It opens over the window the
+        // player works in, else in the middle of the screen.
+        const QWidget* over = QApplication::activeWindow();
+        const QRect centre = over && over != window && over->isVisible() ? over->frameGeometry() : room;
+        outer.moveCenter(centre.center());
+    }
+    outer.moveLeft(std::clamp(outer.left(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())));
+    outer.moveTop(std::clamp(outer.top(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
+    const QRect fitted(outer.topLeft() + offset, size);
+    if (fitted == g) return;
+    if (window->isWindow()) {
+        window->resize(fitted.size());
+        window->move(outer.topLeft());  // a window of its own moves by its frame
+    } else {
+        window->setGeometry(fitted);
+    }
+    // A layout may give a table only part of what the window grew by.
+    for (int round = 0; round < 3 && !fixed; ++round) {
+        const QWidget* content =
+            qobject_cast<QMdiSubWindow*>(window) ? static_cast<QMdiSubWindow*>(window)->widget() : window;
+        const int shortOf = content ? tablesShortOf(content) : 0;
+        const int room = windowRoom(window).width() - (window->isWindow() ? decoration.width() : 0);
+        if (shortOf <= 0 || window->width() >= room) break;
+        const int width = std::min(room, window->width() + shortOf);
+        QRect again = window->isWindow() ? window->frameGeometry() : window->geometry();
+        again.setWidth(width + (window->isWindow() ? decoration.width() : 0));
+        const QRect r = windowRoom(window);
+        again.moveLeft(std::clamp(again.left(), r.left(), std::max(r.left(), r.right() + 1 - again.width())));
+        window->resize(width, window->height());
+        window->move(again.topLeft());
+    }
+}
+
+WindowFitter::WindowFitter() { qApp->installEventFilter(this); }
+
+WindowFitter::~WindowFitter() { qApp->removeEventFilter(this); }
+
+bool WindowFitter::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Resize) {
+        // An area's room shrinks as its scroll bars come: its children stay inside.
+        if (auto* area = qobject_cast<QMdiArea*>(w->parentWidget()); area && area->viewport() == w)
+            for (QMdiSubWindow* sub : area->subWindowList())
+                if (sub->isVisible()) fitWindow(sub);
+        return false;
+    }
+    if (event->type() != QEvent::Show) return false;
+    if (!fits(w)) return false;
+    fitWindow(w);
+    // An area may place its child once more as it shows, a window manager a window.
+    QTimer::singleShot(0, w, [p = QPointer<QWidget>(w)] {
+        if (p && p->isVisible()) fitWindow(p);
+    });
+    return false;
+}
+
+}  // namespace common::inline base

@@ -1,0 +1,68 @@
+#pragma once
+// Every command a player can give a window: the entries of its menu bars
+// (submenus opened), the buttons of its toolbars; run one after another with
+// whatever they open answered as a player leaving it would (a modal window
+// closed, a question cancelled).
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+
+namespace testing_support {
+
+inline void addCommands(const QList<QAction*>& actions, QList<QPointer<QAction>>& out) {
+    for (QAction* a : actions) {
+        if (a->isSeparator()) continue;
+        if (a->menu())
+            addCommands(a->menu()->actions(), out);
+        else
+            out << a;
+    }
+}
+
+// The menu entries of `window` (its menu bars and its toolbar buttons' menus).
+inline QList<QPointer<QAction>> commandsOf(const QWidget* window) {
+    QList<QPointer<QAction>> out;
+    for (const QMenuBar* bar : window->findChildren<QMenuBar*>()) addCommands(bar->actions(), out);
+    for (const QToolButton* b : window->findChildren<QToolButton*>())
+        if (b->menu()) addCommands(b->menu()->actions(), out);
+    return out;
+}
+
+// Gives the command as a player does: its menu opened first (a menu that
+// fills or enables its entries as it opens does so), then the entry chosen.
+inline void give(QAction* a) {
+    for (QObject* o : a->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o)) emit m->aboutToShow();
+    if (a->isEnabled()) a->trigger();
+}
+
+// Closes every modal window as soon as it is up, while it lives: `seen`, when
+// given, is shown each one first.
+class ModalCloser {
+public:
+    explicit ModalCloser(std::function<void(QWidget*)> seen = {}) : seen_(std::move(seen)) {
+        timer_.setInterval(30);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                if (seen_) seen_(m);
+                m->close();
+            }
+        });
+        timer_.start();
+    }
+
+private:
+    std::function<void(QWidget*)> seen_;
+    QTimer timer_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,69 @@
+#pragma once
+// Whether a window, as the player meets it, fits: wholly inside its room (the
+// available screen; for a frame's child, the frame's area), its whole title
+// in sight, at least as large as its layout needs, every column of its tables
+// in sight; as far as the room allows.
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QStringList>
+#include <QTableView>
+#include <QWidget>
+
+namespace testing_support {
+
+// What keeps `window` from fitting, one line a fault; empty when it fits.
+inline QStringList unfitOf(const QWidget* window) {
+    QStringList faults;
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(window);
+    const QRect room =
+        sub ? QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size())
+            : (window->screen() ? window->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QRect outer = sub ? sub->geometry() : window->frameGeometry();
+    const QString name = window->windowTitle() + QStringLiteral(": ");
+    auto rect = [](const QRect& r) {
+        return QStringLiteral("(%1, %2) %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (window->isMaximized()) return faults;
+    if (!room.contains(outer)) faults << name + rect(outer) + QStringLiteral(" outside ") + rect(room);
+    const bool roomWide = outer.width() >= room.width(), roomHigh = outer.height() >= room.height();
+    const QWidget* content = sub && sub->widget() ? sub->widget() : window;
+    const QSize need = content->minimumSizeHint();
+    if ((content->width() < need.width() && !roomWide) || (content->height() < need.height() && !roomHigh))
+        faults << name + QStringLiteral("%1×%2 below its layout's %3×%4")
+                             .arg(content->width())
+                             .arg(content->height())
+                             .arg(need.width())
+                             .arg(need.height());
+    const int title = window->fontMetrics().horizontalAdvance(window->windowTitle());
+    if (title > outer.width() && !roomWide)
+        faults << name + QStringLiteral("title %1 px wide in %2").arg(title).arg(outer.width());
+    for (const QTableView* t : content->findChildren<QTableView*>()) {
+        if (!t->isVisible() || !t->model()) continue;
+        const int columns = t->horizontalHeader()->length();
+        if (columns > t->viewport()->width() && !roomWide)
+            faults << name + QStringLiteral("table %1 shows %2 of %3 px of its columns")
+                                 .arg(t->objectName())
+                                 .arg(t->viewport()->width())
+                                 .arg(columns);
+    }
+    return faults;
+}
+
+// Every window and frame child the player sees now.
+inline QList<QWidget*> visibleWindows() {
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog)) continue;
+        out << w;
+        for (QMdiArea* area : w->findChildren<QMdiArea*>())
+            for (QMdiSubWindow* sub : area->subWindowList())
+                if (sub->isVisible()) out << sub;
+    }
+    return out;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,198 @@
+// zonepick's windows as a player reaches them: every window of the frame's
+// registry is opened by a command of the frame, its toolbar or the main
+// window; every window those commands and the history windows' menus open
+// opens wholly on the screen at a size that shows its content; and the
+// frame's title carries the caption of the active maximised window alone,
+// whatever list window came and went before.
+#include "common/platform/desktop.h"
+#include "tests/support/command_walk.h"
+#include "tests/support/window_checks.h"
+#include "tests/zonepick/main_window_fixture.h"
+#include "zonepick/listwindows/GAgan.h"
+#include "zonepick/session/childwindows.h"
+#include "zonepick/session/shellmenus.h"
+#include "zonepick/shell/MDIForm1.h"
+#include "zonepick/shell/toolbar.h"
+
+#include <gtest/gtest.h>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace zonepick;
+using namespace zonepick::session;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+constexpr int kLastWindow = int(ChildWindow::GAganfMb);
+
+class Windows : public testing_support::MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        setProcessEnder([] {});
+        prompts.onUnexpected = [](const QString&) {};
+        const auto& all = testing_support::realTwoZoneHistory();
+        storeHistory({all.begin(), all.begin() + 120});
+    }
+    void TearDown() override {
+        delete frame.data();
+        for (int w = 0; w <= kLastWindow; ++w) setWindowOpener(ChildWindow(w), {});
+        setProcessEnder({});
+        MainWindowFixture::TearDown();
+    }
+    void openFrame() {
+        frame = new shell::MDIForm1;
+        frame->show();
+        ASSERT_TRUE(frame->Form_Load());
+        auto& p = state::state().picks;
+        for (int n : {30, 7, 21, 3, 12, 9, 15, 27}) p.front.choose(n);
+        for (int n : {2, 1, 5}) p.back.choose(n);
+    }
+    void runCommands(QWidget* window, const std::function<void()>& after) {
+        const QPointer<QWidget> alive(window);
+        for (const QPointer<QAction>& a : testing_support::commandsOf(window)) {
+            if (!alive || !frame) return;
+            if (!a) continue;
+            testing_support::give(a);
+            after();
+        }
+        for (QToolButton* b : window->findChildren<QToolButton*>()) {
+            if (!alive || !frame) return;
+            if (qobject_cast<QToolBar*>(b->parentWidget()) && b->isEnabled()) {
+                b->click();
+                after();
+            }
+        }
+    }
+    listwindows::GAgan* listWindow() {
+        for (QMdiSubWindow* sub : frame->mdiArea->subWindowList())
+            if (auto* w = qobject_cast<listwindows::GAgan*>(sub->widget())) return w;
+        return nullptr;
+    }
+    QString frameTitle() {
+        QTest::qWait(20);
+        return frame->windowTitle();
+    }
+
+    QPointer<shell::MDIForm1> frame;
+};
+
+TEST_F(Windows, EveryWindowIsOpenedByACommand) {
+    openFrame();
+    QSet<QString> opened;
+    for (int w = 0; w <= kLastWindow; ++w)
+        setWindowOpener(ChildWindow(w), [&opened, w](OpenMode) { opened << windowName(ChildWindow(w)); });
+    const testing_support::ModalCloser closer;
+    // With numbers chosen, then with a banker among them.
+    for (const bool banker : {false, true}) {
+        if (banker) state::state().picks.front.markBanker(4);
+        runCommands(frame, [] {});
+        runCommands(mainWindow(), [] {});
+    }
+    QStringList missing;
+    for (int w = 0; w <= kLastWindow; ++w)
+        if (!opened.contains(windowName(ChildWindow(w)))) missing << windowName(ChildWindow(w));
+    EXPECT_TRUE(missing.isEmpty()) << "no command opens " << missing.join(u' ').toStdString();
+}
+
+TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
+    openFrame();
+    QStringList faults;
+    QSet<QString> seen;
+    const auto look = [&] {
+        QTest::qWait(20);
+        for (QWidget* w : testing_support::visibleWindows()) {
+            seen << w->windowTitle();
+            for (const QString& f : testing_support::unfitOf(w))
+                if (!faults.contains(f)) faults << f;
+        }
+    };
+    const testing_support::ModalCloser closer([&](QWidget* m) {
+        seen << m->windowTitle();
+        faults << testing_support::unfitOf(m);
+    });
+    look();
+    runCommands(frame, look);
+    runCommands(mainWindow(), look);
+    ASSERT_TRUE(frame);
+    // The history windows' menus open the chart, table and statistics windows.
+    for (ChildWindow history : {ChildWindow::frmpic, ChildWindow::frmpicQian, ChildWindow::frmpicHou}) {
+        openWindow(history, OpenMode::Rebuild);
+        look();
+        QMdiSubWindow* active = frame->mdiArea->activeSubWindow();
+        if (active && active->widget()) runCommands(active->widget(), look);
+    }
+    // 打印预览 of a list when the desktop cannot show the text.
+    plat::setDesktopOpener([](const QUrl&) { return false; });
+    shell::Toolbar2_ButtonClick("btnZhss");
+    if (listwindows::GAgan* list = listWindow()) {
+        list->CmdPrint->click();
+        look();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    for (const char* title : {"中奖规则管理", "打印预览"}) {
+        bool found = false;
+        for (const QString& s : seen) found = found || s.contains(QString::fromUtf8(title));
+        EXPECT_TRUE(found) << title << " never opened";
+    }
+}
+
+TEST_F(Windows, TheFrameTitleCarriesTheActiveMaximisedWindowsCaptionAlone) {
+    openFrame();
+    const QString own = frame->windowTitle().section(QStringLiteral(" - ["), 0, 0);
+    // The frame's own title, with the caption of the maximised child on top.
+    const auto wanted = [&] {
+        const QList<QMdiSubWindow*> children = frame->mdiArea->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            if ((*it)->isVisible() && (*it)->isMaximized())
+                return own + QStringLiteral(" - [") + (*it)->windowTitle() + u']';
+        return own;
+    };
+    plat::setDesktopOpener([](const QUrl&) { return false; });
+    shell::Toolbar2_ButtonClick("btnZhss");
+    listwindows::GAgan* list = listWindow();
+    ASSERT_TRUE(list);
+    qobject_cast<QMdiSubWindow*>(list->parentWidget())->showMaximized();
+    const QString first = list->windowTitle();
+    EXPECT_EQ(frameTitle(), own + QStringLiteral(" - [") + first + u']');
+    // A list of other numbers replaces it.
+    state::state().picks.front.choose(33);
+    shell::Toolbar2_ButtonClick("btnZhss");
+    list = listWindow();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(frameTitle(), wanted());
+    EXPECT_EQ(frame->windowTitle().count(u'['), 1) << frame->windowTitle().toStdString();
+    QMdiSubWindow* listSub = qobject_cast<QMdiSubWindow*>(list->parentWidget());
+    listSub->showMaximized();
+    // 打印预览 → 返回, then 中奖查询 → 返回: back to the list.
+    list->CmdPrint->click();
+    EXPECT_EQ(frameTitle(), wanted());
+    for (QMdiSubWindow* sub : frame->mdiArea->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == QStringLiteral("frmPrint"))
+            sub->widget()->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    frame->mdiArea->setActiveSubWindow(listSub);
+    EXPECT_EQ(frameTitle(), wanted());
+    shell::Toolbar2_ButtonClick("btnChaxun");
+    EXPECT_EQ(frameTitle(), wanted());
+    if (QMdiSubWindow* check = frame->mdiArea->activeSubWindow(); check && check != listSub) check->hide();
+    frame->mdiArea->setActiveSubWindow(listSub);
+    EXPECT_EQ(frameTitle(), own + QStringLiteral(" - [") + list->windowTitle() + u']');
+    // The list closed: one caption at most, and none of a list.
+    listSub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString last = frameTitle();
+    EXPECT_EQ(last, wanted());
+    EXPECT_FALSE(last.contains(QStringLiteral("合计"))) << last.toStdString();
+    EXPECT_LE(last.count(u'['), 1) << last.toStdString();
+}
+
+}  // namespace

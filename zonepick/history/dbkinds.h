@@ -1,0 +1,32 @@
+#pragma once
+// The kinds of database file zonepick makes, each with its ordered upgrade
+// steps (common/platform/dbversion.h): step i brings a file of version i to
+// i + 1. A change of a template's schema (*/schema/) appends a step to its
+// kind here and raises the kind's number in zonepick/schema/versions.txt; the
+// test of this file upgrades the templates of version 0 kept in
+// tests/data/templates-v0/ and compares them with today's.
+
+#include "common/platform/alias.h"
+
+#include <QString>
+
+namespace common::platform {
+struct DatabaseKind;
+}
+
+namespace zonepick::history {
+
+// The user's history, <user>.mdb (from the template Lishihaoma.mdb).
+const plat::DatabaseKind& historyKind();
+// The saved picks, numsave.mdb.
+const plat::DatabaseKind& savedPicksKind();
+// The working database of the lists and filter settings, filnum.mdb and filnumR.mdb.
+const plat::DatabaseKind& workingKind();
+// The frequency tables, Gailv.mdb.
+const plat::DatabaseKind& frequencyKind();
+
+// The kind of a template of the program folder, by its file name
+// ("Lishihaoma.mdb"); nullptr for a name that is none.
+const plat::DatabaseKind* templateKind(const QString& fileName);
+
+}  // namespace zonepick::history
