@@ -4,6 +4,7 @@
 
 #include "digitpick/history/download.h"
 #include "digitpick/history/update.h"
+#include "digitpick/state/paramrows.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -90,6 +91,29 @@ TEST(HelpPage, NamesTheFoldersSettingsAndRecordsAsTheProgramHasThem) {
           QString::fromLatin1(digitpick::history::kResultsSiteKey) + QStringLiteral(" 设置开奖网站"),
           QStringLiteral("Contact 设置联系邮箱"), QStringLiteral("各个参数的按钮用哪个鼠标键点击都只过滤，不记入模板"),
           QStringLiteral("不保存“保留”“排除”、打勾的参数、“逻辑和”“逻辑或”和个数框")})
+        EXPECT_TRUE(page.contains(part)) << part.toStdString();
+}
+
+// The parameters the page names are the list window's own captions; the
+// integrated filter's switches and 组号缩水 with an open list as the window
+// has them (the frame's test holds that an open list is only brought forward).
+TEST(HelpPage, NamesTheParametersAndSwitchesAsTheListWindowHasThem) {
+    const QString page = helpPage();
+    const qsizetype from = page.indexOf(QStringLiteral("<b>参数过滤</b>："));
+    ASSERT_GE(from, 0);
+    const qsizetype to = page.indexOf(QStringLiteral("等参数"), from);
+    ASSERT_GT(to, from);
+    const QString named = page.mid(from, to - from).section(QStringLiteral("："), 1);
+    QStringList captions;
+    for (const digitpick::state::DigitParamInfo& p : digitpick::state::digitParams())
+        captions << QString::fromUtf8(p.caption);
+    const QStringList listed = named.split(QStringLiteral("、"));
+    EXPECT_GE(listed.size(), 5);
+    for (const QString& name : listed) EXPECT_TRUE(captions.contains(name)) << name.toStdString();
+
+    for (const QString& part :
+         {QStringLiteral("在选择栏目中打勾的参数一次性过滤，可以选“逻辑和”“逻辑或”"),
+          QStringLiteral("组合列表窗口已经打开时“组号缩水”只把它调到前面，列表保持原样，要按新的选号生成请先关闭它")})
         EXPECT_TRUE(page.contains(part)) << part.toStdString();
 }
 

@@ -591,3 +591,30 @@ TEST_F(IntegratedWindow, AStepOfAnUnknownKindRunsNothingAndKeepsTheUndoState) {
 }
 
 }  // namespace
+
+// A recorded step whose value list is empty is refused at the replay as the
+// press refuses it: the list stays, whatever the box holds when it replays.
+TEST_F(IntegratedWindow, AReplayedStepWithAnEmptyValueListIsRefusedAsThePressIs) {
+    w->Option36->setChecked(true);
+    w->Check1[size_t(M::Sum)]->setChecked(true);
+    w->paramBoxes(M::Sum)[3]->setText(QString());
+    press(w->Option29, Qt::RightButton);
+    w->mnuAdf->trigger();
+    ASSERT_EQ(steps(), 1);
+
+    // The box holds a list by the time the template replays; then the panel
+    // is in the bounds mode with nothing ticked.
+    for (bool boundsMode : {false, true}) {
+        w->paramBoxes(M::Sum)[3]->setText(QStringLiteral("20"));
+        if (boundsMode) {
+            w->Option22->setChecked(true);
+            w->Check1[size_t(M::Sum)]->setChecked(false);
+        }
+        prompts.expectMessage(plat::mb::OK,
+                              QStringLiteral("“各位数和”的数值列表是空的，请填上数字。没有过滤，列表保持原样。"));
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
+        EXPECT_TRUE(prompts.allConsumed()) << boundsMode;
+        EXPECT_EQ(w->storedList().remaining(), 56) << boundsMode;
+        EXPECT_TRUE(w->paramBoxes(M::Sum)[3]->text().isEmpty()) << boundsMode;
+    }
+}
