@@ -94,7 +94,9 @@ TEST_F(Windows, EveryWindowIsOpenedByACommand) {
     const testing_support::ModalCloser closer;
     // With numbers chosen, then with a banker among them.
     for (const bool banker : {false, true}) {
-        if (banker) ASSERT_TRUE(state::state().picks.front.markBanker(4).ok);
+        if (banker) {
+            ASSERT_TRUE(state::state().picks.front.markBanker(4).ok);
+        }
         runCommands(frame, [] {});
         runCommands(mainWindow(), [] {});
     }
