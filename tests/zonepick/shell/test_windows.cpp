@@ -141,7 +141,7 @@ TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
         look();
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    for (const char* title : {"中奖规则管理", "打印预览"}) {
+    for (const char* title : {"中奖规则管理", "打印预览（"}) {
         bool found = false;
         for (const QString& s : seen) found = found || s.contains(QString::fromUtf8(title));
         EXPECT_TRUE(found) << title << " never opened";
