@@ -5,6 +5,7 @@
 // content, its title whole, every column of its tables in sight.
 #include "common/platform/desktop.h"
 #include "digitpick/Frmmain/Frmmain.h"
+#include "digitpick/analysis/analysiswindows.h"
 #include "digitpick/lists/listwindowstate.h"
 #include "digitpick/listwindows/GAgan.h"
 #include "digitpick/listwindows/listwindows.h"
@@ -102,8 +103,11 @@ TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
         for (int d : {1, 2}) frame->frmmain()->digitBoxes(p)[size_t(d)]->click();
     QStringList faults;
     QSet<QString> seen;
+    QSet<int> analysisOpened;
     const auto look = [&] {
         QTest::qWait(20);
+        for (int w = 0; w <= int(analysis::AnalysisWindow::frm3Dtec); ++w)
+            if (analysis::analysisWindow(analysis::AnalysisWindow(w))) analysisOpened << w;
         for (QWidget* w : testing_support::visibleWindows()) {
             seen << w->windowTitle();
             for (const QString& f : testing_support::unfitOf(w))
@@ -131,6 +135,9 @@ TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
         look();
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    // Every window of the board's menus among them.
+    for (int w = 0; w <= int(analysis::AnalysisWindow::frm3Dtec); ++w)
+        EXPECT_TRUE(analysisOpened.contains(w)) << "no command opens analysis window " << w;
     // 中奖规则管理, 相关统计 and 打印预览 among them.
     for (const char* title : {"中奖规则管理", "列表排序(鼠标右键可以切换2/3个码的历史相关)", "打印预览（"}) {
         bool found = false;
