@@ -109,16 +109,16 @@ void fitWindow(QWidget* window) {
         window->setGeometry(fitted);
     }
     // A layout may give a table only part of what the window grew by.
-    for (int round = 0; round < 3 && !fixed; ++round) {
-        const QWidget* content =
-            qobject_cast<QMdiSubWindow*>(window) ? static_cast<QMdiSubWindow*>(window)->widget() : window;
-        const int shortOf = content ? tablesShortOf(content) : 0;
-        const int room = windowRoom(window).width() - (window->isWindow() ? decoration.width() : 0);
-        if (shortOf <= 0 || window->width() >= room) break;
-        const int width = std::min(room, window->width() + shortOf);
-        QRect again = window->isWindow() ? window->frameGeometry() : window->geometry();
-        again.setWidth(width + (window->isWindow() ? decoration.width() : 0));
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(window);
+    const QWidget* content = sub ? sub->widget() : window;
+    for (int round = 0; round < 3 && !fixed && content; ++round) {
+        const int shortOf = tablesShortOf(content);
         const QRect r = windowRoom(window);
+        const int widest = r.width() - decoration.width();
+        if (shortOf <= 0 || window->width() >= widest) break;
+        const int width = std::min(widest, window->width() + shortOf);
+        QRect again = window->isWindow() ? window->frameGeometry() : window->geometry();
+        again.setWidth(width + decoration.width());
         again.moveLeft(std::clamp(again.left(), r.left(), std::max(r.left(), r.right() + 1 - again.width())));
         window->resize(width, window->height());
         window->move(again.topLeft());

@@ -163,8 +163,8 @@ void MdiFrame::showTitle() {
     // A maximised child puts its caption in the frame's title, and takes
     // the frame's title of the moment for the frame's own: a caption left
     // by a child that went without giving it back would stay, and the next
-    // child's would stack on it. The frame's own title and the active
-    // child's caption make it each time anew.
+    // child's would stack on it. The frame's own title and the caption of
+    // the maximised child on top make it each time anew.
     const QString wanted = titleFor();
     if (windowTitle() == wanted) return;
     settingTitle_ = true;

@@ -1,6 +1,6 @@
-// The frame's title is its own, with the caption of the active child when
-// that child is maximised: a caption left by a list window that was replaced,
-// closed or hidden behind a return never stays, and two never stack.
+// The frame's title is its own, with the caption of the maximised child on
+// top: a caption left by a list window that was replaced, closed or hidden
+// behind a return never stays, and two never stack.
 #include "common/shell/mdiframe.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ QString shownTitle(Frame& f) {
     return f.windowTitle();
 }
 
-TEST(FrameTitle, CarriesOnlyTheActiveMaximisedChildsCaption) {
+TEST(FrameTitle, CarriesOnlyTheCaptionOfTheMaximisedChildOnTop) {
     Frame f;
     f.show();
     auto* main = new QLabel;

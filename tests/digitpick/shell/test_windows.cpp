@@ -3,8 +3,12 @@
 // window; and every window those commands open (and the commands of the
 // analysis board) opens wholly on the screen at a size that shows its
 // content, its title whole, every column of its tables in sight.
+#include "common/platform/desktop.h"
 #include "digitpick/Frmmain/Frmmain.h"
+#include "digitpick/analysis/analysiswindows.h"
 #include "digitpick/lists/listwindowstate.h"
+#include "digitpick/listwindows/GAgan.h"
+#include "digitpick/listwindows/listwindows.h"
 #include "digitpick/session/childwindows.h"
 #include "digitpick/session/shellmenus.h"
 #include "digitpick/shell/MDIForm1.h"
@@ -99,8 +103,11 @@ TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
         for (int d : {1, 2}) frame->frmmain()->digitBoxes(p)[size_t(d)]->click();
     QStringList faults;
     QSet<QString> seen;
+    QSet<int> analysisOpened;
     const auto look = [&] {
         QTest::qWait(20);
+        for (int w = 0; w <= int(analysis::AnalysisWindow::frm3Dtec); ++w)
+            if (analysis::analysisWindow(analysis::AnalysisWindow(w))) analysisOpened << w;
         for (QWidget* w : testing_support::visibleWindows()) {
             seen << w->windowTitle();
             for (const QString& f : testing_support::unfitOf(w))
@@ -120,9 +127,19 @@ TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
     look();
     for (QMdiSubWindow* sub : frame->mdiArea->subWindowList())
         if (sub->widget() && sub->widget()->objectName() == QStringLiteral("Frmpic")) runCommands(sub->widget(), look);
+    // 打印预览 of a list when the desktop cannot show the text.
+    plat::setDesktopOpener([](const QUrl&) { return false; });
+    frame->buttons["btnZhss"]->click();
+    if (listwindows::GAgan* list = listwindows::listWindow(lists::ListSource::Generated)) {
+        list->CmdPrint->click();
+        look();
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    // 中奖规则管理 and 相关统计 among them.
-    for (const char* title : {"中奖规则管理", "列表排序(鼠标右键可以切换2/3个码的历史相关)"}) {
+    // Every window of the board's menus among them.
+    for (int w = 0; w <= int(analysis::AnalysisWindow::frm3Dtec); ++w)
+        EXPECT_TRUE(analysisOpened.contains(w)) << "no command opens analysis window " << w;
+    // 中奖规则管理, 相关统计 and 打印预览 among them.
+    for (const char* title : {"中奖规则管理", "列表排序(鼠标右键可以切换2/3个码的历史相关)", "打印预览（"}) {
         bool found = false;
         for (const QString& s : seen) found = found || s.contains(QString::fromUtf8(title));
         EXPECT_TRUE(found) << title << " never opened; seen: " << QStringList(seen.values()).join(u'|').toStdString();

@@ -184,3 +184,16 @@ TEST(AnalysisMenus, OnlyTheTablesColumnsReachTheSelector) {
 }
 
 }  // namespace
+
+// Every window the history windows register an opener for is named by an
+// entry of one of their menus: none is left that no command opens.
+TEST(AnalysisMenus, EveryAnalysisWindowHasAnEntry) {
+    QSet<int> named;
+    for (HistoryKind k : {HistoryKind::Combined, HistoryKind::Back, HistoryKind::Front})
+        for (const MenuItem& i : menuTable(k).items)
+            if (i.window) named << int(*i.window);
+    QStringList missing;
+    for (int w = 0; w <= int(AnalysisWindow::frmPic10Apper); ++w)
+        if (!named.contains(w)) missing << analysisWindowName(AnalysisWindow(w));
+    EXPECT_TRUE(missing.isEmpty()) << "no menu entry opens " << missing.join(u' ').toStdString();
+}

@@ -8,6 +8,7 @@
 #include "tests/support/file_alone.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
+#include "tests/support/progress_watch.h"
 #include "tests/support/real_history.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
@@ -649,6 +650,24 @@ TEST_F(UpdateTest, TheProgressDialogsCancelStopsTheUpdate) {
     // The dialog is gone before the message, and so is the wait cursor.
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<QProgressDialog*>(w), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A page that keeps the player waiting: the dialog comes up past a second,
+// and its own Cancel button stops the update with nothing stored.
+TEST_F(UpdateTest, TheProgressDialogShowsPastASecondOfASlowPage) {
+    servePages({{2024, pageOf(5)}, {2025, pageOf(5)}, {2026, pageOf(5)}});
+    server.setDelay(kResultsPath, 5000);
+    common::FetchProgressDialog dialog(QStringLiteral("在线更新"), nullptr);
+    options.monitor = &dialog;
+    testing_support::ProgressWatch watch(true);
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("在线更新已取消"));
+    const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
+    EXPECT_TRUE(watch.seen);
+    EXPECT_GE(watch.shownAfterMs, 900);
+    EXPECT_EQ(watch.title, QStringLiteral("在线更新"));
+    EXPECT_TRUE(out.cancelled);
+    expectStored(0);
 }
 
 TEST_F(UpdateTest, PagesWithoutRecognisableRowsSaySo) {

@@ -2,7 +2,7 @@
 // registry is opened by a command of the frame, its toolbar or the main
 // window; every window those commands and the history windows' menus open
 // opens wholly on the screen at a size that shows its content; and the
-// frame's title carries the caption of the active maximised window alone,
+// frame's title carries the caption of the maximised window on top alone,
 // whatever list window came and went before.
 #include "common/platform/desktop.h"
 #include "tests/support/command_walk.h"
@@ -54,8 +54,8 @@ protected:
         frame->show();
         ASSERT_TRUE(frame->Form_Load());
         auto& p = state::state().picks;
-        for (int n : {30, 7, 21, 3, 12, 9, 15, 27}) p.front.choose(n);
-        for (int n : {2, 1, 5}) p.back.choose(n);
+        for (int n : {30, 7, 21, 3, 12, 9, 15, 27}) ASSERT_TRUE(p.front.choose(n).ok);
+        for (int n : {2, 1, 5}) ASSERT_TRUE(p.back.choose(n).ok);
     }
     void runCommands(QWidget* window, const std::function<void()>& after) {
         const QPointer<QWidget> alive(window);
@@ -94,7 +94,9 @@ TEST_F(Windows, EveryWindowIsOpenedByACommand) {
     const testing_support::ModalCloser closer;
     // With numbers chosen, then with a banker among them.
     for (const bool banker : {false, true}) {
-        if (banker) state::state().picks.front.markBanker(4);
+        if (banker) {
+            ASSERT_TRUE(state::state().picks.front.markBanker(4).ok);
+        }
         runCommands(frame, [] {});
         runCommands(mainWindow(), [] {});
     }
@@ -139,14 +141,14 @@ TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
         look();
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    for (const char* title : {"中奖规则管理", "打印预览"}) {
+    for (const char* title : {"中奖规则管理", "打印预览（"}) {
         bool found = false;
         for (const QString& s : seen) found = found || s.contains(QString::fromUtf8(title));
         EXPECT_TRUE(found) << title << " never opened";
     }
 }
 
-TEST_F(Windows, TheFrameTitleCarriesTheActiveMaximisedWindowsCaptionAlone) {
+TEST_F(Windows, TheFrameTitleCarriesTheMaximisedWindowsCaptionAlone) {
     openFrame();
     const QString own = frame->windowTitle().section(QStringLiteral(" - ["), 0, 0);
     // The frame's own title, with the caption of the maximised child on top.
@@ -165,7 +167,7 @@ TEST_F(Windows, TheFrameTitleCarriesTheActiveMaximisedWindowsCaptionAlone) {
     const QString first = list->windowTitle();
     EXPECT_EQ(frameTitle(), own + QStringLiteral(" - [") + first + u']');
     // A list of other numbers replaces it.
-    state::state().picks.front.choose(33);
+    ASSERT_TRUE(state::state().picks.front.choose(33).ok);
     shell::Toolbar2_ButtonClick("btnZhss");
     list = listWindow();
     ASSERT_TRUE(list);
