@@ -2,8 +2,9 @@
 // download changed in its rows and schema by the input's edit program
 // (sqlite_edits.h): neither changes the file; what zonepick passes is a
 // whole history whose draws its own reader of stored draws reads back, one
-// an issue, none lost; what digitpick takes is 1..4096 draws of digits 0..9
-// at the game's positions, one an issue, from its first to its last.
+// an issue, none lost, from the first issue it names to the last; what
+// digitpick takes is 1..4096 draws of digits 0..9 at the game's positions,
+// one an issue, from its first to its last.
 #include "digitpick/history/download.h"
 #include "fuzz/fuzz_reach.h"
 #include "fuzz/fuzz_support.h"
@@ -35,7 +36,7 @@ bool zonepickCheck(const QString& path, int bitnum, int bitnumHou) {
         FUZZ_CHECK(!c.problem.isEmpty());
         return false;
     }
-    FUZZ_CHECK(c.draws > 0 && c.badRows == 0 && c.firstIssue <= c.lastIssue);
+    FUZZ_CHECK(c.draws > 0 && c.badRows == 0);
     // What was passed is read back as it was counted, by a copy: the
     // reader below opens for writing.
     const QString copy = path + QStringLiteral(".read");
@@ -49,8 +50,8 @@ bool zonepickCheck(const QString& path, int bitnum, int bitnumHou) {
         for (const auto& d : s.draws) {
             FUZZ_CHECK(zonepick::history::isValidDraw(d.numbers, bitnum, bitnumHou));
             FUZZ_CHECK(issues.insert(d.issue).second);
-            FUZZ_CHECK(d.issue >= c.firstIssue && d.issue <= c.lastIssue);
         }
+        FUZZ_CHECK(s.draws.front().issue == c.firstIssue && s.draws.back().issue == c.lastIssue);
     }
     QFile::remove(copy);
     return true;

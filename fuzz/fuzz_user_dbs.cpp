@@ -3,8 +3,8 @@
 // program: good files, one of them changed in rows and schema by the
 // input's edit program (sqlite_edits.h), a rebuild offer answered as the
 // input says. Whatever the file holds, the opening ends fatal with its
-// message or with every database open and a history in memory whose draws
-// fit the game; zonepick's reader of stored draws counts every draw it
+// message or with every database open and the history in memory (zonepick:
+// every draw within the largest zones, each zone ascending); zonepick's reader of stored draws counts every draw it
 // cannot take as lost; a wheel's rows map into five ascending picks or are
 // counted as rejected.
 #include "common/platform/apppaths.h"
@@ -137,7 +137,7 @@ bool zonepickOpens(Program& p, int wheel, int pick) {
             for (int r = 1; r <= s.history.DrawCount; ++r) {
                 std::array<int, 7> n{};
                 for (int c = 0; c < 7; ++c) n[std::size_t(c)] = s.history.HistoryDraws(r, c + 1);
-                FUZZ_CHECK(zh::isValidDraw(n, 35, 12));
+                FUZZ_CHECK(zh::isValidDraw(n, zs::cap::MaxNumber, zs::cap::MaxNumberHou));
             }
             opened = true;
         }
@@ -206,12 +206,9 @@ bool digitpickOpens() {
         } else {
             FUZZ_CHECK(s.db.HistoryDb && own.dbSave && s.history.HistoryLoaded);
             FUZZ_CHECK(s.history.DrawCount >= 0 && s.history.DrawCount <= ds::cap::MaxDraws);
-            const int positions = s.shape.PositionCount;
-            for (int r = 1; r <= s.history.DrawCount; ++r)
-                for (int p = 1; p <= positions; ++p) {
-                    const int v = s.history.HistoryDraws(r, p);
-                    FUZZ_CHECK(v >= 0 && v <= 9);
-                }
+            // A digit outside the game is the main window's to show and
+            // cut the grid at: the history holds the draws as stored.
+            FUZZ_CHECK(s.shape.PositionCount >= 3 && s.shape.PositionCount <= 7);
             opened = true;
         }
     }

@@ -83,16 +83,6 @@ Status loadFigInto(State& s, plat::Database& db) {
             for (std::size_t i = 0; i < setters.size(); ++i)
                 if (setters[i]) setters[i](*loaded, r, st.value(static_cast<int>(i)));
         }
-        // A digit outside 0..9 is no draw: nothing of such a history is taken.
-        for (int row = 1; row <= r; ++row)
-            for (int p = 1; p <= s.shape.PositionCount && p < 8; ++p)
-                if (const int d = loaded->HistoryDraws(row, p); d < 0 || d > 9)
-                    return Status::refused(
-                        QStringLiteral("历史数据表fig第%1行(期号%2)第%3位的数字%4不在0至9之间，历史号码没有载入。")
-                            .arg(row)
-                            .arg(loaded->HistoryDraws(row, 0))
-                            .arg(p)
-                            .arg(d));
         loaded->DrawCount = r;
         loaded->HistoryLoaded = true;
         s.history = std::move(*loaded);

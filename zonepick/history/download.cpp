@@ -30,7 +30,9 @@ const Required kRequired[] = {{"fig", 1},      {"figHou", 0}, {"figQuan", 0},   
 
 // A record of the draws' query: the issue, then the five front and two back numbers.
 bool readRecord(const QVariantList& r, int bitnum, int bitnumHou, common::Draw* d) {
-    d->issue = static_cast<std::int32_t>(r.value(0).toLongLong());
+    bool whole = false;
+    d->issue = r.value(0).toInt(&whole);
+    if (r.value(0).isNull() || !whole) return false;
     std::array<int, 7> numbers{};
     for (int k = 0; k < 7; ++k) {
         bool ok = false;
@@ -142,7 +144,7 @@ common::HistoryLayout historyLayout(int bitnum, int bitnumHou) {
         return readRecord(row, bitnum, bitnumHou, d);
     };
     layout.badRecords = [](int count) {
-        return QStringLiteral("有%1期历史号码超出选号范围或者没有按照由小到大的顺序排列").arg(count);
+        return QStringLiteral("有%1期历史号码没有期号、超出选号范围或者没有按照由小到大的顺序排列").arg(count);
     };
     layout.maxDraws = state::cap::MaxDraws;
     return layout;

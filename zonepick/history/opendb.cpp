@@ -184,10 +184,12 @@ void readOmission(plat::Recordset& rs, common::Slots<int>& target, int last) {
     }
 }
 
-// How many draws the loaders would read with numbers missing, out of the
+// How many draws the loaders would read with numbers missing, outside every
 // game's range or out of order: rows of fig and figHou are paired in the
-// loaders' order, a number column gone leaves every draw without it.
-int unreadableDraws(plat::Database& db, int bitnum, int bitnumHou) {
+// loaders' order, a number column gone leaves every draw without it. A
+// number above the user's zone size is one of a size chosen before, and
+// stays.
+int unreadableDraws(plat::Database& db) {
     auto numbers = [&db](const char* table, int count) {
         const QString t = QLatin1String(table);
         QStringList cols;
@@ -218,7 +220,7 @@ int unreadableDraws(plat::Database& db, int bitnum, int bitnumHou) {
         std::array<int, 7> d{};
         std::copy(front[r].begin(), front[r].end(), d.begin());
         if (r < back.size()) std::copy(back[r].begin(), back[r].end(), d.begin() + 5);
-        bad += isValidDraw(d, bitnum, bitnumHou) ? 0 : 1;
+        bad += isValidDraw(d, state::cap::MaxNumber, state::cap::MaxNumberHou) ? 0 : 1;
     }
     return bad;
 }
@@ -248,9 +250,10 @@ Failure openHistory(state::State& s, Form1Databases& own, common::FileOps& ops) 
         if (const QString problem = historyProblem(h); !problem.isEmpty()) return {DbCondition::Incomplete, problem};
         // A draw the loaders cannot take as it stands is rebuilt from what
         // the tables hold of it, as tables that disagree are.
-        if (const int bad = unreadableDraws(h, s.shape.Bitnum, s.shape.BitnumHou); bad > 0)
+        if (const int bad = unreadableDraws(h); bad > 0)
             return {DbCondition::Incomplete,
-                    QStringLiteral("数据表fig、figHou中有%1期的号码不全或超出选号范围").arg(bad)};
+                    QStringLiteral("数据表fig、figHou中有%1期的号码不全、超出选号范围或没有按照由小到大的顺序排列")
+                        .arg(bad)};
         s.db.YlqsRecordset = plat::Recordset::openTable(h, QStringLiteral("Ylqs"));
         s.db.YlqsHouRecordset = plat::Recordset::openTable(h, QStringLiteral("YlqsHou"));
         s.db.YlqsQuanRecordset = plat::Recordset::openTable(h, QStringLiteral("YlqsQuan"));

@@ -86,47 +86,6 @@ TEST_F(DigitLoader, OfMoreThan4096RowsTheFirst4096LoadAndTheRestStay) {
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT max(fig0) FROM fig")).toInt(), draws.back().issue);
 }
 
-// A stored digit outside 0..9 at a position of the game is no draw: the
-// history is refused, the row named, and nothing of it taken; beyond the
-// game's positions nothing is read.
-TEST_F(DigitLoader, ADigitOutsideZeroToNineRefusesTheHistoryWithNothingChanged) {
-    struct Case {
-        const char* damage;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"UPDATE fig SET fig3 = 10 WHERE idx = 2",
-         "历史数据表fig第2行(期号2026002)第3位的数字10不在0至9之间，历史号码没有载入。"},
-        {"UPDATE fig SET fig1 = -1 WHERE idx = 3",
-         "历史数据表fig第3行(期号2026003)第1位的数字-1不在0至9之间，历史号码没有载入。"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.damage);
-        db->executeScript(
-            QStringLiteral("DELETE FROM fig;"
-                           "INSERT INTO fig (idx, fig0, fig1, fig2, fig3, fig4, fig5, fig6) VALUES"
-                           " (1, 2026001, 1, 2, 3, 4, 5, 12), (2, 2026002, 0, 9, 8, 7, 6, 0),"
-                           " (3, 2026003, 5, 5, 5, 5, 5, 0);"));
-        State& s = state();
-        s.history = DrawHistory{};
-        s.db.FigRecordset.reset();
-        ASSERT_TRUE(loadFigInto(s, *db)) << "a digit beyond the five positions is not read";
-        EXPECT_EQ(s.history.DrawCount, 3);
-        s.history = DrawHistory{};
-        s.history.HistoryDraws(1, 0) = 123;  // what an earlier load left
-        s.history.DrawCount = 1;
-        s.db.FigRecordset.reset();
-        db->execute(QString::fromUtf8(c.damage));
-        const Status st = loadFigInto(s, *db);
-        ASSERT_FALSE(st);
-        EXPECT_EQ(st.message, QString::fromUtf8(c.message));
-        EXPECT_FALSE(s.history.HistoryLoaded);
-        EXPECT_EQ(s.history.DrawCount, 1);
-        EXPECT_EQ(s.history.HistoryDraws(1, 0), 123);
-        EXPECT_FALSE(s.db.FigRecordset);
-    }
-}
-
 TEST_F(DigitLoader, TheNewest4096RealDrawsLoadWhole) {
     db.reset();
     const auto draws = testing_support::newestDigitDraws(4096);

@@ -176,6 +176,9 @@ TEST_F(DownloadTest, DatabaseCheckRefusesWhatIsNoSoundHistory) {
         {"no draws", "DELETE FROM fig; DELETE FROM figHou; DELETE FROM figQuan"},
         {"a trigger", "CREATE TRIGGER t AFTER INSERT ON fig BEGIN DELETE FROM Gailv; END"},
         {"frequency rows missing", "DELETE FROM Gailv WHERE Number > 30"},
+        // A draw of no issue would be installed as one with none.
+        {"an issue missing", "UPDATE fig SET fig0 = NULL WHERE Idx = 1"},
+        {"an issue that is no number", "UPDATE fig SET fig0 = 'x' WHERE Idx = 3"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

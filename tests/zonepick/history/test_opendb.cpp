@@ -464,6 +464,7 @@ TEST_F(OpenDbTest, DrawsTheLoadersCannotTakeAreRebuiltFromTheOtherTables) {
         {"UPDATE fig SET fig3 = NULL WHERE Idx = 1", {0, 1, 2}},
         {"UPDATE figHou SET fig2 = 99 WHERE Idx = 2", {0, 2}},
         {"UPDATE fig SET fig1 = 40 WHERE Idx = 3", {0, 1}},
+        {"UPDATE fig SET fig1 = fig5, fig5 = fig1 WHERE Idx = 2", {0, 1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
@@ -482,7 +483,7 @@ TEST_F(OpenDbTest, DrawsTheLoadersCannotTakeAreRebuiltFromTheOtherTables) {
             ASSERT_TRUE(replaceHistory(tmp, *db, three));
             db->execute(QString::fromLatin1(c.damage));
         }
-        prompts.expectMessage(plat::mb::OK, QStringLiteral("号码不全或超出选号范围"));
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("号码不全、超出选号范围或没有按照由小到大的顺序排列"));
         const OpenOutcome out = openUserDatabases(state(), own, common::realFileOps());
         ASSERT_FALSE(out.fatal) << out.fatalText.toStdString();
         EXPECT_TRUE(allOpen());
@@ -496,6 +497,30 @@ TEST_F(OpenDbTest, DrawsTheLoadersCannotTakeAreRebuiltFromTheOtherTables) {
         }
         EXPECT_EQ(out.backups.size(), 1u);
     }
+}
+
+// A number above the user's zone size is one of a size chosen before: the
+// history opens as stored, nothing asked.
+TEST_F(OpenDbTest, NumbersOfALargerZoneChosenBeforeOpenAsStored) {
+    makeUser();
+    const auto& real = testing_support::realTwoZoneHistory();
+    std::vector<TextDraw> two;
+    for (int i = 0; i < 2; ++i) two.push_back({real[size_t(i)].issue, real[size_t(i)].numbers});
+    {
+        State tmp;
+        tmp.shape.Bitnum = 36;
+        tmp.shape.BitnumHou = 24;
+        auto db = plat::Database::open(history);
+        ASSERT_TRUE(replaceHistory(tmp, *db, two));
+        db->execute(QStringLiteral("UPDATE fig SET fig5 = 36 WHERE Idx = 1"));
+        db->execute(QStringLiteral("UPDATE figHou SET fig2 = 24 WHERE Idx = 1"));
+    }
+    const OpenOutcome out = openUserDatabases(state(), own, common::realFileOps());
+    ASSERT_FALSE(out.fatal) << out.fatalText.toStdString();
+    EXPECT_TRUE(out.backups.isEmpty());
+    ASSERT_EQ(state().history.DrawCount, 2);
+    EXPECT_EQ(state().history.HistoryDraws(1, 5), 36);
+    EXPECT_EQ(state().history.HistoryDraws(1, 7), 24);
 }
 
 TEST_F(OpenDbTest, LockedHistoryIsReportedAndLeftAlone) {
