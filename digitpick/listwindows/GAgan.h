@@ -13,6 +13,7 @@
 #include "digitpick/filters/templatesteps.h"
 #include "digitpick/lists/digitlist.h"
 #include "digitpick/lists/listwindowstate.h"
+#include "digitpick/state/paramrows.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -115,7 +116,7 @@ public:
     void ComputeParamBounds(int Index);
     // RunIntegratedFilter: the ticked members at once; Button 2 records the step.
     void Option29_MouseDown(int Button);
-    // The option button of parameter row k (0..28): its member runs, with any
+    // The option button of parameter row k (0..ParamRows - 1): its member runs, with any
     // mouse button and recording nothing; selecting the option by keyboard
     // runs nothing.
     void ParamOption_MouseDown(int k);
@@ -214,8 +215,9 @@ public:
     std::array<QRadioButton*, 7> OptW{};
     std::array<QRadioButton*, 5> Opt5c{};
     std::array<QRadioButton*, 3> Opt3c{};
-    std::array<QCheckBox*, 29> Check1{};
-    std::array<QComboBox*, 30> Combo1{};
+    std::array<QCheckBox*, state::DigitParamCount> Check1{};
+    // A chooser a row, and the one of all rows (state::AllRowsChooser).
+    std::array<QComboBox*, state::DigitParamCount + 1> Combo1{};
     std::array<QLineEdit*, 4> txtSh{}, txtDS{}, txtJs{}, txtLt{}, txtLs{}, txtNs{}, txtSzgs{}, txtAcz{}, txtCsq{},
         txtThs{}, txtZf{}, txtCjo{}, txtCdx{}, txtCsj{};
     std::array<QLineEdit*, 28> txtW{};
@@ -239,7 +241,7 @@ public:
         QString column;  // the history column of fig
     };
     const ParamRow& paramRow(int k) const { return rows_[size_t(k)]; }
-    static constexpr int ParamRows = 29;
+    static constexpr int ParamRows = state::DigitParamCount;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

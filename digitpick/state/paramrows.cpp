@@ -7,7 +7,7 @@ namespace {
 using M = DigitParam;
 
 // clang-format off
-const std::array<DigitParamInfo, DigitParamCount> kParams = {{
+constexpr auto kParams = std::to_array<DigitParamInfo>({
     {M::Sum, "FilterSum", "OptSh", -1, "各位数和", "各位数和", "txtSh", 0, 1, 2, 3, 0, 0, "Sumnum", "sh_1", "sh_2", "Sh", "99", "15"},
     {M::BigCount, "FilterBigCount", "OptDs", -1, "大数个数", "大数个数", "txtDS", 0, 1, 2, 3, 1, 1, "Bignum", "ds_1", "ds_2", "DS", "9", "3"},
     {M::OddCount, "FilterOddCount", "OptJs", -1, "奇数个数", "奇数个数", "txtJs", 0, 1, 2, 3, 2, 2, "Jnum", "js_1", "js_2", "Js", "9", "3"},
@@ -37,8 +37,23 @@ const std::array<DigitParamInfo, DigitParamCount> kParams = {{
     {M::ParityAsLast, "FilterParityAsLast", "OptJot", -1, "奇偶同上期", "奇偶重上期", "txtCjo", 0, 1, 2, 3, 26, 27, "CnumJo", "Joc_1", "Joc_2", "Joc", "9", "3"},
     {M::BigSmallAsLast, "FilterBigSmallAsLast", "OptDxt", -1, "大小同上期", "大小重上期", "txtCdx", 0, 1, 2, 3, 27, 28, "CnumDx", "Dxc_1", "Dxc_2", "Dxc", "9", "3"},
     {M::RiseFallAsLast, "FilterRiseFallAsLast", "OptSjt", -1, "升降同上期", "升降重上期", "txtCsj", 0, 1, 2, 3, 28, 29, "CnumSj", "Sjc_1", "Sjc_2", "Sjc", "9", "3"},
-}};
+});
 // clang-format on
+static_assert(kParams.size() == DigitParamCount, "a row for each parameter member");
+
+// Each row stands at its member's index and tick box; the choosers are
+// 0..DigitParamCount but AllRowsChooser, each once.
+constexpr bool rowsInPlace() {
+    std::array<int, DigitParamCount + 1> chooser{};
+    for (std::size_t i = 0; i < kParams.size(); ++i) {
+        const DigitParamInfo& p = kParams[i];
+        if (int(p.member) != int(i) || p.check != int(i)) return false;
+        if (p.combo < 0 || p.combo > DigitParamCount || p.combo == AllRowsChooser || chooser[std::size_t(p.combo)]++)
+            return false;
+    }
+    return true;
+}
+static_assert(rowsInPlace(), "rows out of place: see rowsInPlace");
 
 }  // namespace
 

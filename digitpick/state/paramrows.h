@@ -1,5 +1,5 @@
 #pragma once
-// The 29 parameter rows of the digit list windows as one table, in the
+// The parameter rows of the digit list windows as one table, in the
 // order of their tick boxes: each member's option button, box array and the
 // indexes of its boxes there, tick box, period chooser, history column,
 // settings keys, grid header and the texts its boxes open with. The list
@@ -38,6 +38,8 @@ enum class DigitParam : int {
     BigSmallAsLast = 27,
     RiseFallAsLast = 28,
 };
+// Every array by member is this long; the table fails to compile when a row
+// is missing.
 constexpr int DigitParamCount = 29;
 
 inline bool isPosition(DigitParam m) { return int(m) >= 6 && int(m) <= 12; }

@@ -112,86 +112,83 @@ void storeTallies(const Tallies& t, state::State& s) {
     writeTally(t.whole, f.OmissionQuan, f.NumberFrequencyQuan, f.NumberProbabilityQuan, f.DrawnNumberTotalQuan);
 }
 
+// The fields of each zone's parameters in the order of the state's column
+// lists (state::kFigParamColumns and its twins).
+constexpr std::int16_t FrontParams::*kFrontFields[] = {
+    &FrontParams::Znum,     &FrontParams::XZnum,   &FrontParams::DZnum,  &FrontParams::Sumgwnum, &FrontParams::Zjnum,
+    &FrontParams::Zonum,    &FrontParams::Zgnum,   &FrontParams::Zynum,  &FrontParams::intYljz,  &FrontParams::Cnum,
+    &FrontParams::Onum,     &FrontParams::Jnum,    &FrontParams::Bignum, &FrontParams::Smlnum,   &FrontParams::Mornum,
+    &FrontParams::Ltlnum,   &FrontParams::Modenum, &FrontParams::Lnum,   &FrontParams::Lxnum,    &FrontParams::Fcodp,
+    &FrontParams::Mxzounum, &FrontParams::Apzounum};
+static_assert(std::size(kFrontFields) == std::size(state::kFigParamColumns), "a field for each column");
+constexpr std::int16_t BackParams::*kBackFields[] = {
+    &BackParams::Znum,   &BackParams::Sumgwnum, &BackParams::Zgnum,   &BackParams::Zynum,  &BackParams::intYljz,
+    &BackParams::Cnum,   &BackParams::Onum,     &BackParams::Jnum,    &BackParams::Bignum, &BackParams::Smlnum,
+    &BackParams::Mornum, &BackParams::Ltlnum,   &BackParams::Modenum, &BackParams::Lnum,   &BackParams::Apzounum};
+static_assert(std::size(kBackFields) == std::size(state::kFigHouParamColumns), "a field for each column");
+constexpr std::int16_t WholeParams::*kWholeFields[] = {
+    &WholeParams::Znum,    &WholeParams::XZnum,   &WholeParams::DZnum,  &WholeParams::Sumgwnum, &WholeParams::Zjnum,
+    &WholeParams::Zonum,   &WholeParams::Zgnum,   &WholeParams::Zynum,  &WholeParams::intYljz,  &WholeParams::Cnum,
+    &WholeParams::Onum,    &WholeParams::Jnum,    &WholeParams::Bignum, &WholeParams::Smlnum,   &WholeParams::Mornum,
+    &WholeParams::Ltlnum,  &WholeParams::Modenum, &WholeParams::Lnum,   &WholeParams::Lxnum,    &WholeParams::Fcodp,
+    &WholeParams::Apzounum};
+static_assert(std::size(kWholeFields) == std::size(state::kFigQuanParamColumns), "a field for each column");
+
+template <typename Arrays, typename Params, std::size_t N>
+void storeColumns(Arrays& a, int r, const state::ParamColumn<Arrays> (&columns)[N], const Params& p,
+                  std::int16_t Params::*const (&fields)[N]) {
+    for (std::size_t i = 0; i < N; ++i) (a.*columns[i].values)[r] = p.*fields[i];
+}
+
+template <typename Params, std::size_t N>
+void appendFields(QVariantList& v, const Params& p, std::int16_t Params::*const (&fields)[N]) {
+    for (auto f : fields) v << p.*f;
+}
+
 void storeRow(state::State& s, int r, const RowResult& x) {
     state::DrawHistory& h = s.history;
     state::FigParamArrays& F = h.FigParams;
     const FrontParams& f = x.f;
-    F.Znum[r] = f.Znum, F.XZnum[r] = f.XZnum, F.DZnum[r] = f.DZnum, F.Sumgwnum[r] = f.Sumgwnum;
-    F.Zjnum[r] = f.Zjnum, F.Zonum[r] = f.Zonum, F.Zgnum[r] = f.Zgnum, F.Zynum[r] = f.Zynum;
-    F.intYljz[r] = f.intYljz, F.Cnum[r] = f.Cnum, F.Onum[r] = f.Onum, F.Jnum[r] = f.Jnum;
-    F.Bignum[r] = f.Bignum, F.Smlnum[r] = f.Smlnum, F.Mornum[r] = f.Mornum, F.Ltlnum[r] = f.Ltlnum;
-    F.Modenum[r] = f.Modenum, F.Lnum[r] = f.Lnum, F.Lxnum[r] = f.Lxnum, F.Fcodp[r] = f.Fcodp;
-    F.Mxzounum[r] = f.Mxzounum, F.Apzounum[r] = f.Apzounum, F.R[r] = f.R, F.A[r] = f.A;
+    storeColumns(F, r, state::kFigParamColumns, f, kFrontFields);
+    F.R[r] = f.R, F.A[r] = f.A;
     for (int i = 0; i < 4; ++i) F.Qnum(r, i) = f.Qnum[static_cast<std::size_t>(i)];
     for (int k = 1; k <= 5; ++k) h.Lcz(r, k) = f.Lcz[static_cast<std::size_t>(k - 1)];
 
-    state::FigHouParamArrays& H = h.FigHouParams;
     const BackParams& b = x.b;
-    H.Znum[r] = b.Znum, H.Sumgwnum[r] = b.Sumgwnum, H.Zgnum[r] = b.Zgnum, H.Zynum[r] = b.Zynum;
-    H.intYljz[r] = b.intYljz, H.Cnum[r] = b.Cnum, H.Onum[r] = b.Onum, H.Jnum[r] = b.Jnum;
-    H.Bignum[r] = b.Bignum, H.Smlnum[r] = b.Smlnum, H.Mornum[r] = b.Mornum, H.Ltlnum[r] = b.Ltlnum;
-    H.Modenum[r] = b.Modenum, H.Lnum[r] = b.Lnum, H.Apzounum[r] = b.Apzounum;
+    storeColumns(h.FigHouParams, r, state::kFigHouParamColumns, b, kBackFields);
     h.Lcz(r, 6) = b.Lcz[0], h.Lcz(r, 7) = b.Lcz[1];
 
     state::FigQuanParamArrays& Q = h.FigQuanParams;
     const WholeParams& w = x.w;
-    Q.Znum[r] = w.Znum, Q.XZnum[r] = w.XZnum, Q.DZnum[r] = w.DZnum, Q.Sumgwnum[r] = w.Sumgwnum;
-    Q.Zjnum[r] = w.Zjnum, Q.Zonum[r] = w.Zonum, Q.Zgnum[r] = w.Zgnum, Q.Zynum[r] = w.Zynum;
-    Q.intYljz[r] = w.intYljz, Q.Cnum[r] = w.Cnum, Q.Onum[r] = w.Onum, Q.Jnum[r] = w.Jnum;
-    Q.Bignum[r] = w.Bignum, Q.Smlnum[r] = w.Smlnum, Q.Mornum[r] = w.Mornum, Q.Ltlnum[r] = w.Ltlnum;
-    Q.Modenum[r] = w.Modenum, Q.Lnum[r] = w.Lnum, Q.Lxnum[r] = w.Lxnum, Q.Fcodp[r] = w.Fcodp;
-    Q.Apzounum[r] = w.Apzounum;
+    storeColumns(Q, r, state::kFigQuanParamColumns, w, kWholeFields);
     for (int i = 0; i < 4; ++i) Q.Qnum(r, i) = w.Qnum[static_cast<std::size_t>(i)];
 }
 
 // ---- table rows: column lists and values in the same order, Idx first ----
 
-const QStringList& figColumns() {
-    static const QStringList c = {"Idx",   "fig0",     "fig1",     "fig2",   "fig3",   "fig4",   "fig5",    "Znum",
-                                  "XZnum", "DZnum",    "Sumgwnum", "Zjnum",  "Zonum",  "Zgnum",  "Zynum",   "Cnum",
-                                  "Onum",  "Jnum",     "Bignum",   "Smlnum", "Mornum", "Ltlnum", "Modenum", "Lnum",
-                                  "Lxnum", "Mxzounum", "Apzounum", "Fcodp",  "R",      "A",      "Qnum0",   "Qnum1",
-                                  "Qnum2", "Qnum3",    "Lcz1",     "Lcz2",   "Lcz3",   "Lcz4",   "Lcz5",    "intYljz"};
-    return c;
-}
-
-const QStringList& figHouColumns() {
-    static const QStringList c = {"Idx",      "fig0",   "fig1",   "fig2",    "Lcz1",  "Lcz2",     "Znum",
-                                  "Sumgwnum", "Cnum",   "Onum",   "Jnum",    "Zgnum", "Zynum",    "Bignum",
-                                  "Smlnum",   "Mornum", "Ltlnum", "Modenum", "Lnum",  "Apzounum", "intYljz"};
-    return c;
-}
-
-const QStringList& figQuanColumns() {
-    static const QStringList c = {"Idx",    "fig0",   "fig1",   "fig2",    "fig3",     "fig4",     "fig5",
-                                  "fig6",   "fig7",   "Znum",   "XZnum",   "DZnum",    "Sumgwnum", "Zjnum",
-                                  "Zonum",  "Zgnum",  "Zynum",  "Cnum",    "Onum",     "Jnum",     "Bignum",
-                                  "Smlnum", "Mornum", "Ltlnum", "Modenum", "Apzounum", "Fcodp",    "Qnum0",
-                                  "Qnum1",  "Qnum2",  "Qnum3",  "intYljz", "Lnum",     "Lxnum"};
-    return c;
-}
+// ---- table rows: values in the order of state::historyColumns, Idx first ----
 
 QVariantList figValues(int r, std::int32_t fig0, const Whole7& d, const FrontParams& f) {
-    const auto q = storedIntervals(f.Qnum);
-    return {r,       fig0,       d[0],       d[1],     d[2],        d[3],        d[4],      f.Znum,
-            f.XZnum, f.DZnum,    f.Sumgwnum, f.Zjnum,  f.Zonum,     f.Zgnum,     f.Zynum,   f.Cnum,
-            f.Onum,  f.Jnum,     f.Bignum,   f.Smlnum, f.Mornum,    f.Ltlnum,    f.Modenum, f.Lnum,
-            f.Lxnum, f.Mxzounum, f.Apzounum, f.Fcodp,  double(f.R), double(f.A), q[0],      q[1],
-            q[2],    q[3],       f.Lcz[0],   f.Lcz[1], f.Lcz[2],    f.Lcz[3],    f.Lcz[4],  f.intYljz};
+    QVariantList v{r, fig0, d[0], d[1], d[2], d[3], d[4]};
+    appendFields(v, f, kFrontFields);
+    for (auto q : storedIntervals(f.Qnum)) v << q;
+    v << double(f.R) << double(f.A);
+    for (double l : f.Lcz) v << l;
+    return v;
 }
 
 QVariantList figHouValues(int r, std::int32_t fig0, const Whole7& d, const BackParams& b) {
-    return {r,          fig0,     d[5],     d[6],      b.Lcz[0], b.Lcz[1],   b.Znum,
-            b.Sumgwnum, b.Cnum,   b.Onum,   b.Jnum,    b.Zgnum,  b.Zynum,    b.Bignum,
-            b.Smlnum,   b.Mornum, b.Ltlnum, b.Modenum, b.Lnum,   b.Apzounum, b.intYljz};
+    QVariantList v{r, fig0, d[5], d[6]};
+    appendFields(v, b, kBackFields);
+    v << b.Lcz[0] << b.Lcz[1];
+    return v;
 }
 
 QVariantList figQuanValues(int r, std::int32_t fig0, const Whole7& d, const WholeParams& w) {
-    const auto q = storedIntervals(w.Qnum);
-    return {r,      fig0,    d[0],     d[1],       d[2],      d[3],     d[4],      d[5],       d[6],
-            w.Znum, w.XZnum, w.DZnum,  w.Sumgwnum, w.Zjnum,   w.Zonum,  w.Zgnum,   w.Zynum,    w.Cnum,
-            w.Onum, w.Jnum,  w.Bignum, w.Smlnum,   w.Mornum,  w.Ltlnum, w.Modenum, w.Apzounum, w.Fcodp,
-            q[0],   q[1],    q[2],     q[3],       w.intYljz, w.Lnum,   w.Lxnum};
+    QVariantList v{r, fig0, d[0], d[1], d[2], d[3], d[4], d[5], d[6]};
+    appendFields(v, w, kWholeFields);
+    for (auto q : storedIntervals(w.Qnum)) v << q;
+    return v;
 }
 
 QString insertSql(const QString& table, const QStringList& cols) {
@@ -235,11 +232,12 @@ class Writer {
 public:
     enum class Rows { Insert, Update };
     Writer(plat::Database& db, Rows mode)
-        : fig_(db, mode == Rows::Insert ? insertSql(kFront.fig, figColumns()) : updateSql(kFront.fig, figColumns())),
-          hou_(db,
-               mode == Rows::Insert ? insertSql(kBack.fig, figHouColumns()) : updateSql(kBack.fig, figHouColumns())),
-          quan_(db, mode == Rows::Insert ? insertSql(kWhole.fig, figQuanColumns())
-                                         : updateSql(kWhole.fig, figQuanColumns())),
+        : fig_(db, mode == Rows::Insert ? insertSql(kFront.fig, state::historyColumns(kFront.fig))
+                                        : updateSql(kFront.fig, state::historyColumns(kFront.fig))),
+          hou_(db, mode == Rows::Insert ? insertSql(kBack.fig, state::historyColumns(kBack.fig))
+                                        : updateSql(kBack.fig, state::historyColumns(kBack.fig))),
+          quan_(db, mode == Rows::Insert ? insertSql(kWhole.fig, state::historyColumns(kWhole.fig))
+                                         : updateSql(kWhole.fig, state::historyColumns(kWhole.fig))),
           ylqs_(db, insertSql(kFront.ylqs, ylqsColumns(36))), ylqsHou_(db, insertSql(kBack.ylqs, ylqsColumns(24))),
           ylqsQuan_(db, insertSql(kWhole.ylqs, ylqsColumns(36))), changes_(db, QStringLiteral("SELECT changes()")),
           update_(mode == Rows::Update) {}

@@ -1,6 +1,7 @@
 #include "zonepick/state/rangestats.h"
 
 #include "common/platform/db.h"
+#include "zonepick/state/state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,27 +10,6 @@
 namespace zonepick::state {
 
 namespace {
-
-const QStringList& columnsOf(const QString& table) {
-    static const QStringList fig = {"Idx",      "fig0",  "fig1",     "fig2",   "fig3",   "fig4",   "fig5",   "Znum",
-                                    "XZnum",    "DZnum", "Sumgwnum", "Zjnum",  "Zonum",  "Zgnum",  "Zynum",  "intYljz",
-                                    "Cnum",     "Onum",  "Jnum",     "Bignum", "Smlnum", "Mornum", "Ltlnum", "Modenum",
-                                    "Lnum",     "Qnum0", "Qnum1",    "Qnum2",  "Qnum3",  "Lxnum",  "Fcodp",  "Mxzounum",
-                                    "Apzounum", "R",     "A",        "Lcz1",   "Lcz2",   "Lcz3",   "Lcz4",   "Lcz5"};
-    static const QStringList hou = {"Idx",    "fig0",    "fig1",    "fig2", "Znum",     "Sumgwnum", "Zgnum",
-                                    "Zynum",  "intYljz", "Cnum",    "Onum", "Jnum",     "Bignum",   "Smlnum",
-                                    "Mornum", "Ltlnum",  "Modenum", "Lnum", "Apzounum", "Lcz1",     "Lcz2"};
-    static const QStringList quan = {"Idx",    "fig0",   "fig1",   "fig2",    "fig3",    "fig4",     "fig5",
-                                     "fig6",   "fig7",   "Znum",   "XZnum",   "DZnum",   "Sumgwnum", "Zjnum",
-                                     "Zonum",  "Zgnum",  "Zynum",  "intYljz", "Cnum",    "Onum",     "Jnum",
-                                     "Bignum", "Smlnum", "Mornum", "Ltlnum",  "Modenum", "Lnum",     "Qnum0",
-                                     "Qnum1",  "Qnum2",  "Qnum3",  "Lxnum",   "Fcodp",   "Apzounum"};
-    static const QStringList none;
-    if (table.compare(QLatin1String("fig"), Qt::CaseInsensitive) == 0) return fig;
-    if (table.compare(QLatin1String("figHou"), Qt::CaseInsensitive) == 0) return hou;
-    if (table.compare(QLatin1String("figQuan"), Qt::CaseInsensitive) == 0) return quan;
-    return none;
-}
 
 QString padded(long long v, int width) {
     const QString digits = QString::number(v < 0 ? -v : v).rightJustified(width, QLatin1Char('0'));
@@ -71,10 +51,10 @@ BoundTexts rangeBounds(const std::vector<double>& values, bool meanSpread, int p
     return out;
 }
 
-bool isHistoryTable(const QString& table) { return !columnsOf(table).isEmpty(); }
+bool isHistoryTable(const QString& table) { return !historyColumns(table).isEmpty(); }
 
 bool isHistoryColumn(const QString& table, const QString& column) {
-    return columnsOf(table).contains(column, Qt::CaseInsensitive);
+    return historyColumns(table).contains(column, Qt::CaseInsensitive);
 }
 
 std::optional<std::vector<double>> columnValues(plat::Database& db, const QString& table, const QString& column,

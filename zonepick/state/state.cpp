@@ -10,11 +10,24 @@ constexpr int ParamSize = cap::ParamRows + 1;
 
 bool numberInRange(int n) { return n >= 1 && n <= cap::MaxNumber; }
 
-template <typename Arrays>
-Col16* findColumn(Arrays& a, const QString& name, std::initializer_list<std::pair<const char*, Col16 Arrays::*>> list) {
-    for (const auto& [n, member] : list)
-        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return &(a.*member);
+template <typename Arrays, std::size_t N>
+Col16* findColumn(Arrays& a, const QString& name, const ParamColumn<Arrays> (&list)[N]) {
+    for (const ParamColumn<Arrays>& c : list)
+        if (name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) return &(a.*c.values);
     return nullptr;
+}
+
+template <typename Arrays, std::size_t N>
+void sizeColumns(Arrays& a, const ParamColumn<Arrays> (&list)[N]) {
+    for (const ParamColumn<Arrays>& c : list) a.*c.values = Col16(ParamSize);
+}
+
+template <typename Arrays, std::size_t N>
+QStringList columnsOf(int numbers, const ParamColumn<Arrays> (&list)[N], const QStringList& after) {
+    QStringList c{QStringLiteral("Idx")};
+    for (int k = 0; k <= numbers; ++k) c << QStringLiteral("fig%1").arg(k);
+    for (const ParamColumn<Arrays>& p : list) c << QLatin1String(p.name);
+    return c + after;
 }
 }  // namespace
 
@@ -59,66 +72,28 @@ void DatabaseSet::closeAll() {
     common::checkpointAndClose({&HistoryDb, &CombinationDb, &ToolbarRotationDb});
 }
 
-FigParamArrays::FigParamArrays()
-    : Znum(ParamSize), XZnum(ParamSize), DZnum(ParamSize), Sumgwnum(ParamSize), Zjnum(ParamSize), Zonum(ParamSize),
-      Zgnum(ParamSize), Zynum(ParamSize), intYljz(ParamSize), Cnum(ParamSize), Onum(ParamSize), Jnum(ParamSize),
-      Bignum(ParamSize), Smlnum(ParamSize), Mornum(ParamSize), Ltlnum(ParamSize), Modenum(ParamSize), Lnum(ParamSize),
-      Lxnum(ParamSize), Fcodp(ParamSize), Mxzounum(ParamSize), Apzounum(ParamSize), Qnum(ParamSize), R(ParamSize),
-      A(ParamSize) {}
+FigParamArrays::FigParamArrays() : Qnum(ParamSize), R(ParamSize), A(ParamSize) { sizeColumns(*this, kFigParamColumns); }
 
-Col16* FigParamArrays::column(const QString& name) {
-    using F = FigParamArrays;
-    return findColumn<F>(
-        *this, name,
-        {{"Znum", &F::Znum},         {"XZnum", &F::XZnum},      {"DZnum", &F::DZnum},   {"Sumgwnum", &F::Sumgwnum},
-         {"Zjnum", &F::Zjnum},       {"Zonum", &F::Zonum},      {"Zgnum", &F::Zgnum},   {"Zynum", &F::Zynum},
-         {"intYljz", &F::intYljz},   {"Cnum", &F::Cnum},        {"Onum", &F::Onum},     {"Jnum", &F::Jnum},
-         {"Bignum", &F::Bignum},     {"Smlnum", &F::Smlnum},    {"Mornum", &F::Mornum}, {"Ltlnum", &F::Ltlnum},
-         {"Modenum", &F::Modenum},   {"Lnum", &F::Lnum},        {"Lxnum", &F::Lxnum},   {"Fcodp", &F::Fcodp},
-         {"Mxzounum", &F::Mxzounum}, {"Apzounum", &F::Apzounum}});
-}
+Col16* FigParamArrays::column(const QString& name) { return findColumn(*this, name, kFigParamColumns); }
 
-FigHouParamArrays::FigHouParamArrays()
-    : Znum(ParamSize), Sumgwnum(ParamSize), Zgnum(ParamSize), Zynum(ParamSize), intYljz(ParamSize), Cnum(ParamSize),
-      Onum(ParamSize), Jnum(ParamSize), Bignum(ParamSize), Smlnum(ParamSize), Mornum(ParamSize), Ltlnum(ParamSize),
-      Modenum(ParamSize), Lnum(ParamSize), Apzounum(ParamSize) {}
+FigHouParamArrays::FigHouParamArrays() { sizeColumns(*this, kFigHouParamColumns); }
 
-Col16* FigHouParamArrays::column(const QString& name) {
-    using F = FigHouParamArrays;
-    return findColumn<F>(*this, name,
-                         {{"Znum", &F::Znum},
-                          {"Sumgwnum", &F::Sumgwnum},
-                          {"Zgnum", &F::Zgnum},
-                          {"Zynum", &F::Zynum},
-                          {"intYljz", &F::intYljz},
-                          {"Cnum", &F::Cnum},
-                          {"Onum", &F::Onum},
-                          {"Jnum", &F::Jnum},
-                          {"Bignum", &F::Bignum},
-                          {"Smlnum", &F::Smlnum},
-                          {"Mornum", &F::Mornum},
-                          {"Ltlnum", &F::Ltlnum},
-                          {"Modenum", &F::Modenum},
-                          {"Lnum", &F::Lnum},
-                          {"Apzounum", &F::Apzounum}});
-}
+Col16* FigHouParamArrays::column(const QString& name) { return findColumn(*this, name, kFigHouParamColumns); }
 
-FigQuanParamArrays::FigQuanParamArrays()
-    : Znum(ParamSize), XZnum(ParamSize), DZnum(ParamSize), Sumgwnum(ParamSize), Zjnum(ParamSize), Zonum(ParamSize),
-      Zgnum(ParamSize), Zynum(ParamSize), intYljz(ParamSize), Cnum(ParamSize), Onum(ParamSize), Jnum(ParamSize),
-      Bignum(ParamSize), Smlnum(ParamSize), Mornum(ParamSize), Ltlnum(ParamSize), Modenum(ParamSize), Lnum(ParamSize),
-      Lxnum(ParamSize), Fcodp(ParamSize), Apzounum(ParamSize), Qnum(ParamSize) {}
+FigQuanParamArrays::FigQuanParamArrays() : Qnum(ParamSize) { sizeColumns(*this, kFigQuanParamColumns); }
 
-Col16* FigQuanParamArrays::column(const QString& name) {
-    using F = FigQuanParamArrays;
-    return findColumn<F>(
-        *this, name,
-        {{"Znum", &F::Znum},        {"XZnum", &F::XZnum},   {"DZnum", &F::DZnum},   {"Sumgwnum", &F::Sumgwnum},
-         {"Zjnum", &F::Zjnum},      {"Zonum", &F::Zonum},   {"Zgnum", &F::Zgnum},   {"Zynum", &F::Zynum},
-         {"intYljz", &F::intYljz},  {"Cnum", &F::Cnum},     {"Onum", &F::Onum},     {"Jnum", &F::Jnum},
-         {"Bignum", &F::Bignum},    {"Smlnum", &F::Smlnum}, {"Mornum", &F::Mornum}, {"Ltlnum", &F::Ltlnum},
-         {"Modenum", &F::Modenum},  {"Lnum", &F::Lnum},     {"Lxnum", &F::Lxnum},   {"Fcodp", &F::Fcodp},
-         {"Apzounum", &F::Apzounum}});
+Col16* FigQuanParamArrays::column(const QString& name) { return findColumn(*this, name, kFigQuanParamColumns); }
+
+const QStringList& historyColumns(const QString& table) {
+    static const QStringList fig = columnsOf(
+        5, kFigParamColumns, {"Qnum0", "Qnum1", "Qnum2", "Qnum3", "R", "A", "Lcz1", "Lcz2", "Lcz3", "Lcz4", "Lcz5"});
+    static const QStringList hou = columnsOf(2, kFigHouParamColumns, {"Lcz1", "Lcz2"});
+    static const QStringList quan = columnsOf(7, kFigQuanParamColumns, {"Qnum0", "Qnum1", "Qnum2", "Qnum3"});
+    static const QStringList none;
+    if (table.compare(QLatin1String("fig"), Qt::CaseInsensitive) == 0) return fig;
+    if (table.compare(QLatin1String("figHou"), Qt::CaseInsensitive) == 0) return hou;
+    if (table.compare(QLatin1String("figQuan"), Qt::CaseInsensitive) == 0) return quan;
+    return none;
 }
 
 Status DrawHistory::checkDrawCount(long long count) {

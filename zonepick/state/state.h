@@ -12,6 +12,7 @@
 #include "common/shell/usercontext.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -117,6 +118,59 @@ struct FigQuanParamArrays {
     FigQuanParamArrays();
     Col16* column(const QString& name);
 };
+
+// The 16-bit parameter columns of each history table with the arrays of
+// their values, in the order a draw's row holds them: writing a draw
+// (history/parabatch), loading the arrays, the columns the bounds may read
+// and column() all go through these lists. A new column is one row here,
+// its array above and its field of the zone's parameters (history/params.h).
+template <typename Arrays>
+struct ParamColumn {
+    const char* name;
+    Col16 Arrays::*values;
+};
+inline constexpr ParamColumn<FigParamArrays> kFigParamColumns[] = {
+    {"Znum", &FigParamArrays::Znum},         {"XZnum", &FigParamArrays::XZnum},
+    {"DZnum", &FigParamArrays::DZnum},       {"Sumgwnum", &FigParamArrays::Sumgwnum},
+    {"Zjnum", &FigParamArrays::Zjnum},       {"Zonum", &FigParamArrays::Zonum},
+    {"Zgnum", &FigParamArrays::Zgnum},       {"Zynum", &FigParamArrays::Zynum},
+    {"intYljz", &FigParamArrays::intYljz},   {"Cnum", &FigParamArrays::Cnum},
+    {"Onum", &FigParamArrays::Onum},         {"Jnum", &FigParamArrays::Jnum},
+    {"Bignum", &FigParamArrays::Bignum},     {"Smlnum", &FigParamArrays::Smlnum},
+    {"Mornum", &FigParamArrays::Mornum},     {"Ltlnum", &FigParamArrays::Ltlnum},
+    {"Modenum", &FigParamArrays::Modenum},   {"Lnum", &FigParamArrays::Lnum},
+    {"Lxnum", &FigParamArrays::Lxnum},       {"Fcodp", &FigParamArrays::Fcodp},
+    {"Mxzounum", &FigParamArrays::Mxzounum}, {"Apzounum", &FigParamArrays::Apzounum},
+};
+inline constexpr ParamColumn<FigHouParamArrays> kFigHouParamColumns[] = {
+    {"Znum", &FigHouParamArrays::Znum},         {"Sumgwnum", &FigHouParamArrays::Sumgwnum},
+    {"Zgnum", &FigHouParamArrays::Zgnum},       {"Zynum", &FigHouParamArrays::Zynum},
+    {"intYljz", &FigHouParamArrays::intYljz},   {"Cnum", &FigHouParamArrays::Cnum},
+    {"Onum", &FigHouParamArrays::Onum},         {"Jnum", &FigHouParamArrays::Jnum},
+    {"Bignum", &FigHouParamArrays::Bignum},     {"Smlnum", &FigHouParamArrays::Smlnum},
+    {"Mornum", &FigHouParamArrays::Mornum},     {"Ltlnum", &FigHouParamArrays::Ltlnum},
+    {"Modenum", &FigHouParamArrays::Modenum},   {"Lnum", &FigHouParamArrays::Lnum},
+    {"Apzounum", &FigHouParamArrays::Apzounum},
+};
+inline constexpr ParamColumn<FigQuanParamArrays> kFigQuanParamColumns[] = {
+    {"Znum", &FigQuanParamArrays::Znum},         {"XZnum", &FigQuanParamArrays::XZnum},
+    {"DZnum", &FigQuanParamArrays::DZnum},       {"Sumgwnum", &FigQuanParamArrays::Sumgwnum},
+    {"Zjnum", &FigQuanParamArrays::Zjnum},       {"Zonum", &FigQuanParamArrays::Zonum},
+    {"Zgnum", &FigQuanParamArrays::Zgnum},       {"Zynum", &FigQuanParamArrays::Zynum},
+    {"intYljz", &FigQuanParamArrays::intYljz},   {"Cnum", &FigQuanParamArrays::Cnum},
+    {"Onum", &FigQuanParamArrays::Onum},         {"Jnum", &FigQuanParamArrays::Jnum},
+    {"Bignum", &FigQuanParamArrays::Bignum},     {"Smlnum", &FigQuanParamArrays::Smlnum},
+    {"Mornum", &FigQuanParamArrays::Mornum},     {"Ltlnum", &FigQuanParamArrays::Ltlnum},
+    {"Modenum", &FigQuanParamArrays::Modenum},   {"Lnum", &FigQuanParamArrays::Lnum},
+    {"Lxnum", &FigQuanParamArrays::Lxnum},       {"Fcodp", &FigQuanParamArrays::Fcodp},
+    {"Apzounum", &FigQuanParamArrays::Apzounum},
+};
+
+// Every column of a history table ("fig", "figHou", "figQuan", in any case)
+// in the order a row is written: Idx, fig0, the numbers, the parameter
+// columns above, then the interval counts and the fitted line the table
+// holds. Empty for any other table.
+const QStringList& historyColumns(const QString& table);
 
 struct DrawHistory {
     // Row r = the r-th draw: column 0 the issue, 1..5 front numbers, 6..7 back numbers.

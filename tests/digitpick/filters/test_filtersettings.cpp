@@ -49,7 +49,8 @@ protected:
 
 TEST(FilterSettingsColumns, NamesComeFromTheParameterTable) {
     const QStringList& names = integratedStepColumnNames();
-    EXPECT_EQ(names.size(), 1 + 29 + 58 + 29 + 2);
+    // opt36, a list, a bound pair and a tick a parameter, ljh and baoliu.
+    EXPECT_EQ(names.size(), 1 + 4 * digitpick::state::DigitParamCount + 2);
     for (const char* n : {"opt36", "Sh", "5c0", "3c2", "Sjc", "sh_1", "1z_2", "5v4_1", "3v2_2", "fzd_1", "Sjc_2",
                           "chk0", "chk28", "ljh", "baoliu"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(n))) << n;
@@ -63,7 +64,7 @@ TEST(FilterSettingsColumns, NamesComeFromTheParameterTable) {
     // Named settings hold both groups, but no ticks and no switches of the integrated filter.
     for (const bool mostProbable : {false, true}) {
         const QVariantMap named = settingsColumns(sample(mostProbable));
-        EXPECT_EQ(named.size(), 1 + 29 + 58) << mostProbable;
+        EXPECT_EQ(named.size(), 1 + 3 * digitpick::state::DigitParamCount) << mostProbable;
         EXPECT_TRUE(named.contains(QStringLiteral("7z_1")) && named.contains(QStringLiteral("w7"))) << mostProbable;
     }
     EXPECT_FALSE(settingsColumns(sample(false)).contains(QStringLiteral("chk0")));

@@ -152,11 +152,11 @@ TEST(DigitParamTable, EveryMemberHasItsOwnControlsColumnAndKeys) {
         for (const char* key : {info.lowKey, info.highKey, info.listKey}) keys.insert(QLatin1String(key));
         EXPECT_EQ(info.header == nullptr, isPosition(info.member)) << info.routine;
     }
-    EXPECT_EQ(checks.size(), 29u);
-    EXPECT_EQ(combos.size(), 29u);
+    EXPECT_EQ(checks.size(), size_t(DigitParamCount));
+    EXPECT_EQ(combos.size(), size_t(DigitParamCount));
     EXPECT_FALSE(combos.count(20));  // the period box that stands for every member
-    EXPECT_EQ(columns.size(), 29u);
-    EXPECT_EQ(keys.size(), 87u);
+    EXPECT_EQ(columns.size(), size_t(DigitParamCount));
+    EXPECT_EQ(keys.size(), size_t(3 * DigitParamCount));
     EXPECT_STREQ(digitParam(M::AcValue).header, "数字复杂度");
     EXPECT_STREQ(digitParam(M::RiseFallAsLast).header, "升降重上期");
     EXPECT_STREQ(digitParam(DigitParam(12)).option, "OptW");
@@ -203,7 +203,8 @@ TEST_F(RealDigitParams, EveryNewestDrawGivesEveryMemberTheStoredValue) {
         }
         advanceOmission(omission, bet, 5);
     }
-    EXPECT_EQ(checked, 4096 * 27 - 4);
+    // Every member but positions 6 and 7; the four of the last draw from the second draw on.
+    EXPECT_EQ(checked, 4096 * (DigitParamCount - 2) - 4);
 }
 
 }  // namespace

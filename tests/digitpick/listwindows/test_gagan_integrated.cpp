@@ -65,7 +65,7 @@ TEST_F(IntegratedWindow, ThePanelReadsAndWritesAsPlainData) {
     EXPECT_FALSE(s.mostProbable);
     EXPECT_TRUE(s.andLogic);
     EXPECT_TRUE(s.keep);
-    EXPECT_EQ(s.ticks, (std::array<int, 29>{}));
+    EXPECT_EQ(s.ticks, decltype(s.ticks){});
     s.mostProbable = true;
     s.andLogic = false;
     s.keep = false;

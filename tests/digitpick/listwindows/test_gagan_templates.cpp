@@ -375,10 +375,11 @@ TEST_F(Templates, NamedSettingsLoadBackTheirModesBoxesOnly) {
     w->Command7->click();
     w->Command7->click();
     EXPECT_EQ(settingsRows(), 3);
-    // Every save writes all 89 columns, whatever the mode: no column is NULL.
+    // Every save writes all its columns (the name, the mode, three a parameter),
+    // whatever the mode: no column is NULL.
     {
         plat::Statement st(*w->database(), QStringLiteral("SELECT * FROM Canshu"));
-        ASSERT_EQ(st.columnCount(), 89);
+        ASSERT_EQ(st.columnCount(), 2 + 3 * state::DigitParamCount);
         int rows = 0;
         while (st.step()) {
             ++rows;

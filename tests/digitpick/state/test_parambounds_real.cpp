@@ -74,13 +74,13 @@ TEST(ParamBounds, PeriodsLongerThanTheHistoryAndAnEmptyHistory) {
 }
 
 TEST(ParamBounds, TheChoosersAndTheirRows) {
-    EXPECT_EQ(rowsOfChooser(AllRowsChooser).size(), 29u);
+    EXPECT_EQ(rowsOfChooser(AllRowsChooser).size(), size_t(DigitParamCount));
     EXPECT_EQ(rowsOfChooser(0), std::vector<DigitParam>{DigitParam::Sum});
     EXPECT_EQ(rowsOfChooser(19), std::vector<DigitParam>{DigitParam::Mod3Count1});
     // From the 21st row on, the chooser's index is the row's plus one.
     EXPECT_EQ(rowsOfChooser(21), std::vector<DigitParam>{DigitParam::Mod3Count2});
     EXPECT_EQ(rowsOfChooser(29), std::vector<DigitParam>{DigitParam::RiseFallAsLast});
-    EXPECT_TRUE(rowsOfChooser(30).empty());
+    EXPECT_TRUE(rowsOfChooser(DigitParamCount + 1).empty());
     EXPECT_TRUE(rowsOfChooser(-1).empty());
 }
 

@@ -1,5 +1,7 @@
 #include "digitpick/state/rangeboxes.h"
 
+#include "digitpick/state/paramrows.h"
+
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -47,7 +49,7 @@ TEST(ValueCounts, ListTexts) {
 }
 
 TEST(FilterParameters, OnlyTheTwentyNineReachTheArrays) {
-    EXPECT_EQ(filterParameters().size(), 29);
+    EXPECT_EQ(filterParameters().size(), digitpick::state::DigitParamCount);
     for (const QString& name : filterParameters()) EXPECT_TRUE(isFilterParameter(name.toUpper())) << name.toStdString();
     threeDraws();
     for (const char* bad : {"Sumjonum", "idx", "fig0", "fig8", "Sumnum]; DROP TABLE fig; --", ""})

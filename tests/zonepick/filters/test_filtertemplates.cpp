@@ -153,7 +153,7 @@ TEST(SettingsColumns, ColumnValuesConvertAsTheBoxesNeedThem) {
             EXPECT_FALSE(names.contains(QString::fromLatin1(n))) << n;
             names.insert(QString::fromLatin1(n));
         }
-    EXPECT_EQ(names.size(), 81);
+    EXPECT_EQ(names.size(), 3 * zonepick::lists::ParamMemberCount);
     EXPECT_EQ(settingsColumns().back().member, M::CustomInterval);
 }
 

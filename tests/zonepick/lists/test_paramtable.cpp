@@ -28,13 +28,14 @@ TEST(ParamTable, RowsColumnsAndControls) {
         columns.insert(QString::fromLatin1(p.column));
         EXPECT_EQ(paramOfRow(p.row), &p);
     }
-    // 26 rows 0..26 but 20, 26 columns none used twice, 27 buttons.
-    EXPECT_EQ(rows.size(), 26u);
+    // Every period row but the one for all, a column each none used twice,
+    // a button each; only the custom interval has neither row nor column.
+    EXPECT_EQ(rows.size(), size_t(PeriodRows - 1));
     EXPECT_EQ(rows.count(AllParamsRow), 0u);
-    EXPECT_EQ(columns.size(), 26u);
-    EXPECT_EQ(options.size(), 27u);
+    EXPECT_EQ(columns.size(), size_t(ParamMemberCount - 1));
+    EXPECT_EQ(options.size(), size_t(ParamMemberCount));
     EXPECT_EQ(paramOfRow(AllParamsRow), nullptr);
-    EXPECT_EQ(paramOfRow(27), nullptr);
+    EXPECT_EQ(paramOfRow(PeriodRows), nullptr);
     EXPECT_EQ(paramOfRow(-1), nullptr);
     struct Row {
         int row;
@@ -95,7 +96,7 @@ TEST(ParamTable, FillOrders) {
         std::vector<int> sorted = *order;
         std::sort(sorted.begin(), sorted.end());
         std::vector<int> rows;
-        for (int r = 0; r <= 26; ++r)
+        for (int r = 0; r < PeriodRows; ++r)
             if (r != AllParamsRow) rows.push_back(r);
         EXPECT_EQ(sorted, rows);
     }

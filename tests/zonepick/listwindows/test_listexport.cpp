@@ -30,8 +30,8 @@ protected:
         filters_test::giveEveryBet(*l.list, 77);
     }
     const betlist::BetList* list() const { return l.list->get().get(); }
-    static std::array<bool, 27> boxes(std::initializer_list<int> on) {
-        std::array<bool, 27> b{};
+    static std::array<bool, ParamMemberCount> boxes(std::initializer_list<int> on) {
+        std::array<bool, ParamMemberCount> b{};
         for (int i : on) b[size_t(i)] = true;
         return b;
     }
@@ -211,9 +211,9 @@ TEST(ExportParams, EveryRowAgreesWithParamValue) {
     ctx.customHigh = 24;
     ctx.ticked = {false, true, true, false, true, true};
 
-    std::array<bool, 27> all{};
+    std::array<bool, ParamMemberCount> all{};
     all.fill(true);
-    std::array<bool, 27> lowSum{}, spreadInterval{};
+    std::array<bool, ParamMemberCount> lowSum{}, spreadInterval{};
     lowSum[25] = lowSum[19] = true;
     spreadInterval[18] = spreadInterval[21] = true;
     for (const auto& [name, boxes] : {std::pair{"every box", all}, std::pair{"遗漏期数和 + 小数之和", lowSum},
