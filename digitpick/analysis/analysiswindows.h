@@ -14,6 +14,10 @@ class QWidget;
 namespace digitpick::analysis {
 
 enum class AnalysisWindow { Frmpic, FrmJcsarr, FrmXg, FrmGs, Frmjo, Frmbm, FrmSumjo, frm3Dtj, frm3Dtec };
+// How many windows the enum holds: a window added at its end moves this to
+// the new last one, or the windows' test, which opens each from the board,
+// does not reach it.
+inline constexpr int kAnalysisWindowCount = int(AnalysisWindow::frm3Dtec) + 1;
 
 enum class OpenHow { Show, Rebuild };
 

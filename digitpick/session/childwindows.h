@@ -25,6 +25,10 @@ enum class ChildWindow {
     frmPrize1,  // prize rules without one
     frmSltnum,  // pick templates
 };
+// How many windows the enum holds: a window added at its end moves this to
+// the new last one. The windows' tests walk every window by it and fail when
+// a window follows the one named here (windowName names every one).
+inline constexpr int kChildWindowCount = int(ChildWindow::frmSltnum) + 1;
 
 using common::OpenMode;
 using common::WindowOpener;

@@ -39,6 +39,10 @@ enum class AnalysisWindow {
     frmPicYL,         // omission table
     frmPic10Apper,    // appearances in the ten draws before
 };
+// How many windows the enum holds: a window added at its end moves this to
+// the new last one. The menus' test walks every window by it and fails when
+// a window follows the one named here (analysisWindowName names every one).
+inline constexpr int kAnalysisWindowCount = int(AnalysisWindow::frmPic10Apper) + 1;
 
 // Show: a child window of the frame, brought to the front when open (its load
 // does not run again). Rebuild: closed first when open, then loaded anew, for

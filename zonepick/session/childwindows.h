@@ -30,6 +30,10 @@ enum class ChildWindow {
     aganFRote,
     GAganfMb,
 };
+// How many windows the enum holds: a window added at its end moves this to
+// the new last one. The windows' tests walk every window by it and fail when
+// a window follows the one named here (windowName names every one).
+inline constexpr int kChildWindowCount = int(ChildWindow::GAganfMb) + 1;
 
 using common::kNotAvailableText;
 using common::OpenMode;

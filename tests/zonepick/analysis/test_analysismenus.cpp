@@ -193,7 +193,11 @@ TEST(AnalysisMenus, EveryAnalysisWindowHasAnEntry) {
         for (const MenuItem& i : menuTable(k).items)
             if (i.window) named << int(*i.window);
     QStringList missing;
-    for (int w = 0; w <= int(AnalysisWindow::frmPic10Apper); ++w)
+    for (int w = 0; w < kAnalysisWindowCount; ++w)
         if (!named.contains(w)) missing << analysisWindowName(AnalysisWindow(w));
     EXPECT_TRUE(missing.isEmpty()) << "no menu entry opens " << missing.join(u' ').toStdString();
+    // A window added after the last one counted would be walked by nothing.
+    EXPECT_TRUE(analysisWindowName(AnalysisWindow(kAnalysisWindowCount)).isEmpty())
+        << "kAnalysisWindowCount stops before "
+        << analysisWindowName(AnalysisWindow(kAnalysisWindowCount)).toStdString();
 }

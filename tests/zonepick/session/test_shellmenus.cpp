@@ -336,10 +336,9 @@ TEST_F(ShellTest, EveryWindowACommandOpensIsThere) {
     ASSERT_TRUE(common::makeUserFolder(appDir.path(), "Ann", userProgram().createSet));
     enterUser("Ann");
     MDIForm1 frame;
-    for (int w = int(ChildWindow::Form1); w <= int(ChildWindow::GAganfMb); ++w)
+    for (int w = 0; w < kChildWindowCount; ++w)
         EXPECT_TRUE(hasWindowOpener(ChildWindow(w))) << windowName(ChildWindow(w)).toStdString();
-    for (int w = int(zonepick::analysis::AnalysisWindow::FrmJcsarr);
-         w <= int(zonepick::analysis::AnalysisWindow::frmPic10Apper); ++w)
+    for (int w = 0; w < zonepick::analysis::kAnalysisWindowCount; ++w)
         EXPECT_TRUE(zonepick::analysis::hasAnalysisWindowOpener(zonepick::analysis::AnalysisWindow(w)))
             << zonepick::analysis::analysisWindowName(zonepick::analysis::AnalysisWindow(w)).toStdString();
     // The help key, wherever the focus is in the frame, shows the usage notes.
