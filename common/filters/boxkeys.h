@@ -7,7 +7,9 @@
 #include <functional>
 #include <optional>
 
+class QEvent;
 class QKeyEvent;
+class QLineEdit;
 
 namespace common::inline filters {
 
@@ -16,5 +18,12 @@ namespace common::inline filters {
 // when `takes` takes the clipboard's text; a paste of anything else is eaten
 // with a beep (true), so that a box holds what a player could have typed.
 std::optional<bool> eatsShortcut(const QKeyEvent& key, const std::function<bool(const QString&)>& takes);
+
+// What reaches a guarded box other than by its keys: the paste of its
+// right-click menu, a dropped text and the text an input method commits.
+// Each goes through `takes` as a typed paste does, and what it does not take
+// is refused with a beep (true: the event is handled). nullopt for any other
+// event; false lets a taken one go on as usual.
+std::optional<bool> eatsOtherInput(QLineEdit& box, QEvent& event, const std::function<bool(const QString&)>& takes);
 
 }  // namespace common::inline filters

@@ -115,15 +115,17 @@ void frmXhfw::Text1_Change() {
 }
 
 bool frmXhfw::eventFilter(QObject* watched, QEvent* event) {
+    const auto digits = [](const QString& s) {
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    };
+    for (QLineEdit* t : Text1)
+        if (watched == t)
+            if (const auto eaten = eatsOtherInput(*t, *event, digits)) return *eaten;
     if (event->type() == QEvent::KeyPress) {
         for (QLineEdit* t : Text1)
             if (watched == t) {
                 auto* k = static_cast<QKeyEvent*>(event);
-                if (const auto eaten = eatsShortcut(*k, [](const QString& s) {
-                        return std::all_of(s.begin(), s.end(),
-                                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-                    }))
-                    return *eaten;
+                if (const auto eaten = eatsShortcut(*k, digits)) return *eaten;
                 if (!acceptsKey(k->key(), k->text())) {
                     QApplication::beep();
                     return true;

@@ -58,14 +58,16 @@ bool GAgan::paramOptionPress(QObject* watched, QEvent* event) {
 }
 
 bool GAgan::paramBoxKeyPress(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->property(kGuarded).toBool()) return false;
-    auto* k = static_cast<QKeyEvent*>(event);
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box || !box->property(kGuarded).toBool()) return false;
     // A value list takes the separators its reader reads.
     const bool list =
         std::any_of(rows_.begin(), rows_.end(), [watched](const ParamRow& r) { return watched == r.values; });
-    if (const auto eaten = common::filters::eatsShortcut(
-            *k, [list](const QString& t) { return common::filters::acceptsNumericText(t, list); }))
-        return *eaten;
+    const auto takes = [list](const QString& t) { return common::filters::acceptsNumericText(t, list); };
+    if (const auto eaten = common::filters::eatsOtherInput(*box, *event, takes)) return *eaten;
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (const auto eaten = common::filters::eatsShortcut(*k, takes)) return *eaten;
     // Keys that type nothing (arrows, Home, End, Delete, Tab) edit and move as usual.
     if (k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter &&
         (k->text().isEmpty() || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab))

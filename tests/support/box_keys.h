@@ -5,10 +5,17 @@
 // does (Ctrl+A carries the text "\x01").
 
 #include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QString>
+#include <QTimer>
 #include <QtTest/QTest>
 
 namespace testing_support {
@@ -22,9 +29,70 @@ inline void controlKey(QLineEdit* box, Qt::Key key) {
     QTest::sendKeyEvent(QTest::Click, box, key, QString(QChar(key - Qt::Key_A + 1)), Qt::ControlModifier);
 }
 
+// The paste of the box's right-click menu, as a player chooses it.
+inline void pasteByMenu(QLineEdit* box) {
+    QTimer::singleShot(0, box, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->text().contains(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)) &&
+                a->isEnabled())
+                a->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(box, &event);
+    QTest::qWait(20);
+}
+
+// `text` dropped on the box at its end; true when the box took the drop.
+inline bool dropText(QLineEdit* box, const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    const QPointF at(box->width() - 2, box->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+    return drop.isAccepted();
+}
+
+// What an input method commits, as a Chinese keyboard's does.
+inline void commitText(QLineEdit* box, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(box, &event);
+}
+
+// The other ways into a box than its keys: the menu's paste, a drop and an
+// input method's text take `typed` and refuse `refused`, as a typed paste.
+inline void checkOtherInput(QLineEdit* box, const QString& typed, const QString& refused) {
+    const std::string name = box->objectName().toStdString();
+    QClipboard* clip = QGuiApplication::clipboard();
+    box->clear();
+    clip->setText(typed);
+    pasteByMenu(box);
+    EXPECT_EQ(box->text(), typed) << name << " menu paste";
+    clip->setText(refused);
+    pasteByMenu(box);
+    EXPECT_EQ(box->text(), typed) << name << " menu paste refused";
+    box->clear();
+    EXPECT_FALSE(dropText(box, refused)) << name;
+    EXPECT_EQ(box->text(), QString()) << name << " drop refused";
+    box->clear();
+    commitText(box, typed);
+    EXPECT_EQ(box->text(), typed) << name << " input method";
+    commitText(box, refused);
+    EXPECT_EQ(box->text(), typed) << name << " input method refused";
+    box->clear();
+}
+
 // Select all, copy and paste in `box`, which holds `typed`: both ways of
-// sending them work; a clipboard holding `refused` pastes nothing.
+// sending them work; a clipboard holding `refused` pastes nothing; nor do the
+// menu's paste, a drop or an input method put it in.
 inline void checkEditShortcuts(QLineEdit* box, const QString& typed, const QString& refused) {
+    checkOtherInput(box, typed, refused);
     const std::string name = box->objectName().toStdString();
     QClipboard* clip = QGuiApplication::clipboard();
     for (bool x11 : {false, true}) {

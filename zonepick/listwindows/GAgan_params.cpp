@@ -295,29 +295,23 @@ bool GAgan::paramControlEvent(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod) return false;
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (!edit || !digitBoxes_.contains(edit)) return false;
     // A member's value list (box 3) takes the separators its reader reads.
     bool list = false;
     for (int i = 0; i < lists::ParamMemberCount; ++i) list = list || paramBoxes(ParamMember(i))[3] == edit;
-    QString typed;
-    if (event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (const auto eaten = common::filters::eatsShortcut(
-                *k, [list](const QString& t) { return common::filters::acceptsNumericText(t, list); }))
-            return *eaten;
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            QApplication::beep();
-            return true;
-        }
-        typed = k->text();
-        // Editing keys and shortcuts (arrows, Delete, Ctrl+C) carry no character to screen.
-        if (typed.isEmpty() || typed[0].unicode() < 32 || typed[0].unicode() == 127) return false;
-    } else {
-        typed = static_cast<QInputMethodEvent*>(event)->commitString();
-        if (typed.isEmpty()) return false;
+    const auto takes = [list](const QString& t) { return common::filters::acceptsNumericText(t, list); };
+    if (const auto eaten = common::filters::eatsOtherInput(*edit, *event, takes)) return *eaten;
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (const auto eaten = common::filters::eatsShortcut(*k, takes)) return *eaten;
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        QApplication::beep();
+        return true;
     }
+    const QString typed = k->text();
+    // Editing keys and shortcuts (arrows, Delete, Ctrl+C) carry no character to screen.
+    if (typed.isEmpty() || typed[0].unicode() < 32 || typed[0].unicode() == 127) return false;
     for (QChar c : typed)
         if (!AcceptNumericKey(c.unicode(), list)) {
             QApplication::beep();

@@ -299,16 +299,22 @@ bool Gdanaganf::AcceptNumericKey(int KeyAscii) { return lists::acceptsKey(KeyAsc
 bool Gdanaganf::AcceptPageKey(int KeyAscii) { return KeyAscii == 8 || (KeyAscii >= '0' && KeyAscii <= '9'); }
 
 bool Gdanaganf::eventFilter(QObject* watched, QEvent* event) {
+    const auto bound = [](const QString& s) {
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return AcceptNumericKey(c.unicode()); });
+    };
+    const auto pageDigits = [](const QString& s) {
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return AcceptPageKey(c.unicode()) && c.unicode() != 8; });
+    };
+    if (auto* box = qobject_cast<QLineEdit*>(watched))
+        if (const auto eaten = common::filters::eatsOtherInput(*box, *event, box == Text1 ? pageDigits : bound))
+            return *eaten;
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         const QString t = ke->text();
         const bool page = watched == Text1;
         // The bound boxes let the editing shortcuts through; the page box takes digits alone.
         if (!page)
-            if (const auto eaten = common::filters::eatsShortcut(*ke, [](const QString& s) {
-                    return std::all_of(s.begin(), s.end(), [](QChar c) { return AcceptNumericKey(c.unicode()); });
-                }))
-                return *eaten;
+            if (const auto eaten = common::filters::eatsShortcut(*ke, bound)) return *eaten;
         // Keys that type nothing (arrows, Tab, Delete) move as usual.
         if (t.isEmpty() || ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return false;
         const int code = ke->key() == Qt::Key_Backspace ? 8 : int(t.at(0).unicode());
