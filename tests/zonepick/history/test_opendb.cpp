@@ -3,6 +3,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/real_history.h"
+#include "tests/support/zone_user.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
 #include "zonepick/history/opendb.h"
@@ -110,11 +111,7 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         resetState();
-        State& s = state();
-        s.user.CurrentUser = QStringLiteral("u");
-        s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-        s.shape.Bitnum = 35;
-        s.shape.BitnumHou = 12;
+        testing_support::signInZoneUser();
         folder = appPath(QStringLiteral("u"));
         history = appPath(QStringLiteral("u/u.mdb"));
         saved = appPath(QStringLiteral("u/numsave.mdb"));
@@ -135,12 +132,7 @@ protected:
     // One stored draw, so a replaced history would show.
     void storeOneDraw() {
         auto db = plat::Database::open(history);
-        db->execute(QStringLiteral(
-            "INSERT INTO fig (Idx, fig0, fig1, fig2, fig3, fig4, fig5) VALUES (1, 2004001, 1, 2, 3, 4, 5)"));
-        db->execute(QStringLiteral("INSERT INTO figHou (Idx, fig0, fig1, fig2) VALUES (1, 2004001, 6, 7)"));
-        db->execute(
-            QStringLiteral("INSERT INTO figQuan (Idx, fig0, fig1, fig2, fig3, fig4, fig5, fig6, fig7) VALUES (1, "
-                           "2004001, 1, 2, 3, 4, 5, 6, 7)"));
+        testing_support::storeZoneDrawNumbers(*db);
         db->execute(QStringLiteral("INSERT INTO Ylqs (qihao, ylqs1, ylqs7, ylqs36) VALUES (2004001, 0, 1, 9)"));
     }
     QByteArray bytes(const QString& p) {
@@ -325,10 +317,7 @@ TEST_F(OpenDbTest, EmptyFilesComeFromTheTemplatesAndKeepTheOthers) {
         SCOPED_TRACE(c.name);
         own = Form1Databases();
         resetState();
-        state().user.CurrentUser = QStringLiteral("u");
-        state().user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-        state().shape.Bitnum = 35;
-        state().shape.BitnumHou = 12;
+        testing_support::signInZoneUser();
         ASSERT_TRUE(QDir(folder).removeRecursively());
         makeUser();
         if (c.emptied != history) storeOneDraw();
@@ -470,10 +459,7 @@ TEST_F(OpenDbTest, DrawsTheLoadersCannotTakeAreRebuiltFromTheOtherTables) {
         SCOPED_TRACE(c.damage);
         own = Form1Databases();
         resetState();
-        state().user.CurrentUser = QStringLiteral("u");
-        state().user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-        state().shape.Bitnum = 35;
-        state().shape.BitnumHou = 12;
+        testing_support::signInZoneUser();
         QDir(folder).removeRecursively();
         makeUser();
         {
