@@ -106,6 +106,14 @@ public:
 
 // ---- opening real files made from the templates ----
 
+// The first `n` draws of the real two-zone history.
+std::vector<TextDraw> firstRealDraws(int n) {
+    const auto& real = testing_support::realTwoZoneHistory();
+    std::vector<TextDraw> draws;
+    for (int i = 0; i < n; ++i) draws.push_back({real[size_t(i)].issue, real[size_t(i)].numbers});
+    return draws;
+}
+
 class OpenDbTest : public testing_support::AppFixture {
 protected:
     void SetUp() override {
@@ -385,9 +393,7 @@ TEST_F(OpenDbTest, HistoryMissingATableIsRebuiltOnlyWhenTheUserAgrees) {
 
 TEST_F(OpenDbTest, DisagreeingTablesAreRebuiltFromTheDrawsTheyHold) {
     makeUser();
-    const auto& real = testing_support::realTwoZoneHistory();
-    std::vector<TextDraw> six;
-    for (int i = 0; i < 6; ++i) six.push_back({real[size_t(i)].issue, real[size_t(i)].numbers});
+    const std::vector<TextDraw> six = firstRealDraws(6);
     {
         State tmp;
         tmp.shape = state().shape;
@@ -442,9 +448,7 @@ TEST_F(OpenDbTest, DisagreeingTablesAreRebuiltFromTheDrawsTheyHold) {
 // table and leaves out (in the copy kept) a draw it cannot recover; the
 // history in memory holds the other draws as they were stored.
 TEST_F(OpenDbTest, DrawsTheLoadersCannotTakeAreRebuiltFromTheOtherTables) {
-    const auto& real = testing_support::realTwoZoneHistory();
-    std::vector<TextDraw> three;
-    for (int i = 0; i < 3; ++i) three.push_back({real[size_t(i)].issue, real[size_t(i)].numbers});
+    const std::vector<TextDraw> three = firstRealDraws(3);
     struct Case {
         const char* damage;
         std::vector<int> kept;  // draws (0-based) the rebuilt history holds
@@ -489,9 +493,7 @@ TEST_F(OpenDbTest, DrawsTheLoadersCannotTakeAreRebuiltFromTheOtherTables) {
 // history opens as stored, nothing asked.
 TEST_F(OpenDbTest, NumbersOfALargerZoneChosenBeforeOpenAsStored) {
     makeUser();
-    const auto& real = testing_support::realTwoZoneHistory();
-    std::vector<TextDraw> two;
-    for (int i = 0; i < 2; ++i) two.push_back({real[size_t(i)].issue, real[size_t(i)].numbers});
+    const std::vector<TextDraw> two = firstRealDraws(2);
     {
         State tmp;
         tmp.shape.Bitnum = 36;
