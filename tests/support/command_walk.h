@@ -45,6 +45,26 @@ inline void give(QAction* a) {
     if (a->isEnabled()) a->trigger();
 }
 
+// Gives every command of `window`, then calls `after` each time; the
+// buttons of its toolbars too. Stops once `window` is gone or
+// `frameGone` says the frame it lives in is.
+inline void runCommands(QWidget* window, const std::function<bool()>& frameGone, const std::function<void()>& after) {
+    const QPointer<QWidget> alive(window);
+    for (const QPointer<QAction>& a : commandsOf(window)) {
+        if (!alive || frameGone()) return;
+        if (!a) continue;
+        give(a);
+        after();
+    }
+    for (QToolButton* b : window->findChildren<QToolButton*>()) {
+        if (!alive || frameGone()) return;
+        if (qobject_cast<QToolBar*>(b->parentWidget()) && b->isEnabled()) {
+            b->click();
+            after();
+        }
+    }
+}
+
 // Closes every modal window as soon as it is up, while it lives: `seen`, when
 // given, is shown each one first.
 class ModalCloser {

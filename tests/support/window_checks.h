@@ -4,14 +4,20 @@
 // in sight, at least as large as its layout needs, every column of its tables
 // in sight; as far as the room allows.
 
+#include "tests/support/command_walk.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QSet>
 #include <QStringList>
 #include <QTableView>
+#include <QTest>
 #include <QWidget>
+
+#include <functional>
 
 namespace testing_support {
 
@@ -65,5 +71,40 @@ inline QList<QWidget*> visibleWindows() {
     }
     return out;
 }
+
+// The windows a walk through the commands puts up: each look (after a
+// moment for them to settle) takes the title and the faults of fit of every
+// window on the screen, each fault once, after `alsoLook`; a modal window is
+// looked at so before it is closed.
+class FitWatch {
+public:
+    explicit FitWatch(std::function<void()> alsoLook = {}) : alsoLook_(std::move(alsoLook)) {}
+
+    void look() {
+        QTest::qWait(20);
+        if (alsoLook_) alsoLook_();
+        for (QWidget* w : visibleWindows()) {
+            seen << w->windowTitle();
+            for (const QString& f : unfitOf(w))
+                if (!faults.contains(f)) faults << f;
+        }
+    }
+    // Whether a window whose title holds `part` was seen.
+    bool saw(const char* part) const {
+        bool found = false;
+        for (const QString& s : seen) found = found || s.contains(QString::fromUtf8(part));
+        return found;
+    }
+
+    QStringList faults;
+    QSet<QString> seen;
+
+private:
+    std::function<void()> alsoLook_;
+    ModalCloser closer_{[this](QWidget* m) {
+        seen << m->windowTitle();
+        faults << unfitOf(m);
+    }};
+};
 
 }  // namespace testing_support

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +40,25 @@ protected:
     }
     void setVersion(int v) { plat::Database::open(path)->execute(QStringLiteral("PRAGMA user_version = %1").arg(v)); }
     QString native(const QString& p) const { return QDir::toNativeSeparators(p); }
+
+    // Upgrades `db` through `kind`, which fails with an upgrade failure whose
+    // message begins `start`: the message, or none when it does not fail.
+    static std::optional<QString> failedUpgrade(plat::Database& db, const DatabaseKind& kind, const QString& start) {
+        try {
+            plat::upgradeDatabase(db, kind);
+            ADD_FAILURE() << "no failure";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), plat::dberr::UpgradeFailed);
+            EXPECT_TRUE(e.message().startsWith(start)) << e.message().toStdString();
+            return e.message();
+        }
+        return std::nullopt;
+    }
+    // The file as makeFile made it, at version 0.
+    static void expectAsMade(plat::Database& db) {
+        EXPECT_EQ(plat::storedVersion(db), 0);
+        EXPECT_EQ(testing_support::databaseLayout(db), QStringList{QStringLiteral("table t: a INTEGER")});
+    }
 
     QTemporaryDir dir;
     QString path;
@@ -112,23 +133,16 @@ TEST_F(Upgrade, ANewerFileIsRefusedWithItsNameAndVersionsAndLeftUntouched) {
 TEST_F(Upgrade, AFailingStepLeavesTheOldFileWhole) {
     const DatabaseKind broken{"test", {{plat::unversionedToFirst}, {addNote}, {addTableU}, {failing}}};
     auto db = plat::Database::open(path);
-    try {
-        plat::upgradeDatabase(*db, broken);
-        ADD_FAILURE() << "no failure";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.number(), plat::dberr::UpgradeFailed);
-        EXPECT_TRUE(e.message().startsWith(
-            QStringLiteral("数据库文件 %1 无法从版本0升级到版本4，程序即将退出。该文件没有改动，升级前的副本保留为 %2。"
-                           "\n\n详细信息：")
-                .arg(native(path), native(path + QStringLiteral(".before-upgrade-v0")))))
-            << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QLatin1String("missing"))) << e.message().toStdString();
-    }
+    const auto message = failedUpgrade(
+        *db, broken,
+        QStringLiteral("数据库文件 %1 无法从版本0升级到版本4，程序即将退出。该文件没有改动，升级前的副本保留为 %2。"
+                       "\n\n详细信息：")
+            .arg(native(path), native(path + QStringLiteral(".before-upgrade-v0"))));
+    if (message) EXPECT_TRUE(message->contains(QLatin1String("missing"))) << message->toStdString();
     EXPECT_FALSE(db->inTransaction());
     db.reset();
     auto again = plat::Database::open(path, plat::Database::Mode::ReadOnly);
-    EXPECT_EQ(plat::storedVersion(*again), 0);
-    EXPECT_EQ(testing_support::databaseLayout(*again), QStringList{QStringLiteral("table t: a INTEGER")});
+    expectAsMade(*again);
     EXPECT_EQ(again->scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 2);
 }
 
@@ -138,20 +152,12 @@ TEST_F(Upgrade, ACopyThatCannotBeKeptStopsTheUpgrade) {
     testing_support::FullDisk disk(1 << 20);
     auto db = plat::Database::open(path);
     disk.setFree(0);
-    try {
-        plat::upgradeDatabase(*db, kThree);
-        ADD_FAILURE() << "no failure";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.number(), plat::dberr::UpgradeFailed);
-        EXPECT_TRUE(e.message().startsWith(
-            QStringLiteral("无法把数据库文件 %1 复制保留为 %2，所以没有把它从版本0升级到版本3，程序即将退出。"
-                           "该文件没有改动。\n\n详细信息：")
-                .arg(native(path), native(path + QStringLiteral(".before-upgrade-v0")))))
-            << e.message().toStdString();
-    }
+    failedUpgrade(*db, kThree,
+                  QStringLiteral("无法把数据库文件 %1 复制保留为 %2，所以没有把它从版本0升级到版本3，程序即将退出。"
+                                 "该文件没有改动。\n\n详细信息：")
+                      .arg(native(path), native(path + QStringLiteral(".before-upgrade-v0"))));
     disk.setFree(1 << 20);
-    EXPECT_EQ(plat::storedVersion(*db), 0);
-    EXPECT_EQ(testing_support::databaseLayout(*db), QStringList{QStringLiteral("table t: a INTEGER")});
+    expectAsMade(*db);
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".before-upgrade-v0")));
 }
 

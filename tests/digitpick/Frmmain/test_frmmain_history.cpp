@@ -10,6 +10,7 @@
 #include "digitpick/state/gameshape.h"
 #include "tests/digitpick/digit_fixture.h"
 #include "tests/digitpick/history/history_fixture.h"
+#include "tests/support/history_text.h"
 #include "tests/support/http_server.h"
 
 #include <QAction>
@@ -124,10 +125,8 @@ TEST_F(FrmmainHistoryTest, TypedDigitsMoveTheFocusAndTheLastOneStoresTheDraw) {
 TEST_F(FrmmainHistoryTest, AHistoryTextThatCannotBeWrittenIsTold) {
     open(realDraws(5, 3));
     const QString text = historyTextPath(QStringLiteral("u"));
-    QFile::remove(text);
-    ASSERT_TRUE(QDir().mkpath(text));
-    const QString told = QStringLiteral("历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
-                             .arg(QDir::toNativeSeparators(text));
+    ASSERT_TRUE(testing_support::folderInPlaceOf(text));
+    const QString told = testing_support::historyTextNotWritten(text);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
     for (int p = 1; p <= 5; ++p) typeInto(p, char('0' + p));
     ASSERT_FALSE(prompts.messages().isEmpty());
@@ -376,8 +375,6 @@ TEST_F(FrmmainHistoryTest, ADatabaseDownloadReplacesTheHistoryTheWindowShows) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您下载的是：上海时时乐"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
     form->mnuNewol->trigger();
-    EXPECT_EQ(prompts.messages().last(),
-              QStringLiteral("历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
-                  .arg(QDir::toNativeSeparators(text)));
+    EXPECT_EQ(prompts.messages().last(), testing_support::historyTextNotWritten(text));
     EXPECT_EQ(form->gridModel()->gridRows(), 251);
 }

@@ -79,6 +79,10 @@ protected:
         for (int y : years) server.setRoute(pagePath(y), pageOf(ofYear(all, y)));
     }
     UpdateOutcome run() { return digitpick::history::runOnlineUpdate(*s, history(), working(), options); }
+    // How the history differs from the draws `lines` (empty when it holds just them).
+    QString differenceFrom(std::initializer_list<const char*> lines) {
+        return differenceFromReckoning(history(), drawsOf(lines), s->shape);
+    }
 
     TestHttpServer server;
     UpdateOptions options;
@@ -255,11 +259,8 @@ TEST_F(UpdateTest, RowsOfSeveralPagesAreTakenOnceAndDisagreeingOnesStopTheUpdate
     server.setRoute(pagePath(2026), pageOf(y2026));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新3期历史号码(第2025302期至第2026002期)"));
     EXPECT_TRUE(run().changed);
-    EXPECT_EQ(
-        differenceFromReckoning(
-            history(), drawsOf({"2025300 11111", "2025301 22222", "2025302 33333", "2026001 44444", "2026002 55555"}),
-            s->shape),
-        QString());
+    EXPECT_EQ(differenceFrom({"2025300 11111", "2025301 22222", "2025302 33333", "2026001 44444", "2026002 55555"}),
+              QString());
 
     server.setRoute(pagePath(2026), pageOf(drawsOf({"2026002 55555", "2026003 66666", "2026003 66660"})));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("第2026003期出现了两次"));
@@ -444,9 +445,7 @@ TEST_F(UpdateTest, APageCutInsideARowStoresOnlyWholeRowsUnderTheirIssues) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新2期历史号码(第2026003期至第2026004期)。\n"
                                                        "有1行开奖号码不是5位数字或者没有期号，已跳过。"));
     EXPECT_TRUE(run().changed);
-    EXPECT_EQ(
-        differenceFromReckoning(history(), drawsOf({"2026001 11111", "2026003 33333", "2026004 44444"}), s->shape),
-        QString());
+    EXPECT_EQ(differenceFrom({"2026001 11111", "2026003 33333", "2026004 44444"}), QString());
 }
 
 // Whichever way a page lists its draws, they are stored by ascending issue.
@@ -481,9 +480,7 @@ TEST_F(UpdateTest, ATableWithoutTbodyIsReadAsABrowserReadsIt) {
     server.setRoute(pagePath(2026), without);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新3期历史号码(第2025301期至第2026002期)。"));
     EXPECT_TRUE(run().changed);
-    EXPECT_EQ(differenceFromReckoning(
-                  history(), drawsOf({"2025300 11111", "2025301 22222", "2026001 33333", "2026002 44444"}), s->shape),
-              QString());
+    EXPECT_EQ(differenceFrom({"2025300 11111", "2025301 22222", "2026001 33333", "2026002 44444"}), QString());
 }
 
 // Rows carry their issues: a page missing a row misnumbers nothing. A stored
@@ -495,9 +492,6 @@ TEST_F(UpdateTest, APageMissingARowStoresEveryOtherDrawUnderItsOwnIssue) {
                     pageOf(drawsOf({"2026001 11111", "2026003 33333", "2026004 44444", "2026006 66666"})));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新2期历史号码(第2026004期至第2026006期)。"));
     EXPECT_TRUE(run().changed);
-    EXPECT_EQ(
-        differenceFromReckoning(
-            history(), drawsOf({"2026001 11111", "2026002 22222", "2026003 33333", "2026004 44444", "2026006 66666"}),
-            s->shape),
-        QString());
+    EXPECT_EQ(differenceFrom({"2026001 11111", "2026002 22222", "2026003 33333", "2026004 44444", "2026006 66666"}),
+              QString());
 }

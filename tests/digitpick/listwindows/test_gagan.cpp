@@ -75,6 +75,13 @@ protected:
         frame->buttons["btnZhss"]->click();
         return listWindow(ListSource::Generated);
     }
+    // The list of 1 2 | 3 | 4, two bets, in a game of three positions.
+    GAgan* openListOfTwo() {
+        pick(1, {1, 2});
+        pick(2, {3});
+        pick(3, {4});
+        return openList();
+    }
     static QTableView* grid(GAgan* w) { return w->MSFlexGrid1; }
     static int rows(GAgan* w) { return w->gridModel()->rowCount(); }
     static long long idxAt(GAgan* w, int row) { return w->gridModel()->keyAt(row); }
@@ -382,10 +389,7 @@ TEST_F(ListWindows, AListOverAMillionBetsAsksFirst) {
 
 TEST_F(ListWindows, AFailedBuildIsToldAndLeavesTheOldList) {
     openFrame(3);
-    pick(1, {1, 2});
-    pick(2, {3});
-    pick(3, {4});
-    GAgan* w = openList();
+    GAgan* w = openListOfTwo();
     ASSERT_TRUE(w);
     w->MSFlexGrid1_DblClick(1);
     closeWindow(w);
@@ -420,10 +424,7 @@ TEST_F(ListWindows, ABuildOnAFullDiskShowsTheOldListOrNone) {
         held->database()->scalar(QStringLiteral("PRAGMA max_page_count = 1073741823"));
     }
     for (int p = 1; p <= 3; ++p) main()->bulkButtons(p)[11]->click();
-    pick(1, {1, 2});
-    pick(2, {3});
-    pick(3, {4});
-    GAgan* w = openList();
+    GAgan* w = openListOfTwo();
     ASSERT_TRUE(w);
     closeWindow(w);
     for (int p = 1; p <= 3; ++p) pickAll(p);
@@ -448,10 +449,7 @@ TEST_F(ListWindows, ABuildOnAFullDiskShowsTheOldListOrNone) {
 // what it held.
 TEST_F(ListWindows, ANewUsersFirstTemplateAddThatCannotBeStoredIsToldOnce) {
     openFrame(3);
-    pick(1, {1, 2});
-    pick(2, {3});
-    pick(3, {4});
-    GAgan* w = openList();
+    GAgan* w = openListOfTwo();
     ASSERT_TRUE(w);
     const auto held = openDigitList(working, ListSource::Generated, 3);
     ASSERT_TRUE(held->database()->tableExists(QStringLiteral("zuheMoban")));
@@ -511,10 +509,7 @@ TEST_F(ListWindows, ATemplateTakesListsOfItsOwnShapeOnly) {
     saveGameShape(QStringLiteral("u"), GameShape{3, false, 9, 0, 9});
     main()->Form_Load();
     for (int p = 1; p <= 3; ++p) main()->bulkButtons(p)[11]->click();
-    pick(1, {1, 2});
-    pick(2, {3});
-    pick(3, {4});
-    w = openList();
+    w = openListOfTwo();
     ASSERT_TRUE(w);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("是否把目前组合缩水后的号码加入组号模板"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("组号模板中是5位的组号，这个列表是3位的组号"));
@@ -586,10 +581,7 @@ TEST_F(ListWindows, ThePageBoxTakesDigitsAndBackspaceOnly) {
 
 TEST_F(ListWindows, PrintingListsWhatTheGridLists) {
     openFrame(3);
-    pick(1, {1, 2});
-    pick(2, {3});
-    pick(3, {4});
-    GAgan* w = openList();
+    GAgan* w = openListOfTwo();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->listedView().kind, betlist::BetList::View::Page);
     w->MSFlexGrid1_DblClick(0);

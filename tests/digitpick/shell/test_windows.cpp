@@ -56,22 +56,9 @@ protected:
         frame->show();
         ASSERT_TRUE(frame->Form_Load());
     }
-    // Runs every command of `window`, then `after` each time; the toolbar's buttons too.
     void runCommands(QWidget* window, const std::function<void()>& after) {
-        const QPointer<QWidget> alive(window);
-        for (const QPointer<QAction>& a : testing_support::commandsOf(window)) {
-            if (!alive || !frame) return;
-            if (!a) continue;
-            testing_support::give(a);
-            after();
-        }
-        for (QToolButton* b : window->findChildren<QToolButton*>()) {
-            if (!alive || !frame) return;
-            if (b->parentWidget() && qobject_cast<QToolBar*>(b->parentWidget()) && b->isEnabled()) {
-                b->click();
-                after();
-            }
-        }
+        testing_support::runCommands(
+            window, [this] { return !frame; }, after);
     }
 
     std::unique_ptr<shell::MDIForm1> frame;
@@ -101,23 +88,12 @@ TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
     openFrame();
     for (int p = 1; p <= 5; ++p)
         for (int d : {1, 2}) frame->frmmain()->digitBoxes(p)[size_t(d)]->click();
-    QStringList faults;
-    QSet<QString> seen;
     QSet<int> analysisOpened;
-    const auto look = [&] {
-        QTest::qWait(20);
+    testing_support::FitWatch watch([&] {
         for (int w = 0; w <= int(analysis::AnalysisWindow::frm3Dtec); ++w)
             if (analysis::analysisWindow(analysis::AnalysisWindow(w))) analysisOpened << w;
-        for (QWidget* w : testing_support::visibleWindows()) {
-            seen << w->windowTitle();
-            for (const QString& f : testing_support::unfitOf(w))
-                if (!faults.contains(f)) faults << f;
-        }
-    };
-    const testing_support::ModalCloser closer([&](QWidget* m) {
-        seen << m->windowTitle();
-        faults << testing_support::unfitOf(m);
     });
+    const auto look = [&] { watch.look(); };
     look();
     runCommands(frame.get(), look);
     runCommands(frame->frmmain(), look);
@@ -134,16 +110,14 @@ TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
         list->CmdPrint->click();
         look();
     }
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(u'\n').toStdString();
     // Every window of the board's menus among them.
     for (int w = 0; w <= int(analysis::AnalysisWindow::frm3Dtec); ++w)
         EXPECT_TRUE(analysisOpened.contains(w)) << "no command opens analysis window " << w;
     // 中奖规则管理, 相关统计 and 打印预览 among them.
-    for (const char* title : {"中奖规则管理", "列表排序(鼠标右键可以切换2/3个码的历史相关)", "打印预览（"}) {
-        bool found = false;
-        for (const QString& s : seen) found = found || s.contains(QString::fromUtf8(title));
-        EXPECT_TRUE(found) << title << " never opened; seen: " << QStringList(seen.values()).join(u'|').toStdString();
-    }
+    for (const char* title : {"中奖规则管理", "列表排序(鼠标右键可以切换2/3个码的历史相关)", "打印预览（"})
+        EXPECT_TRUE(watch.saw(title)) << title << " never opened; seen: "
+                                      << QStringList(watch.seen.values()).join(u'|').toStdString();
 }
 
 }  // namespace

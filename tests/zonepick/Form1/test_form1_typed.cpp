@@ -3,6 +3,7 @@
 #include "common/platform/settings.h"
 #include "common/platform/textio.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/history_text.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/history/historygrid.h"
@@ -129,10 +130,8 @@ TEST_F(TypedEntryTest, AHistoryTextThatCannotBeWrittenIsTold) {
     storeHistory(threeDrawsOf(thisYear()));
     open();
     const QString text = historyTextPath(QStringLiteral("u"));
-    QFile::remove(text);
-    ASSERT_TRUE(QDir().mkpath(text));
-    const QString told = QStringLiteral("历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
-                             .arg(QDir::toNativeSeparators(text));
+    ASSERT_TRUE(testing_support::folderInPlaceOf(text));
+    const QString told = testing_support::historyTextNotWritten(text);
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
     typeDraw({"01", "02", "03", "04", "05", "01", "02"});

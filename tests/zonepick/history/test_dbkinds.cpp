@@ -11,6 +11,8 @@
 #include "tests/support/db_layout.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/user_upgrade.h"
+#include "tests/support/zone_user.h"
 #include "zonepick/history/dbkinds.h"
 #include "zonepick/history/opendb.h"
 #include "zonepick/state/state.h"
@@ -37,15 +39,7 @@ TEST(ZoneDbKinds, EveryTemplateCarriesTheVersionOfItsKind) {
     testing_support::expectTemplatesCarryTheirKindsVersions(QStringLiteral(ZONEPICK_BUILD_DIR), 5, templateKind);
 }
 
-class ZoneUpgrade : public testing_support::AppFixture {
-protected:
-    QString copyOfUnversioned(const QString& name, const QString& dest) {
-        QDir().mkpath(QFileInfo(dest).absolutePath());
-        EXPECT_TRUE(QFile::copy(testing_support::unversionedTemplate(kProgram, name), dest));
-        QFile::setPermissions(dest, QFile::permissions(dest) | QFileDevice::WriteOwner);
-        return dest;
-    }
-};
+class ZoneUpgrade : public testing_support::AppFixture {};
 
 TEST_F(ZoneUpgrade, EachTemplateOfAnEarlierVersionUpgradesToTodaysLayout) {
     testing_support::expectOlderTemplatesUpgradeToTodays(kProgram, QStringLiteral(ZONEPICK_BUILD_DIR), appDir.path(), 5,
@@ -57,23 +51,11 @@ protected:
     void SetUp() override {
         ZoneUpgrade::SetUp();
         resetState();
-        State& s = state();
-        s.user.CurrentUser = QStringLiteral("u");
-        s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-        s.shape.Bitnum = 35;
-        s.shape.BitnumHou = 12;
-        files = {{appPath(QStringLiteral("u/u.mdb")), QStringLiteral("Lishihaoma.mdb")},
-                 {appPath(QStringLiteral("u/numsave.mdb")), QStringLiteral("numsave.mdb")},
-                 {appPath(QStringLiteral("u/filnum.mdb")), QStringLiteral("filnum.mdb")}};
-        for (const auto& [path, templ] : files) copyOfUnversioned(templ, path);
+        testing_support::signInZoneUser();
+        files = testing_support::unversionedUser(kProgram, appDir.path());
         // A draw in the history, so an upgrade that lost rows would show.
         auto db = plat::Database::open(files[0].first);
-        db->execute(QStringLiteral(
-            "INSERT INTO fig (Idx, fig0, fig1, fig2, fig3, fig4, fig5) VALUES (1, 2004001, 1, 2, 3, 4, 5)"));
-        db->execute(QStringLiteral("INSERT INTO figHou (Idx, fig0, fig1, fig2) VALUES (1, 2004001, 6, 7)"));
-        db->execute(
-            QStringLiteral("INSERT INTO figQuan (Idx, fig0, fig1, fig2, fig3, fig4, fig5, fig6, fig7) VALUES (1, "
-                           "2004001, 1, 2, 3, 4, 5, 6, 7)"));
+        testing_support::storeZoneDrawNumbers(*db);
         db->execute(QStringLiteral("INSERT INTO Ylqs (qihao, ylqs1) VALUES (2004001, 0)"));
         db->execute(QStringLiteral("INSERT INTO YlqsHou (qihao, ylqs1) VALUES (2004001, 0)"));
         db->execute(QStringLiteral("INSERT INTO YlqsQuan (qihao, ylqs1) VALUES (2004001, 0)"));
@@ -85,61 +67,30 @@ protected:
     }
     OpenOutcome open() { return openUserDatabases(state(), own, common::realFileOps()); }
 
-    std::vector<std::pair<QString, QString>> files;  // (user's file, its template)
+    testing_support::UserUpgrade program() {
+        return {QStringLiteral(ZONEPICK_BUILD_DIR),
+                QStringLiteral("ZoneDbKindsChild.Read"),
+                templateKind,
+                [this] { return open(); },
+                [] { return state().history.DrawCount; },
+                [this] {
+                    own = Form1Databases();
+                    resetState();
+                },
+                [] { testing_support::signInZoneUser(); }};
+    }
+
+    testing_support::UserFiles files;
     Form1Databases own;
 };
 
 TEST_F(ZoneUserUpgrade, AUserOfVersionZeroOpensUpgradedAndANewProcessReadsTheNewVersion) {
-    const OpenOutcome out = open();
-    ASSERT_FALSE(out.fatal) << out.fatalText.toStdString();
-    EXPECT_TRUE(out.notices.isEmpty());
-    EXPECT_EQ(state().history.DrawCount, 1);
-    own = Form1Databases();
-    resetState();
-    for (const auto& [path, templ] : files) {
-        SCOPED_TRACE(path.toStdString());
-        const auto read = testing_support::readInFreshProcess(path, QStringLiteral("ZoneDbKindsChild.Read"));
-        ASSERT_TRUE(read.failure.isEmpty()) << read.failure.toStdString();
-        EXPECT_EQ(read.version, templateKind(templ)->version());
-        EXPECT_EQ(read.layout, databaseLayout(QStringLiteral(ZONEPICK_BUILD_DIR "/") + templ));
-        const QString aside = path + QStringLiteral(".before-upgrade-v0");
-        auto old = plat::Database::open(aside, plat::Database::Mode::ReadOnly);
-        EXPECT_EQ(plat::storedVersion(*old), 0);
-    }
-    auto history = plat::Database::open(files[0].first, plat::Database::Mode::ReadOnly);
-    EXPECT_EQ(history->scalar(QStringLiteral("SELECT fig0 FROM fig")).toInt(), 2004001);
+    testing_support::expectVersionZeroOpensUpgraded(program(), files, 2004001);
 }
 
 // Each of the three files, one at a time, from a later program.
 TEST_F(ZoneUserUpgrade, AFileOfALaterVersionIsRefusedWordForWordAndLeftAsItWas) {
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        const auto& [path, templ] = files[k];
-        SCOPED_TRACE(path.toStdString());
-        const int later = templateKind(templ)->version() + 1;
-        {
-            auto db = plat::Database::open(path);
-            db->execute(QStringLiteral("PRAGMA user_version = %1").arg(later));
-        }
-        const QByteArray before = testing_support::fileBytes(path);
-        const OpenOutcome out = open();
-        ASSERT_TRUE(out.fatal);
-        EXPECT_EQ(out.fatalText,
-                  QStringLiteral("数据库文件 %1 的版本为%2，本程序能打开的版本最高为%3：它是较新版本的程序写的，"
-                                 "本程序无法打开它，程序即将退出。该文件没有改动，请安装新版的本程序后再进入。")
-                      .arg(QDir::toNativeSeparators(path))
-                      .arg(later)
-                      .arg(later - 1));
-        own = Form1Databases();
-        resetState();
-        state().user.CurrentUser = QStringLiteral("u");
-        state().user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-        state().shape.Bitnum = 35;
-        state().shape.BitnumHou = 12;
-        EXPECT_EQ(testing_support::fileBytes(path), before);
-        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".before-upgrade-v%1").arg(later)));
-        auto db = plat::Database::open(path);
-        db->execute(QStringLiteral("PRAGMA user_version = %1").arg(later - 1));
-    }
+    testing_support::expectALaterVersionRefusedAndLeft(program(), files);
 }
 
 // The copy of the old history does not fit on the disk: the program ends

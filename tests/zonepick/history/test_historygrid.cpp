@@ -197,13 +197,17 @@ TEST_F(HistoryDbTest, BackEditMovesBackCountsOnly) {
 TEST_F(HistoryDbTest, IssueEditRenumbersAllTablesAndTheCopy) {
     fill(8);
     State& s = state();
+    // Draws 1 to 4 keep their issues, 5 to 8 take `fifth` on, in every table and the copy.
+    const auto expectIssuesFrom = [&](int fifth) {
+        for (int r = 1; r <= 8; ++r) {
+            const int want = r < 5 ? 2004000 + r : fifth + (r - 5);
+            EXPECT_EQ(s.history.HistoryDraws(r, 0), want) << r;
+            for (const char* t : {"fig", "figHou", "figQuan"}) EXPECT_EQ(cell(t, "fig0", r), want) << t << r;
+            EXPECT_EQ(copy->scalar(QStringLiteral("SELECT fig0 FROM fig WHERE idx=?"), {r}).toInt(), want);
+        }
+    };
     ASSERT_TRUE(commitCellEdit(s, *db, copy.get(), 5, 1, QStringLiteral("2004105")));
-    for (int r = 1; r <= 8; ++r) {
-        const int want = r < 5 ? 2004000 + r : 2004105 + (r - 5);
-        EXPECT_EQ(s.history.HistoryDraws(r, 0), want) << r;
-        for (const char* t : {"fig", "figHou", "figQuan"}) EXPECT_EQ(cell(t, "fig0", r), want) << t << r;
-        EXPECT_EQ(copy->scalar(QStringLiteral("SELECT fig0 FROM fig WHERE idx=?"), {r}).toInt(), want);
-    }
+    expectIssuesFrom(2004105);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT qihao FROM Ylqs ORDER BY rowid DESC LIMIT 1")).toInt(), 2004108);
     // A non-issue is refused before anything is stored.
     EXPECT_FALSE(commitCellEdit(s, *db, copy.get(), 5, 1, QStringLiteral("abc")));
@@ -213,12 +217,7 @@ TEST_F(HistoryDbTest, IssueEditRenumbersAllTablesAndTheCopy) {
     // whatever they had, and an issue below the draw before is taken as typed.
     ASSERT_TRUE(commitCellEdit(s, *db, copy.get(), 7, 1, QStringLiteral("2005001")));
     ASSERT_TRUE(commitCellEdit(s, *db, copy.get(), 5, 1, QStringLiteral("2004002")));
-    for (int r = 1; r <= 8; ++r) {
-        const int want = r < 5 ? 2004000 + r : 2004002 + (r - 5);
-        EXPECT_EQ(s.history.HistoryDraws(r, 0), want) << r;
-        for (const char* t : {"fig", "figHou", "figQuan"}) EXPECT_EQ(cell(t, "fig0", r), want) << t << r;
-        EXPECT_EQ(copy->scalar(QStringLiteral("SELECT fig0 FROM fig WHERE idx=?"), {r}).toInt(), want);
-    }
+    expectIssuesFrom(2004002);
     testing_support::expectWholeWithoutLog(db->path());
     // The last draw would pass seven digits: refused, nothing stored.
     const Status st = commitCellEdit(s, *db, copy.get(), 5, 1, QStringLiteral("9999997"));

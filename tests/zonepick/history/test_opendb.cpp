@@ -3,6 +3,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/real_history.h"
+#include "tests/support/zone_user.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
 #include "zonepick/history/opendb.h"
@@ -105,16 +106,20 @@ public:
 
 // ---- opening real files made from the templates ----
 
+// The first `n` draws of the real two-zone history.
+std::vector<TextDraw> firstRealDraws(int n) {
+    const auto& real = testing_support::realTwoZoneHistory();
+    std::vector<TextDraw> draws;
+    for (int i = 0; i < n; ++i) draws.push_back({real[size_t(i)].issue, real[size_t(i)].numbers});
+    return draws;
+}
+
 class OpenDbTest : public testing_support::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
         resetState();
-        State& s = state();
-        s.user.CurrentUser = QStringLiteral("u");
-        s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-        s.shape.Bitnum = 35;
-        s.shape.BitnumHou = 12;
+        testing_support::signInZoneUser();
         folder = appPath(QStringLiteral("u"));
         history = appPath(QStringLiteral("u/u.mdb"));
         saved = appPath(QStringLiteral("u/numsave.mdb"));
@@ -135,12 +140,7 @@ protected:
     // One stored draw, so a replaced history would show.
     void storeOneDraw() {
         auto db = plat::Database::open(history);
-        db->execute(QStringLiteral(
-            "INSERT INTO fig (Idx, fig0, fig1, fig2, fig3, fig4, fig5) VALUES (1, 2004001, 1, 2, 3, 4, 5)"));
-        db->execute(QStringLiteral("INSERT INTO figHou (Idx, fig0, fig1, fig2) VALUES (1, 2004001, 6, 7)"));
-        db->execute(
-            QStringLiteral("INSERT INTO figQuan (Idx, fig0, fig1, fig2, fig3, fig4, fig5, fig6, fig7) VALUES (1, "
-                           "2004001, 1, 2, 3, 4, 5, 6, 7)"));
+        testing_support::storeZoneDrawNumbers(*db);
         db->execute(QStringLiteral("INSERT INTO Ylqs (qihao, ylqs1, ylqs7, ylqs36) VALUES (2004001, 0, 1, 9)"));
     }
     QByteArray bytes(const QString& p) {
@@ -325,10 +325,7 @@ TEST_F(OpenDbTest, EmptyFilesComeFromTheTemplatesAndKeepTheOthers) {
         SCOPED_TRACE(c.name);
         own = Form1Databases();
         resetState();
-        state().user.CurrentUser = QStringLiteral("u");
-        state().user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-        state().shape.Bitnum = 35;
-        state().shape.BitnumHou = 12;
+        testing_support::signInZoneUser();
         ASSERT_TRUE(QDir(folder).removeRecursively());
         makeUser();
         if (c.emptied != history) storeOneDraw();
@@ -396,9 +393,7 @@ TEST_F(OpenDbTest, HistoryMissingATableIsRebuiltOnlyWhenTheUserAgrees) {
 
 TEST_F(OpenDbTest, DisagreeingTablesAreRebuiltFromTheDrawsTheyHold) {
     makeUser();
-    const auto& real = testing_support::realTwoZoneHistory();
-    std::vector<TextDraw> six;
-    for (int i = 0; i < 6; ++i) six.push_back({real[size_t(i)].issue, real[size_t(i)].numbers});
+    const std::vector<TextDraw> six = firstRealDraws(6);
     {
         State tmp;
         tmp.shape = state().shape;
@@ -453,9 +448,7 @@ TEST_F(OpenDbTest, DisagreeingTablesAreRebuiltFromTheDrawsTheyHold) {
 // table and leaves out (in the copy kept) a draw it cannot recover; the
 // history in memory holds the other draws as they were stored.
 TEST_F(OpenDbTest, DrawsTheLoadersCannotTakeAreRebuiltFromTheOtherTables) {
-    const auto& real = testing_support::realTwoZoneHistory();
-    std::vector<TextDraw> three;
-    for (int i = 0; i < 3; ++i) three.push_back({real[size_t(i)].issue, real[size_t(i)].numbers});
+    const std::vector<TextDraw> three = firstRealDraws(3);
     struct Case {
         const char* damage;
         std::vector<int> kept;  // draws (0-based) the rebuilt history holds
@@ -470,10 +463,7 @@ TEST_F(OpenDbTest, DrawsTheLoadersCannotTakeAreRebuiltFromTheOtherTables) {
         SCOPED_TRACE(c.damage);
         own = Form1Databases();
         resetState();
-        state().user.CurrentUser = QStringLiteral("u");
-        state().user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-        state().shape.Bitnum = 35;
-        state().shape.BitnumHou = 12;
+        testing_support::signInZoneUser();
         QDir(folder).removeRecursively();
         makeUser();
         {
@@ -503,9 +493,7 @@ TEST_F(OpenDbTest, DrawsTheLoadersCannotTakeAreRebuiltFromTheOtherTables) {
 // history opens as stored, nothing asked.
 TEST_F(OpenDbTest, NumbersOfALargerZoneChosenBeforeOpenAsStored) {
     makeUser();
-    const auto& real = testing_support::realTwoZoneHistory();
-    std::vector<TextDraw> two;
-    for (int i = 0; i < 2; ++i) two.push_back({real[size_t(i)].issue, real[size_t(i)].numbers});
+    const std::vector<TextDraw> two = firstRealDraws(2);
     {
         State tmp;
         tmp.shape.Bitnum = 36;

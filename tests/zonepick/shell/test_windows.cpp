@@ -58,20 +58,8 @@ protected:
         for (int n : {2, 1, 5}) ASSERT_TRUE(p.back.choose(n).ok);
     }
     void runCommands(QWidget* window, const std::function<void()>& after) {
-        const QPointer<QWidget> alive(window);
-        for (const QPointer<QAction>& a : testing_support::commandsOf(window)) {
-            if (!alive || !frame) return;
-            if (!a) continue;
-            testing_support::give(a);
-            after();
-        }
-        for (QToolButton* b : window->findChildren<QToolButton*>()) {
-            if (!alive || !frame) return;
-            if (qobject_cast<QToolBar*>(b->parentWidget()) && b->isEnabled()) {
-                b->click();
-                after();
-            }
-        }
+        testing_support::runCommands(
+            window, [this] { return !frame; }, after);
     }
     listwindows::GAgan* listWindow() {
         for (QMdiSubWindow* sub : frame->mdiArea->subWindowList())
@@ -108,20 +96,8 @@ TEST_F(Windows, EveryWindowIsOpenedByACommand) {
 
 TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
     openFrame();
-    QStringList faults;
-    QSet<QString> seen;
-    const auto look = [&] {
-        QTest::qWait(20);
-        for (QWidget* w : testing_support::visibleWindows()) {
-            seen << w->windowTitle();
-            for (const QString& f : testing_support::unfitOf(w))
-                if (!faults.contains(f)) faults << f;
-        }
-    };
-    const testing_support::ModalCloser closer([&](QWidget* m) {
-        seen << m->windowTitle();
-        faults << testing_support::unfitOf(m);
-    });
+    testing_support::FitWatch watch;
+    const auto look = [&] { watch.look(); };
     look();
     runCommands(frame, look);
     runCommands(mainWindow(), look);
@@ -140,12 +116,8 @@ TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
         list->CmdPrint->click();
         look();
     }
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    for (const char* title : {"中奖规则管理", "打印预览（"}) {
-        bool found = false;
-        for (const QString& s : seen) found = found || s.contains(QString::fromUtf8(title));
-        EXPECT_TRUE(found) << title << " never opened";
-    }
+    EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(u'\n').toStdString();
+    for (const char* title : {"中奖规则管理", "打印预览（"}) EXPECT_TRUE(watch.saw(title)) << title << " never opened";
 }
 
 TEST_F(Windows, TheFrameTitleCarriesTheMaximisedWindowsCaptionAlone) {
