@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override {
         frame.reset();
-        for (int w = 0; w <= int(ChildWindow::frmSltnum); ++w) setWindowOpener(ChildWindow(w), {});
+        for (int w = 0; w < kChildWindowCount; ++w) setWindowOpener(ChildWindow(w), {});
         setProcessEnder({});
         lists::forgetDigitListWindowStates();
         DigitUserFixture::TearDown();
@@ -73,15 +73,18 @@ TEST_F(Windows, EveryWindowIsOpenedByACommand) {
         state::saveGameShape(QStringLiteral("u"), shape);
         frame->frmmain()->Form_Load();
         for (int p = 1; p <= shape.PositionCount; ++p) frame->frmmain()->digitBoxes(p)[1]->click();
-        for (int w = 0; w <= int(ChildWindow::frmSltnum); ++w)
+        for (int w = 0; w < kChildWindowCount; ++w)
             setWindowOpener(ChildWindow(w), [&opened, w](OpenMode) { opened << windowName(ChildWindow(w)); });
         runCommands(frame.get(), [] {});
         runCommands(frame->frmmain(), [] {});
     }
     QStringList missing;
-    for (int w = 0; w <= int(ChildWindow::frmSltnum); ++w)
+    for (int w = 0; w < kChildWindowCount; ++w)
         if (!opened.contains(windowName(ChildWindow(w)))) missing << windowName(ChildWindow(w));
     EXPECT_TRUE(missing.isEmpty()) << "no command opens " << missing.join(u' ').toStdString();
+    // A window added after the last one counted would be walked by nothing.
+    EXPECT_TRUE(windowName(ChildWindow(kChildWindowCount)).isEmpty())
+        << "kChildWindowCount stops before " << windowName(ChildWindow(kChildWindowCount)).toStdString();
 }
 
 TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
@@ -90,7 +93,7 @@ TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
         for (int d : {1, 2}) frame->frmmain()->digitBoxes(p)[size_t(d)]->click();
     QSet<int> analysisOpened;
     testing_support::FitWatch watch([&] {
-        for (int w = 0; w <= int(analysis::AnalysisWindow::frm3Dtec); ++w)
+        for (int w = 0; w < analysis::kAnalysisWindowCount; ++w)
             if (analysis::analysisWindow(analysis::AnalysisWindow(w))) analysisOpened << w;
     });
     const auto look = [&] { watch.look(); };
@@ -112,7 +115,7 @@ TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
     }
     EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(u'\n').toStdString();
     // Every window of the board's menus among them.
-    for (int w = 0; w <= int(analysis::AnalysisWindow::frm3Dtec); ++w)
+    for (int w = 0; w < analysis::kAnalysisWindowCount; ++w)
         EXPECT_TRUE(analysisOpened.contains(w)) << "no command opens analysis window " << w;
     // 中奖规则管理, 相关统计 and 打印预览 among them.
     for (const char* title : {"中奖规则管理", "列表排序(鼠标右键可以切换2/3个码的历史相关)", "打印预览（"})

@@ -108,9 +108,10 @@ TEST_F(ZoneUserUpgrade, AnUpgradeThatCannotKeepItsCopyEndsTheProgramAndLeavesThe
     ASSERT_TRUE(out.fatal);
     const QString aside = history + QStringLiteral(".before-upgrade-v0");
     EXPECT_TRUE(out.fatalText.startsWith(
-        QStringLiteral("无法把数据库文件 %1 复制保留为 %2，所以没有把它从版本0升级到版本1，程序即将退出。"
+        QStringLiteral("无法把数据库文件 %1 复制保留为 %2，所以没有把它从版本0升级到版本%3，程序即将退出。"
                        "该文件没有改动。\n\n详细信息：")
-            .arg(QDir::toNativeSeparators(history), QDir::toNativeSeparators(aside))))
+            .arg(QDir::toNativeSeparators(history), QDir::toNativeSeparators(aside))
+            .arg(historyKind().version())))
         << out.fatalText.toStdString();
     EXPECT_TRUE(out.backups.isEmpty());
     EXPECT_TRUE(out.notices.isEmpty());

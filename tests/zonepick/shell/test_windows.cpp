@@ -32,8 +32,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-constexpr int kLastWindow = int(ChildWindow::GAganfMb);
-
 class Windows : public testing_support::MainWindowFixture {
 protected:
     void SetUp() override {
@@ -45,7 +43,7 @@ protected:
     }
     void TearDown() override {
         delete frame.data();
-        for (int w = 0; w <= kLastWindow; ++w) setWindowOpener(ChildWindow(w), {});
+        for (int w = 0; w < kChildWindowCount; ++w) setWindowOpener(ChildWindow(w), {});
         setProcessEnder({});
         MainWindowFixture::TearDown();
     }
@@ -77,7 +75,7 @@ protected:
 TEST_F(Windows, EveryWindowIsOpenedByACommand) {
     openFrame();
     QSet<QString> opened;
-    for (int w = 0; w <= kLastWindow; ++w)
+    for (int w = 0; w < kChildWindowCount; ++w)
         setWindowOpener(ChildWindow(w), [&opened, w](OpenMode) { opened << windowName(ChildWindow(w)); });
     const testing_support::ModalCloser closer;
     // With numbers chosen, then with a banker among them.
@@ -89,9 +87,12 @@ TEST_F(Windows, EveryWindowIsOpenedByACommand) {
         runCommands(mainWindow(), [] {});
     }
     QStringList missing;
-    for (int w = 0; w <= kLastWindow; ++w)
+    for (int w = 0; w < kChildWindowCount; ++w)
         if (!opened.contains(windowName(ChildWindow(w)))) missing << windowName(ChildWindow(w));
     EXPECT_TRUE(missing.isEmpty()) << "no command opens " << missing.join(u' ').toStdString();
+    // A window added after the last one counted would be walked by nothing.
+    EXPECT_TRUE(windowName(ChildWindow(kChildWindowCount)).isEmpty())
+        << "kChildWindowCount stops before " << windowName(ChildWindow(kChildWindowCount)).toStdString();
 }
 
 TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
