@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -55,9 +56,36 @@ struct UserUpgrade {
     std::function<void()> enterUser;            // the user signed in again
 };
 
+// "table.column" of every column of the tables of `path` that hold rows,
+// and apart those of them in which a row has no value.
+struct StoredColumns {
+    QStringList all, empty;
+};
+inline StoredColumns storedColumnsOf(const QString& path) {
+    auto db = plat::Database::open(path, plat::Database::Mode::ReadOnly);
+    StoredColumns out;
+    for (const QVariantList& t : db->rows(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))) {
+        const QString table = t.value(0).toString();
+        if (db->rowCount(table) == 0) continue;
+        for (const QString& c : db->columns(table)) {
+            const QString name = table + QLatin1Char('.') + c;
+            out.all << name;
+            if (db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NULL")
+                               .arg(plat::quoteId(table), plat::quoteId(c)))
+                    .toLongLong() > 0)
+                out.empty << name;
+        }
+    }
+    return out;
+}
+
 // The user's files all of version 0 (the history holding the one draw
 // `issue`) open upgraded, and a new process reads them at the new version.
+// A column a step adds to the history's tables holds a value in the rows
+// stored before: the programs read a missing one as 0, a wrong value.
 inline void expectVersionZeroOpensUpgraded(const UserUpgrade& program, const UserFiles& files, int issue) {
+    const StoredColumns before = storedColumnsOf(files[0].first);
     const common::OpenOutcome out = program.open();
     ASSERT_FALSE(out.fatal) << out.fatalText.toStdString();
     EXPECT_TRUE(out.notices.isEmpty());
@@ -75,6 +103,11 @@ inline void expectVersionZeroOpensUpgraded(const UserUpgrade& program, const Use
     }
     auto history = plat::Database::open(files[0].first, plat::Database::Mode::ReadOnly);
     EXPECT_EQ(history->scalar(QStringLiteral("SELECT fig0 FROM fig")).toInt(), issue);
+    QStringList unfilled;
+    for (const QString& c : storedColumnsOf(files[0].first).empty)
+        if (!before.all.contains(c)) unfilled << c;
+    EXPECT_TRUE(unfilled.isEmpty()) << "added without a value for the draws stored before: "
+                                    << unfilled.join(u' ').toStdString();
 }
 
 // Each of the user's files, one at a time, from a later program.
