@@ -152,6 +152,8 @@ void ShapeScanner::startHtml(GumboTag tag, const QByteArray& name, const QByteAr
     }
 
     if (closesParagraph(tag)) closeParagraph();
+    // A heading ends the heading it opens in.
+    if (isHeading(tag) && !stack_.back().foreign && isHeading(stack_.back().tag)) popOne();
     switch (tag) {
     case GUMBO_TAG_LI:
     case GUMBO_TAG_DD:
@@ -169,14 +171,6 @@ void ShapeScanner::startHtml(GumboTag tag, const QByteArray& name, const QByteAr
         }
         break;
     }
-    case GUMBO_TAG_H1:
-    case GUMBO_TAG_H2:
-    case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4:
-    case GUMBO_TAG_H5:
-    case GUMBO_TAG_H6:
-        if (!stack_.back().foreign && isHeading(stack_.back().tag)) popOne();
-        break;
     case GUMBO_TAG_FORM:
         if (formOpen_ && count(GUMBO_TAG_TEMPLATE) == 0) return;
         break;
@@ -272,6 +266,14 @@ void ShapeScanner::endTag() {
         }
     }
 
+    if (isHeading(tag)) {
+        // Any heading ends the nearest one open in scope.
+        int best = -1;
+        for (GumboTag h : {GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6})
+            best = std::max(best, inScope(h));
+        if (best >= 0) popThrough(std::size_t(best));
+        return;
+    }
     switch (tag) {
     case GUMBO_TAG_HTML:
     case GUMBO_TAG_HEAD:
@@ -291,18 +293,6 @@ void ShapeScanner::endTag() {
     case GUMBO_TAG_LI: {
         const int i = inScope(GUMBO_TAG_LI, GUMBO_TAG_OL, GUMBO_TAG_UL);
         if (i >= 0) popThrough(std::size_t(i));
-        return;
-    }
-    case GUMBO_TAG_H1:
-    case GUMBO_TAG_H2:
-    case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4:
-    case GUMBO_TAG_H5:
-    case GUMBO_TAG_H6: {
-        int best = -1;
-        for (GumboTag h : {GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6})
-            best = std::max(best, inScope(h));
-        if (best >= 0) popThrough(std::size_t(best));
         return;
     }
     case GUMBO_TAG_FORM: {
