@@ -6,13 +6,13 @@
 // agreement); an import that changed nothing leaves the four draws.
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
-#include "common/platform/prompter.h"
 #include "common/platform/settings.h"
 #include "digitpick/history/download.h"
 #include "digitpick/history/import.h"
 #include "digitpick/session/useraccount.h"
 #include "digitpick/state/state.h"
 #include "fuzz/fuzz_reach.h"
+#include "fuzz/fuzz_setup.h"
 #include "fuzz/fuzz_support.h"
 #include "zonepick/history/import.h"
 #include "zonepick/history/opendb.h"
@@ -27,37 +27,8 @@
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    FUZZ_CHECK(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
-}
-
-// Answers every question yes or no as the input says; other prompts are
-// cancelled.
-class Answers : public plat::Prompter {
-public:
-    bool yes = false;
-    int message(const QString&, int buttons, const QString&) override {
-        // Yes: the first button (OK, Yes, Retry, Abort); no: as if closed.
-        const int set = plat::mb::buttonSet(buttons);
-        if (!yes || set == plat::mb::OKOnly) return plat::mb::escapeAnswer(buttons);
-        if (set == plat::mb::OKCancel) return plat::mb::OK;
-        if (set == plat::mb::YesNo || set == plat::mb::YesNoCancel) return plat::mb::Yes;
-        return set == plat::mb::RetryCancel ? plat::mb::Retry : plat::mb::Abort;
-    }
-    std::optional<QString> inputEx(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> password(const QString&, const QString&) override { return std::nullopt; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QFont> font(const QFont&, QColor*) override { return std::nullopt; }
-    std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
-    bool printer(QPrinter&) override { return false; }
-};
+using fuzzing::fileBytes;
+using fuzzing::putBytes;
 
 void freshFile(const QString& path, const QByteArray& image) {
     for (const char* side : {"-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(side));
@@ -143,7 +114,7 @@ bool digitpickImport(const QString& db, const QString& text, bool append) {
 }
 
 QTemporaryDir* app = nullptr;
-Answers* answers = nullptr;
+fuzzing::YesOrNo* answers = nullptr;
 
 }  // namespace
 
@@ -154,7 +125,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     __lsan::ScopedDisabler platform;
     new QApplication(*argc, *argv);
     app = new QTemporaryDir;
-    answers = new Answers;
+    answers = new fuzzing::YesOrNo;
     FUZZ_CHECK(QDir(app->path()).mkpath(QStringLiteral("u")));
     plat::setAppFolder(app->path());
     plat::setSettingsRoot(QDir(app->path()).filePath(QStringLiteral("settings")));
