@@ -42,12 +42,7 @@ bool zonepickImport(const QString& db, const QString& text, bool append) {
     std::vector<zh::TextDraw> before;
     for (int k = 0; k < 4; ++k)
         before.push_back({2002001 + k, {1 + k, 7 + k, 12 + k, 20 + k, 30 + k, 1 + k, 9 + k}, 0});
-    zs::resetState();
-    zs::State& s = zs::state();
-    s.user.CurrentUser = QStringLiteral("u");
-    s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-    s.shape.Bitnum = 35;
-    s.shape.BitnumHou = 12;
+    zs::State& s = fuzzing::freshZonepickUser();
     freshFile(db, image);
     bool changed = false;
     {
@@ -85,9 +80,7 @@ bool digitpickImport(const QString& db, const QString& text, bool append) {
         for (int p = 1; p <= 5; ++p) d.digits[std::size_t(p)] = (k * 3 + p) % 10;
         before.push_back(d);
     }
-    ds::resetState();
-    digitpick::session::enterUser(QStringLiteral("u"));
-    ds::State& s = ds::state();
+    ds::State& s = fuzzing::freshDigitpickUser();
     freshFile(db, image);
     bool changed = false;
     {

@@ -1,10 +1,14 @@
 #pragma once
 // What the harnesses of the programs' files set up alike: the files they lay
-// out and read whole, and the prompter that stands for the user, who opens no
-// file and picks no font, colour or printer.
+// out and read whole, the prompter that stands for the user, who opens no
+// file and picks no font, colour or printer, and each program's state afresh
+// for user u, whose files are <app folder>/u/.
 
 #include "common/platform/prompter.h"
+#include "digitpick/session/useraccount.h"
+#include "digitpick/state/state.h"
 #include "fuzz/fuzz_support.h"
+#include "zonepick/state/state.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -49,5 +53,22 @@ public:
         return set == plat::mb::RetryCancel ? plat::mb::Retry : plat::mb::Abort;
     }
 };
+
+// zonepick's state, user u playing 35 front and 12 back numbers.
+inline zonepick::state::State& freshZonepickUser() {
+    zonepick::state::resetState();
+    zonepick::state::State& s = zonepick::state::state();
+    s.user.CurrentUser = QStringLiteral("u");
+    s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
+    s.shape.Bitnum = 35;
+    s.shape.BitnumHou = 12;
+    return s;
+}
+
+inline digitpick::state::State& freshDigitpickUser() {
+    digitpick::state::resetState();
+    digitpick::session::enterUser(QStringLiteral("u"));
+    return digitpick::state::state();
+}
 
 }  // namespace fuzzing

@@ -103,12 +103,7 @@ bool zonepickOpens(Program& p, int wheel, int pick) {
         }
         QFile::remove(copy);
     }
-    zs::resetState();
-    zs::State& s = zs::state();
-    s.user.CurrentUser = QStringLiteral("u");
-    s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-    s.shape.Bitnum = 35;
-    s.shape.BitnumHou = 12;
+    zs::State& s = fuzzing::freshZonepickUser();
     bool opened = false;
     {
         zh::Form1Databases own;
@@ -174,9 +169,7 @@ bool zonepickOpens(Program& p, int wheel, int pick) {
 bool digitpickOpens() {
     namespace dh = digitpick::history;
     namespace ds = digitpick::state;
-    ds::resetState();
-    digitpick::session::enterUser(QStringLiteral("u"));
-    ds::State& s = ds::state();
+    ds::State& s = fuzzing::freshDigitpickUser();
     bool opened = false;
     {
         dh::MainDatabases own;
