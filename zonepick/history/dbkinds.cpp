@@ -28,8 +28,6 @@ const plat::DatabaseKind& savedPicksKind() { return kinds().savedPicks.kind; }
 
 const plat::DatabaseKind& workingKind() { return kinds().working.kind; }
 
-const plat::DatabaseKind& frequencyKind() { return kinds().frequency.kind; }
-
 const plat::DatabaseKind* templateKind(const QString& fileName) { return kinds().templateKind(fileName); }
 
 }  // namespace zonepick::history
