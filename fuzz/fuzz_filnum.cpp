@@ -11,6 +11,7 @@
 #include "digitpick/filters/filtersettings.h"
 #include "digitpick/filters/templatesteps.h"
 #include "fuzz/fuzz_reach.h"
+#include "fuzz/fuzz_setup.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/sqlite_edits.h"
 #include "zonepick/filters/filtersettings.h"
@@ -25,10 +26,18 @@ namespace {
 namespace zf = zonepick::filters;
 namespace df = digitpick::filters;
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    FUZZ_CHECK(f.open(QIODevice::ReadOnly));
-    return f.readAll();
+// The bytes of a writable copy at `path` of template `from`, after `fill`
+// wrote into it.
+template <typename Fill>
+QByteArray filledTemplate(const QString& from, const QString& path, Fill&& fill) {
+    QFile::remove(path);
+    FUZZ_CHECK(QFile::copy(from, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        auto db = plat::Database::open(path);
+        fill(*db);
+    }
+    return fuzzing::fileBytes(path);
 }
 
 // The tables the records live in, as the file read makes them (the same
@@ -79,11 +88,7 @@ common::filters::RecordColumns columnsOf(const QVariantMap& m) {
 
 // The template with a step of every kind and two settings rows.
 QByteArray zonepickFixture(const QString& path) {
-    QFile::remove(path);
-    FUZZ_CHECK(QFile::copy(QStringLiteral(ZONEPICK_BUILD_DIR "/filnum.mdb"), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        auto db = plat::Database::open(path);
+    return filledTemplate(QStringLiteral(ZONEPICK_BUILD_DIR "/filnum.mdb"), path, [](plat::Database& db) {
         for (int kind : {0, 1, 2, 4, 5, 6, 10, 11, 12, 13, 14, 15}) {
             zf::FilterStep s;
             s.kind = kind;
@@ -104,20 +109,15 @@ QByteArray zonepickFixture(const QString& path) {
                     s.bankers = QStringLiteral("3 7");
                 }
             }
-            zf::appendStep(*db, s);
+            zf::appendStep(db, s);
         }
-        zf::saveFilterSettings(*db, QStringLiteral("过滤设置甲"), zonepickSettings(false));
-        zf::saveFilterSettings(*db, QStringLiteral("过滤设置乙"), zonepickSettings(true));
-    }
-    return fileBytes(path);
+        zf::saveFilterSettings(db, QStringLiteral("过滤设置甲"), zonepickSettings(false));
+        zf::saveFilterSettings(db, QStringLiteral("过滤设置乙"), zonepickSettings(true));
+    });
 }
 
 QByteArray digitpickFixture(const QString& path) {
-    QFile::remove(path);
-    FUZZ_CHECK(QFile::copy(QStringLiteral(DIGITPICK_BUILD_DIR "/filnum.mdb"), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        auto db = plat::Database::open(path);
+    return filledTemplate(QStringLiteral(DIGITPICK_BUILD_DIR "/filnum.mdb"), path, [](plat::Database& db) {
         for (int kind = 0; kind <= 15; ++kind) {
             df::FilterStep s;
             s.kind = kind;
@@ -125,16 +125,15 @@ QByteArray digitpickFixture(const QString& path) {
             s.inOrder = kind % 2 == 0;
             if (df::isGroupKind(kind)) s.groupSize = 3;
             for (int i = 0; i < 7; ++i) s.numbers[std::size_t(i)] = (2 * i + kind) % 10;
-            df::appendStep(*db, s,
+            df::appendStep(db, s,
                            kind == 0 ? columnsOf(df::integratedStepColumns(digitpickSettings(false)))
                                      : common::filters::RecordColumns{});
         }
-        common::filters::saveSettingsRow(*db, QStringLiteral("过滤设置甲"),
+        common::filters::saveSettingsRow(db, QStringLiteral("过滤设置甲"),
                                          columnsOf(df::settingsColumns(digitpickSettings(false))));
-        common::filters::saveSettingsRow(*db, QStringLiteral("过滤设置乙"),
+        common::filters::saveSettingsRow(db, QStringLiteral("过滤设置乙"),
                                          columnsOf(df::settingsColumns(digitpickSettings(true))));
-    }
-    return fileBytes(path);
+    });
 }
 
 // The settings as their writer keeps them: the group of their mode alone
@@ -157,40 +156,31 @@ template <typename T, std::size_t N>
 void fill(std::array<std::optional<T>, N>& expected, const std::array<std::optional<T>, N>& back) {
     for (std::size_t i = 0; i < N; ++i) fill(expected[i], back[i]);
 }
+void fill(QVariant& expected, const QVariant& back) {
+    if (!expected.isValid() || expected.isNull()) expected = back;
+}
+// Each of `fields` of `expected`.
+template <typename T, typename... Field>
+void fillFields(T& expected, const T& back, Field T::*... fields) {
+    (fill(expected.*fields, back.*fields), ...);
+}
 void fillUnset(zf::FilterSettings& e, const zf::FilterSettings& b) {
     if (!e.opt36) {
         // No mode: the default's group is the one written.
         e = asWritten(zf::FilterSettings{b.opt36, e.low, e.high, e.list, e.countLow, e.countHigh, e.percent, e.count});
     }
-    fill(e.low, b.low);
-    fill(e.high, b.high);
-    fill(e.list, b.list);
-    fill(e.countLow, b.countLow);
-    fill(e.countHigh, b.countHigh);
-    fill(e.percent, b.percent);
-    fill(e.count, b.count);
+    using S = zf::FilterSettings;
+    fillFields(e, b, &S::low, &S::high, &S::list, &S::countLow, &S::countHigh, &S::percent, &S::count);
 }
 void fillUnset(zf::FilterStep& e, const zf::FilterStep& b) {
-    fill(e.kind, b.kind);
-    fill(e.zone, b.zone);
     fillUnset(e.settings, b.settings);
-    fill(e.ticks, b.ticks);
-    fill(e.andLogic, b.andLogic);
-    fill(e.keep, b.keep);
-    fill(e.toleranceOn, b.toleranceOn);
-    fill(e.positions, b.positions);
-    fill(e.parities, b.parities);
-    if (!e.answer.isValid() || e.answer.isNull()) e.answer = b.answer;
-    fill(e.groupSize, b.groupSize);
-    fill(e.numbers, b.numbers);
-    fill(e.bankers, b.bankers);
+    using S = zf::FilterStep;
+    fillFields(e, b, &S::kind, &S::zone, &S::ticks, &S::andLogic, &S::keep, &S::toleranceOn, &S::positions,
+               &S::parities, &S::answer, &S::groupSize, &S::numbers, &S::bankers);
 }
 void fillUnset(df::FilterStep& e, const df::FilterStep& b) {
-    fill(e.kind, b.kind);
-    if (!e.answer.isValid() || e.answer.isNull()) e.answer = b.answer;
-    fill(e.inOrder, b.inOrder);
-    fill(e.groupSize, b.groupSize);
-    fill(e.numbers, b.numbers);
+    using S = df::FilterStep;
+    fillFields(e, b, &S::kind, &S::answer, &S::inOrder, &S::groupSize, &S::numbers);
 }
 
 // What a writer returns, or nullopt when the table it writes is not one it

@@ -7,6 +7,7 @@
 // one an issue, from its first to its last.
 #include "digitpick/history/download.h"
 #include "fuzz/fuzz_reach.h"
+#include "fuzz/fuzz_setup.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/sqlite_edits.h"
 #include "zonepick/history/download.h"
@@ -22,11 +23,7 @@
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    FUZZ_CHECK(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
+using fuzzing::fileBytes;
 
 bool zonepickCheck(const QString& path, int bitnum, int bitnumHou) {
     const QByteArray before = fileBytes(path);

@@ -6,13 +6,13 @@
 // agreement); an import that changed nothing leaves the four draws.
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
-#include "common/platform/prompter.h"
 #include "common/platform/settings.h"
 #include "digitpick/history/download.h"
 #include "digitpick/history/import.h"
 #include "digitpick/session/useraccount.h"
 #include "digitpick/state/state.h"
 #include "fuzz/fuzz_reach.h"
+#include "fuzz/fuzz_setup.h"
 #include "fuzz/fuzz_support.h"
 #include "zonepick/history/import.h"
 #include "zonepick/history/opendb.h"
@@ -27,37 +27,8 @@
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    FUZZ_CHECK(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
-}
-
-// Answers every question yes or no as the input says; other prompts are
-// cancelled.
-class Answers : public plat::Prompter {
-public:
-    bool yes = false;
-    int message(const QString&, int buttons, const QString&) override {
-        // Yes: the first button (OK, Yes, Retry, Abort); no: as if closed.
-        const int set = plat::mb::buttonSet(buttons);
-        if (!yes || set == plat::mb::OKOnly) return plat::mb::escapeAnswer(buttons);
-        if (set == plat::mb::OKCancel) return plat::mb::OK;
-        if (set == plat::mb::YesNo || set == plat::mb::YesNoCancel) return plat::mb::Yes;
-        return set == plat::mb::RetryCancel ? plat::mb::Retry : plat::mb::Abort;
-    }
-    std::optional<QString> inputEx(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> password(const QString&, const QString&) override { return std::nullopt; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QFont> font(const QFont&, QColor*) override { return std::nullopt; }
-    std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
-    bool printer(QPrinter&) override { return false; }
-};
+using fuzzing::fileBytes;
+using fuzzing::putBytes;
 
 void freshFile(const QString& path, const QByteArray& image) {
     for (const char* side : {"-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(side));
@@ -71,12 +42,7 @@ bool zonepickImport(const QString& db, const QString& text, bool append) {
     std::vector<zh::TextDraw> before;
     for (int k = 0; k < 4; ++k)
         before.push_back({2002001 + k, {1 + k, 7 + k, 12 + k, 20 + k, 30 + k, 1 + k, 9 + k}, 0});
-    zs::resetState();
-    zs::State& s = zs::state();
-    s.user.CurrentUser = QStringLiteral("u");
-    s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-    s.shape.Bitnum = 35;
-    s.shape.BitnumHou = 12;
+    zs::State& s = fuzzing::freshZonepickUser();
     freshFile(db, image);
     bool changed = false;
     {
@@ -114,9 +80,7 @@ bool digitpickImport(const QString& db, const QString& text, bool append) {
         for (int p = 1; p <= 5; ++p) d.digits[std::size_t(p)] = (k * 3 + p) % 10;
         before.push_back(d);
     }
-    ds::resetState();
-    digitpick::session::enterUser(QStringLiteral("u"));
-    ds::State& s = ds::state();
+    ds::State& s = fuzzing::freshDigitpickUser();
     freshFile(db, image);
     bool changed = false;
     {
@@ -143,7 +107,7 @@ bool digitpickImport(const QString& db, const QString& text, bool append) {
 }
 
 QTemporaryDir* app = nullptr;
-Answers* answers = nullptr;
+fuzzing::YesOrNo* answers = nullptr;
 
 }  // namespace
 
@@ -154,7 +118,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     __lsan::ScopedDisabler platform;
     new QApplication(*argc, *argv);
     app = new QTemporaryDir;
-    answers = new Answers;
+    answers = new fuzzing::YesOrNo;
     FUZZ_CHECK(QDir(app->path()).mkpath(QStringLiteral("u")));
     plat::setAppFolder(app->path());
     plat::setSettingsRoot(QDir(app->path()).filePath(QStringLiteral("settings")));

@@ -6,6 +6,7 @@
 // (numbers, flags, reason, value, rank), agrees with itself, and reads back
 // the same from the database and after being stored again.
 #include "common/betlist/store.h"
+#include "common/betlist/storedforms.h"
 #include "digitpick/filters/storedkinds.h"
 #include "fuzz/fuzz_reach.h"
 #include "fuzz/fuzz_support.h"
@@ -23,16 +24,7 @@ namespace {
 
 const QString kName = QStringLiteral("zuhe");
 
-// The store's seal of a header row and of a chunk part's share in the
-// digest, as its files are written.
-constexpr std::uint64_t P2 = 0xC2B2AE3D27D4EB4FULL, P3 = 0x165667B19E3779F9ULL;
-std::uint64_t digestTerm(std::size_t chunk, int part, std::uint64_t sum) {
-    std::uint64_t x = (std::uint64_t(chunk) * 8 + std::uint64_t(part)) * P3 ^ sum;
-    x ^= x >> 33;
-    x *= P2;
-    x ^= x >> 29;
-    return x;
-}
+// The store's seal of a header row, as its files are written.
 std::uint64_t headerSum(const fuzzing::ListRows& m, std::uint64_t digest) {
     QByteArray all = m.shape;
     auto put = [&](std::uint64_t v) { all.append(reinterpret_cast<const char*>(&v), 8); };
@@ -69,7 +61,7 @@ std::unique_ptr<plat::Database> storedDatabase(const QStringList& schema, const 
         const int part = int(i % betlist::StoredParts);
         const QByteArray& data = rows.parts[i];
         const std::uint64_t sum = betlist::checksum(data.constData(), std::size_t(data.size()));
-        digest ^= digestTerm(chunk, part, sum);
+        digest ^= betlist::digestTerm(chunk, part, sum);
         sqlite3_bind_text(st, 1, "zuhe", -1, SQLITE_STATIC);
         sqlite3_bind_int64(st, 2, sqlite3_int64(chunk));
         sqlite3_bind_int(st, 3, part);

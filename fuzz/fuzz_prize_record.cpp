@@ -5,11 +5,11 @@
 // view's first two lines.
 #include "common/platform/textio.h"
 #include "common/prize/prizerecords.h"
+#include "fuzz/fuzz_setup.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_tally.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -60,10 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!bytes.isEmpty() && bytes.size() * times <= 600 * 1024) bytes = bytes.repeated(times);
     const QString path = QDir(folder).filePath(name);
-    {
-        QFile f(path);
-        FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
-    }
+    fuzzing::putBytes(path, bytes);
 
     const auto stamp = common::recordStampOf(name);
     if (y || mo || d || h || mi || s || copy) {

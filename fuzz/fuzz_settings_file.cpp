@@ -12,6 +12,7 @@
 #include "digitpick/prize/prizerules.h"
 #include "digitpick/state/gameshape.h"
 #include "digitpick/state/mainload.h"
+#include "fuzz/fuzz_setup.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_tally.h"
 #include "zonepick/history/download.h"
@@ -20,7 +21,6 @@
 #include "zonepick/session/useraccount.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -56,6 +56,21 @@ bool siteOk(const QUrl& url) {
                              !url.host().isEmpty() && !url.path().endsWith(u'/'));
 }
 
+// Whether one of a program's sites is set; each is empty or sound, and the
+// addresses `pages` makes of one set are.
+template <typename Pages>
+bool sitesOk(std::initializer_list<QUrl> sites, Pages&& pages) {
+    bool set = false;
+    for (const QUrl& url : sites) {
+        FUZZ_CHECK(siteOk(url));
+        if (!url.isEmpty()) {
+            set = true;
+            pages(url);
+        }
+    }
+    return set;
+}
+
 bool within(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 }  // namespace
@@ -76,10 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int which = in.choose(4);
     const QString app = QString::fromUtf8(apps[which]);
     const QByteArray bytes = in.rest();
-    {
-        QFile f(plat::settingsFile(app));
-        FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
-    }
+    fuzzing::putBytes(plat::settingsFile(app), bytes);
 
     const Listing listed = listAll(app);
     if (!listed.empty()) tally.count(WithSections);
@@ -94,29 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool site = false;
     switch (which) {
-    case 0: {
-        const QUrl sites[] = {zonepick::history::resultsSite(), zonepick::history::serviceSite()};
-        for (const QUrl& url : sites) {
-            FUZZ_CHECK(siteOk(url));
-            if (!url.isEmpty()) {
-                site = true;
-                FUZZ_CHECK(zonepick::history::resultsPageUrl(url, 2016).isValid());
-                FUZZ_CHECK(zonepick::history::databaseDownloadUrl(url).isValid());
-            }
-        }
+    case 0:
+        site = sitesOk({zonepick::history::resultsSite(), zonepick::history::serviceSite()}, [](const QUrl& url) {
+            FUZZ_CHECK(zonepick::history::resultsPageUrl(url, 2016).isValid());
+            FUZZ_CHECK(zonepick::history::databaseDownloadUrl(url).isValid());
+        });
         break;
-    }
-    case 1: {
-        const QUrl sites[] = {digitpick::history::resultsSite(), digitpick::history::serviceSite()};
-        for (const QUrl& url : sites) {
-            FUZZ_CHECK(siteOk(url));
-            if (!url.isEmpty()) {
-                site = true;
-                FUZZ_CHECK(digitpick::history::resultsPageUrl(url, 2016).isValid());
-            }
-        }
+    case 1:
+        site = sitesOk({digitpick::history::resultsSite(), digitpick::history::serviceSite()},
+                       [](const QUrl& url) { FUZZ_CHECK(digitpick::history::resultsPageUrl(url, 2016).isValid()); });
         break;
-    }
     case 2: {
         const QString user = QStringLiteral("张三");
         FUZZ_CHECK(within(zonepick::history::readSearchYears(user), 2, 10));

@@ -19,6 +19,7 @@
 #include "digitpick/prize/prizecheck.h"
 #include "digitpick/state/gameshape.h"
 #include "digitpick/state/state.h"
+#include "fuzz/fuzz_setup.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_tally.h"
 #include "zonepick/filters/filters_common.h"
@@ -30,8 +31,6 @@
 #include "zonepick/prize/GAganfDj.h"
 #include "zonepick/session/useraccount.h"
 
-#include <QColor>
-#include <QFont>
 #include <QStringList>
 
 #include <algorithm>
@@ -170,7 +169,7 @@ bool readLine(const QString& t, int front, int count) {
 
 // The input box answered once with a line, then cancelled; a complaint
 // answered with OK (the question comes again) or Cancel.
-class Answers : public plat::Prompter {
+class Answers : public fuzzing::NoDialogs {
 public:
     Answers(QString answer, bool okToComplaints) : answer_(std::move(answer)), ok_(okToComplaints) {}
     int message(const QString& text, int buttons, const QString&) override {
@@ -182,12 +181,6 @@ public:
         if (asked_++ > 0) return std::nullopt;
         return answer_;
     }
-    std::optional<QString> password(const QString&, const QString&) override { return std::nullopt; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QFont> font(const QFont&, QColor*) override { return std::nullopt; }
-    std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
-    bool printer(QPrinter&) override { return false; }
     int complaints = 0;
 
 private:

@@ -9,13 +9,13 @@
 // counted as rejected.
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
-#include "common/platform/prompter.h"
 #include "common/platform/settings.h"
 #include "digitpick/filters/storedkinds.h"
 #include "digitpick/history/opendb.h"
 #include "digitpick/session/useraccount.h"
 #include "digitpick/state/state.h"
 #include "fuzz/fuzz_reach.h"
+#include "fuzz/fuzz_setup.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/sqlite_edits.h"
 #include "zonepick/history/opendb.h"
@@ -32,37 +32,8 @@
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    FUZZ_CHECK(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
-}
-
-// Answers every question yes or no as the input says; other prompts are
-// cancelled.
-class Answers : public plat::Prompter {
-public:
-    bool yes = false;
-    int message(const QString&, int buttons, const QString&) override {
-        // Yes: the first button (OK, Yes, Retry, Abort); no: as if closed.
-        const int set = plat::mb::buttonSet(buttons);
-        if (!yes || set == plat::mb::OKOnly) return plat::mb::escapeAnswer(buttons);
-        if (set == plat::mb::OKCancel) return plat::mb::OK;
-        if (set == plat::mb::YesNo || set == plat::mb::YesNoCancel) return plat::mb::Yes;
-        return set == plat::mb::RetryCancel ? plat::mb::Retry : plat::mb::Abort;
-    }
-    std::optional<QString> inputEx(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> password(const QString&, const QString&) override { return std::nullopt; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QFont> font(const QFont&, QColor*) override { return std::nullopt; }
-    std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
-    bool printer(QPrinter&) override { return false; }
-};
+using fuzzing::fileBytes;
+using fuzzing::putBytes;
 
 const char* const kWheels[] = {zonepick::state::kBasicRotationDb, zonepick::state::kSuperRotationDb,
                                zonepick::state::kBankerRotationDb, zonepick::state::kSixRotationDb};
@@ -97,6 +68,19 @@ struct Program {
     }
 };
 
+// Whether the opening ended with every database open and the history in
+// memory; otherwise it ended fatal, with its message.
+template <typename Outcome, typename State, typename Databases>
+bool openedWhole(const Outcome& out, const State& s, const Databases& own, int maxDraws) {
+    if (out.fatal) {
+        FUZZ_CHECK(!out.fatalText.isEmpty());
+        return false;
+    }
+    FUZZ_CHECK(s.db.HistoryDb && own.dbSave && s.history.HistoryLoaded);
+    FUZZ_CHECK(s.history.DrawCount >= 0 && s.history.DrawCount <= maxDraws);
+    return true;
+}
+
 // wheel: the edited wheel database (0..3), -1 for none; pick: which count of
 // picks its tables are read for.
 bool zonepickOpens(Program& p, int wheel, int pick) {
@@ -119,27 +103,18 @@ bool zonepickOpens(Program& p, int wheel, int pick) {
         }
         QFile::remove(copy);
     }
-    zs::resetState();
-    zs::State& s = zs::state();
-    s.user.CurrentUser = QStringLiteral("u");
-    s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-    s.shape.Bitnum = 35;
-    s.shape.BitnumHou = 12;
+    zs::State& s = fuzzing::freshZonepickUser();
     bool opened = false;
     {
         zh::Form1Databases own;
         const zh::OpenOutcome out = zh::openUserDatabases(s, own, common::realFileOps());
-        if (out.fatal) {
-            FUZZ_CHECK(!out.fatalText.isEmpty());
-        } else {
-            FUZZ_CHECK(s.db.HistoryDb && own.dbSave && s.history.HistoryLoaded);
-            FUZZ_CHECK(s.history.DrawCount >= 0 && s.history.DrawCount <= zs::cap::MaxDraws);
+        opened = openedWhole(out, s, own, zs::cap::MaxDraws);
+        if (opened) {
             for (int r = 1; r <= s.history.DrawCount; ++r) {
                 std::array<int, 7> n{};
                 for (int c = 0; c < 7; ++c) n[std::size_t(c)] = s.history.HistoryDraws(r, c + 1);
                 FUZZ_CHECK(zh::isValidDraw(n, zs::cap::MaxNumber, zs::cap::MaxNumberHou));
             }
-            opened = true;
         }
         own.dropFrequencyRecordsets();
     }
@@ -194,23 +169,15 @@ bool zonepickOpens(Program& p, int wheel, int pick) {
 bool digitpickOpens() {
     namespace dh = digitpick::history;
     namespace ds = digitpick::state;
-    ds::resetState();
-    digitpick::session::enterUser(QStringLiteral("u"));
-    ds::State& s = ds::state();
+    ds::State& s = fuzzing::freshDigitpickUser();
     bool opened = false;
     {
         dh::MainDatabases own;
         const dh::OpenOutcome out = dh::openUserDatabases(s, own, common::realFileOps());
-        if (out.fatal) {
-            FUZZ_CHECK(!out.fatalText.isEmpty());
-        } else {
-            FUZZ_CHECK(s.db.HistoryDb && own.dbSave && s.history.HistoryLoaded);
-            FUZZ_CHECK(s.history.DrawCount >= 0 && s.history.DrawCount <= ds::cap::MaxDraws);
-            // A digit outside the game is the main window's to show and
-            // cut the grid at: the history holds the draws as stored.
-            FUZZ_CHECK(s.shape.PositionCount >= 3 && s.shape.PositionCount <= 7);
-            opened = true;
-        }
+        opened = openedWhole(out, s, own, ds::cap::MaxDraws);
+        // A digit outside the game is the main window's to show and cut the
+        // grid at: the history holds the draws as stored.
+        if (opened) FUZZ_CHECK(s.shape.PositionCount >= 3 && s.shape.PositionCount <= 7);
     }
     ds::resetState();
     return opened;
@@ -220,7 +187,7 @@ bool digitpickOpens() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir settings;
-    static Answers answers;
+    static fuzzing::YesOrNo answers;
     static const bool once = [] {
         plat::setSettingsRoot(settings.path());
         plat::installPrompter(&answers);

@@ -106,12 +106,22 @@ inline void subsetsOfSize(std::uint64_t mask, int k, F&& f) {
     for (int i = kSubsets.first[n][k + 1], e = kSubsets.first[n][k]; i < e; ++i) f(sub[pat[i]]);
 }
 
-// The draws a stored history source carries, in the order it holds them;
-// the count is written and checked by the source itself.
-void writeDraws(QDataStream& s, const std::vector<Draw>& draws) {
+// A stored history source: its version (1), the fields `head` writes, and
+// the count of its draws and the draws, in the order it holds them.
+template <typename Head>
+QByteArray savedSource(Head&& head, const std::vector<Draw>& draws) {
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << quint32(1);
+    head(s);
+    s << quint32(draws.size());
     for (const Draw& d : draws) s << qint32(d.issue) << quint64(d.numbers);
+    return out;
 }
 
+// The draws of a stored history source, once its fields are read; the
+// source checks the count.
 std::vector<Draw> readDraws(QDataStream& s, quint32 n) {
     std::vector<Draw> draws(n);
     for (Draw& d : draws) {
@@ -822,12 +832,7 @@ const HistoryIndex& HistoryValues::index() const {
 }
 
 QByteArray HistoryValues::save() const {
-    QByteArray out;
-    QDataStream s(&out, QIODevice::WriteOnly);
-    s.setVersion(QDataStream::Qt_6_0);
-    s << quint32(1) << qint32(zone_) << shape_.save() << quint32(draws_.size());
-    writeDraws(s, draws_);
-    return out;
+    return savedSource([&](QDataStream& s) { s << qint32(zone_) << shape_.save(); }, draws_);
 }
 
 std::shared_ptr<const ValueSource> HistoryValues::load(const QByteArray& data) {
@@ -877,12 +882,7 @@ std::size_t HistoryReasons::bytes() const {
 }
 
 QByteArray HistoryReasons::save() const {
-    QByteArray out;
-    QDataStream s(&out, QIODevice::WriteOnly);
-    s.setVersion(QDataStream::Qt_6_0);
-    s << quint32(1) << qint32(zone_) << qint32(threshold_) << shape_.save() << quint32(draws_.size());
-    writeDraws(s, draws_);
-    return out;
+    return savedSource([&](QDataStream& s) { s << qint32(zone_) << qint32(threshold_) << shape_.save(); }, draws_);
 }
 
 std::shared_ptr<const ReasonSource> HistoryReasons::load(const QByteArray& data) {

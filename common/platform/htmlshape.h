@@ -86,10 +86,15 @@ private:
 
     int inTableScope(GumboTag tag);
 
-    void closeParagraph() {
-        const int i = inScope(GUMBO_TAG_P, GUMBO_TAG_BUTTON);
-        if (i >= 0) popThrough(std::size_t(i));
+    // Pops through the element at `i`, as the searches above find it; false
+    // when they found none (-1).
+    bool popThroughFound(int i) {
+        if (i < 0) return false;
+        popThrough(std::size_t(i));
+        return true;
     }
+
+    void closeParagraph() { popThroughFound(inScope(GUMBO_TAG_P, GUMBO_TAG_BUTTON)); }
 
     // ---- formatting elements
 

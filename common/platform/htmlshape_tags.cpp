@@ -152,6 +152,8 @@ void ShapeScanner::startHtml(GumboTag tag, const QByteArray& name, const QByteAr
     }
 
     if (closesParagraph(tag)) closeParagraph();
+    // A heading ends the heading it opens in.
+    if (isHeading(tag) && !stack_.back().foreign && isHeading(stack_.back().tag)) popOne();
     switch (tag) {
     case GUMBO_TAG_LI:
     case GUMBO_TAG_DD:
@@ -169,22 +171,10 @@ void ShapeScanner::startHtml(GumboTag tag, const QByteArray& name, const QByteAr
         }
         break;
     }
-    case GUMBO_TAG_H1:
-    case GUMBO_TAG_H2:
-    case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4:
-    case GUMBO_TAG_H5:
-    case GUMBO_TAG_H6:
-        if (!stack_.back().foreign && isHeading(stack_.back().tag)) popOne();
-        break;
     case GUMBO_TAG_FORM:
         if (formOpen_ && count(GUMBO_TAG_TEMPLATE) == 0) return;
         break;
-    case GUMBO_TAG_BUTTON: {
-        const int i = inScope(GUMBO_TAG_BUTTON);
-        if (i >= 0) popThrough(std::size_t(i));
-        break;
-    }
+    case GUMBO_TAG_BUTTON: popThroughFound(inScope(GUMBO_TAG_BUTTON)); break;
     case GUMBO_TAG_A:
     case GUMBO_TAG_NOBR: {
         // A second one ends the first.
@@ -197,21 +187,12 @@ void ShapeScanner::startHtml(GumboTag tag, const QByteArray& name, const QByteAr
         }
         break;
     }
-    case GUMBO_TAG_SELECT: {
-        const int i = inScope(GUMBO_TAG_SELECT);
-        if (i >= 0) {
-            popThrough(std::size_t(i));
-            return;
-        }
+    case GUMBO_TAG_SELECT:
+        if (popThroughFound(inScope(GUMBO_TAG_SELECT))) return;
         break;
-    }
     case GUMBO_TAG_INPUT:
     case GUMBO_TAG_KEYGEN:
-    case GUMBO_TAG_TEXTAREA: {
-        const int i = inScope(GUMBO_TAG_SELECT);
-        if (i >= 0) popThrough(std::size_t(i));
-        break;
-    }
+    case GUMBO_TAG_TEXTAREA: popThroughFound(inScope(GUMBO_TAG_SELECT)); break;
     case GUMBO_TAG_OPTION:
     case GUMBO_TAG_OPTGROUP:
         if (!stack_.back().foreign && stack_.back().tag == GUMBO_TAG_OPTION) popOne();
@@ -272,6 +253,14 @@ void ShapeScanner::endTag() {
         }
     }
 
+    if (isHeading(tag)) {
+        // Any heading ends the nearest one open in scope.
+        int best = -1;
+        for (GumboTag h : {GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6})
+            best = std::max(best, inScope(h));
+        popThroughFound(best);
+        return;
+    }
     switch (tag) {
     case GUMBO_TAG_HTML:
     case GUMBO_TAG_HEAD:
@@ -288,23 +277,7 @@ void ShapeScanner::endTag() {
             nodes_ += 1;  // an empty paragraph
         return;
     }
-    case GUMBO_TAG_LI: {
-        const int i = inScope(GUMBO_TAG_LI, GUMBO_TAG_OL, GUMBO_TAG_UL);
-        if (i >= 0) popThrough(std::size_t(i));
-        return;
-    }
-    case GUMBO_TAG_H1:
-    case GUMBO_TAG_H2:
-    case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4:
-    case GUMBO_TAG_H5:
-    case GUMBO_TAG_H6: {
-        int best = -1;
-        for (GumboTag h : {GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6})
-            best = std::max(best, inScope(h));
-        if (best >= 0) popThrough(std::size_t(best));
-        return;
-    }
+    case GUMBO_TAG_LI: popThroughFound(inScope(GUMBO_TAG_LI, GUMBO_TAG_OL, GUMBO_TAG_UL)); return;
     case GUMBO_TAG_FORM: {
         formOpen_ = false;
         const int i = inScope(GUMBO_TAG_FORM);
@@ -322,21 +295,9 @@ void ShapeScanner::endTag() {
     case GUMBO_TAG_TD:
     case GUMBO_TAG_TH:
     case GUMBO_TAG_CAPTION:
-    case GUMBO_TAG_COLGROUP: {
-        const int i = inTableScope(tag);
-        if (i >= 0) popThrough(std::size_t(i));
-        return;
-    }
-    case GUMBO_TAG_SELECT: {
-        const int i = inScope(GUMBO_TAG_SELECT);
-        if (i >= 0) popThrough(std::size_t(i));
-        return;
-    }
-    case GUMBO_TAG_TEMPLATE: {
-        const int i = nearest({GUMBO_TAG_TEMPLATE});
-        if (i >= 0) popThrough(std::size_t(i));
-        return;
-    }
+    case GUMBO_TAG_COLGROUP: popThroughFound(inTableScope(tag)); return;
+    case GUMBO_TAG_SELECT: popThroughFound(inScope(GUMBO_TAG_SELECT)); return;
+    case GUMBO_TAG_TEMPLATE: popThroughFound(nearest({GUMBO_TAG_TEMPLATE})); return;
     default: break;
     }
 
@@ -346,8 +307,7 @@ void ShapeScanner::endTag() {
         return;
     }
     if (endsInScope(tag)) {
-        const int i = inScope(tag);
-        if (i >= 0) popThrough(std::size_t(i));
+        popThroughFound(inScope(tag));
         return;
     }
     // Any other end tag: the nearest open element of that name, unless a

@@ -1,331 +1,142 @@
 #include "common/platform/htmltags.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
 namespace common::platform::htmldom_detail {
 
-bool isVoidTag(GumboTag t) {
-    switch (t) {
-    case GUMBO_TAG_AREA:
-    case GUMBO_TAG_BASE:
-    case GUMBO_TAG_BASEFONT:
-    case GUMBO_TAG_BGSOUND:
-    case GUMBO_TAG_BR:
-    case GUMBO_TAG_COL:
-    case GUMBO_TAG_EMBED:
-    case GUMBO_TAG_FRAME:
-    case GUMBO_TAG_HR:
-    case GUMBO_TAG_IMG:
-    case GUMBO_TAG_IMAGE:
-    case GUMBO_TAG_INPUT:
-    case GUMBO_TAG_KEYGEN:
-    case GUMBO_TAG_LINK:
-    case GUMBO_TAG_META:
-    case GUMBO_TAG_PARAM:
-    case GUMBO_TAG_SOURCE:
-    case GUMBO_TAG_TRACK:
-    case GUMBO_TAG_WBR:
-    case GUMBO_TAG_ISINDEX: return true;
-    default: return false;
+namespace {
+
+// A set of tags, spelled as the parser's rules list them; the groups that
+// several rules name share one spelling.
+class TagSet {
+public:
+    constexpr TagSet(std::initializer_list<GumboTag> tags) {
+        for (const GumboTag t : tags) words_[std::size_t(t) / 64] |= std::uint64_t(1) << (std::size_t(t) % 64);
     }
-}
-
-bool isSpecialTag(GumboTag t) {
-    switch (t) {
-    case GUMBO_TAG_ADDRESS:
-    case GUMBO_TAG_APPLET:
-    case GUMBO_TAG_AREA:
-    case GUMBO_TAG_ARTICLE:
-    case GUMBO_TAG_ASIDE:
-    case GUMBO_TAG_BASE:
-    case GUMBO_TAG_BASEFONT:
-    case GUMBO_TAG_BGSOUND:
-    case GUMBO_TAG_BLOCKQUOTE:
-    case GUMBO_TAG_BODY:
-    case GUMBO_TAG_BR:
-    case GUMBO_TAG_BUTTON:
-    case GUMBO_TAG_CAPTION:
-    case GUMBO_TAG_CENTER:
-    case GUMBO_TAG_COL:
-    case GUMBO_TAG_COLGROUP:
-    case GUMBO_TAG_MENUITEM:
-    case GUMBO_TAG_DD:
-    case GUMBO_TAG_DETAILS:
-    case GUMBO_TAG_DIR:
-    case GUMBO_TAG_DIV:
-    case GUMBO_TAG_DL:
-    case GUMBO_TAG_DT:
-    case GUMBO_TAG_EMBED:
-    case GUMBO_TAG_FIELDSET:
-    case GUMBO_TAG_FIGCAPTION:
-    case GUMBO_TAG_FIGURE:
-    case GUMBO_TAG_FOOTER:
-    case GUMBO_TAG_FORM:
-    case GUMBO_TAG_FRAME:
-    case GUMBO_TAG_FRAMESET:
-    case GUMBO_TAG_H1:
-    case GUMBO_TAG_H2:
-    case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4:
-    case GUMBO_TAG_H5:
-    case GUMBO_TAG_H6:
-    case GUMBO_TAG_HEAD:
-    case GUMBO_TAG_HEADER:
-    case GUMBO_TAG_HGROUP:
-    case GUMBO_TAG_HR:
-    case GUMBO_TAG_HTML:
-    case GUMBO_TAG_IFRAME:
-    case GUMBO_TAG_IMG:
-    case GUMBO_TAG_INPUT:
-    case GUMBO_TAG_ISINDEX:
-    case GUMBO_TAG_LI:
-    case GUMBO_TAG_LINK:
-    case GUMBO_TAG_LISTING:
-    case GUMBO_TAG_MAIN:
-    case GUMBO_TAG_MARQUEE:
-    case GUMBO_TAG_MENU:
-    case GUMBO_TAG_META:
-    case GUMBO_TAG_NAV:
-    case GUMBO_TAG_NOEMBED:
-    case GUMBO_TAG_NOFRAMES:
-    case GUMBO_TAG_NOSCRIPT:
-    case GUMBO_TAG_OBJECT:
-    case GUMBO_TAG_OL:
-    case GUMBO_TAG_P:
-    case GUMBO_TAG_PARAM:
-    case GUMBO_TAG_PLAINTEXT:
-    case GUMBO_TAG_PRE:
-    case GUMBO_TAG_SCRIPT:
-    case GUMBO_TAG_SECTION:
-    case GUMBO_TAG_SELECT:
-    case GUMBO_TAG_SOURCE:
-    case GUMBO_TAG_STYLE:
-    case GUMBO_TAG_SUMMARY:
-    case GUMBO_TAG_TABLE:
-    case GUMBO_TAG_TBODY:
-    case GUMBO_TAG_TD:
-    case GUMBO_TAG_TEMPLATE:
-    case GUMBO_TAG_TEXTAREA:
-    case GUMBO_TAG_TFOOT:
-    case GUMBO_TAG_TH:
-    case GUMBO_TAG_THEAD:
-    case GUMBO_TAG_TITLE:
-    case GUMBO_TAG_TR:
-    case GUMBO_TAG_TRACK:
-    case GUMBO_TAG_UL:
-    case GUMBO_TAG_WBR:
-    case GUMBO_TAG_XMP:
-    case GUMBO_TAG_MI:
-    case GUMBO_TAG_MO:
-    case GUMBO_TAG_MN:
-    case GUMBO_TAG_MS:
-    case GUMBO_TAG_MTEXT:
-    case GUMBO_TAG_ANNOTATION_XML:
-    case GUMBO_TAG_FOREIGNOBJECT:
-    case GUMBO_TAG_DESC: return true;
-    default: return false;
+    constexpr TagSet operator|(const TagSet& other) const {
+        TagSet both = *this;
+        for (std::size_t i = 0; i < kWords; ++i) both.words_[i] |= other.words_[i];
+        return both;
     }
-}
-
-bool isFormattingTag(GumboTag t) {
-    switch (t) {
-    case GUMBO_TAG_A:
-    case GUMBO_TAG_B:
-    case GUMBO_TAG_BIG:
-    case GUMBO_TAG_CODE:
-    case GUMBO_TAG_EM:
-    case GUMBO_TAG_FONT:
-    case GUMBO_TAG_I:
-    case GUMBO_TAG_NOBR:
-    case GUMBO_TAG_S:
-    case GUMBO_TAG_SMALL:
-    case GUMBO_TAG_STRIKE:
-    case GUMBO_TAG_STRONG:
-    case GUMBO_TAG_TT:
-    case GUMBO_TAG_U: return true;
-    default: return false;
+    constexpr bool has(GumboTag t) const {
+        const auto i = std::size_t(t);
+        return i < kTags && ((words_[i / 64] >> (i % 64)) & 1) != 0;
     }
-}
 
-bool insertsMarker(GumboTag t) {
-    return t == GUMBO_TAG_APPLET || t == GUMBO_TAG_CAPTION || t == GUMBO_TAG_MARQUEE || t == GUMBO_TAG_OBJECT ||
-           t == GUMBO_TAG_TD || t == GUMBO_TAG_TH || t == GUMBO_TAG_TEMPLATE;
-}
+private:
+    static constexpr std::size_t kTags = std::size_t(GUMBO_TAG_LAST) + 1;
+    static constexpr std::size_t kWords = (kTags + 63) / 64;
+    std::array<std::uint64_t, kWords> words_{};
+};
 
-bool bordersScope(GumboTag t) {
-    return insertsMarker(t) || t == GUMBO_TAG_HTML || t == GUMBO_TAG_TABLE || t == GUMBO_TAG_MI || t == GUMBO_TAG_MO ||
-           t == GUMBO_TAG_MN || t == GUMBO_TAG_MS || t == GUMBO_TAG_MTEXT || t == GUMBO_TAG_ANNOTATION_XML ||
-           t == GUMBO_TAG_FOREIGNOBJECT || t == GUMBO_TAG_DESC;
-}
+constexpr TagSet kHeadings{GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6};
 
-bool closesParagraph(GumboTag t) {
-    switch (t) {
-    case GUMBO_TAG_ADDRESS:
-    case GUMBO_TAG_ARTICLE:
-    case GUMBO_TAG_ASIDE:
-    case GUMBO_TAG_BLOCKQUOTE:
-    case GUMBO_TAG_CENTER:
-    case GUMBO_TAG_DETAILS:
-    case GUMBO_TAG_DIR:
-    case GUMBO_TAG_DIV:
-    case GUMBO_TAG_DL:
-    case GUMBO_TAG_FIELDSET:
-    case GUMBO_TAG_FIGCAPTION:
-    case GUMBO_TAG_FIGURE:
-    case GUMBO_TAG_FOOTER:
-    case GUMBO_TAG_HEADER:
-    case GUMBO_TAG_HGROUP:
-    case GUMBO_TAG_MAIN:
-    case GUMBO_TAG_MENU:
-    case GUMBO_TAG_NAV:
-    case GUMBO_TAG_OL:
-    case GUMBO_TAG_P:
-    case GUMBO_TAG_SECTION:
-    case GUMBO_TAG_SUMMARY:
-    case GUMBO_TAG_UL:
-    case GUMBO_TAG_H1:
-    case GUMBO_TAG_H2:
-    case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4:
-    case GUMBO_TAG_H5:
-    case GUMBO_TAG_H6:
-    case GUMBO_TAG_PRE:
-    case GUMBO_TAG_LISTING:
-    case GUMBO_TAG_FORM:
-    case GUMBO_TAG_PLAINTEXT:
-    case GUMBO_TAG_HR:
-    case GUMBO_TAG_XMP:
-    case GUMBO_TAG_LI:
-    case GUMBO_TAG_DD:
-    case GUMBO_TAG_DT: return true;
-    default: return false;
-    }
-}
+// The containers whose start tag closes an open <p> and whose end tag closes
+// them wherever they are open in scope.
+constexpr TagSet kContainers{GUMBO_TAG_ADDRESS, GUMBO_TAG_ARTICLE,  GUMBO_TAG_ASIDE,      GUMBO_TAG_BLOCKQUOTE,
+                             GUMBO_TAG_CENTER,  GUMBO_TAG_DETAILS,  GUMBO_TAG_DIR,        GUMBO_TAG_DIV,
+                             GUMBO_TAG_DL,      GUMBO_TAG_FIELDSET, GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE,
+                             GUMBO_TAG_FOOTER,  GUMBO_TAG_HEADER,   GUMBO_TAG_HGROUP,     GUMBO_TAG_MAIN,
+                             GUMBO_TAG_MENU,    GUMBO_TAG_NAV,      GUMBO_TAG_OL,         GUMBO_TAG_SECTION,
+                             GUMBO_TAG_SUMMARY, GUMBO_TAG_UL};
 
-bool isTablePart(GumboTag t) {
-    switch (t) {
-    case GUMBO_TAG_CAPTION:
-    case GUMBO_TAG_COLGROUP:
-    case GUMBO_TAG_COL:
-    case GUMBO_TAG_TBODY:
-    case GUMBO_TAG_THEAD:
-    case GUMBO_TAG_TFOOT:
-    case GUMBO_TAG_TR:
-    case GUMBO_TAG_TD:
-    case GUMBO_TAG_TH: return true;
-    default: return false;
-    }
-}
+// The MathML and SVG elements whose content is parsed as HTML again.
+constexpr TagSet kIntegrationPoints{GUMBO_TAG_MI,
+                                    GUMBO_TAG_MO,
+                                    GUMBO_TAG_MN,
+                                    GUMBO_TAG_MS,
+                                    GUMBO_TAG_MTEXT,
+                                    GUMBO_TAG_ANNOTATION_XML,
+                                    GUMBO_TAG_FOREIGNOBJECT,
+                                    GUMBO_TAG_DESC};
 
-bool skipsReconstruction(GumboTag t) {
-    return closesParagraph(t) || isTablePart(t) || t == GUMBO_TAG_TABLE || t == GUMBO_TAG_HTML || t == GUMBO_TAG_HEAD ||
-           t == GUMBO_TAG_BODY || t == GUMBO_TAG_FRAMESET || t == GUMBO_TAG_TEMPLATE || t == GUMBO_TAG_TEXTAREA ||
-           t == GUMBO_TAG_TITLE || t == GUMBO_TAG_SCRIPT || t == GUMBO_TAG_STYLE || t == GUMBO_TAG_BASE ||
-           t == GUMBO_TAG_LINK || t == GUMBO_TAG_META || t == GUMBO_TAG_RB || t == GUMBO_TAG_RP || t == GUMBO_TAG_RT ||
-           t == GUMBO_TAG_RTC;
-}
+constexpr TagSet kVoid{GUMBO_TAG_AREA,  GUMBO_TAG_BASE,   GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND, GUMBO_TAG_BR,
+                       GUMBO_TAG_COL,   GUMBO_TAG_EMBED,  GUMBO_TAG_FRAME,    GUMBO_TAG_HR,      GUMBO_TAG_IMG,
+                       GUMBO_TAG_IMAGE, GUMBO_TAG_INPUT,  GUMBO_TAG_KEYGEN,   GUMBO_TAG_LINK,    GUMBO_TAG_META,
+                       GUMBO_TAG_PARAM, GUMBO_TAG_SOURCE, GUMBO_TAG_TRACK,    GUMBO_TAG_WBR,     GUMBO_TAG_ISINDEX};
 
-bool holdsRawText(GumboTag t) {
-    switch (t) {
-    case GUMBO_TAG_SCRIPT:
-    case GUMBO_TAG_STYLE:
-    case GUMBO_TAG_XMP:
-    case GUMBO_TAG_IFRAME:
-    case GUMBO_TAG_NOEMBED:
-    case GUMBO_TAG_NOFRAMES:
-    case GUMBO_TAG_TEXTAREA:
-    case GUMBO_TAG_TITLE: return true;
-    default: return false;
-    }
-}
+constexpr TagSet kSpecial =
+    kContainers | kHeadings | kIntegrationPoints |
+    TagSet{GUMBO_TAG_APPLET,   GUMBO_TAG_AREA,      GUMBO_TAG_BASE,     GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND,
+           GUMBO_TAG_BODY,     GUMBO_TAG_BR,        GUMBO_TAG_BUTTON,   GUMBO_TAG_CAPTION,  GUMBO_TAG_COL,
+           GUMBO_TAG_COLGROUP, GUMBO_TAG_MENUITEM,  GUMBO_TAG_DD,       GUMBO_TAG_DT,       GUMBO_TAG_EMBED,
+           GUMBO_TAG_FORM,     GUMBO_TAG_FRAME,     GUMBO_TAG_FRAMESET, GUMBO_TAG_HEAD,     GUMBO_TAG_HR,
+           GUMBO_TAG_HTML,     GUMBO_TAG_IFRAME,    GUMBO_TAG_IMG,      GUMBO_TAG_INPUT,    GUMBO_TAG_ISINDEX,
+           GUMBO_TAG_LI,       GUMBO_TAG_LINK,      GUMBO_TAG_LISTING,  GUMBO_TAG_MARQUEE,  GUMBO_TAG_META,
+           GUMBO_TAG_NOEMBED,  GUMBO_TAG_NOFRAMES,  GUMBO_TAG_NOSCRIPT, GUMBO_TAG_OBJECT,   GUMBO_TAG_P,
+           GUMBO_TAG_PARAM,    GUMBO_TAG_PLAINTEXT, GUMBO_TAG_PRE,      GUMBO_TAG_SCRIPT,   GUMBO_TAG_SELECT,
+           GUMBO_TAG_SOURCE,   GUMBO_TAG_STYLE,     GUMBO_TAG_TABLE,    GUMBO_TAG_TBODY,    GUMBO_TAG_TD,
+           GUMBO_TAG_TEMPLATE, GUMBO_TAG_TEXTAREA,  GUMBO_TAG_TFOOT,    GUMBO_TAG_TH,       GUMBO_TAG_THEAD,
+           GUMBO_TAG_TITLE,    GUMBO_TAG_TR,        GUMBO_TAG_TRACK,    GUMBO_TAG_WBR,      GUMBO_TAG_XMP};
 
-bool leavesForeignContent(GumboTag t) {
-    switch (t) {
-    case GUMBO_TAG_B:
-    case GUMBO_TAG_BIG:
-    case GUMBO_TAG_BLOCKQUOTE:
-    case GUMBO_TAG_BODY:
-    case GUMBO_TAG_BR:
-    case GUMBO_TAG_CENTER:
-    case GUMBO_TAG_CODE:
-    case GUMBO_TAG_DD:
-    case GUMBO_TAG_DIV:
-    case GUMBO_TAG_DL:
-    case GUMBO_TAG_DT:
-    case GUMBO_TAG_EM:
-    case GUMBO_TAG_EMBED:
-    case GUMBO_TAG_H1:
-    case GUMBO_TAG_H2:
-    case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4:
-    case GUMBO_TAG_H5:
-    case GUMBO_TAG_H6:
-    case GUMBO_TAG_HEAD:
-    case GUMBO_TAG_HR:
-    case GUMBO_TAG_I:
-    case GUMBO_TAG_IMG:
-    case GUMBO_TAG_LI:
-    case GUMBO_TAG_LISTING:
-    case GUMBO_TAG_MENU:
-    case GUMBO_TAG_META:
-    case GUMBO_TAG_NOBR:
-    case GUMBO_TAG_OL:
-    case GUMBO_TAG_P:
-    case GUMBO_TAG_PRE:
-    case GUMBO_TAG_RUBY:
-    case GUMBO_TAG_S:
-    case GUMBO_TAG_SMALL:
-    case GUMBO_TAG_SPAN:
-    case GUMBO_TAG_STRONG:
-    case GUMBO_TAG_STRIKE:
-    case GUMBO_TAG_SUB:
-    case GUMBO_TAG_SUP:
-    case GUMBO_TAG_TABLE:
-    case GUMBO_TAG_TT:
-    case GUMBO_TAG_U:
-    case GUMBO_TAG_UL:
-    case GUMBO_TAG_VAR: return true;
-    default: return false;
-    }
-}
+constexpr TagSet kFormatting{GUMBO_TAG_A,      GUMBO_TAG_B,      GUMBO_TAG_BIG,  GUMBO_TAG_CODE, GUMBO_TAG_EM,
+                             GUMBO_TAG_FONT,   GUMBO_TAG_I,      GUMBO_TAG_NOBR, GUMBO_TAG_S,    GUMBO_TAG_SMALL,
+                             GUMBO_TAG_STRIKE, GUMBO_TAG_STRONG, GUMBO_TAG_TT,   GUMBO_TAG_U};
 
-bool endsInScope(GumboTag t) {
-    switch (t) {
-    case GUMBO_TAG_ADDRESS:
-    case GUMBO_TAG_ARTICLE:
-    case GUMBO_TAG_ASIDE:
-    case GUMBO_TAG_BLOCKQUOTE:
-    case GUMBO_TAG_BUTTON:
-    case GUMBO_TAG_CENTER:
-    case GUMBO_TAG_DETAILS:
-    case GUMBO_TAG_DIR:
-    case GUMBO_TAG_DIV:
-    case GUMBO_TAG_DL:
-    case GUMBO_TAG_FIELDSET:
-    case GUMBO_TAG_FIGCAPTION:
-    case GUMBO_TAG_FIGURE:
-    case GUMBO_TAG_FOOTER:
-    case GUMBO_TAG_HEADER:
-    case GUMBO_TAG_HGROUP:
-    case GUMBO_TAG_LISTING:
-    case GUMBO_TAG_MAIN:
-    case GUMBO_TAG_MENU:
-    case GUMBO_TAG_NAV:
-    case GUMBO_TAG_OL:
-    case GUMBO_TAG_PRE:
-    case GUMBO_TAG_SECTION:
-    case GUMBO_TAG_SUMMARY:
-    case GUMBO_TAG_UL:
-    case GUMBO_TAG_DD:
-    case GUMBO_TAG_DT:
-    case GUMBO_TAG_APPLET:
-    case GUMBO_TAG_MARQUEE:
-    case GUMBO_TAG_OBJECT: return true;
-    default: return false;
-    }
-}
+constexpr TagSet kMarkers{GUMBO_TAG_APPLET, GUMBO_TAG_CAPTION, GUMBO_TAG_MARQUEE, GUMBO_TAG_OBJECT,
+                          GUMBO_TAG_TD,     GUMBO_TAG_TH,      GUMBO_TAG_TEMPLATE};
 
-bool isHeading(GumboTag t) {
-    return t == GUMBO_TAG_H1 || t == GUMBO_TAG_H2 || t == GUMBO_TAG_H3 || t == GUMBO_TAG_H4 || t == GUMBO_TAG_H5 ||
-           t == GUMBO_TAG_H6;
-}
+constexpr TagSet kScopeBorders = kMarkers | kIntegrationPoints | TagSet{GUMBO_TAG_HTML, GUMBO_TAG_TABLE};
+
+constexpr TagSet kParagraphClosers =
+    kContainers | kHeadings | TagSet{GUMBO_TAG_P,         GUMBO_TAG_PRE, GUMBO_TAG_LISTING, GUMBO_TAG_FORM,
+                                     GUMBO_TAG_PLAINTEXT, GUMBO_TAG_HR,  GUMBO_TAG_XMP,     GUMBO_TAG_LI,
+                                     GUMBO_TAG_DD,        GUMBO_TAG_DT};
+
+constexpr TagSet kTableParts{GUMBO_TAG_CAPTION, GUMBO_TAG_COLGROUP, GUMBO_TAG_COL, GUMBO_TAG_TBODY, GUMBO_TAG_THEAD,
+                             GUMBO_TAG_TFOOT,   GUMBO_TAG_TR,       GUMBO_TAG_TD,  GUMBO_TAG_TH};
+
+constexpr TagSet kNoReconstruction =
+    kParagraphClosers | kTableParts |
+    TagSet{GUMBO_TAG_TABLE,    GUMBO_TAG_HTML,     GUMBO_TAG_HEAD,  GUMBO_TAG_BODY,   GUMBO_TAG_FRAMESET,
+           GUMBO_TAG_TEMPLATE, GUMBO_TAG_TEXTAREA, GUMBO_TAG_TITLE, GUMBO_TAG_SCRIPT, GUMBO_TAG_STYLE,
+           GUMBO_TAG_BASE,     GUMBO_TAG_LINK,     GUMBO_TAG_META,  GUMBO_TAG_RB,     GUMBO_TAG_RP,
+           GUMBO_TAG_RT,       GUMBO_TAG_RTC};
+
+constexpr TagSet kRawText{GUMBO_TAG_SCRIPT,  GUMBO_TAG_STYLE,    GUMBO_TAG_XMP,      GUMBO_TAG_IFRAME,
+                          GUMBO_TAG_NOEMBED, GUMBO_TAG_NOFRAMES, GUMBO_TAG_TEXTAREA, GUMBO_TAG_TITLE};
+
+constexpr TagSet kForeignEnders =
+    kHeadings | TagSet{GUMBO_TAG_B,      GUMBO_TAG_BIG,  GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_BODY,    GUMBO_TAG_BR,
+                       GUMBO_TAG_CENTER, GUMBO_TAG_CODE, GUMBO_TAG_DD,         GUMBO_TAG_DIV,     GUMBO_TAG_DL,
+                       GUMBO_TAG_DT,     GUMBO_TAG_EM,   GUMBO_TAG_EMBED,      GUMBO_TAG_HEAD,    GUMBO_TAG_HR,
+                       GUMBO_TAG_I,      GUMBO_TAG_IMG,  GUMBO_TAG_LI,         GUMBO_TAG_LISTING, GUMBO_TAG_MENU,
+                       GUMBO_TAG_META,   GUMBO_TAG_NOBR, GUMBO_TAG_OL,         GUMBO_TAG_P,       GUMBO_TAG_PRE,
+                       GUMBO_TAG_RUBY,   GUMBO_TAG_S,    GUMBO_TAG_SMALL,      GUMBO_TAG_SPAN,    GUMBO_TAG_STRONG,
+                       GUMBO_TAG_STRIKE, GUMBO_TAG_SUB,  GUMBO_TAG_SUP,        GUMBO_TAG_TABLE,   GUMBO_TAG_TT,
+                       GUMBO_TAG_U,      GUMBO_TAG_UL,   GUMBO_TAG_VAR};
+
+constexpr TagSet kScopeEnders =
+    kContainers | TagSet{GUMBO_TAG_BUTTON, GUMBO_TAG_LISTING, GUMBO_TAG_PRE,     GUMBO_TAG_DD,
+                         GUMBO_TAG_DT,     GUMBO_TAG_APPLET,  GUMBO_TAG_MARQUEE, GUMBO_TAG_OBJECT};
+
+}  // namespace
+
+bool isVoidTag(GumboTag t) { return kVoid.has(t); }
+
+bool isSpecialTag(GumboTag t) { return kSpecial.has(t); }
+
+bool isFormattingTag(GumboTag t) { return kFormatting.has(t); }
+
+bool insertsMarker(GumboTag t) { return kMarkers.has(t); }
+
+bool bordersScope(GumboTag t) { return kScopeBorders.has(t); }
+
+bool closesParagraph(GumboTag t) { return kParagraphClosers.has(t); }
+
+bool isTablePart(GumboTag t) { return kTableParts.has(t); }
+
+bool skipsReconstruction(GumboTag t) { return kNoReconstruction.has(t); }
+
+bool holdsRawText(GumboTag t) { return kRawText.has(t); }
+
+bool leavesForeignContent(GumboTag t) { return kForeignEnders.has(t); }
+
+bool endsInScope(GumboTag t) { return kScopeEnders.has(t); }
+
+bool isHeading(GumboTag t) { return kHeadings.has(t); }
 
 }  // namespace common::platform::htmldom_detail

@@ -1,5 +1,6 @@
 #include "common/platform/htmltext.h"
 
+#include "common/platform/htmltags.h"
 #include "common/platform/htmltree.h"
 
 namespace common::platform::htmldom_detail {
@@ -27,52 +28,19 @@ bool notRendered(GumboTag t) {
     }
 }
 
+// The line breaks around an element shown as a block: two around a
+// paragraph, one around the others (every element whose start closes an
+// open <p> is one).
 int blockBreaks(GumboTag t) {
+    if (t == GUMBO_TAG_P) return 2;
+    if (closesParagraph(t)) return 1;
     switch (t) {
-    case GUMBO_TAG_P: return 2;
-    case GUMBO_TAG_ADDRESS:
-    case GUMBO_TAG_ARTICLE:
-    case GUMBO_TAG_ASIDE:
-    case GUMBO_TAG_BLOCKQUOTE:
     case GUMBO_TAG_BODY:
-    case GUMBO_TAG_CENTER:
-    case GUMBO_TAG_DD:
-    case GUMBO_TAG_DETAILS:
-    case GUMBO_TAG_DIR:
-    case GUMBO_TAG_DIV:
-    case GUMBO_TAG_DL:
-    case GUMBO_TAG_DT:
-    case GUMBO_TAG_FIELDSET:
-    case GUMBO_TAG_FIGCAPTION:
-    case GUMBO_TAG_FIGURE:
-    case GUMBO_TAG_FOOTER:
-    case GUMBO_TAG_FORM:
     case GUMBO_TAG_FRAMESET:
-    case GUMBO_TAG_H1:
-    case GUMBO_TAG_H2:
-    case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4:
-    case GUMBO_TAG_H5:
-    case GUMBO_TAG_H6:
-    case GUMBO_TAG_HEADER:
-    case GUMBO_TAG_HGROUP:
-    case GUMBO_TAG_HR:
     case GUMBO_TAG_HTML:
     case GUMBO_TAG_LEGEND:
-    case GUMBO_TAG_LI:
-    case GUMBO_TAG_LISTING:
-    case GUMBO_TAG_MAIN:
-    case GUMBO_TAG_MENU:
-    case GUMBO_TAG_NAV:
-    case GUMBO_TAG_OL:
-    case GUMBO_TAG_UL:
-    case GUMBO_TAG_PLAINTEXT:
-    case GUMBO_TAG_PRE:
-    case GUMBO_TAG_SECTION:
-    case GUMBO_TAG_SUMMARY:
     case GUMBO_TAG_TABLE:
     case GUMBO_TAG_CAPTION:
-    case GUMBO_TAG_XMP:
     case GUMBO_TAG_OPTION:
     case GUMBO_TAG_OPTGROUP:
     case GUMBO_TAG_TR: return 1;
@@ -97,6 +65,33 @@ bool followedByCell(const GumboNode* cell) {
         if (isCell(childAt(&kids, i))) return true;
     return false;
 }
+
+// The bounds of a walk: the nodes it enters and the length of the text it
+// makes. Past either the walk stops, and what it made is none.
+class Budget {
+public:
+    Budget(qsizetype maxChars, qsizetype maxNodes) : maxChars_(maxChars), maxNodes_(maxNodes) {}
+    // Whether the walk may enter one node more.
+    bool enter() {
+        if (maxNodes_ < 0 || ++visited_ <= maxNodes_) return true;
+        over_ = true;
+        return false;
+    }
+    // Whether the walk stops, its text `chars` long.
+    bool stop(qsizetype chars) {
+        if (maxChars_ >= 0 && chars > maxChars_) over_ = true;
+        return over_;
+    }
+    QString result(const QString& text, bool* tooBig) const {
+        if (tooBig) *tooBig = over_;
+        return over_ ? QString() : text;
+    }
+
+private:
+    qsizetype maxChars_, maxNodes_;
+    qsizetype visited_ = 0;
+    bool over_ = false;
+};
 
 class TextBuilder {
 public:
@@ -172,40 +167,27 @@ private:
 
 QString textContentOf(const GumboNode* root, qsizetype maxChars, qsizetype maxNodes, bool* tooBig) {
     QString out;
-    qsizetype visited = 0;
-    bool over = false;
+    Budget budget(maxChars, maxNodes);
     walkUntil(
         root,
         [&](const GumboNode* n) {
-            if (maxNodes >= 0 && ++visited > maxNodes) {
-                over = true;
-                return false;
-            }
+            if (!budget.enter()) return false;
             if (isText(n)) out += QString::fromUtf8(n->v.text.text);
             return n->type == GUMBO_NODE_ELEMENT;
         },
-        [](const GumboNode*) {},
-        [&] {
-            if (maxChars >= 0 && out.size() > maxChars) over = true;
-            return over;
-        });
-    if (tooBig) *tooBig = over;
-    return over ? QString() : out;
+        [](const GumboNode*) {}, [&] { return budget.stop(out.size()); });
+    return budget.result(out, tooBig);
 }
 
 QString innerTextOf(const GumboNode* root, qsizetype maxChars, qsizetype maxNodes, bool* tooBig) {
     if (notRendered(tagOf(root))) return textContentOf(root, maxChars, maxNodes, tooBig);
     TextBuilder b;
     int preDepth = 0;
-    qsizetype visited = 0;
-    bool over = false;
+    Budget budget(maxChars, maxNodes);
     walkUntil(
         root,
         [&](const GumboNode* n) {
-            if (maxNodes >= 0 && ++visited > maxNodes) {
-                over = true;
-                return false;
-            }
+            if (!budget.enter()) return false;
             if (isText(n)) {
                 b.text(n->v.text.text, preDepth > 0);
                 return false;
@@ -227,12 +209,8 @@ QString innerTextOf(const GumboNode* root, qsizetype maxChars, qsizetype maxNode
             if (preformatted(t)) --preDepth;
             if (n != root && isCell(n) && followedByCell(n)) b.tab();
         },
-        [&] {
-            if (maxChars >= 0 && b.length() > maxChars) over = true;
-            return over;
-        });
-    if (tooBig) *tooBig = over;
-    return over ? QString() : b.result();
+        [&] { return budget.stop(b.length()); });
+    return budget.result(b.result(), tooBig);
 }
 
 }  // namespace common::platform::htmldom_detail

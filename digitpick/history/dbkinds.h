@@ -22,11 +22,10 @@ const plat::DatabaseKind& historyKind();
 const plat::DatabaseKind& savedPicksKind();
 // The working database of the lists and filter settings, filnum.mdb.
 const plat::DatabaseKind& workingKind();
-// The frequency tables, Gailv.mdb.
-const plat::DatabaseKind& frequencyKind();
 
 // The kind of a template of the program folder, by its file name
-// ("Lishihaoma.mdb"); nullptr for a name that is none.
+// ("Lishihaoma.mdb"); nullptr for a name that is none. The frequency tables,
+// Gailv.mdb, are of a kind of their own, known by this alone.
 const plat::DatabaseKind* templateKind(const QString& fileName);
 
 }  // namespace digitpick::history

@@ -1,39 +1,33 @@
 #include "zonepick/history/dbkinds.h"
 
+#include "common/history/dbkinds.h"
 #include "common/platform/db.h"
 #include "common/platform/dbversion.h"
 
 namespace zonepick::history {
 
+namespace {
+
 // Each list holds the steps in order; a new step goes at the end, as a
 // function that runs its statements on the file (plat::Database::execute).
-
-const plat::DatabaseKind& historyKind() {
-    static const plat::DatabaseKind kind{"zonepick history", {{plat::unversionedToFirst}}};
-    return kind;
+const common::ProgramDbKinds& kinds() {
+    static const common::ProgramDbKinds k{
+        {{"zonepick history", {{plat::unversionedToFirst}}}, {"Lishihaoma.mdb"}},
+        {{"zonepick saved picks", {{plat::unversionedToFirst}}}, {"numsave.mdb"}},
+        {{"zonepick working", {{plat::unversionedToFirst}}}, {"filnum.mdb", "filnumR.mdb"}},
+        {{"zonepick frequency", {{plat::unversionedToFirst}}}, {"Gailv.mdb"}},
+    };
+    return k;
 }
 
-const plat::DatabaseKind& savedPicksKind() {
-    static const plat::DatabaseKind kind{"zonepick saved picks", {{plat::unversionedToFirst}}};
-    return kind;
-}
+}  // namespace
 
-const plat::DatabaseKind& workingKind() {
-    static const plat::DatabaseKind kind{"zonepick working", {{plat::unversionedToFirst}}};
-    return kind;
-}
+const plat::DatabaseKind& historyKind() { return kinds().history.kind; }
 
-const plat::DatabaseKind& frequencyKind() {
-    static const plat::DatabaseKind kind{"zonepick frequency", {{plat::unversionedToFirst}}};
-    return kind;
-}
+const plat::DatabaseKind& savedPicksKind() { return kinds().savedPicks.kind; }
 
-const plat::DatabaseKind* templateKind(const QString& fileName) {
-    if (fileName == QLatin1String("Lishihaoma.mdb")) return &historyKind();
-    if (fileName == QLatin1String("numsave.mdb")) return &savedPicksKind();
-    if (fileName == QLatin1String("filnum.mdb") || fileName == QLatin1String("filnumR.mdb")) return &workingKind();
-    if (fileName == QLatin1String("Gailv.mdb")) return &frequencyKind();
-    return nullptr;
-}
+const plat::DatabaseKind& workingKind() { return kinds().working.kind; }
+
+const plat::DatabaseKind* templateKind(const QString& fileName) { return kinds().templateKind(fileName); }
 
 }  // namespace zonepick::history
