@@ -4,7 +4,7 @@
 // filter's ticks, AND/OR and keep/exclude. A recorded integrated step (a row
 // of `moban` of kind 0) and named settings (a row of `Canshu`) hold it in
 // columns named by the parameter table (paramtable.h: lowKey, highKey,
-// listKey), beside opt36, chk0..chk28, ljh and baoliu. The count boxes (N)
+// listKey), beside opt36, a tick chk<k> for each parameter k, ljh and baoliu. The count boxes (N)
 // are kept in neither.
 //
 // Named settings write both groups, the value lists and the bound pairs;
@@ -43,17 +43,17 @@ struct FilterSettings {
     bool operator==(const FilterSettings&) const = default;
 };
 
-// "chk0" .. "chk28".
+// "chk<k>", the tick of parameter k (0 .. DigitParamCount - 1).
 QString tickColumn(int k);
 // Every column name a kind-0 step may write, a fixed list.
 const QStringList& integratedStepColumnNames();
 
 // The columns of named settings: opt36, every value list and every bound
-// pair, 88 beside the name (names as in the table; those that begin with a
+// pair, three for each parameter beside the name (names as in the table; those that begin with a
 // digit are quoted by the writer).
 QVariantMap settingsColumns(const FilterSettings& s);
 // The columns of a recorded integrated step: opt36, the value lists or the
-// bound pairs by the mode, chk0..chk28, ljh and baoliu.
+// bound pairs by the mode, every parameter's tick, ljh and baoliu.
 QVariantMap integratedStepColumns(const FilterSettings& s);
 
 // `base` with what the row holds (names compared without case): opt36 first,

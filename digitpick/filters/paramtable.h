@@ -1,5 +1,5 @@
 #pragma once
-// The value of a bet of each of the 29 parameter filters of the digit list
+// The value of a bet of each parameter filter of the digit list
 // windows, whose rows the table of state/paramrows.h gives. A member's value is
 // the function the history stores in its column (history/params.h), the bet
 // taken as the next draw: so bounds read from the history test the same

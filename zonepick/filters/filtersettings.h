@@ -1,7 +1,7 @@
 #pragma once
 // Named filter settings (a row of `Canshu` in the user's filnum.mdb) and the
 // same columns as a recorded integrated-filter step holds them (`moban`):
-// the bounds or the value lists of the 27 parameters, the custom interval's
+// the bounds or the value lists of the parameters, the custom interval's
 // count bounds and the tolerance boxes, each as the text its box held.
 //
 // One table says which columns belong to which parameter; saving, loading,
@@ -38,7 +38,7 @@ struct SettingsColumns {
     const char* high;  // "1to10_2"; for the custom interval Zdqj_2 (its lower end, Text66(3))
     const char* list;  // "qj1"; for the custom interval Zdqj (TxtZdqj)
 };
-// The 27 parameters in the order the record writes them.
+// The parameters in the order the record writes them.
 const std::array<SettingsColumns, lists::ParamMemberCount>& settingsColumns();
 
 struct FilterSettings {

@@ -68,7 +68,7 @@ betlist::CommandResult runIntegratedFilter(betlist::BetList& list, const Integra
 RunResult runIntegratedFilter(lists::StoredList& list, const IntegratedSpec& asked, const FilterOf& filterOf,
                               const Progress& progress = {});
 
-// The same for a list whose members are not these 27 (the six-number list):
+// The same for a list whose members are not these (the six-number list):
 // `countAll` counts every ticked member's misses into the edit, in the order
 // they run, with integratedKeepMode(keep, andLogic); false when cancelled.
 using CountAll = std::function<bool(betlist::Edit&, const Progress&)>;

@@ -74,7 +74,7 @@ struct ParamInfo {
     bool digitKeys;  // typing into its boxes lets only digits, point, blank, backspace through
 };
 
-// The 27 members, by Check1 index.
+// The members, by Check1 index.
 const std::array<ParamInfo, ParamMemberCount>& paramInfos();
 const ParamInfo& paramInfo(ParamMember m);
 // The period combos Combo1(0..PeriodRows - 1): one for each member with a
