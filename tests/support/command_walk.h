@@ -9,10 +9,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -84,5 +89,16 @@ private:
     std::function<void(QWidget*)> seen_;
     QTimer timer_;
 };
+
+// Every window of a program's list of `count` windows (named by `nameOf`
+// of its number) is among `opened`; and the count is the list's: a window
+// added after the last one counted would be walked by nothing.
+inline void expectEveryWindowOpened(const QSet<QString>& opened, int count, const std::function<QString(int)>& nameOf) {
+    QStringList missing;
+    for (int w = 0; w < count; ++w)
+        if (!opened.contains(nameOf(w))) missing << nameOf(w);
+    EXPECT_TRUE(missing.isEmpty()) << "no command opens " << missing.join(u' ').toStdString();
+    EXPECT_TRUE(nameOf(count).isEmpty()) << "the count of windows stops before " << nameOf(count).toStdString();
+}
 
 }  // namespace testing_support

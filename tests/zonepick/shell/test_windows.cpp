@@ -86,13 +86,8 @@ TEST_F(Windows, EveryWindowIsOpenedByACommand) {
         runCommands(frame, [] {});
         runCommands(mainWindow(), [] {});
     }
-    QStringList missing;
-    for (int w = 0; w < kChildWindowCount; ++w)
-        if (!opened.contains(windowName(ChildWindow(w)))) missing << windowName(ChildWindow(w));
-    EXPECT_TRUE(missing.isEmpty()) << "no command opens " << missing.join(u' ').toStdString();
-    // A window added after the last one counted would be walked by nothing.
-    EXPECT_TRUE(windowName(ChildWindow(kChildWindowCount)).isEmpty())
-        << "kChildWindowCount stops before " << windowName(ChildWindow(kChildWindowCount)).toStdString();
+    testing_support::expectEveryWindowOpened(opened, kChildWindowCount,
+                                             [](int w) { return windowName(ChildWindow(w)); });
 }
 
 TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
