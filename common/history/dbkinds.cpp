@@ -2,10 +2,9 @@
 
 namespace common::inline history {
 
-const plat::DatabaseKind* ProgramDbKinds::templateKind(const QString& fileName) const {
-    for (const TemplatedKind* k : {&history, &savedPicks, &working, &frequency})
-        for (const char* name : k->templates)
-            if (fileName == QLatin1String(name)) return &k->kind;
+const plat::DatabaseKind* kindOfTemplate(const QString& fileName, std::initializer_list<TemplateOfKind> templates) {
+    for (const TemplateOfKind& t : templates)
+        if (fileName == QLatin1String(t.fileName)) return t.kind;
     return nullptr;
 }
 

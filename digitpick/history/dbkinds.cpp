@@ -6,28 +6,30 @@
 
 namespace digitpick::history {
 
-namespace {
-
 // Each list holds the steps in order; a new step goes at the end, as a
 // function that runs its statements on the file (plat::Database::execute).
-const common::ProgramDbKinds& kinds() {
-    static const common::ProgramDbKinds k{
-        {{"digitpick history", {{plat::unversionedToFirst}}}, {"Lishihaoma.mdb"}},
-        {{"digitpick saved picks", {{plat::unversionedToFirst}}}, {"numsave.mdb"}},
-        {{"digitpick working", {{plat::unversionedToFirst}}}, {"filnum.mdb"}},
-        {{"digitpick frequency", {{plat::unversionedToFirst}}}, {"Gailv.mdb"}},
-    };
-    return k;
+
+const plat::DatabaseKind& historyKind() {
+    static const plat::DatabaseKind kind{"digitpick history", {{plat::unversionedToFirst}}};
+    return kind;
 }
 
-}  // namespace
+const plat::DatabaseKind& savedPicksKind() {
+    static const plat::DatabaseKind kind{"digitpick saved picks", {{plat::unversionedToFirst}}};
+    return kind;
+}
 
-const plat::DatabaseKind& historyKind() { return kinds().history.kind; }
+const plat::DatabaseKind& workingKind() {
+    static const plat::DatabaseKind kind{"digitpick working", {{plat::unversionedToFirst}}};
+    return kind;
+}
 
-const plat::DatabaseKind& savedPicksKind() { return kinds().savedPicks.kind; }
-
-const plat::DatabaseKind& workingKind() { return kinds().working.kind; }
-
-const plat::DatabaseKind* templateKind(const QString& fileName) { return kinds().templateKind(fileName); }
+const plat::DatabaseKind* templateKind(const QString& fileName) {
+    static const plat::DatabaseKind frequency{"digitpick frequency", {{plat::unversionedToFirst}}};
+    return common::kindOfTemplate(fileName, {{"Lishihaoma.mdb", &historyKind()},
+                                             {"numsave.mdb", &savedPicksKind()},
+                                             {"filnum.mdb", &workingKind()},
+                                             {"Gailv.mdb", &frequency}});
+}
 
 }  // namespace digitpick::history

@@ -6,28 +6,31 @@
 
 namespace zonepick::history {
 
-namespace {
-
 // Each list holds the steps in order; a new step goes at the end, as a
 // function that runs its statements on the file (plat::Database::execute).
-const common::ProgramDbKinds& kinds() {
-    static const common::ProgramDbKinds k{
-        {{"zonepick history", {{plat::unversionedToFirst}}}, {"Lishihaoma.mdb"}},
-        {{"zonepick saved picks", {{plat::unversionedToFirst}}}, {"numsave.mdb"}},
-        {{"zonepick working", {{plat::unversionedToFirst}}}, {"filnum.mdb", "filnumR.mdb"}},
-        {{"zonepick frequency", {{plat::unversionedToFirst}}}, {"Gailv.mdb"}},
-    };
-    return k;
+
+const plat::DatabaseKind& historyKind() {
+    static const plat::DatabaseKind kind{"zonepick history", {{plat::unversionedToFirst}}};
+    return kind;
 }
 
-}  // namespace
+const plat::DatabaseKind& savedPicksKind() {
+    static const plat::DatabaseKind kind{"zonepick saved picks", {{plat::unversionedToFirst}}};
+    return kind;
+}
 
-const plat::DatabaseKind& historyKind() { return kinds().history.kind; }
+const plat::DatabaseKind& workingKind() {
+    static const plat::DatabaseKind kind{"zonepick working", {{plat::unversionedToFirst}}};
+    return kind;
+}
 
-const plat::DatabaseKind& savedPicksKind() { return kinds().savedPicks.kind; }
-
-const plat::DatabaseKind& workingKind() { return kinds().working.kind; }
-
-const plat::DatabaseKind* templateKind(const QString& fileName) { return kinds().templateKind(fileName); }
+const plat::DatabaseKind* templateKind(const QString& fileName) {
+    static const plat::DatabaseKind frequency{"zonepick frequency", {{plat::unversionedToFirst}}};
+    return common::kindOfTemplate(fileName, {{"Lishihaoma.mdb", &historyKind()},
+                                             {"numsave.mdb", &savedPicksKind()},
+                                             {"filnum.mdb", &workingKind()},
+                                             {"filnumR.mdb", &workingKind()},
+                                             {"Gailv.mdb", &frequency}});
+}
 
 }  // namespace zonepick::history
