@@ -54,6 +54,10 @@ int titleWidth(const QWidget* window) {
     return window->fontMetrics().horizontalAdvance(title) + 5 * std::max(button, 16);
 }
 
+// The start of a span of `length` from `start`, moved as little as keeps it
+// within lo..hi; lo when it is longer than that.
+int placedWithin(int start, int length, int lo, int hi) { return std::clamp(start, lo, std::max(lo, hi + 1 - length)); }
+
 }  // namespace
 
 QRect windowRoom(const QWidget* window) {
@@ -98,8 +102,8 @@ void fitWindow(QWidget* window) {
         const QRect centre = over && over != window && over->isVisible() ? over->frameGeometry() : room;
         outer.moveCenter(centre.center());
     }
-    outer.moveLeft(std::clamp(outer.left(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())));
-    outer.moveTop(std::clamp(outer.top(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
+    outer.moveLeft(placedWithin(outer.left(), outer.width(), room.left(), room.right()));
+    outer.moveTop(placedWithin(outer.top(), outer.height(), room.top(), room.bottom()));
     const QRect fitted(outer.topLeft() + offset, size);
     if (fitted == g) return;
     if (window->isWindow()) {
@@ -119,7 +123,7 @@ void fitWindow(QWidget* window) {
         const int width = std::min(widest, window->width() + shortOf);
         QRect again = window->isWindow() ? window->frameGeometry() : window->geometry();
         again.setWidth(width + decoration.width());
-        again.moveLeft(std::clamp(again.left(), r.left(), std::max(r.left(), r.right() + 1 - again.width())));
+        again.moveLeft(placedWithin(again.left(), again.width(), r.left(), r.right()));
         window->resize(width, window->height());
         window->move(again.topLeft());
     }

@@ -47,8 +47,8 @@ bool sameFile(const QString& a, const QString& b) {
 
 // Before it takes the text's name, the user's earlier text gets today's
 // name, once the user agrees; the command then ends.
-void offerToPutAside(const QDir& folder, const QString& user, const QString& word) {
-    const QString named = user + QLatin1Char(' ') + word + QStringLiteral(".TXT");
+void offerToPutAside(const QString& working, const QString& user, const QString& word) {
+    const QString named = QFileInfo(working).fileName();
     const QDateTime now = QDateTime::currentDateTime();
     const QString ask = QStringLiteral("读取的历史号码将保存为名为: ") + named + QStringLiteral(" 的文本文件,") +
                         named + QStringLiteral("的文本已经存在,将要") + named + QStringLiteral("改名为:") + user +
@@ -58,10 +58,10 @@ void offerToPutAside(const QDir& folder, const QString& user, const QString& wor
                         QStringLiteral("再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?") + named +
                         QStringLiteral("的历史号码文本吗?");
     if (plat::prompter().message(ask, plat::mb::OKCancel) != plat::mb::OK) return;
-    const QString dated = folder.filePath(user + QLatin1Char(' ') + dateForName(now.date()) + QStringLiteral("日前 ") +
-                                          word + QStringLiteral(" .TXT"));
+    const QString dated = QFileInfo(working).dir().filePath(user + QLatin1Char(' ') + dateForName(now.date()) +
+                                                            QStringLiteral("日前 ") + word + QStringLiteral(" .TXT"));
     QFile::remove(dated);
-    QFile::rename(folder.filePath(named), dated);
+    QFile::rename(working, dated);
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ std::optional<QString> takeOverText(const HistoryGame& game, const QString& chos
     QFile::copy(chosen, backup);
     if (sameFile(chosen, working)) return working;
     if (QFileInfo(working).exists() || QFileInfo(working).isSymLink()) {
-        offerToPutAside(folder, user, word);
+        offerToPutAside(working, user, word);
         return std::nullopt;
     }
     if (!QFile::rename(chosen, working)) {
