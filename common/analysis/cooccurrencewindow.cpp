@@ -17,7 +17,8 @@
 
 #include <algorithm>
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 namespace {
 
@@ -188,4 +189,5 @@ bool CooccurrenceWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

@@ -26,7 +26,8 @@ namespace common::platform {
 class Prompter;
 }
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 inline constexpr const char* kChosenValuePrompt = "请输入其中的1个相关数,然后与剩余2个组成相关列表";
 inline constexpr const char* kChosenValueTitle = "相关数输入";
@@ -110,4 +111,5 @@ private:
     int chosen_ = 0;
 };
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

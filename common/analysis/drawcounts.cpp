@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 DrawValues::DrawValues(int draws, int positions)
     : draws_(std::max(draws, 0)), positions_(std::max(positions, 0)),
@@ -111,4 +112,5 @@ FollowTable followCounts(const DrawValues& draws, ValueRange range, int step) {
     return t;
 }
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

@@ -11,7 +11,8 @@
 #include <limits>
 #include <vector>
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 struct ValueRange {
     int lo = 0;
@@ -93,4 +94,5 @@ struct FollowTable {
 // negative step counts nothing.
 FollowTable followCounts(const DrawValues& draws, ValueRange range, int step);
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

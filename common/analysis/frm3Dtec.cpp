@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 namespace {
 
@@ -231,4 +232,5 @@ void frm3Dtec::Canshutj(const QString& column) {
     if (any) Picture1->addMarks(trendLine(data_, intAxisTop).marks);
 }
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

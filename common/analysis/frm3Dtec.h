@@ -29,7 +29,8 @@ namespace common::platform {
 class Database;
 }
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 inline constexpr int kTrendSpan = 240;  // draws shown, at x = 1..240
 inline constexpr int kTrendIssueLabels = 13;
@@ -152,4 +153,5 @@ private:
     QString loadedColumn_;
 };
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

@@ -13,7 +13,8 @@
 #include <algorithm>
 #include <limits>
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 namespace {
 
@@ -206,4 +207,5 @@ void frm3Dtj::showDistribution(const ValueDistribution& d, const QString& title)
         c->legend()->hide();
 }
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

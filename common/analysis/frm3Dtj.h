@@ -28,7 +28,8 @@ namespace common::platform {
 class Database;
 }
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 // ---- the distribution as plain data ----
 
@@ -111,4 +112,5 @@ private:
     QString column_;
 };
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

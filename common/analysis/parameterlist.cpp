@@ -27,7 +27,8 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 namespace {
 
@@ -374,4 +375,5 @@ bool ParameterListWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

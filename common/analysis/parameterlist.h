@@ -31,7 +31,8 @@ class Database;
 class Workbook;
 }  // namespace common::platform
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 // How a column's values read: whole numbers, single-precision values (shown
 // with the digits a single holds) or double-precision ones.
@@ -162,4 +163,5 @@ private:
     bool scrollPending_ = false;
 };
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 double BarScale::length(double figure) const {
     if (!(width > 0) || std::isnan(figure)) return 0;
@@ -93,4 +94,5 @@ void BarLabel::paintEvent(QPaintEvent*) {
     write(QRegion(filled), onBar_);
 }
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

@@ -10,7 +10,8 @@
 #include <QFrame>
 #include <QLabel>
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 struct BarScale {
     double slope = 2;
@@ -77,4 +78,5 @@ private:
     QColor onBar_{255, 255, 255};
 };
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

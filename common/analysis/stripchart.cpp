@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 StripSpan stripSpan(int drawCount, int window) {
     StripSpan s;
@@ -38,4 +39,5 @@ void gridRun(plat::ChartPicture& picture, double start, double step, double limi
     }
 }
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

@@ -11,7 +11,8 @@
 #include <functional>
 #include <vector>
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 inline const QColor kStripBlue{0, 0, 255};
 inline const QColor kStripGreen{0, 255, 0};
@@ -51,4 +52,5 @@ plat::ChartPicture stripChart(const std::vector<StripSeries>& series, int drawCo
 void gridRun(plat::ChartPicture& picture, double start, double step, double limit, const QColor& colour,
              double width = 100);
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

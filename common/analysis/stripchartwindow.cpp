@@ -3,7 +3,8 @@
 #include <QLabel>
 #include <QPalette>
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 StripChartWindow::StripChartWindow(QWidget* parent) : plat::ChartWindow(parent) {}
 
@@ -49,4 +50,5 @@ QString verticalText(const QString& text) {
     return out;
 }
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

@@ -12,7 +12,8 @@
 
 class QLabel;
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 class StripChartWindow : public plat::ChartWindow {
     Q_OBJECT
@@ -39,4 +40,5 @@ protected:
 // The text of a label whose characters run down a narrow strip.
 QString verticalText(const QString& text);
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <array>
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 QColor screenColour(CellColour c) {
     switch (c) {
@@ -151,4 +152,5 @@ void TableSheet::fillWorkbook(plat::Workbook& book) const {
             book.setColumnWidth(sheet, c + 1, std::max(1.0, widths_[std::size_t(c)] / 120.0));
 }
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

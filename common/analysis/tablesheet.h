@@ -19,7 +19,8 @@ namespace common::platform {
 class Workbook;
 }
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 enum class CellColour : std::uint8_t { None, Green, Blue, Red };
 
@@ -90,4 +91,5 @@ private:
 // "0" to "99" without making a new string each time.
 QString smallNumberText(int n);
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

@@ -21,7 +21,8 @@
 
 #include <algorithm>
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 namespace {
 
@@ -191,4 +192,5 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

@@ -28,7 +28,8 @@ namespace common::platform {
 class CellGridModel;
 }
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 
 class TableWindow : public QWidget {
     Q_OBJECT
@@ -75,4 +76,5 @@ private:
     bool scrollPending_ = false;
 };
 
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common

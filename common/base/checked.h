@@ -20,7 +20,8 @@
 #include <stdexcept>
 #include <vector>
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 // Result of an operation that can be refused: ok, or the message to show.
 struct [[nodiscard]] Status {
@@ -87,4 +88,5 @@ private:
     std::vector<std::array<T, Cols>> rows_;
 };
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

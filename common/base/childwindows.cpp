@@ -4,7 +4,8 @@
 
 #include <map>
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 namespace {
 std::map<QString, WindowOpener>& openers() {
@@ -63,4 +64,5 @@ bool openWindow(const QString& window, OpenMode mode) {
     return true;
 }
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

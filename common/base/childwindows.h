@@ -8,7 +8,8 @@
 
 #include <functional>
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 // Show: bring an open window to the front (load it when closed).
 // Rebuild: close it when open, then load and show it anew.
@@ -33,4 +34,5 @@ bool closeWindow(const QString& window);
 extern const char* const kNotAvailableText;
 void tellNotAvailable();
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

@@ -10,7 +10,8 @@
 #include <limits>
 #include <optional>
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 inline std::optional<double> toReal(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return std::nullopt;
@@ -42,4 +43,5 @@ inline std::optional<bool> toFlag(const QVariant& v) {
     return *d != 0;
 }
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

@@ -19,7 +19,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 frmPrint::frmPrint(const QString& path, QWidget* parent) : QWidget(parent) {
     build();
@@ -138,4 +139,5 @@ void frmPrint::mnuCopy_Click() {
 
 void frmPrint::RichTextBox1_MouseUp(const QPoint& pos) { mnuContl->popup(RichTextBox1->mapToGlobal(pos)); }
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

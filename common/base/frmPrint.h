@@ -12,7 +12,8 @@ class QPrinter;
 class QPushButton;
 class QTextEdit;
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 class frmPrint : public QWidget {
     Q_OBJECT
@@ -49,4 +50,5 @@ private:
     void RichTextBox1_MouseUp(const QPoint& pos);
 };
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

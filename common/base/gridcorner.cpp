@@ -5,7 +5,8 @@
 #include <QLabel>
 #include <QTableView>
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 namespace {
 
@@ -75,4 +76,5 @@ QString gridCornerText(const QTableView* view) {
     return label ? label->text() : QString();
 }
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

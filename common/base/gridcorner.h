@@ -9,11 +9,13 @@
 class QLabel;
 class QTableView;
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 // The corner label of `view`, made on first use; setting it again changes its text.
 QLabel* showGridCorner(QTableView* view, const QString& text, const QColor& colour = {});
 // The corner's caption; empty when none was set.
 QString gridCornerText(const QTableView* view);
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 namespace {
 
@@ -75,4 +76,5 @@ QString freshOutputPath(const QString& folder, const QString& base, const QStrin
     return path;
 }
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

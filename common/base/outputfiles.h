@@ -8,7 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 // Copies of one kind kept in the folder (the new one included).
 constexpr int kOutputCopiesKept = 10;
@@ -30,4 +31,5 @@ QString latestOutput(const QString& folder, const QString& base, const QString& 
 // user's folder holds.
 QString outputPrefix(const QString& base);
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

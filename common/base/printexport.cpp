@@ -7,7 +7,8 @@
 
 #include <QDir>
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 QString printExportPath(const QString& folder) {
     if (folder.isEmpty()) return {};
@@ -53,4 +54,5 @@ void tellPrintExport(const PrintExport& r) {
     if (!plat::openWithDefaultApp(r.path, tellWhere)) tellWhere({});
 }
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

@@ -13,7 +13,8 @@ namespace common::platform {
 class Workbook;
 }
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 inline constexpr const char* kPrintFileBase = "Print";
 // The title of the boxes that tell why there is no copy, and of the one that
@@ -38,4 +39,5 @@ PrintExport savePrintExport(plat::Workbook& book, const QString& folder);
 // writer's words as details. Everything through plat::prompter().
 void tellPrintExport(const PrintExport& r);
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

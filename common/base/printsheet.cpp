@@ -16,7 +16,8 @@
 
 #include <algorithm>
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 namespace {
 
@@ -205,4 +206,5 @@ PrintRoad printSheet(const QStringList& lines, const QString& userFolder) {
 
 void setPrintPreviewShower(std::function<void()> shower) { previewShower() = std::move(shower); }
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

@@ -14,7 +14,8 @@
 #include <cstdint>
 #include <functional>
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 enum class PrintRoad { Document, TextFile, Preview, Failed };
 
@@ -64,4 +65,5 @@ PrintRoad printSheet(const QStringList& lines, const QString& userFolder);
 // (top-level otherwise), brought forward when already open.
 void setPrintPreviewShower(std::function<void()> shower);
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

@@ -4,7 +4,8 @@
 #include <QObject>
 #include <QWidget>
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 void dropEventFilters(QObject* window) {
     if (!window) return;
@@ -19,4 +20,5 @@ void dropEventFilters(QObject* window) {
     for (QObject* o : below) drop(o);
 }
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

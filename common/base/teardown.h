@@ -6,7 +6,8 @@
 
 class QObject;
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 // Removes, from `window` and every object below it, the event filters that
 // are `window` itself or an object below it that is not a widget (the hooks
@@ -15,4 +16,5 @@ namespace common::inline base {
 // installed.
 void dropEventFilters(QObject* window);
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

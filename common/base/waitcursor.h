@@ -6,7 +6,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 // Sets an override cursor for its life; nothing without a GUI application.
 class ScopedOverrideCursor {
@@ -35,4 +36,5 @@ public:
     NormalCursorWhile() : ScopedOverrideCursor(Qt::ArrowCursor) {}
 };
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

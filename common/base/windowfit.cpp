@@ -14,7 +14,8 @@
 
 #include <algorithm>
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 namespace {
 
@@ -153,4 +154,5 @@ bool WindowFitter::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

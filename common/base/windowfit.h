@@ -12,7 +12,8 @@
 
 class QWidget;
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 
 // The room of a window: the viewport of the frame area that holds it as a
 // child, else the available geometry of its screen (empty when unknown).
@@ -38,4 +39,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-}  // namespace common::inline base
+}  // namespace base
+}  // namespace common

@@ -13,7 +13,8 @@
 #include <QMimeData>
 #include <QPointer>
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 
 std::optional<bool> eatsShortcut(const QKeyEvent& key, const std::function<bool(const QString&)>& takes) {
     if (key.matches(QKeySequence::Paste)) {
@@ -75,4 +76,5 @@ std::optional<bool> eatsOtherInput(QLineEdit& box, QEvent& event, const std::fun
     }
 }
 
-}  // namespace common::inline filters
+}  // namespace filters
+}  // namespace common

@@ -11,7 +11,8 @@ class QEvent;
 class QKeyEvent;
 class QLineEdit;
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 
 // How a box's key guard takes an editing shortcut: nullopt for any other key.
 // Select all, copy, cut, undo and redo pass (false: not eaten), and a paste
@@ -26,4 +27,5 @@ std::optional<bool> eatsShortcut(const QKeyEvent& key, const std::function<bool(
 // event; false lets a taken one go on as usual.
 std::optional<bool> eatsOtherInput(QLineEdit& box, QEvent& event, const std::function<bool(const QString&)>& takes);
 
-}  // namespace common::inline filters
+}  // namespace filters
+}  // namespace common

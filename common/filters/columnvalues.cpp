@@ -3,7 +3,8 @@
 #include "common/platform/db.h"
 #include "common/platform/numbers.h"
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 
 std::optional<QString> textOf(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return std::nullopt;
@@ -63,4 +64,5 @@ QVariantMap rowMap(const plat::Statement& st) {
     return rowMap(names, values);
 }
 
-}  // namespace common::inline filters
+}  // namespace filters
+}  // namespace common

@@ -17,7 +17,8 @@ namespace common::platform {
 class Statement;
 }
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 
 // A column as a box text: nullopt for NULL.
 std::optional<QString> textOf(const QVariant& v);
@@ -34,4 +35,5 @@ QVariantMap rowMap(const QStringList& names, const QVariantList& values);
 // The row a statement stands on, the same way.
 QVariantMap rowMap(const plat::Statement& st);
 
-}  // namespace common::inline filters
+}  // namespace filters
+}  // namespace common

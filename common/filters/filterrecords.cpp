@@ -2,7 +2,8 @@
 
 #include "common/platform/db.h"
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 
 namespace {
 
@@ -90,4 +91,5 @@ bool deleteLastStepRow(plat::Database& db) {
 
 long long clearStepRows(plat::Database& db) { return db.execute(QStringLiteral("DELETE FROM moban")); }
 
-}  // namespace common::inline filters
+}  // namespace filters
+}  // namespace common

@@ -29,7 +29,8 @@ namespace common::platform {
 class Database;
 }
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 
 // Column name and value, in the order they are written. Names come from the
 // programs' fixed tables, never from user text.
@@ -81,4 +82,5 @@ int replayInOrder(const std::vector<Step>& steps, Run&& run) {
     return ran;
 }
 
-}  // namespace common::inline filters
+}  // namespace filters
+}  // namespace common

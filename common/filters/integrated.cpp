@@ -5,7 +5,8 @@
 #include <exception>
 #include <vector>
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 
 namespace {
 
@@ -127,4 +128,5 @@ betlist::CommandResult runIntegratedOnePass(betlist::BetList& list, bool keep, b
     return list.commit(e, progress);
 }
 
-}  // namespace common::inline filters
+}  // namespace filters
+}  // namespace common

@@ -23,7 +23,8 @@
 #include <functional>
 #include <memory>
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 
 // The keep mode the counting members run with: keep when the two switches
 // agree, the opposite of keep otherwise.
@@ -52,4 +53,5 @@ betlist::CommandResult runIntegratedOnePass(betlist::BetList& list, bool keep, b
                                             std::shared_ptr<const betlist::ValueSource> values = nullptr,
                                             const betlist::Progress& progress = {});
 
-}  // namespace common::inline filters
+}  // namespace filters
+}  // namespace common

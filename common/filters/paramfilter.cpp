@@ -7,7 +7,8 @@
 
 #include <exception>
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 
 bool keepFails(double v, double lo, double hi, bool keep) { return keep ? (v < lo || v > hi) : (v >= lo && v <= hi); }
 
@@ -176,4 +177,5 @@ betlist::CommandResult runAsCommand(betlist::BetList& list, const std::function<
     return list.commit(e, progress);
 }
 
-}  // namespace common::inline filters
+}  // namespace filters
+}  // namespace common

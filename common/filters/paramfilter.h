@@ -23,7 +23,8 @@
 #include <optional>
 #include <vector>
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 
 enum class FilterCallMode { RunFilter, CountMisses, RecordStep };
 
@@ -200,4 +201,5 @@ bool applyValuePass(betlist::Edit& e, Value value, const ValuePass& p, const bet
 betlist::CommandResult runAsCommand(betlist::BetList& list, const std::function<bool(betlist::Edit&)>& apply,
                                     const betlist::Progress& progress = {});
 
-}  // namespace common::inline filters
+}  // namespace filters
+}  // namespace common

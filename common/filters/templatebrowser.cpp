@@ -18,7 +18,8 @@
 #include <algorithm>
 #include <climits>
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 
 namespace {
 
@@ -119,4 +120,5 @@ void clearTemplate(plat::Database& db) {
     TemplateBrowser::syncAll(db.path());
 }
 
-}  // namespace common::inline filters
+}  // namespace filters
+}  // namespace common

@@ -20,7 +20,8 @@
 
 class QScrollBar;
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 
 struct TemplateBrowserHooks {
     // How many steps the template holds now; nullopt when it cannot be read
@@ -87,4 +88,5 @@ auto readForReplay(Read&& read) -> std::optional<decltype(read())> {
     }
 }
 
-}  // namespace common::inline filters
+}  // namespace filters
+}  // namespace common

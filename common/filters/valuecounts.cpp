@@ -4,7 +4,8 @@
 #include <cmath>
 #include <map>
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 
 QString plainNumber(double v) {
     if (v == 0) return QStringLiteral("0");
@@ -37,4 +38,5 @@ QString valueListText(const std::vector<double>& top) {
     return text;
 }
 
-}  // namespace common::inline filters
+}  // namespace filters
+}  // namespace common

@@ -12,7 +12,8 @@
 
 #include <vector>
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 
 // The `count` values from min to max (step 1) that occur most often, by count
 // descending; equal counts in ascending value order, so values that never
@@ -25,4 +26,5 @@ QString valueListText(const std::vector<double>& top);
 // A number as plain decimal text (61.5, 141, -3).
 QString plainNumber(double v);
 
-}  // namespace common::inline filters
+}  // namespace filters
+}  // namespace common

@@ -9,7 +9,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 
 namespace {
 
@@ -820,4 +821,5 @@ bool runValues(betlist::Edit& e, const ValueRun& run, const betlist::Progress& p
         progress);
 }
 
-}  // namespace common::inline filters
+}  // namespace filters
+}  // namespace common

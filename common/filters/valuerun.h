@@ -35,7 +35,8 @@
 #include <optional>
 #include <vector>
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 
 // The bets a step of a counting run tests: the remaining ones, every bet, or
 // every bet with the excluded ones taken at the value 0.
@@ -107,4 +108,5 @@ inline std::uint64_t startsOf(const betlist::Packed* bets, std::uint32_t n, betl
     return b;
 }
 
-}  // namespace common::inline filters
+}  // namespace filters
+}  // namespace common

@@ -1,6 +1,7 @@
 #include "common/history/dbkinds.h"
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 const plat::DatabaseKind* kindOfTemplate(const QString& fileName, std::initializer_list<TemplateOfKind> templates) {
     for (const TemplateOfKind& t : templates)
@@ -8,4 +9,5 @@ const plat::DatabaseKind* kindOfTemplate(const QString& fileName, std::initializ
     return nullptr;
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -11,7 +11,8 @@
 
 #include <initializer_list>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 // A template file's name ("filnum.mdb") and its kind.
 struct TemplateOfKind {
@@ -23,4 +24,5 @@ struct TemplateOfKind {
 // that is none of them.
 const plat::DatabaseKind* kindOfTemplate(const QString& fileName, std::initializer_list<TemplateOfKind> templates);
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

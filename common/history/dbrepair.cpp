@@ -9,7 +9,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 DbCondition conditionFor(int number) {
     switch (number) {
@@ -81,9 +82,11 @@ bool isEmptyDatabaseFile(const QString& path, FileOps& ops) {
     return true;
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 namespace {
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
@@ -196,4 +199,5 @@ bool isOutsideTheFile(DbCondition condition) {
            condition == DbCondition::DiskFull;
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

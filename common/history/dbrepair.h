@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 enum class OpenStage { History, SavedPicks, Working };
 
@@ -120,4 +121,5 @@ bool isVersionRefusal(DbCondition condition);
 // a full disk): restoring or renaming the file would not help.
 bool isOutsideTheFile(DbCondition condition);
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -12,7 +12,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 namespace {
 
@@ -177,4 +178,5 @@ bool runDatabaseDownload(const HistoryGame& game, HistoryStore& store, const Lis
     return installed.closed;
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

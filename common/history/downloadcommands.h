@@ -26,7 +26,8 @@
 #include <functional>
 #include <optional>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 class FetchMonitor;
 
@@ -45,4 +46,5 @@ ImportOutcome runTextDownload(const HistoryGame& game, HistoryStore& store,
 bool runDatabaseDownload(const HistoryGame& game, HistoryStore& store, const ListChooser& choose, const QUrl& site,
                          int timeoutMs, FetchMonitor* monitor = nullptr);
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

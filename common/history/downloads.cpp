@@ -12,7 +12,8 @@
 
 #include <exception>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 bool isEntryName(const QString& entry) {
     return !entry.isEmpty() && !entry.contains(QLatin1Char('/')) && !entry.contains(QLatin1Char('\\')) &&
@@ -185,4 +186,5 @@ Status swapInDatabase(const QString& downloaded, const QString& target, const QS
     return Status::success();
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -32,7 +32,8 @@ namespace common::platform {
 class Database;
 }
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 inline const char* const kDownloadFailedText =
     "操作失败，可能您的计算机未能连上internet或者服务站点下载繁忙，或者计算机读写出错。";
@@ -97,4 +98,5 @@ plat::FetchResult fetchHistoryText(const QUrl& site, const QString& entry, const
 // with everything as it was when a rename fails.
 Status swapInDatabase(const QString& downloaded, const QString& target, const QString& backup);
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

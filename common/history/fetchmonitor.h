@@ -5,7 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 class FetchMonitor {
 public:
@@ -22,4 +23,5 @@ public:
     virtual void finish() = 0;
 };
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 FetchProgressDialog::FetchProgressDialog(const QString& title, QWidget* parent) : title_(title), parent_(parent) {}
 
@@ -66,4 +67,5 @@ void FetchProgressDialog::finish() {
     }
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -13,7 +13,8 @@
 class QProgressDialog;
 class QWidget;
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 class FetchProgressDialog : public FetchMonitor {
 public:
@@ -35,4 +36,5 @@ private:
     bool waitCursor_ = false;
 };
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 LineFit fitLineWithOrigin(const std::array<double, 5>& v) {
     constexpr int n = 6;
@@ -32,4 +33,5 @@ LineFit fitLineWithOrigin(const std::array<double, 5>& v) {
     return fit;
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -8,7 +8,8 @@
 #include <array>
 #include <optional>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 struct LineFit {
     double A = 0;  // intercept
@@ -20,4 +21,5 @@ struct LineFit {
 // Points (0, 0) and (p, v[p - 1]) for p = 1..5.
 LineFit fitLineWithOrigin(const std::array<double, 5>& v);
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

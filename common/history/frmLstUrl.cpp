@@ -3,7 +3,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 namespace {
 constexpr int twips(int t) { return t / 15; }
@@ -42,4 +43,5 @@ std::optional<QString> frmLstUrl::choose(const QStringList& entries, QWidget* pa
     return strPubLst;
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -13,7 +13,8 @@
 class QListWidget;
 class QListWidgetItem;
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 class frmLstUrl : public QDialog {
     Q_OBJECT
@@ -38,4 +39,5 @@ private:
     bool clicked_ = false;
 };
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -4,7 +4,8 @@
 
 #include <QDir>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 QString storeFailureText(const Status& st) {
     return QStringLiteral("历史号码未能保存，原有历史号码保持不变。\n") + st.message;
@@ -19,4 +20,5 @@ void tellUnlessTextWritten(bool written, const QString& textPath) {
     if (!written) plat::prompter().message(textNotWrittenText(textPath), plat::mb::OKOnly | plat::mb::Exclamation);
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

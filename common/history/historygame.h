@@ -32,7 +32,8 @@ namespace common::platform {
 class Database;
 }
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 struct UpdatePlan;
 
@@ -270,4 +271,5 @@ QString textNotWrittenText(const QString& textPath);
 // Tells it, when `written` is false.
 void tellUnlessTextWritten(bool written, const QString& textPath);
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

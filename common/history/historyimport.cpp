@@ -2,7 +2,8 @@
 
 #include "common/history/updateplan.h"
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 QString quotedLine(const QString& text) {
     constexpr int kLongest = 60;
@@ -58,4 +59,5 @@ QString repeatedIssueText(std::int32_t issue, int firstLine, const QString& firs
            QStringLiteral("原有历史号码保持不变。");
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

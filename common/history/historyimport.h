@@ -26,7 +26,8 @@
 #include <utility>
 #include <vector>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 // A line of the text in quotes, cut at 60 characters.
 QString quotedLine(const QString& text);
@@ -152,4 +153,5 @@ QString repeatedIssueText(const TextReadOf<D>& r) {
     return repeatedIssueText(r.repeatedIssue, r.otherLine, r.otherText, r.failedLine, r.failedText);
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 const char* const kRecountPrompt =
     "检索指定历史阶段各位上的各个号码出现的次数。请输入过滤检索历史号码的期数，所填数字表示最近前若干期，"
@@ -89,4 +90,5 @@ QString issueNotFoundText(std::int64_t issue, std::int64_t newestIssue) {
     return text;
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -14,7 +14,8 @@ namespace common::platform {
 class Prompter;
 }
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 // The first sequence number not counted when counting over the last `n` of
 // `drawCount` draws numbered 1..drawCount: the draws counted are those above
@@ -61,4 +62,5 @@ extern const char* const kRecountPrompt;
 extern const char* const kIssuePrompt;
 extern const char* const kHistoryLookupTitle;
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -5,7 +5,8 @@
 
 #include <utility>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 // Copies `s.history` and `s.figures` when made; restore() puts the copies
 // back, once.
@@ -24,4 +25,5 @@ private:
     decltype(State::figures) figures_;
 };
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

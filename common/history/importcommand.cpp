@@ -15,7 +15,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 namespace {
 
@@ -202,4 +203,5 @@ ImportOutcome runImportCommand(const HistoryGame& game, HistoryStore& store, boo
 
 bool hasTxtSuffix(const QString& path) { return path.right(3).toLower() == QLatin1String("txt"); }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -27,7 +27,8 @@
 #include <functional>
 #include <optional>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 // Outcome of an import command, for the window to refresh itself.
 struct ImportOutcome {
@@ -64,4 +65,5 @@ std::optional<QString> takeOverText(const HistoryGame& game, const QString& chos
 // True for a path whose last three characters are "txt" in any case.
 bool hasTxtSuffix(const QString& path);
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

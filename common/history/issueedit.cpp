@@ -4,7 +4,8 @@
 
 #include <QWidget>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 namespace {
 
@@ -39,4 +40,5 @@ bool tellRefusedEntry(const QString& message, const char* rangeText, const char*
     return true;
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -13,7 +13,8 @@
 
 class QWidget;
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 inline const char* const kIssueEditText = "期号必须是七位数字，其后各期的期号依次加1，也都必须是七位数字。";
 
@@ -36,4 +37,5 @@ std::optional<std::vector<IssueChange>> renumberIssues(const std::vector<std::in
 // true; any other message is left to the caller (false).
 bool tellRefusedEntry(const QString& message, const char* rangeText, const char* title, QWidget* box);
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

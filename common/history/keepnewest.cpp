@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 int overflowingDraws(int stored, long long adding, int limit) {
     return static_cast<int>(std::max<long long>(0, std::max(0, stored) + adding - limit));
@@ -73,4 +74,5 @@ Status storeWithin(HistoryStore& store, const HistoryPolicy& policy, const std::
     return store.store(fresh, replace);
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

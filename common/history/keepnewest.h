@@ -11,7 +11,8 @@
 
 #include <vector>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 class FetchMonitor;
 
@@ -41,4 +42,5 @@ Status storeKeepingNewest(HistoryStore& store, const std::vector<Draw>& fresh, b
 Status storeWithin(HistoryStore& store, const HistoryPolicy& policy, const std::vector<Draw>& fresh, bool replace,
                    int* dropped = nullptr);
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -18,7 +18,8 @@
 #include <set>
 #include <utility>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 namespace {
 
@@ -267,4 +268,5 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
 
 bool onlineUpdateRunning() { return running; }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

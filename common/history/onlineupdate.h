@@ -31,7 +31,8 @@
 #include <cstdint>
 #include <functional>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 class FetchMonitor;
 
@@ -69,4 +70,5 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
 // history refuse to run meanwhile.
 bool onlineUpdateRunning();
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

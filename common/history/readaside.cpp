@@ -8,7 +8,8 @@
 #include <exception>
 #include <thread>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 bool runAside(FetchMonitor& monitor, const QString& label, const std::function<void()>& work) {
     std::atomic<bool> done{false};
@@ -38,4 +39,5 @@ bool runAside(FetchMonitor& monitor, const QString& label, const std::function<v
     return go;
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

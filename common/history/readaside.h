@@ -10,7 +10,8 @@
 
 #include <functional>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 // Runs `work` aside, showing `label` in the monitor's dialog, and returns
 // once it has ended, the dialog closed and the cursor back. `work` must touch
@@ -19,4 +20,5 @@ namespace common::inline history {
 // exception of the work comes out of here.
 bool runAside(FetchMonitor& monitor, const QString& label, const std::function<void()>& work);
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -3,7 +3,8 @@
 #include "common/platform/prompter.h"
 #include "common/platform/settings.h"
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 std::optional<int> parseSearchYears(const QString& answer) {
     const QString t = answer.trimmed();
@@ -34,4 +35,5 @@ int askSearchYears(const QString& userApp, int current) {
     }
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

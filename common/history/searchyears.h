@@ -7,7 +7,8 @@
 
 #include <optional>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 // A whole number from 2 to 10, blanks around it allowed. A fraction ("2.5"),
 // a sign, letters or anything outside the range is no answer: a natural
@@ -19,4 +20,5 @@ std::optional<int> parseSearchYears(const QString& answer);
 // `current` with nothing stored.
 int askSearchYears(const QString& userApp, int current);
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

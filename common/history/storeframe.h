@@ -12,7 +12,8 @@
 #include <exception>
 #include <functional>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 // Runs `body` in one transaction on `db`. When it refuses or throws, nothing
 // is committed, `s.history` and `s.figures` are as they were, and `reread`
@@ -40,4 +41,5 @@ Status storeInOneTransaction(State& s, plat::Database& db, const std::function<S
     return st;
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -14,7 +14,8 @@
 
 #include <algorithm>
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 namespace {
 
@@ -161,4 +162,5 @@ plat::FetchProgress monitorProgress(FetchMonitor* monitor) {
     return [monitor](qint64 received, qint64 total) { return monitor->transfer(received, total); };
 }
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

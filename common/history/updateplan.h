@@ -22,7 +22,8 @@ namespace common::platform {
 class Database;
 }
 
-namespace common::inline history {
+namespace common {
+inline namespace history {
 
 struct UpdatePlan {
     bool clear = false;         // the stored draws give way to those read from firstYear on
@@ -105,4 +106,5 @@ private:
     bool& flag_;
 };
 
-}  // namespace common::inline history
+}  // namespace history
+}  // namespace common

@@ -2,7 +2,8 @@
 
 #include <QStringDecoder>
 
-namespace common::inline lists {
+namespace common {
+inline namespace lists {
 
 QString decodeBetText(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -27,4 +28,5 @@ QStringList splitBetLines(const QString& text) {
     return out;
 }
 
-}  // namespace common::inline lists
+}  // namespace lists
+}  // namespace common

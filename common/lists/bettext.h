@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace common::inline lists {
+namespace common {
+inline namespace lists {
 
 // UTF-8 when the bytes are valid UTF-8, GB18030 otherwise.
 QString decodeBetText(const QByteArray& bytes);
@@ -13,4 +14,5 @@ QString decodeBetText(const QByteArray& bytes);
 // end counts too.
 QStringList splitBetLines(const QString& text);
 
-}  // namespace common::inline lists
+}  // namespace lists
+}  // namespace common

@@ -4,7 +4,8 @@
 
 #include <QDir>
 
-namespace common::inline lists {
+namespace common {
+inline namespace lists {
 
 QString addToTemplateTitle() { return QStringLiteral("添加组号模板"); }
 
@@ -100,4 +101,5 @@ QString damagedTemplateNotice(std::optional<long long> storedBets, const QString
         .arg(lost, QDir::toNativeSeparators(databasePath));
 }
 
-}  // namespace common::inline lists
+}  // namespace lists
+}  // namespace common

@@ -12,7 +12,8 @@
 #include <memory>
 #include <optional>
 
-namespace common::inline lists {
+namespace common {
+inline namespace lists {
 
 inline const QString GroupTemplateTable = QStringLiteral("zuheMoban");
 inline const QString DamagedTemplateTitle = QStringLiteral("组号模板损坏");
@@ -72,4 +73,5 @@ QString replaceUnreadableTemplateQuestion(const TemplateAddResult& r);
 // lost (`storedBets`, when known) and what may be done, naming the file.
 QString damagedTemplateNotice(std::optional<long long> storedBets, const QString& databasePath);
 
-}  // namespace common::inline lists
+}  // namespace lists
+}  // namespace common

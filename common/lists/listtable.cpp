@@ -14,7 +14,8 @@
 #include <limits>
 #include <map>
 
-namespace common::inline lists {
+namespace common {
+inline namespace lists {
 
 namespace {
 
@@ -335,4 +336,5 @@ std::shared_ptr<StoredList> openList(const QString& databasePath, const QString&
     return l;
 }
 
-}  // namespace common::inline lists
+}  // namespace lists
+}  // namespace common

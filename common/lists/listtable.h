@@ -30,7 +30,8 @@ namespace common::platform {
 class Database;
 }
 
-namespace common::inline lists {
+namespace common {
+inline namespace lists {
 
 constexpr long long PageSize = betlist::PageSize;
 // Lists above this many bets are built only after the user confirms.
@@ -182,4 +183,5 @@ private:
 // for a name that is no list.
 std::shared_ptr<StoredList> openList(const QString& databasePath, const QString& name, const ListKind& kind);
 
-}  // namespace common::inline lists
+}  // namespace lists
+}  // namespace common

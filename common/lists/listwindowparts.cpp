@@ -10,7 +10,8 @@
 #include <QScrollArea>
 #include <QTableView>
 
-namespace common::inline lists {
+namespace common {
+inline namespace lists {
 
 QTableView* makeListGrid(QWidget* parent, QAbstractItemModel* model, QAbstractItemView::SelectionMode selection) {
     auto* grid = new QTableView(parent);
@@ -64,4 +65,5 @@ void tellListNotice(lists::StoredList& l) {
     plat::prompter().message(*notice, plat::mb::OKOnly | plat::mb::Exclamation, l.noticeTitle());
 }
 
-}  // namespace common::inline lists
+}  // namespace lists
+}  // namespace common

@@ -19,7 +19,8 @@ namespace common::betlist {
 struct CommandResult;
 }  // namespace common::betlist
 
-namespace common::inline lists {
+namespace common {
+inline namespace lists {
 
 class StoredList;
 
@@ -53,4 +54,5 @@ void readStoredList(lists::StoredList& l, int& ownCommands, const QString& title
 // cancelled one tells nothing.
 bool commandLanded(const betlist::CommandResult& r, const QString& what);
 
-}  // namespace common::inline lists
+}  // namespace lists
+}  // namespace common

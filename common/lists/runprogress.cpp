@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace common::inline lists {
+namespace common {
+inline namespace lists {
 
 namespace {
 int activeRuns = 0;
@@ -40,4 +41,5 @@ std::function<bool(long long, long long)> RunProgress::hook() {
     };
 }
 
-}  // namespace common::inline lists
+}  // namespace lists
+}  // namespace common

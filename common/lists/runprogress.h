@@ -11,7 +11,8 @@
 #include <functional>
 #include <utility>
 
-namespace common::inline lists {
+namespace common {
+inline namespace lists {
 
 class RunProgress {
 public:
@@ -66,4 +67,5 @@ auto runOwnCommand(int& ownCommands, const QString& title, const QString& label,
     return std::forward<Run>(run)(progress.hook());
 }
 
-}  // namespace common::inline lists
+}  // namespace lists
+}  // namespace common

@@ -5,7 +5,8 @@
 
 #include <bit>
 
-namespace common::inline prize {
+namespace common {
+inline namespace prize {
 
 namespace {
 
@@ -206,4 +207,5 @@ bool ClassCheck::forEach(const View& v, const std::function<bool(long long idx, 
     return true;
 }
 
-}  // namespace common::inline prize
+}  // namespace prize
+}  // namespace common

@@ -21,7 +21,8 @@
 #include <optional>
 #include <vector>
 
-namespace common::inline prize {
+namespace common {
+inline namespace prize {
 
 enum class Side { Remaining = 0, Filtered = 1 };
 enum class Order { List, BestFirst };
@@ -115,4 +116,5 @@ std::shared_ptr<const ClassCheck> ClassCheck::run(const betlist::BetList& list, 
     return c;
 }
 
-}  // namespace common::inline prize
+}  // namespace prize
+}  // namespace common

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace common::inline prize {
+namespace common {
+inline namespace prize {
 
 ClassGridModel::ClassGridModel(QObject* parent) : IdxRowModel(parent) {}
 
@@ -36,4 +37,5 @@ QVariant ClassGridModel::value(int row, int column) const {
 
 int ClassGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(headers_.size()); }
 
-}  // namespace common::inline prize
+}  // namespace prize
+}  // namespace common

@@ -8,7 +8,8 @@
 #include <functional>
 #include <memory>
 
-namespace common::inline prize {
+namespace common {
+inline namespace prize {
 
 class ClassGridModel : public betlist::IdxRowModel {
     Q_OBJECT
@@ -33,4 +34,5 @@ private:
     Cell cell_;
 };
 
-}  // namespace common::inline prize
+}  // namespace prize
+}  // namespace common

@@ -18,7 +18,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace common::inline prize {
+namespace common {
+inline namespace prize {
 
 namespace {
 const QString kDeleteTitle = QStringLiteral("删除清空");
@@ -238,4 +239,5 @@ frmYk* showProfitReport(const QString& userFolder, bool modal) {
     return w;
 }
 
-}  // namespace common::inline prize
+}  // namespace prize
+}  // namespace common

@@ -18,7 +18,8 @@ class QPrinter;
 class QPushButton;
 class QTextEdit;
 
-namespace common::inline prize {
+namespace common {
+inline namespace prize {
 
 class frmYk : public QDialog {
     Q_OBJECT
@@ -78,4 +79,5 @@ private:
 // (digitpick); an open report is brought to the front.
 frmYk* showProfitReport(const QString& userFolder, bool modal);
 
-}  // namespace common::inline prize
+}  // namespace prize
+}  // namespace common

@@ -15,7 +15,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-namespace common::inline prize {
+namespace common {
+inline namespace prize {
 
 namespace {
 
@@ -245,4 +246,5 @@ void PrizeEditor::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-}  // namespace common::inline prize
+}  // namespace prize
+}  // namespace common

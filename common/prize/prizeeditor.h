@@ -31,7 +31,8 @@ class QPushButton;
 class QStackedWidget;
 class QTabBar;
 
-namespace common::inline prize {
+namespace common {
+inline namespace prize {
 
 constexpr int PrizeAmountPlaces = 7;
 
@@ -123,4 +124,5 @@ private:
     std::vector<Tab> tabs_;
 };
 
-}  // namespace common::inline prize
+}  // namespace prize
+}  // namespace common

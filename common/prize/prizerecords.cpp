@@ -27,7 +27,8 @@
 #include <thread>
 #include <utility>
 
-namespace common::inline prize {
+namespace common {
+inline namespace prize {
 
 namespace {
 
@@ -786,4 +787,5 @@ int PrizeRecordList::deleteAll() {
     return kept;
 }
 
-}  // namespace common::inline prize
+}  // namespace prize
+}  // namespace common

@@ -27,7 +27,8 @@
 
 class QPrinter;
 
-namespace common::inline prize {
+namespace common {
+inline namespace prize {
 
 // The moment in a record's name and its copy number (1 without a suffix).
 struct RecordStamp {
@@ -205,4 +206,5 @@ private:
     int shown_ = -1;
 };
 
-}  // namespace common::inline prize
+}  // namespace prize
+}  // namespace common

@@ -27,7 +27,8 @@
 #include <memory>
 #include <vector>
 
-namespace common::inline prize {
+namespace common {
+inline namespace prize {
 
 namespace recordbody {
 
@@ -139,4 +140,5 @@ RecordBody remainingBetsBody(const ClassCheck& check, Order order, int perLine, 
     return body;
 }
 
-}  // namespace common::inline prize
+}  // namespace prize
+}  // namespace common

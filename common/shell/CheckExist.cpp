@@ -6,7 +6,8 @@
 #include <QApplication>
 #include <QWidget>
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 QString alreadyRunningMessage() {
     return QStringLiteral("此程序已经执行,无法重复执行本程序,否则严重影响本程序执行速度!");
@@ -51,4 +52,5 @@ bool showStartupWindow(plat::SingleInstance& guard, QWidget* startup, const QStr
     return true;
 }
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

@@ -11,7 +11,8 @@ namespace common::platform {
 class SingleInstance;
 }
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 QString alreadyRunningMessage();
 
@@ -33,4 +34,5 @@ bool showStartupWindow(plat::SingleInstance& guard, QWidget* startup, const QStr
 // Raises, restores and activates the program's main visible window.
 void bringProgramForward();
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

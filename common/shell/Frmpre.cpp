@@ -15,7 +15,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 int Frmpre::intIdx = 0;
 int Frmpre::intUsernum = 0;
@@ -218,4 +219,5 @@ void Frmpre::Label4_Click() {
     syncNames();
 }
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

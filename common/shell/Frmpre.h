@@ -22,7 +22,8 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 class HoverLabels;
 
@@ -99,4 +100,5 @@ private:
     HoverLabels* hover_ = nullptr;
 };
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

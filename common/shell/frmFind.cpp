@@ -11,7 +11,8 @@
 
 #include <cmath>
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 frmFind::frmFind(const QString& path, QWidget* parent) : QDialog(parent), path_(path) {
     setObjectName(QStringLiteral("frmFind"));
@@ -157,4 +158,5 @@ void frmFind::mnuName_Click() {
     layoutGrid();
 }
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

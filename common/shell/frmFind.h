@@ -24,7 +24,8 @@ class DbError;
 class SqlGridModel;
 }  // namespace common::platform
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 class frmFind : public QDialog {
     Q_OBJECT
@@ -75,4 +76,5 @@ private:
     bool told_ = false;
 };
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

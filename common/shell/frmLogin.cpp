@@ -8,7 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("登录"));
@@ -73,4 +74,5 @@ void frmLogin::cmdCancel_Click() {
 
 void frmLogin::reject() { cmdCancel_Click(); }
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

@@ -10,7 +10,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 class frmLogin : public QDialog {
     Q_OBJECT
@@ -43,4 +44,5 @@ private:
     QString accepted_;
 };
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

@@ -14,7 +14,8 @@
 #include <algorithm>
 #include <limits>
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 frmXhfw::~frmXhfw() { common::dropEventFilters(this); }
 
@@ -135,4 +136,5 @@ bool frmXhfw::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

@@ -13,7 +13,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 class frmXhfw : public QDialog {
     Q_OBJECT
@@ -52,4 +53,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

@@ -9,7 +9,8 @@
 
 #include <cmath>
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 QString timestampName(const QString& head, const QDateTime& when) {
     const QDate d = when.date();
@@ -140,4 +141,5 @@ void frmnmFind::mnuName_Click() {
     layoutColumns();
 }
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

@@ -30,7 +30,8 @@ class Database;
 class SqlGridModel;
 }  // namespace common::platform
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 // head + "yy-m-d日h.m.s秒": the two-digit year, then month, day, hour, minute
 // and second without leading zeros ("选号保存于16-8-10日21.5.3秒").
@@ -86,4 +87,5 @@ private:
     plat::SqlGridModel* model_ = nullptr;
 };
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

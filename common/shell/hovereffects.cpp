@@ -4,7 +4,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 HoverLabels::HoverLabels(QWidget* frame, std::vector<QLabel*> labels, QObject* parent)
     : QObject(parent), frame_(frame), labels_(std::move(labels)) {
@@ -47,4 +48,5 @@ bool HoverLabels::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

@@ -11,7 +11,8 @@
 class QLabel;
 class QWidget;
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 class HoverLabels : public QObject {
     Q_OBJECT
@@ -31,4 +32,5 @@ private:
     std::vector<QLabel*> labels_;
 };
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

@@ -19,7 +19,8 @@
 
 #include <algorithm>
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 namespace {
 const char* const kMainChildProperty = "mainChild";
@@ -240,4 +241,5 @@ void MdiFrame::showMain() {
 
 void MdiFrame::updateMenuBar(QMdiSubWindow* active) { showFrameBarUnlessChildHasOne(menuBar(), active); }
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

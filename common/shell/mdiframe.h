@@ -21,11 +21,14 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
-namespace common::inline base {
+namespace common {
+inline namespace base {
 class WindowFitter;
-}
+}  // namespace base
+}  // namespace common
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 struct ToolButtonDef {
     const char* key;
@@ -118,4 +121,5 @@ private:
     bool settingTitle_ = false;
 };
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

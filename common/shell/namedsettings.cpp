@@ -7,7 +7,8 @@
 #include "common/shell/frmFind.h"
 #include "common/shell/frmnmFind.h"
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 QString defaultSettingsName(const QDateTime& when) { return timestampName(QStringLiteral("过滤设置保存于"), when); }
 
@@ -51,4 +52,5 @@ void tellSettingsNotLoaded(const plat::DbError& e) {
                              plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("调用过滤设置"));
 }
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

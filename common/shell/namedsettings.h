@@ -19,7 +19,8 @@ class Database;
 class DbError;
 }  // namespace common::platform
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 // "过滤设置保存于" + "yy-m-d日h.m.s秒".
 QString defaultSettingsName(const QDateTime& when);
@@ -45,4 +46,5 @@ std::optional<PickedSettings> pickSettings(const QString& path, QWidget* parent)
 void tellSettingsNotSaved(const plat::DbError& e);
 void tellSettingsNotLoaded(const plat::DbError& e);
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

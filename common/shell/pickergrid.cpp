@@ -10,7 +10,8 @@
 #include <QMenu>
 #include <QTableView>
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 QTableView* makeGrid(QWidget* parent, QAbstractItemModel* model, QAbstractItemView::SelectionBehavior selecting) {
     auto* grid = new QTableView(parent);
@@ -48,4 +49,5 @@ void tellFailure(const QString& what, const plat::DbError& e, const QString& tit
                              plat::mb::OKOnly | plat::mb::Exclamation, title);
 }
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

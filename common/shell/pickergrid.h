@@ -20,7 +20,8 @@ namespace common::platform {
 class DbError;
 }  // namespace common::platform
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 // Grid MSFlexGrid1 on `model`: read-only, one selection, no row numbers, and
 // a menu of the picker's own on the right button.
@@ -41,4 +42,5 @@ std::optional<QString> askNewName();
 // Tells that `what` did not happen, then why.
 void tellFailure(const QString& what, const plat::DbError& e, const QString& title);
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

@@ -5,7 +5,8 @@
 
 #include <QUrl>
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 QUrl siteBase(const QString& value) {
     QString v = value.trimmed();
@@ -54,4 +55,5 @@ bool openServicePage(const QString& listApp, const QString& path, plat::OpenFail
     return plat::openUrl(url, std::move(failed));
 }
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

@@ -9,7 +9,8 @@
 
 #include "common/platform/desktop.h"
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 // A site setting as a base address for fetching: a bare host (with or
 // without a port) gets "http://"; a trailing slash is dropped; an empty value
@@ -32,4 +33,5 @@ bool mailToMaker(const QString& listApp, plat::OpenFailed failed = {});
 // or the browser could not start, `failed` as above.
 bool openServicePage(const QString& listApp, const QString& path = {}, plat::OpenFailed failed = {});
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

@@ -13,7 +13,8 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 namespace {
 std::function<void()>& ender() {
@@ -91,4 +92,5 @@ void finishPendingRenameOrTell(const UserProgram& program) {
         plat::prompter().message(message, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("用户名设置"));
 }
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

@@ -8,7 +8,8 @@
 #include <functional>
 #include <optional>
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 struct UserProgram;
 
@@ -41,4 +42,5 @@ int parsePerLine(const std::optional<QString>& answer, int previous);
 // result back (also when unchanged) and returns it.
 int askPrintPerLine(const QString& userApp, int def);
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

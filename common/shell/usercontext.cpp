@@ -5,7 +5,8 @@
 
 #include <QDir>
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 QString UserContext::userFolder() const {
     if (CurrentUser.isEmpty()) return {};
@@ -25,4 +26,5 @@ void checkpointAndClose(std::initializer_list<std::unique_ptr<plat::Database>*> 
     }
 }
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

@@ -15,7 +15,8 @@ namespace common::platform {
 class Database;
 }  // namespace common::platform
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 struct UserContext {
     QString CurrentUser;
@@ -32,4 +33,5 @@ struct UserContext {
 // stays beside a file; the recordsets on them must be gone first.
 void checkpointAndClose(std::initializer_list<std::unique_ptr<plat::Database>*> databases);
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

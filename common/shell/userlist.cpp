@@ -15,7 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 namespace {
 
@@ -548,4 +549,5 @@ bool finishPendingRename(const UserProgram& program, const QString& appFolder, Q
     return true;
 }
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

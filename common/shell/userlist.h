@@ -13,7 +13,8 @@
 #include <optional>
 #include <vector>
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 
 constexpr int MaxUsers = 1023;
 
@@ -216,4 +217,5 @@ void forgetPendingRename();
 // what to do.
 bool finishPendingRename(const UserProgram& program, const QString& appFolder, QString* message = nullptr);
 
-}  // namespace common::inline shell
+}  // namespace shell
+}  // namespace common

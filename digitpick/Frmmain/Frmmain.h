@@ -22,9 +22,11 @@ class QMenuBar;
 class QPushButton;
 class QTableView;
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 class frmXhfw;
-}
+}  // namespace shell
+}  // namespace common
 namespace common::platform {
 class CellGridModel;
 }

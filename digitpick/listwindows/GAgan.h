@@ -46,9 +46,11 @@ namespace common::betlist {
 class ListModel;
 }
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 class TemplateBrowser;
-}
+}  // namespace filters
+}  // namespace common
 
 namespace digitpick::listwindows {
 

@@ -19,9 +19,11 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-namespace common::inline prize {
+namespace common {
+inline namespace prize {
 class ClassGridModel;
-}
+}  // namespace prize
+}  // namespace common
 namespace common::platform {
 class CellGridModel;
 }

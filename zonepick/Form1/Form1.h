@@ -26,9 +26,11 @@ class QStatusBar;
 class QTableView;
 class QTimer;
 
-namespace common::inline shell {
+namespace common {
+inline namespace shell {
 class frmXhfw;
-}
+}  // namespace shell
+}  // namespace common
 
 namespace zonepick::session {
 enum class ChildWindow;

@@ -8,10 +8,12 @@
 
 class QMdiArea;
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 class frm3Dtec;
 class frm3Dtj;
-}  // namespace common::inline analysis
+}  // namespace analysis
+}  // namespace common
 
 namespace zonepick::analysis {
 

@@ -13,9 +13,11 @@
 
 class QMdiArea;
 
-namespace common::inline analysis {
+namespace common {
+inline namespace analysis {
 class ParameterListWindow;
-}
+}  // namespace analysis
+}  // namespace common
 
 namespace zonepick::analysis {
 

@@ -10,9 +10,11 @@
 
 #include <vector>
 
-namespace common::inline lists {
+namespace common {
+inline namespace lists {
 class StoredList;
-}
+}  // namespace lists
+}  // namespace common
 namespace zonepick::filters {
 
 enum class GroupFilterKind {

@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace common::inline lists {
+namespace common {
+inline namespace lists {
 class StoredList;
-}
+}  // namespace lists
+}  // namespace common
 
 namespace zonepick::state {
 struct DrawHistory;

@@ -12,9 +12,11 @@
 
 #include <vector>
 
-namespace common::inline lists {
+namespace common {
+inline namespace lists {
 class StoredList;
-}
+}  // namespace lists
+}  // namespace common
 namespace zonepick::filters {
 
 // The index of the window's option button.

@@ -11,9 +11,11 @@
 #include <memory>
 #include <optional>
 
-namespace common::inline lists {
+namespace common {
+inline namespace lists {
 class StoredList;
-}
+}  // namespace lists
+}  // namespace common
 namespace zonepick::filters {
 
 inline const QString GroupTemplateTable = QStringLiteral("zuheMoban");

@@ -38,9 +38,11 @@ class QTabBar;
 class QTableView;
 class QModelIndex;
 
-namespace common::inline filters {
+namespace common {
+inline namespace filters {
 class TemplateBrowser;
-}
+}  // namespace filters
+}  // namespace common
 
 namespace common::platform {
 class Database;
