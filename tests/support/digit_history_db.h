@@ -1,6 +1,7 @@
 #pragma once
 // Digit draws written straight into a history database made from the
-// template: table fig (Idx 1.., issue, digits) and one zero omission row per
+// template: table fig (Idx 1.., issue, digits, and 0 at the positions past
+// the draw's, as the program stores them) and one zero omission row per
 // draw, in one transaction. Header-only, so the benchmarks can use it too.
 
 #include "common/platform/db.h"
@@ -23,7 +24,7 @@ inline void storeDigitDraws(const QString& historyPath, const std::vector<RealDi
     int idx = 0;
     for (const RealDigitDraw& d : draws) {
         QVariantList values{++idx, d.issue};
-        for (std::size_t p = 0; p < 7; ++p) values << (p < d.digits.size() ? QVariant(d.digits[p]) : QVariant());
+        for (std::size_t p = 0; p < 7; ++p) values << (p < d.digits.size() ? d.digits[p] : 0);
         fig.bindAll(values);
         fig.exec();
         ylqs.bindAll({d.issue});

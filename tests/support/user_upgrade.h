@@ -54,6 +54,9 @@ struct UserUpgrade {
     std::function<int()> drawCount;             // the draws of the history opened
     std::function<void()> close;                // lets them go, the state forgotten
     std::function<void()> enterUser;            // the user signed in again
+    // Stores the draw of the user's history, as the program stores a draw,
+    // into the history file at the path (a copy of today's template).
+    std::function<void(const QString&)> storeDraw;
 };
 
 // "table.column" of every column of the tables of `path` that hold rows,
@@ -80,10 +83,24 @@ inline StoredColumns storedColumnsOf(const QString& path) {
     return out;
 }
 
+// The values of `table.column` of `path`, row by row, NULL as "NULL".
+inline QStringList columnValues(const QString& path, const QString& tableColumn) {
+    const QString table = tableColumn.section(u'.', 0, 0), column = tableColumn.section(u'.', 1);
+    auto db = plat::Database::open(path, plat::Database::Mode::ReadOnly);
+    QStringList out;
+    if (!db->tableExists(table) || !db->columnExists(table, column)) return {QStringLiteral("(no such column)")};
+    for (const QVariantList& r : db->rows(
+             QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(plat::quoteId(column), plat::quoteId(table))))
+        out << (r.value(0).isNull() ? QStringLiteral("NULL") : r.value(0).toString());
+    return out;
+}
+
 // The user's files all of version 0 (the history holding the one draw
 // `issue`) open upgraded, and a new process reads them at the new version.
-// A column a step adds to the history's tables holds a value in the rows
-// stored before: the programs read a missing one as 0, a wrong value.
+// A column a step adds to the history's tables holds, in the rows stored
+// before, the value the program stores for that draw today: the programs
+// read the history back by column, so a missing value (read as 0) or a
+// wrong fill is a wrong figure.
 inline void expectVersionZeroOpensUpgraded(const UserUpgrade& program, const UserFiles& files, int issue) {
     const StoredColumns before = storedColumnsOf(files[0].first);
     const common::OpenOutcome out = program.open();
@@ -103,11 +120,27 @@ inline void expectVersionZeroOpensUpgraded(const UserUpgrade& program, const Use
     }
     auto history = plat::Database::open(files[0].first, plat::Database::Mode::ReadOnly);
     EXPECT_EQ(history->scalar(QStringLiteral("SELECT fig0 FROM fig")).toInt(), issue);
+    history.reset();
     QStringList unfilled;
     for (const QString& c : storedColumnsOf(files[0].first).empty)
         if (!before.all.contains(c)) unfilled << c;
     EXPECT_TRUE(unfilled.isEmpty()) << "added without a value for the draws stored before: "
                                     << unfilled.join(u' ').toStdString();
+
+    // The same draw stored by today's program, column by column.
+    const QString today = files[0].first + QStringLiteral(".as-stored-today");
+    ASSERT_TRUE(QFile::copy(QDir(program.buildDir).filePath(files[0].second), today));
+    QFile::setPermissions(today, QFile::permissions(today) | QFileDevice::WriteOwner);
+    program.enterUser();
+    program.storeDraw(today);
+    program.close();
+    for (const QString& c : storedColumnsOf(files[0].first).all) {
+        if (before.all.contains(c)) continue;
+        SCOPED_TRACE(c.toStdString());
+        EXPECT_EQ(columnValues(files[0].first, c), columnValues(today, c))
+            << "a step fills a column other than the program computes it for the draws stored before";
+    }
+    QFile::remove(today);
 }
 
 // Each of the user's files, one at a time, from a later program.

@@ -9,6 +9,7 @@
 #include "common/platform/db.h"
 #include "common/platform/dbversion.h"
 #include "digitpick/history/dbkinds.h"
+#include "digitpick/history/import.h"
 #include "digitpick/history/opendb.h"
 #include "digitpick/state/state.h"
 #include "tests/digitpick/digit_fixture.h"
@@ -75,7 +76,12 @@ protected:
                     own = MainDatabases();
                     resetState();
                 },
-                [] { digitpick::session::enterUser(QStringLiteral("u")); }};
+                [] { digitpick::session::enterUser(QStringLiteral("u")); },
+                [](const QString& path) {
+                    auto db = plat::Database::open(path);
+                    const auto st = replaceHistory(state(), *db, {TextDraw{2026001, {0, 1, 2, 3, 4, 5}}});
+                    EXPECT_TRUE(st) << st.message.toStdString();
+                }};
     }
 
     testing_support::UserFiles files;

@@ -14,6 +14,7 @@
 #include "tests/support/user_upgrade.h"
 #include "tests/support/zone_user.h"
 #include "zonepick/history/dbkinds.h"
+#include "zonepick/history/import.h"
 #include "zonepick/history/opendb.h"
 #include "zonepick/state/state.h"
 
@@ -77,7 +78,12 @@ protected:
                     own = Form1Databases();
                     resetState();
                 },
-                [] { testing_support::signInZoneUser(); }};
+                [] { testing_support::signInZoneUser(); },
+                [](const QString& path) {
+                    auto db = plat::Database::open(path);
+                    const auto st = replaceHistory(state(), *db, {TextDraw{2004001, {1, 2, 3, 4, 5, 6, 7}}});
+                    EXPECT_TRUE(st) << st.message.toStdString();
+                }};
     }
 
     testing_support::UserFiles files;
