@@ -91,6 +91,15 @@ std::unique_ptr<plat::Database> storedDatabase(const QStringList& schema, const 
     return db;
 }
 
+// The bets whose reason text, value and rank are read: those next to the
+// ends of every chunk, where a load across chunks goes wrong, and every 61st
+// (the others', each value a search of the history, would make an input
+// take seconds under the sanitizers).
+bool readClosely(long long i, long long size) {
+    const long long k = (i - 1) % betlist::ChunkBets;
+    return k < 256 || k >= betlist::ChunkBets - 256 || i > size - 256 || i % 61 == 0;
+}
+
 // Everything a user can see of a list, bet by bet, folded into one number;
 // on the way, what the list says of itself must agree.
 std::uint64_t walk(const betlist::BetList& l) {
@@ -110,13 +119,19 @@ std::uint64_t walk(const betlist::BetList& l) {
         const std::uint32_t code = l.reasonCode(i);
         FUZZ_CHECK(code < std::max<std::uint32_t>(1, l.reasonTable().size()));
         FUZZ_CHECK(l.keepsReasons() || code == 0);
-        mix(qHash(l.reason(i)));
-        const auto v = l.value(i);
-        FUZZ_CHECK(v.has_value() == bool(l.values()));
-        mix(v ? std::uint64_t(*v) + 1 : 0);
+        mix(code);
+        const bool closely = readClosely(i, l.size());
+        if (closely) {
+            mix(qHash(l.reason(i)));
+            const auto v = l.value(i);
+            FUZZ_CHECK(v.has_value() == bool(l.values()));
+            mix(v ? std::uint64_t(*v) + 1 : 0);
+        }
         if (!l.excluded(i)) {
-            FUZZ_CHECK(l.remainingBefore(i) == remaining);
-            FUZZ_CHECK(l.selectRemaining(remaining) == i);
+            if (closely) {
+                FUZZ_CHECK(l.remainingBefore(i) == remaining);
+                FUZZ_CHECK(l.selectRemaining(remaining) == i);
+            }
             ++remaining;
         }
     }
@@ -142,7 +157,7 @@ struct Fixture {
                                                      " ('zuheMeta', 'zuheChunk') ORDER BY name DESC")))
             schema << r.at(0).toString();
         rows = fuzzing::readListRows(*db, kName);
-        FUZZ_CHECK(schema.size() == 2 && rows.parts.size() == std::size_t(betlist::StoredParts));
+        FUZZ_CHECK(schema.size() == 2 && rows.parts.size() == 2 * std::size_t(betlist::StoredParts));
         print = walk(*list);
     }
 };
@@ -153,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Fixture fixture;
     static fuzzing::Reach tally("fuzz_list_store");
     fuzzing::Input in(data, size);
-    const int field = in.choose(fuzzing::FieldCount);
+    const int field = in.choose(fuzzing::fieldCount(fixture.rows));
     const QByteArray bytes = in.rest();
     fuzzing::ListRows rows = fixture.rows;
     const bool same = bytes == fuzzing::fieldBytes(rows, field);
@@ -168,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case fuzzing::FieldReasons: rows.reasons = word; break;
     case fuzzing::FieldChunkBets: rows.chunkBets = word; break;
     case fuzzing::FieldStamp: rows.stamp = word; break;
-    default: rows.parts[std::size_t(field)] = bytes;
+    default: rows.parts[std::size_t(fuzzing::partOf(field))] = bytes;
     }
     auto db = storedDatabase(fixture.schema, rows);
     const auto r = betlist::Store::load(*db, kName);

@@ -15,8 +15,9 @@
 
 namespace {
 
-enum { Inputs, Named, WithFigures, Paged, NotUtf8 };
-fuzzing::Tally tally("fuzz_prize_record", {"inputs", "named", "with figures", "paged", "not UTF-8"});
+enum { Inputs, Named, WithFigures, Paged, NotUtf8, OneLongLine, LongLineCut };
+fuzzing::Tally tally("fuzz_prize_record",
+                     {"inputs", "named", "with figures", "paged", "not UTF-8", "one long line", "long line cut"});
 
 }  // namespace
 
@@ -45,20 +46,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2: name = QStringLiteral("旧记录兑奖.txt"); break;
     default: break;
     }
-    // A record of many pages from a short input: its bytes repeated.
-    static const int repeats[] = {1, 2, 24, 160};
-    const int times = repeats[in.choose(4)];
+    // A record of many pages from a short input: its bytes repeated; or
+    // one line past the longest a page may take, which the reader cuts.
+    static const int repeats[] = {1, 2, 24, 160, 0};
+    const int times = repeats[in.choose(5)];
     // The line the figures end with, which a mutation seldom keeps whole,
     // put back after the first line, in either encoding of the records.
     const int marker = in.choose(3);
     QByteArray bytes = in.rest();
+    if (times == 0) {
+        bytes.replace('\n', QByteArray());
+        if (!bytes.isEmpty())
+            bytes = bytes.repeated(int((common::kLongestRecordLine + common::kRecordPageBytes) / bytes.size() + 1));
+        tally.count(OneLongLine);
+    }
     if (marker > 0) {
         QStringEncoder gb("GB18030");
         const QString line = QStringLiteral("个人购买情况如下:\r\n");
         const QByteArray encoded = marker == 1 || !gb.isValid() ? line.toUtf8() : QByteArray(gb.encode(line));
         bytes.insert(bytes.indexOf('\n') + 1, encoded);
     }
-    if (!bytes.isEmpty() && bytes.size() * times <= 600 * 1024) bytes = bytes.repeated(times);
+    if (times > 0 && !bytes.isEmpty() && bytes.size() * times <= 600 * 1024) bytes = bytes.repeated(times);
     const QString path = QDir(folder).filePath(name);
     fuzzing::putBytes(path, bytes);
 
@@ -84,11 +92,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     common::RecordText r(path);
     QString view = r.shownText();
     std::vector<QString> pages{r.page()};
-    while (r.nextPage()) {
+    // A page ends after a line end, but where a line passes the longest a
+    // page takes: that page is cut there and is at least that long.
+    bool cut = !r.atEnd() && !r.page().isEmpty() && !r.page().endsWith(u'\n');
+    for (qint64 from = r.shownTo(); !r.atEnd(); from = r.shownTo()) {
+        FUZZ_CHECK(r.nextPage());
         view += r.page();
         pages.push_back(r.page());
         FUZZ_CHECK(r.pageNumber() == int(pages.size()) - 1);
+        if (!r.atEnd() && !r.page().endsWith(u'\n')) {
+            FUZZ_CHECK(r.shownTo() - from >= common::kLongestRecordLine - 3);
+            cut = true;
+        }
     }
+    FUZZ_CHECK(!r.nextPage());
+    if (cut) tally.count(LongLineCut);
     FUZZ_CHECK(r.atEnd() && r.shownTo() == bytes.size());
     for (int i = int(pages.size()) - 2; i >= 0; --i) {
         FUZZ_CHECK(r.previousPage());

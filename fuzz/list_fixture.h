@@ -1,9 +1,10 @@
 #pragma once
-// The stored list fuzz_list_store takes apart: one chunk of 5 + 2 bets put
-// through commands that leave every flag block, packed codes of fixed and
-// derived reasons (the history filter's, prefixed by an inversion) and the
-// history values. The harness and fuzz_makeseeds build it alike, so a seed's
-// field is the field the harness replaces.
+// The stored list fuzz_list_store takes apart: the 5 + 2 bets of 16 + 7
+// numbers in two chunks (the second partly filled), put through commands that
+// leave every flag block, packed codes of fixed and derived reasons (the
+// history filter's, prefixed by an inversion) and the history values, so the
+// load's paths across chunks are reached. The harness and fuzz_makeseeds
+// build it alike, so a seed's field is the field the harness replaces.
 #include "common/betlist/betlist.h"
 #include "common/betlist/filters.h"
 #include "common/betlist/generate.h"
@@ -30,7 +31,8 @@ struct ListRows {
     std::vector<QByteArray> parts;  // chunk by chunk, StoredParts each
 };
 
-// What the input may replace: the part of a chunk, then the header's fields.
+// What the input may replace: the parts of the first chunk, the header's
+// fields, then the parts of the later chunks (FieldCount on).
 enum ListField {
     FieldShape = betlist::StoredParts,
     FieldTexts,
@@ -45,8 +47,9 @@ enum ListField {
 
 inline std::shared_ptr<betlist::BetList> buildFixtureList(plat::Database& db, const QString& historyText) {
     using namespace betlist;
-    const std::vector<int> front = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, back = {1, 2, 3, 4, 5};
-    auto r = build(QStringLiteral("zuhe"), Shape::twoZone(35, 12), combinations(front, 10, 5, back, 5, 2), &db);
+    const std::vector<int> front = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+                           back = {1, 2, 3, 4, 5, 6, 7};
+    auto r = build(QStringLiteral("zuhe"), Shape::twoZone(35, 12), combinations(front, 16, 5, back, 7, 2), &db);
     if (!r.ok()) return nullptr;
     BetList& l = *r.list;
     const auto read = zonepick::history::readWholeText(plat::splitLines(plat::readText(historyText)), 35, 12);
@@ -64,6 +67,7 @@ inline std::shared_ptr<betlist::BetList> buildFixtureList(plat::Database& db, co
     group.text = [](std::uint32_t) { return QString(); };
     if (!l.run(group, RunOptions{Scope::All, false}).ok()) return nullptr;
     if (!l.toggleManual(5, QStringLiteral("手工删除")).has_value()) return nullptr;
+    if (!l.toggleManual(l.size() - 3, QStringLiteral("手工删除")).has_value()) return nullptr;
     return r.list;
 }
 
@@ -89,10 +93,19 @@ inline ListRows readListRows(plat::Database& db, const QString& name) {
     return out;
 }
 
+// The fields of `rows` an input may replace.
+inline int fieldCount(const ListRows& rows) { return FieldCount + int(rows.parts.size()) - betlist::StoredParts; }
+
+// The stored part field `f` stands for, -1 for a field of the header.
+inline int partOf(int f) {
+    if (f < betlist::StoredParts) return f;
+    return f < FieldCount ? -1 : betlist::StoredParts + f - FieldCount;
+}
+
 // The bytes a seed gives field `f` (a number as its eight bytes).
 inline QByteArray fieldBytes(const ListRows& rows, int f) {
     auto word = [](long long v) { return QByteArray(reinterpret_cast<const char*>(&v), 8); };
-    if (f < betlist::StoredParts) return rows.parts.at(std::size_t(f));
+    if (partOf(f) >= 0) return rows.parts.at(std::size_t(partOf(f)));
     switch (f) {
     case FieldShape: return rows.shape;
     case FieldTexts: return rows.texts;

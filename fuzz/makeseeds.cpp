@@ -38,7 +38,7 @@ bool writeListStoreSeeds(const QDir& out) {
     if (!fuzzing::buildFixtureList(*db, QString::fromUtf8(FUZZ_DATA_DIR "/real/twozone-35-12-history.txt")))
         return false;
     const fuzzing::ListRows rows = fuzzing::readListRows(*db, QStringLiteral("zuhe"));
-    for (int f = 0; f < fuzzing::FieldCount; ++f) {
+    for (int f = 0; f < fuzzing::fieldCount(rows); ++f) {
         QByteArray seed = fuzzing::fieldBytes(rows, f);
         seed.append(char(f));
         QFile file(out.filePath(QStringLiteral("list_store/field%1").arg(f)));

@@ -511,9 +511,6 @@ QStringList listPrizeRecordFiles(const QString& folder) {
 namespace {
 
 const QString kBetsFollow = QStringLiteral("个人购买情况如下:");
-// A line longer than a page still ends a page of its own up to this.
-constexpr qsizetype kLongestLine = 1024 * 1024;
-
 QString unreadableText(const QString& path) {
     return QStringLiteral("这份盈亏记录已经无法读取(文件可能已被删除或移走):%1\n").arg(QDir::toNativeSeparators(path));
 }
@@ -606,7 +603,7 @@ QByteArray readPiece(const QString& path, qint64 from, plat::TextEncoding e, boo
     *ok = true;
     if (f.atEnd()) return bytes;
     qsizetype cut = lastLineEnd(bytes, e);
-    while (cut < 0 && bytes.size() < kLongestLine && !f.atEnd()) {
+    while (cut < 0 && bytes.size() < kLongestRecordLine && !f.atEnd()) {
         const qsizetype before = wide(e) ? bytes.size() & ~qsizetype(1) : bytes.size();
         bytes += f.read(kRecordPageBytes);
         cut = lineEndFrom(bytes, before, e);

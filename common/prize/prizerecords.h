@@ -111,6 +111,9 @@ QString recordCaption(const QString& path);
 
 // The bytes of a record the view is given at a time, at most: a page.
 constexpr qsizetype kRecordPageBytes = 64 * 1024;
+// A line longer than a page still ends a page of its own up to this; a
+// longer one is cut there, at a character's end.
+constexpr qsizetype kLongestRecordLine = 1024 * 1024;
 
 // A record as the view shows it, a page at a time. A record of a big list
 // runs to hundreds of megabytes, which neither memory nor a text view

@@ -89,8 +89,8 @@ inline QStringList columnValues(const QString& path, const QString& tableColumn)
     auto db = plat::Database::open(path, plat::Database::Mode::ReadOnly);
     QStringList out;
     if (!db->tableExists(table) || !db->columnExists(table, column)) return {QStringLiteral("(no such column)")};
-    for (const QVariantList& r : db->rows(
-             QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(plat::quoteId(column), plat::quoteId(table))))
+    for (const QVariantList& r :
+         db->rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(plat::quoteId(column), plat::quoteId(table))))
         out << (r.value(0).isNull() ? QStringLiteral("NULL") : r.value(0).toString());
     return out;
 }
