@@ -22,6 +22,7 @@ using common::InvertAllPrefix;
 using common::InvertLastPrefix;
 using common::isListTable;
 using common::lastPage;
+using common::openingPage;
 using common::listName;
 using common::ManualReason;
 using common::pageRange;
