@@ -79,6 +79,11 @@ long long lastPage(long long maxIdx) { return maxIdx <= 0 ? 1 : (maxIdx - 1) / P
 
 long long clampPage(long long page, long long last) { return std::clamp(page, 1LL, std::max(1LL, last)); }
 
+long long openingPage(const betlist::BetList* list) {
+    const long long first = list ? list->selectRemaining(0) : 0;
+    return first > 0 ? lastPage(first) : 1;
+}
+
 QString failureMessage(const QString& what, const QString& error, int errorNumber, int sqliteCode) {
     // The engine's words without the statement the database layer appends
     // in brackets: users get no SQL.

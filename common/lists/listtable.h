@@ -78,6 +78,10 @@ std::optional<long long> parsePage(const QString& text);
 long long lastPage(long long maxIdx);
 // Where a requested page lands: inside 1..last.
 long long clampPage(long long page, long long last);
+// The page a list opens on: the one holding its first remaining bet, so a
+// list whose first bet numbers were filtered out never opens on an empty
+// page; page 1 when no bet remains or there is no list.
+long long openingPage(const betlist::BetList* list);
 
 // A failure told to the user: what failed first, then what the failure
 // means and what to do, the engine's own words last as details (without the

@@ -24,8 +24,12 @@ QUrl siteSetting(const QString& listApp, const QString& key) {
     return siteBase(plat::GetSetting(listApp, QStringLiteral("Option"), key, QStringLiteral("127.0.0.1")));
 }
 
+QString storedServiceSite(const QString& listApp) {
+    return plat::GetSetting(listApp, QStringLiteral("Option"), QStringLiteral("Site")).trimmed();
+}
+
 QString serviceSite(const QString& listApp) {
-    QString site = plat::GetSetting(listApp, QStringLiteral("Option"), QStringLiteral("Site")).trimmed();
+    QString site = storedServiceSite(listApp);
     if (site.isEmpty()) site = QStringLiteral("127.0.0.1");
     // The setting is normally a bare host (the downloads read it so too).
     if (!site.contains(QStringLiteral("://"))) site.prepend(QStringLiteral("http://"));
@@ -47,12 +51,17 @@ bool mailToMaker(const QString& listApp, plat::OpenFailed failed) {
     return plat::openMail(contactAddress(listApp), std::move(failed));
 }
 
-bool openServicePage(const QString& listApp, const QString& path, plat::OpenFailed failed) {
+QUrl servicePageUrl(const QString& listApp, const QString& path) {
     const QUrl url(serviceUrl(listApp, path), QUrl::TolerantMode);
     // A site setting is a web address, never a file or another program's scheme.
     const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
-    return plat::openUrl(url, std::move(failed));
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return {};
+    return url;
+}
+
+bool openServicePage(const QString& listApp, const QString& path, plat::OpenFailed failed) {
+    const QUrl url = servicePageUrl(listApp, path);
+    return !url.isEmpty() && plat::openUrl(url, std::move(failed));
 }
 
 }  // namespace shell

@@ -22,6 +22,9 @@ QUrl siteSetting(const QString& listApp, const QString& key);
 
 // The site's base address, with a scheme and without a trailing slash.
 QString serviceSite(const QString& listApp);
+// The service site as stored (Site of the Option section), trimmed; empty
+// when it was never set, and the site is then this machine.
+QString storedServiceSite(const QString& listApp);
 // The site's address followed by `path` ("/index-5.html"); the root for "".
 QString serviceUrl(const QString& listApp, const QString& path = {});
 QString contactAddress(const QString& listApp);
@@ -29,6 +32,9 @@ QString contactAddress(const QString& listApp);
 // Opens mail to the maker; false when the desktop could not start it, and
 // `failed` called later when it started but ended in failure (plat::openUrl).
 bool mailToMaker(const QString& listApp, plat::OpenFailed failed = {});
+// The address of a page of the service site; empty when the site is no web
+// address (http or https), which is never opened.
+QUrl servicePageUrl(const QString& listApp, const QString& path = {});
 // Opens a page of the service site (http or https only); false when refused
 // or the browser could not start, `failed` as above.
 bool openServicePage(const QString& listApp, const QString& path = {}, plat::OpenFailed failed = {});

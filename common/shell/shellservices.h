@@ -32,6 +32,9 @@ void finishPendingRenameOrTell(const UserProgram& program);
 // started and then failed, once it has ended.
 bool openPageOrTell(const QString& listApp, const QString& path);
 bool mailMakerOrTell(const QString& listApp);
+// Mail to the maker, else the message page of the service site; when
+// neither opens, both failures are told at once, each with what to do.
+void mailOrMessagePageOrTell(const QString& listApp);
 
 // The bets-per-line answer: a number rounded half to even within 16 bits and
 // at least 1; anything else (Cancel included) keeps `previous`.

@@ -510,8 +510,7 @@ void GAgan::BuildGeneratedList() {
         hasListToShow_ = false;
         return;
     }
-    Text1->setText(QStringLiteral("1"));
-    bindView(betlist::BetList::View::ofPage(1), false, lists::positionHeaders(positions()));
+    showOpeningPage();
     if (built)
         setWindowTitle(lists::generatedCaption(list_->size()));
     else
@@ -535,9 +534,8 @@ void GAgan::OpenRecalledList() {
             source_ == lists::ListSource::ReadFromText ? QStringLiteral("调用已读文本过滤")
                                                        : QStringLiteral("调用上次组号排列"));
     }
-    Text1->setText(QStringLiteral("1"));
-    bindView(betlist::BetList::View::ofPage(1), false, lists::positionHeaders(positions()));
-    // Every bet that remains, not only those of the first page.
+    showOpeningPage();
+    // Every bet that remains, not only those of the page.
     setWindowTitle(lists::recalledCaption(list_->remaining()));
     fillParamBoxes();
     loaded_ = true;
@@ -596,6 +594,12 @@ void GAgan::bindView(const betlist::BetList::View& view, bool withValue, const Q
     shownValue_ = withValue;
     shownHeaders_ = headers;
     sizeColumns();
+}
+
+void GAgan::showOpeningPage() {
+    const long long page = common::openingPage(list_ ? list_->get().get() : nullptr);
+    Text1->setText(QString::number(page));
+    bindView(betlist::BetList::View::ofPage(page), false, lists::positionHeaders(positions()));
 }
 
 void GAgan::sizeColumns() {

@@ -263,6 +263,9 @@ private:
     // Binds the grid to a view of the list as it stands now, with `headers`;
     // with no list the grid is empty.
     void bindView(const betlist::BetList::View& view, bool withValue, const QStringList& headers);
+    // The page a load shows: the first that holds a remaining bet, its
+    // number in the page box.
+    void showOpeningPage();
     void sizeColumns();
     // Reads the stored list when it is not in memory yet, and tells what
     // could not be read; false when there is no list.

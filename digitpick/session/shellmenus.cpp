@@ -105,10 +105,7 @@ bool meuHelp_Click() {
 bool openPage(const QString& path) { return common::openPageOrTell(listApp(), path); }
 bool mnuCont_Click() { return common::mailMakerOrTell(listApp()); }
 
-void mailOrMessagePage() {
-    const auto messagePage = [](const QString&) { openPage(QStringLiteral("/index-5.html")); };
-    if (!common::mailToMaker(listApp(), messagePage)) messagePage({});
-}
+void mailOrMessagePage() { common::mailOrMessagePageOrTell(listApp()); }
 
 void Toolbar2_ButtonClick(const QString& key) {
     if (key == u"btnXhgl") {

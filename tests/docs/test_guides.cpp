@@ -223,8 +223,27 @@ TEST(Guides, TheReadmeNamesTheSiteSettingsAsTheProgramsReadThem) {
     EXPECT_TRUE(readme.contains(QStringLiteral("digitpick reads the same keys from `KXDRPW.ini`")));
     for (const char* key : {zonepick::history::kServiceSiteKey, zonepick::history::kResultsSiteKey})
         EXPECT_TRUE(readme.contains(QStringLiteral("\n      %1=http://").arg(QString::fromLatin1(key)))) << key;
+    // What a page that does not open tells (tests/zonepick/session/test_shellmenus.cpp).
+    EXPECT_TRUE(flowing(readme).contains(
+        QStringLiteral("A page of the service site that does not open says why: a site never set or set to no web "
+                       "address is named with the file and the key to set")));
     EXPECT_STREQ(digitpick::history::kServiceSiteKey, zonepick::history::kServiceSiteKey);
     EXPECT_STREQ(digitpick::history::kResultsSiteKey, zonepick::history::kResultsSiteKey);
+}
+
+// Which list zonepick's toolbar prize check reads, as the README and the
+// usage notes beside the program tell it (tests/zonepick/shell/
+// test_usagenotes.cpp drives it).
+TEST(Guides, TheReadmeAndTheNotesSayWhichListTheToolbarsPrizeCheckReads) {
+    const QString readme = flowing(readText(QStringLiteral("README.md")));
+    EXPECT_TRUE(readme.contains(QStringLiteral(
+        "zonepick's toolbar 中奖查询 checks the list that a prize-check item of the main window's 功能窗口 menu "
+        "(组合中奖查询, 旋转组合查询, 文本组合查询, 模板中奖查询) named last: once 旋转组合查询 has run, it keeps "
+        "checking the rotation list until 组合中奖查询 is chosen; before any of them, the multiple or banker/drag "
+        "list.")));
+    const QString notes = readText(QStringLiteral("zonepick/shell/Newuser.TXT"));
+    EXPECT_TRUE(notes.contains(
+        QStringLiteral("用过\"旋转组合查询\"以后, 它一直查询旋转矩阵组合列表, 直到再选\"组合中奖查询\"为止")));
 }
 
 // The history's cap is digitpick's: zonepick keeps far more draws.

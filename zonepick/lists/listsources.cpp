@@ -117,8 +117,6 @@ std::optional<ListSource> sourceOfForm(const QString& form) {
 bool buildsOnLoad(ListSource s) { return info(s).builds; }
 bool opensOnFirstPage(ListSource s) { return info(s).firstPage; }
 
-QString designCaption() { return QStringLiteral("复选组合情况排列总表（每页至多显示10000注）："); }
-
 // ---------------------------------------------------------- banker / drag
 
 BankerDragPicks bankerDragPicks(const state::State& s) {

@@ -45,13 +45,10 @@ std::optional<ListSource> sourceOfForm(const QString& form);
 
 // The sources that build their list as they load; the others only read it.
 bool buildsOnLoad(ListSource s);
-// The recalled list opens on the bets numbered 1..10000 (those remaining),
-// as the generated and banker/drag lists do; the others show every
-// remaining bet at once.
+// The recalled list opens on one page of bet numbers (the first that holds
+// a remaining bet), as the generated and banker/drag lists do; the others
+// show every remaining bet at once.
 bool opensOnFirstPage(ListSource s);
-
-// The caption of a window whose load found no list.
-QString designCaption();
 
 // ---------------------------------------------------------- banker / drag
 

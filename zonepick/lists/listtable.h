@@ -24,6 +24,7 @@ using common::isListTable;
 using common::lastPage;
 using common::listName;
 using common::ManualReason;
+using common::openingPage;
 using common::pageRange;
 using common::PageSize;
 using common::parsePage;

@@ -355,8 +355,7 @@ void GAgan::Form_Load() {
         // is not in memory yet.
         if (!built) readList();
         GeneratedCount = list_->size();
-        Text1->setText(QStringLiteral("1"));
-        showPageRows(1);
+        showOpeningPage();
         updateCaption();
     }
 
@@ -466,6 +465,12 @@ void GAgan::updatePageLabel() {
 void GAgan::showPageRows(long long page) {
     shownPage_ = page;
     bindView(betlist::BetList::View::ofPage(page));
+}
+
+void GAgan::showOpeningPage() {
+    const long long page = lists::openingPage(list_ ? list_->get().get() : nullptr);
+    Text1->setText(QString::number(page));
+    showPageRows(page);
 }
 
 void GAgan::ShowRemainingRows(bool withValue, const QString& header) {

@@ -332,7 +332,7 @@ private:
     // Builds the window's list from `source` with the confirmation of a big
     // list, the progress and the failure told; false when not built.
     bool buildFromSource(const betlist::Source& source, const QString& title);
-    // The caption after a load: the count, or the design caption without a list.
+    // The caption after a load: the count, 0 without a list.
     void sourceCaption(long long count);
     void buildParamControls(QWidget* panel, QBoxLayout* lay);
     void buildIntegratedControls(QWidget* panel, QBoxLayout* lay);
@@ -368,6 +368,9 @@ private:
     // Another window changed the shared list: the view again.
     void listChanged();
     void showPageRows(long long page);
+    // The page a load shows: the first that holds a remaining bet, its
+    // number in the page box.
+    void showOpeningPage();
     void updateCaption();
     void updatePageLabel();
     // Column widths for the text they hold in the grid's font; run after

@@ -30,8 +30,9 @@ void GAgan::setupSourceControls() {
 }
 
 void GAgan::sourceCaption(long long count) {
+    // Nothing stored yet is an empty list: the count says so.
     const auto l = list_ ? list_->get() : nullptr;
-    setWindowTitle(l ? listCaption(count) : lists::sources::designCaption());
+    setWindowTitle(listCaption(l ? count : 0));
 }
 
 bool GAgan::buildFromSource(const betlist::Source& source, const QString& title) {
@@ -63,7 +64,7 @@ void GAgan::loadSourceList() {
         const lists::sources::BankerDragPicks picks = lists::sources::bankerDragPicks(state::state());
         if (!buildFromSource(lists::sources::bankerDragSource(picks), QStringLiteral("胆拖组合"))) readList();
         GeneratedCount = list_->size();
-        showPageRows(1);
+        showOpeningPage();
         // The bets written; after a cancel, the list as it was.
         sourceCaption(list_->remaining());
         return;
@@ -90,11 +91,11 @@ void GAgan::loadSourceList() {
     }
     case lists::ListSource::Recalled: {
         readList();
-        showPageRows(1);
-        // The first page may hold none of millions of remaining bets: the
-        // total leads, the page's own count follows.
+        showOpeningPage();
+        // The page holds a part of the remaining bets: the total leads, the
+        // page's own count follows.
         const auto l = list_ ? list_->get() : nullptr;
-        setWindowTitle(l ? pageCaption(list_->remaining(), model_->rowCount()) : lists::sources::designCaption());
+        setWindowTitle(pageCaption(l ? list_->remaining() : 0, model_->rowCount()));
         return;
     }
     case lists::ListSource::ReadFromText:

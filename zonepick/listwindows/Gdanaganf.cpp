@@ -448,8 +448,9 @@ QString Gdanaganf::captionHead() const {
 
 void Gdanaganf::showRows(long long firstRank, long long count, const QString& header) {
     const std::shared_ptr<betlist::BetList> l = list_ ? list_->get() : nullptr;
-    // The sets that remain, as every list window's caption counts them.
-    if (l) setWindowTitle(captionHead() + QStringLiteral("   合计：%1注").arg(l->remaining()));
+    // The sets that remain, as every list window's caption counts them;
+    // nothing stored yet is none.
+    setWindowTitle(captionHead() + QStringLiteral("   合计：%1注").arg(l ? l->remaining() : 0));
     // The grid keeps the rows as they were bound; a copy shares the list's
     // blocks, so it costs nothing.
     if (l)

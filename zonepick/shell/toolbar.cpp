@@ -4,7 +4,7 @@
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
-#include "common/shell/servicesite.h"
+#include "common/shell/shellservices.h"
 #include "zonepick/session/childwindows.h"
 #include "zonepick/session/shellmenus.h"
 #include "zonepick/session/useraccount.h"
@@ -163,10 +163,7 @@ void prizeCheck() {
 
 void sixNumberPrizeCheck() { session::openWindow(session::ChildWindow::GAganfDj, common::OpenMode::Rebuild); }
 
-void mailToMaker() {
-    const auto messagePage = [](const QString&) { session::openPage(QStringLiteral("/index-5.html")); };
-    if (!common::mailToMaker(session::listApp(), messagePage)) messagePage({});
-}
+void mailToMaker() { common::mailOrMessagePageOrTell(session::listApp()); }
 
 void Toolbar2_ButtonClick(const QString& key) {
     if (key == u"btnXhgl") {

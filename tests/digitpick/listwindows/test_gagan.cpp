@@ -314,6 +314,32 @@ TEST_F(ListWindows, TheCaptionOfAReopenedListCountsEveryRemainingBet) {
     EXPECT_EQ(idxAt(r, 0), 2);
 }
 
+// A list whose first bet numbers were all filtered out reopens on the first
+// page that holds a bet, its number in the page box.
+TEST_F(ListWindows, AReopenedListOpensOnItsFirstPageHoldingABet) {
+    openFrame(5);
+    auto list = stored(ListSource::Generated, 5);
+    ASSERT_TRUE(buildFromDigits(*list, {{1, 2},
+                                        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}})
+                    .ok());
+    std::vector<testing_support::BetMark> marks;
+    for (long long i = 1; i <= 10003; ++i) marks.emplace_back(i, true);
+    testing_support::markBets(*list, marks);
+    main()->mnuCallfd->trigger();
+    GAgan* r = listWindow(ListSource::Recalled);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->Text1->text(), QStringLiteral("2"));
+    ASSERT_EQ(rows(r), 9997);
+    EXPECT_EQ(idxAt(r, 0), 10004);
+    EXPECT_EQ(r->windowTitle(), QStringLiteral("复选组合情况排列总表   合计：9997注"));
+    // Page 1 is there, empty.
+    page(r, QStringLiteral("1"));
+    EXPECT_EQ(rows(r), 0);
+}
+
 TEST_F(ListWindows, ANotYetStoredListIsToldNotShownSilently) {
     openFrame(3);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("还没有生成过组号排列"));

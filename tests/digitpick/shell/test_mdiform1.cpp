@@ -12,6 +12,7 @@
 #include "tests/support/fake_opener.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +23,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace common::base;
 using namespace digitpick::state;
@@ -172,31 +175,57 @@ TEST_F(FrameTest, PrizeRulesFollowTheSpecialNumber) {
     EXPECT_EQ(opened, (QStringList{"frmPrize1/show/closed", "frmPrize/show/closed"}));
 }
 
-// The help menu's addresses, when the desktop's opener starts and then
-// fails: the player is told the address once the opener has ended.
+// The help menu's addresses and the toolbar's mail, when the desktop's
+// opener starts and then fails: the player is told the address once the
+// opener has ended; the mail falls back to the message page, and both
+// failures are told. A site never set is named as the cause, with its file.
 TEST_F(FrameTest, HelpMenuAddressesTheDesktopFailsToOpenAreTold) {
     openFrame();
     testing_support::FakeDesktopOpener desktop(3);
+    plat::SaveSetting("KXDRPW", "Option", "Site", "localhost");
+    const QString file = QDir(settingsDir.path()).filePath(QStringLiteral("KXDRPW.ini"));
     const struct {
-        QAction* action;
-        const char* told;
-        const char* address;
-    } items[] = {{frame->mnuMsg, "无法打开网页浏览器。", "http://127.0.0.1/index-5.html"},
-                 {frame->mnuPage, "无法打开网页浏览器。", "http://127.0.0.1/"},
-                 {frame->mnuCont, "无法启动邮件程序。", "maker@localhost"}};
+        std::function<void()> run;
+        bool siteSet;
+        int runs;
+        QStringList told;
+    } items[] = {
+        {[this] { frame->mnuMsg->trigger(); }, true, 1, {"无法打开网页浏览器。", "http://localhost/index-5.html"}},
+        {[this] { frame->mnuPage->trigger(); }, true, 1, {"无法打开网页浏览器。", "http://localhost/"}},
+        {[this] { frame->mnuCont->trigger(); }, true, 1, {"无法启动邮件程序。", "maker@localhost"}},
+        {[this] { frame->buttons["btnLxzz"]->click(); },
+         true,
+         2,
+         {"邮件程序和留言页都没有打开。", "无法启动邮件程序。", "maker@localhost", "无法打开网页浏览器。",
+          "http://localhost/index-5.html"}},
+        {[this] { frame->mnuMsg->trigger(); },
+         false,
+         1,
+         {"网页打不开：服务网站的地址还没有设置。", file, "[Option]", "Site="}},
+        {[this] { frame->buttons["btnLxzz"]->click(); },
+         false,
+         2,
+         {"邮件程序和留言页都没有打开。", "maker@localhost", "服务网站的地址还没有设置。", file}},
+    };
     int runs = 0;
     for (const auto& item : items) {
-        SCOPED_TRACE(item.address);
+        SCOPED_TRACE(item.told.join(' ').toStdString());
+        if (!item.siteSet) plat::DeleteSetting("KXDRPW", "Option", "Site");
         const std::size_t before = prompts.shown().size();
-        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(item.told));
-        item.action->trigger();
+        prompts.expectMessage(plat::mb::OK, item.told.first());
+        item.run();
         EXPECT_EQ(prompts.shown().size(), before);
-        ASSERT_TRUE(desktop.waitForRuns(++runs));
+        runs += item.runs;
+        ASSERT_TRUE(desktop.waitForRuns(runs));
         ASSERT_TRUE(prompts.allConsumed());
-        EXPECT_TRUE(prompts.shown().back().text.contains(QString::fromUtf8(item.address)));
+        EXPECT_EQ(prompts.shown().size(), before + 1);
+        for (const QString& part : item.told)
+            EXPECT_TRUE(prompts.shown().back().text.contains(part)) << prompts.shown().back().text.toStdString();
     }
     EXPECT_EQ(desktop.opened(),
-              (QStringList{"http://127.0.0.1/index-5.html", "http://127.0.0.1/", "mailto:maker@localhost"}));
+              (QStringList{"http://localhost/index-5.html", "http://localhost/", "mailto:maker@localhost",
+                           "mailto:maker@localhost", "http://localhost/index-5.html", "http://127.0.0.1/index-5.html",
+                           "mailto:maker@localhost", "http://127.0.0.1/index-5.html"}));
 }
 
 TEST_F(FrameTest, PagesMailHelpAndTheEnd) {

@@ -15,8 +15,11 @@
 #include "zonepick/state/rotationnames.h"
 #include "zonepick/state/state.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -221,6 +224,47 @@ TEST_F(SourcesFromTheMainWindow, BankerRotationMapsThePositionsIntoTheBankersAnd
         EXPECT_TRUE(std::count(b.begin(), b.begin() + 5, 21) && std::count(b.begin(), b.begin() + 5, 6));
         for (int i = 0; i < 5; ++i) EXPECT_TRUE(std::count(pool.begin(), pool.end(), b[size_t(i)]));
         EXPECT_TRUE(std::is_sorted(b.begin(), b.begin() + 5));
+    }
+}
+
+// A list whose first bet numbers were all filtered out: recalled from the
+// menu, it opens on the first page that holds a bet, and counts its pages as
+// the generated window counts them.
+TEST_F(SourcesFromTheMainWindow, TheRecalledListOpensOnItsFirstPageHoldingABet) {
+    choose({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {1, 2, 3, 4, 5});
+    main->mnuLst->trigger();
+    GAgan* list = window(ListSource::Generated);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->storedList().size(), 3003 * 10);
+    std::vector<testing_support::BetMark> marks;
+    for (long long i = 1; i <= 10001; ++i) marks.emplace_back(i, true, QStringLiteral("和值"));
+    testing_support::markBets(list->storedList(), marks);
+    list->Text1->setText(QStringLiteral("2"));
+    QTest::mouseClick(list->Command111, Qt::LeftButton);
+    const QString pages = list->PageLabel->text();
+    EXPECT_EQ(pages, QStringLiteral("第2页/共4页"));
+    closeWindow(ListSource::Generated);
+
+    main->mnuCallfd->trigger();
+    GAgan* recalled = window(ListSource::Recalled);
+    ASSERT_TRUE(recalled);
+    EXPECT_EQ(recalled->Text1->text(), QStringLiteral("2"));
+    EXPECT_EQ(recalled->PageLabel->text(), pages);
+    ASSERT_EQ(recalled->gridModel()->rowCount(), 9999);
+    EXPECT_EQ(recalled->gridModel()->keyAt(0), 10002);
+    EXPECT_EQ(recalled->windowTitle(), GAgan::listCaption(30030 - 10001) + QStringLiteral("，本页9999注"));
+}
+
+// The recalls of lists never made, from the menu: an empty grid whose
+// caption counts 0.
+TEST_F(SourcesFromTheMainWindow, RecallsOfListsNeverMadeCountNone) {
+    for (QAction* item : {main->mnuCallfd, main->mnuCallZhmb, main->mnuCallRote, main->mnuCatxt}) {
+        SCOPED_TRACE(item->text().toStdString());
+        item->trigger();
+        GAgan* w = qobject_cast<GAgan*>(frame->mdiArea->activeSubWindow()->widget());
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->gridModel()->rowCount(), 0);
+        EXPECT_EQ(w->windowTitle(), GAgan::listCaption(0));
     }
 }
 

@@ -60,7 +60,6 @@ TEST(ListSources, TableOfSources) {
         EXPECT_EQ(opensOnFirstPage(r.s), r.firstPage) << r.form;
     }
     EXPECT_FALSE(sourceOfForm(QStringLiteral("GAganf")));
-    EXPECT_EQ(designCaption(), QStringLiteral("复选组合情况排列总表（每页至多显示10000注）："));
 }
 
 // ---------------------------------------------------------- banker / drag

@@ -407,6 +407,7 @@ TEST_F(SixWindows, EmptyListsShowTheHeaderAlone) {
     ASSERT_EQ(windows().size(), 1u);
     Gdanaganf* recalled = windows().front();
     EXPECT_EQ(recalled->gridModel()->rowCount(), 0);
+    EXPECT_EQ(recalled->windowTitle(), QStringLiteral("复选组合情况排列总表（每页至多显示10000注）   合计：0注"));
     EXPECT_EQ(recalled->Label6->text(), QString());
     EXPECT_EQ(recalled->gridModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("号码索引"));

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -124,26 +125,49 @@ TEST_F(SourceWindow, RecalledListOpensOnTheRemainingBetsNumbered1To10000) {
     EXPECT_EQ(testing_support::readStoredList(path, QStringLiteral("zuhe")).remaining(), 22000);
 }
 
-TEST_F(SourceWindow, RecalledListWithItsFirstPageRemovedOpensEmpty) {
-    build(QStringLiteral("zuhe"), someBets(12000));
-    exclude(QStringLiteral("zuhe"), range(1, 10000));
+// A first page filtered out whole opens the first page that holds a bet,
+// its number in the page box; the pages are counted as every list window
+// counts them, by bet number.
+TEST_F(SourceWindow, RecalledListWithItsFirstPageRemovedOpensOnTheNextPageHoldingABet) {
+    build(QStringLiteral("zuhe"), someBets(32000));
+    exclude(QStringLiteral("zuhe"), range(1, 20000));
+    exclude(QStringLiteral("zuhe"), {20001, 20003});
     GAgan w(ListSource::Recalled);
     w.open();
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("3"));
+    EXPECT_EQ(w.shownPage(), 3);
+    EXPECT_EQ(w.PageLabel->text(), QStringLiteral("第3页/共4页"));
+    EXPECT_EQ(shownIdx(w).front(), 20002);
+    EXPECT_EQ(w.gridModel()->rowCount(), 9998);
+    EXPECT_EQ(w.windowTitle(), GAgan::listCaption(11998) + QStringLiteral("，本页9998注"));
+    // The pages before it are there, empty.
+    page(w, 1);
     EXPECT_EQ(w.gridModel()->rowCount(), 0);
-    // Never "0" over a list whose bets remain past the first page.
-    EXPECT_EQ(w.windowTitle(), GAgan::listCaption(2000) + QStringLiteral("，本页0注"));
-    page(w, 2);
-    EXPECT_EQ(shownIdx(w), range(10001, 12000));
+    EXPECT_EQ(w.PageLabel->text(), QStringLiteral("第1页/共4页"));
+    page(w, 4);
+    EXPECT_EQ(shownIdx(w), range(30001, 32000));
+    w.close();
+
+    // No bet left at all: page 1, and the count says none.
+    exclude(QStringLiteral("zuhe"), range(20001, 32000));
+    GAgan again(ListSource::Recalled);
+    again.open();
+    EXPECT_EQ(again.Text1->text(), QStringLiteral("1"));
+    EXPECT_EQ(again.PageLabel->text(), QStringLiteral("第1页/共4页"));
+    EXPECT_EQ(again.gridModel()->rowCount(), 0);
+    EXPECT_EQ(again.windowTitle(), GAgan::listCaption(0));
 }
 
-TEST_F(SourceWindow, RecallsWithoutAListOpenEmptyUnderTheDesignCaption) {
+// Nothing stored yet is an empty list: the caption counts 0, never the bare
+// design text.
+TEST_F(SourceWindow, RecallsWithoutAListOpenEmptyWithACountOf0) {
     for (ListSource s :
          {ListSource::Recalled, ListSource::ReadFromText, ListSource::RotationRecalled, ListSource::GroupTemplate}) {
         SCOPED_TRACE(sources::formName(s).toStdString());
         GAgan w(s);
         w.open();
         EXPECT_EQ(w.gridModel()->rowCount(), 0);
-        EXPECT_EQ(w.windowTitle(), sources::designCaption());
+        EXPECT_EQ(w.windowTitle(), GAgan::listCaption(0));
         // The filter boxes are filled all the same.
         EXPECT_EQ(w.Combo1[0]->count(), 21);
         EXPECT_FALSE(testing_support::readStoredList(path, sources::listTable(s))) << "a list was made";
@@ -395,7 +419,7 @@ TEST_F(SourceWindow, GroupTemplateWindowClearsItsTemplateAndNothingElse) {
 TEST_F(SourceWindow, ClearingAMissingTemplateMakesAnEmptyOne) {
     GAgan t(ListSource::GroupTemplate);
     t.open();
-    EXPECT_EQ(t.windowTitle(), sources::designCaption());
+    EXPECT_EQ(t.windowTitle(), GAgan::listCaption(0));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("清空"));
     t.cmdAdmb_Click();
     EXPECT_EQ(t.windowTitle(), GAgan::listCaption(0));

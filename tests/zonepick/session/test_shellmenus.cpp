@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -180,8 +181,8 @@ TEST_F(ShellTest, HelpMenuPagesAndMail) {
 
 // The desktop's opener starts and then fails (no browser, no mail program
 // for the address): once it has ended, the player is told with the address,
-// as when nothing starts at all; the toolbar's mail still falls back to the
-// message page.
+// as when nothing starts at all; the toolbar's mail falls back to the
+// message page, and when that fails too both failures are told.
 TEST_F(ShellTest, AnOpenerThatStartsAndThenFailsIsTold) {
     testing_support::FakeDesktopOpener desktop(3);
     const struct {
@@ -193,17 +194,21 @@ TEST_F(ShellTest, AnOpenerThatStartsAndThenFailsIsTold) {
         {mnuMsg_Click,
          false,
          1,
-         {QStringLiteral("无法打开网页浏览器。"), QStringLiteral("http://127.0.0.1/index-5.html")}},
+         {QStringLiteral("无法打开网页浏览器。"), QStringLiteral("http://localhost/index-5.html")}},
         {mnuDmodn_Click,
          true,
          1,
-         {QStringLiteral("无法打开网页浏览器。"), QStringLiteral("http://127.0.0.1/download.html")}},
+         {QStringLiteral("无法打开网页浏览器。"), QStringLiteral("http://localhost/download.html")}},
         {mnuCont_Click, false, 1, {QStringLiteral("无法启动邮件程序。"), QStringLiteral("maker@localhost")}},
         {[] { Toolbar2_ButtonClick("btnLxzz"); },
          false,
          2,
-         {QStringLiteral("无法打开网页浏览器。"), QStringLiteral("http://127.0.0.1/index-5.html")}},
+         {QStringLiteral("邮件程序和留言页都没有打开。"), QStringLiteral("无法启动邮件程序。"),
+          QStringLiteral("maker@localhost"), QStringLiteral("无法打开网页浏览器。"),
+          QStringLiteral("http://localhost/index-5.html")}},
     };
+    // The site set (to a host of this machine): a failure is the browser's.
+    plat::SaveSetting("KXZRSQ", "Option", "Site", "localhost");
     int runs = 0;
     for (const auto& c : commands) {
         SCOPED_TRACE(c.told.last().toStdString());
@@ -216,12 +221,86 @@ TEST_F(ShellTest, AnOpenerThatStartsAndThenFailsIsTold) {
         ASSERT_TRUE(desktop.waitForRuns(runs));
         ASSERT_TRUE(prompts.allConsumed());
         EXPECT_EQ(prompts.shown().size(), before + 1);
-        EXPECT_TRUE(prompts.shown().back().text.contains(c.told.last())) << prompts.shown().back().text.toStdString();
+        for (const QString& part : c.told)
+            EXPECT_TRUE(prompts.shown().back().text.contains(part)) << prompts.shown().back().text.toStdString();
         EXPECT_EQ(prompts.shown().back().title, QStringLiteral("通告"));
     }
     EXPECT_EQ(desktop.opened(),
-              (QStringList{"http://127.0.0.1/index-5.html", "http://127.0.0.1/download.html", "mailto:maker@localhost",
-                           "mailto:maker@localhost", "http://127.0.0.1/index-5.html"}));
+              (QStringList{"http://localhost/index-5.html", "http://localhost/download.html", "mailto:maker@localhost",
+                           "mailto:maker@localhost", "http://localhost/index-5.html"}));
+
+    // A site never set: what the failure tells, once the opener has ended, is that.
+    plat::DeleteSetting("KXZRSQ", "Option", "Site");
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("网页打不开：服务网站的地址还没有设置。"));
+    mnuMsg_Click();
+    ASSERT_TRUE(desktop.waitForRuns(runs + 1));
+    ASSERT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(desktop.opened().last(), QStringLiteral("http://127.0.0.1/index-5.html"));
+}
+
+// A page that does not open says why: a site never set, or set to no web
+// address, is named with the file and the key that set it; a site set
+// leaves the browser to blame, with the address to open by hand. Every
+// opener of a page of the site says it alike, and the toolbar's mail names
+// its own failure beside the page's.
+TEST_F(ShellTest, APageThatDoesNotOpenSaysWhy) {
+    pagesWork = false;
+    mailWorks = false;
+    const QString file = QDir(settingsDir.path()).filePath(QStringLiteral("KXZRSQ.ini"));
+    const QString notSet = QStringLiteral(
+                               "服务网站的地址还没有设置。请在设置文件“%1”的[Option]一节写上"
+                               "“Site=服务网站的地址”，然后再试一次。")
+                               .arg(file);
+    const QString notWeb = QStringLiteral(
+                               "服务网站的地址“ftp://files.example.com”不是网页地址。请在设置文件“%1”"
+                               "的[Option]一节把Site改成网站的地址（主机名，或者以http://、https://开头的"
+                               "地址），然后再试一次。")
+                               .arg(file);
+    const auto browser = [](const char* address) {
+        return QStringLiteral(
+                   "无法打开网页浏览器。请检查系统是否设置了默认的网页浏览器，或者在浏览器中直接打开这个地址：\n") +
+               QString::fromLatin1(address);
+    };
+    const QString mail = QStringLiteral(
+        "邮件程序和留言页都没有打开。\n无法启动邮件程序。请检查系统是否设置了默认的"
+        "邮件程序，或者直接给 maker@localhost 发邮件。\n留言页：");
+    const struct {
+        const char* site;  // nullptr: never set
+        std::function<void()> run;
+        bool asksFirst;
+        QString told;
+    } cases[] = {
+        {nullptr, mnuMsg_Click, false, QStringLiteral("网页打不开：") + notSet},
+        {nullptr, mnuPage_Click, false, QStringLiteral("网页打不开：") + notSet},
+        {nullptr, mnuDmodn_Click, true, QStringLiteral("网页打不开：") + notSet},
+        {nullptr, [] { Toolbar2_ButtonClick("btnBcxl"); }, false, QStringLiteral("网页打不开：") + notSet},
+        {nullptr, [] { Toolbar2_ButtonMenuClick("mnuLiuyan"); }, false, QStringLiteral("网页打不开：") + notSet},
+        {nullptr, [] { frmAbout().Label7_Click(); }, false, QStringLiteral("网页打不开：") + notSet},
+        {nullptr, [] { Toolbar2_ButtonClick("btnLxzz"); }, false, mail + notSet},
+        {nullptr, [] { Toolbar2_ButtonMenuClick("mnuQuxin"); }, false, mail + notSet},
+        {"  ", mnuMsg_Click, false, QStringLiteral("网页打不开：") + notSet},
+        {"ftp://files.example.com", mnuMsg_Click, false, QStringLiteral("网页打不开：") + notWeb},
+        {"ftp://files.example.com", [] { Toolbar2_ButtonMenuClick("mnuQuxin"); }, false, mail + notWeb},
+        {"service.example.org", mnuMsg_Click, false, browser("http://service.example.org/index-5.html")},
+        {"service.example.org", [] { Toolbar2_ButtonClick("btnBcxl"); }, false,
+         browser("http://service.example.org/index-3.html")},
+        {"service.example.org", [] { Toolbar2_ButtonClick("btnLxzz"); }, false,
+         mail + browser("http://service.example.org/index-5.html")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.site ? c.site : "(never set)");
+        SCOPED_TRACE(c.told.toStdString());
+        if (c.site)
+            plat::SaveSetting("KXZRSQ", "Option", "Site", QString::fromLatin1(c.site));
+        else
+            plat::DeleteSetting("KXZRSQ", "Option", "Site");
+        if (c.asksFirst) prompts.expectMessage(plat::mb::OK, QStringLiteral("请确认计算机连上INTERNET"));
+        prompts.expectMessage(plat::mb::OK, c.told);
+        c.run();
+        ASSERT_TRUE(prompts.allConsumed());
+        EXPECT_EQ(prompts.shown().back().text, c.told);
+        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("通告"));
+    }
 }
 
 // No command leaves the user without a word: a page the desktop cannot open
@@ -229,6 +308,7 @@ TEST_F(ShellTest, AnOpenerThatStartsAndThenFailsIsTold) {
 // say they are not available.
 TEST_F(ShellTest, CommandsThatCannotRunSaySo) {
     pagesWork = false;
+    plat::SaveSetting("KXZRSQ", "Option", "Site", "127.0.0.1");  // set: the browser fails
     const struct {
         std::function<void()> run;
         const char* address;

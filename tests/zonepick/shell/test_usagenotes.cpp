@@ -1,24 +1,31 @@
 // The usage notes beside zonepick tell what the program does: 组号缩水 with a
 // list window open, where the 留言 page of the help menu and the results site
-// of 数据更新 are set, and which presses of the list window record a
-// template step.
+// of 数据更新 are set, which presses of the list window record a template
+// step, and which list the toolbar's 中奖查询 checks.
 #include "common/platform/settings.h"
 #include "tests/support/fixtures.h"
+#include "tests/zonepick/frame_fixture.h"
 #include "tests/zonepick/listwindows/working_db_fixture.h"
 #include "zonepick/history/update.h"
+#include "zonepick/lists/listsources.h"
 #include "zonepick/listwindows/GAgan.h"
+#include "zonepick/prize/GAganDj.h"
 #include "zonepick/session/shellmenus.h"
 #include "zonepick/session/useraccount.h"
+#include "zonepick/shell/toolbar.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -141,6 +148,58 @@ TEST_F(TemplateNote, NamesThePressesThatRecordAStep) {
     EXPECT_FALSE(w->mnuAdm->isVisible());
     EXPECT_EQ(w->PendingStepKind, -7);
     EXPECT_LT(w->storedList().remaining(), 21);
+}
+
+// The toolbar's 中奖查询 checks the list the main window's prize-check menus
+// named last: after 旋转组合查询 the rotation list, until 组合中奖查询 names
+// the multiple or banker/drag list again.
+class PrizeCheckNote : public testing_support::FrameFixture {
+protected:
+    static QString caption(const QString& text) {
+        QString t = text;
+        return t.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+    }
+    // The bets the open prize check lists as remaining.
+    long long checked() const {
+        for (QMdiSubWindow* sub : frame->mdiArea->subWindowList())
+            if (auto* dj = qobject_cast<zonepick::prize::GAganDj*>(sub->widget()))
+                return dj->MSFlexGrid1->model()->rowCount();
+        ADD_FAILURE() << "no prize check open";
+        return -1;
+    }
+};
+
+TEST_F(PrizeCheckNote, TheToolbarKeepsCheckingTheRotationListUntilTheMultipleListIsNamed) {
+    const QString rotation = caption(main()->mnuRtInq->text());
+    const QString multiple = caption(main()->mnuzhInq->text());
+    const QString note = noteWith(rotation);
+    for (const QString& part :
+         {QStringLiteral("工具栏的\"中奖查询\"对的是最后选定的那个列表"),
+          QStringLiteral("用过\"%1\"以后, 它一直查询旋转矩阵组合列表, 直到再选\"%2\"为止").arg(rotation, multiple),
+          QStringLiteral("一次也没有选过时, 它查询复选/胆拖组合列表")})
+        EXPECT_TRUE(note.contains(part)) << part.toStdString() << " in " << note.toStdString();
+
+    importRealHistory();
+    for (int n : {33, 4, 8, 12, 15, 19, 22, 26, 29, 31}) main()->cmdClk(n);
+    for (int n : {11, 2, 6}) main()->cmdClkHou(n);
+    main()->mnuLst->trigger();
+    const long long multiples = 252 * 3;
+    main()->mnuRt_Click();
+    main()->meuRt_Click(10);
+    const long long wheel = (long long)zonepick::lists::sources::readBasicMatrix(10).size() * 3;
+    ASSERT_NE(wheel, multiples);
+
+    // No prize-check menu yet: the multiple list.
+    zonepick::shell::Toolbar2_ButtonClick("btnChaxun");
+    EXPECT_EQ(checked(), multiples);
+    main()->mnuRtInq->trigger();
+    zonepick::shell::Toolbar2_ButtonClick("btnChaxun");
+    EXPECT_EQ(checked(), wheel);
+    zonepick::shell::Toolbar2_ButtonClick("btnChaxun");
+    EXPECT_EQ(checked(), wheel);
+    main()->mnuzhInq->trigger();
+    zonepick::shell::Toolbar2_ButtonClick("btnChaxun");
+    EXPECT_EQ(checked(), multiples);
 }
 
 }  // namespace
