@@ -109,7 +109,10 @@ bool zonepickLoads(plat::Database& db) {
     for (const int idx : serials) {
         QString refused;
         const auto set = zp::loadSet(db, idx, &refused);
-        if (!set) continue;
+        if (!set) {
+            FUZZ_CHECK(refused.isEmpty() || refused.contains(QStringLiteral("Idx为%1)").arg(idx)));
+            continue;
+        }
         FUZZ_CHECK(refused.isEmpty() && set->idx == idx);
         for (int part = 0; part < 4; ++part)
             FUZZ_CHECK(int(set->parts[std::size_t(part)].size()) <= columns[std::size_t(part)]);

@@ -87,8 +87,7 @@ void offerToPutAside(const QString& working, const QString& user, const QString&
         tellNotRenamed(
             working, first,
             QStringLiteral("今天改名保留的文本已经占用了从 %1 起的%2个名字。请把其中不再需要的移到别处后再读入。")
-                .arg(QFileInfo(first).fileName())
-                .arg(kDatedNames + 1));
+                .arg(QFileInfo(first).fileName(), QString::number(kDatedNames + 1)));
         return;
     }
     if (!QFile::rename(working, dated))

@@ -103,10 +103,9 @@ std::optional<SavedSet> loadSet(plat::Database& db, int idx, QString* refused) {
                     QStringLiteral(
                         "保存的选号“%1”中%2那一行(表%3，Idx为%4)的号码个数Bit为%5，"
                         "不在这一行的号码列数0至%6之内，这组选号没有调用。")
-                        .arg(set.name, QString::fromUtf8(kPartWords[static_cast<std::size_t>(part)]), savedTable(sp))
-                        .arg(idx)
-                        .arg(bitValue.isNull() ? QStringLiteral("空") : bitValue.toString())
-                        .arg(columns);
+                        .arg(set.name, QString::fromUtf8(kPartWords[static_cast<std::size_t>(part)]), savedTable(sp),
+                             QString::number(idx), bitValue.isNull() ? QStringLiteral("空") : bitValue.toString(),
+                             QString::number(columns));
                 break;
             }
             for (int k = 1; k <= bit; ++k) {

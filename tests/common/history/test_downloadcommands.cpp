@@ -298,7 +298,7 @@ TEST_F(DownloadCommandsTest, ADownloadedDatabaseReadsAsItsLayoutSays) {
         EXPECT_EQ(h.ok, std::string(c.problem).empty());
         EXPECT_TRUE(h.problem.contains(QString::fromUtf8(c.problem))) << h.problem.toStdString();
         EXPECT_EQ(issuesOf(h.draws), c.issues);
-        if (h.ok) {
+        if (h.ok && !c.issues.empty()) {
             EXPECT_EQ(h.firstIssue, c.issues.front());
             EXPECT_EQ(h.lastIssue, c.issues.back());
             EXPECT_EQ(h.records, int(c.issues.size()));

@@ -472,6 +472,35 @@ TEST_F(FrmmainHistoryTest, PuttingAsideKeepsWhatTodaysNamesHoldAndTellsARenameTh
     QLocale::setDefault(QLocale::system());
 }
 
+// A whole import says it replaced the history only when there was one.
+TEST_F(FrmmainHistoryTest, AWholeImportSaysItReplacedOnlyAHistoryThatWasThere) {
+    open();
+    const QDir folder(historyTextFolder());
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    auto importDraws = [&](const std::vector<TextDraw>& draws) {
+        QString text;
+        for (const TextDraw& d : draws) text += formatHistoryLine(d.issue, d.digits, 5) + QStringLiteral("\r\n");
+        const QString path = folder.filePath(QStringLiteral("some.txt"));
+        EXPECT_TRUE(plat::writeText(path, text));
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
+        prompts.expectOpenFile(path);
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入"));
+        form->cmdRead->click();
+        EXPECT_TRUE(prompts.allConsumed());
+        // The next text is taken over afresh, not put aside.
+        QFile::remove(historyTextPath(QStringLiteral("u")));
+        return prompts.messages().last();
+    };
+    const auto six = realDraws(5, 6);
+    EXPECT_EQ(importDraws(six),
+              QStringLiteral("已读入6期历史号码(第%1期至第%2期)。").arg(six.front().issue).arg(six.back().issue));
+    const auto nine = realDraws(5, 9);
+    EXPECT_EQ(importDraws(nine), QStringLiteral("已读入9期历史号码(第%1期至第%2期)，原有的历史号码已被替换。")
+                                     .arg(nine.front().issue)
+                                     .arg(nine.back().issue));
+    EXPECT_EQ(form->gridModel()->gridRows(), 10);
+}
+
 TEST_F(FrmmainHistoryTest, TheRealHistoryImportsThroughTheWindowAsItsNewest4096Draws) {
     open();
     QString text;

@@ -52,7 +52,8 @@ TEST_F(SavedPicksTest, SaveAndLoadKeepOrderAndEmptyParts) {
 }
 
 // Bit counts a row's numbers from f1: a count outside the row's columns
-// refuses the set whole, naming the row, and is never looped over.
+// refuses the set whole, naming the set (its name as typed) and the row, and
+// is never looped over.
 TEST_F(SavedPicksTest, ARowCountingOutsideItsColumnsRefusesTheSet) {
     struct Case {
         const char* table;
@@ -68,17 +69,17 @@ TEST_F(SavedPicksTest, ARowCountingOutsideItsColumnsRefusesTheSet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
-        deleteByName(*db, QStringLiteral("a"));
-        const int idx = saveSet(*db, QStringLiteral("a"), picksOf({31, 3, 22}, {5}, {9, 2}, {}));
+        deleteByName(*db, QStringLiteral("a%1"));
+        const int idx = saveSet(*db, QStringLiteral("a%1"), picksOf({31, 3, 22}, {5}, {9, 2}, {}));
         ASSERT_EQ(idx, 1);
         db->execute(QStringLiteral("UPDATE %1 SET Bit = %2").arg(QLatin1String(c.table), QLatin1String(c.bit)));
         QString refused;
         EXPECT_FALSE(loadSet(*db, idx, &refused));
-        EXPECT_TRUE(refused.startsWith(QStringLiteral("保存的选号“a”中"))) << refused.toStdString();
+        EXPECT_TRUE(refused.startsWith(QStringLiteral("保存的选号“a%1”中"))) << refused.toStdString();
         EXPECT_TRUE(refused.contains(QString::fromUtf8(c.told))) << refused.toStdString();
         EXPECT_TRUE(refused.endsWith(QStringLiteral("，这组选号没有调用。"))) << refused.toStdString();
     }
-    deleteByName(*db, QStringLiteral("a"));
+    deleteByName(*db, QStringLiteral("a%1"));
 
     // Every column counted: 36 numbers load; a table with fewer columns counts its own.
     db->executeScript(
