@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
     ok = ok && writeListStoreSeeds(out);
     ok = ok && writeEditSeeds(out, QStringLiteral("history_db_edits"), {QByteArray("\0\0", 2), QByteArray("\0\1", 2)});
     ok = ok && writeEditSeeds(out, QStringLiteral("filnum_edits"), {QByteArray("\0", 1), QByteArray("\1", 1)});
+    ok = ok && writeEditSeeds(out, QStringLiteral("saved_picks_edits"), {QByteArray("\0", 1), QByteArray("\1", 1)});
     // fuzz_user_dbs: the answer, the file edited, the program.
     std::vector<QByteArray> users;
     auto tail = [&users](char yes, char edited, char program) {

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
 #include <exception>
+#include <limits>
 
 namespace common {
 inline namespace history {
@@ -93,6 +95,29 @@ DownloadedDatabase openDownloadedDatabase(const QString& path) {
     return out;
 }
 
+std::optional<std::int32_t> storedIssue(const QVariant& value) {
+    qlonglong n = 0;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: n = value.toLongLong(); break;
+    case QMetaType::Double: {
+        const double x = value.toDouble();
+        if (!(x >= 1 && x <= std::numeric_limits<std::int32_t>::max()) || x != std::floor(x)) return std::nullopt;
+        n = static_cast<qlonglong>(x);
+        break;
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        n = value.toString().toLongLong(&ok);
+        if (!ok) return std::nullopt;
+        break;
+    }
+    default: return std::nullopt;
+    }
+    if (n < 1 || n > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return static_cast<std::int32_t>(n);
+}
+
 DownloadedHistory readDownloadedHistory(const QString& path, const HistoryLayout& layout) {
     DownloadedHistory h;
     auto refuse = [&h](const QString& why, const QString& detail = {}) {
@@ -123,21 +148,38 @@ DownloadedHistory readDownloadedHistory(const QString& path, const HistoryLayout
             return refuse(
                 QStringLiteral("有%1期历史号码，超过了本程序最多能容纳的%2期").arg(count).arg(layout.maxDraws));
         const auto rows = db.rows(layout.select);
+        int firstBad = 0;
+        std::int32_t previousIssue = 0;
         for (const QVariantList& row : rows) {
             Draw d;
             d.line = ++h.records;
-            if (layout.readRecord(row, &d))
+            const std::optional<std::int32_t> issue = storedIssue(row.value(0));
+            // Stored in issue order, one record an issue: what falls or
+            // repeats is no history, whichever record is the wrong one.
+            if (!issue)
+                return refuse(row.value(0).isNull() ? QStringLiteral("第%1条记录没有期号").arg(d.line)
+                                                    : QStringLiteral("第%1条记录的期号%2不是有效的期号")
+                                                          .arg(d.line)
+                                                          .arg(quotedLine(row.value(0).toString())));
+            if (d.line > 1 && *issue <= previousIssue)
+                return refuse(QStringLiteral("第%1条记录的期号%2不大于前一条记录的期号%3，各期应按期号从小到大排列，"
+                                             "每期只有一条记录")
+                                  .arg(d.line)
+                                  .arg(*issue)
+                                  .arg(previousIssue));
+            previousIssue = *issue;
+            d.issue = *issue;
+            if (layout.readRecord(row, &d)) {
                 h.draws.push_back(d);
-            else
+            } else {
                 ++h.badRecords;
+                if (firstBad == 0) firstBad = d.line;
+            }
         }
-        int repeats = 0;
-        if (const auto clash =
-                dropRepeatedIssues(h.draws, repeats, [](const Draw& a, const Draw& b) { return a == b; }))
-            return refuse(QStringLiteral("第%1期出现了两次，号码却不同").arg(clash->issue));
-        if (h.badRecords > 0) return refuse(layout.badRecords(h.badRecords));
-        h.firstIssue = static_cast<std::int32_t>(rows.front().value(0).toLongLong());
-        h.lastIssue = static_cast<std::int32_t>(rows.back().value(0).toLongLong());
+        if (h.badRecords > 0)
+            return refuse(layout.badRecords(h.badRecords) + QStringLiteral("(最早的是第%1条记录)").arg(firstBad));
+        h.firstIssue = h.draws.front().issue;
+        h.lastIssue = h.draws.back().issue;
     } catch (const plat::DbError& e) {
         return refuse(QStringLiteral("无法读取数据库"), e.message());
     } catch (const std::exception& e) {

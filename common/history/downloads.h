@@ -23,8 +23,10 @@
 #include <QUrl>
 #include <QVariantList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -73,16 +75,25 @@ struct HistoryLayout {
     QString select;                                        // its draws in stored order, the issue in the first column
     // A further check of the open database: "" when it is sound, else why not.
     std::function<QString(plat::Database&)> check;
-    // One row of `select` as a draw; false when it is none the game could hold.
+    // The numbers of one row of `select` into a draw whose issue is read
+    // already; false when they are none the game could hold.
     std::function<bool(const QVariantList& row, Draw* draw)> readRecord;
     // Why records that read as no draw refuse the file, for their count.
     std::function<QString(int count)> badRecords;
     int maxDraws = 0;
 };
+
+// The one reading of a stored issue, which the check of a downloaded history
+// and the rebuild of a user's history from its stored draws share: a whole
+// number from 1 (a number, or a text of one), nullopt for anything else (no
+// value, 0, a negative or fractional number, a text that is none).
+std::optional<std::int32_t> storedIssue(const QVariant& value);
+
 // Reads a downloaded history database (openDownloadedDatabase) as `layout`
 // says: refused when a table or column is missing, it holds no draw or more
-// than maxDraws, a record reads as no draw, or one issue has two draws (a
-// repeat with equal numbers is taken once). line: a record's place, from 1.
+// than maxDraws, a record's issue is none (storedIssue) or not above the
+// record's before it, or a record's numbers read as no draw; the refusal
+// names the first record at fault. line: a record's place, from 1.
 DownloadedHistory readDownloadedHistory(const QString& path, const HistoryLayout& layout);
 
 // The service site's address of the history text of a list entry.

@@ -15,14 +15,18 @@ QString lineRef(int lineNo, const QString& text) {
     return QStringLiteral("第%1行 %2").arg(lineNo).arg(quotedLine(text));
 }
 
-QString importReport(const TextRead& r, bool append, std::int32_t lastIssueBefore, const QString& badLines,
-                     int maxDraws) {
+QString importReport(const TextRead& r, bool append, std::int32_t lastIssueBefore, int drawsBefore,
+                     const QString& badLines, int maxDraws) {
     QStringList parts;
     const int n = static_cast<int>(r.draws.size());
     if (n > 0) {
         const QString range = issueRange(r.draws.front().issue, r.draws.back().issue);
-        parts << (append ? QStringLiteral("已追加%1期历史号码(%2)。").arg(n).arg(range)
-                         : QStringLiteral("已读入%1期历史号码(%2)，原有的历史号码已被替换。").arg(n).arg(range));
+        if (append)
+            parts << QStringLiteral("已追加%1期历史号码(%2)。").arg(n).arg(range);
+        else if (drawsBefore > 0)
+            parts << QStringLiteral("已读入%1期历史号码(%2)，原有的历史号码已被替换。").arg(n).arg(range);
+        else
+            parts << QStringLiteral("已读入%1期历史号码(%2)。").arg(n).arg(range);
     } else if (append) {
         parts << (lastIssueBefore > 0 ? QStringLiteral("文本中没有比已有的最后一期(第%1期)更新的历史号码，没有追加。")
                                             .arg(lastIssueBefore)

@@ -143,9 +143,10 @@ bool takeAppended(TextReadOf<D>& r, std::vector<D> taken, bool anyIssue, std::in
 
 // What the user is told after an import read `r`: the draws stored and
 // every line passed over and why (`badLines`, the game's sentence).
-// `lastIssueBefore` is the last stored issue before an append.
-QString importReport(const TextRead& r, bool append, std::int32_t lastIssueBefore, const QString& badLines,
-                     int maxDraws);
+// `lastIssueBefore` is the last stored issue before an append, `drawsBefore`
+// how many draws the history held before (a whole import replaced them).
+QString importReport(const TextRead& r, bool append, std::int32_t lastIssueBefore, int drawsBefore,
+                     const QString& badLines, int maxDraws);
 // Why a text that gives one issue two draws was refused.
 QString repeatedIssueText(std::int32_t issue, int firstLine, const QString& firstText, int line, const QString& text);
 template <class D>

@@ -46,8 +46,25 @@ bool sameFile(const QString& a, const QString& b) {
     return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
+void tellNotRenamed(const QString& from, const QString& to, const QString& advice) {
+    plat::prompter().message(QStringLiteral("无法把文本 %1 改名为 %2，没有读入。原有历史号码保持不变。\n")
+                                     .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)) +
+                                 advice,
+                             plat::mb::OKOnly | plat::mb::Critical, kImportTitle);
+}
+
+bool taken(const QString& path) {
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
+}
+
+// The numbered names a text put aside today may take after the plain one.
+constexpr int kDatedNames = 99;
+
 // Before it takes the text's name, the user's earlier text gets today's
-// name, once the user agrees; the command then ends.
+// name, once the user agrees; the command then ends. What holds a name of
+// today's already (a text put aside earlier today, a folder) stays: the text
+// takes the first free one of "<dated> .TXT", "<dated> (2).TXT", ...
 void offerToPutAside(const QString& working, const QString& user, const QString& word) {
     const QString named = QFileInfo(working).fileName();
     const QDateTime now = QDateTime::currentDateTime();
@@ -59,10 +76,24 @@ void offerToPutAside(const QString& working, const QString& user, const QString&
                         QStringLiteral("再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?") + named +
                         QStringLiteral("的历史号码文本吗?");
     if (plat::prompter().message(ask, plat::mb::OKCancel) != plat::mb::OK) return;
-    const QString dated = QFileInfo(working).dir().filePath(user + QLatin1Char(' ') + dateForName(now.date()) +
-                                                            QStringLiteral("日前 ") + word + QStringLiteral(" .TXT"));
-    QFile::remove(dated);
-    QFile::rename(working, dated);
+    const QDir folder = QFileInfo(working).dir();
+    const QString stem =
+        user + QLatin1Char(' ') + dateForName(now.date()) + QStringLiteral("日前 ") + word + QLatin1Char(' ');
+    const QString first = folder.filePath(stem + QStringLiteral(".TXT"));
+    QString dated = first;
+    for (int k = 2; taken(dated) && k <= kDatedNames + 1; ++k)
+        dated = folder.filePath(stem + QStringLiteral("(%1).TXT").arg(k));
+    if (taken(dated)) {
+        tellNotRenamed(
+            working, first,
+            QStringLiteral("今天改名保留的文本已经占用了从 %1 起的%2个名字。请把其中不再需要的移到别处后再读入。")
+                .arg(QFileInfo(first).fileName(), QString::number(kDatedNames + 1)));
+        return;
+    }
+    if (!QFile::rename(working, dated))
+        tellNotRenamed(working, dated,
+                       QStringLiteral("请检查文件夹的权限和文件名的长度后再试，或者把 %1 移到别处后再读入。")
+                           .arg(QDir::toNativeSeparators(working)));
 }
 
 }  // namespace
@@ -72,22 +103,24 @@ std::optional<QString> takeOverText(const HistoryGame& game, const QString& chos
     const QString word = game.textWord();
     const QDir folder = QFileInfo(chosen).absoluteDir();
     const QString working = folder.filePath(user + QLatin1Char(' ') + word + QStringLiteral(".TXT"));
-    // The copy is the user's own safeguard; the read does not need it.
+    // The copy is the user's safeguard of the chosen text, which the take-over
+    // renames and the history text may later overwrite: nothing goes on
+    // without it.
     const QString backup = chosen + QStringLiteral(" By ") + user + QStringLiteral(".TXT");
-    QFile::remove(backup);
-    QFile::copy(chosen, backup);
+    if ((taken(backup) && !QFile::remove(backup)) || !QFile::copy(chosen, backup)) {
+        plat::prompter().message(QStringLiteral("无法把文本 %1 复制为 %2，没有读入。原有历史号码保持不变。\n"
+                                                "请检查该文件是否存在、文件夹的权限、磁盘空间和文件名的长度后再试。")
+                                     .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(backup)),
+                                 plat::mb::OKOnly | plat::mb::Critical, kImportTitle);
+        return std::nullopt;
+    }
     if (sameFile(chosen, working)) return working;
-    if (QFileInfo(working).exists() || QFileInfo(working).isSymLink()) {
+    if (taken(working)) {
         offerToPutAside(working, user, word);
         return std::nullopt;
     }
     if (!QFile::rename(chosen, working)) {
-        plat::prompter().message(
-            QStringLiteral(
-                "无法把文本 %1 改名为 "
-                "%2，没有读入。原有历史号码保持不变。\n请检查该文件是否存在、文件夹的权限和文件名的长度后再试。")
-                .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(working)),
-            plat::mb::OKOnly | plat::mb::Critical, kImportTitle);
+        tellNotRenamed(chosen, working, QStringLiteral("请检查该文件是否存在、文件夹的权限和文件名的长度后再试。"));
         return std::nullopt;
     }
     return working;
@@ -123,6 +156,7 @@ ImportOutcome importText(const HistoryGame& game, HistoryStore& store, const QSt
     ImportOutcome out;
     const HistoryPolicy& policy = game.policy;
     const std::int32_t lastBefore = store.lastIssue();
+    const int drawsBefore = store.drawCount();
     ReadText t;
     {
         // A large text takes a while to read: the wait cursor at once, the
@@ -150,7 +184,7 @@ ImportOutcome importText(const HistoryGame& game, HistoryStore& store, const QSt
     out.badLines = r.badLines;
     if (r.draws.empty()) {
         // Nothing to take: the stored history stays as it is.
-        out.report = importReport(r, append, lastBefore, t.badLines, policy.maxDraws);
+        out.report = importReport(r, append, lastBefore, drawsBefore, t.badLines, policy.maxDraws);
         plat::prompter().message(out.report, plat::mb::OKOnly | plat::mb::Exclamation, kImportTitle);
         return out;
     }
@@ -179,7 +213,7 @@ ImportOutcome importText(const HistoryGame& game, HistoryStore& store, const QSt
     out.firstIssue = r.draws.front().issue;
     out.lastIssue = r.draws.back().issue;
     if (afterStore) afterStore();
-    out.report = importReport(r, append, lastBefore, t.badLines, policy.maxDraws);
+    out.report = importReport(r, append, lastBefore, drawsBefore, t.badLines, policy.maxDraws);
     if (!textWritten)
         out.report += QStringLiteral("\n历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
                           .arg(QDir::toNativeSeparators(store.textPath()));

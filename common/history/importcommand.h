@@ -15,8 +15,11 @@
 //   "<file> By <user>.TXT" beside it, then the file renamed in its folder to
 //   "<user> <word>.TXT" (the game's word), which is then read. When a file
 //   of that name is already there, the user may have it renamed to
-//   "<user> <date>日前 <word> .TXT" and nothing is read in that run; the
-//   chosen file already of that name is read as it is.
+//   "<user> <date>日前 <word> .TXT" (when that name is taken, the first free
+//   "<user> <date>日前 <word> (N).TXT"; nothing there is removed) and
+//   nothing is read in that run; the chosen file already of that name is
+//   read as it is. A copy or rename that fails is told with both names and
+//   ends the command with nothing read.
 // - An import cannot start while the online update runs.
 
 #include "common/history/historygame.h"

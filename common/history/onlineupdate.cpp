@@ -196,12 +196,15 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
         return out;
     }
     // A page that misstates a stored draw may misstate the new ones: cut
-    // short, a row missing, rows given the wrong issues.
+    // short, a row missing, rows given the wrong issues. Or the stored draw
+    // is the wrong one, typed wrongly once: nothing here tells which.
     if (!plan.clear)
         if (const auto differs = storedDisagreement(all, store, plan.lastIssue)) {
             const auto& [page, held] = *differs;
-            fail(QStringLiteral("开奖页面上第%1期的开奖号码是%2，而已保存的第%1期是%3，两者不同。"
-                                "开奖页面可能不完整或者有误，%4已停止，历史号码没有改变。\n")
+            fail(QStringLiteral("开奖页面上第%1期的开奖号码是%2，而已保存的第%1期是%3，两者不同：可能是开奖页面不完整"
+                                "或者有误，也可能是已保存的第%1期当初输错了。%4已停止，历史号码没有改变。\n"
+                                "如果已保存的第%1期有误，请在历史号码表格中双击这一期输错的号码，改正后按回车键保存，"
+                                "然后重新更新。\n如果开奖页面有误，请稍后再试。")
                      .arg(page.issue)
                      .arg(game.drawText(page), game.drawText(held), title) +
                  hint);

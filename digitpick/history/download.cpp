@@ -21,11 +21,9 @@ namespace digitpick::history {
 
 namespace {
 
-// The issue and digits of one stored row; false when a digit is no 0..9.
+// The digits of one stored row; false when a digit is no 0..9.
 bool readRow(const QVariantList& row, int positions, common::Draw* out) {
     bool ok = false;
-    out->issue = row.value(0).toInt(&ok);
-    if (!ok) return false;
     for (int p = 1; p <= positions; ++p) {
         const QVariant& v = row.value(p);
         const int d = v.toInt(&ok);

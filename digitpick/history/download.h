@@ -14,7 +14,8 @@
 // - A downloaded database goes to the user's folder "download" (never the
 //   user's own file name), is read only through common::openDownloadedDatabase
 //   and must hold a table fig with Idx, fig0 and the game's digit columns,
-//   1 to 4096 draws, digits 0..9 and one draw an issue; a draw the user's
+//   1 to 4096 draws, digits 0..9 and issues from 1 rising in stored order
+//   (common::readDownloadedHistory); a draw the user's
 //   game does not take (digitAllowed) refuses it. Only its issues and
 //   digits are taken: a new history database is built from the template with
 //   every parameter computed here, and only then swapped in for the user's.

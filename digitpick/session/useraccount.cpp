@@ -51,12 +51,14 @@ QStringList digitpickReservedNames() {
     return names;
 }
 
+// The databases the program opens. The template Gailv.mdb is read by
+// nothing: a user gets no copy of it, and the copy a user made before keeps
+// (digitpickUserFiles) goes along with a rename and with a deletion.
 const std::vector<common::TemplateCopy>& templateSet() {
     static const std::vector<common::TemplateCopy> set = {
         {QStringLiteral("Lishihaoma.mdb"), {}},
         {QStringLiteral("filnum.mdb"), QStringLiteral("filnum.mdb")},
-        {QStringLiteral("numsave.mdb"), QStringLiteral("numsave.mdb")},
-        {QStringLiteral("Gailv.mdb"), QStringLiteral("Gailv.mdb")}};
+        {QStringLiteral("numsave.mdb"), QStringLiteral("numsave.mdb")}};
     return set;
 }
 

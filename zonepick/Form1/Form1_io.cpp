@@ -26,16 +26,17 @@ bool historyBusy() { return !state::state().db.HistoryDb || common::onlineUpdate
 
 }  // namespace
 
+// Each command that stores draws shows the new history before its message.
 void Form1::mnuRed_Click() {
     if (historyBusy()) return;
-    if (history::ImportHistoryText(state::state(), *state::state().db.HistoryDb).changed) RefreshHistoryView();
+    history::ImportHistoryText(state::state(), *state::state().db.HistoryDb, [this] { RefreshHistoryView(); });
 }
 
 void Form1::cmdRead_Click() { mnuRed_Click(); }
 
 void Form1::mnuRead_Click() {
     if (historyBusy()) return;
-    if (history::AppendHistoryText(state::state(), *state::state().db.HistoryDb).changed) RefreshHistoryView();
+    history::AppendHistoryText(state::state(), *state::state().db.HistoryDb, [this] { RefreshHistoryView(); });
 }
 
 void Form1::Command4_Click() { mnuRead_Click(); }
@@ -70,11 +71,10 @@ void Form1::mnuEdit_Click() {
 void Form1::mnuNew_Click() {
     if (historyBusy()) return;
     common::FetchProgressDialog progress(QStringLiteral("历史更新"), this);
-    const common::ImportOutcome o = history::runTextDownload(
+    history::runTextDownload(
         state::state(), *state::state().db.HistoryDb,
         [this] { return common::frmLstUrl::choose(history::textDownloadEntries(), this); }, {},
-        history::kTextDownloadTimeoutMs, &progress);
-    if (o.changed) RefreshHistoryView();
+        history::kTextDownloadTimeoutMs, &progress, [this] { RefreshHistoryView(); });
 }
 
 void Form1::Command3_Click() { mnuNew_Click(); }
@@ -100,7 +100,8 @@ void Form1::Command5_Click() {
     common::UpdateOptions options;
     options.searchYears = SearchYears;
     options.monitor = &progress;
-    if (history::runOnlineUpdate(state::state(), *state::state().db.HistoryDb, options).changed) RefreshHistoryView();
+    options.afterStore = [this] { RefreshHistoryView(); };
+    history::runOnlineUpdate(state::state(), *state::state().db.HistoryDb, options);
 }
 
 void Form1::mnuSetDay_Click() { SearchYears = history::askSearchYears(state::state().user.CurrentUser); }

@@ -134,7 +134,10 @@ void Form1::mnuSave_Click() {
 
 void Form1::applySavedSet(int idx, bool add) {
     if (!dbSave) return;
-    const auto set = picking::loadSet(*dbSave, idx);
+    QString refused;
+    const auto set = picking::loadSet(*dbSave, idx, &refused);
+    if (!refused.isEmpty())
+        plat::prompter().message(refused, plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("调用历史选号"));
     if (!set) return;
     state::State& s = state::state();
     // Numbers above a zone's present size have no box to tick: they are left

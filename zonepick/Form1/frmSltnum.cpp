@@ -163,7 +163,12 @@ void frmSltnum::Command3_Click() {
     plat::Database* saved = main_.dbSave.get();
     stats.savedFront = [saved](int idx) -> std::vector<int> {
         if (!saved) return {};
-        const auto set = picking::loadSet(*saved, idx);
+        QString refused;
+        const auto set = picking::loadSet(*saved, idx, &refused);
+        // The step adds nothing then; the steps after it still run.
+        if (!refused.isEmpty())
+            plat::prompter().message(refused, plat::mb::OKOnly | plat::mb::Exclamation,
+                                     QStringLiteral("添加历史选号号码"));
         return set ? set->parts[picking::PartFront] : std::vector<int>{};
     };
     std::vector<picking::PickStep> steps;

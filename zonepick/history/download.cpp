@@ -28,11 +28,9 @@ struct Required {
 const Required kRequired[] = {{"fig", 1},      {"figHou", 0}, {"figQuan", 0},   {"Ylqs", 0},      {"YlqsHou", 0},
                               {"YlqsQuan", 0}, {"Gailv", 36}, {"GailvHou", 24}, {"GailvQuan", 36}};
 
-// A record of the draws' query: the issue, then the five front and two back numbers.
+// The numbers of a record of the draws' query: the issue, then the five
+// front and two back numbers.
 bool readRecord(const QVariantList& r, int bitnum, int bitnumHou, common::Draw* d) {
-    bool whole = false;
-    d->issue = r.value(0).toInt(&whole);
-    if (r.value(0).isNull() || !whole) return false;
     std::array<int, 7> numbers{};
     for (int k = 0; k < 7; ++k) {
         bool ok = false;
@@ -144,7 +142,7 @@ common::HistoryLayout historyLayout(int bitnum, int bitnumHou) {
         return readRecord(row, bitnum, bitnumHou, d);
     };
     layout.badRecords = [](int count) {
-        return QStringLiteral("有%1期历史号码没有期号、超出选号范围或者没有按照由小到大的顺序排列").arg(count);
+        return QStringLiteral("有%1期历史号码超出选号范围或者没有按照由小到大的顺序排列").arg(count);
     };
     layout.maxDraws = state::cap::MaxDraws;
     return layout;
@@ -190,10 +188,10 @@ common::Status installHistoryDatabase(state::State& s, const QString& downloaded
 
 ImportOutcome runTextDownload(state::State& s, plat::Database& historyDb,
                               const std::function<std::optional<QString>()>& chooseEntry, const QUrl& site,
-                              int timeoutMs, FetchMonitor* monitor) {
+                              int timeoutMs, FetchMonitor* monitor, const common::AfterStore& afterStore) {
     const HistoryGame game(s);
     HistoryStore store(s, &historyDb);
-    return common::runTextDownload(game, store, chooseEntry, site, timeoutMs, monitor);
+    return common::runTextDownload(game, store, chooseEntry, site, timeoutMs, monitor, afterStore);
 }
 
 bool runDatabaseDownload(state::State& s, const std::function<void()>& releaseHistory, const QUrl& site, int timeoutMs,

@@ -14,8 +14,9 @@
 //   (a failure status is no body); an earlier file of that name stays until then.
 // - A downloaded database is opened read-only with trusted_schema off and
 //   must pass integrity_check, hold the history tables, agree across fig /
-//   figHou / figQuan, give each issue one draw and carry only draws that pass
-//   the range and order check; otherwise it replaces nothing and is removed.
+//   figHou / figQuan, carry issues from 1 rising in stored order (one draw
+//   an issue, common::readDownloadedHistory) and only draws that pass the
+//   range and order check; otherwise it replaces nothing and is removed.
 // - Backup policy: the user's database is renamed to "<user>.mdb.predownload.bak"
 //   (with any -wal / -shm / -journal beside it) before the download takes
 //   its name, and put back when that rename fails. The backup is kept after
@@ -103,10 +104,12 @@ common::Status installHistoryDatabase(state::State& s, const QString& downloaded
 // The text download behind "历史号码文本下载更新" (common/history/downloadcommands.h):
 // confirmation, the entry chosen by `chooseEntry` (nullopt: closed without a
 // choice, the command ends), the fetch, then the offer to import the
-// downloaded text, which is imported directly (importHistoryFile).
+// downloaded text, which is imported directly (importHistoryFile);
+// `afterStore` runs once its draws are stored, before the user is told.
 ImportOutcome runTextDownload(state::State& s, plat::Database& historyDb,
                               const std::function<std::optional<QString>()>& chooseEntry, const QUrl& site = {},
-                              int timeoutMs = kTextDownloadTimeoutMs, common::FetchMonitor* monitor = nullptr);
+                              int timeoutMs = kTextDownloadTimeoutMs, common::FetchMonitor* monitor = nullptr,
+                              const common::AfterStore& afterStore = {});
 
 // The database download behind "历史号码网上在线更新": fetch, check,
 // confirmation, install. True when the history database was replaced or

@@ -230,16 +230,16 @@ ImportOutcome appendHistoryFile(state::State& s, plat::Database& historyDb, cons
     return common::importText(game, store, path, true);
 }
 
-ImportOutcome ImportHistoryText(state::State& s, plat::Database& historyDb) {
+ImportOutcome ImportHistoryText(state::State& s, plat::Database& historyDb, const common::AfterStore& afterStore) {
     const HistoryGame game(s);
     HistoryStore store(s, &historyDb);
-    return common::runImportCommand(game, store, false);
+    return common::runImportCommand(game, store, false, afterStore);
 }
 
-ImportOutcome AppendHistoryText(state::State& s, plat::Database& historyDb) {
+ImportOutcome AppendHistoryText(state::State& s, plat::Database& historyDb, const common::AfterStore& afterStore) {
     const HistoryGame game(s);
     HistoryStore store(s, &historyDb);
-    return common::runImportCommand(game, store, true);
+    return common::runImportCommand(game, store, true, afterStore);
 }
 
 QString importFolder() { return QDir(plat::appFolder()).filePath(QStringLiteral("大乐透历史号码")); }

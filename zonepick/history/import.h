@@ -101,8 +101,9 @@ ImportOutcome appendHistoryFile(state::State& s, plat::Database& historyDb, cons
 // The commands behind "整体读取历史号码文本" and "追加读取历史号码文本": the
 // confirmation, the open dialog (starting in App/大乐透历史号码), then the
 // file step above. Cancel, no file or a name not ending in "txt" ends quietly.
-ImportOutcome ImportHistoryText(state::State& s, plat::Database& historyDb);
-ImportOutcome AppendHistoryText(state::State& s, plat::Database& historyDb);
+// `afterStore` runs once the draws are stored, before the user is told.
+ImportOutcome ImportHistoryText(state::State& s, plat::Database& historyDb, const common::AfterStore& afterStore = {});
+ImportOutcome AppendHistoryText(state::State& s, plat::Database& historyDb, const common::AfterStore& afterStore = {});
 
 // App/大乐透历史号码, where the open dialog starts.
 QString importFolder();

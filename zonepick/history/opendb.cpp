@@ -1,6 +1,7 @@
 #include "zonepick/history/opendb.h"
 
 #include "common/history/dbrepair.h"
+#include "common/history/downloads.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/dbversion.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace zonepick::history {
@@ -110,10 +112,14 @@ StoredDraws recoverStoredDraws(plat::Database& db, int bitnum, int bitnumHou) {
         TextDraw d;
         const bool front = whole(3, 5, d.numbers, 0) || whole(8, 5, d.numbers, 0);
         const bool back = whole(13, 2, d.numbers, 5) || whole(15, 2, d.numbers, 5);
-        for (int k = 0; k < 3 && d.issue == 0; ++k) d.issue = row[k].toInt();
+        // The issue read as a downloaded history's check reads it, from the
+        // first table that holds one.
+        std::optional<std::int32_t> issue;
+        for (int k = 0; k < 3 && !issue; ++k) issue = common::storedIssue(row[k]);
+        d.issue = issue.value_or(0);
         std::sort(d.numbers.begin(), d.numbers.begin() + 5);
         std::sort(d.numbers.begin() + 5, d.numbers.end());
-        if (!front || !back || !isValidDraw(d.numbers, bitnum, bitnumHou)) {
+        if (!issue || !front || !back || !isValidDraw(d.numbers, bitnum, bitnumHou)) {
             ++out.lost;
             continue;
         }
@@ -434,8 +440,9 @@ struct Repairer {
                          .arg(stored.draws.front().issue)
                          .arg(stored.draws.back().issue);
         if (stored.lost > 0)
-            held += QStringLiteral("另有%1期的号码不全或超出选号范围，无法恢复，重建后不在历史中(备份中仍有)。")
-                        .arg(stored.lost);
+            held +=
+                QStringLiteral("另有%1期的号码不全、超出选号范围或没有期号，无法恢复，重建后不在历史中(备份中仍有)。")
+                    .arg(stored.lost);
         const QString question =
             QStringLiteral(
                 "历史数据库 %1 不完整：%2。\n\n%3\n\n点击“确定”重建：先把原文件复制保留为 %4，再在原文件中重建。"
@@ -475,8 +482,8 @@ struct Repairer {
                 .arg(n)
                 .arg(native(backup));
         if (stored.lost > 0)
-            notice +=
-                QStringLiteral("有%1期的号码不全或超出选号范围，没有恢复，它们仍在保留的原文件中。").arg(stored.lost);
+            notice += QStringLiteral("有%1期的号码不全、超出选号范围或没有期号，没有恢复，它们仍在保留的原文件中。")
+                          .arg(stored.lost);
         out.notices << notice;
         // The loaders read the rebuilt tables afresh.
         s.history.HistoryLoaded = s.history.HistoryLoadedHou = s.history.HistoryLoadedQuan = false;

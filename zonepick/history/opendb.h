@@ -46,8 +46,9 @@ QString historyProblem(plat::Database& db);
 
 // The draws a history database still holds, oldest (lowest Idx) first. A
 // draw's numbers come from fig and figHou, or from figQuan where those lack
-// it; each zone is sorted. Draws with numbers missing or out of range are
-// counted in `lost`.
+// it; each zone is sorted. Its issue is the first of fig, figHou and figQuan
+// that common::storedIssue reads as one. Draws without an issue, with
+// numbers missing or out of range are counted in `lost`.
 struct StoredDraws {
     std::vector<TextDraw> draws;
     int lost = 0;

@@ -8,6 +8,8 @@ namespace zonepick::picking {
 
 namespace {
 constexpr std::array<const char*, 4> kTables{"SAVE", "SAVEHOU", "SAVEdan", "SAVEHOUdan"};
+// What each part holds, as the user is told it.
+constexpr std::array<const char*, 4> kPartWords{"前区号码", "后区号码", "前区胆码", "后区胆码"};
 
 const state::PickSet& zoneOf(const state::PickState& s, SavedPart part) {
     return part == PartFront || part == PartFrontBankers ? s.front : s.back;
@@ -64,11 +66,12 @@ int saveSet(plat::Database& db, const QString& name, const state::PickState& pic
     return idx;
 }
 
-std::optional<SavedSet> loadSet(plat::Database& db, int idx) {
+std::optional<SavedSet> loadSet(plat::Database& db, int idx, QString* refused) {
     SavedSet set;
     set.idx = idx;
     bool any = false;
-    for (int part = 0; part < 4; ++part) {
+    QString beyond;
+    for (int part = 0; part < 4 && beyond.isEmpty(); ++part) {
         const auto sp = static_cast<SavedPart>(part);
         try {
             const auto rows = db.rows(QStringLiteral("SELECT * FROM ") + plat::quoteId(savedTable(sp)) +
@@ -78,13 +81,33 @@ std::optional<SavedSet> loadSet(plat::Database& db, int idx) {
             any = true;
             const QStringList cols = db.columns(savedTable(sp));
             const QVariantList& row = rows.front();
-            auto col = [&](const QString& name) {
+            auto column = [&](const QString& name) {
                 for (int c = 0; c < cols.size(); ++c)
-                    if (cols[c].compare(name, Qt::CaseInsensitive) == 0) return row.value(c);
-                return QVariant();
+                    if (cols[c].compare(name, Qt::CaseInsensitive) == 0) return c;
+                return -1;
+            };
+            auto col = [&](const QString& name) {
+                const int c = column(name);
+                return c < 0 ? QVariant() : row.value(c);
             };
             if (part == PartFront || set.name.isEmpty()) set.name = col(QStringLiteral("Name")).toString();
-            const int bit = col(QStringLiteral("Bit")).toInt();
+            // Bit counts the row's numbers, f1 on: a count past its columns is
+            // no saved pick (and would run on for as long as it says).
+            int columns = 0;
+            while (column(QStringLiteral("f%1").arg(columns + 1)) >= 0) ++columns;
+            const QVariant bitValue = col(QStringLiteral("Bit"));
+            bool whole = false;
+            const qlonglong bit = bitValue.toLongLong(&whole);
+            if (bitValue.isNull() || !whole || bit < 0 || bit > columns) {
+                beyond =
+                    QStringLiteral(
+                        "保存的选号“%1”中%2那一行(表%3，Idx为%4)的号码个数Bit为%5，"
+                        "不在这一行的号码列数0至%6之内，这组选号没有调用。")
+                        .arg(set.name, QString::fromUtf8(kPartWords[static_cast<std::size_t>(part)]), savedTable(sp),
+                             QString::number(idx), bitValue.isNull() ? QStringLiteral("空") : bitValue.toString(),
+                             QString::number(columns));
+                break;
+            }
             for (int k = 1; k <= bit; ++k) {
                 const QVariant v = col(QStringLiteral("f%1").arg(k));
                 if (v.isValid() && !v.isNull()) set.parts[static_cast<std::size_t>(part)].push_back(v.toInt());
@@ -92,6 +115,10 @@ std::optional<SavedSet> loadSet(plat::Database& db, int idx) {
         } catch (const plat::DbError&) {
             // A part that cannot be read loads nothing; the others still do.
         }
+    }
+    if (!beyond.isEmpty()) {
+        if (refused) *refused = beyond;
+        return std::nullopt;
     }
     if (!any) return std::nullopt;
     return set;

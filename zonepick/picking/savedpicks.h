@@ -38,8 +38,10 @@ using common::timestampName;
 int nextSaveIdx(plat::Database& db);
 // Writes the four rows in one transaction; the new Idx. Throws plat::DbError.
 int saveSet(plat::Database& db, const QString& name, const state::PickState& picks);
-// The set with that Idx; parts without a row stay empty. nullopt when no table has it.
-std::optional<SavedSet> loadSet(plat::Database& db, int idx);
+// The set with that Idx; parts without a row stay empty. nullopt when no
+// table has it, or when a row's Bit is no count from 0 to the row's f
+// columns: the set is refused whole, *refused (when given) naming the row.
+std::optional<SavedSet> loadSet(plat::Database& db, int idx, QString* refused = nullptr);
 // Removes every set whose SAVE name is `name`, all four parts; the sets removed.
 int deleteByName(plat::Database& db, const QString& name);
 // Renames every set named `from`, in all four tables; the sets renamed.

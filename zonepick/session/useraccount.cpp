@@ -63,6 +63,14 @@ QStringList zonepickReservedNames() {
     return names;
 }
 
+const std::vector<common::TemplateCopy>& userDatabases() {
+    static const std::vector<common::TemplateCopy> set = {
+        {QStringLiteral("Lishihaoma.mdb"), {}},
+        {QStringLiteral("filnum.mdb"), QStringLiteral("filnum.mdb")},
+        {QStringLiteral("numsave.mdb"), QStringLiteral("numsave.mdb")}};
+    return set;
+}
+
 }  // namespace
 
 const common::UserProgram& userProgram() {
@@ -70,18 +78,13 @@ const common::UserProgram& userProgram() {
         listApp(),
         QStringLiteral("ZR"),
         QStringLiteral("请输入用户名和彩票标示(比如:张先生[北京体彩36选7])："),
-        {{QStringLiteral("Lishihaoma.mdb"), {}},
-         {QStringLiteral("filnum.mdb"), QStringLiteral("filnum.mdb")},
-         {QStringLiteral("filnumR.mdb"), QStringLiteral("filnumR.mdb")},
-         {QStringLiteral("numsave.mdb"), QStringLiteral("numsave.mdb")},
-         {QStringLiteral("Gailv.mdb"), QStringLiteral("Gailv.mdb")}},
-        // Renaming carries the user's databases; filnumR comes along when the
-        // user has one, so nothing of the user's stays behind.
-        {{QStringLiteral("Lishihaoma.mdb"), {}},
-         {QStringLiteral("filnum.mdb"), QStringLiteral("filnum.mdb")},
-         {QStringLiteral("filnumR.mdb"), QStringLiteral("filnumR.mdb")},
-         {QStringLiteral("numsave.mdb"), QStringLiteral("numsave.mdb")},
-         {QStringLiteral("Gailv.mdb"), QStringLiteral("Gailv.mdb")}},
+        // The databases the program opens. The templates filnumR.mdb and
+        // Gailv.mdb are read by nothing: a user gets no copy of them, and
+        // the copies a user made before keeps (zonepickUserFiles) go along
+        // with a rename and with a deletion.
+        userDatabases(),
+        // Renaming carries the user's files; a template fills only what is missing.
+        userDatabases(),
         zonepickUserFiles(),
         zonepickReservedNames(),
     };

@@ -1,6 +1,6 @@
 -- The probability table, one row per digit in digit order, as a fresh
 -- history database has it. Part of the history template and, alone, the
--- Gailv.mdb template (copied to <user>/Gailv.mdb, never opened).
+-- Gailv.mdb template (shipped, never opened; no user gets a copy).
 
 CREATE TABLE Gailv (
     Number1 INTEGER, Number2 INTEGER, Number3 INTEGER, Number4 INTEGER, Number5 INTEGER,

@@ -214,7 +214,6 @@ common::HistoryLayout smallLayout() {
          {QStringLiteral("idx"), QStringLiteral("fig0"), QStringLiteral("fig1"), QStringLiteral("fig2")}}};
     layout.select = QStringLiteral("SELECT fig0, fig1, fig2 FROM fig ORDER BY idx");
     layout.readRecord = [](const QVariantList& row, common::Draw* d) {
-        d->issue = row.value(0).toInt();
         for (int k = 1; k <= 2; ++k) {
             const int n = row.value(k).toInt();
             if (n < 1 || n > 5) return false;
@@ -237,15 +236,46 @@ TEST_F(DownloadCommandsTest, ADownloadedDatabaseReadsAsItsLayoutSays) {
         std::vector<std::int32_t> issues;
     };
     const Case cases[] = {
-        {"in stored order, a repeat taken once",
-         "INSERT INTO fig VALUES (1, 2026002, 1, 2), (2, 2026001, 3, 4), (3, 2026002, 1, 2)",
+        {"in stored order",
+         "INSERT INTO fig VALUES (2, 2026003, 3, 4), (1, 2026001, 1, 2), (3, 2026004, 1, 2)",
          "",
-         {2026002, 2026001}},
-        {"one issue, two draws",
-         "INSERT INTO fig VALUES (1, 2026001, 1, 2), (2, 2026001, 1, 3)",
-         "第2026001期出现了两次，号码却不同",
+         {2026001, 2026003, 2026004}},
+        {"an issue as a text of a number",
+         "INSERT INTO fig VALUES (1, 2026001, 1, 2), (2, '2026003', 1, 2)",
+         "",
+         {2026001, 2026003}},
+        // Each record of an impossible issue refuses the file, the first named.
+        {"issue 0",
+         "INSERT INTO fig VALUES (1, 2026001, 1, 2), (2, 0, 1, 2), (3, -1, 1, 2)",
+         "第2条记录的期号“0”不是有效的期号",
          {}},
-        {"a record that is no draw", "INSERT INTO fig VALUES (1, 2026001, 1, 9)", "1条坏记录", {}},
+        {"a negative issue",
+         "INSERT INTO fig VALUES (1, -2026001, 1, 2)",
+         "第1条记录的期号“-2026001”不是有效的期号",
+         {}},
+        {"no issue", "INSERT INTO fig VALUES (1, 2026001, 1, 2), (2, NULL, 1, 2)", "第2条记录没有期号", {}},
+        {"a fraction", "INSERT INTO fig VALUES (1, 2026001.5, 1, 2)", "第1条记录的期号“2026001.5”不是有效的期号", {}},
+        {"a text", "INSERT INTO fig VALUES (1, 'x', 1, 2)", "第1条记录的期号“x”不是有效的期号", {}},
+        {"an issue past the largest",
+         "INSERT INTO fig VALUES (1, 4294967296, 1, 2)",
+         "第1条记录的期号“4294967296”不是有效的期号",
+         {}},
+        {"issues that fall",
+         "INSERT INTO fig VALUES (1, 2026002, 1, 2), (2, 2026001, 3, 4)",
+         "第2条记录的期号2026001不大于前一条记录的期号2026002",
+         {}},
+        {"a repeat with the same numbers",
+         "INSERT INTO fig VALUES (1, 2026001, 1, 2), (2, 2026001, 1, 2)",
+         "第2条记录的期号2026001不大于前一条记录的期号2026001",
+         {}},
+        {"a repeat with other numbers",
+         "INSERT INTO fig VALUES (1, 2026001, 1, 2), (2, 2026001, 1, 3)",
+         "第2条记录的期号2026001不大于前一条记录的期号2026001",
+         {}},
+        {"records that are no draw",
+         "INSERT INTO fig VALUES (1, 2026001, 1, 2), (2, 2026002, 1, 9), (3, 2026003, 0, 1)",
+         "2条坏记录(最早的是第2条记录)",
+         {}},
         {"more than the history holds",
          "INSERT INTO fig VALUES (1, 1, 1, 1), (2, 2, 1, 1), (3, 3, 1, 1), (4, 4, 1, 1)",
          "有4期历史号码，超过了本程序最多能容纳的3期",
@@ -268,10 +298,10 @@ TEST_F(DownloadCommandsTest, ADownloadedDatabaseReadsAsItsLayoutSays) {
         EXPECT_EQ(h.ok, std::string(c.problem).empty());
         EXPECT_TRUE(h.problem.contains(QString::fromUtf8(c.problem))) << h.problem.toStdString();
         EXPECT_EQ(issuesOf(h.draws), c.issues);
-        if (h.ok) {
-            EXPECT_EQ(h.firstIssue, 2026002);  // the first and last record as stored, not the smallest and largest
-            EXPECT_EQ(h.lastIssue, 2026002);
-            EXPECT_EQ(h.records, 3);
+        if (h.ok && !c.issues.empty()) {
+            EXPECT_EQ(h.firstIssue, c.issues.front());
+            EXPECT_EQ(h.lastIssue, c.issues.back());
+            EXPECT_EQ(h.records, int(c.issues.size()));
             EXPECT_EQ(h.draws[1].line, 2);
         }
     }

@@ -126,7 +126,7 @@ TEST(ImportReport, EveryFigureIsTold) {
     r.olderLines = 4;
     r.droppedOldest = 5;
     r.alreadyStored = 6;
-    const QString appended = common::importReport(r, true, 2025999, QStringLiteral("坏行7。"), 40);
+    const QString appended = common::importReport(r, true, 2025999, 12, QStringLiteral("坏行7。"), 40);
     EXPECT_EQ(
         appended.split(QLatin1Char('\n')),
         (QStringList{QStringLiteral("已追加2期历史号码(第2026001期至第2026003期)。"),
@@ -140,20 +140,23 @@ TEST(ImportReport, EveryFigureIsTold) {
     whole.draws = fakeDraws({"1 1"});
     whole.numbered = true;
     whole.droppedOldest = 3;
-    EXPECT_EQ(common::importReport(whole, false, 0, {}, 40),
+    EXPECT_EQ(common::importReport(whole, false, 12, 3, {}, 40),
               QStringLiteral(
                   "已读入1期历史号码(第1期)，原有的历史号码已被替换。\n文本中较早的3期没有读入(历史号码最多40期)。\n"
                   "文本中没有期号，各期按顺序从1开始编号。"));
-    EXPECT_EQ(common::importReport(common::TextRead{}, true, 12, {}, 40),
+    // Into an empty history nothing was replaced.
+    EXPECT_EQ(common::importReport(whole, false, 0, 0, {}, 40),
+              QStringLiteral("已读入1期历史号码(第1期)。\n文本中较早的3期没有读入(历史号码最多40期)。\n"
+                             "文本中没有期号，各期按顺序从1开始编号。"));
+    EXPECT_EQ(common::importReport(common::TextRead{}, true, 12, 3, {}, 40),
               QStringLiteral("文本中没有比已有的最后一期(第12期)更新的历史号码，没有追加。"));
-    EXPECT_EQ(common::importReport(common::TextRead{}, false, 12, {}, 40),
+    EXPECT_EQ(common::importReport(common::TextRead{}, false, 12, 3, {}, 40),
               QStringLiteral("文本中没有可以读入的历史号码，原有历史号码保持不变。"));
 }
 
 TEST_F(ImportCommandTest, WholeAndAppendedTextsAreStoredAndTold) {
-    prompts.expectMessage(plat::mb::OK,
-                          QStringLiteral("已读入3期历史号码(第2026001期至第2026003期)，原有的历史号码已被替换。\n"
-                                         "文本中的各期不是按期号从旧到新排列的"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入3期历史号码(第2026001期至第2026003期)。\n"
+                                                       "文本中的各期不是按期号从旧到新排列的"));
     common::ImportOutcome out = import("2026003 3\r\n2026001 1\r\n\r\n2026002 2\r\n", false);
     EXPECT_TRUE(out.changed);
     EXPECT_EQ(out.added, 3);
@@ -224,9 +227,8 @@ TEST_F(ImportCommandTest, PastTheCapacityTheNewestAreKeptOnlyWhenTheUserAgrees) 
     EXPECT_EQ(store->stores, 0);
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("只读入最新的3期(第2026003期至第2026005期)，较早的2期不读入"));
-    prompts.expectMessage(plat::mb::OK,
-                          QStringLiteral("已读入3期历史号码(第2026003期至第2026005期)，原有的历史号码已被替换。\n"
-                                         "文本中较早的2期没有读入(历史号码最多3期)。"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入3期历史号码(第2026003期至第2026005期)。\n"
+                                                       "文本中较早的2期没有读入(历史号码最多3期)。"));
     EXPECT_TRUE(import(five, false).changed);
     EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026003, 2026004, 2026005}));
 
@@ -374,37 +376,121 @@ TEST_F(TakeOverTest, TheUsersEarlierTextIsPutAsideUnderTodaysNameFirst) {
                                     QStringLiteral("张三 假号码.TXT")}));
     EXPECT_EQ(bytesOf(QStringLiteral("张三 假号码.TXT")), kTwo);
 
-    // OK: a file of today's name goes, the earlier text takes it.
+    // OK: what holds today's names already stays (a text put aside earlier
+    // today, a folder); the earlier text takes the first free one.
     put(dated, "put aside before");
+    const QString second = QStringLiteral("张三 ") + today() + QStringLiteral("日前 假号码 (2).TXT");
+    const QString third = QStringLiteral("张三 ") + today() + QStringLiteral("日前 假号码 (3).TXT");
+    ASSERT_TRUE(QDir().mkpath(in(second)));
     EXPECT_FALSE(run(chosen, true, {{plat::mb::OK, head}}));
     expectOffer();
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("new.txt"), QStringLiteral("new.txt By 张三.TXT"), dated}));
-    EXPECT_EQ(bytesOf(dated), kTwo);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("new.txt"), QStringLiteral("new.txt By 张三.TXT"), third, dated}));
+    EXPECT_EQ(bytesOf(dated), "put aside before");
+    EXPECT_EQ(bytesOf(third), kTwo);
     EXPECT_EQ(store->stores, 0);
 
     // Run again, the same file is taken over and read.
     EXPECT_TRUE(run(chosen, true, {{plat::mb::OK, QStringLiteral("已追加1期历史号码(第2026003期)")}}));
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("new.txt By 张三.TXT"), dated, QStringLiteral("张三 假号码.TXT")}));
+    EXPECT_EQ(names(),
+              (QStringList{QStringLiteral("new.txt By 张三.TXT"), third, dated, QStringLiteral("张三 假号码.TXT")}));
     EXPECT_EQ(bytesOf(QStringLiteral("张三 假号码.TXT")), "2026003 3\r\n");
     EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026003}));
 }
 
-// When the chosen text cannot take the user's name, the read would find no
-// file: the user is told and nothing is read.
-TEST_F(TakeOverTest, ARenameThatFailsIsTold) {
-    game.user = QString(100, QChar(0x5F20));  // 300 bytes: longer than a file name may be
-    const QString chosen = put(QStringLiteral("chosen.txt"), kTwo);
-    const QString working = in(game.user + QStringLiteral(" 假号码.TXT"));
+// A copy or rename of the take-over that the disk refuses (here for the
+// length of the name) is told with both names, and nothing is read: the
+// read would find no file, and the same question would come back on every
+// later import.
+TEST_F(TakeOverTest, ACopyOrRenameThatFailsIsTold) {
+    const QString chinese(80, QChar(0x5F20));  // 240 bytes
+    const QString date = today();
+    struct Case {
+        const char* what;
+        QString user;
+        QString chosen;
+        bool putAside;   // the user's earlier text is there
+        QString from;    // the file the failed call names first
+        QString to;      // and the name it was to take
+        QString advice;  // what the user is told to do
+        QStringList left;
+    };
+    const QString u242 = chinese + QStringLiteral("ab");  // its text's name, 256 bytes, is one too long
+    const QString u231 = QString(77, QChar(0x5F20));      // its dated name is too long
+    const QString u300 = QString(100, QChar(0x5F20));     // even the backup's name is too long
+    const std::vector<Case> cases = {
+        {"the backup copy",
+         u300,
+         QStringLiteral("chosen.txt"),
+         false,
+         QStringLiteral("chosen.txt"),
+         QStringLiteral("chosen.txt By ") + u300 + QStringLiteral(".TXT"),
+         QStringLiteral("请检查该文件是否存在、文件夹的权限、磁盘空间和文件名的长度后再试。"),
+         {QStringLiteral("chosen.txt")}},
+        {"the rename to the user's name",
+         u242,
+         QStringLiteral("a.txt"),
+         false,
+         QStringLiteral("a.txt"),
+         u242 + QStringLiteral(" 假号码.TXT"),
+         QStringLiteral("请检查该文件是否存在、文件夹的权限和文件名的长度后再试。"),
+         {QStringLiteral("a.txt"), QStringLiteral("a.txt By ") + u242 + QStringLiteral(".TXT")}},
+        {"the rename to today's name",
+         u231,
+         QStringLiteral("new.txt"),
+         true,
+         u231 + QStringLiteral(" 假号码.TXT"),
+         u231 + QLatin1Char(' ') + date + QStringLiteral("日前 假号码 .TXT"),
+         QStringLiteral("请检查文件夹的权限和文件名的长度后再试，或者把 %1 移到别处后再读入。")
+             .arg(QDir::toNativeSeparators(in(u231 + QStringLiteral(" 假号码.TXT")))),
+         {QStringLiteral("new.txt"), QStringLiteral("new.txt By ") + u231 + QStringLiteral(".TXT"),
+          u231 + QStringLiteral(" 假号码.TXT")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        game.user = c.user;
+        const QString chosen = put(c.chosen, kTwo);
+        if (c.putAside) put(c.user + QStringLiteral(" 假号码.TXT"), "earlier");
+        const QString verb =
+            c.to.contains(QStringLiteral(" By ")) ? QStringLiteral("复制为") : QStringLiteral("改名为");
+        const QString told = QStringLiteral("无法把文本 %1 %2 %3，没有读入。原有历史号码保持不变。\n")
+                                 .arg(QDir::toNativeSeparators(in(c.from)), verb, QDir::toNativeSeparators(in(c.to))) +
+                             c.advice;
+        if (c.putAside)
+            EXPECT_FALSE(run(chosen, false,
+                             {{plat::mb::OK, QStringLiteral("读取的历史号码将保存为名为")}, {plat::mb::OK, told}}));
+        else
+            EXPECT_FALSE(run(chosen, false, {{plat::mb::OK, told}}));
+        EXPECT_EQ(prompts.shown().back().text, told);
+        EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKOnly | plat::mb::Critical);
+        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("读入历史"));
+        QStringList left = c.left;
+        left.sort();
+        EXPECT_EQ(names(), left);
+        EXPECT_EQ(store->stores, 0);
+    }
+
+    // Every name of today's taken: told, the earlier text where it was.
+    QDir(folder()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    game.user = QStringLiteral("张三");
+    put(QStringLiteral("张三 假号码.TXT"), "earlier");
+    const QString chosen = put(QStringLiteral("new.txt"), kTwo);
+    const QString dated = QStringLiteral("张三 ") + date + QStringLiteral("日前 假号码 .TXT");
+    put(dated, "put aside before");
+    for (int k = 2; k <= 100; ++k)
+        ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("张三 ") + date + QStringLiteral("日前 假号码 (%1).TXT").arg(k))));
     const QString told = QStringLiteral(
                              "无法把文本 %1 改名为 %2，没有读入。原有历史号码保持不变。\n"
-                             "请检查该文件是否存在、文件夹的权限和文件名的长度后再试。")
-                             .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(working));
-    EXPECT_FALSE(run(chosen, false, {{plat::mb::OK, told}}));
+                             "今天改名保留的文本已经占用了从 %3 起的100个名字。请把其中不再需要的移到别处后再读入。")
+                             .arg(QDir::toNativeSeparators(in(QStringLiteral("张三 假号码.TXT"))),
+                                  QDir::toNativeSeparators(in(dated)), dated);
+    EXPECT_FALSE(
+        run(chosen, false, {{plat::mb::OK, QStringLiteral("读取的历史号码将保存为名为")}, {plat::mb::OK, told}}));
     EXPECT_EQ(prompts.shown().back().text, told);
-    EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKOnly | plat::mb::Critical);
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("读入历史"));
-    EXPECT_EQ(names(), QStringList{QStringLiteral("chosen.txt")});
-    EXPECT_EQ(store->stores, 0);
+    EXPECT_EQ(bytesOf(QStringLiteral("张三 假号码.TXT")), "earlier");
+    EXPECT_EQ(bytesOf(dated), "put aside before");
 }
 
 // The update lets events run while it waits for a page; an import clicked

@@ -15,9 +15,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -286,6 +288,217 @@ TEST_F(FrmmainHistoryTest, TheYearsOfTheUpdateAreAskedUntilValid) {
     prompts.expectInput(std::nullopt);
     form->mnuSetDay_Click();
     EXPECT_EQ(form->SearchYears, 5);
+}
+
+// A published database whose issues no history could hold is refused before
+// anything is stored, the first record at fault named.
+TEST_F(FrmmainHistoryTest, ADownloadOfImpossibleIssuesIsRefusedNamingTheRecord) {
+    TestHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    const auto held = realDraws(5, 3);
+    open(held);
+    const auto draws = realDraws(5, 250);
+    const QString site = appPath(QStringLiteral("site.mdb"));
+    ASSERT_TRUE(buildHistoryDatabase(site, state::state().shape, draws));
+    plat::SaveSetting(QStringLiteral("KXDRPW"), QStringLiteral("Option"), QStringLiteral("Site"),
+                      server.url(QString()).toString());
+    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("SelectHst"),
+                      QStringLiteral("上海时时乐"));
+    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("Selectint"),
+                      QStringLiteral("24"));
+    struct Case {
+        const char* sql;
+        QString named;
+    };
+    const Case cases[] = {
+        {"UPDATE fig SET fig0 = 0 WHERE idx = 3", QStringLiteral("第3条记录的期号“0”不是有效的期号")},
+        {"UPDATE fig SET fig0 = -5 WHERE idx = 1", QStringLiteral("第1条记录的期号“-5”不是有效的期号")},
+        {"UPDATE fig SET fig0 = fig0 - 1000 WHERE idx = 100",
+         QStringLiteral("第100条记录的期号%1不大于前一条记录的期号%2")
+             .arg(draws[99].issue - 1000)
+             .arg(draws[98].issue)},
+        {"UPDATE fig SET fig0 = (SELECT fig0 FROM fig WHERE idx = 249) WHERE idx = 250",
+         QStringLiteral("第250条记录的期号%1不大于前一条记录的期号%1").arg(draws[248].issue)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString edited = appPath(QStringLiteral("edited.mdb"));
+        QFile::remove(edited);
+        ASSERT_TRUE(QFile::copy(site, edited));
+        {
+            auto db = plat::Database::open(edited);
+            db->execute(QString::fromLatin1(c.sql));
+        }
+        QFile f(edited);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        server.setRoute(QStringLiteral("/download/lshm/上海时时乐.mdb"), f.readAll(), "application/octet-stream");
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码，"));
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("您将更新的历史号码文件：上海时时乐"));
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("原有历史号码保持不变"));
+        form->mnuNewol->trigger();
+        EXPECT_TRUE(prompts.messages().last().contains(c.named)) << prompts.messages().last().toStdString();
+        EXPECT_EQ(ended, 0);
+        EXPECT_EQ(form->gridModel()->gridRows(), 4);
+        EXPECT_FALSE(QFile::exists(history + QStringLiteral(".predownload.bak")));
+        auto stored = plat::Database::open(history, plat::Database::Mode::ReadOnly);
+        EXPECT_EQ(differenceFromReckoning(*stored, held, state::state().shape), QString());
+    }
+}
+
+// A stored draw typed wrongly once makes the page's check refuse every
+// update: the message says that either may be wrong and how a stored draw
+// is corrected, and the correction made so lets the next update through.
+TEST_F(FrmmainHistoryTest, AStoredDrawTypedWronglyIsToldWithHowToCorrectIt) {
+    TestHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    const auto all = realDraws(5, 100);
+    std::vector<TextDraw> held(all.begin(), all.end() - 12);
+    ASSERT_EQ(held.back().issue / 1000, 2026);
+    const int right = held.back().digits[3];
+    held.back().digits[3] = (right + 1) % 10;
+    open(held);
+    QByteArray page = "<table id=\"draw_list\"><tr><th>a</th><th>b</th><th>c</th></tr>";
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (it->issue / 1000 != 2026) continue;
+        QString digits;
+        for (int p = 1; p <= 5; ++p)
+            digits += QString::number(it->digits[static_cast<std::size_t>(p)]) + QLatin1Char(' ');
+        page +=
+            QStringLiteral("<tr><td></td><td>%1</td><td>%2</td></tr>").arg(it->issue - 2000000).arg(digits).toUtf8();
+    }
+    server.setRoute(QStringLiteral("/lottery/draw/list/4?d=%1-01-01").arg(QDate::currentDate().year()),
+                    page + "</table>");
+    plat::SaveSetting(QStringLiteral("KXDRPW"), QStringLiteral("Option"), QStringLiteral("ResultsSite"),
+                      server.url(QString()).toString());
+    auto digitsOf = [](const TextDraw& d) {
+        QString t;
+        for (int p = 1; p <= 5; ++p) t += QString::number(d.digits[static_cast<std::size_t>(p)]);
+        return t;
+    };
+    const TextDraw& truth = all[held.size() - 1];
+    const QString told =
+        QStringLiteral(
+            "开奖页面上第%1期的开奖号码是%2，而已保存的第%1期是%3，两者不同：可能是开奖页面不完整或者有误，"
+            "也可能是已保存的第%1期当初输错了。历史更新已停止，历史号码没有改变。\n"
+            "如果已保存的第%1期有误，请在历史号码表格中双击这一期输错的号码，改正后按回车键保存，然后重新更新。\n"
+            "如果开奖页面有误，请稍后再试。请检查设置文件KXDRPW.ini中[Option]一节的ResultsSite(开奖网站地址)。")
+            .arg(truth.issue)
+            .arg(digitsOf(truth), digitsOf(held.back()));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("两者不同"));
+    form->Command53->click();
+    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(form->gridModel()->gridRows(), int(held.size()) + 1);
+    EXPECT_EQ(differenceFromReckoning(*state::state().db.HistoryDb, held, state::state().shape), QString());
+
+    // As the message says: a double click on the digit, the right one typed, Enter.
+    const int row = int(held.size());
+    ASSERT_EQ(gridText(row, 1), QString::number(truth.issue));
+    selectCell(row, 4);
+    QTableView* g = form->MSFlexGrid1;
+    g->scrollTo(g->currentIndex());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->currentIndex()).center());
+    ASSERT_TRUE(form->Text1->isVisible());
+    form->Text1->selectAll();
+    QTest::keyClicks(form->Text1, QString::number(right));
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    EXPECT_EQ(gridText(row, 4), QString::number(right));
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新12期历史号码"));
+    form->Command53->click();
+    EXPECT_EQ(form->gridModel()->gridRows(), 101);
+    EXPECT_EQ(differenceFromReckoning(*state::state().db.HistoryDb, all, state::state().shape), QString());
+}
+
+// The user's earlier text is put aside under a name of today's that nothing
+// holds: a text put aside earlier today and a folder of that name stay as
+// they are. With every name of today's taken the rename is told, both names
+// given, and nothing is read.
+TEST_F(FrmmainHistoryTest, PuttingAsideKeepsWhatTodaysNamesHoldAndTellsARenameThatFails) {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    open(realDraws(5, 3));
+    const QDir folder(historyTextFolder());
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(folder.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return folder.filePath(name);
+    };
+    auto bytesOf = [&](const QString& name) {
+        QFile f(folder.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    };
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-M-d"));
+    auto dated = [&](int k) {
+        return QStringLiteral("u %1日前 数字号码 %2.TXT").arg(day, k == 1 ? QString() : QStringLiteral("(%1)").arg(k));
+    };
+    const QString working = put(QStringLiteral("u 数字号码.TXT"), "earlier");
+    put(dated(1), "put aside this morning");
+    ASSERT_TRUE(folder.mkpath(dated(2)));
+    QString text;
+    for (const TextDraw& d : realDraws(5, 6)) text += formatHistoryLine(d.issue, d.digits, 5) + QStringLiteral("\r\n");
+    const QString chosen = put(QStringLiteral("next.txt"), text.toUtf8());
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
+    prompts.expectOpenFile(chosen);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("读取的历史号码将保存为名为: u 数字号码.TXT"));
+    form->cmdRead->click();
+    ASSERT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(bytesOf(dated(1)), QByteArray("put aside this morning"));
+    EXPECT_EQ(bytesOf(dated(3)), QByteArray("earlier"));
+    EXPECT_TRUE(QFileInfo(folder.filePath(dated(2))).isDir());
+    EXPECT_FALSE(QFile::exists(working));
+
+    // Every name of today's taken.
+    put(QStringLiteral("u 数字号码.TXT"), "later");
+    for (int k = 4; k <= 100; ++k) ASSERT_TRUE(folder.mkpath(dated(k)));
+    const QString told =
+        QStringLiteral(
+            "无法把文本 %1 改名为 %2，没有读入。原有历史号码保持不变。\n"
+            "今天改名保留的文本已经占用了从 %3 起的100个名字。请把其中不再需要的移到别处后再读入。")
+            .arg(QDir::toNativeSeparators(working), QDir::toNativeSeparators(folder.filePath(dated(1))), dated(1));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
+    prompts.expectOpenFile(chosen);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("读取的历史号码将保存为名为: u 数字号码.TXT"));
+    prompts.expectMessage(plat::mb::OK, told);
+    form->cmdRead->click();
+    ASSERT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(prompts.shown().back().text, told);
+    EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKOnly | plat::mb::Critical);
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("读入历史"));
+    EXPECT_EQ(bytesOf(QStringLiteral("u 数字号码.TXT")), QByteArray("later"));
+    EXPECT_EQ(bytesOf(dated(3)), QByteArray("earlier"));
+    EXPECT_EQ(form->gridModel()->gridRows(), 4);
+    EXPECT_EQ(differenceFromReckoning(*state::state().db.HistoryDb, realDraws(5, 3), state::state().shape), QString());
+    QLocale::setDefault(QLocale::system());
+}
+
+// A whole import says it replaced the history only when there was one.
+TEST_F(FrmmainHistoryTest, AWholeImportSaysItReplacedOnlyAHistoryThatWasThere) {
+    open();
+    const QDir folder(historyTextFolder());
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    auto importDraws = [&](const std::vector<TextDraw>& draws) {
+        QString text;
+        for (const TextDraw& d : draws) text += formatHistoryLine(d.issue, d.digits, 5) + QStringLiteral("\r\n");
+        const QString path = folder.filePath(QStringLiteral("some.txt"));
+        EXPECT_TRUE(plat::writeText(path, text));
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
+        prompts.expectOpenFile(path);
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入"));
+        form->cmdRead->click();
+        EXPECT_TRUE(prompts.allConsumed());
+        // The next text is taken over afresh, not put aside.
+        QFile::remove(historyTextPath(QStringLiteral("u")));
+        return prompts.messages().last();
+    };
+    const auto six = realDraws(5, 6);
+    EXPECT_EQ(importDraws(six),
+              QStringLiteral("已读入6期历史号码(第%1期至第%2期)。").arg(six.front().issue).arg(six.back().issue));
+    const auto nine = realDraws(5, 9);
+    EXPECT_EQ(importDraws(nine), QStringLiteral("已读入9期历史号码(第%1期至第%2期)，原有的历史号码已被替换。")
+                                     .arg(nine.front().issue)
+                                     .arg(nine.back().issue));
+    EXPECT_EQ(form->gridModel()->gridRows(), 10);
 }
 
 TEST_F(FrmmainHistoryTest, TheRealHistoryImportsThroughTheWindowAsItsNewest4096Draws) {

@@ -141,7 +141,7 @@ TEST_F(DigitOpen, AMissingFolderIsMadeWithTheThreeTemplatesSilently) {
     EXPECT_FALSE(out.fatal) << out.fatalText.toStdString();
     EXPECT_TRUE(out.notices.isEmpty());
     EXPECT_TRUE(allOpen());
-    EXPECT_EQ(userFiles(), (QStringList{"filnum.mdb", "numsave.mdb", "u.mdb"}));  // Gailv.mdb is never opened
+    EXPECT_EQ(userFiles(), (QStringList{"filnum.mdb", "numsave.mdb", "u.mdb"}));
     EXPECT_EQ(state().history.DrawCount, 0);
 }
 
@@ -284,7 +284,7 @@ TEST_F(DigitOpen, ALockedHistoryIsReportedAndLeftExactlyAsItWas) {
     EXPECT_TRUE(out.fatal);
     EXPECT_TRUE(out.fatalText.contains(QStringLiteral("占用"))) << out.fatalText.toStdString();
     EXPECT_TRUE(out.backups.isEmpty());
-    EXPECT_EQ(userFiles(), (QStringList{"Gailv.mdb", "filnum.mdb", "numsave.mdb", "u.mdb"}));
+    EXPECT_EQ(userFiles(), (QStringList{"filnum.mdb", "numsave.mdb", "u.mdb"}));
     EXPECT_EQ(plat::Database::open(history)->rowCount(QStringLiteral("fig")), 1);
 }
 

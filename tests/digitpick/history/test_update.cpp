@@ -416,8 +416,11 @@ TEST_F(UpdateTest, APageThatMisstatesAStoredDrawIsRefusedWhole) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("两者不同"));
     const UpdateOutcome out = run();
     EXPECT_EQ(prompts.messages().last(),
-              QStringLiteral("开奖页面上第2025301期的开奖号码是22322，而已保存的第2025301期是22222，两者不同。"
-                             "开奖页面可能不完整或者有误，历史更新已停止，历史号码没有改变。\n"
+              QStringLiteral("开奖页面上第2025301期的开奖号码是22322，而已保存的第2025301期是22222，两者不同："
+                             "可能是开奖页面不完整或者有误，也可能是已保存的第2025301期当初输错了。"
+                             "历史更新已停止，历史号码没有改变。\n"
+                             "如果已保存的第2025301期有误，请在历史号码表格中双击这一期输错的号码，改正后按回车键保存，"
+                             "然后重新更新。\n如果开奖页面有误，请稍后再试。"
                              "请检查设置文件KXDRPW.ini中[Option]一节的ResultsSite(开奖网站地址)。"));
     EXPECT_FALSE(out.changed);
     EXPECT_EQ(s->history.DrawCount, 2);

@@ -1,3 +1,4 @@
+#include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/password.h"
 #include "common/platform/settings.h"
@@ -107,15 +108,19 @@ TEST_F(DigitStartup, TheLastUserIsSelectedAndAnEmptyListRefusesToEnter) {
     EXPECT_EQ(entered, 1);
 }
 
-TEST_F(DigitStartup, ANewUserGetsFourDatabasesAndTheShapeItChose) {
+TEST_F(DigitStartup, ANewUserGetsThreeDatabasesAndTheShapeItChose) {
     auto f = open();
     nextShape = digitpick::state::GameShape{7, true, 4, 0, 9};
     expectNewUser(QStringLiteral("张先生[七星彩]"), QStringLiteral("pw"), QStringLiteral("pw"));
     f->Label2_Click();
     EXPECT_EQ(listed(*f), (QStringList{"新用户1", "张先生[七星彩]"}));
     EXPECT_EQ(f->LstName->currentRow(), 1);
-    for (const char* file : {"张先生[七星彩].mdb", "filnum.mdb", "numsave.mdb", "Gailv.mdb"})
+    for (const char* file : {"张先生[七星彩].mdb", "filnum.mdb", "numsave.mdb"})
         EXPECT_GT(QFileInfo(appPath(QStringLiteral("张先生[七星彩]/") + QString::fromUtf8(file))).size(), 0) << file;
+    // Only the databases the program opens, each upgraded when the user signs in.
+    EXPECT_EQ(QDir(appPath(QStringLiteral("张先生[七星彩]"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("filnum.mdb"), QStringLiteral("numsave.mdb"),
+                           QStringLiteral("张先生[七星彩].mdb")}));
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0], digitpick::state::GameShape{});  // the defaults are offered
     EXPECT_EQ(digitpick::state::readGameShape(QStringLiteral("张先生[七星彩]")), *nextShape);
@@ -189,6 +194,8 @@ TEST_F(DigitStartup, RenamingCarriesTheHistoryAndTheGameShape) {
     plat::SaveSetting(kApp, "Option", "Usernum", "1");
     plat::SaveSetting(kApp, "Username1", "Name", "Ann");
     ASSERT_TRUE(common::makeUserFolder(appDir.path(), "Ann", digitpick::session::userProgram().createSet));
+    // The copy an older release made goes along as it is.
+    ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Gailv.mdb"), appPath("Ann/Gailv.mdb")));
     testing_support::storeDigitDraws(appPath("Ann/Ann.mdb"), {{2026001, {1, 2, 3}}});
     digitpick::state::saveGameShape(QStringLiteral("Ann"), digitpick::state::GameShape{3, false, 9, 0, 9});
     Frmpre::intIdx = 1;
@@ -206,6 +213,8 @@ TEST_F(DigitStartup, RenamingCarriesTheHistoryAndTheGameShape) {
     EXPECT_EQ(digitpick::state::state().user.CurrentUser, QStringLiteral("Ann"));
     EXPECT_TRUE(common::finishPendingRename(digitpick::session::userProgram(), appDir.path()));
     EXPECT_FALSE(QFileInfo::exists(appPath("Ann/Ann.mdb")));
+    EXPECT_TRUE(QFileInfo::exists(appPath("Carl/Gailv.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(appPath("Ann/Gailv.mdb")));
     EXPECT_TRUE(plat::GetAllSections(QStringLiteral("DRAnn")).isEmpty());
 }
 

@@ -3,6 +3,7 @@
 // history database from a local service site.
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
+#include "common/platform/prompter_scripted.h"
 #include "common/platform/settings.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
@@ -16,8 +17,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <QTextStream>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +67,46 @@ QString resultsTarget(int year) {
     return QStringLiteral("/lottery/draw/list/1?type=range&start=") + yy + QStringLiteral("001&end=") + yy +
            QStringLiteral("365");
 }
+
+// Stands in front of the test's prompter and notes, whenever a message box
+// shows, how many draws the history grid shows under it.
+class GridUnderMessages : public plat::Prompter {
+public:
+    GridUnderMessages(plat::Prompter& inner, QTableView* grid) : inner_(inner), grid_(grid) {
+        plat::installPrompter(this);
+    }
+    ~GridUnderMessages() override { plat::installPrompter(&inner_); }
+    GridUnderMessages(const GridUnderMessages&) = delete;
+    GridUnderMessages& operator=(const GridUnderMessages&) = delete;
+
+    std::vector<std::pair<QString, int>> shown;  // the message, the grid's rows then
+
+    int message(const QString& text, int buttons, const QString& title) override {
+        shown.emplace_back(text, grid_->model()->rowCount());
+        return inner_.message(text, buttons, title);
+    }
+    std::optional<QString> inputEx(const QString& prompt, const QString& title, const QString& def) override {
+        return inner_.inputEx(prompt, title, def);
+    }
+    std::optional<QString> password(const QString& prompt, const QString& title) override {
+        return inner_.password(prompt, title);
+    }
+    QString openFile(const QString& title, const QString& dir, const QString& filter) override {
+        return inner_.openFile(title, dir, filter);
+    }
+    QString saveFile(const QString& title, const QString& dir, const QString& filter) override {
+        return inner_.saveFile(title, dir, filter);
+    }
+    std::optional<QFont> font(const QFont& initial, QColor* colourInOut) override {
+        return inner_.font(initial, colourInOut);
+    }
+    std::optional<QColor> colour(const QColor& initial) override { return inner_.colour(initial); }
+    bool printer(QPrinter& printer) override { return inner_.printer(printer); }
+
+private:
+    plat::Prompter& inner_;
+    QTableView* grid_;
+};
 
 class Form1IoTest : public testing_support::MainWindowFixture {
 protected:
@@ -127,6 +172,80 @@ TEST_F(Form1IoTest, AnImportTheDatabaseRefusesIsADatabaseError) {
     EXPECT_EQ(state().history.DrawCount, 0);
 }
 
+// The text's line of six numbers is told under its own title, OK alone,
+// no icon; nothing is stored.
+TEST_F(Form1IoTest, ALineOfSixNumbersIsToldUnderItsOwnTitle) {
+    const QString path = appPath(QStringLiteral("six.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("2025001 01 02 03 04 05 01 02\r\n2004014 3 11 19 27 35 04 10\r\n");
+    f.close();
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
+    prompts.expectOpenFile(path);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("请检查您的历史号码文本都是由7个号码组成，中间由空格分开"));
+    form->mnuRed_Click();
+    ASSERT_TRUE(prompts.allConsumed());
+    const plat::PromptRecord& told = prompts.shown().back();
+    EXPECT_TRUE(told.text.startsWith(QStringLiteral("请检查您的历史号码文本都是由7个号码组成，中间由空格分开")))
+        << told.text.toStdString();
+    EXPECT_EQ(told.title, QStringLiteral("历史号码文本错误"));
+    EXPECT_EQ(told.buttons, plat::mb::OKOnly);
+    EXPECT_EQ(state().history.DrawCount, 0);
+    EXPECT_EQ(rows("fig"), 0);
+}
+
+// Every command that stores draws shows them in the grid before it tells
+// what it stored; a whole import into an empty history replaced nothing.
+TEST_F(Form1IoTest, TheGridShowsTheNewDrawsUnderTheirMessage) {
+    const int year = QDate::currentDate().year();
+    std::vector<Line> all;
+    for (const Line& l : realHistory())
+        if (l.issue / 1000 == 2025) all.push_back({year * 1000 + l.issue % 1000, l.numbers});
+    ASSERT_GT(all.size(), 40u);
+    GridUnderMessages watch(prompts, form->MSFlexGrid1);
+    auto importText = [&](const std::vector<Line>& lines, bool append) {
+        const QString path = appPath(QStringLiteral("history.txt"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(historyText(lines).toUtf8());
+        f.close();
+        prompts.expectMessage(
+            plat::mb::OK, append ? QStringLiteral("确实要读入追加历史号码吗") : QStringLiteral("确实要读入历史号码吗"));
+        prompts.expectOpenFile(path);
+        prompts.expectMessage(plat::mb::OK, append ? QStringLiteral("已追加") : QStringLiteral("已读入"));
+        if (append)
+            form->mnuRead_Click();
+        else
+            form->mnuRed_Click();
+        EXPECT_TRUE(prompts.allConsumed());
+        // The take-over leaves the text under the user's name: the next one is chosen anew.
+        QFile::remove(appPath(QStringLiteral("u 大乐透号码.TXT")));
+        return watch.shown.back();
+    };
+    const std::vector<Line> first20(all.begin(), all.begin() + 20);
+    auto [told, gridRows] = importText(first20, false);
+    EXPECT_EQ(told, QStringLiteral("已读入20期历史号码(第%1期至第%2期)。").arg(all[0].issue).arg(all[19].issue));
+    EXPECT_EQ(gridRows, 20);
+
+    std::tie(told, gridRows) = importText(std::vector<Line>(all.begin(), all.begin() + 30), false);
+    EXPECT_EQ(told, QStringLiteral("已读入30期历史号码(第%1期至第%2期)，原有的历史号码已被替换。")
+                        .arg(all[0].issue)
+                        .arg(all[29].issue));
+    EXPECT_EQ(gridRows, 30);
+
+    std::tie(told, gridRows) = importText(std::vector<Line>(all.begin() + 30, all.begin() + 35), true);
+    EXPECT_TRUE(told.startsWith(QStringLiteral("已追加5期历史号码"))) << told.toStdString();
+    EXPECT_EQ(gridRows, 35);
+
+    server.setRoute(resultsTarget(year), resultsPage(std::vector<Line>(all.begin(), all.begin() + 40)));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要在线更新最新历史号码吗"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新5期历史号码"));
+    form->Command5_Click();
+    ASSERT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(watch.shown.back().second, 40);
+    EXPECT_EQ(form->MSFlexGrid1->model()->rowCount(), 40);
+}
+
 TEST_F(Form1IoTest, OnlineUpdateAddsTheMissingDraws) {
     // The user holds this year's first draws but the last three; the site has them all.
     const int year = QDate::currentDate().year();
@@ -150,6 +269,64 @@ TEST_F(Form1IoTest, OnlineUpdateAddsTheMissingDraws) {
     for (const char* t : {"fig", "figHou", "figQuan", "Ylqs"}) EXPECT_EQ(rows(t), long(thisYear.size())) << t;
     EXPECT_EQ(form->MSFlexGrid1->model()->rowCount(), int(thisYear.size()));
     EXPECT_EQ(server.hits(QStringLiteral("/lottery/draw/list/1")), 1);
+}
+
+// A stored draw typed wrongly once makes the page's check refuse every
+// update: the message says that either may be wrong and how a stored draw
+// is corrected, and the correction made so lets the next update through.
+TEST_F(Form1IoTest, AStoredDrawTypedWronglyIsToldWithHowToCorrectIt) {
+    const int year = QDate::currentDate().year();
+    std::vector<Line> thisYear;
+    for (const Line& l : realHistory())
+        if (l.issue / 1000 == 2025) thisYear.push_back({year * 1000 + l.issue % 1000, l.numbers});
+    ASSERT_GT(thisYear.size(), 10u);
+    std::vector<Line> held(thisYear.begin(), thisYear.end() - 3);
+    // Draw 5's second back number typed one too high.
+    std::size_t wrong = 4;
+    while (held[wrong].numbers[6] >= 12) ++wrong;
+    const int right = held[wrong].numbers[6];
+    held[wrong].numbers[6] = right + 1;
+    importThroughTheWindow(held);
+    server.setRoute(resultsTarget(year), resultsPage(thisYear));
+
+    auto numbersOf = [](const Line& l) {
+        QStringList n;
+        for (int v : l.numbers) n << QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+        return n.join(QLatin1Char(' '));
+    };
+    const std::int32_t issue = held[wrong].issue;
+    const QString told =
+        QStringLiteral(
+            "开奖页面上第%1期的开奖号码是%2，而已保存的第%1期是%3，两者不同：可能是开奖页面不完整或者有误，"
+            "也可能是已保存的第%1期当初输错了。在线更新已停止，历史号码没有改变。\n"
+            "如果已保存的第%1期有误，请在历史号码表格中双击这一期输错的号码，改正后按回车键保存，然后重新更新。\n"
+            "如果开奖页面有误，请稍后再试。请检查设置文件KXZRSQ.ini中[Option]一节的ResultsSite(开奖网站地址)。")
+            .arg(issue)
+            .arg(numbersOf(thisYear[wrong]), numbersOf(held[wrong]));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要在线更新最新历史号码吗"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("两者不同"));
+    form->Command5_Click();
+    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(state().history.DrawCount, int(held.size()));
+    EXPECT_EQ(rows("fig"), long(held.size()));
+
+    // As the message says: a double click on the number, the right one typed, Enter.
+    QTableView* g = form->MSFlexGrid1;
+    const QModelIndex cell = g->model()->index(int(held.size() - 1 - wrong), 8);
+    ASSERT_EQ(gridText(cell.row(), 1), QString::number(issue));
+    g->scrollTo(cell);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
+    ASSERT_TRUE(form->Text1->isVisible());
+    form->Text1->selectAll();
+    QTest::keyClicks(form->Text1, QString::number(right));
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    EXPECT_EQ(state().history.HistoryDraws(int(wrong) + 1, 7), right);
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要在线更新最新历史号码吗"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新3期历史号码"));
+    form->Command5_Click();
+    EXPECT_EQ(state().history.DrawCount, int(thisYear.size()));
+    EXPECT_EQ(rows("fig"), long(thisYear.size()));
 }
 
 TEST_F(Form1IoTest, DownloadedDatabaseReplacesTheHistory) {
@@ -196,6 +373,60 @@ TEST_F(Form1IoTest, DownloadedDatabaseReplacesTheHistory) {
               QStringLiteral("历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
                   .arg(QDir::toNativeSeparators(text)));
     EXPECT_EQ(state().history.DrawCount, 50);
+}
+
+// A published database whose issues no history could hold is refused before
+// anything is stored, the first record at fault named.
+TEST_F(Form1IoTest, ADownloadOfImpossibleIssuesIsRefusedNamingTheRecord) {
+    const std::vector<Line> all = realHistory();
+    importThroughTheWindow(std::vector<Line>(all.begin(), all.begin() + 20));
+    const QString published = appPath(QStringLiteral("published.mdb"));
+    ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), published));
+    {
+        auto db = plat::Database::open(published);
+        State tmp;
+        tmp.shape.Bitnum = 35;
+        tmp.shape.BitnumHou = 12;
+        std::vector<TextDraw> draws;
+        for (int i = 0; i < 50; ++i) draws.push_back({all[size_t(i)].issue, all[size_t(i)].numbers});
+        ASSERT_TRUE(replaceHistory(tmp, *db, draws));
+    }
+    struct Case {
+        const char* sql;
+        QString named;
+    };
+    const Case cases[] = {
+        {"UPDATE fig SET fig0 = 0 WHERE Idx = 3", QStringLiteral("第3条记录的期号“0”不是有效的期号")},
+        {"UPDATE fig SET fig0 = -1 WHERE Idx = 50", QStringLiteral("第50条记录的期号“-1”不是有效的期号")},
+        {"UPDATE fig SET fig0 = fig0 - 1000 WHERE Idx = 7",
+         QStringLiteral("第7条记录的期号%1不大于前一条记录的期号%2").arg(all[6].issue - 1000).arg(all[5].issue)},
+        {"UPDATE fig SET fig0 = (SELECT fig0 FROM fig WHERE Idx = 8) WHERE Idx = 9",
+         QStringLiteral("第9条记录的期号%1不大于前一条记录的期号%1").arg(all[7].issue)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString edited = appPath(QStringLiteral("edited.mdb"));
+        QFile::remove(edited);
+        ASSERT_TRUE(QFile::copy(published, edited));
+        {
+            auto db = plat::Database::open(edited);
+            db->execute(QString::fromLatin1(c.sql));
+        }
+        QFile f(edited);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        server.setRoute(QStringLiteral("/download/lshm/中国体彩大乐透.mdb"), f.readAll(), "application/octet-stream");
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("原有历史号码保持不变"));
+        form->mnuNewol_Click();
+        EXPECT_TRUE(prompts.messages().last().contains(c.named)) << prompts.messages().last().toStdString();
+        ASSERT_TRUE(state().db.HistoryDb);
+        EXPECT_EQ(state().history.DrawCount, 20);
+        EXPECT_EQ(form->MSFlexGrid1->model()->rowCount(), 20);
+        EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("u/u.mdb.predownload.bak"))));
+        EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("u/中国体彩大乐透.mdb"))));
+        auto stored = plat::Database::open(appPath(QStringLiteral("u/u.mdb")), plat::Database::Mode::ReadOnly);
+        EXPECT_EQ(stored->rowCount(QStringLiteral("fig")), 20);
+        EXPECT_EQ(stored->scalar(QStringLiteral("SELECT MAX(fig0) FROM fig")).toInt(), all[19].issue);
+    }
 }
 
 TEST_F(Form1IoTest, ADownloadThatIsNoDatabaseKeepsTheHistory) {

@@ -12,6 +12,7 @@
 #include "zonepick/history/parabatch.h"
 #include "zonepick/listwindows/GAgan.h"
 #include "zonepick/picking/frmnmFind.h"
+#include "zonepick/picking/picktemplate.h"
 #include "zonepick/session/childwindows.h"
 #include "zonepick/state/state.h"
 
@@ -145,6 +146,58 @@ TEST_F(Form1PickingTest, SaveAndRecallAPick) {
     form->mnuCallAdd_Click();
     EXPECT_EQ(list(p.front.ChosenNumbers, p.front.ChosenCount), (std::vector<int>{3, 8, 31, 22}));
     EXPECT_TRUE(p.front.BankerFlags[5]);
+}
+
+// A saved set whose row counts more numbers than it has columns is refused
+// whole, the row named, by the recall and by the template's step; nothing
+// picked changes, and the template's other steps still run.
+TEST_F(Form1PickingTest, ASavedSetCountingPastItsColumnsIsRefusedNamingTheRow) {
+    storeHistory(200);
+    open();
+    const PickState& p = state::state().picks;
+    for (int n : {31, 3, 22}) click(true, n);
+    for (int n : {9, 2}) click(false, n);
+    prompts.expectInput(QStringLiteral("我的选号"));
+    form->mnuSave_Click();
+    form->dbSave->execute(QStringLiteral("UPDATE SAVEHOU SET Bit = 100000000"));
+    form->Command45_Click();
+    form->Command8_Click();
+    click(true, 7);
+    click(false, 5);
+
+    const QString told = QStringLiteral(
+        "保存的选号“我的选号”中后区号码那一行(表SAVEHOU，Idx为1)的号码个数Bit为100000000，"
+        "不在这一行的号码列数0至24之内，这组选号没有调用。");
+    for (const bool add : {false, true}) {
+        SCOPED_TRACE(add ? "add" : "recall");
+        whenModal([](QWidget* w) { qobject_cast<frmnmFind*>(w)->chooseRow(0); });
+        prompts.expectMessage(plat::mb::OK, told);
+        if (add)
+            form->mnuCallAdd_Click();
+        else
+            form->mnuCall_Click();
+        ASSERT_TRUE(prompts.allConsumed());
+        EXPECT_EQ(prompts.shown().back().text, told);
+        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("调用历史选号"));
+        EXPECT_EQ(list(p.front.ChosenNumbers, p.front.ChosenCount), (std::vector<int>{7}));
+        EXPECT_EQ(list(p.back.ChosenNumbers, p.back.ChosenCount), (std::vector<int>{5}));
+    }
+
+    frmSltnum w(*form);
+    ASSERT_TRUE(w.Form_Load());
+    w.List1->setCurrentRow(picking::SavedSelection);
+    whenModal([](QWidget* win) { qobject_cast<frmnmFind*>(win)->chooseRow(0); });
+    w.Command1_Click();
+    w.List1->setCurrentRow(0);
+    prompts.expectInput(QStringLiteral("2"), QStringLiteral("高频"));
+    w.Command1_Click();
+    ASSERT_EQ(w.MSFlexGrid1->rowCount(), 2);
+    prompts.expectMessage(plat::mb::OK, told);
+    w.Command3_Click();
+    ASSERT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("添加历史选号号码"));
+    EXPECT_EQ(p.front.ChosenCount, 3);  // 7 and the two most frequent others
+    EXPECT_TRUE(p.front.ChosenFlags[7]);
 }
 
 TEST_F(Form1PickingTest, RunAPickTemplate) {

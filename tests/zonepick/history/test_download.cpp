@@ -7,6 +7,7 @@
 #include "zonepick/history/download.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
+#include "zonepick/history/opendb.h"
 #include "zonepick/history/update.h"
 #include "zonepick/state/loaders.h"
 
@@ -167,18 +168,27 @@ TEST_F(DownloadTest, DatabaseCheckRefusesWhatIsNoSoundHistory) {
     struct Case {
         const char* name;
         const char* sql;
+        const char* problem;  // what the refusal names
     };
     const Case cases[] = {
-        {"a table missing", "DROP TABLE YlqsHou"},
-        {"a number out of range", "UPDATE fig SET fig5 = 40 WHERE Idx = 2"},
-        {"numbers out of order", "UPDATE figHou SET fig1 = 12 WHERE Idx = 3"},
-        {"the zones disagree", "DELETE FROM figQuan WHERE Idx = 4"},
-        {"no draws", "DELETE FROM fig; DELETE FROM figHou; DELETE FROM figQuan"},
-        {"a trigger", "CREATE TRIGGER t AFTER INSERT ON fig BEGIN DELETE FROM Gailv; END"},
-        {"frequency rows missing", "DELETE FROM Gailv WHERE Number > 30"},
+        {"a table missing", "DROP TABLE YlqsHou", "缺少表 YlqsHou"},
+        {"a number out of range", "UPDATE fig SET fig5 = 40 WHERE Idx = 2", "最早的是第2条记录"},
+        {"numbers out of order", "UPDATE figHou SET fig1 = 12 WHERE Idx = 3", "最早的是第3条记录"},
+        {"the zones disagree", "DELETE FROM figQuan WHERE Idx = 4", "期数不一致"},
+        {"no draws", "DELETE FROM fig; DELETE FROM figHou; DELETE FROM figQuan", "表 fig 的记录不全"},
+        {"a trigger", "CREATE TRIGGER t AFTER INSERT ON fig BEGIN DELETE FROM Gailv; END", "触发器"},
+        {"frequency rows missing", "DELETE FROM Gailv WHERE Number > 30", "表 Gailv 的记录不全"},
         // A draw of no issue would be installed as one with none.
-        {"an issue missing", "UPDATE fig SET fig0 = NULL WHERE Idx = 1"},
-        {"an issue that is no number", "UPDATE fig SET fig0 = 'x' WHERE Idx = 3"},
+        {"an issue missing", "UPDATE fig SET fig0 = NULL WHERE Idx = 1", "第1条记录没有期号"},
+        {"an issue that is no number", "UPDATE fig SET fig0 = 'x' WHERE Idx = 3", "第3条记录的期号“x”不是有效的期号"},
+        // The rebuild at the start would take figHou's issue for one of 0.
+        {"issue 0", "UPDATE fig SET fig0 = 0 WHERE Idx = 3", "第3条记录的期号“0”不是有效的期号"},
+        {"a negative issue", "UPDATE fig SET fig0 = -2002002 WHERE Idx = 2", "第2条记录的期号“-2002002”不是有效的期号"},
+        {"a fraction", "UPDATE fig SET fig0 = 2002002.5 WHERE Idx = 2", "第2条记录的期号“2002002.5”不是有效的期号"},
+        {"issues that fall", "UPDATE fig SET fig0 = 2001999 WHERE Idx = 3",
+         "第3条记录的期号2001999不大于前一条记录的期号2002002"},
+        {"an issue given twice", "UPDATE fig SET fig0 = 2002002 WHERE Idx = 3",
+         "第3条记录的期号2002002不大于前一条记录的期号2002002"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -191,7 +201,7 @@ TEST_F(DownloadTest, DatabaseCheckRefusesWhatIsNoSoundHistory) {
         }
         c = checkHistoryDatabase(path, 35, 12);
         EXPECT_FALSE(c.ok);
-        EXPECT_FALSE(c.problem.isEmpty());
+        EXPECT_TRUE(c.problem.contains(QString::fromUtf8(k.problem))) << c.problem.toStdString();
     }
 
     // Not a database at all, and a database whose pages are damaged.
@@ -210,6 +220,46 @@ TEST_F(DownloadTest, DatabaseCheckRefusesWhatIsNoSoundHistory) {
     d.write(bytes);
     d.close();
     EXPECT_FALSE(checkHistoryDatabase(damaged, 35, 12).ok);
+}
+
+// What the download's check takes as an issue the rebuild at the start
+// takes too, and what one refuses the other reads as no issue: the draw's
+// issue then comes from figHou, or the draw is lost when no table has one.
+TEST_F(DownloadTest, TheCheckAndTheRebuildReadAStoredIssueAlike) {
+    const QString good = makeHistoryDb(QStringLiteral("good.mdb"), drawsFrom(2002001, 4));
+    struct Case {
+        const char* value;
+        bool issue;
+    };
+    const Case cases[] = {{"2002002", true}, {"'2002002'", true}, {"0", false},   {"-2002002", false},
+                          {"NULL", false},   {"'x'", false},      {"2.5", false}, {"X'3230'", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        for (const bool everywhere : {false, true}) {
+            const QString path = appPath(QStringLiteral("case.mdb"));
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(good, path));
+            {
+                auto db = plat::Database::open(path);
+                for (const char* t : {"fig", "figHou", "figQuan"})
+                    if (everywhere || QLatin1String(t) == QLatin1String("fig"))
+                        db->execute(QStringLiteral("UPDATE %1 SET fig0 = %2 WHERE Idx = 2")
+                                        .arg(QLatin1String(t), QLatin1String(c.value)));
+            }
+            EXPECT_EQ(checkHistoryDatabase(path, 35, 12).ok, c.issue);
+            auto db = plat::Database::open(path, plat::Database::Mode::ReadOnly);
+            const StoredDraws stored = recoverStoredDraws(*db, 35, 12);
+            if (c.issue || !everywhere) {
+                EXPECT_EQ(stored.lost, 0);
+                ASSERT_EQ(stored.draws.size(), 4u);
+                EXPECT_EQ(stored.draws[1].issue, 2002002);
+            } else {
+                EXPECT_EQ(stored.lost, 1);
+                ASSERT_EQ(stored.draws.size(), 3u);
+                EXPECT_EQ(stored.draws[1].issue, 2002003);
+            }
+        }
+    }
 }
 
 TEST_F(DownloadTest, DatabaseDownloadReplacesTheHistoryAndKeepsABackup) {

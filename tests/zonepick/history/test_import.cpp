@@ -724,3 +724,60 @@ TEST_F(ImportTest, CommandsTakeTheChosenTextOverThenReadIt) {
               (QStringList{QStringLiteral("2025001 1 2 3 4 5 1 2"), QStringLiteral("2025002 6 7 8 9 10 3 4"),
                            QStringLiteral("2025003 11 12 13 14 15 5 6"), QStringLiteral("2025004 1 2 3 4 5 1 2")}));
 }
+
+// The user's earlier text is put aside under a name of today's that nothing
+// holds: a text put aside earlier today and a folder of that name stay as
+// they are. With every name of today's taken the rename is told, both names
+// given, and nothing is read.
+TEST_F(ImportTest, PuttingAsideKeepsWhatTodaysNamesHoldAndTellsARenameThatFails) {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    const QDir folder(importFolder());
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(folder.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return folder.filePath(name);
+    };
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-M-d"));
+    auto dated = [&](int k) {
+        return QStringLiteral("u %1日前 大乐透号码 %2.TXT")
+            .arg(day, k == 1 ? QString() : QStringLiteral("(%1)").arg(k));
+    };
+    const QString working = put(QStringLiteral("u 大乐透号码.TXT"), "earlier");
+    put(dated(1), "put aside this morning");
+    ASSERT_TRUE(folder.mkpath(dated(2)));
+    const QString chosen = put(QStringLiteral("next.txt"), kThree);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"))
+        .expectOpenFile(chosen)
+        .expectMessage(plat::mb::OK, QStringLiteral("读取的历史号码将保存为名为: u 大乐透号码.TXT"));
+    EXPECT_FALSE(ImportHistoryText(*s, *db).changed);
+    EXPECT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(bytesOf(folder.filePath(dated(1))), QByteArray("put aside this morning"));
+    EXPECT_EQ(bytesOf(folder.filePath(dated(3))), QByteArray("earlier"));
+    EXPECT_TRUE(QFileInfo(folder.filePath(dated(2))).isDir());
+    EXPECT_FALSE(QFile::exists(working));
+
+    // Every name of today's taken.
+    put(QStringLiteral("u 大乐透号码.TXT"), "later");
+    for (int k = 4; k <= 100; ++k) ASSERT_TRUE(folder.mkpath(dated(k)));
+    const QString told =
+        QStringLiteral(
+            "无法把文本 %1 改名为 %2，没有读入。原有历史号码保持不变。\n"
+            "今天改名保留的文本已经占用了从 %3 起的100个名字。请把其中不再需要的移到别处后再读入。")
+            .arg(QDir::toNativeSeparators(working), QDir::toNativeSeparators(folder.filePath(dated(1))), dated(1));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"))
+        .expectOpenFile(chosen)
+        .expectMessage(plat::mb::OK, QStringLiteral("读取的历史号码将保存为名为: u 大乐透号码.TXT"))
+        .expectMessage(plat::mb::OK, told);
+    EXPECT_FALSE(ImportHistoryText(*s, *db).changed);
+    EXPECT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(prompts.shown().back().text, told);
+    EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKOnly | plat::mb::Critical);
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("读入历史"));
+    EXPECT_EQ(bytesOf(working), QByteArray("later"));
+    EXPECT_EQ(bytesOf(folder.filePath(dated(1))), QByteArray("put aside this morning"));
+    EXPECT_EQ(bytesOf(folder.filePath(dated(3))), QByteArray("earlier"));
+    expectTablesHold(0);
+    QLocale::setDefault(QLocale::system());
+}

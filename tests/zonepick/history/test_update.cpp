@@ -689,9 +689,10 @@ const char* const kFirstFiveOf2026 =
 
 QString misstated(const char* issue, const char* page, const char* held) {
     return QStringLiteral(
-               "开奖页面上第%1期的开奖号码是%2，而已保存的第%1期是%3，两者不同。"
-               "开奖页面可能不完整或者有误，在线更新已停止，历史号码没有改变。\n"
-               "请检查设置文件KXZRSQ.ini中[Option]一节的ResultsSite(开奖网站地址)。")
+               "开奖页面上第%1期的开奖号码是%2，而已保存的第%1期是%3，两者不同：可能是开奖页面不完整或者有误，"
+               "也可能是已保存的第%1期当初输错了。在线更新已停止，历史号码没有改变。\n"
+               "如果已保存的第%1期有误，请在历史号码表格中双击这一期输错的号码，改正后按回车键保存，然后重新更新。\n"
+               "如果开奖页面有误，请稍后再试。请检查设置文件KXZRSQ.ini中[Option]一节的ResultsSite(开奖网站地址)。")
         .arg(QLatin1String(issue), QLatin1String(page), QLatin1String(held));
 }
 

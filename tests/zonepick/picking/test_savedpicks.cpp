@@ -51,6 +51,52 @@ TEST_F(SavedPicksTest, SaveAndLoadKeepOrderAndEmptyParts) {
     EXPECT_FALSE(loadSet(*db, 99));
 }
 
+// Bit counts a row's numbers from f1: a count outside the row's columns
+// refuses the set whole, naming the set (its name as typed) and the row, and
+// is never looped over.
+TEST_F(SavedPicksTest, ARowCountingOutsideItsColumnsRefusesTheSet) {
+    struct Case {
+        const char* table;
+        const char* bit;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"SAVE", "100000000", "前区号码那一行(表SAVE，Idx为1)的号码个数Bit为100000000，不在这一行的号码列数0至36之内"},
+        {"SAVEHOU", "25", "后区号码那一行(表SAVEHOU，Idx为1)的号码个数Bit为25，不在这一行的号码列数0至24之内"},
+        {"SAVEdan", "-1", "前区胆码那一行(表SAVEdan，Idx为1)的号码个数Bit为-1"},
+        {"SAVEHOUdan", "NULL", "后区胆码那一行(表SAVEHOUdan，Idx为1)的号码个数Bit为空"},
+        {"SAVE", "'x'", "的号码个数Bit为x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        deleteByName(*db, QStringLiteral("a%1"));
+        const int idx = saveSet(*db, QStringLiteral("a%1"), picksOf({31, 3, 22}, {5}, {9, 2}, {}));
+        ASSERT_EQ(idx, 1);
+        db->execute(QStringLiteral("UPDATE %1 SET Bit = %2").arg(QLatin1String(c.table), QLatin1String(c.bit)));
+        QString refused;
+        EXPECT_FALSE(loadSet(*db, idx, &refused));
+        EXPECT_TRUE(refused.startsWith(QStringLiteral("保存的选号“a%1”中"))) << refused.toStdString();
+        EXPECT_TRUE(refused.contains(QString::fromUtf8(c.told))) << refused.toStdString();
+        EXPECT_TRUE(refused.endsWith(QStringLiteral("，这组选号没有调用。"))) << refused.toStdString();
+    }
+    deleteByName(*db, QStringLiteral("a%1"));
+
+    // Every column counted: 36 numbers load; a table with fewer columns counts its own.
+    db->executeScript(
+        QStringLiteral("INSERT INTO SAVE (Name, Bit, Idx) VALUES ('full', 36, 9);"
+                       "UPDATE SAVE SET f1 = 1, f36 = 36 WHERE Idx = 9;"
+                       "ALTER TABLE SAVEHOU DROP COLUMN f24; ALTER TABLE SAVEHOU DROP COLUMN f23;"
+                       "INSERT INTO SAVEHOU (Name, Bit, Idx, f22) VALUES ('full', 22, 9, 12);"));
+    QString refused;
+    const auto full = loadSet(*db, 9, &refused);
+    ASSERT_TRUE(full) << refused.toStdString();
+    EXPECT_EQ(full->parts[PartFront], (std::vector<int>{1, 36}));
+    EXPECT_EQ(full->parts[PartBack], (std::vector<int>{12}));
+    db->execute(QStringLiteral("UPDATE SAVEHOU SET Bit = 23 WHERE Idx = 9"));
+    EXPECT_FALSE(loadSet(*db, 9, &refused));
+    EXPECT_TRUE(refused.contains(QStringLiteral("Bit为23，不在这一行的号码列数0至22之内"))) << refused.toStdString();
+}
+
 TEST_F(SavedPicksTest, IdxStaysUniqueAfterDeletes) {
     saveSet(*db, QStringLiteral("a"), picksOf({1}, {}, {1}, {}));
     saveSet(*db, QStringLiteral("b"), picksOf({2}, {}, {2}, {}));

@@ -125,8 +125,11 @@ TEST_F(FrmpreTest, CreatingWithPasswordMakesTheFolderAndAsksForItAtOnce) {
     EXPECT_TRUE(plat::isPasswordDigest(stored));
     EXPECT_TRUE(plat::verifyPassword(stored, "pw"));
     EXPECT_EQ(zonepick::state::state().user.UserNames[2], QStringLiteral("Ann"));
-    for (const char* file : {"Ann.mdb", "filnum.mdb", "filnumR.mdb", "numsave.mdb", "Gailv.mdb"})
+    for (const char* file : {"Ann.mdb", "filnum.mdb", "numsave.mdb"})
         EXPECT_TRUE(QFileInfo(appPath(QStringLiteral("Ann/") + file)).size() > 0) << file;
+    // Only the databases the program opens, each upgraded when the user signs in.
+    EXPECT_EQ(QDir(appPath("Ann")).entryList(QDir::Files, QDir::Name),
+              (QStringList{"Ann.mdb", "filnum.mdb", "numsave.mdb"}));
 
     // Entering straight away asks for the password; a wrong one is told in the dialog.
     prompts.expectMessage(plat::mb::OK, QStringLiteral("无效的密码，请重试!"));
@@ -411,6 +414,9 @@ TEST_F(RenameTest, KeepingTheNameChangesOnlyThePassword) {
 TEST_F(RenameTest, ANewNameTakesTheUsersDataAlongAndCancelChangesNothing) {
     storeUsers({{"Ann", ""}, {"Carl", ""}});
     ASSERT_TRUE(common::makeUserFolder(appDir.path(), "Ann", zonepick::session::userProgram().createSet));
+    // The copies an older release made go along as they are.
+    ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Gailv.mdb"), appPath("Ann/Gailv.mdb")));
+    ASSERT_TRUE(plat::copyTemplate(QStringLiteral("filnumR.mdb"), appPath("Ann/filnumR.mdb")));
     {
         auto db = plat::Database::open(appPath("Ann/Ann.mdb"));
         db->execute("CREATE TABLE marker (v TEXT)");
@@ -429,7 +435,7 @@ TEST_F(RenameTest, ANewNameTakesTheUsersDataAlongAndCancelChangesNothing) {
     EXPECT_EQ(entry("Username1", "Password"), QString());
     auto copy = plat::Database::open(appPath("carl/carl.mdb"));
     EXPECT_EQ(copy->scalar("SELECT v FROM marker").toString(), QStringLiteral("history of Ann"));
-    for (const char* file : {"filnum.mdb", "numsave.mdb", "Gailv.mdb"})
+    for (const char* file : {"filnum.mdb", "filnumR.mdb", "numsave.mdb", "Gailv.mdb"})
         EXPECT_TRUE(QFileInfo::exists(appPath(QStringLiteral("carl/") + file))) << file;
     // The program runs on under the old name until it starts again.
     EXPECT_EQ(zonepick::state::state().user.CurrentUser, QStringLiteral("Ann"));
@@ -479,8 +485,11 @@ TEST_F(RenameTest, TheSettingsComeAlongAndTheOldNameGoesAtTheEnd) {
     EXPECT_EQ(db->scalar("SELECT v FROM marker").toString(), QStringLiteral("after the rename"));
     db.reset();
     EXPECT_TRUE(QFileInfo::exists(appPath("Bob/duijiang/16-8-10日14.5.33秒兑奖.txt")));
-    for (const char* file : {"filnum.mdb", "filnumR.mdb", "numsave.mdb", "Gailv.mdb"})
+    for (const char* file : {"filnum.mdb", "numsave.mdb"})
         EXPECT_TRUE(QFileInfo::exists(appPath(QStringLiteral("Bob/") + file))) << file;
+    // No copy of a template nothing opens is made.
+    for (const char* file : {"filnumR.mdb", "Gailv.mdb"})
+        EXPECT_FALSE(QFileInfo::exists(appPath(QStringLiteral("Bob/") + file))) << file;
     // Under the old name only what was not the program's stays.
     EXPECT_EQ(QDir(appPath("Ann")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"letter.doc"});
 
@@ -525,7 +534,7 @@ TEST_F(RenameTest, ASecondRenameLeavesNothingUnderTheFirstNewName) {
 TEST_F(RenameTest, ACopyThatFailsChangesNothingAndSaysWhy) {
     storeUsers({{"Ann", ""}});
     ASSERT_TRUE(common::makeUserFolder(appDir.path(), "Ann", zonepick::session::userProgram().createSet));
-    ASSERT_TRUE(QFile::remove(appPath("Ann/Gailv.mdb")));
+    ASSERT_TRUE(QFile::remove(appPath("Ann/numsave.mdb")));
     plat::SaveSetting("ZRAnn", "Initial", "Bitnum", "36");
     // Without the templates the missing database cannot be made.
     plat::setShippedFolder({});
@@ -533,7 +542,7 @@ TEST_F(RenameTest, ACopyThatFailsChangesNothingAndSaysWhy) {
     expectRename("Bob");
     prompts.expectMessage(plat::mb::OK, QStringLiteral("用户名没有修改"));
     EXPECT_FALSE(zonepick::session::mnuName_Click());
-    EXPECT_TRUE(prompts.shown().back().text.contains(QStringLiteral("Gailv.mdb")));
+    EXPECT_TRUE(prompts.shown().back().text.contains(QStringLiteral("numsave.mdb")));
     EXPECT_EQ(entry("Username1", "Name"), "Ann");
     EXPECT_FALSE(QFileInfo::exists(appPath("Bob")));
     EXPECT_TRUE(plat::GetAllSections("ZRBob").isEmpty());

@@ -1,6 +1,6 @@
 -- The frequency tables, one row per number in number order, as a fresh
 -- history database has them. Part of the history template and, alone, the
--- Gailv.mdb template (copied to <user>/Gailv.mdb, never opened).
+-- Gailv.mdb template (shipped, never opened; no user gets a copy).
 
 CREATE TABLE Gailv (
     Number INTEGER, gailv REAL, Glnum INTEGER
