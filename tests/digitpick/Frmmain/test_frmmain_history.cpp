@@ -211,12 +211,23 @@ TEST_F(FrmmainHistoryTest, AGridCellIsEditedInPlace) {
     EXPECT_FALSE(form->Text1->isVisible());
     EXPECT_EQ(gridText(3, 4), QString::number(draws[2].digits[3]));
 
-    // Enter opens the box with the cell's text; Down stores and moves a row down.
+    // Enter opens the box with the cell's text. An issue numbers the draws
+    // after it: the cursor ends on the last of them, and Up moves on from there.
     selectCell(3, 1);
     QTest::keyClick(form->MSFlexGrid1, Qt::Key_Return);
     EXPECT_EQ(form->Text1->text(), QString::number(draws[2].issue));
-    QTest::keyClick(form->Text1, Qt::Key_Down);
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    EXPECT_EQ(plat::cellGridCurrentRow(form->MSFlexGrid1), 5);
+    EXPECT_EQ(plat::cellGridCurrentCol(form->MSFlexGrid1), 1);
+    selectCell(2, 1);
+    QTest::keyClick(form->MSFlexGrid1, Qt::Key_Return);
+    QTest::keyClick(form->Text1, Qt::Key_Up);
     EXPECT_EQ(plat::cellGridCurrentRow(form->MSFlexGrid1), 4);
+    // A digit: Down stores it and moves a row down from the edited one.
+    selectCell(2, 4);
+    QTest::keyClick(form->MSFlexGrid1, Qt::Key_Return);
+    QTest::keyClick(form->Text1, Qt::Key_Down);
+    EXPECT_EQ(plat::cellGridCurrentRow(form->MSFlexGrid1), 3);
     // Tab moves along the row without opening anything; not past the last column.
     selectCell(4, 6);
     QTest::keyClick(form->MSFlexGrid1, Qt::Key_Tab);
