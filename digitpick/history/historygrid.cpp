@@ -6,6 +6,7 @@
 #include "common/platform/failuretext.h"
 #include "digitpick/history/parabatch.h"
 #include "digitpick/history/params.h"
+#include "digitpick/state/gameshape.h"
 
 #include <exception>
 #include <vector>
@@ -49,11 +50,10 @@ CellEditCheck validateDigitCell(const state::GameShape& shape, int column, const
     const bool digit = t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9');
     if (p < 1 || p > shape.PositionCount || !digit) return {false, 0, QString::fromUtf8(kCellRangeText)};
     const int v = t[0].unicode() - '0';
-    // Without a special number its stored maximum plays no part.
-    if (p == 7 && shape.HasSpecialNumber && v > shape.SpecialPositionMax)
-        return {false, v,
-                QString::fromUtf8(kCellRangeText) +
-                    QStringLiteral("\n第7位的号码%1大于特别号码的最大号码%2").arg(v).arg(shape.SpecialPositionMax)};
+    // A corrected draw keeps to the rule every new draw keeps to, so that the
+    // store and the text reader take again what the grid stored.
+    if (!state::digitAllowed(shape, p, v))
+        return {false, v, QString::fromUtf8(kCellRangeText) + QLatin1Char('\n') + state::breachText(shape, p, v)};
     return {true, v, {}};
 }
 

@@ -35,11 +35,10 @@ struct CellEditCheck {
     QString message;  // set when !ok
 };
 
-// An entry for digit column `column` (2..n+1): one digit 0..9 at every
-// position, whatever the game's shape, and at position 7 (column 8) of a
-// game with a special number none above SpecialPositionMax. Blanks around it are allowed. Anything else is
-// refused with the range text; a digit above SpecialPositionMax has, on a
-// line of its own, which digit and why.
+// An entry for digit column `column` (2..n+1): one digit that the game
+// takes at that position (digitAllowed), blanks around it allowed. Anything
+// else is refused with the range text; a digit the game does not take has,
+// on a line of its own, the position and its range.
 CellEditCheck validateDigitCell(const state::GameShape& shape, int column, const QString& text);
 
 // Stores the entry of grid cell (row, column); column 1 is the issue.
