@@ -133,6 +133,7 @@ common::TrendSource trendSource() {
         if (!st.history.HistoryLoaded && st.db.HistoryDb) (void)state::LoadFig();
         return st.history.DrawCount;
     };
+    s.olderRows = [] { return state::state().history.OlderRows; };
     s.table = [] {
         return std::optional<common::TrendTable>(common::TrendTable{QStringLiteral("fig"), chartColumns()});
     };

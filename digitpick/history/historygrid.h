@@ -46,6 +46,8 @@ common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Da
                               const QString& text);
 
 // Takes the last draw out of fig and Ylqs. With no draw nothing happens.
+// When fig keeps older rows than the history holds, the newest of them comes
+// back into it, as the next start would load it.
 common::Status deleteLastDraw(state::State& s, plat::Database& history, plat::Database* working);
 
 // Empties fig and Ylqs, zeroes the Gailv columns, Omission, DigitFrequency

@@ -145,3 +145,37 @@ TEST_F(RealAnalysis, TrendShowsTheLast240Draws) {
 }
 
 }  // namespace
+
+namespace {
+
+class LongAnalysis : public testing_support::AnalysisFixture {};
+
+// A table of every real draw, longer than the history holds: the trend shows
+// the newest 240 draws of the history, not rows of the older ones it leaves
+// unread.
+TEST_F(LongAnalysis, TheTrendOfALongTableShowsItsNewestDraws) {
+    makeUser();
+    digitpick::state::saveGameShape(QStringLiteral("u"), {});
+    const auto& all = testing_support::realDigitHistory();
+    ASSERT_GT(all.size(), 5000u);
+    testing_support::storeDigitDraws(history, all);
+    form = std::make_unique<digitpick::Frmmain::Frmmain>();
+    ASSERT_TRUE(form->initialise());
+    digitpick::session::setMainWindow(form.get());
+    form->show();
+    form->CmdHtyals->click();
+    auto* b = window<Frmpic>(AnalysisWindow::Frmpic);
+    ASSERT_NE(b, nullptr);
+    b->items.at(QStringLiteral("mnuZswei2"))->trigger();
+    auto* trend = window<common::frm3Dtec>(AnalysisWindow::frm3Dtec);
+    ASSERT_NE(trend, nullptr);
+    const common::TrendData& t = trend->shown();
+    EXPECT_EQ(t.base, 3856);
+    ASSERT_EQ(t.values.size(), 241u);
+    const std::size_t first = all.size() - 240;  // the draw at x = 1
+    for (int x = 0; x <= 240; ++x)
+        EXPECT_EQ(t.values[static_cast<std::size_t>(x)], all[first - 1 + static_cast<std::size_t>(x)].digits[1]) << x;
+    EXPECT_EQ(t.issues[1], QString::number(all[first + 19].issue));
+}
+
+}  // namespace

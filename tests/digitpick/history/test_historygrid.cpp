@@ -2,7 +2,9 @@
 #include "digitpick/history/historygrid.h"
 #include "digitpick/history/import.h"
 #include "digitpick/history/parabatch.h"
+#include "digitpick/state/loaders.h"
 #include "tests/digitpick/history/history_fixture.h"
+#include "tests/support/digit_history_db.h"
 #include "tests/support/file_alone.h"
 
 #include <gtest/gtest.h>
@@ -27,17 +29,17 @@ TEST(ValidateDigitCell, RangeTable) {
         bool ok;
         int value;
     } rows[] = {
-        {7, 9, 0, 5, true, 2, "9", true, 9},   {7, 9, 0, 5, true, 2, " 0 ", true, 0},
-        {7, 6, 0, 5, true, 2, "9", false, 0},  {7, 6, 0, 5, true, 2, "7", false, 0},
-        {7, 6, 0, 5, true, 2, "6", true, 6},   {7, 6, 0, 5, true, 3, "9", true, 9},
-        {7, 9, 1, 5, true, 3, "0", false, 0},  {7, 9, 1, 5, true, 3, "1", true, 1},
-        {7, 9, 0, 5, true, 3, "10", false, 0}, {7, 9, 0, 5, true, 3, "-1", false, 0},
-        {7, 9, 0, 5, true, 3, "", false, 0},   {7, 9, 0, 5, true, 3, "a", false, 0},
+        {7, 9, 0, 5, true, 2, "9", true, 9},    {7, 9, 0, 5, true, 2, " 0 ", true, 0},
+        {7, 6, 0, 5, true, 2, "9", false, 0},   {7, 6, 0, 5, true, 2, "7", false, 0},
+        {7, 6, 0, 5, true, 2, "6", true, 6},    {7, 6, 0, 5, true, 3, "9", true, 9},
+        {7, 9, 1, 5, true, 3, "0", false, 0},   {7, 9, 1, 5, true, 3, "1", true, 1},
+        {7, 9, 0, 5, true, 3, "10", false, 0},  {7, 9, 0, 5, true, 3, "-1", false, 0},
+        {7, 9, 0, 5, true, 3, "", false, 0},    {7, 9, 0, 5, true, 3, "a", false, 0},
         {7, 9, 0, 5, true, 3, "2.5", false, 0}, {7, 9, 0, 5, true, 8, "5", true, 5},
-        {7, 9, 0, 5, true, 8, "6", false, 0},  {7, 9, 0, 5, false, 8, "6", true, 6},
-        {7, 9, 0, 9, false, 8, "9", true, 9},  {6, 9, 0, 5, true, 7, "9", false, 0},
-        {6, 9, 0, 5, true, 7, "5", true, 5},   {6, 9, 0, 5, true, 6, "9", true, 9},
-        {7, 9, 0, 5, true, 9, "1", false, 0},  {5, 9, 0, 9, false, 7, "1", false, 0},
+        {7, 9, 0, 5, true, 8, "6", false, 0},   {7, 9, 0, 5, false, 8, "6", true, 6},
+        {7, 9, 0, 9, false, 8, "9", true, 9},   {6, 9, 0, 5, true, 7, "9", false, 0},
+        {6, 9, 0, 5, true, 7, "5", true, 5},    {6, 9, 0, 5, true, 6, "9", true, 9},
+        {7, 9, 0, 5, true, 9, "1", false, 0},   {5, 9, 0, 9, false, 7, "1", false, 0},
         {7, 9, 0, 5, true, 1, "1", false, 0},
     };
     for (const Row& r : rows) {
@@ -242,4 +244,49 @@ TEST_F(GridEditTest, ClearingResetsEveryFigureSoTheNextHistoryCountsAfresh) {
     // Clearing an empty history is fine too.
     ASSERT_TRUE(clearHistory(*s, history(), working()));
     ASSERT_TRUE(clearHistory(*s, history(), working()));
+}
+
+// A table of 4100 draws, longer than the history: the grid edits the draws
+// the history shows, in their rows of the table, and the four older rows
+// stay as they were; clearing and a whole import replace them all, as their
+// questions say.
+TEST_F(GridEditTest, OfALongTableTheEditsReachTheRowsShownAndOnlyThem) {
+    startAfresh();
+    const auto real = testing_support::newestDigitDraws(4100);
+    testing_support::storeDigitDraws(s->user.UserDbPath, real);
+    ASSERT_TRUE(loadFigInto(*s, history()));
+    ASSERT_EQ(s->history.OlderRows, 4);
+    const auto before = tableRows(history(), QStringLiteral("fig"));
+    std::vector<TextDraw> shown = memoryDraws();
+    ASSERT_EQ(shown.front().issue, real[4].issue);
+
+    // A digit: the draw's row and every figure after it, as a whole import of the draws shown.
+    const int digit = (shown[0].digits[2] + 1) % 10;
+    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 1, 3, QString::number(digit)));
+    shown[0].digits[2] = digit;
+    EXPECT_EQ(differenceFromReckoning(history(), shown, s->shape, 4), QString());
+    // An issue: the last draw's row.
+    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 4096, 1, QStringLiteral("2026999")));
+    const auto fig = tableRows(history(), QStringLiteral("fig"));
+    const auto ylqs = tableRows(history(), QStringLiteral("Ylqs"));
+    EXPECT_EQ(fig.back().at("fig0"), 2026999);
+    EXPECT_EQ(ylqs.back().at("qihao"), 2026999);
+    for (std::size_t k = 0; k < 4; ++k)
+        for (const char* c : {"idx", "fig0", "fig1", "fig2", "fig3", "fig4", "fig5"})
+            EXPECT_EQ(fig[k].at(QLatin1String(c)), before[k].at(QLatin1String(c))) << k << c;
+    EXPECT_EQ(s->history.lastIssue(), 2026999);
+
+    // Clearing empties the table, older rows and all.
+    ASSERT_TRUE(clearHistory(*s, history(), working()));
+    EXPECT_EQ(history().rowCount(QStringLiteral("fig")), 0);
+    EXPECT_EQ(s->history.OlderRows, 0);
+
+    // A whole import takes the place of every stored row.
+    testing_support::storeDigitDraws(s->user.UserDbPath, real);
+    ASSERT_TRUE(loadFigInto(*s, history()));
+    ASSERT_EQ(s->history.OlderRows, 4);
+    const auto text = realDraws(5, 20);
+    ASSERT_TRUE(replaceHistory(*s, history(), text));
+    EXPECT_EQ(s->history.OlderRows, 0);
+    EXPECT_EQ(differenceFromReckoning(history(), text, s->shape), QString());
 }
