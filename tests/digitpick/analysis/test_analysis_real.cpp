@@ -3,6 +3,7 @@
 // the co-occurrence and follow tables equal counts made straight from the
 // file, and the trend chart shows draws 3857 to 4096.
 #include "common/analysis/frm3Dtec.h"
+#include "common/analysis/frm3Dtj.h"
 #include "digitpick/analysis/Frmpic.h"
 #include "digitpick/analysis/tablewindows.h"
 #include "tests/digitpick/analysis/analysis_fixture.h"
@@ -151,9 +152,9 @@ namespace {
 class LongAnalysis : public testing_support::AnalysisFixture {};
 
 // A table of every real draw, longer than the history holds: the trend shows
-// the newest 240 draws of the history, not rows of the older ones it leaves
-// unread.
-TEST_F(LongAnalysis, TheTrendOfALongTableShowsItsNewestDraws) {
+// the newest 240 draws of the history, the parameter list and the
+// distribution its 4096 draws, none of the older rows it leaves unread.
+TEST_F(LongAnalysis, TheChartsOfALongTableShowTheDrawsOfTheHistory) {
     makeUser();
     digitpick::state::saveGameShape(QStringLiteral("u"), {});
     const auto& all = testing_support::realDigitHistory();
@@ -176,6 +177,18 @@ TEST_F(LongAnalysis, TheTrendOfALongTableShowsItsNewestDraws) {
     for (int x = 0; x <= 240; ++x)
         EXPECT_EQ(t.values[static_cast<std::size_t>(x)], all[first - 1 + static_cast<std::size_t>(x)].digits[1]) << x;
     EXPECT_EQ(t.issues[1], QString::number(all[first + 19].issue));
+
+    b->items.at(QStringLiteral("mnuLit"))->trigger();
+    auto* list = window<FrmJcsarr>(AnalysisWindow::FrmJcsarr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model->rowCount(), 4096);
+    EXPECT_EQ(list->model->text(0, 0), QString::number(all[all.size() - 4096].issue));
+    b->items.at(QStringLiteral("mnuTjwei3"))->trigger();
+    auto* dist = window<common::frm3Dtj>(AnalysisWindow::frm3Dtj);
+    ASSERT_NE(dist, nullptr);
+    std::vector<long long> counts(10, 0);
+    for (std::size_t k = all.size() - 4096; k < all.size(); ++k) ++counts[static_cast<std::size_t>(all[k].digits[2])];
+    EXPECT_EQ(dist->distribution().columns[0], counts);
 }
 
 }  // namespace
