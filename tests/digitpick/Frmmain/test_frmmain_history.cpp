@@ -511,7 +511,8 @@ TEST_F(FrmmainHistoryTest, ALongHistoryKeepsEveryStoredDrawThroughEveryWrite) {
     for (const auto& d : stored) want.push_back(textDrawOf(d));
     const auto shown = [&] { return std::vector<TextDraw>(want.end() - cap::MaxDraws, want.end()); };
     const auto older = [&] { return want.size() - cap::MaxDraws; };
-    // The table on disk, the history in memory and the grid against `want`.
+    // The table on disk, the history in memory and the grid against `want`;
+    // a fresh start holds the history the window holds.
     const auto expectHeld = [&](const char* step) {
         SCOPED_TRACE(step);
         EXPECT_EQ(tableDifference(db, want), QString());
@@ -520,6 +521,12 @@ TEST_F(FrmmainHistoryTest, ALongHistoryKeepsEveryStoredDrawThroughEveryWrite) {
         EXPECT_EQ(form->gridModel()->gridRows(), cap::MaxDraws + 1);
         EXPECT_EQ(gridText(1, 1), QString::number(shown().front().issue));
         EXPECT_EQ(gridText(cap::MaxDraws, 1), QString::number(want.back().issue));
+        EXPECT_EQ(testing_support::childLines(QStringLiteral("FrmmainHistoryFreshStart.Child"),
+                                              {{QStringLiteral("DIGIT_HISTORY_APP"), appDir.path()},
+                                               {QStringLiteral("DIGIT_HISTORY_SETTINGS"), settingsDir.path()}},
+                                              "CHILD "),
+                  (QStringList{historySummary(state::state()),
+                               QStringLiteral("grid %1..%2").arg(shown().front().issue).arg(want.back().issue)}));
     };
     expectHeld("opened");
     EXPECT_EQ(form->Label12[1]->text(), state::nextIssueCaption(2018302, QDate::currentDate()));
@@ -594,14 +601,6 @@ TEST_F(FrmmainHistoryTest, ALongHistoryKeepsEveryStoredDrawThroughEveryWrite) {
     expectHeld("deleted");
     EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older()), QString());
     EXPECT_EQ(plat::splitLines(historyText()).size(), static_cast<qsizetype>(cap::MaxDraws));
-
-    // A fresh start holds the history the window holds.
-    EXPECT_EQ(testing_support::childLines(QStringLiteral("FrmmainHistoryFreshStart.Child"),
-                                          {{QStringLiteral("DIGIT_HISTORY_APP"), appDir.path()},
-                                           {QStringLiteral("DIGIT_HISTORY_SETTINGS"), settingsDir.path()}},
-                                          "CHILD "),
-              (QStringList{historySummary(state::state()),
-                           QStringLiteral("grid %1..%2").arg(shown().front().issue).arg(want.back().issue)}));
 }
 
 // A game whose position 1 runs to 6, with a full history. A 9 typed into
