@@ -52,18 +52,20 @@ plat::ChartPicture trendGrid(const TrendAxis& axis) {
     return pic;
 }
 
-TrendData readTrend(plat::Database& db, const QString& table, const QString& column, int drawCount) {
+TrendData readTrend(plat::Database& db, const QString& table, const QString& column, int drawCount, int olderRows) {
     TrendData d;
     d.drawCount = std::max(0, drawCount);
     d.base = trendBase(d.drawCount);
     const int n = d.drawCount - d.base;
+    const long long older = std::max(0, olderRows);
     std::vector<std::optional<double>> read(static_cast<std::size_t>(n + 1));
     const QString sql = QStringLiteral("SELECT [Idx], [fig0], %1 FROM %2 WHERE [Idx] >= ? AND [Idx] <= ?")
                             .arg(plat::quoteId(column), plat::quoteId(table));
-    for (const QVariantList& row : db.rows(sql, {d.base, d.drawCount})) {
+    for (const QVariantList& row : db.rows(sql, {older + d.base, older + d.drawCount})) {
         bool ok = false;
-        const long long idx = row.value(0).toLongLong(&ok);
-        if (!ok || idx < d.base || idx > d.drawCount) continue;
+        const long long idx = row.value(0).toLongLong(&ok) - older;
+        // The row before the first draw is no draw of them.
+        if (!ok || idx < d.base || idx > d.drawCount || (older > 0 && idx < 1)) continue;
         const int x = static_cast<int>(idx - d.base);
         read[static_cast<std::size_t>(x)] = number(row.value(2));
         if ((idx - d.base) % 20 == 0 && idx >= 1 && !row.value(1).isNull())
@@ -187,7 +189,7 @@ void frm3Dtec::load(const QString& column) {
     if (!table || !db || !table->columns.contains(column)) return;
     try {
         if (db->tableExists(table->table) && db->columnExists(table->table, column))
-            data_ = readTrend(*db, table->table, column, drawCount);
+            data_ = readTrend(*db, table->table, column, drawCount, source_.olderRows ? source_.olderRows() : 0);
     } catch (const plat::DbError&) {
         // An unreadable table shows the empty grid, as an empty one does.
         data_ = {};

@@ -75,8 +75,9 @@ struct TrendData {
 };
 
 // One query over draws base .. drawCount of `table` (columns Idx, fig0 and
-// `column`). Raises the engine's error.
-TrendData readTrend(plat::Database& db, const QString& table, const QString& column, int drawCount);
+// `column`); draw r is the row of Idx olderRows + r, after the older rows
+// the table keeps unread. Raises the engine's error.
+TrendData readTrend(plat::Database& db, const QString& table, const QString& column, int drawCount, int olderRows = 0);
 
 // The line: from (x - 1, top - previous) to (x, top - value) in blue at
 // width 1, then a blue dot of width 3 at (x, top - value), for x = 1, 2, ...
@@ -93,6 +94,8 @@ struct TrendSource {
     std::function<plat::Database*()> database;
     std::function<QString()> column;  // the column asked for now
     std::function<int()> drawCount;
+    // Rows of the table before the first draw (none when unset).
+    std::function<int()> olderRows;
     // The table of the zone of now; nullopt when the zone has none.
     std::function<std::optional<TrendTable>()> table;
     // A reader's name for a column, added to the window's caption; none when empty.

@@ -80,11 +80,13 @@ ValueDistribution readDistribution(plat::Database& db, const DistributionTable& 
     for (const QString& c : wanted)
         if (!db.columnExists(t.table, c)) return {};
     const QString table = plat::quoteId(t.table);
+    const QString drawsOnly = t.olderRows > 0 ? QStringLiteral(" AND [Idx] > %1").arg(t.olderRows) : QString();
     QStringList parts;
     for (int k = 0; k < wanted.size(); ++k) {
         const QString c = plat::quoteId(wanted[k]);
-        parts
-            << QStringLiteral("SELECT %1, %2, COUNT(*) FROM %3 WHERE %2 IS NOT NULL GROUP BY %2").arg(k).arg(c, table);
+        parts << QStringLiteral("SELECT %1, %2, COUNT(*) FROM %3 WHERE %2 IS NOT NULL%4 GROUP BY %2")
+                     .arg(k)
+                     .arg(c, table, drawsOnly);
     }
     std::vector<std::map<int, long long>> counts(static_cast<std::size_t>(wanted.size()));
     bool any = false;

@@ -4,8 +4,20 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <cstddef>
+
 namespace common {
 inline namespace history {
+
+Status HistoryStore::storeDroppingOldest(const std::vector<Draw>& fresh, int drop) {
+    // Dropping the oldest changes every omission figure after them: the
+    // newest draws are stored anew, as a whole import of them would be.
+    std::vector<Draw> all = storedDraws();
+    all.insert(all.end(), fresh.begin(), fresh.end());
+    all.erase(all.begin(), all.begin() + std::clamp<std::ptrdiff_t>(drop, 0, static_cast<std::ptrdiff_t>(all.size())));
+    return store(all, true);
+}
 
 QString storeFailureText(const Status& st) {
     return QStringLiteral("历史号码未能保存，原有历史号码保持不变。\n") + st.message;

@@ -248,6 +248,11 @@ public:
     // Stores `draws` after the stored ones, or in their place with `replace`,
     // with every per-draw parameter in one transaction (see the invariants).
     virtual Status store(const std::vector<Draw>& draws, bool replace) = 0;
+    // Stores `fresh` after the stored draws where they take the history past
+    // its limit: the oldest `drop` of them all leave the history, as a
+    // question named them. By default the history is stored anew from the
+    // draws that remain; a store may keep those that leave, unread.
+    virtual Status storeDroppingOldest(const std::vector<Draw>& fresh, int drop);
     // Writes the user's history text from the stored history; false when it could not.
     virtual bool saveText() = 0;
     virtual QString textPath() const = 0;

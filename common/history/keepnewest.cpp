@@ -56,12 +56,14 @@ Status storeKeepingNewest(HistoryStore& store, const std::vector<Draw>& fresh, b
     const int drop = overflowingDraws(base, static_cast<long long>(fresh.size()), limit);
     if (dropped) *dropped = 0;
     if (drop == 0) return store.store(fresh, replace);
-    // Dropping the oldest changes every omission figure after them: the
-    // newest draws are stored anew, as a whole import of them would be.
-    std::vector<Draw> all = replace ? std::vector<Draw>{} : store.storedDraws();
-    all.insert(all.end(), fresh.begin(), fresh.end());
-    all.erase(all.begin(), all.begin() + drop);
-    const Status st = store.store(all, true);
+    Status st;
+    if (replace) {
+        // Only the newest of a whole replacement are stored.
+        const std::vector<Draw> kept(fresh.begin() + drop, fresh.end());
+        st = store.store(kept, true);
+    } else {
+        st = store.storeDroppingOldest(fresh, drop);
+    }
     if (st && dropped) *dropped = drop;
     return st;
 }

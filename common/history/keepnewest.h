@@ -1,8 +1,9 @@
 #pragma once
 // A history's capacity as the game's policy sets it: past its limit a change
-// is refused whole, or the oldest draws go after one question naming them.
-// Draws dropped so are dropped from the history as a whole, which is then
-// stored anew: every figure equals a whole import of the draws that remain.
+// is refused whole, or the oldest draws leave the history after one question
+// naming them. Every figure of the history then equals a whole import of the
+// draws that remain in it; whether the store keeps the draws that left, unread,
+// is the store's (HistoryStore::storeDroppingOldest).
 
 #include "common/base/checked.h"
 #include "common/history/historygame.h"
@@ -32,8 +33,9 @@ bool agreeToDropOldest(const std::vector<Draw>& stored, const std::vector<Draw>&
                        const QString& title, FetchMonitor* monitor = nullptr);
 
 // Stores `fresh` after the stored draws (in their place with `replace`);
-// past `limit` only the newest `limit` of them all are kept (the count that
-// went in *dropped) and stored in place of the history.
+// past `limit` only the newest `limit` of them all stay in the history (the
+// count that left it in *dropped): added through storeDroppingOldest, or in
+// place of the history with `replace`.
 Status storeKeepingNewest(HistoryStore& store, const std::vector<Draw>& fresh, bool replace, int limit,
                           int* dropped = nullptr);
 

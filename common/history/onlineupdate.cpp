@@ -144,7 +144,7 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
         // A long history is continued; clearing it is the user's explicit choice.
         copies = historyCopyNames(textPath, historyDb.path(), QDateTime::currentDateTime());
         const std::optional<UpdatePlan> chosen =
-            askAboutLongHistory(plan, snap, store.drawCount(), years, copies, title);
+            askAboutLongHistory(plan, snap, static_cast<int>(snap.rows), years, copies, title);
         if (!chosen) return out;
         plan = *chosen;
     }

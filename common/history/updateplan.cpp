@@ -133,6 +133,7 @@ StoredSpan readStoredSpan(plat::Database& historyDb) {
         s.empty = false;
         s.first = static_cast<std::int32_t>(rows[0][0].toLongLong());
         s.last = static_cast<std::int32_t>(rows[0][1].toLongLong());
+        s.rows = rows[0][2].toLongLong();
     }
     return s;
 }

@@ -48,11 +48,13 @@ UpdatePlan planUpdate(bool empty, std::int32_t firstIssue, std::int32_t lastIssu
 UpdatePlan refillPlan(int thisYear, int searchYears);
 
 // The stored draws' issues: none, or the smallest and largest (table fig,
-// column fig0). Throws plat::DbError.
+// column fig0), and how many rows hold them, which a refill deletes. Throws
+// plat::DbError.
 struct StoredSpan {
     bool empty = true;
     std::int32_t first = 0;
     std::int32_t last = 0;
+    long long rows = 0;
 };
 StoredSpan readStoredSpan(plat::Database& historyDb);
 

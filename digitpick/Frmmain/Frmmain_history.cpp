@@ -192,10 +192,12 @@ bool Frmmain::CommitCellEdit(int key) {
     // The box stays open with the entry for the user to correct.
     if (!st && common::tellRefusedEntry(st.message, history::kCellRangeText, history::kCellRangeTitle, Text1))
         return false;
-    const int row = editRow_, col = editColumn_;
+    const int edited = editRow_, col = editColumn_;
     Text1->hide();
     // The grid reads the stored history: after a failure it shows the stored value.
-    for (int r = row; r <= s.history.DrawCount; ++r) gridModel_->rowChanged(r);
+    for (int r = edited; r <= s.history.DrawCount; ++r) gridModel_->rowChanged(r);
+    // An issue renumbers every draw after it, down to the last, where the cursor ends.
+    const int row = st && col == 1 ? s.history.DrawCount : edited;
     plat::setCellGridCurrent(MSFlexGrid1, row, col);
     MSFlexGrid1->setFocus();
     if (!st) {

@@ -110,6 +110,7 @@ common::DistributionTable distributionTable() {
     common::DistributionTable t;
     t.table = QStringLiteral("fig");
     t.columns = chartColumns();
+    t.olderRows = state::state().history.OlderRows;
     return t;
 }
 
@@ -133,6 +134,7 @@ common::TrendSource trendSource() {
         if (!st.history.HistoryLoaded && st.db.HistoryDb) (void)state::LoadFig();
         return st.history.DrawCount;
     };
+    s.olderRows = [] { return state::state().history.OlderRows; };
     s.table = [] {
         return std::optional<common::TrendTable>(common::TrendTable{QStringLiteral("fig"), chartColumns()});
     };
@@ -179,6 +181,7 @@ common::ParameterListSetup digitParameterList(int positions) {
         s.columns.push_back(
             {QStringLiteral("Lcz%1").arg(p), QStringLiteral("%1位标准差").arg(p), common::ListValueKind::Double});
     s.loadOrder = {QStringLiteral("fig0")};
+    s.olderRows = [] { return state::state().history.OlderRows; };
     s.scrollAfterLoad = true;
     s.scrollAfterResort = false;
     return s;

@@ -217,6 +217,14 @@ common::Status HistoryStore::store(const std::vector<common::Draw>& draws, bool 
     return st;
 }
 
+// `drop` is what the limit of 4096 gives: appendKeepingNewest counts it alike.
+common::Status HistoryStore::storeDroppingOldest(const std::vector<common::Draw>& fresh, int) {
+    const common::Status st = appendKeepingNewest(s_, *db_, textDraws(fresh));
+    // The copy follows the history, which moved on.
+    if (st) rewriteCopyTable(working_, s_.history);
+    return st;
+}
+
 bool HistoryStore::saveText() { return SaveHistoryText(s_); }
 
 QString HistoryStore::textPath() const { return historyTextPath(s_.user.CurrentUser); }

@@ -60,9 +60,6 @@ public:
     // `releaseHistory` drops the caller's handles on the history database
     // before a download takes its place; `historyDb` may be null only for a
     // database download, which never reads it.
-    // `releaseHistory` drops the caller's handles on the history database
-    // before a download takes its place; `historyDb` may be null only for a
-    // database download, which never reads it.
     HistoryStore(state::State& s, plat::Database* historyDb, plat::Database* working,
                  std::function<void()> releaseHistory = {});
 
@@ -70,6 +67,8 @@ public:
     std::int32_t lastIssue() const override;
     std::vector<common::Draw> storedDraws() const override;
     common::Status store(const std::vector<common::Draw>& draws, bool replace) override;
+    // The draws that leave the history stay in fig, unread (appendKeepingNewest).
+    common::Status storeDroppingOldest(const std::vector<common::Draw>& fresh, int drop) override;
     bool saveText() override;
     QString textPath() const override;
     plat::Database& database() override;

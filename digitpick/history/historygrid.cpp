@@ -6,6 +6,7 @@
 #include "common/platform/failuretext.h"
 #include "digitpick/history/parabatch.h"
 #include "digitpick/history/params.h"
+#include "digitpick/state/gameshape.h"
 
 #include <exception>
 #include <vector>
@@ -49,11 +50,10 @@ CellEditCheck validateDigitCell(const state::GameShape& shape, int column, const
     const bool digit = t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9');
     if (p < 1 || p > shape.PositionCount || !digit) return {false, 0, QString::fromUtf8(kCellRangeText)};
     const int v = t[0].unicode() - '0';
-    // Without a special number its stored maximum plays no part.
-    if (p == 7 && shape.HasSpecialNumber && v > shape.SpecialPositionMax)
-        return {false, v,
-                QString::fromUtf8(kCellRangeText) +
-                    QStringLiteral("\n第7位的号码%1大于特别号码的最大号码%2").arg(v).arg(shape.SpecialPositionMax)};
+    // A corrected draw keeps to the rule every new draw keeps to, so that the
+    // store and the text reader take again what the grid stored.
+    if (!state::digitAllowed(shape, p, v))
+        return {false, v, QString::fromUtf8(kCellRangeText) + QLatin1Char('\n') + state::breachText(shape, p, v)};
     return {true, v, {}};
 }
 
@@ -71,12 +71,12 @@ common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Da
         const common::Status st = transacted(s, history, QStringLiteral("期号没有保存，原有历史号码保持不变。"), [&] {
             const auto rowids = history.rows(QStringLiteral("SELECT rowid FROM [fig] ORDER BY [idx], rowid"));
             const auto ylqs = history.rows(QStringLiteral("SELECT rowid FROM [Ylqs] ORDER BY rowid"));
-            if (static_cast<int>(rowids.size()) < h.DrawCount)
+            if (static_cast<long long>(rowids.size()) < static_cast<long long>(h.OlderRows) + h.DrawCount)
                 throw plat::DbError(plat::dberr::NoCurrentRecord, QStringLiteral("fig lacks rows of the history"));
             plat::Statement fig(history, QStringLiteral("UPDATE [fig] SET [fig0]=? WHERE rowid=?"));
             plat::Statement om(history, QStringLiteral("UPDATE [Ylqs] SET [qihao]=? WHERE rowid=?"));
             for (const common::IssueChange& c : *changes) {
-                const auto i = static_cast<std::size_t>(c.row - 1);
+                const auto i = static_cast<std::size_t>(h.OlderRows + c.row - 1);
                 fig.bindAll({c.issue, rowids[i].value(0)}).exec();
                 if (i < ylqs.size()) om.bindAll({c.issue, ylqs[i].value(0)}).exec();
                 h.HistoryDraws(c.row, 0) = c.issue;
@@ -112,25 +112,42 @@ common::Status deleteLastDraw(state::State& s, plat::Database& history, plat::Da
     state::DrawHistory& h = s.history;
     const int r = h.DrawCount;
     if (r <= 0) return common::Status::success();
+    const long long older = h.OlderRows;
     const common::Status st =
         transacted(s, history, QStringLiteral("删除最后一期历史号码失败，历史号码没有改动。"), [&] {
-            // The last draw is row r in the loader's order: a table longer
-            // than the history loaded keeps the rows after it.
+            // The last draw is the newest stored row, after any older ones kept unread.
             if (history.execute(QStringLiteral("DELETE FROM [fig] WHERE rowid = "
                                                "(SELECT rowid FROM [fig] ORDER BY [idx], rowid LIMIT 1 OFFSET ?)"),
-                                {r - 1}) != 1)
+                                {older + r - 1}) != 1)
                 throw plat::DbError(plat::dberr::NoCurrentRecord, QStringLiteral("fig holds no row of draw %1").arg(r));
             history.execute(
                 QStringLiteral(
                     "DELETE FROM [Ylqs] WHERE rowid NOT IN (SELECT rowid FROM [Ylqs] ORDER BY rowid LIMIT ?)"),
-                {r - 1});
+                {older + r - 1});
+            if (older > 0) {
+                // The newest of the older rows comes back into the history, as
+                // the next start loads it; the history is reckoned anew.
+                const auto back = history.rows(QStringLiteral("SELECT [fig0],[fig1],[fig2],[fig3],[fig4],[fig5],"
+                                                              "[fig6],[fig7] FROM [fig] ORDER BY [idx], rowid "
+                                                              "LIMIT 1 OFFSET ?"),
+                                               {older - 1});
+                if (back.size() != 1)
+                    throw plat::DbError(plat::dberr::NoCurrentRecord, QStringLiteral("fig lacks its older rows"));
+                for (int k = r; k >= 2; --k) h.HistoryDraws.row(k) = h.HistoryDraws.row(k - 1);
+                auto& first = h.HistoryDraws.row(1);
+                for (int c = 0; c <= 7; ++c)
+                    first[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(back.front().value(c).toLongLong());
+                h.OlderRows = static_cast<int>(older - 1);
+                return Paracount(s, history, 1);
+            }
             h.DrawCount = r - 1;
             setOmission(s.figures, replayOmission(h, h.DrawCount, s.shape.PositionCount));
             recountFigures(s);
             writeProbabilities(history, s);
             return common::Status::success();
         });
-    if (st) keepCopyRows(working, h.DrawCount);
+    if (st && older > 0) rewriteCopyTable(working, h);
+    if (st && older == 0) keepCopyRows(working, h.DrawCount);
     return st;
 }
 
@@ -142,6 +159,7 @@ common::Status clearHistory(state::State& s, plat::Database& history, plat::Data
             QStringLiteral("UPDATE [Gailv] SET [Gailv1]=0,[Gailv2]=0,[Gailv3]=0,[Gailv4]=0,[Gailv5]=0,"
                            "[Gailv6]=0,[Gailv7]=0"));
         s.history.DrawCount = 0;
+        s.history.OlderRows = 0;
         setOmission(s.figures, OmissionTable{});
         recountFigures(s);
         return common::Status::success();

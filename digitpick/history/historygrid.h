@@ -35,11 +35,10 @@ struct CellEditCheck {
     QString message;  // set when !ok
 };
 
-// An entry for digit column `column` (2..n+1): one digit 0..9 at every
-// position, whatever the game's shape, and at position 7 (column 8) of a
-// game with a special number none above SpecialPositionMax. Blanks around it are allowed. Anything else is
-// refused with the range text; a digit above SpecialPositionMax has, on a
-// line of its own, which digit and why.
+// An entry for digit column `column` (2..n+1): one digit that the game
+// takes at that position (digitAllowed), blanks around it allowed. Anything
+// else is refused with the range text; a digit the game does not take has,
+// on a line of its own, the position and its range.
 CellEditCheck validateDigitCell(const state::GameShape& shape, int column, const QString& text);
 
 // Stores the entry of grid cell (row, column); column 1 is the issue.
@@ -47,6 +46,8 @@ common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Da
                               const QString& text);
 
 // Takes the last draw out of fig and Ylqs. With no draw nothing happens.
+// When fig keeps older rows than the history holds, the newest of them comes
+// back into it, as the next start would load it.
 common::Status deleteLastDraw(state::State& s, plat::Database& history, plat::Database* working);
 
 // Empties fig and Ylqs, zeroes the Gailv columns, Omission, DigitFrequency

@@ -77,6 +77,7 @@ common::Status storeDraws(state::State& s, plat::Database& db, const std::vector
                 db.execute(QStringLiteral("DELETE FROM [Ylqs]"));
                 // A history counts its omission and frequencies from nothing.
                 s.history.DrawCount = 0;
+                s.history.OlderRows = 0;
                 setOmission(s.figures, OmissionTable{});
                 recountFigures(s);
             }
@@ -140,6 +141,51 @@ bool agreeToDropOldest(const state::State& s, const std::vector<TextDraw>& fresh
                        common::FetchMonitor* monitor) {
     return common::agreeToDropOldest(sharedDraws(storedDraws(s)), sharedDraws(fresh), replace, state::cap::MaxDraws,
                                      title, monitor);
+}
+
+common::Status appendKeepingNewest(state::State& s, plat::Database& historyDb, const std::vector<TextDraw>& fresh,
+                                   int* dropped) {
+    state::DrawHistory& h = s.history;
+    const int count = h.DrawCount;
+    const long long total = count + static_cast<long long>(fresh.size());
+    if (dropped) *dropped = 0;
+    if (total <= state::cap::MaxDraws) return appendHistory(s, historyDb, fresh);
+    const long long drop = total - state::cap::MaxDraws;
+    // The history's oldest leave it first; past them, the oldest new ones
+    // are not stored at all.
+    const int leaving = static_cast<int>(std::min<long long>(drop, count));
+    const auto skipped = static_cast<std::size_t>(drop - leaving);
+    const int n = s.shape.PositionCount;
+    const common::Status st = common::storeInOneTransaction(
+        s, historyDb,
+        [&] {
+            // The new draws join the table after every stored row; the rows
+            // that leave the history stay, unread.
+            plat::Statement ins(historyDb,
+                                QStringLiteral("INSERT INTO [fig] ([idx],[fig0],[fig1],[fig2],[fig3],[fig4],[fig5],"
+                                               "[fig6],[fig7]) VALUES (?,?,?,?,?,?,?,?,?)"));
+            long long idx = static_cast<long long>(h.OlderRows) + count;
+            for (int r = 1; r <= count - leaving; ++r) h.HistoryDraws.row(r) = h.HistoryDraws.row(r + leaving);
+            int r = count - leaving;
+            for (std::size_t i = skipped; i < fresh.size(); ++i) {
+                auto& row = h.HistoryDraws.row(++r);
+                row = {};
+                row[0] = fresh[i].issue;
+                for (int p = 1; p <= n; ++p)
+                    row[static_cast<std::size_t>(p)] = fresh[i].digits[static_cast<std::size_t>(p)];
+                QVariantList v{++idx};
+                for (const std::int32_t x : row) v << x;
+                ins.bindAll(v).exec();
+            }
+            h.OlderRows += leaving;
+            h.DrawCount = state::cap::MaxDraws;
+            if (common::Status bad = checkRows(s, count - leaving + 1, h.DrawCount); !bad) return bad;
+            // Every figure of the history as a whole import of its draws gives it.
+            return Paracount(s, historyDb, 1);
+        },
+        [&s] { requeryHistoryRecordsets(s); });
+    if (st && dropped) *dropped = static_cast<int>(drop);
+    return st;
 }
 
 common::Status storeKeepingNewest(state::State& s, plat::Database& historyDb, plat::Database* working,

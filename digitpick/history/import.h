@@ -16,8 +16,10 @@
 //   newest 4096 after the user agreed (naming the counts and the first issue
 //   kept). Adding draws to a history they would take past the limit (the
 //   append, the online update, the typed entry) keeps the newest 4096 after
-//   one question naming the draws that go; the history is then stored anew,
-//   so every figure equals a whole import of those 4096 draws.
+//   one question naming the draws that leave it. Nothing stored is deleted
+//   so: the rows that leave the history stay in fig, older than it and
+//   unread, and every figure of the history equals a whole import of its
+//   4096 draws.
 // - Storing runs in one transaction on the history database with the
 //   parameter batch nested in it; on any failure the tables and the in-memory
 //   history and figures are as they were.
@@ -95,10 +97,20 @@ std::vector<TextDraw> storedDraws(const state::State& s);
 bool agreeToDropOldest(const state::State& s, const std::vector<TextDraw>& fresh, bool replace, const QString& title,
                        common::FetchMonitor* monitor = nullptr);
 
+// Appends `fresh` after the stored draws. Past 4096 draws the history moves
+// on to the newest 4096 of them all (the count that left it in *dropped):
+// the rows that leave it stay in fig, older than the history and unread,
+// the new ones are added after every stored row, and the history's figures
+// are reckoned anew, as a whole import of its 4096 draws gives them. Only
+// the oldest new draws that even so do not fit are not stored.
+common::Status appendKeepingNewest(state::State& s, plat::Database& historyDb, const std::vector<TextDraw>& fresh,
+                                   int* dropped = nullptr);
+
 // Stores `fresh` after the stored draws (in their place with `replace`) and
-// brings the working database's copy along. Past 4096 draws only the newest
-// 4096 of them all are kept (the count that went in *dropped) and the
-// history is stored anew from them.
+// brings the working database's copy along. Past 4096 draws the history
+// keeps the newest 4096 of them all (the count that went in *dropped):
+// appended as appendKeepingNewest does; in place of the stored draws, only
+// the newest 4096 of `fresh` are stored.
 common::Status storeKeepingNewest(state::State& s, plat::Database& historyDb, plat::Database* working,
                                   const std::vector<TextDraw>& fresh, bool replace, int* dropped = nullptr);
 

@@ -244,17 +244,12 @@ struct Opener {
 
     bool loadHistory() {
         if (s.history.HistoryLoaded) return true;
-        plat::Database& db = *s.db.HistoryDb;
-        long long rows = 0;
-        try {
-            rows = db.rowCount(QStringLiteral("fig"));
-        } catch (const plat::DbError&) {
-        }
-        const common::Status st = state::loadFigInto(s, db);
+        const common::Status st = state::loadFigInto(s, *s.db.HistoryDb);
         if (st) {
-            // The last omission row stored follows draws that were not
-            // loaded: the omission is what the loaded draws give.
-            if (rows > state::cap::MaxDraws)
+            // The omission rows stored may count draws the history does not
+            // hold: the omission is what the loaded draws give, as every
+            // write of the history reckons it.
+            if (s.history.OlderRows > 0)
                 setOmission(s.figures, replayOmission(s.history, s.history.DrawCount, s.shape.PositionCount));
             return true;
         }

@@ -10,8 +10,9 @@
 // template takes its place, and the user is told where it went. A lock, a
 // missing right or any other failure is reported and the file left exactly
 // as it was; the program then ends. Of a history of more than 4096 draws
-// the first 4096 are loaded, with the omission they give; the rest stay in
-// the file, unread.
+// the newest 4096 are loaded, with the omission they give; the older rows
+// stay in the file, unread, and no write deletes them but the whole import,
+// the clear, the update's refill and a download, which replace the history.
 
 #include "common/history/dbrepair.h"
 #include "common/platform/alias.h"

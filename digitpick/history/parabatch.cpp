@@ -211,7 +211,8 @@ void writeProbabilitiesOf(plat::Database& db, const Frequency& freq, int drawCou
     }
 }
 
-// The rowids of fig in the loaders' order: memory row r is element r - 1.
+// The rowids of fig in the loaders' order: memory row r is element
+// OlderRows + r - 1.
 std::vector<long long> figRowids(plat::Database& db) {
     std::vector<long long> out;
     plat::Statement st(db, QStringLiteral("SELECT rowid FROM [fig] ORDER BY [idx], rowid"));
@@ -231,15 +232,17 @@ RowsWritten writeRows(state::State& s, plat::Database& db, Figures f, int from, 
     const int n = s.shape.PositionCount;
     RowsWritten out;
     out.params.reserve(static_cast<std::size_t>(std::max(0, to - from + 1)));
+    // Table row of memory row r: the older rows kept unread come first.
+    const long long older = h.OlderRows;
     std::vector<long long> rowids;
     if (update) {
         rowids = figRowids(db);
-        if (static_cast<int>(rowids.size()) < to)
+        if (static_cast<long long>(rowids.size()) < older + to)
             throw plat::DbError(plat::dberr::NoCurrentRecord,
-                                QStringLiteral("fig holds %1 rows, not %2").arg(rowids.size()).arg(to));
+                                QStringLiteral("fig holds %1 rows, not %2").arg(rowids.size()).arg(older + to));
         db.execute(QStringLiteral("DELETE FROM [Ylqs] WHERE rowid IN "
                                   "(SELECT rowid FROM [Ylqs] ORDER BY rowid LIMIT -1 OFFSET ?)"),
-                   {from - 1});
+                   {older + from - 1});
     }
     plat::Statement fig(db, update ? figUpdateSql() : figInsertSql());
     plat::Statement ylqs(db, ylqsInsertSql());
@@ -249,9 +252,9 @@ RowsWritten writeRows(state::State& s, plat::Database& db, Figures f, int from, 
         out.params.push_back(computeDraw(d, r > 1 ? &prev : nullptr, f.omission, s.shape));
         QVariantList values = figValues(fig0Of(h, r), d, out.params.back());
         if (update)
-            values << rowids[static_cast<std::size_t>(r - 1)];
+            values << rowids[static_cast<std::size_t>(older + r - 1)];
         else
-            values.prepend(r);
+            values.prepend(older + r);
         fig.bindAll(values).exec();
         advanceOmission(f.omission, d, n);
         ylqs.bindAll(ylqsValues(fig0Of(h, r), f.omission)).exec();

@@ -9,12 +9,15 @@
 // - All or nothing: the writes of one call run in one savepoint on the history
 //   database (they nest in a caller's transaction); on failure nothing is
 //   written and memory is as before.
-// - A draw is refused before anything is written when a digit of positions
-//   1..n is one the game does not take there (digitAllowed) or the history
-//   would pass 4096 draws.
-// - Memory row r, the r-th row of fig in Idx order and the r-th Ylqs row are
-//   the same draw. The omission figures of a history count from 0 before its
-//   first draw, so a recomputation gives what a fresh import gives.
+// - A new draw is refused before anything is written when a digit of
+//   positions 1..n is one the game does not take there (digitAllowed) or the
+//   history would pass 4096 draws. A stored draw is held to 0..9 only, which
+//   the figures need: a draw stored once never blocks a later one.
+// - Memory row r, row OlderRows + r of fig in Idx order (its idx) and row
+//   OlderRows + r of Ylqs are the same draw; the older rows are stored draws
+//   the history no longer holds, kept unread. The omission figures of a
+//   history count from 0 before its first draw, so a recomputation gives what
+//   a fresh import gives.
 // - The copy of the draws in the working database (table fig of filnum.mdb)
 //   follows the history after it has committed; nothing reads it back, and
 //   the list window's history filters make it anew, so a copy that cannot be
@@ -108,8 +111,8 @@ struct TypedEntry {
 // The draw in boxes 1..n as the next stored draw: the issue that follows the
 // last one (a new year starts at its first draw), stored by ParaBatch and
 // appended to the working database's copy. In a full history the oldest draw
-// goes once the user agreed, and the newest 4096 are stored anew. Memory and
-// tables are unchanged unless Stored.
+// leaves it once the user agreed (appendKeepingNewest). Memory and tables are
+// unchanged unless Stored.
 TypedEntry storeTypedDraw(state::State& s, plat::Database& historyDb, plat::Database* working, const EntryTexts& boxes,
                           const QDate& today);
 

@@ -36,11 +36,10 @@ QString describeGameShape(const GameShape& shape);
 
 // ---- the one rule of what a draw, a pick and a bet may hold ----
 //
-// The board, the typed entry, every reader of draws (texts, the online
-// update, downloads) and the reader of bet texts ask this rule and no other,
-// so that no digit the game cannot draw reaches a pick or a new draw. The
-// grid edit of a stored draw alone takes any digit 0..9 (position 7 of a
-// game with a special number up to SpecialPositionMax).
+// The board, the typed entry, the grid edit of a stored draw, every reader
+// of draws (texts, the online update, downloads) and the reader of bet texts
+// ask this rule and no other, so that no digit the game cannot draw reaches
+// a pick or a stored draw, and what the program writes it reads back.
 
 // The digits low..high; empty when high < low.
 struct DigitRange {

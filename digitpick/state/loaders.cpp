@@ -4,6 +4,7 @@
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -70,20 +71,22 @@ Status loadFigInto(State& s, plat::Database& db) {
         const QString order = db.columnExists(table, QStringLiteral("Idx")) ? QStringLiteral("ORDER BY [Idx], rowid")
                                                                             : QStringLiteral("ORDER BY rowid");
         auto recordset = plat::Recordset::openDynaset(db, table, order);
-        plat::Statement st(db, QStringLiteral("SELECT * FROM [fig] %1").arg(order));
+        const long long older = std::max<long long>(0, db.rowCount(table) - cap::MaxDraws);
+        plat::Statement st(db, QStringLiteral("SELECT * FROM [fig] %1 LIMIT -1 OFFSET ?").arg(order));
+        st.bindInt(1, older);
         std::vector<Setter> setters;
         // Setters are looked up once per column, never per row.
         for (int i = 0; i < st.columnCount(); ++i) setters.push_back(setterFor(st.columnName(i)));
 
         auto loaded = std::make_unique<DrawHistory>();
         int r = 0;
-        // The arrays hold 4096 draws: the rows after them stay in the table, unread.
         while (r < cap::MaxDraws && st.step()) {
             ++r;
             for (std::size_t i = 0; i < setters.size(); ++i)
                 if (setters[i]) setters[i](*loaded, r, st.value(static_cast<int>(i)));
         }
         loaded->DrawCount = r;
+        loaded->OlderRows = static_cast<int>(older);
         loaded->HistoryLoaded = true;
         s.history = std::move(*loaded);
         s.db.FigRecordset = std::move(recordset);

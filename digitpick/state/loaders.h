@@ -4,10 +4,11 @@
 // rows in Idx order (the stored order when the table has no Idx), so that
 // row r of every array is the same draw. DrawCount is the number of rows.
 //
-// Of a table of more than 4096 rows the first 4096 are loaded and the rest
-// left in the table, without a word. Refused, with the state left exactly as
-// it was: a table that cannot be read. A value that is NULL, missing or too
-// wide for its array leaves that element 0.
+// Of a table of more than 4096 rows the newest 4096 are loaded, without a
+// word: the next draw follows the newest stored one. The older rows stay in
+// the table as they are, unread (OlderRows counts them). Refused, with the
+// state left exactly as it was: a table that cannot be read. A value that is
+// NULL, missing or too wide for its array leaves that element 0.
 
 #include "common/platform/alias.h"
 #include "digitpick/state/state.h"

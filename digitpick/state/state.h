@@ -3,7 +3,8 @@
 // window. Arrays keep their fixed index ranges (element 0 of draw- and
 // position-indexed arrays is unused) and every index is checked: an index
 // outside the range throws std::out_of_range instead of writing past the end.
-// The history holds at most 4096 draws and the user list 1023 users; more is
+// The history holds at most 4096 draws (the newest of the history database,
+// which keeps older ones unread) and the user list 1023 users; more is
 // refused with a Status whose message a window can show.
 
 #include "common/base/checked.h"
@@ -99,9 +100,14 @@ struct FigParamArrays {
 };
 
 struct DrawHistory {
-    // Row r = the r-th draw in Idx order: column 0 the issue, 1..7 the digits.
+    // Row r = draw OlderRows + r of fig in Idx order: column 0 the issue, 1..7
+    // the digits.
     DrawGrid<std::int32_t, 8> HistoryDraws{cap::MaxDraws + 1};
     int DrawCount = 0;
+    // The draws of fig before row 1: a table longer than the history holds
+    // keeps its oldest rows, unread; the history is its newest 4096 draws.
+    // Nonzero only while DrawCount is 4096.
+    int OlderRows = 0;
     bool HistoryLoaded = false;
     FigParamArrays FigParams;
     // Signed differences of a draw's positions, pairs 1..21 (scratch).

@@ -97,6 +97,23 @@ TEST_F(TrendDb, FiveHundredDrawsShowTheNewest240FromTheValueBefore) {
     EXPECT_EQ(line.marks[1].width, 3);
 }
 
+// A table that keeps older rows before the draws: draw r is Idx 200 + r.
+TEST_F(TrendDb, TheDrawsAfterTheOlderRowsAreShown) {
+    fill(500);
+    const TrendData t = readTrend(*db, QStringLiteral("fig"), QStringLiteral("v"), 300, 200);
+    EXPECT_EQ(t.base, 60);
+    ASSERT_EQ(t.values.size(), 241u);
+    EXPECT_EQ(t.values[0], 260 % 13);  // the start: draw 60
+    EXPECT_EQ(t.values[240], 500 % 13);
+    for (int i = 0; i <= 12; ++i) EXPECT_EQ(t.issues[std::size_t(i)], QString::number(5260 + 20 * i)) << i;
+    // Fewer draws than the span: the rows before the first draw are none of them.
+    const TrendData few = readTrend(*db, QStringLiteral("fig"), QStringLiteral("v"), 40, 200);
+    EXPECT_EQ(few.base, 0);
+    EXPECT_EQ(few.values[0], 0);
+    EXPECT_EQ(few.values[1], 201 % 13);
+    EXPECT_EQ(few.issues[1], QStringLiteral("5220"));
+}
+
 TEST_F(TrendDb, FiftyNineDrawsAndValuesThatCannotBeRead) {
     fill(59);
     db->execute(QStringLiteral("UPDATE fig SET v = NULL WHERE Idx = 30"));

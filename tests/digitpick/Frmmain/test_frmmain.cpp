@@ -156,9 +156,9 @@ TEST_F(FrmmainTest, TheNewestRealDrawsShowWithTheLastInView) {
     EXPECT_GT(form->MSFlexGrid1->rowAt(0), 4000);
 }
 
-// Of a history longer than the window holds, the first 4096 draws show,
+// Of a history longer than the window holds, the newest 4096 draws show,
 // without a word; the stored rows stay.
-TEST_F(FrmmainTest, AHistoryTooLongShowsItsFirst4096Draws) {
+TEST_F(FrmmainTest, AHistoryTooLongShowsItsNewest4096Draws) {
     makeUser();
     const auto& all = testing_support::realDigitHistory();
     testing_support::storeDigitDraws(history, all);
@@ -167,7 +167,8 @@ TEST_F(FrmmainTest, AHistoryTooLongShowsItsFirst4096Draws) {
     EXPECT_TRUE(prompts.shown().empty());
     EXPECT_EQ(state::state().history.DrawCount, 4096);
     EXPECT_EQ(form->gridModel()->gridRows(), 4097);
-    EXPECT_EQ(gridText(4096, 1), QString::number(all[4095].issue));
+    EXPECT_EQ(gridText(1, 1), QString::number(all[all.size() - 4096].issue));
+    EXPECT_EQ(gridText(4096, 1), QString::number(all.back().issue));
     EXPECT_EQ(plat::Database::open(history)->rowCount(QStringLiteral("fig")), static_cast<long long>(all.size()));
 }
 

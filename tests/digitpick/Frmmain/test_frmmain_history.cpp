@@ -8,8 +8,10 @@
 #include "digitpick/history/historytext.h"
 #include "digitpick/session/shellmenus.h"
 #include "digitpick/state/gameshape.h"
+#include "digitpick/state/mainload.h"
 #include "tests/digitpick/digit_fixture.h"
 #include "tests/digitpick/history/history_fixture.h"
+#include "tests/support/child_run.h"
 #include "tests/support/history_text.h"
 #include "tests/support/http_server.h"
 
@@ -26,6 +28,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
 
 using namespace digitpick;
 using namespace digitpick::history;
@@ -47,8 +52,10 @@ protected:
         session::setProcessEnder({});
         DigitUserFixture::TearDown();
     }
-    // Opens the main window over `draws`, stored as the program stores them.
-    void open(const std::vector<TextDraw>& draws = {}, const GameShape& shape = {}) {
+    // Opens the main window over `draws`, stored as the program stores them;
+    // `before` runs on the stored file first.
+    void open(const std::vector<TextDraw>& draws = {}, const GameShape& shape = {},
+              const std::function<void(plat::Database&)>& before = {}) {
         makeUser();
         saveGameShape(QStringLiteral("u"), shape);
         if (!draws.empty()) {
@@ -57,7 +64,19 @@ protected:
             scratch.shape = shape;
             auto db = plat::Database::open(history);
             ASSERT_TRUE(replaceHistory(scratch, *db, draws));
+            if (before) before(*db);
         }
+        showForm();
+    }
+    // Opens the main window over a history table of `draws` (issue and
+    // digits only) that no history of 4096 draws could have left.
+    void openStored(const std::vector<testing_support::RealDigitDraw>& draws) {
+        makeUser();
+        saveGameShape(QStringLiteral("u"), GameShape{});
+        testing_support::storeDigitDraws(history, draws);
+        showForm();
+    }
+    void showForm() {
         form = std::make_unique<Frmmain::Frmmain>();
         ASSERT_TRUE(form->initialise());
         form->resize(1000, 650);
@@ -213,12 +232,23 @@ TEST_F(FrmmainHistoryTest, AGridCellIsEditedInPlace) {
     EXPECT_FALSE(form->Text1->isVisible());
     EXPECT_EQ(gridText(3, 4), QString::number(draws[2].digits[3]));
 
-    // Enter opens the box with the cell's text; Down stores and moves a row down.
+    // Enter opens the box with the cell's text. An issue numbers the draws
+    // after it: the cursor ends on the last of them, and Up moves on from there.
     selectCell(3, 1);
     QTest::keyClick(form->MSFlexGrid1, Qt::Key_Return);
     EXPECT_EQ(form->Text1->text(), QString::number(draws[2].issue));
-    QTest::keyClick(form->Text1, Qt::Key_Down);
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    EXPECT_EQ(plat::cellGridCurrentRow(form->MSFlexGrid1), 5);
+    EXPECT_EQ(plat::cellGridCurrentCol(form->MSFlexGrid1), 1);
+    selectCell(2, 1);
+    QTest::keyClick(form->MSFlexGrid1, Qt::Key_Return);
+    QTest::keyClick(form->Text1, Qt::Key_Up);
     EXPECT_EQ(plat::cellGridCurrentRow(form->MSFlexGrid1), 4);
+    // A digit: Down stores it and moves a row down from the edited one.
+    selectCell(2, 4);
+    QTest::keyClick(form->MSFlexGrid1, Qt::Key_Return);
+    QTest::keyClick(form->Text1, Qt::Key_Down);
+    EXPECT_EQ(plat::cellGridCurrentRow(form->MSFlexGrid1), 3);
     // Tab moves along the row without opening anything; not past the last column.
     selectCell(4, 6);
     QTest::keyClick(form->MSFlexGrid1, Qt::Key_Tab);
@@ -590,4 +620,281 @@ TEST_F(FrmmainHistoryTest, ADatabaseDownloadReplacesTheHistoryTheWindowShows) {
     form->mnuNewol->trigger();
     EXPECT_EQ(prompts.messages().last(), testing_support::historyTextNotWritten(text));
     EXPECT_EQ(form->gridModel()->gridRows(), 251);
+}
+
+namespace {
+
+TextDraw textDrawOf(const testing_support::RealDigitDraw& r) {
+    TextDraw d;
+    d.issue = r.issue;
+    for (int p = 1; p <= 5; ++p) d.digits[static_cast<std::size_t>(p)] = r.digits[static_cast<std::size_t>(p - 1)];
+    return d;
+}
+
+// fig's issues and digits 1..5 in the loader's order, as the file holds them.
+std::vector<TextDraw> tableDraws(plat::Database& db) {
+    std::vector<TextDraw> out;
+    for (const auto& row : tableRows(db, QStringLiteral("fig"))) {
+        TextDraw d;
+        d.issue = static_cast<std::int32_t>(row.at(QStringLiteral("fig0")));
+        for (int p = 1; p <= 5; ++p)
+            d.digits[static_cast<std::size_t>(p)] = static_cast<int>(row.at(QStringLiteral("fig%1").arg(p)));
+        out.push_back(d);
+    }
+    return out;
+}
+
+// The first row where fig differs from `want`; "" when it holds exactly that.
+QString tableDifference(plat::Database& db, const std::vector<TextDraw>& want) {
+    const auto got = tableDraws(db);
+    if (got.size() != want.size()) return QStringLiteral("fig holds %1 rows, not %2").arg(got.size()).arg(want.size());
+    for (std::size_t k = 0; k < want.size(); ++k)
+        if (!(got[k] == want[k]))
+            return QStringLiteral("row %1 holds issue %2, not %3").arg(k + 1).arg(got[k].issue).arg(want[k].issue);
+    return {};
+}
+
+// What the history in memory holds: its size, the stored rows before it,
+// its first and last issue, its omission, frequency and probability figures.
+QString historySummary(const state::State& s) {
+    const state::DrawHistory& h = s.history;
+    QStringList out{QStringLiteral("draws %1 older %2 first %3 last %4")
+                        .arg(h.DrawCount)
+                        .arg(h.OlderRows)
+                        .arg(h.HistoryDraws(1, 0))
+                        .arg(h.lastIssue())};
+    for (int p = 1; p <= 5; ++p)
+        for (int d = 0; d <= 9; ++d)
+            out << QStringLiteral("%1/%2/%3")
+                       .arg(s.figures.Omission(p, d))
+                       .arg(s.figures.DigitFrequency(p, d))
+                       .arg(s.figures.DigitProbability(p, d));
+    return out.join(QLatin1Char(' '));
+}
+
+QByteArray resultsPage(const std::vector<TextDraw>& draws) {
+    QByteArray page = "<table id=\"draw_list\"><tr><th>a</th><th>b</th><th>c</th></tr>";
+    for (auto it = draws.rbegin(); it != draws.rend(); ++it) {
+        QString digits;
+        for (int p = 1; p <= 5; ++p)
+            digits += QString::number(it->digits[static_cast<std::size_t>(p)]) + QLatin1Char(' ');
+        page +=
+            QStringLiteral("<tr><td></td><td>%1</td><td>%2</td></tr>").arg(it->issue - 2000000).arg(digits).toUtf8();
+    }
+    return page + "</table>";
+}
+
+}  // namespace
+
+// The child: the program's start on the parent's folders, nothing run before.
+TEST(FrmmainHistoryFreshStart, Child) {
+    const QString app = qEnvironmentVariable("DIGIT_HISTORY_APP");
+    if (app.isEmpty()) GTEST_SKIP() << "run by the fresh-start tests only";
+    plat::setAppFolder(app);
+    plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
+    plat::setSettingsRoot(qEnvironmentVariable("DIGIT_HISTORY_SETTINGS"));
+    plat::ScriptedPrompter prompts;
+    const plat::ScopedPrompter scoped(prompts);
+    session::enterUser(QStringLiteral("u"));
+    Frmmain::Frmmain form;
+    const bool opened = form.initialise();
+    std::printf("CHILD %s\n", opened ? qPrintable(historySummary(state::state())) : "not opened");
+    std::printf("CHILD grid %s..%s\n", qPrintable(form.gridModel()->text(1, 1)),
+                qPrintable(form.gridModel()->text(state::state().history.DrawCount, 1)));
+    std::fflush(stdout);
+}
+
+// A history table of 5000 draws, 2004001 to 2018302, as no history of 4096
+// draws leaves one: the newest 4096 show, and no write loses a stored draw.
+// The append, a typed draw and the online update add theirs after all 5000
+// and move the history on, each after its question; deleting the last draw
+// takes the newest, and the draw before the history comes back into it. A
+// fresh start shows the history as the window does.
+TEST_F(FrmmainHistoryTest, ALongHistoryKeepsEveryStoredDrawThroughEveryWrite) {
+    TestHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    const auto& real = testing_support::realDigitHistory();
+    ASSERT_GT(real.size(), 5010u);
+    const std::vector<testing_support::RealDigitDraw> stored(real.begin(), real.begin() + 5000);
+    ASSERT_EQ(stored.front().issue, 2004001);
+    ASSERT_EQ(stored.back().issue, 2018302);
+    openStored(stored);
+    plat::Database& db = *state::state().db.HistoryDb;
+    std::vector<TextDraw> want;
+    for (const auto& d : stored) want.push_back(textDrawOf(d));
+    const auto shown = [&] { return std::vector<TextDraw>(want.end() - cap::MaxDraws, want.end()); };
+    const auto older = [&] { return want.size() - cap::MaxDraws; };
+    // The table on disk, the history in memory and the grid against `want`;
+    // a fresh start holds the history the window holds.
+    const auto expectHeld = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(tableDifference(db, want), QString());
+        EXPECT_EQ(state::state().history.DrawCount, cap::MaxDraws);
+        EXPECT_EQ(state::state().history.OlderRows, static_cast<int>(older()));
+        EXPECT_EQ(form->gridModel()->gridRows(), cap::MaxDraws + 1);
+        EXPECT_EQ(gridText(1, 1), QString::number(shown().front().issue));
+        EXPECT_EQ(gridText(cap::MaxDraws, 1), QString::number(want.back().issue));
+        EXPECT_EQ(testing_support::childLines(QStringLiteral("FrmmainHistoryFreshStart.Child"),
+                                              {{QStringLiteral("DIGIT_HISTORY_APP"), appDir.path()},
+                                               {QStringLiteral("DIGIT_HISTORY_SETTINGS"), settingsDir.path()}},
+                                              "CHILD "),
+                  (QStringList{historySummary(state::state()),
+                               QStringLiteral("grid %1..%2").arg(shown().front().issue).arg(want.back().issue)}));
+    };
+    expectHeld("opened");
+    EXPECT_EQ(form->Label12[1]->text(), state::nextIssueCaption(2018302, QDate::currentDate()));
+
+    // Appended: a text of a draw stored but not shown, draws shown and three new ones.
+    QString text = formatHistoryLine(real[200].issue, textDrawOf(real[200]).digits, 5) + QStringLiteral("\r\n");
+    for (std::size_t k = 4990; k < 5003; ++k)
+        text += formatHistoryLine(real[k].issue, textDrawOf(real[k]).digits, 5) + QStringLiteral("\r\n");
+    QDir().mkpath(historyTextFolder());
+    const QString path = QDir(historyTextFolder()).filePath(QStringLiteral("追加.txt"));
+    ASSERT_TRUE(plat::writeText(path, text));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"));
+    prompts.expectOpenFile(path);
+    prompts.expectMessage(
+        plat::mb::OK, QStringLiteral("历史号码最多4096期，已有4096期，再加入3期将有4099期。\n点击“确定”去掉最早的3期("
+                                     "第%1期至第%2期)，保留最新的4096期(第%3期至第2018305期)")
+                          .arg(real[904].issue)
+                          .arg(real[906].issue)
+                          .arg(real[907].issue));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加3期历史号码(第2018303期至第2018305期)"));
+    form->mnuRead->trigger();
+    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("有11行的期号不晚于已有的最后一期(第2018302期)")))
+        << prompts.messages().back().toStdString();
+    for (std::size_t k = 5000; k < 5003; ++k) want.push_back(textDrawOf(real[k]));
+    expectHeld("appended");
+    EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older()), QString());
+
+    // Typed: the draw after the newest stored one.
+    TextDraw typed = textDrawOf(real[5003]);
+    typed.issue = state::nextEntryIssue(2018305, QDate::currentDate());
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("再加入1期将有4097期。\n点击“确定”去掉最早的1期(第%1期)，"
+                                                       "保留最新的4096期(第%2期至第%3期)")
+                                            .arg(real[907].issue)
+                                            .arg(real[908].issue)
+                                            .arg(typed.issue));
+    box(1)->setFocus();
+    for (int p = 1; p <= 5; ++p) typeInto(p, static_cast<char>('0' + typed.digits[static_cast<std::size_t>(p)]));
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("录入历史号码"));
+    want.push_back(typed);
+    expectHeld("typed");
+    EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older()), QString());
+
+    // Fetched: the results page of the typed draw's year lists four more. The
+    // question on the long history counts every stored draw.
+    std::vector<TextDraw> fetched;
+    for (int k = 0; k < 4; ++k) {
+        fetched.push_back(textDrawOf(real[5004 + static_cast<std::size_t>(k)]));
+        fetched.back().issue = typed.issue + 1 + k;
+    }
+    for (int year = typed.issue / 1000; year <= QDate::currentDate().year(); ++year)
+        server.setRoute(QStringLiteral("/lottery/draw/list/4?d=%1-01-01").arg(year),
+                        resultsPage(year == typed.issue / 1000 ? fetched : std::vector<TextDraw>{}));
+    plat::SaveSetting(QStringLiteral("KXDRPW"), QStringLiteral("Option"), QStringLiteral("ResultsSite"),
+                      server.url(QString()).toString());
+    prompts.expectMessage(plat::mb::No,
+                          QStringLiteral("您的历史号码(第2004001期至第%1期，共5004期)早于最近3年").arg(typed.issue));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("再加入4期将有4100期。\n点击“确定”去掉最早的4期(第%1期至第%2期)")
+                                            .arg(real[908].issue)
+                                            .arg(real[911].issue));
+    prompts.expectMessage(
+        plat::mb::OK,
+        QStringLiteral("已更新4期历史号码(第%1期至第%2期)。").arg(fetched.front().issue).arg(fetched.back().issue));
+    form->Command53->click();
+    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("历史号码最多4096期，最早的4期已去掉")));
+    want.insert(want.end(), fetched.begin(), fetched.end());
+    expectHeld("fetched");
+    EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older()), QString());
+
+    // Deleted: the newest stored draw goes, the one before the history comes back.
+    form->CmdDellst->click();
+    want.pop_back();
+    expectHeld("deleted");
+    EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older()), QString());
+    EXPECT_EQ(plat::splitLines(historyText()).size(), static_cast<qsizetype>(cap::MaxDraws));
+}
+
+// A game whose position 1 runs to 6, with a full history. A 9 typed into
+// position 1 of a stored draw is refused, naming the range; the next draw is
+// stored, and the history text the program wrote reads back whole.
+TEST_F(FrmmainHistoryTest, WhatTheGridStoresTheHistoryTextReadsBack) {
+    GameShape shape;
+    shape.FirstPositionMax = 6;
+    auto draws = realDraws(5, cap::MaxDraws);
+    for (TextDraw& d : draws) d.digits[1] %= 7;
+    open(draws, shape);
+    selectCell(3999, 2);
+    QTest::keyClick(form->MSFlexGrid1, Qt::Key_9);
+    prompts.expectMessage(
+        plat::mb::OK,
+        QString::fromUtf8(kCellRangeText) +
+            QStringLiteral("\n第3999行(第%1期)第1位的号码9不在本彩票这一位的号码范围(0~6)之内").arg(draws[3998].issue));
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    EXPECT_EQ(prompts.shown().back().title, QString::fromUtf8(kCellRangeTitle));
+    EXPECT_TRUE(form->Text1->isVisible());
+    QTest::keyClick(form->Text1, Qt::Key_Escape);
+    EXPECT_EQ(gridText(3999, 2), QString::number(draws[3998].digits[1]));
+    // Within the range it is stored.
+    const int mended = draws[3998].digits[1] == 6 ? 5 : 6;
+    selectCell(3999, 2);
+    QTest::keyClick(form->MSFlexGrid1, static_cast<char>('0' + mended));
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    draws[3998].digits[1] = mended;
+    EXPECT_EQ(gridText(3999, 2), QString::number(mended));
+
+    // The next draw, on the full history.
+    TextDraw typed;
+    typed.issue = state::nextEntryIssue(draws.back().issue, QDate::currentDate());
+    for (int p = 1; p <= 5; ++p) typed.digits[static_cast<std::size_t>(p)] = p;
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的1期"));
+    box(1)->setFocus();
+    for (int p = 1; p <= 5; ++p) typeInto(p, static_cast<char>('0' + p));
+    ASSERT_EQ(state::state().history.lastIssue(), typed.issue);
+
+    // The history text, read back whole, is the history.
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
+    prompts.expectOpenFile(historyTextPath(QStringLiteral("u")));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入4096期历史号码"));
+    form->cmdRead->click();
+    std::vector<TextDraw> kept(draws.begin() + 1, draws.end());
+    kept.push_back(typed);
+    EXPECT_EQ(differenceFromReckoning(*state::state().db.HistoryDb, kept, shape), QString());
+}
+
+// A draw stored outside the game's shape by an earlier version of the
+// program blocks no later draw on a full history. Reading the history text
+// back names it, and once the grid mends it the text reads back whole.
+TEST_F(FrmmainHistoryTest, ADrawStoredOutsideTheShapeBlocksNoLaterOne) {
+    GameShape shape;
+    shape.FirstPositionMax = 6;
+    auto draws = realDraws(5, cap::MaxDraws);
+    for (TextDraw& d : draws) d.digits[1] %= 7;
+    open(draws, shape,
+         [](plat::Database& db) { db.execute(QStringLiteral("UPDATE [fig] SET [fig1]=9 WHERE [idx]=3999")); });
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的1期"));
+    box(1)->setFocus();
+    for (int p = 1; p <= 5; ++p) typeInto(p, static_cast<char>('0' + p));
+    EXPECT_EQ(state::state().history.lastIssue(), state::nextEntryIssue(draws.back().issue, QDate::currentDate()));
+    EXPECT_EQ(state::state().db.HistoryDb->rowCount(QStringLiteral("fig")), cap::MaxDraws + 1);
+    EXPECT_EQ(gridText(3998, 2), QStringLiteral("9"));
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
+    prompts.expectOpenFile(historyTextPath(QStringLiteral("u")));
+    prompts.expectMessage(
+        plat::mb::OK, QStringLiteral("文本第3998行(第%1期)第1位的号码9不在本彩票这一位的号码范围(0~6)之内，没有读入")
+                          .arg(draws[3998].issue));
+    form->cmdRead->click();
+    EXPECT_EQ(state::state().db.HistoryDb->rowCount(QStringLiteral("fig")), cap::MaxDraws + 1);
+
+    selectCell(3998, 2);
+    QTest::keyClick(form->MSFlexGrid1, Qt::Key_3);
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    EXPECT_EQ(gridText(3998, 2), QStringLiteral("3"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
+    prompts.expectOpenFile(historyTextPath(QStringLiteral("u")));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入4096期历史号码"));
+    form->cmdRead->click();
+    EXPECT_EQ(state::state().db.HistoryDb->rowCount(QStringLiteral("fig")), cap::MaxDraws);
 }

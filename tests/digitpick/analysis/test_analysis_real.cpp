@@ -3,6 +3,7 @@
 // the co-occurrence and follow tables equal counts made straight from the
 // file, and the trend chart shows draws 3857 to 4096.
 #include "common/analysis/frm3Dtec.h"
+#include "common/analysis/frm3Dtj.h"
 #include "digitpick/analysis/Frmpic.h"
 #include "digitpick/analysis/tablewindows.h"
 #include "tests/digitpick/analysis/analysis_fixture.h"
@@ -142,6 +143,52 @@ TEST_F(RealAnalysis, TrendShowsTheLast240Draws) {
     for (int x = 1; x <= 240; ++x)
         EXPECT_EQ(t.values[static_cast<std::size_t>(x)], digit(static_cast<std::size_t>(3855 + x), 2)) << x;
     EXPECT_EQ(t.issues[1], QString::number(file[3856 + 20 - 1].issue));
+}
+
+}  // namespace
+
+namespace {
+
+class LongAnalysis : public testing_support::AnalysisFixture {};
+
+// A table of every real draw, longer than the history holds: the trend shows
+// the newest 240 draws of the history, the parameter list and the
+// distribution its 4096 draws, none of the older rows it leaves unread.
+TEST_F(LongAnalysis, TheChartsOfALongTableShowTheDrawsOfTheHistory) {
+    makeUser();
+    digitpick::state::saveGameShape(QStringLiteral("u"), {});
+    const auto& all = testing_support::realDigitHistory();
+    ASSERT_GT(all.size(), 5000u);
+    testing_support::storeDigitDraws(history, all);
+    form = std::make_unique<digitpick::Frmmain::Frmmain>();
+    ASSERT_TRUE(form->initialise());
+    digitpick::session::setMainWindow(form.get());
+    form->show();
+    form->CmdHtyals->click();
+    auto* b = window<Frmpic>(AnalysisWindow::Frmpic);
+    ASSERT_NE(b, nullptr);
+    b->items.at(QStringLiteral("mnuZswei2"))->trigger();
+    auto* trend = window<common::frm3Dtec>(AnalysisWindow::frm3Dtec);
+    ASSERT_NE(trend, nullptr);
+    const common::TrendData& t = trend->shown();
+    EXPECT_EQ(t.base, 3856);
+    ASSERT_EQ(t.values.size(), 241u);
+    const std::size_t first = all.size() - 240;  // the draw at x = 1
+    for (int x = 0; x <= 240; ++x)
+        EXPECT_EQ(t.values[static_cast<std::size_t>(x)], all[first - 1 + static_cast<std::size_t>(x)].digits[1]) << x;
+    EXPECT_EQ(t.issues[1], QString::number(all[first + 19].issue));
+
+    b->items.at(QStringLiteral("mnuLit"))->trigger();
+    auto* list = window<FrmJcsarr>(AnalysisWindow::FrmJcsarr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model->rowCount(), 4096);
+    EXPECT_EQ(list->model->text(0, 0), QString::number(all[all.size() - 4096].issue));
+    b->items.at(QStringLiteral("mnuTjwei3"))->trigger();
+    auto* dist = window<common::frm3Dtj>(AnalysisWindow::frm3Dtj);
+    ASSERT_NE(dist, nullptr);
+    std::vector<long long> counts(10, 0);
+    for (std::size_t k = all.size() - 4096; k < all.size(); ++k) ++counts[static_cast<std::size_t>(all[k].digits[2])];
+    EXPECT_EQ(dist->distribution().columns[0], counts);
 }
 
 }  // namespace

@@ -215,15 +215,20 @@ inline Reckoned reckonHistory(const std::vector<digitpick::history::TextDraw>& d
 
 // Compares a stored history with the reckoning: every column of every fig
 // row, every Ylqs row and the ten Gailv rows. Returns the first difference.
+// `olderRows`: the tables hold that many rows before the history's draws,
+// which are not compared (idx counts them).
 inline QString differenceFromReckoning(plat::Database& db, const std::vector<digitpick::history::TextDraw>& draws,
-                                       const digitpick::state::GameShape& shape) {
-    const Reckoned want = reckonHistory(draws, shape);
-    const auto fig = tableRows(db, QStringLiteral("fig"));
-    const auto ylqs = tableRows(db, QStringLiteral("Ylqs"));
-    if (fig.size() != draws.size())
-        return QStringLiteral("fig holds %1 rows, not %2").arg(fig.size()).arg(draws.size());
-    if (ylqs.size() != draws.size())
-        return QStringLiteral("Ylqs holds %1 rows, not %2").arg(ylqs.size()).arg(draws.size());
+                                       const digitpick::state::GameShape& shape, std::size_t olderRows = 0) {
+    Reckoned want = reckonHistory(draws, shape);
+    for (Columns& c : want.fig) c["idx"] += static_cast<double>(olderRows);
+    auto fig = tableRows(db, QStringLiteral("fig"));
+    auto ylqs = tableRows(db, QStringLiteral("Ylqs"));
+    if (fig.size() != olderRows + draws.size())
+        return QStringLiteral("fig holds %1 rows, not %2").arg(fig.size()).arg(olderRows + draws.size());
+    if (ylqs.size() != olderRows + draws.size())
+        return QStringLiteral("Ylqs holds %1 rows, not %2").arg(ylqs.size()).arg(olderRows + draws.size());
+    fig.erase(fig.begin(), fig.begin() + static_cast<std::ptrdiff_t>(olderRows));
+    ylqs.erase(ylqs.begin(), ylqs.begin() + static_cast<std::ptrdiff_t>(olderRows));
     for (std::size_t r = 0; r < draws.size(); ++r) {
         for (const auto& [name, value] : want.fig[r]) {
             const auto it = fig[r].find(name);

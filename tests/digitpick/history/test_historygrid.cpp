@@ -2,7 +2,9 @@
 #include "digitpick/history/historygrid.h"
 #include "digitpick/history/import.h"
 #include "digitpick/history/parabatch.h"
+#include "digitpick/state/loaders.h"
 #include "tests/digitpick/history/history_fixture.h"
+#include "tests/support/digit_history_db.h"
 #include "tests/support/file_alone.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +17,9 @@ using testing_support::drawsOf;
 using testing_support::realDraws;
 using testing_support::tableRows;
 
-// 0..9 at every position whatever the shape holds; column 8 (position 7) of
-// a game with a special number no higher than SpecialPositionMax.
+// What the game takes at the position, as every new draw: position 1 up to
+// 6 when the game says so, no 0 in a game without it, the special last
+// number up to its largest digit.
 TEST(ValidateDigitCell, RangeTable) {
     struct Row {
         int positions, firstMax, lowest, specialMax;
@@ -26,15 +29,18 @@ TEST(ValidateDigitCell, RangeTable) {
         bool ok;
         int value;
     } rows[] = {
-        {7, 9, 0, 5, true, 2, "9", true, 9},   {7, 9, 0, 5, true, 2, " 0 ", true, 0},
-        {7, 6, 0, 5, true, 2, "9", true, 9},   {7, 6, 0, 5, true, 2, "7", true, 7},
-        {7, 9, 1, 5, true, 3, "0", true, 0},   {7, 9, 0, 5, true, 3, "10", false, 0},
-        {7, 9, 0, 5, true, 3, "-1", false, 0}, {7, 9, 0, 5, true, 3, "", false, 0},
-        {7, 9, 0, 5, true, 3, "a", false, 0},  {7, 9, 0, 5, true, 3, "2.5", false, 0},
-        {7, 9, 0, 5, true, 8, "5", true, 5},   {7, 9, 0, 5, true, 8, "6", false, 0},
-        {7, 9, 0, 5, false, 8, "6", true, 6},  {7, 9, 0, 9, false, 8, "9", true, 9},
-        {6, 9, 0, 5, true, 7, "9", true, 9},   {7, 9, 0, 5, true, 9, "1", false, 0},
-        {5, 9, 0, 9, false, 7, "1", false, 0}, {7, 9, 0, 5, true, 1, "1", false, 0},
+        {7, 9, 0, 5, true, 2, "9", true, 9},    {7, 9, 0, 5, true, 2, " 0 ", true, 0},
+        {7, 6, 0, 5, true, 2, "9", false, 0},   {7, 6, 0, 5, true, 2, "7", false, 0},
+        {7, 6, 0, 5, true, 2, "6", true, 6},    {7, 6, 0, 5, true, 3, "9", true, 9},
+        {7, 9, 1, 5, true, 3, "0", false, 0},   {7, 9, 1, 5, true, 3, "1", true, 1},
+        {7, 9, 0, 5, true, 3, "10", false, 0},  {7, 9, 0, 5, true, 3, "-1", false, 0},
+        {7, 9, 0, 5, true, 3, "", false, 0},    {7, 9, 0, 5, true, 3, "a", false, 0},
+        {7, 9, 0, 5, true, 3, "2.5", false, 0}, {7, 9, 0, 5, true, 8, "5", true, 5},
+        {7, 9, 0, 5, true, 8, "6", false, 0},   {7, 9, 0, 5, false, 8, "6", true, 6},
+        {7, 9, 0, 9, false, 8, "9", true, 9},   {6, 9, 0, 5, true, 7, "9", false, 0},
+        {6, 9, 0, 5, true, 7, "5", true, 5},    {6, 9, 0, 5, true, 6, "9", true, 9},
+        {7, 9, 0, 5, true, 9, "1", false, 0},   {5, 9, 0, 9, false, 7, "1", false, 0},
+        {7, 9, 0, 5, true, 1, "1", false, 0},
     };
     for (const Row& r : rows) {
         GameShape g;
@@ -57,7 +63,10 @@ TEST(ValidateDigitCell, RangeTable) {
     g.HasSpecialNumber = true;
     g.SpecialPositionMax = 5;
     EXPECT_EQ(validateDigitCell(g, 8, QStringLiteral("6")).message,
-              QString::fromUtf8(kCellRangeText) + QStringLiteral("\n第7位的号码6大于特别号码的最大号码5"));
+              QString::fromUtf8(kCellRangeText) + QStringLiteral("\n第7位的号码6不在本彩票这一位的号码范围(0~5)之内"));
+    g.FirstPositionMax = 6;
+    EXPECT_EQ(validateDigitCell(g, 2, QStringLiteral("9")).message,
+              QString::fromUtf8(kCellRangeText) + QStringLiteral("\n第1位的号码9不在本彩票这一位的号码范围(0~6)之内"));
 }
 
 namespace {
@@ -102,9 +111,12 @@ TEST_F(GridEditTest, RefusedAndUnchangedEntriesStoreNothing) {
     EXPECT_EQ(tableRows(history(), QStringLiteral("fig")), before);
 }
 
-// The grid edit corrects a stored draw to any digit: a 9 in position 1 and a
-// 0 in a game without the digit 0 are stored, with every figure after them.
-TEST_F(GridEditTest, AnyDigitIsStoredWhateverTheShapeHolds) {
+// A stored draw is corrected within the game's shape, as every new draw
+// comes in: a 9 in position 1 of a game whose position 1 runs to 6 and a 0 in
+// a game without the digit 0 are refused, named with the draw's row, issue
+// and the position's range, and nothing is stored. A draw stored outside the
+// shape before (by an earlier version) blocks no edit of another.
+TEST_F(GridEditTest, ADigitTheGameDoesNotTakeIsRefusedNamingItsRange) {
     GameShape shape;
     shape.FirstPositionMax = 6;
     shape.LowestDigit = 1;
@@ -112,14 +124,32 @@ TEST_F(GridEditTest, AnyDigitIsStoredWhateverTheShapeHolds) {
     draws = drawsOf({"2026001 12345", "2026002 23456", "2026003 34567", "2026004 45678", "2026005 56789"});
     ASSERT_TRUE(replaceHistory(*s, history(), draws));
     ASSERT_TRUE(rewriteCopyTable(working(), s->history));
-    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 3, 2, QStringLiteral("9")));
-    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 4, 5, QStringLiteral("0")));
-    draws[2].digits[1] = 9;
-    draws[3].digits[4] = 0;
+    const auto before = tableRows(history(), QStringLiteral("fig"));
+    const auto copy = tableRows(*working(), QStringLiteral("fig"));
+    EXPECT_EQ(commitCellEdit(*s, history(), working(), 3, 2, QStringLiteral("9")).message,
+              QString::fromUtf8(kCellRangeText) +
+                  QStringLiteral("\n第3行(第2026003期)第1位的号码9不在本彩票这一位的号码范围(1~6)之内"));
+    EXPECT_EQ(commitCellEdit(*s, history(), working(), 4, 5, QStringLiteral("0")).message,
+              QString::fromUtf8(kCellRangeText) +
+                  QStringLiteral("\n第4行(第2026004期)第4位的号码0不在本彩票这一位的号码范围(1~9)之内"));
+    EXPECT_EQ(tableRows(history(), QStringLiteral("fig")), before);
+    EXPECT_EQ(tableRows(*working(), QStringLiteral("fig")), copy);
+    EXPECT_EQ(s->history.HistoryDraws(3, 1), 3);
+
+    // Within the range: stored, with every figure after it.
+    history().execute(QStringLiteral("UPDATE [fig] SET [fig1]=9 WHERE [idx]=1"));
+    s->history.HistoryDraws(1, 1) = 9;
+    draws[0].digits[1] = 9;
+    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 3, 2, QStringLiteral("6")));
+    draws[2].digits[1] = 6;
     testing_support::expectWholeWithoutLog(history().path());
-    EXPECT_EQ(differenceFromReckoning(history(), draws, s->shape), QString());
-    EXPECT_EQ(tableRows(history(), QStringLiteral("fig"))[2].at("fig1"), 9);
-    EXPECT_EQ(tableRows(*working(), QStringLiteral("fig"))[3].at("fig4"), 0);
+    EXPECT_EQ(tableRows(history(), QStringLiteral("fig"))[2].at("fig1"), 6);
+    EXPECT_EQ(tableRows(*working(), QStringLiteral("fig"))[2].at("fig1"), 6);
+    // The draws from the edited one on as reckoned, the one before the rule among them.
+    const auto want = testing_support::reckonHistory(draws, shape).fig;
+    const auto got = tableRows(history(), QStringLiteral("fig"));
+    for (std::size_t r = 2; r < draws.size(); ++r)
+        for (const auto& [name, value] : want[r]) EXPECT_DOUBLE_EQ(got[r].at(name), value) << r << name.toStdString();
 }
 
 TEST_F(GridEditTest, AnIssueEditNumbersEveryLaterDrawOnFromIt) {
@@ -214,4 +244,49 @@ TEST_F(GridEditTest, ClearingResetsEveryFigureSoTheNextHistoryCountsAfresh) {
     // Clearing an empty history is fine too.
     ASSERT_TRUE(clearHistory(*s, history(), working()));
     ASSERT_TRUE(clearHistory(*s, history(), working()));
+}
+
+// A table of 4100 draws, longer than the history: the grid edits the draws
+// the history shows, in their rows of the table, and the four older rows
+// stay as they were; clearing and a whole import replace them all, as their
+// questions say.
+TEST_F(GridEditTest, OfALongTableTheEditsReachTheRowsShownAndOnlyThem) {
+    startAfresh();
+    const auto real = testing_support::newestDigitDraws(4100);
+    testing_support::storeDigitDraws(s->user.UserDbPath, real);
+    ASSERT_TRUE(loadFigInto(*s, history()));
+    ASSERT_EQ(s->history.OlderRows, 4);
+    const auto before = tableRows(history(), QStringLiteral("fig"));
+    std::vector<TextDraw> shown = memoryDraws();
+    ASSERT_EQ(shown.front().issue, real[4].issue);
+
+    // A digit: the draw's row and every figure after it, as a whole import of the draws shown.
+    const int digit = (shown[0].digits[2] + 1) % 10;
+    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 1, 3, QString::number(digit)));
+    shown[0].digits[2] = digit;
+    EXPECT_EQ(differenceFromReckoning(history(), shown, s->shape, 4), QString());
+    // An issue: the last draw's row.
+    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 4096, 1, QStringLiteral("2026999")));
+    const auto fig = tableRows(history(), QStringLiteral("fig"));
+    const auto ylqs = tableRows(history(), QStringLiteral("Ylqs"));
+    EXPECT_EQ(fig.back().at("fig0"), 2026999);
+    EXPECT_EQ(ylqs.back().at("qihao"), 2026999);
+    for (std::size_t k = 0; k < 4; ++k)
+        for (const char* c : {"idx", "fig0", "fig1", "fig2", "fig3", "fig4", "fig5"})
+            EXPECT_EQ(fig[k].at(QLatin1String(c)), before[k].at(QLatin1String(c))) << k << c;
+    EXPECT_EQ(s->history.lastIssue(), 2026999);
+
+    // Clearing empties the table, older rows and all.
+    ASSERT_TRUE(clearHistory(*s, history(), working()));
+    EXPECT_EQ(history().rowCount(QStringLiteral("fig")), 0);
+    EXPECT_EQ(s->history.OlderRows, 0);
+
+    // A whole import takes the place of every stored row.
+    testing_support::storeDigitDraws(s->user.UserDbPath, real);
+    ASSERT_TRUE(loadFigInto(*s, history()));
+    ASSERT_EQ(s->history.OlderRows, 4);
+    const auto text = realDraws(5, 20);
+    ASSERT_TRUE(replaceHistory(*s, history(), text));
+    EXPECT_EQ(s->history.OlderRows, 0);
+    EXPECT_EQ(differenceFromReckoning(history(), text, s->shape), QString());
 }

@@ -260,7 +260,10 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
     EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("历史号码最多4096期，最早的1期已去掉")));
     std::vector<TextDraw> want(stored.begin() + 1, stored.end());
     for (int k = 1; k <= 6; ++k) want.push_back(drawsOf({"12345"})[0]), want.back().issue = 2026300 + k;
-    EXPECT_EQ(differenceFromReckoning(history(), want, s->shape), QString());
+    EXPECT_EQ(differenceFromReckoning(history(), want, s->shape, 1), QString());
+    // The draw that left the history stays in the table before it, unread.
+    EXPECT_EQ(tableRows(history(), QStringLiteral("fig")).front().at("fig0"), stored[0].issue);
+    EXPECT_EQ(s->history.OlderRows, 1);
     EXPECT_EQ(tableRows(*working(), QStringLiteral("fig")).size(), want.size());
 }
 

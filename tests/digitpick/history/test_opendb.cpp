@@ -338,31 +338,32 @@ QStringList openInFreshProcess(const QString& app, const QString& settings) {
         {{QStringLiteral("DIGIT_OPEN_APP"), app}, {QStringLiteral("DIGIT_OPEN_SETTINGS"), settings}}, "CHILD ");
 }
 
-// A history of more than 4096 draws opens its first 4096 without a word;
-// the stored rows stay as they are, and every fresh start reads the same.
-TEST_F(DigitOpen, AHistoryOfAllTheRealDrawsOpensItsFirst4096) {
+// A history of more than 4096 draws opens its newest 4096 without a word,
+// with the omission they give; the stored rows stay as they are, and every
+// fresh start reads the same.
+TEST_F(DigitOpen, AHistoryOfAllTheRealDrawsOpensItsNewest4096) {
     makeUser();
     const auto& all = testing_support::realDigitHistory();
-    ASSERT_GT(all.size(), 4096u);
+    ASSERT_GT(all.size(), 4097u);
     testing_support::storeDigitDraws(history, all);
-    const std::vector<testing_support::RealDigitDraw> first(all.begin(), all.begin() + 4096);
-    const QString want = QStringLiteral("OPENED ") + reckonedHistory(first);
+    const std::vector<testing_support::RealDigitDraw> newest(all.end() - 4096, all.end());
+    const QString want = QStringLiteral("OPENED ") + reckonedHistory(newest);
     for (int start = 0; start < 2; ++start)
         EXPECT_EQ(openInFreshProcess(appDir.path(), settingsDir.path()),
                   (QStringList{want, QStringLiteral("PROMPTS 0")}))
             << start;
     EXPECT_EQ(plat::Database::open(history)->rowCount(QStringLiteral("fig")), static_cast<long long>(all.size()));
 
-    // The last draw deleted is draw 4096; the rows the load left stay, and
-    // the next start reads the first 4096 of what is stored.
+    // The last draw deleted is the newest stored one: the draw before the
+    // history comes back into it, as the next start reads it.
     const OpenOutcome out = open();
     ASSERT_FALSE(out.fatal) << out.fatalText.toStdString();
     EXPECT_EQ(QStringLiteral("OPENED ") + openedHistory(state()), want);
     ASSERT_TRUE(deleteLastDraw(state(), *state().db.HistoryDb, state().db.CombinationDb.get()));
+    const std::vector<testing_support::RealDigitDraw> after(all.end() - 4097, all.end() - 1);
+    EXPECT_EQ(QStringLiteral("OPENED ") + openedHistory(state()), QStringLiteral("OPENED ") + reckonedHistory(after));
     own = MainDatabases();
     state().db.closeHistory();
-    std::vector<testing_support::RealDigitDraw> after(all.begin(), all.begin() + 4095);
-    after.push_back(all[4096]);
     EXPECT_EQ(openInFreshProcess(appDir.path(), settingsDir.path()),
               (QStringList{QStringLiteral("OPENED ") + reckonedHistory(after), QStringLiteral("PROMPTS 0")}));
     EXPECT_EQ(plat::Database::open(history)->rowCount(QStringLiteral("fig")), static_cast<long long>(all.size()) - 1);

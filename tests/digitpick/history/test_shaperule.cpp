@@ -2,9 +2,8 @@
 // the board, the typed entry, the whole and the appending import, the online
 // update, the text and the database download, and the reader of bet texts.
 // Each row is a game shape and one digit tried at one position; every path
-// must give the row's one verdict, and a refused draw is told with where it
-// stood. The grid edit of a stored draw takes any digit 0..9 but one above
-// the special number's largest at position 7.
+// must give the row's one verdict (the grid edit of a stored draw too), and a
+// refused draw is told with where it stood.
 #include "digitpick/history/download.h"
 #include "digitpick/history/historygrid.h"
 #include "digitpick/history/import.h"
@@ -50,11 +49,6 @@ const Row kRows[] = {
     {"6 positions, special 0-3, 9 at 5 (not the special one)", {6, true, 3, 0, 9}, 5, 9, true},
     {"7 positions, special 0-5, 6 at 7", {7, true, 5, 0, 9}, 7, 6, false},
 };
-
-// What the grid edit gives the row.
-bool gridEditTakes(const Row& r) {
-    return !(r.position == 7 && r.shape.HasSpecialNumber && r.digit > r.shape.SpecialPositionMax);
-}
 
 enum class Path { Board, GridEdit, Typed, Import, Append, Update, TextDownload, DatabaseDownload, BetsText };
 const std::map<Path, const char*> kPaths = {
@@ -224,16 +218,6 @@ TEST_F(ShapeRule, EveryPathGivesTheRowsOneVerdict) {
         for (const auto& [path, name] : kPaths) {
             SCOPED_TRACE(std::string(r.what) + " / " + name);
             told.clear();
-            if (path == Path::GridEdit) {
-                EXPECT_EQ(run(path, r), gridEditTakes(r));
-                if (!gridEditTakes(r)) {
-                    EXPECT_TRUE(told.contains(QStringLiteral("第2行(第2026002期)第7位的号码%1大于特别号码的最大号码%2")
-                                                  .arg(r.digit)
-                                                  .arg(r.shape.SpecialPositionMax)))
-                        << told.toStdString();
-                }
-                continue;
-            }
             EXPECT_EQ(run(path, r), r.taken);
             if (r.taken || path == Path::Board) continue;
             // A refused draw is told by its position and digit ...
@@ -251,6 +235,7 @@ TEST_F(ShapeRule, EveryPathGivesTheRowsOneVerdict) {
                 {Path::Update, QStringLiteral("开奖页面表格第1行(第2026002期)")},
                 {Path::DatabaseDownload, QStringLiteral("第2条记录(第2026002期)")},
                 {Path::Typed, QStringLiteral("第2026002期")},
+                {Path::GridEdit, QStringLiteral("第2行(第2026002期)")},
             };
             EXPECT_TRUE(told.contains(where.at(path))) << told.toStdString();
         }

@@ -269,8 +269,9 @@ TEST_F(UpdateTest, RowsOfSeveralPagesAreTakenOnceAndDisagreeingOnesStopTheUpdate
 }
 
 // A full history takes new draws by every path (typed, fetched, appended):
-// each asks once which oldest draws go, and what remains is exactly a whole
-// import of the newest 4096 draws, in the tables, in memory and in the text.
+// each asks once which oldest draws leave it, and what remains is exactly a
+// whole import of the newest 4096 draws, in the tables, in memory and in the
+// text. The draws that left it stay in the tables before it, unread.
 TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
     const auto all = realDraws(5);
     const std::size_t total = all.size();
@@ -325,7 +326,10 @@ TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
 
     // What is left: the newest 4096, as reckoned, and as a whole import of them stores them.
     const std::vector<TextDraw> newest(all.end() - cap::MaxDraws, all.end());
-    EXPECT_EQ(differenceFromReckoning(history(), newest, s->shape), QString());
+    EXPECT_EQ(differenceFromReckoning(history(), newest, s->shape, 9), QString());
+    EXPECT_EQ(s->history.OlderRows, 9);
+    const auto fig = testing_support::tableRows(history(), QStringLiteral("fig"));
+    for (std::size_t k = 0; k < 9; ++k) EXPECT_EQ(fig[k].at("fig0"), stored[k].issue) << k;
     EXPECT_EQ(testing_support::tableRows(*working(), QStringLiteral("fig")).size(), newest.size());
     State ref;
     ref.user.CurrentUser = QStringLiteral("v");
@@ -341,10 +345,15 @@ TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
     }
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入4096期历史号码"));
     ASSERT_TRUE(importHistoryFile(ref, *refDb, refWorking.get(), appPath(QStringLiteral("newest.txt"))).changed);
-    for (const char* t : {"fig", "Ylqs", "Gailv"})
-        EXPECT_EQ(testing_support::tableRows(history(), QLatin1String(t)),
-                  testing_support::tableRows(*refDb, QLatin1String(t)))
-            << t;
+    // Row for row after the older ones, idx apart: it counts them.
+    for (const char* t : {"fig", "Ylqs", "Gailv"}) {
+        auto ours = testing_support::tableRows(history(), QLatin1String(t));
+        auto theirs = testing_support::tableRows(*refDb, QLatin1String(t));
+        if (QLatin1String(t) != QLatin1String("Gailv")) ours.erase(ours.begin(), ours.begin() + 9);
+        for (auto* rows : {&ours, &theirs})
+            for (auto& row : *rows) row.erase(QStringLiteral("idx"));
+        EXPECT_EQ(ours, theirs) << t;
+    }
     EXPECT_EQ(testing_support::tableRows(*working(), QStringLiteral("fig")),
               testing_support::tableRows(*refWorking, QStringLiteral("fig")));
     EXPECT_EQ(plat::readLines(historyTextPath(QStringLiteral("u"))),

@@ -69,7 +69,8 @@ TEST_F(DigitLoader, AnEmptyTableLoadsNothingButCountsAsLoaded) {
     EXPECT_EQ(s.db.FigRecordset->recordCount(), 0);
 }
 
-TEST_F(DigitLoader, OfMoreThan4096RowsTheFirst4096LoadAndTheRestStay) {
+// The newest draws load: the next draw follows the newest stored one.
+TEST_F(DigitLoader, OfMoreThan4096RowsTheNewest4096LoadAndTheOlderStay) {
     db.reset();
     const auto draws = testing_support::newestDigitDraws(4100);
     testing_support::storeDigitDraws(history, draws);
@@ -78,10 +79,11 @@ TEST_F(DigitLoader, OfMoreThan4096RowsTheFirst4096LoadAndTheRestStay) {
     ASSERT_TRUE(loadFigInto(s, *db));
     EXPECT_TRUE(s.history.HistoryLoaded);
     EXPECT_EQ(s.history.DrawCount, 4096);
-    EXPECT_EQ(s.history.HistoryDraws(1, 0), draws[0].issue);
-    EXPECT_EQ(s.history.lastIssue(), draws[4095].issue);
+    EXPECT_EQ(s.history.OlderRows, 4);
+    EXPECT_EQ(s.history.HistoryDraws(1, 0), draws[4].issue);
+    EXPECT_EQ(s.history.lastIssue(), draws[4099].issue);
     for (int p = 1; p <= 5; ++p)
-        EXPECT_EQ(s.history.HistoryDraws(4096, p), draws[4095].digits[static_cast<std::size_t>(p - 1)]);
+        EXPECT_EQ(s.history.HistoryDraws(4096, p), draws[4099].digits[static_cast<std::size_t>(p - 1)]);
     EXPECT_EQ(db->rowCount(QStringLiteral("fig")), 4100);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT max(fig0) FROM fig")).toInt(), draws.back().issue);
 }
