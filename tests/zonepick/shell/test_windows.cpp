@@ -9,6 +9,7 @@
 #include "tests/support/window_checks.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/listwindows/GAgan.h"
+#include "zonepick/listwindows/generatedlist.h"
 #include "zonepick/session/childwindows.h"
 #include "zonepick/session/shellmenus.h"
 #include "zonepick/shell/MDIForm1.h"
@@ -19,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSet>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -67,6 +69,11 @@ protected:
     QString frameTitle() {
         QTest::qWait(20);
         return frame->windowTitle();
+    }
+    QMdiSubWindow* childOf(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+    // The title of the frame with `caption` in it, or none.
+    QString titled(const QString& own, const QString& caption = {}) {
+        return caption.isEmpty() ? own : own + QStringLiteral(" - [") + caption + u']';
     }
 
     QPointer<shell::MDIForm1> frame;
@@ -163,6 +170,77 @@ TEST_F(Windows, TheFrameTitleCarriesTheMaximisedWindowsCaptionAlone) {
     EXPECT_EQ(last, wanted());
     EXPECT_FALSE(last.contains(QStringLiteral("合计"))) << last.toStdString();
     EXPECT_LE(last.count(u'['), 1) << last.toStdString();
+}
+
+// The day of a player who checks a list and recalls it: 中奖查询 →
+// 添加到盈亏报告并返回 comes back to the main window, and 调用上次复选/胆拖
+// brings the recalled list back maximised over it. The main window, made
+// active while the check's own menu bar showed, leaves its controls in the
+// frame's menu bar and would write its caption after each title the frame
+// puts up.
+TEST_F(Windows, TheFrameTitleNamesTheMaximisedWindowInFrontThroughChecksAndRecalls) {
+    openFrame();
+    const QString own = frame->windowTitle().section(QStringLiteral(" - ["), 0, 0);
+    QWidget* main = mainWindow();
+    QMdiSubWindow* mainChild = childOf(main);
+    const auto recall = [&] { testing_support::give(main->findChild<QAction*>(QStringLiteral("mnuCallfd"))); };
+    const auto maximiseByItsMenu = [](QMdiSubWindow* sub) {
+        for (QAction* a : sub->systemMenu()->actions())
+            if (a->text().remove(u'&').startsWith(QLatin1String("Maximize"))) a->trigger();
+    };
+    const auto restoreByItsMenu = [](QMdiSubWindow* sub) {
+        for (QAction* a : sub->systemMenu()->actions())
+            if (a->text().remove(u'&').startsWith(QLatin1String("Restore"))) a->trigger();
+    };
+    EXPECT_EQ(frameTitle(), titled(own, QStringLiteral("大乐透选号")));
+
+    // A list made, then the last one recalled and maximised by the player.
+    shell::Toolbar2_ButtonClick("btnZhss");
+    recall();
+    listwindows::GAgan* recalled = listwindows::listWindow(lists::ListSource::Recalled);
+    ASSERT_TRUE(recalled);
+    maximiseByItsMenu(childOf(recalled));
+    EXPECT_EQ(frameTitle(), titled(own, recalled->windowTitle()));
+
+    // 中奖查询 over it, and back to the main window with the record written.
+    shell::Toolbar2_ButtonClick("btnChaxun");
+    QMdiSubWindow* check = frame->mdiArea->activeSubWindow();
+    ASSERT_TRUE(check && check->widget());
+    auto* backToMain = check->widget()->findChild<QPushButton*>(QStringLiteral("cmdQut"));
+    ASSERT_TRUE(backToMain);
+    EXPECT_EQ(frameTitle(), titled(own, check->widget()->windowTitle()));
+    backToMain->click();
+    EXPECT_EQ(frameTitle(), titled(own, QStringLiteral("大乐透选号")));
+
+    // The recall brings the list back maximised in front.
+    recall();
+    ASSERT_EQ(frame->mdiArea->activeSubWindow(), childOf(recalled));
+    ASSERT_TRUE(childOf(recalled)->isMaximized());
+    EXPECT_EQ(frameTitle(), titled(own, recalled->windowTitle()));
+    // A click in the list, a command of the toolbar: still the list's.
+    QTest::mouseClick(recalled->findChild<QTableView*>(), Qt::LeftButton);
+    EXPECT_EQ(frameTitle(), titled(own, recalled->windowTitle()));
+
+    // The main window restored to a plain child over the maximised list.
+    restoreByItsMenu(mainChild);
+    ASSERT_FALSE(mainChild->isMaximized());
+    EXPECT_EQ(frameTitle(), titled(own, recalled->windowTitle()));
+
+    // 打印预览 of the list and 返回.
+    plat::setDesktopOpener([](const QUrl&) { return false; });
+    frame->mdiArea->setActiveSubWindow(childOf(recalled));
+    recalled->CmdPrint->click();
+    QWidget* preview = nullptr;
+    for (QMdiSubWindow* sub : frame->mdiArea->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == QStringLiteral("frmPrint")) preview = sub->widget();
+    ASSERT_TRUE(preview);
+    preview->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    EXPECT_EQ(frameTitle(), titled(own, recalled->windowTitle()));
+
+    // The list closed: no child that shows is maximised, so no caption.
+    childOf(recalled)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frameTitle(), own);
 }
 
 }  // namespace
