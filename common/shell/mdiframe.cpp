@@ -1,5 +1,6 @@
 #include "common/shell/mdiframe.h"
 
+#include "common/base/ownedwindows.h"
 #include "common/base/windowfit.h"
 
 #include <QAction>
@@ -145,7 +146,8 @@ void showFrameBarUnlessChildHasOne(QMenuBar* frameBar, QMdiSubWindow* active) {
 }
 
 MdiFrame::MdiFrame(const QString& title, QWidget* parent)
-    : QMainWindow(parent), fitter_(std::make_unique<WindowFitter>()), title_(title) {
+    : QMainWindow(parent), fitter_(std::make_unique<WindowFitter>()), owner_(std::make_unique<WindowOwner>(this)),
+      title_(title) {
     setWindowTitle(title);
     mdiArea = addFrameArea(this);
     areaViewport_ = mdiArea->viewport();

@@ -24,6 +24,7 @@ class QWidget;
 namespace common {
 inline namespace base {
 class WindowFitter;
+class WindowOwner;
 }  // namespace base
 }  // namespace common
 
@@ -124,6 +125,8 @@ private:
     QMdiSubWindow* mainChild_ = nullptr;
     // Every window of the program fits its screen while the frame lives.
     std::unique_ptr<base::WindowFitter> fitter_;
+    // The dialog windows the program shows stay above the frame.
+    std::unique_ptr<base::WindowOwner> owner_;
     QString title_;
     QObject* areaViewport_ = nullptr;
     bool settingTitle_ = false;

@@ -10,12 +10,14 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QSet>
 #include <QStringList>
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 
@@ -59,6 +61,18 @@ inline QStringList unfitOf(const QWidget* window) {
     return faults;
 }
 
+// What keeps a window of its own from staying above `frame` under a window
+// manager (on X11: a dialog window that names the frame as the window it
+// belongs to); empty for the frame, its children, and a window that stays.
+inline QStringList unownedOf(const QWidget* window, const QWidget* frame) {
+    if (!frame || window == frame || !window->isWindow() || qobject_cast<const QMdiSubWindow*>(window)) return {};
+    const QWindow* handle = window->windowHandle();
+    const bool dialog = window->windowType() == Qt::Dialog;
+    if (dialog && handle && handle->transientParent() == frame->windowHandle()) return {};
+    return {window->windowTitle() + QStringLiteral(": not kept above the frame (") +
+            (dialog ? QStringLiteral("belongs to no window") : QStringLiteral("no dialog window")) + u')'};
+}
+
 // Every window and frame child the player sees now.
 inline QList<QWidget*> visibleWindows() {
     QList<QWidget*> out;
@@ -80,12 +94,15 @@ class FitWatch {
 public:
     explicit FitWatch(std::function<void()> alsoLook = {}) : alsoLook_(std::move(alsoLook)) {}
 
+    // The windows of their own seen are to stay above `frame` as well.
+    void keptAbove(const QWidget* frame) { frame_ = frame; }
+
     void look() {
         QTest::qWait(20);
         if (alsoLook_) alsoLook_();
         for (QWidget* w : visibleWindows()) {
             seen << w->windowTitle();
-            for (const QString& f : unfitOf(w))
+            for (const QString& f : unfitOf(w) + unownedOf(w, frame_))
                 if (!faults.contains(f)) faults << f;
         }
     }
@@ -101,9 +118,10 @@ public:
 
 private:
     std::function<void()> alsoLook_;
+    QPointer<const QWidget> frame_;
     ModalCloser closer_{[this](QWidget* m) {
         seen << m->windowTitle();
-        faults << unfitOf(m);
+        faults << unfitOf(m) << unownedOf(m, frame_);
     }};
 };
 

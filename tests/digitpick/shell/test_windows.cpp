@@ -117,6 +117,7 @@ TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
         for (int w = 0; w < analysis::kAnalysisWindowCount; ++w)
             if (analysis::analysisWindow(analysis::AnalysisWindow(w))) analysisOpened << w;
     });
+    watch.keptAbove(frame.get());
     const auto look = [&] { watch.look(); };
     look();
     runCommands(frame.get(), look);

@@ -100,6 +100,7 @@ TEST_F(Windows, EveryWindowIsOpenedByACommand) {
 TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
     openFrame();
     testing_support::FitWatch watch;
+    watch.keptAbove(frame);
     const auto look = [&] { watch.look(); };
     look();
     runCommands(frame, look);
