@@ -2,7 +2,10 @@
 // registry is opened by a command of the frame, its toolbar or the main
 // window; and every window those commands open (and the commands of the
 // analysis board) opens wholly on the screen at a size that shows its
-// content, its title whole, every column of its tables in sight.
+// content, its title whole, every column of its tables in sight, every
+// caption of its buttons and labels whole, and a window of its own stays
+// above the frame; the frame's title carries the caption of the maximised
+// window in front alone.
 #include "common/platform/desktop.h"
 #include "digitpick/Frmmain/Frmmain.h"
 #include "digitpick/analysis/analysiswindows.h"

@@ -1,9 +1,10 @@
 // zonepick's windows as a player reaches them: every window of the frame's
 // registry is opened by a command of the frame, its toolbar or the main
 // window; every window those commands and the history windows' menus open
-// opens wholly on the screen at a size that shows its content; and the
-// frame's title carries the caption of the maximised window on top alone,
-// whatever list window came and went before.
+// opens wholly on the screen at a size that shows its content, every
+// caption of its buttons and labels whole, and a window of its own stays
+// above the frame; and the frame's title carries the caption of the
+// maximised window in front alone, whatever window came and went before.
 #include "common/platform/desktop.h"
 #include "tests/support/command_walk.h"
 #include "tests/support/window_checks.h"
