@@ -17,6 +17,7 @@
 #include "digitpick/shell/MDIForm1.h"
 #include "digitpick/state/gameshape.h"
 #include "tests/digitpick/digit_fixture.h"
+#include "tests/support/child_run.h"
 #include "tests/support/command_walk.h"
 #include "tests/support/digit_history_db.h"
 #include "tests/support/window_checks.h"
@@ -25,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTableView>
 #include <QTest>
@@ -112,6 +114,14 @@ TEST_F(Windows, EveryWindowIsOpenedByACommand) {
 }
 
 TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
+    // On a screen of 1024x768, the smallest a player has.
+    if (!testing_support::inScreenChild()) {
+        EXPECT_TRUE(
+            testing_support::runOnScreen(QStringLiteral("Windows.EveryWindowOpensOnTheScreenAtTheSizeOfItsContent"),
+                                         QStringLiteral(TEST_DATA_DIR "/screens/1024x768.json")));
+        return;
+    }
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1024, 768));
     openFrame();
     for (int p = 1; p <= 5; ++p)
         for (int d : {1, 2}) frame->frmmain()->digitBoxes(p)[size_t(d)]->click();

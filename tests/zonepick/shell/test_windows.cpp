@@ -6,6 +6,7 @@
 // above the frame; and the frame's title carries the caption of the
 // maximised window in front alone, whatever window came and went before.
 #include "common/platform/desktop.h"
+#include "tests/support/child_run.h"
 #include "tests/support/command_walk.h"
 #include "tests/support/window_checks.h"
 #include "tests/zonepick/main_window_fixture.h"
@@ -20,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTableView>
 #include <QTest>
@@ -99,6 +101,14 @@ TEST_F(Windows, EveryWindowIsOpenedByACommand) {
 }
 
 TEST_F(Windows, EveryWindowOpensOnTheScreenAtTheSizeOfItsContent) {
+    // On a screen of 1024x768, the smallest a player has.
+    if (!testing_support::inScreenChild()) {
+        EXPECT_TRUE(
+            testing_support::runOnScreen(QStringLiteral("Windows.EveryWindowOpensOnTheScreenAtTheSizeOfItsContent"),
+                                         QStringLiteral(TEST_DATA_DIR "/screens/1024x768.json")));
+        return;
+    }
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1024, 768));
     openFrame();
     testing_support::FitWatch watch;
     watch.keptAbove(frame);
