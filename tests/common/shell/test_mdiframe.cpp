@@ -5,6 +5,7 @@
 #include "common/shell/mdiframe.h"
 
 #include <gtest/gtest.h>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -105,6 +106,14 @@ TEST(FrameTitle, IsTheFramesAloneWhenAChildWithItsOwnMenuBarWasActivatedOverAnot
     // The list recalled: brought to the front as it was, maximised.
     list->raise();
     f.mdiArea->setActiveSubWindow(list);
+    EXPECT_EQ(shownTitle(f), QStringLiteral("鸿运星盘 - [合计：972注]"));
+    // A window of its own over the frame takes the focus: the frame's title
+    // stays.
+    QDialog report;
+    report.setWindowTitle(QStringLiteral("盈亏报告"));
+    report.show();
+    report.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
     EXPECT_EQ(shownTitle(f), QStringLiteral("鸿运星盘 - [合计：972注]"));
 }
 
