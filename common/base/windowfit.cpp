@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -81,19 +82,39 @@ QSize contentSize(const QWidget* window) {
     return need;
 }
 
-void fitWindow(QWidget* window) {
+QMargins reportedDecoration(const QWidget* window) {
+    const QRect g = window->geometry(), f = window->frameGeometry();
+    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
+namespace {
+const char* const kFittedDecoration = "fittedDecoration";
+
+// The decoration a window was last fitted with, as reported then.
+QRect asRect(const QMargins& m) { return QRect(m.left(), m.top(), m.right(), m.bottom()); }
+}  // namespace
+
+void fitWindow(QWidget* window, const DecorationOf& decorationOf) {
     if (window->isMaximized() || window->isMinimized() || window->isFullScreen()) return;
     const QRect room = windowRoom(window);
     if (room.isEmpty()) return;
     QRect g = window->geometry();
     // A frame's child is placed inside the frame's area; a window of its own
-    // with its own decorations, which the frame geometry counts.
-    const QRect frame = window->isWindow() ? window->frameGeometry() : g;
-    const QSize decoration = frame.size() - g.size();
+    // with its window manager's frame around it, which the platform reports
+    // only once the window manager has taken the window: till then as much
+    // as a window manager draws is reserved.
+    QMargins frameMargins;
+    if (window->isWindow()) {
+        const QMargins reported = decorationOf ? decorationOf(window) : reportedDecoration(window);
+        window->setProperty(kFittedDecoration, asRect(reported));
+        frameMargins = reported.isNull() ? kUnreportedDecoration : reported;
+    }
+    const QSize decoration(frameMargins.left() + frameMargins.right(), frameMargins.top() + frameMargins.bottom());
+    const QPoint offset(frameMargins.left(), frameMargins.top());
+    const QRect frame(g.topLeft() - offset, g.size() + decoration);
     const bool fixed = window->minimumSize() == window->maximumSize();
     QSize size = fixed ? g.size() : g.size().expandedTo(contentSize(window));
     size = size.boundedTo(room.size() - decoration).expandedTo(window->minimumSize());
-    const QPoint offset = g.topLeft() - frame.topLeft();
     QRect outer(frame.topLeft(), size + decoration);
     if (window->isWindow() && !window->testAttribute(Qt::WA_Moved)) {
         // Placed by no one yet: a window manager would put it where it finds
@@ -106,13 +127,7 @@ void fitWindow(QWidget* window) {
     outer.moveLeft(placedWithin(outer.left(), outer.width(), room.left(), room.right()));
     outer.moveTop(placedWithin(outer.top(), outer.height(), room.top(), room.bottom()));
     const QRect fitted(outer.topLeft() + offset, size);
-    if (fitted == g) return;
-    if (window->isWindow()) {
-        window->resize(fitted.size());
-        window->move(outer.topLeft());  // a window of its own moves by its frame
-    } else {
-        window->setGeometry(fitted);
-    }
+    if (fitted != g) window->setGeometry(fitted);
     // A layout may give a table only part of what the window grew by.
     const auto* sub = qobject_cast<const QMdiSubWindow*>(window);
     const QWidget* content = sub ? sub->widget() : window;
@@ -122,15 +137,16 @@ void fitWindow(QWidget* window) {
         const int widest = r.width() - decoration.width();
         if (shortOf <= 0 || window->width() >= widest) break;
         const int width = std::min(widest, window->width() + shortOf);
-        QRect again = window->isWindow() ? window->frameGeometry() : window->geometry();
+        QRect again = window->geometry().adjusted(-frameMargins.left(), 0, frameMargins.right(), 0);
         again.setWidth(width + decoration.width());
         again.moveLeft(placedWithin(again.left(), again.width(), r.left(), r.right()));
-        window->resize(width, window->height());
-        window->move(again.topLeft());
+        window->setGeometry(again.left() + frameMargins.left(), window->y(), width, window->height());
     }
 }
 
-WindowFitter::WindowFitter() { qApp->installEventFilter(this); }
+WindowFitter::WindowFitter(DecorationOf decorationOf) : decorationOf_(std::move(decorationOf)) {
+    qApp->installEventFilter(this);
+}
 
 WindowFitter::~WindowFitter() { qApp->removeEventFilter(this); }
 
@@ -144,12 +160,21 @@ bool WindowFitter::eventFilter(QObject* watched, QEvent* event) {
                 if (sub->isVisible()) fitWindow(sub);
         return false;
     }
+    if (event->type() == QEvent::Move && w->isWindow() && w->isVisible()) {
+        // The window manager has taken the window and reports its frame (or
+        // a new one): fitted once more with it. A move by the player leaves
+        // the frame as it was, and the window where the player put it.
+        const QVariant fitted = w->property(kFittedDecoration);
+        const QMargins now = decorationOf_ ? decorationOf_(w) : reportedDecoration(w);
+        if (fitted.isValid() && fitted.toRect() != asRect(now)) fitWindow(w, decorationOf_);
+        return false;
+    }
     if (event->type() != QEvent::Show) return false;
     if (!fits(w)) return false;
-    fitWindow(w);
+    fitWindow(w, decorationOf_);
     // An area may place its child once more as it shows, a window manager a window.
-    QTimer::singleShot(0, w, [p = QPointer<QWidget>(w)] {
-        if (p && p->isVisible()) fitWindow(p);
+    QTimer::singleShot(0, w, [decorationOf = decorationOf_, p = QPointer<QWidget>(w)] {
+        if (p && p->isVisible()) fitWindow(p, decorationOf);
     });
     return false;
 }

@@ -1,5 +1,6 @@
 #include "common/prize/prizeeditor.h"
 
+#include "common/base/ownedwindows.h"
 #include "common/platform/prompter.h"
 
 #include <QAbstractButton>
@@ -116,7 +117,7 @@ void checkOnly(QButtonGroup* group, QAbstractButton* button) {
     group->setExclusive(true);
 }
 
-PrizeEditor::PrizeEditor(QWidget* parent) : QWidget(parent) {}
+PrizeEditor::PrizeEditor(QWidget* parent) : QWidget(parent) { common::makeOwnedWindow(this); }
 
 QString PrizeEditor::tabCaption(int level) const {
     return level >= 1 && level <= levels() ? tabs_[size_t(level - 1)].caption : QString();

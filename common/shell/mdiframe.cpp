@@ -1,5 +1,6 @@
 #include "common/shell/mdiframe.h"
 
+#include "common/base/ownedwindows.h"
 #include "common/base/windowfit.h"
 
 #include <QAction>
@@ -24,6 +25,20 @@ inline namespace shell {
 
 namespace {
 const char* const kMainChildProperty = "mainChild";
+
+const QMdiSubWindow* frontMaximisedChild(const QMdiArea* area) {
+    // The maximised child the player sees: the uppermost one that shows. A
+    // plain child over it has a title bar of its own and leaves it in sight.
+    const QList<QMdiSubWindow*> children = area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        if ((*it)->isVisible() && (*it)->isMaximized()) return *it;
+    return nullptr;
+}
+
+QString childCaption(const QMdiSubWindow* child) {
+    const QString own = child->widget() ? child->widget()->windowTitle() : QString();
+    return own.isEmpty() ? child->windowTitle() : own;
+}
 
 }  // namespace
 
@@ -64,6 +79,10 @@ QMdiArea* addFrameArea(QMainWindow* frame) {
     // (and maximises the new one), so the main window would jump between
     // maximised and normal with every list opened or closed.
     area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A child that closes hands the front to the one the player had active
+    // before it; by default the area activates, and raises, the next one in
+    // the order they were made, the main window after the newest child.
+    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     frame->setCentralWidget(area);
     // Ctrl+F4 closes the active child wherever the focus is inside the frame:
     // a child's own system menu sees the key only while its frame has the
@@ -127,7 +146,8 @@ void showFrameBarUnlessChildHasOne(QMenuBar* frameBar, QMdiSubWindow* active) {
 }
 
 MdiFrame::MdiFrame(const QString& title, QWidget* parent)
-    : QMainWindow(parent), fitter_(std::make_unique<WindowFitter>()), title_(title) {
+    : QMainWindow(parent), fitter_(std::make_unique<WindowFitter>()), owner_(std::make_unique<WindowOwner>(this)),
+      title_(title) {
     setWindowTitle(title);
     mdiArea = addFrameArea(this);
     areaViewport_ = mdiArea->viewport();
@@ -143,30 +163,26 @@ MdiFrame::~MdiFrame() {
     // The area outlives this class's part of the object while children go.
     disconnect(mdiArea, nullptr, this, nullptr);
     areaViewport_->removeEventFilter(this);
-    for (QMdiSubWindow* sub : mdiArea->subWindowList()) sub->removeEventFilter(this);
+    for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
+        sub->removeEventFilter(this);
+        if (sub->widget()) sub->widget()->removeEventFilter(this);
+    }
 }
 
-QString MdiFrame::titleFor() const {
-    // The maximised child the area shows on top; a child over it in a
-    // window of its own size leaves it in sight.
-    const QList<QMdiSubWindow*> children =
-        mdiArea ? mdiArea->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow*>();
-    for (auto it = children.crbegin(); it != children.crend(); ++it) {
-        const QMdiSubWindow* sub = *it;
-        if (!sub->isVisible() || !sub->isMaximized()) continue;
-        if (sub->windowTitle().isEmpty()) break;
-        return QStringLiteral("%1 - [%2]").arg(title_, sub->windowTitle());
-    }
-    return title_;
+QString frameTitle(const QString& frameOwn, const QMdiArea* area) {
+    const QMdiSubWindow* front = area ? frontMaximisedChild(area) : nullptr;
+    const QString caption = front ? childCaption(front) : QString();
+    return caption.isEmpty() ? frameOwn : QStringLiteral("%1 - [%2]").arg(frameOwn, caption);
 }
 
 void MdiFrame::showTitle() {
-    // A maximised child puts its caption in the frame's title, and takes
-    // the frame's title of the moment for the frame's own: a caption left
-    // by a child that went without giving it back would stay, and the next
-    // child's would stack on it. The frame's own title and the caption of
-    // the maximised child on top make it each time anew.
-    const QString wanted = titleFor();
+    // A maximised child whose controls sit in the frame's menu bar watches the
+    // frame's title and writes its own caption into it, after whatever the
+    // frame's title is at that moment, and keeps doing so when it is no
+    // longer the one in front: the frame alone writes its title.
+    if (!mdiArea) return;  // still being built
+    for (QMdiSubWindow* sub : mdiArea->subWindowList()) removeEventFilter(sub);
+    const QString wanted = frameTitle(title_, mdiArea);
     if (windowTitle() == wanted) return;
     settingTitle_ = true;
     setWindowTitle(wanted);
@@ -175,6 +191,8 @@ void MdiFrame::showTitle() {
 
 void MdiFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    // Any other writer (a child as it maximises or its caption changes) is
+    // answered at once.
     if (event->type() == QEvent::WindowTitleChange && !settingTitle_) showTitle();
 }
 
@@ -183,25 +201,18 @@ bool MdiFrame::eventFilter(QObject* watched, QEvent* event) {
     // area itself is being destroyed.
     if (watched == areaViewport_) {
         if (event->type() == QEvent::ChildPolished)
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child())) {
                 sub->installEventFilter(this);
+                if (sub->widget()) sub->widget()->installEventFilter(this);
+            }
         if (event->type() == QEvent::ChildRemoved) showTitleSoon();
         return false;
     }
     switch (event->type()) {
     case QEvent::WindowStateChange:
-        // Before the child takes its maximised state: it keeps the frame's
-        // title of this moment as the frame's own, to put back later, and
-        // that must not hold the caption of another.
-        if (!settingTitle_ && windowTitle() != title_) {
-            settingTitle_ = true;
-            setWindowTitle(title_);
-            settingTitle_ = false;
-        }
-        showTitleSoon();
-        break;
     case QEvent::Show:
     case QEvent::Hide:
+    case QEvent::ZOrderChange:
     case QEvent::WindowTitleChange: showTitleSoon(); break;
     default: break;
     }

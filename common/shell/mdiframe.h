@@ -24,6 +24,7 @@ class QWidget;
 namespace common {
 inline namespace base {
 class WindowFitter;
+class WindowOwner;
 }  // namespace base
 }  // namespace common
 
@@ -70,6 +71,15 @@ QMdiSubWindow* showChild(QMdiArea* area, QWidget* child);
 // while the active child has no bar of its own.
 void showFrameBarUnlessChildHasOne(QMenuBar* frameBar, QMdiSubWindow* active);
 
+// The title of a frame whose own title is `frameOwn`: "frameOwn - [caption]"
+// with the caption of the maximised child the player sees in front, the
+// uppermost maximised one that shows (a plain child over it shows its own
+// caption on its own title bar); `frameOwn` alone while no child that shows
+// is maximised. Which window has the focus does not enter: a window of its
+// own (a report, the about box) over the frame leaves the frame's title as
+// it was.
+QString frameTitle(const QString& frameOwn, const QMdiArea* area);
+
 // The multiple-document frame of either program, MDIForm1: the program's
 // main window and its work windows are children of its area; it carries the
 // toolbar Toolbar2 and a menu bar of its own that shows only while the
@@ -108,14 +118,15 @@ protected:
 
 private:
     void updateMenuBar(QMdiSubWindow* active);
-    // The frame's own title, with the caption of the maximised child on top.
-    QString titleFor() const;
+    // Puts frameTitle() up; the frame alone writes its title.
     void showTitle();
     void showTitleSoon();
 
     QMdiSubWindow* mainChild_ = nullptr;
     // Every window of the program fits its screen while the frame lives.
     std::unique_ptr<base::WindowFitter> fitter_;
+    // The dialog windows the program shows stay above the frame.
+    std::unique_ptr<base::WindowOwner> owner_;
     QString title_;
     QObject* areaViewport_ = nullptr;
     bool settingTitle_ = false;

@@ -1,5 +1,6 @@
 #include "digitpick/picking/frmSltnum.h"
 
+#include "common/base/ownedwindows.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
@@ -46,8 +47,8 @@ frmSltnum::frmSltnum(std::function<void()> selectionChanged, QWidget* parent)
     : QWidget(parent), selectionChanged_(std::move(selectionChanged)) {
     setObjectName(QStringLiteral("frmSltnum"));
     setWindowTitle(QStringLiteral("选号模板"));
-    // Top-level beside the main window whose board it fills.
-    setWindowFlag(Qt::Window);
+    // A window of its own beside the main window whose board it fills.
+    common::makeOwnedWindow(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(plat::twipsToPixels(10020), plat::twipsToPixels(5820));
 

@@ -34,4 +34,23 @@ inline QStringList childLines(const QString& filter, std::initializer_list<std::
     return out;
 }
 
+// The variable that tells a test it runs in the child runOnScreen started.
+inline constexpr char kScreenChild[] = "TEST_SCREEN_CHILD";
+inline bool inScreenChild() { return qEnvironmentVariableIsSet(kScreenChild); }
+
+// Runs the tests matching `filter` in a child whose offscreen screen is the
+// one `configFile` sets (the offscreen platform's own is 800x600), its output
+// passed on; true when they passed.
+inline bool runOnScreen(const QString& filter, const QString& configFile) {
+    QProcess child;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + configFile);
+    e.insert(QString::fromLatin1(kScreenChild), QStringLiteral("1"));
+    child.setProcessEnvironment(e);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    if (!child.waitForStarted(10000) || !child.waitForFinished(400000)) return false;
+    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
 }  // namespace testing_support

@@ -2,21 +2,32 @@
 // Whether a window, as the player meets it, fits: wholly inside its room (the
 // available screen; for a frame's child, the frame's area), its whole title
 // in sight, at least as large as its layout needs, every column of its tables
-// in sight; as far as the room allows.
+// in sight; as far as the room allows. Whether its buttons and labels show
+// their whole captions, and a window of its own stays above the frame.
 
 #include "tests/support/command_walk.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSet>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <functional>
 
 namespace testing_support {
@@ -59,6 +70,87 @@ inline QStringList unfitOf(const QWidget* window) {
     return faults;
 }
 
+// What keeps a window of its own from staying above `frame` under a window
+// manager (on X11: a dialog window that names the frame as the window it
+// belongs to); empty for the frame, its children, and a window that stays.
+inline QStringList unownedOf(const QWidget* window, const QWidget* frame) {
+    if (!frame || window == frame || !window->isWindow() || qobject_cast<const QMdiSubWindow*>(window)) return {};
+    const QWindow* handle = window->windowHandle();
+    const bool dialog = window->windowType() == Qt::Dialog;
+    if (dialog && handle && handle->transientParent() == frame->windowHandle()) return {};
+    return {window->windowTitle() + QStringLiteral(": not kept above the frame (") +
+            (dialog ? QStringLiteral("belongs to no window") : QStringLiteral("no dialog window")) + u')'};
+}
+
+// The caption a button or label shows, its mnemonic marks taken out.
+inline QString shownCaption(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
+}
+
+// How wide the longest line of `text` is in `w`'s font.
+inline int captionWidth(const QWidget* w, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(u'\n')) widest = std::max(widest, w->fontMetrics().horizontalAdvance(line));
+    return widest;
+}
+
+// The window or frame child `w` shows in.
+inline const QWidget* shownIn(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<const QMdiSubWindow*>(p)) return p;
+    return w;
+}
+
+// Every button and label of `window` (its own, not those of a frame child
+// inside it) that shows only part of its caption, one line a fault.
+inline QStringList cutCaptionsOf(const QWidget* window) {
+    QStringList faults;
+    const QString name = window->windowTitle() + QStringLiteral(": ");
+    const auto cut = [&](const QWidget* w, const QString& caption, const QRect& room, int need) {
+        const int lines = int(caption.count(u'\n')) + 1;
+        const int high = lines * w->fontMetrics().height() - (lines - 1) * w->fontMetrics().leading();
+        if (room.width() >= need && room.height() >= std::min(high, w->height())) return;
+        faults << name + QStringLiteral("%1 “%2” shows %3×%4 of %5×%6 px")
+                             .arg(w->objectName(), caption)
+                             .arg(room.width())
+                             .arg(room.height())
+                             .arg(need)
+                             .arg(high);
+    };
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || shownIn(b) != window) continue;
+        const QString caption = shownCaption(b->text());
+        if (caption.isEmpty()) continue;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = caption;
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<const QCheckBox*>(b))
+            contents = QStyle::SE_CheckBoxContents;
+        else if (qobject_cast<const QRadioButton*>(b))
+            contents = QStyle::SE_RadioButtonContents;
+        else if (!qobject_cast<const QPushButton*>(b))
+            continue;
+        const QRect room = b->style()->subElementRect(contents, &opt, b);
+        const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        cut(b, caption, room, captionWidth(b, caption) + icon);
+    }
+    for (const QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisible() || shownIn(l) != window || l->wordWrap() || l->textFormat() == Qt::RichText) continue;
+        if (Qt::mightBeRichText(l->text()) && l->textFormat() != Qt::PlainText) continue;
+        const QString caption = l->buddy() ? shownCaption(l->text()) : l->text();
+        if (caption.trimmed().isEmpty()) continue;
+        const QRect room = l->contentsRect().adjusted(l->indent() > 0 ? l->indent() : 0, 0, 0, 0);
+        cut(l, caption, room, captionWidth(l, caption));
+    }
+    return faults;
+}
+
 // Every window and frame child the player sees now.
 inline QList<QWidget*> visibleWindows() {
     QList<QWidget*> out;
@@ -80,12 +172,15 @@ class FitWatch {
 public:
     explicit FitWatch(std::function<void()> alsoLook = {}) : alsoLook_(std::move(alsoLook)) {}
 
+    // The windows of their own seen are to stay above `frame` as well.
+    void keptAbove(const QWidget* frame) { frame_ = frame; }
+
     void look() {
         QTest::qWait(20);
         if (alsoLook_) alsoLook_();
         for (QWidget* w : visibleWindows()) {
             seen << w->windowTitle();
-            for (const QString& f : unfitOf(w))
+            for (const QString& f : unfitOf(w) + unownedOf(w, frame_) + cutCaptionsOf(w))
                 if (!faults.contains(f)) faults << f;
         }
     }
@@ -101,9 +196,10 @@ public:
 
 private:
     std::function<void()> alsoLook_;
+    QPointer<const QWidget> frame_;
     ModalCloser closer_{[this](QWidget* m) {
         seen << m->windowTitle();
-        faults << unfitOf(m);
+        faults << unfitOf(m) << unownedOf(m, frame_) << cutCaptionsOf(m);
     }};
 };
 

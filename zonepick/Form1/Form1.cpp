@@ -169,10 +169,11 @@ void Form1::buildLayout() {
     ComSta->setEnabled(false);
     ComSpd->setEnabled(false);
     ComRst->setEnabled(false);
-    Command44 = button(this, "Command44", QStringLiteral("删除最后一期历史(&D)"), 264, cmdTop, 150);
-    Command48 = button(this, "Command48", QStringLiteral("前后历史分析窗口(&Y)"), 418, cmdTop, 150);
-    Command9 = button(this, "Command9", QStringLiteral("前区历史分析窗口(&Y)"), 572, cmdTop, 106);
-    Command10 = button(this, "Command10", QStringLiteral("后区历史分析窗口(&Y)"), 682, cmdTop, 104);
+    // Four captions of eight characters each share the rest of the row alike.
+    Command44 = button(this, "Command44", QStringLiteral("删除最后一期历史(&D)"), 264, cmdTop, 128);
+    Command48 = button(this, "Command48", QStringLiteral("前后历史分析窗口(&Y)"), 396, cmdTop, 128);
+    Command9 = button(this, "Command9", QStringLiteral("前区历史分析窗口(&Y)"), 528, cmdTop, 128);
+    Command10 = button(this, "Command10", QStringLiteral("后区历史分析窗口(&Y)"), 660, cmdTop, 128);
 
     // History grid and the history commands beside it.
     const int gridTop = cmdTop + 30;

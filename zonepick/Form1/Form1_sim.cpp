@@ -142,8 +142,10 @@ void Form1::showSimZone(bool front) {
     for (int n = 1; n <= N; ++n) {
         const int box = front ? n : 35 + n;
         if ((front && n > 35) || box > 50) break;
-        Label6[static_cast<std::size_t>(box)]->setText(
-            QString::number(z.SimShare[static_cast<std::size_t>(n)], 'g', 15));
+        // The bar is 13 px wide: it shows the whole percent, its tip the share.
+        const double share = z.SimShare[static_cast<std::size_t>(n)];
+        Label6[static_cast<std::size_t>(box)]->setText(QString::number(qRound(share)));
+        Label6[static_cast<std::size_t>(box)]->setToolTip(QString::number(share, 'g', 15) + u'%');
         QFrame* pic = Picture2[static_cast<std::size_t>(box)];
         auto* bar = pic->findChild<QFrame*>(QStringLiteral("bar"));
         if (!bar) {

@@ -1,5 +1,6 @@
 #include "zonepick/Form1/frmSltnum.h"
 
+#include "common/base/ownedwindows.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
@@ -24,8 +25,8 @@ int frmSltnum::intSelect = 0;
 frmSltnum::frmSltnum(Form1& main, QWidget* parent) : QWidget(parent), main_(main) {
     setObjectName(QStringLiteral("frmSltnum"));
     setWindowTitle(QStringLiteral("选号模板"));
-    // A top-level window that goes with the main window it ticks numbers on.
-    setWindowFlag(Qt::Window);
+    // A window of its own that goes with the main window it ticks numbers on.
+    common::makeOwnedWindow(this);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(480, 320);
     List1 = new QListWidget(this);

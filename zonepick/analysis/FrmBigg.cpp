@@ -22,10 +22,12 @@ FrmBigg::FrmBigg(QWidget* parent) : plat::ChartWindow(parent) {
 
     Label1 = new QLabel(QStringLiteral("+20"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    place(Label1, 11640, 0, 240, 255);
+    // The scale's ends, right-aligned to the window's edge, wide enough for
+    // their sign and two digits.
+    place(Label1, 11460, 0, 420, 255);
     Label2 = new QLabel(QStringLiteral("-20"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    place(Label2, 11640, 7680, 240, 255);
+    place(Label2, 11460, 7680, 420, 255);
     for (QLabel* l : {Label1, Label2}) {
         QFont small = l->font();
         small.setPixelSize(10);

@@ -1,5 +1,6 @@
 #include "zonepick/session/frmTips.h"
 
+#include "common/base/ownedwindows.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/textio.h"
 
@@ -13,7 +14,8 @@
 
 namespace zonepick::session {
 
-frmTips::frmTips(QWidget* parent) : QWidget(parent, Qt::Window) {
+frmTips::frmTips(QWidget* parent) : QWidget(parent) {
+    common::makeOwnedWindow(this);
     setWindowTitle(QStringLiteral("新手上路"));
     Label1 = new QLabel(QStringLiteral("新手上路(Newuser Wizard)"), this);
     QFont heading = Label1->font();

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
@@ -80,6 +81,35 @@ TEST(WindowFit, AWindowNoOnePlacedOpensOverTheActiveWindow) {
     QTest::qWait(20);
     EXPECT_TRUE(testing_support::unfitOf(w.get()).isEmpty());
     EXPECT_LE((w->frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 2);
+}
+
+// A window manager that takes a window only after it showed, and then frames
+// it (reporting the frame with a move of the window, as X11 does): one with
+// openbox's title bar of 20 px, one with a title bar of 40 px. The frame of a
+// program opens at nearly the screen's height, as at 1024x720 on 1024x768.
+TEST(WindowFit, AWindowStaysWhollyOnTheScreenWhenItsWindowManagerFramesItAfterItShowed) {
+    const QRect room = screenRoom();
+    for (const QMargins wm : {QMargins(1, 20, 1, 5), QMargins(4, 40, 4, 4)}) {
+        SCOPED_TRACE(wm.top());
+        bool taken = false;
+        const common::WindowFitter fitter([&](const QWidget*) { return taken ? wm : QMargins(); });
+        QMainWindow frame;
+        frame.setWindowTitle(QStringLiteral("鸿运星盘数字彩票超级软件"));
+        frame.resize(room.width(), room.height() - 9);
+        frame.show();
+        QTest::qWait(20);
+        taken = true;
+        QMoveEvent moved(frame.pos(), frame.pos());
+        QCoreApplication::sendEvent(&frame, &moved);
+        QTest::qWait(20);
+        const QRect outer = frame.geometry().marginsAdded(wm);
+        EXPECT_TRUE(room.contains(outer))
+            << outer.x() << ',' << outer.y() << ' ' << outer.width() << 'x' << outer.height();
+        // A move of the player's own is left alone.
+        frame.move(frame.pos() + QPoint(0, 3));
+        QTest::qWait(20);
+        EXPECT_EQ(frame.geometry().marginsAdded(wm).top(), outer.top() + 3);
+    }
 }
 
 TEST(WindowFit, AFramesChildOpensInsideTheAreaWithItsColumnsAndTitle) {
