@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -81,10 +83,19 @@ decltype(auto) withValueFunctionOf(DigitParam m, const DigitParamContext& c, F&&
     case DigitParam::ParityAsLast: return f([=](Packed b) { return v::parityAsLast(at(b), last, n); });
     case DigitParam::BigSmallAsLast: return f([=](Packed b) { return v::bigSmallAsLast(at(b), last, n); });
     case DigitParam::RiseFallAsLast: return f([=](Packed b) { return v::riseFallAsLast(at(b), last, n); });
-    default: break;
+    case DigitParam::Position1:
+    case DigitParam::Position2:
+    case DigitParam::Position3:
+    case DigitParam::Position4:
+    case DigitParam::Position5:
+    case DigitParam::Position6:
+    case DigitParam::Position7: {
+        const int place = positionOf(m) - 1;
+        return f([place](Packed b) { return digitAt(b, place); });
     }
-    const int place = positionOf(m) - 1;
-    return f([place](Packed b) { return digitAt(b, place); });
+    }
+    // Every member has its case above: -Wswitch names one left out.
+    throw std::out_of_range("no parameter member " + std::to_string(int(m)));
 }
 
 template <typename F>

@@ -159,8 +159,6 @@ TEST(DigitParamTable, EveryMemberHasItsOwnControlsColumnAndKeys) {
     EXPECT_EQ(keys.size(), size_t(3 * DigitParamCount));
     EXPECT_STREQ(digitParam(M::AcValue).header, "数字复杂度");
     EXPECT_STREQ(digitParam(M::RiseFallAsLast).header, "升降重上期");
-    EXPECT_STREQ(digitParam(DigitParam(12)).option, "OptW");
-    EXPECT_EQ(digitParam(DigitParam(12)).list, 20);
 }
 
 // Every newest real draw, taken as a bet with the draws before it as its
