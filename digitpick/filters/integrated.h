@@ -60,7 +60,6 @@ public:
     bool tablePays(long long remaining) const;
 
     struct State;
-    enum Kind { Summed, Distinct, Repeated, Span, Ac };
 
 private:
     // Position p (0-based) with digit d after `s`; the last position gives the verdict.
@@ -72,7 +71,7 @@ private:
     void leaves(const State& s, int p, std::uint8_t* out) const;
 
     struct Member {
-        Kind kind = Summed;
+        ValueKind kind = ValueKind::Summed;
         int min = 0, max = 0;
         common::filters::ValueTest test;
         std::vector<std::uint8_t> fails;  // by value - min

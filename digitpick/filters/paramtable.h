@@ -37,6 +37,10 @@ struct DigitParamContext {
     int positions = 5;                    // digits of a bet (the list's places)
     std::optional<history::Digits> last;  // the latest draw; none without history
     history::OmissionTable omission{};    // the figures before the next draw
+    // The game's shape (its PositionCount taken as `positions`) and the draws
+    // its history holds: what a value list may name (possibleValues).
+    state::GameShape shape{};
+    int draws = 0;
 };
 
 // The digits of a packed bet at [1..positions]; a list read from elsewhere
@@ -114,7 +118,31 @@ decltype(auto) withValueFunction(DigitParam m, const DigitParamContext& c, F&& f
 // The value of one bet.
 int digitParamValue(DigitParam m, betlist::Packed bet, const DigitParamContext& c);
 int digitParamValue(DigitParam m, const history::Digits& d, const DigitParamContext& c);
-// Every value of the member lies in [first, second] for bets of digits 0..9.
+
+// How a member's value is built up over a bet's positions: a sum of what
+// each position adds (summedStep), or from the set of its digits.
+enum class ValueKind { Summed, Distinct, Repeated, Span, Ac };
+ValueKind valueKind(DigitParam m);
+// What position p (0-based) with digit d, after digit prev, adds to the value
+// of a Summed member, against the last draw's digits lastPrev before it and
+// last at it; the omission sum adds the digit's figure.
+int summedStep(DigitParam m, int p, int prev, int d, int lastPrev, int last, const history::OmissionTable& omission);
+
+// The values a member can take, ascending.
+struct PossibleValues {
+    std::vector<int> values;
+    bool contains(int v) const { return std::binary_search(values.begin(), values.end(), v); }
+    // As a message states them: "0到27", "0、5到27", "0到24之间的偶数".
+    QString text() const;
+};
+// What a bet of the context's game can give: its shape's digits at each of
+// c.positions, every last draw of that shape; the omission sum, every
+// omission figure a history of c.draws draws leaves (at most c.draws, and the
+// history holds at most 4096). Exact: every value listed occurs.
+PossibleValues possibleValues(DigitParam m, const DigitParamContext& c);
+// Every value of the member of a bet of digits 0..9 at c.positions (against
+// c's last draw and omission figures) lies in [first, second]: the bounds of
+// the kernels' tables.
 std::pair<int, int> valueRange(DigitParam m, const DigitParamContext& c);
 
 }  // namespace digitpick::filters
