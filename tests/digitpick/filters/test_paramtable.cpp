@@ -1,6 +1,8 @@
-// The values of the 29 parameter members: hand-worked bets, the rules they
-// share with the stored history, and every newest real draw taken as a bet
-// against the draws before it giving what the history stored for it.
+// The values of the parameter members: hand-worked bets, the rules they
+// share with the stored history, the values a bet of a game can give (what a
+// value list may name) against every bet of three games, and every newest real
+// draw taken as a bet against the draws before it giving what the history
+// stored for it.
 #include "digitpick/filters/paramtable.h"
 #include "digitpick/history/parabatch.h"
 #include "tests/digitpick/history/history_fixture.h"
