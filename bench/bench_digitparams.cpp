@@ -67,33 +67,14 @@ DigitParamContext realContext() {
     return c;
 }
 
-// The stored column's value of a member, from the history's computation.
+// The value the history stores in the member's column, from its computation of a draw.
 int historyValue(const DrawParams& x, DigitParam m, const Digits& d) {
-    switch (m) {
-    case DigitParam::Sum: return x.Sumnum;
-    case DigitParam::BigCount: return x.Bignum;
-    case DigitParam::OddCount: return x.Jnum;
-    case DigitParam::SameNeighbourCount: return x.Seqnum;
-    case DigitParam::ConsecutiveCount: return x.Arrnum;
-    case DigitParam::ReverseConsecutiveCount: return x.Farrnum;
-    case DigitParam::OddSum: return x.ZnumJ;
-    case DigitParam::EvenSum: return x.ZnumO;
-    case DigitParam::BigSum: return x.ZnumD;
-    case DigitParam::SmallSum: return x.ZnumX;
-    case DigitParam::OmissionSum: return x.ZnumY;
-    case DigitParam::Mod3Count0: return x.Div3[0];
-    case DigitParam::Mod3Count1: return x.Div3[1];
-    case DigitParam::Mod3Count2: return x.Div3[2];
-    case DigitParam::DistinctDigitCount: return x.Casenum;
-    case DigitParam::AcValue: return x.Cpxnum;
-    case DigitParam::RepeatCount: return x.Equlnum;
-    case DigitParam::SameDigitCount: return x.Thsnum;
-    case DigitParam::Span: return x.intZfnum;
-    case DigitParam::ParityAsLast: return x.CnumJo;
-    case DigitParam::BigSmallAsLast: return x.CnumDx;
-    case DigitParam::RiseFallAsLast: return x.CnumSj;
-    default: return d[size_t(positionOf(m))];
-    }
+    if (isPosition(m)) return d[size_t(positionOf(m))];
+    const QString column = QLatin1String(digitParam(m).column);
+    if (column.startsWith(QLatin1String("Div3"))) return x.Div3.at(size_t(column.right(1).toInt()));
+    if (const auto* c = findParamColumn<std::int16_t>(column)) return x.*c->values;
+    std::fprintf(stderr, "no stored value of %s\n", digitParam(m).routine);
+    std::exit(1);
 }
 
 DigitParamRun specOf(DigitParam m, const betlist::BetList& list, const DigitParamContext& ctx) {

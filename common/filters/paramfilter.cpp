@@ -60,17 +60,24 @@ QString valueListRefusal(const QString& caption, const QString& bad) {
         .arg(caption, bad);
 }
 
-std::optional<QString> valueListRefusal(const QString& caption, const QString& text, bool digitsApart, int min,
-                                        int max) {
+std::optional<QString> valueListRefusal(const QString& caption, const QString& text, bool digitsApart,
+                                        const std::function<bool(int)>& possible, const QString& possibleText) {
     const ValueListEntries entries = readValueList(text, digitsApart);
     if (!entries.ok()) return valueListRefusal(caption, entries.bad);
     if (entries.numbers.empty())
         return QStringLiteral("“%1”的数值列表是空的，请填上数字。没有过滤，列表保持原样。").arg(caption);
     for (int v : entries.numbers)
-        if (v < min || v > max)
-            return QStringLiteral("“%1”的数值列表中“%2”超出范围：“%1”只能是%3到%4。没有过滤，列表保持原样。")
-                .arg(caption, QString::number(v), QString::number(min), QString::number(max));
+        if (!possible(v))
+            return QStringLiteral("“%1”的数值列表中“%2”超出范围：“%1”只能是%3。没有过滤，列表保持原样。")
+                .arg(caption, QString::number(v), possibleText);
     return std::nullopt;
+}
+
+std::optional<QString> valueListRefusal(const QString& caption, const QString& text, bool digitsApart, int min,
+                                        int max) {
+    return valueListRefusal(
+        caption, text, digitsApart, [min, max](int v) { return v >= min && v <= max; },
+        QStringLiteral("%1到%2").arg(min).arg(max));
 }
 
 std::optional<double> boundNumber(const QString& text) {

@@ -55,6 +55,10 @@ QString valueListRefusal(const QString& caption, const QString& bad);
 // can never take, outside [min, max]; nullopt when it can run.
 std::optional<QString> valueListRefusal(const QString& caption, const QString& text, bool digitsApart, int min,
                                         int max);
+// The same with the values the member can take given as `possible`, which
+// the message names as `possibleText` ("0到27", "0、5到27").
+std::optional<QString> valueListRefusal(const QString& caption, const QString& text, bool digitsApart,
+                                        const std::function<bool(int)>& possible, const QString& possibleText);
 // A bound box's number: the text a decimal number once every blank, tab and
 // line feed in it is dropped ("1 0" is 10, ".5" is 0.5); nullopt for an
 // empty box and for any other character ("1e2", "3.5.1", "&H10", letters).

@@ -22,36 +22,12 @@ struct DigitMemberTests::State {
 
 namespace {
 
-int sign(int v) { return (v > 0) - (v < 0); }
-
 // What position p (0-based) with digit d, after digit prev, adds to the
-// value of a member that sums over the positions.
+// value of a Summed member against the context's last draw.
 int contribution(DigitParam m, int p, int prev, int d, const DigitParamContext& c) {
     const history::Digits last = c.last.value_or(history::Digits{});
     const int at = p + 1;
-    const bool big = history::isBigDigit(d);
-    switch (m) {
-    case M::Sum: return d;
-    case M::BigCount: return big;
-    case M::OddCount: return d & 1;
-    case M::SameNeighbourCount: return p > 0 && d == prev;
-    case M::ConsecutiveCount: return p > 0 && d == prev + 1;
-    case M::ReverseConsecutiveCount: return p > 0 && d == prev - 1;
-    case M::OddSum: return (d & 1) ? d : 0;
-    case M::EvenSum: return (d & 1) ? 0 : d;
-    case M::BigSum: return big ? d : 0;
-    case M::SmallSum: return big ? 0 : d;
-    case M::OmissionSum: return c.omission[size_t(at)][size_t(d)];
-    case M::Mod3Count0: return d % 3 == 0;
-    case M::Mod3Count1: return d % 3 == 1;
-    case M::Mod3Count2: return d % 3 == 2;
-    case M::RepeatCount: return d == last[size_t(at)];
-    case M::ParityAsLast: return (d & 1) == (last[size_t(at)] & 1);
-    case M::BigSmallAsLast: return big == history::isBigDigit(last[size_t(at)]);
-    case M::RiseFallAsLast: return p > 0 && sign(d - prev) == sign(last[size_t(at)] - last[size_t(at - 1)]);
-    default: break;
-    }
-    return positionOf(m) == at ? d : 0;
+    return summedStep(m, p, prev, d, p > 0 ? last[size_t(at - 1)] : 0, last[size_t(at)], c.omission);
 }
 
 // Set bits of a 20-bit value through two lookups: the AC value asks ten
@@ -115,21 +91,16 @@ DigitMemberTests::DigitMemberTests(const std::vector<DigitParamRun>& runs, const
         m.test = valueTestOf(run);
         m.fails.resize(size_t(m.max - m.min + 1));
         for (int v = m.min; v <= m.max; ++v) m.fails[size_t(v - m.min)] = m.test.fails(v);
-        switch (run.member) {
-        case M::DistinctDigitCount: m.kind = Member::Distinct; break;
-        case M::SameDigitCount: m.kind = Member::Repeated; break;
-        case M::Span: m.kind = Member::Span; break;
-        case M::AcValue: m.kind = Member::Ac; break;
-        default:
+        m.kind = valueKind(run.member);
+        if (m.kind == ValueKind::Summed) {
             m.add.resize(size_t(positions_) * 100);
             for (int p = 0; p < positions_; ++p)
                 for (int prev = 0; prev < 10; ++prev)
                     for (int d = 0; d < 10; ++d)
                         m.add[size_t((p * 10 + prev) * 10 + d)] = contribution(run.member, p, prev, d, ctx);
-            break;
         }
         const int span = m.max - m.min + 1;
-        if (m.kind == Member::Summed && span <= 1024) {
+        if (m.kind == ValueKind::Summed && span <= 1024) {
             m.failBits.assign(size_t(positions_) * 10 * size_t(span), 0);
             for (size_t row = 0; row < size_t(positions_) * 10; ++row)
                 for (int base = m.min; base <= m.max; ++base) {
@@ -138,7 +109,7 @@ DigitMemberTests::DigitMemberTests(const std::vector<DigitParamRun>& runs, const
                         bits |= std::uint16_t(failsValue(m, base + m.add[row * 10 + d]) << d);
                     m.failBits[row * size_t(span) + size_t(base - m.min)] = bits;
                 }
-        } else if (m.kind == Member::Span) {
+        } else if (m.kind == ValueKind::Span) {
             m.failBits.assign(1024, 0);
             for (std::uint32_t seen = 0; seen < 1024; ++seen) {
                 std::uint16_t bits = 0;
@@ -154,9 +125,9 @@ DigitMemberTests::DigitMemberTests(const std::vector<DigitParamRun>& runs, const
     // The verdict is any member's: the cheapest go first, so that a bet that
     // fails early costs least.
     auto cost = [](const Member& m) {
-        if (m.kind == Member::Ac) return 3;
-        if (m.kind == Member::Summed && m.failBits.empty()) return 2;
-        return m.kind == Member::Summed ? 0 : 1;
+        if (m.kind == ValueKind::Ac) return 3;
+        if (m.kind == ValueKind::Summed && m.failBits.empty()) return 2;
+        return m.kind == ValueKind::Summed ? 0 : 1;
     };
     std::stable_sort(members_.begin(), members_.end(),
                      [&](const Member& a, const Member& b) { return cost(a) < cost(b); });
@@ -165,7 +136,7 @@ DigitMemberTests::DigitMemberTests(const std::vector<DigitParamRun>& runs, const
 void DigitMemberTests::step(State& s, int p, int d) const {
     const std::size_t at = std::size_t((p * 10 + s.prev) * 10 + d);
     for (std::size_t i = 0; i < members_.size(); ++i)
-        if (members_[i].kind == Member::Summed) s.sum[i] += members_[i].add[at];
+        if (members_[i].kind == ValueKind::Summed) s.sum[i] += members_[i].add[at];
     const std::uint32_t bit = std::uint32_t{1} << d;
     s.seen |= s.rmask << d;
     s.rmask |= std::uint32_t{1} << (9 - d);
@@ -182,11 +153,11 @@ bool DigitMemberTests::failsAt(const State& s, int p, int d) const {
         const Member& m = members_[i];
         int v = 0;
         switch (m.kind) {
-        case Member::Summed: v = s.sum[i] + m.add[at]; break;
-        case Member::Distinct: v = betlist::bitCount(mask); break;
-        case Member::Repeated: v = betlist::bitCount(s.twice | (s.mask & bit)); break;
-        case Member::Span: v = (31 - std::countl_zero(mask)) - std::countr_zero(mask); break;
-        case Member::Ac: v = betlist::bitCount(s.seen | (s.rmask << d)); break;
+        case ValueKind::Summed: v = s.sum[i] + m.add[at]; break;
+        case ValueKind::Distinct: v = betlist::bitCount(mask); break;
+        case ValueKind::Repeated: v = betlist::bitCount(s.twice | (s.mask & bit)); break;
+        case ValueKind::Span: v = (31 - std::countl_zero(mask)) - std::countr_zero(mask); break;
+        case ValueKind::Ac: v = betlist::bitCount(s.seen | (s.rmask << d)); break;
         }
         if (failsValue(m, v)) return true;
     }
@@ -206,7 +177,7 @@ void DigitMemberTests::leaves(const State& s, int p, std::uint8_t* out) const {
     for (std::size_t i = 0; i < members_.size() && fail != all; ++i) {
         const Member& m = members_[i];
         switch (m.kind) {
-        case Member::Summed:
+        case ValueKind::Summed:
             if (!m.failBits.empty()) {
                 const int base = s.sum[i];
                 if (base >= m.min && base <= m.max) {
@@ -217,21 +188,21 @@ void DigitMemberTests::leaves(const State& s, int p, std::uint8_t* out) const {
             for (int d = 0; d < 10; ++d)
                 fail |= std::uint32_t(failsValue(m, s.sum[i] + m.add[row * 10 + std::size_t(d)])) << d;
             break;
-        case Member::Distinct: {
+        case ValueKind::Distinct: {
             // A digit seen before adds nothing, a new one adds one.
             const int c = betlist::bitCount(s.mask);
             fail |= (failsValue(m, c) ? s.mask : 0) | (failsValue(m, c + 1) ? ~s.mask & all : 0);
             break;
         }
-        case Member::Repeated: {
+        case ValueKind::Repeated: {
             // A digit seen once already makes one more repeated digit.
             const std::uint32_t once = s.mask & ~s.twice;
             const int c = betlist::bitCount(s.twice);
             fail |= (failsValue(m, c) ? ~once & all : 0) | (failsValue(m, c + 1) ? once : 0);
             break;
         }
-        case Member::Span: fail |= m.failBits[s.mask]; break;
-        case Member::Ac:
+        case ValueKind::Span: fail |= m.failBits[s.mask]; break;
+        case ValueKind::Ac:
             for (int d = 0; d < 10; ++d) fail |= std::uint32_t(failsValue(m, bits20(s.seen | (s.rmask << d)))) << d;
             break;
         }

@@ -71,7 +71,7 @@ private:
     void leaves(const State& s, int p, std::uint8_t* out) const;
 
     struct Member {
-        enum Kind { Summed, Distinct, Repeated, Span, Ac } kind = Summed;
+        ValueKind kind = ValueKind::Summed;
         int min = 0, max = 0;
         common::filters::ValueTest test;
         std::vector<std::uint8_t> fails;  // by value - min

@@ -6,8 +6,6 @@
 #include <QDataStream>
 #include <QIODevice>
 
-#include <limits>
-
 namespace digitpick::filters {
 
 namespace cf = common::filters;
@@ -22,6 +20,8 @@ DigitParamContext contextOf(const state::State& s, int positions) {
         c.last = d;
     }
     c.omission = history::omissionOf(s.figures);
+    c.shape = s.shape;
+    c.draws = h.DrawCount;
     return c;
 }
 
@@ -33,11 +33,9 @@ std::optional<QString> refusal(const DigitParamRun& run) {
     if (usesLastDraw(run.member) && !run.ctx.last)
         return QStringLiteral("还没有历史号码，“%1”没有上期号码可以比较。请先录入或导入历史号码。").arg(caption);
     if (run.mostProbable) {
-        // The omission sum's range is the next draw's; a list filled from the
-        // history may hold sums it had before.
-        const auto [min, max] = valueRange(run.member, run.ctx);
-        return cf::valueListRefusal(caption, run.list, isPosition(run.member), min,
-                                    run.member == DigitParam::OmissionSum ? std::numeric_limits<int>::max() : max);
+        const PossibleValues possible = possibleValues(run.member, run.ctx);
+        return cf::valueListRefusal(
+            caption, run.list, isPosition(run.member), [&](int v) { return possible.contains(v); }, possible.text());
     }
     if (auto why = cf::boundRefusal(caption, QStringLiteral("下限"), run.low)) return why;
     if (auto why = cf::boundRefusal(caption, QStringLiteral("上限"), run.high)) return why;

@@ -12,7 +12,8 @@
 //   a miss, nothing excluded.
 // Before anything runs, what the user typed is checked: an empty bound or
 // one that is no number (blanks in it are skipped), a value list with an
-// entry that is no whole number, a position the game does not have, or a
+// entry that is no whole number or a value no bet of the game can give
+// (possibleValues, named in the message), a position the game does not have, or a
 // comparison with the latest draw without any draw is refused with a message
 // and changes nothing. A position's value list reads an entry of several
 // digits as each of those digits; the other members match whole entries.

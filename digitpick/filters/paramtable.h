@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,10 @@ struct DigitParamContext {
     int positions = 5;                    // digits of a bet (the list's places)
     std::optional<history::Digits> last;  // the latest draw; none without history
     history::OmissionTable omission{};    // the figures before the next draw
+    // The game's shape (its PositionCount taken as `positions`) and the draws
+    // its history holds: what a value list may name (possibleValues).
+    state::GameShape shape{};
+    int draws = 0;
 };
 
 // The digits of a packed bet at [1..positions]; a list read from elsewhere
@@ -81,10 +87,19 @@ decltype(auto) withValueFunctionOf(DigitParam m, const DigitParamContext& c, F&&
     case DigitParam::ParityAsLast: return f([=](Packed b) { return v::parityAsLast(at(b), last, n); });
     case DigitParam::BigSmallAsLast: return f([=](Packed b) { return v::bigSmallAsLast(at(b), last, n); });
     case DigitParam::RiseFallAsLast: return f([=](Packed b) { return v::riseFallAsLast(at(b), last, n); });
-    default: break;
+    case DigitParam::Position1:
+    case DigitParam::Position2:
+    case DigitParam::Position3:
+    case DigitParam::Position4:
+    case DigitParam::Position5:
+    case DigitParam::Position6:
+    case DigitParam::Position7: {
+        const int place = positionOf(m) - 1;
+        return f([place](Packed b) { return digitAt(b, place); });
     }
-    const int place = positionOf(m) - 1;
-    return f([place](Packed b) { return digitAt(b, place); });
+    }
+    // Every member has its case above: -Wswitch names one left out.
+    throw std::out_of_range("no parameter member " + std::to_string(int(m)));
 }
 
 template <typename F>
@@ -103,7 +118,31 @@ decltype(auto) withValueFunction(DigitParam m, const DigitParamContext& c, F&& f
 // The value of one bet.
 int digitParamValue(DigitParam m, betlist::Packed bet, const DigitParamContext& c);
 int digitParamValue(DigitParam m, const history::Digits& d, const DigitParamContext& c);
-// Every value of the member lies in [first, second] for bets of digits 0..9.
+
+// How a member's value is built up over a bet's positions: a sum of what
+// each position adds (summedStep), or from the set of its digits.
+enum class ValueKind { Summed, Distinct, Repeated, Span, Ac };
+ValueKind valueKind(DigitParam m);
+// What position p (0-based) with digit d, after digit prev, adds to the value
+// of a Summed member, against the last draw's digits lastPrev before it and
+// last at it; the omission sum adds the digit's figure.
+int summedStep(DigitParam m, int p, int prev, int d, int lastPrev, int last, const history::OmissionTable& omission);
+
+// The values a member can take, ascending.
+struct PossibleValues {
+    std::vector<int> values;
+    bool contains(int v) const { return std::binary_search(values.begin(), values.end(), v); }
+    // As a message states them: "0到27", "0、5到27", "0到24之间的偶数".
+    QString text() const;
+};
+// What a bet of the context's game can give: its shape's digits at each of
+// c.positions, every last draw of that shape; the omission sum, every
+// omission figure a history of c.draws draws leaves (at most c.draws, and the
+// history holds at most 4096). Exact: every value listed occurs.
+PossibleValues possibleValues(DigitParam m, const DigitParamContext& c);
+// Every value of the member of a bet of digits 0..9 at c.positions (against
+// c's last draw and omission figures) lies in [first, second]: the bounds of
+// the kernels' tables.
 std::pair<int, int> valueRange(DigitParam m, const DigitParamContext& c);
 
 }  // namespace digitpick::filters

@@ -56,26 +56,16 @@ common::Status guarded(Body&& body) {
 
 using Frequency = std::array<std::array<int, 10>, 8>;
 
-// The 16-bit parameter columns, in the order of their members below.
-const char* const kCountColumns[] = {"Sumnum",  "Sumgwnum",  "Jnum",      "Onum",   "ZnumJ",     "ZnumO",  "ZnumD",
-                                     "ZnumX",   "ZnumY",     "Bignum",    "Smlnum", "Casenum",   "Thsnum", "intZfnum",
-                                     "Cpxnum",  "Equlnum",   "HiEqulnum", "Seqnum", "Hisequnum", "Arrnum", "Hiarrnum",
-                                     "Farrnum", "Hifarrnum", "CnumJo",    "CnumDx", "CnumSj"};
-constexpr std::int16_t DrawParams::*kCountMembers[] = {
-    &DrawParams::Sumnum,   &DrawParams::Sumgwnum,  &DrawParams::Jnum,      &DrawParams::Onum,      &DrawParams::ZnumJ,
-    &DrawParams::ZnumO,    &DrawParams::ZnumD,     &DrawParams::ZnumX,     &DrawParams::ZnumY,     &DrawParams::Bignum,
-    &DrawParams::Smlnum,   &DrawParams::Casenum,   &DrawParams::Thsnum,    &DrawParams::intZfnum,  &DrawParams::Cpxnum,
-    &DrawParams::Equlnum,  &DrawParams::HiEqulnum, &DrawParams::Seqnum,    &DrawParams::Hisequnum, &DrawParams::Arrnum,
-    &DrawParams::Hiarrnum, &DrawParams::Farrnum,   &DrawParams::Hifarrnum, &DrawParams::CnumJo,    &DrawParams::CnumDx,
-    &DrawParams::CnumSj};
-static_assert(std::size(kCountColumns) == std::size(kCountMembers));
+// The 16-bit parameter columns of a draw and of the arrays, at the same places.
+constexpr auto& kCountFields = state::kFigParamColumns<std::int16_t>;
+constexpr auto& kCountArrays = state::kFigParamColumns<state::Col16>;
 
 // fig0 .. Bitj7, in the order of figValues; Idx is handled by the statements.
 const QStringList& figColumns() {
     static const QStringList c = [] {
         QStringList l;
         for (int k = 0; k <= 7; ++k) l << QStringLiteral("fig%1").arg(k);
-        for (const char* n : kCountColumns) l << QLatin1String(n);
+        for (const auto& c : kCountFields) l << QLatin1String(c.name);
         l << QStringLiteral("Sumjonum");
         for (int k = 0; k < 3; ++k) l << QStringLiteral("Div3%1").arg(k);
         for (int k = 0; k < 5; ++k) l << QStringLiteral("Div5%1").arg(k);
@@ -92,7 +82,7 @@ QVariantList figValues(std::int32_t fig0, const Digits& d, const DrawParams& x) 
     v.reserve(figColumns().size() + 1);
     v << fig0;
     for (int p = 1; p <= 7; ++p) v << d[static_cast<std::size_t>(p)];
-    for (auto m : kCountMembers) v << x.*m;
+    for (const auto& c : kCountFields) v << x.*c.values;
     v << (x.Sumjonum ? 1 : 0);
     for (auto n : x.Div3) v << n;
     for (auto n : x.Div5) v << n;
@@ -135,14 +125,8 @@ std::int32_t fig0Of(const state::DrawHistory& h, int r) {
 
 void storeRow(state::DrawHistory& h, int r, const DrawParams& x) {
     state::FigParamArrays& F = h.FigParams;
-    // The arrays named like the columns, looked up once.
-    static const auto arrays = [] {
-        std::array<state::Col16 state::FigParamArrays::*, std::size(kCountColumns)> a{};
-        for (std::size_t k = 0; k < a.size(); ++k)
-            a[k] = state::FigParamArrays::memberOf(QLatin1String(kCountColumns[k]));
-        return a;
-    }();
-    for (std::size_t k = 0; k < arrays.size(); ++k) (F.*arrays[k])[r] = x.*kCountMembers[k];
+    for (std::size_t k = 0; k < std::size(kCountFields); ++k)
+        (F.*kCountArrays[k].values)[r] = x.*kCountFields[k].values;
     F.Sumjonum[r] = x.Sumjonum;
     for (int k = 0; k < 3; ++k) F.Div3(r, k) = x.Div3[static_cast<std::size_t>(k)];
     for (int k = 0; k < 5; ++k) F.Div5(r, k) = x.Div5[static_cast<std::size_t>(k)];

@@ -27,11 +27,9 @@ using Digits = std::array<int, 8>;
 // Omission figures: position 1..7 by digit 0..9 ([0] unused).
 using OmissionTable = std::array<std::array<int, 10>, 8>;
 
-struct DrawParams {
-    std::int16_t Sumnum = 0, Sumgwnum = 0, Jnum = 0, Onum = 0, ZnumJ = 0, ZnumO = 0, ZnumD = 0, ZnumX = 0, ZnumY = 0,
-                 Bignum = 0, Smlnum = 0, Casenum = 0, Thsnum = 0, intZfnum = 0, Cpxnum = 0, Equlnum = 0, HiEqulnum = 0,
-                 Seqnum = 0, Hisequnum = 0, Arrnum = 0, Hiarrnum = 0, Farrnum = 0, Hifarrnum = 0, CnumJo = 0,
-                 CnumDx = 0, CnumSj = 0;
+// The 16-bit columns (Sumnum, ...) are the fields of state::FigParamValues,
+// listed in state::kFigParamColumns; the others follow.
+struct DrawParams : state::FigParamValues<std::int16_t> {
     bool Sumjonum = false;
     std::array<std::int16_t, 3> Div3{};
     std::array<std::int16_t, 5> Div5{};

@@ -49,43 +49,64 @@ namespace {
 
 QString workingDbPath() { return QDir(state::state().user.userFolder()).filePath(QStringLiteral("filnum.mdb")); }
 
-// The widgets of a parameter row, named as the row table names them
-// (state/paramrows.h): its option button and its box array.
-QRadioButton** optionOf(GAgan& w, const state::DigitParamInfo& p) {
-    using R = QRadioButton* GAgan::*;
-    static const std::pair<const char*, R> single[] = {
-        {"OptSh", &GAgan::OptSh},     {"OptDs", &GAgan::OptDs},   {"OptJs", &GAgan::OptJs},
-        {"OptLt", &GAgan::OptLt},     {"OptLs", &GAgan::OptLs},   {"OptNs", &GAgan::OptNs},
-        {"OptSzgs", &GAgan::OptSzgs}, {"OptAcz", &GAgan::OptAcz}, {"OptCsq", &GAgan::OptCsq},
-        {"OptThs", &GAgan::OptThs},   {"OptZf", &GAgan::OptZf},   {"OptJot", &GAgan::OptJot},
-        {"OptDxt", &GAgan::OptDxt},   {"OptSjt", &GAgan::OptSjt},
-    };
-    const QLatin1String name(p.option);
-    if (name == QLatin1String("OptW")) return &w.OptW.at(size_t(p.optionIndex));
-    if (name == QLatin1String("Opt5c")) return &w.Opt5c.at(size_t(p.optionIndex));
-    if (name == QLatin1String("Opt3c")) return &w.Opt3c.at(size_t(p.optionIndex));
-    for (const auto& [n, member] : single)
-        if (name == QLatin1String(n)) return &(w.*member);
-    Q_UNREACHABLE();
+// Where each parameter member's controls stand in the window, by member (the
+// order of state/paramrows.h): its option button, a member of its own or an
+// element of an array, and its lower, upper, N and value-list boxes in its box
+// array. An index past its array fails to compile.
+using BoxSlots = std::array<QLineEdit**, 4>;
+struct MemberControls {
+    QRadioButton*& (*option)(GAgan&);
+    BoxSlots (*boxes)(GAgan&);
+};
+
+template <QRadioButton* GAgan::*Option>
+QRadioButton*& own(GAgan& w) {
+    return w.*Option;
+}
+template <auto Options, std::size_t I>
+QRadioButton*& inArray(GAgan& w) {
+    return std::get<I>(w.*Options);
+}
+template <auto Boxes, std::size_t Lower, std::size_t Upper, std::size_t Count, std::size_t List>
+BoxSlots boxesAt(GAgan& w) {
+    auto& b = w.*Boxes;
+    return {&std::get<Lower>(b), &std::get<Upper>(b), &std::get<Count>(b), &std::get<List>(b)};
 }
 
-QLineEdit** boxesOf(GAgan& w, const state::DigitParamInfo& p) {
-    using B = std::array<QLineEdit*, 4> GAgan::*;
-    static const std::pair<const char*, B> fours[] = {
-        {"txtSh", &GAgan::txtSh},     {"txtDS", &GAgan::txtDS},   {"txtJs", &GAgan::txtJs},
-        {"txtLt", &GAgan::txtLt},     {"txtLs", &GAgan::txtLs},   {"txtNs", &GAgan::txtNs},
-        {"txtSzgs", &GAgan::txtSzgs}, {"txtAcz", &GAgan::txtAcz}, {"txtCsq", &GAgan::txtCsq},
-        {"txtThs", &GAgan::txtThs},   {"txtZf", &GAgan::txtZf},   {"txtCjo", &GAgan::txtCjo},
-        {"txtCdx", &GAgan::txtCdx},   {"txtCsj", &GAgan::txtCsj},
-    };
-    const QLatin1String name(p.boxes);
-    if (name == QLatin1String("txtW")) return w.txtW.data();
-    if (name == QLatin1String("txt5c")) return w.txt5c.data();
-    if (name == QLatin1String("txt3c")) return w.txt3c.data();
-    for (const auto& [n, member] : fours)
-        if (name == QLatin1String(n)) return (w.*member).data();
-    Q_UNREACHABLE();
-}
+// clang-format off
+constexpr MemberControls kMembers[] = {
+    {own<&GAgan::OptSh>, boxesAt<&GAgan::txtSh, 0, 1, 2, 3>},
+    {own<&GAgan::OptDs>, boxesAt<&GAgan::txtDS, 0, 1, 2, 3>},
+    {own<&GAgan::OptJs>, boxesAt<&GAgan::txtJs, 0, 1, 2, 3>},
+    {own<&GAgan::OptLt>, boxesAt<&GAgan::txtLt, 0, 1, 2, 3>},
+    {own<&GAgan::OptLs>, boxesAt<&GAgan::txtLs, 0, 1, 2, 3>},
+    {own<&GAgan::OptNs>, boxesAt<&GAgan::txtNs, 0, 1, 2, 3>},
+    {inArray<&GAgan::OptW, 0>, boxesAt<&GAgan::txtW, 0, 1, 21, 14>},
+    {inArray<&GAgan::OptW, 1>, boxesAt<&GAgan::txtW, 2, 3, 22, 15>},
+    {inArray<&GAgan::OptW, 2>, boxesAt<&GAgan::txtW, 4, 5, 23, 16>},
+    {inArray<&GAgan::OptW, 3>, boxesAt<&GAgan::txtW, 6, 7, 24, 17>},
+    {inArray<&GAgan::OptW, 4>, boxesAt<&GAgan::txtW, 8, 9, 25, 18>},
+    {inArray<&GAgan::OptW, 5>, boxesAt<&GAgan::txtW, 10, 11, 26, 19>},
+    {inArray<&GAgan::OptW, 6>, boxesAt<&GAgan::txtW, 12, 13, 27, 20>},
+    {inArray<&GAgan::Opt5c, 0>, boxesAt<&GAgan::txt5c, 0, 1, 15, 10>},
+    {inArray<&GAgan::Opt5c, 1>, boxesAt<&GAgan::txt5c, 2, 3, 16, 11>},
+    {inArray<&GAgan::Opt5c, 2>, boxesAt<&GAgan::txt5c, 4, 5, 17, 12>},
+    {inArray<&GAgan::Opt5c, 3>, boxesAt<&GAgan::txt5c, 6, 7, 18, 13>},
+    {inArray<&GAgan::Opt5c, 4>, boxesAt<&GAgan::txt5c, 8, 9, 19, 14>},
+    {inArray<&GAgan::Opt3c, 0>, boxesAt<&GAgan::txt3c, 0, 1, 9, 6>},
+    {inArray<&GAgan::Opt3c, 1>, boxesAt<&GAgan::txt3c, 2, 3, 10, 7>},
+    {inArray<&GAgan::Opt3c, 2>, boxesAt<&GAgan::txt3c, 4, 5, 11, 8>},
+    {own<&GAgan::OptSzgs>, boxesAt<&GAgan::txtSzgs, 0, 1, 2, 3>},
+    {own<&GAgan::OptAcz>, boxesAt<&GAgan::txtAcz, 0, 1, 2, 3>},
+    {own<&GAgan::OptCsq>, boxesAt<&GAgan::txtCsq, 0, 1, 2, 3>},
+    {own<&GAgan::OptThs>, boxesAt<&GAgan::txtThs, 0, 1, 2, 3>},
+    {own<&GAgan::OptZf>, boxesAt<&GAgan::txtZf, 0, 1, 2, 3>},
+    {own<&GAgan::OptJot>, boxesAt<&GAgan::txtCjo, 0, 1, 2, 3>},
+    {own<&GAgan::OptDxt>, boxesAt<&GAgan::txtCdx, 0, 1, 2, 3>},
+    {own<&GAgan::OptSjt>, boxesAt<&GAgan::txtCsj, 0, 1, 2, 3>},
+};
+// clang-format on
+static_assert(std::size(kMembers) == state::DigitParamCount, "the controls of each parameter member");
 
 constexpr int kRowHeight = 24;
 
@@ -379,7 +400,7 @@ void GAgan::buildParamRows(QWidget* filters, QWidget* choosers) {
         r.option = new QRadioButton(caption, optionsPage);
         r.option->setObjectName(QStringLiteral("Opt_%1").arg(k));
         r.option->setFixedHeight(kRowHeight);
-        *optionOf(*this, d) = r.option;
+        kMembers[size_t(k)].option(*this) = r.option;
         optionsLay->addWidget(r.option);
         r.check = new QCheckBox(caption, checksPage);
         r.check->setObjectName(QStringLiteral("Check1_%1").arg(k));
@@ -387,18 +408,18 @@ void GAgan::buildParamRows(QWidget* filters, QWidget* choosers) {
         Check1[size_t(k)] = r.check;
         checksLay->addWidget(r.check);
 
-        QLineEdit** boxes = boxesOf(*this, d);
+        const BoxSlots boxes = kMembers[size_t(k)].boxes(*this);
         auto [bounds, bl] = line(boundsPage);
-        r.lower = boxes[d.lower] = box(bounds, 36);
-        r.upper = boxes[d.upper] = box(bounds, 36);
+        r.lower = *boxes[0] = box(bounds, 36);
+        r.upper = *boxes[1] = box(bounds, 36);
         bl->addWidget(r.lower);
         bl->addWidget(new QLabel(QStringLiteral("到"), bounds));
         bl->addWidget(r.upper);
         bl->addStretch();
         boundsLay->addWidget(bounds);
         auto [lists, ll] = line(listsPage);
-        r.count = boxes[d.count] = box(lists, 28);
-        r.values = boxes[d.list] = box(lists, 96);
+        r.count = *boxes[2] = box(lists, 28);
+        r.values = *boxes[3] = box(lists, 96);
         ll->addWidget(r.count);
         ll->addWidget(new QLabel(QStringLiteral("个"), lists));
         ll->addWidget(r.values);

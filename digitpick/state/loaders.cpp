@@ -54,9 +54,9 @@ Setter setterFor(const QString& c) {
             if (auto x = common::toFlag(v)) h.FigParams.Sumjonum[row] = *x;
         };
     // Only names of the parameter arrays reach a setter; Idx is not loaded.
-    const auto member = FigParamArrays::memberOf(c);
-    if (!member) return {};
-    return [member](DrawHistory& h, int row, const QVariant& v) {
+    const ParamColumn<Col16>* column = findParamColumn<Col16>(c);
+    if (!column) return {};
+    return [member = column->values](DrawHistory& h, int row, const QVariant& v) {
         if (auto x = common::toInteger<std::int16_t>(v)) (h.FigParams.*member)[row] = *x;
     };
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The parameter rows of the digit list windows as one table, in the
-// order of their tick boxes: each member's option button, box array and the
-// indexes of its boxes there, tick box, period chooser, history column,
-// settings keys, grid header and the texts its boxes open with. The list
-// window lays its rows out from it, the filters (filters/paramtable.h) add
-// each member's value of a bet, and the bounds from history read its columns.
+// order of their tick boxes: each member's captions, tick box, period
+// chooser, history column, settings keys, grid header and the texts its boxes
+// open with. The list window lays its rows out from it (and names each row's
+// option button and box array in its own table by member), the filters
+// (filters/paramtable.h) add each member's value of a bet, and the bounds from
+// history read its columns.
 
 #include <array>
 #include <cstddef>
@@ -20,7 +21,13 @@ enum class DigitParam : int {
     SameNeighbourCount = 3,
     ConsecutiveCount = 4,
     ReverseConsecutiveCount = 5,
-    Position1 = 6,  // .. Position7 = 12
+    Position1 = 6,
+    Position2 = 7,
+    Position3 = 8,
+    Position4 = 9,
+    Position5 = 10,
+    Position6 = 11,
+    Position7 = 12,
     OddSum = 13,
     EvenSum = 14,
     BigSum = 15,
@@ -42,28 +49,21 @@ enum class DigitParam : int {
 // is missing.
 constexpr int DigitParamCount = 29;
 
-inline bool isPosition(DigitParam m) { return int(m) >= 6 && int(m) <= 12; }
+inline bool isPosition(DigitParam m) { return m >= DigitParam::Position1 && m <= DigitParam::Position7; }
 // 1..7 for the position members, 0 for the others.
-inline int positionOf(DigitParam m) { return isPosition(m) ? int(m) - 5 : 0; }
+inline int positionOf(DigitParam m) { return isPosition(m) ? int(m) - int(DigitParam::Position1) + 1 : 0; }
 // The members that compare a bet with the latest draw.
-inline bool usesLastDraw(DigitParam m) {
-    return m == DigitParam::RepeatCount || m == DigitParam::ParityAsLast || m == DigitParam::BigSmallAsLast ||
-           m == DigitParam::RiseFallAsLast;
-}
+bool usesLastDraw(DigitParam m);
 
 struct DigitParamInfo {
     DigitParam member;
-    const char* routine;            // "FilterSum"
-    const char* option;             // "OptSh", or the array "OptW" with optionIndex
-    int optionIndex;                // -1: not an array
-    const char* caption;            // the option button's caption
-    const char* header;             // over the parameter column after a run; null: no column (positions)
-    const char* boxes;              // its box array, "txtSh"
-    int lower, upper, count, list;  // indexes into it
-    int check;                      // Check1 index
-    int combo;                      // Combo1 index
-    const char* column;             // history column of fig
-    const char* lowKey;             // settings keys of boxes lower, upper and list
+    const char* routine;  // "FilterSum"
+    const char* caption;  // the option button's caption
+    const char* header;   // over the parameter column after a run; null: no column (positions)
+    int check;            // Check1 index
+    int combo;            // Combo1 index
+    const char* column;   // history column of fig
+    const char* lowKey;   // settings keys of boxes lower, upper and list
     const char* highKey;
     const char* listKey;
     const char* upperText;  // what the upper box holds when the window opens (the lower one: 0)

@@ -39,9 +39,11 @@ std::optional<std::vector<int>> parameterValues(const State& s, const QString& c
     } else if (c.startsWith(QLatin1String("div3"))) {
         const int m = c.mid(4).toInt();
         take([&](int r) { return int(h.FigParams.Div3(r, m)); });
-    } else {
-        const Col16& col = h.FigParams.*FigParamArrays::memberOf(column);
+    } else if (const ParamColumn<Col16>* p = findParamColumn<Col16>(column)) {
+        const Col16& col = h.FigParams.*p->values;
         take([&](int r) { return int(col[r]); });
+    } else {
+        return std::nullopt;
     }
     return out;
 }

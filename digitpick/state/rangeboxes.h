@@ -18,7 +18,7 @@ class QLineEdit;
 
 namespace digitpick::state {
 
-// The history columns of the 29 parameter rows (paramrows.h), in their order.
+// The history columns of the parameter rows (paramrows.h), in their order.
 const QStringList& filterParameters();
 // Case-insensitive; anything else is refused before it is looked up.
 bool isFilterParameter(const QString& column);

@@ -34,37 +34,13 @@ void DatabaseSet::closeAll() {
     common::checkpointAndClose({&HistoryDb, &CombinationDb});
 }
 
-FigParamArrays::FigParamArrays()
-    : Sumnum(Rows), Sumgwnum(Rows), Jnum(Rows), Onum(Rows), ZnumJ(Rows), ZnumO(Rows), ZnumD(Rows), ZnumX(Rows),
-      ZnumY(Rows), Bignum(Rows), Smlnum(Rows), Casenum(Rows), Thsnum(Rows), intZfnum(Rows), Cpxnum(Rows), Equlnum(Rows),
-      HiEqulnum(Rows), Seqnum(Rows), Hisequnum(Rows), Arrnum(Rows), Hiarrnum(Rows), Farrnum(Rows), Hifarrnum(Rows),
-      CnumJo(Rows), CnumDx(Rows), CnumSj(Rows), Sumjonum(Rows), Div3(Rows), Div5(Rows), Lcz(Rows), Bitsml(Rows),
-      Bitj(Rows) {}
-
-Col16 FigParamArrays::*FigParamArrays::memberOf(const QString& name) {
-    static const std::pair<const char*, Col16 FigParamArrays::*> list[] = {
-        {"Sumnum", &FigParamArrays::Sumnum},       {"Sumgwnum", &FigParamArrays::Sumgwnum},
-        {"Jnum", &FigParamArrays::Jnum},           {"Onum", &FigParamArrays::Onum},
-        {"ZnumJ", &FigParamArrays::ZnumJ},         {"ZnumO", &FigParamArrays::ZnumO},
-        {"ZnumD", &FigParamArrays::ZnumD},         {"ZnumX", &FigParamArrays::ZnumX},
-        {"ZnumY", &FigParamArrays::ZnumY},         {"Bignum", &FigParamArrays::Bignum},
-        {"Smlnum", &FigParamArrays::Smlnum},       {"Casenum", &FigParamArrays::Casenum},
-        {"Thsnum", &FigParamArrays::Thsnum},       {"intZfnum", &FigParamArrays::intZfnum},
-        {"Cpxnum", &FigParamArrays::Cpxnum},       {"Equlnum", &FigParamArrays::Equlnum},
-        {"HiEqulnum", &FigParamArrays::HiEqulnum}, {"Seqnum", &FigParamArrays::Seqnum},
-        {"Hisequnum", &FigParamArrays::Hisequnum}, {"Arrnum", &FigParamArrays::Arrnum},
-        {"Hiarrnum", &FigParamArrays::Hiarrnum},   {"Farrnum", &FigParamArrays::Farrnum},
-        {"Hifarrnum", &FigParamArrays::Hifarrnum}, {"CnumJo", &FigParamArrays::CnumJo},
-        {"CnumDx", &FigParamArrays::CnumDx},       {"CnumSj", &FigParamArrays::CnumSj},
-    };
-    for (const auto& [n, member] : list)
-        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return member;
-    return nullptr;
+FigParamArrays::FigParamArrays() : Sumjonum(Rows), Div3(Rows), Div5(Rows), Lcz(Rows), Bitsml(Rows), Bitj(Rows) {
+    for (const ParamColumn<Col16>& c : kFigParamColumns<Col16>) this->*c.values = Col16(Rows);
 }
 
 Col16* FigParamArrays::column(const QString& name) {
-    const auto member = memberOf(name);
-    return member ? &(this->*member) : nullptr;
+    const ParamColumn<Col16>* c = findParamColumn<Col16>(name);
+    return c ? &(this->*c->values) : nullptr;
 }
 
 Status DrawHistory::checkDrawCount(long long count) {

@@ -14,7 +14,9 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
 namespace common::platform {
@@ -82,10 +84,65 @@ struct DatabaseSet {
     void closeAll();
 };
 
-// One array per parameter column of `fig`, rows 0..4096.
-struct FigParamArrays {
-    Col16 Sumnum, Sumgwnum, Jnum, Onum, ZnumJ, ZnumO, ZnumD, ZnumX, ZnumY, Bignum, Smlnum, Casenum, Thsnum, intZfnum,
-        Cpxnum, Equlnum, HiEqulnum, Seqnum, Hisequnum, Arrnum, Hiarrnum, Farrnum, Hifarrnum, CnumJo, CnumDx, CnumSj;
+// The 16-bit parameter columns of `fig`, one T each: an array of every
+// stored draw's values in FigParamArrays (T = Col16), one draw's value in
+// history::DrawParams (T = std::int16_t).
+template <typename T>
+struct FigParamValues {
+    T Sumnum{}, Sumgwnum{}, Jnum{}, Onum{}, ZnumJ{}, ZnumO{}, ZnumD{}, ZnumX{}, ZnumY{}, Bignum{}, Smlnum{}, Casenum{},
+        Thsnum{}, intZfnum{}, Cpxnum{}, Equlnum{}, HiEqulnum{}, Seqnum{}, Hisequnum{}, Arrnum{}, Hiarrnum{}, Farrnum{},
+        Hifarrnum{}, CnumJo{}, CnumDx{}, CnumSj{};
+
+    bool operator==(const FigParamValues&) const = default;
+};
+
+// Each column above with its name: the one list of these columns. Writing a
+// draw (history/parabatch), loading the arrays, column() and the bounds from
+// history go through it. A new column is a field above and its row here.
+template <typename T>
+struct ParamColumn {
+    const char* name;
+    T FigParamValues<T>::*values;
+};
+template <typename T>
+inline constexpr ParamColumn<T> kFigParamColumns[] = {
+    {"Sumnum", &FigParamValues<T>::Sumnum},       {"Sumgwnum", &FigParamValues<T>::Sumgwnum},
+    {"Jnum", &FigParamValues<T>::Jnum},           {"Onum", &FigParamValues<T>::Onum},
+    {"ZnumJ", &FigParamValues<T>::ZnumJ},         {"ZnumO", &FigParamValues<T>::ZnumO},
+    {"ZnumD", &FigParamValues<T>::ZnumD},         {"ZnumX", &FigParamValues<T>::ZnumX},
+    {"ZnumY", &FigParamValues<T>::ZnumY},         {"Bignum", &FigParamValues<T>::Bignum},
+    {"Smlnum", &FigParamValues<T>::Smlnum},       {"Casenum", &FigParamValues<T>::Casenum},
+    {"Thsnum", &FigParamValues<T>::Thsnum},       {"intZfnum", &FigParamValues<T>::intZfnum},
+    {"Cpxnum", &FigParamValues<T>::Cpxnum},       {"Equlnum", &FigParamValues<T>::Equlnum},
+    {"HiEqulnum", &FigParamValues<T>::HiEqulnum}, {"Seqnum", &FigParamValues<T>::Seqnum},
+    {"Hisequnum", &FigParamValues<T>::Hisequnum}, {"Arrnum", &FigParamValues<T>::Arrnum},
+    {"Hiarrnum", &FigParamValues<T>::Hiarrnum},   {"Farrnum", &FigParamValues<T>::Farrnum},
+    {"Hifarrnum", &FigParamValues<T>::Hifarrnum}, {"CnumJo", &FigParamValues<T>::CnumJo},
+    {"CnumDx", &FigParamValues<T>::CnumDx},       {"CnumSj", &FigParamValues<T>::CnumSj},
+};
+
+// Every field of FigParamValues has its row, each once.
+constexpr bool figParamColumnsWhole() {
+    using V = FigParamValues<std::int16_t>;
+    constexpr auto& list = kFigParamColumns<std::int16_t>;
+    if (sizeof(V) != std::size(list) * sizeof(std::int16_t)) return false;
+    for (std::size_t i = 0; i < std::size(list); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (list[i].values == list[j].values) return false;
+    return true;
+}
+static_assert(figParamColumnsWhole(), "a row of kFigParamColumns for each field of FigParamValues");
+
+// The row of the column named `name` (case-insensitive), or nullptr.
+template <typename T>
+const ParamColumn<T>* findParamColumn(const QString& name) {
+    for (const ParamColumn<T>& c : kFigParamColumns<T>)
+        if (name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+// The parameter columns of `fig`, rows 0..4096.
+struct FigParamArrays : FigParamValues<Col16> {
     Slots<bool> Sumjonum;
     DrawGrid<std::int16_t, 3> Div3;  // Div30..Div32
     DrawGrid<std::int16_t, 5> Div5;  // Div50..Div54
@@ -94,9 +151,8 @@ struct FigParamArrays {
     DrawGrid<bool, 8> Bitj;          // positions 1..7
 
     FigParamArrays();
-    // The 16-bit member named like the column (case-insensitive), or nullptr.
+    // The 16-bit array named like the column (case-insensitive), or nullptr.
     Col16* column(const QString& name);
-    static Col16 FigParamArrays::*memberOf(const QString& name);
 };
 
 struct DrawHistory {

@@ -652,8 +652,11 @@ struct DigitRun {
         if (a > b) std::swap(a, b);
         r.low = QString::number(a);
         r.high = QString::number(b);
-        // A list naming a value the member never takes is refused before it runs.
-        const int past = std::min(b + 1, df::valueRange(p, ctx).second);
+        // A list naming a value the member never takes is refused before it
+        // runs: the next one it can take past b, within its bets' values.
+        const auto possible = df::possibleValues(p, ctx).values;
+        const auto next = std::upper_bound(possible.begin(), possible.end(), b);
+        const int past = next != possible.end() && *next <= df::valueRange(p, ctx).second ? *next : b;
         if (rng() % 4 == 0) r.mostProbable = true, r.list = QStringLiteral("%1 %2").arg(a).arg(past);
         return r;
     }
@@ -973,6 +976,7 @@ void sequence(ShapeKind kind, std::uint32_t seed, bool freshProcess) {
         ctx.last = lastDraw;
         for (auto& row : ctx.omission)
             for (auto& v : row) v = pick(rng, 0, 15);
+        ctx.draws = 15;
         DigitRun run{l, m, rng, draws, ctx, *t.db, {}, {}};
         for (int c = 0; c < kCommands; ++c) {
             run.any();

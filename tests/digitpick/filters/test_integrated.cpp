@@ -70,6 +70,17 @@ DigitParamContext context(int positions) {
     return c;
 }
 
+// A value of the member a value list may name (one the game can give) that
+// lies within the bounds of its bets' values, drawn by `pick`.
+template <typename Pick>
+int listedValue(M m, const DigitParamContext& ctx, Pick& pick) {
+    const auto [min, max] = valueRange(m, ctx);
+    std::vector<int> v;
+    for (int x : possibleValues(m, ctx).values)
+        if (x >= min && x <= max) v.push_back(x);
+    return v.at(size_t(pick(0, int(v.size()) - 1)));
+}
+
 // 1 000 and 2 123 pass both; 3 189 and 4 555 fail the sum; 5 900 fails the
 // first digit; 6 990 and 7 999 fail both, and 7 was removed before the run.
 const std::vector<const char*> kBets{"000", "123", "189", "555", "900", "990", "999"};
@@ -178,6 +189,7 @@ TEST(DigitIntegratedFilter, EveryMemberAtOnceAgreesWithAPlainCount) {
         ctx.last = last;
         for (int p = 1; p <= 7; ++p)
             for (int d = 0; d < 10; ++d) ctx.omission[size_t(p)][size_t(d)] = pick(0, 30);
+        ctx.draws = 30;
         // The whole space for 3 and 4 positions (the verdict table), a sample for 7 (bet by bet).
         std::shared_ptr<betlist::BetList> base;
         if (positions < 7) {
@@ -207,7 +219,7 @@ TEST(DigitIntegratedFilter, EveryMemberAtOnceAgreesWithAPlainCount) {
                 s.low[size_t(k)] = QString::number(lo);
                 s.high[size_t(k)] = QString::number(hi);
                 QString list = QStringLiteral(" ");
-                for (int i = 0; i < 3; ++i) list += QString::number(pick(min, max)) + " ";
+                for (int i = 0; i < 3; ++i) list += QString::number(listedValue(m, ctx, pick)) + " ";
                 s.list[size_t(k)] = list;
             }
             SCOPED_TRACE(testing::Message() << positions << " positions, round " << round);
@@ -264,7 +276,7 @@ TEST(DigitIntegratedFilter, TheVerdictTableJudgesTheSetValuedMembersAsTheirValue
                 s.low[size_t(k)] = QString::number(lo);
                 s.high[size_t(k)] = QString::number(hi);
                 QString list = QStringLiteral(" ");
-                for (int i = 0; i < 2; ++i) list += QString::number(pick(min, max)) + " ";
+                for (int i = 0; i < 2; ++i) list += QString::number(listedValue(m, ctx, pick)) + " ";
                 s.list[size_t(k)] = list;
             }
             for (M m : setValued) s.ticks[size_t(m)] = 1;

@@ -4,10 +4,12 @@
 #include "digitpick/filters/paramfilter.h"
 #include "digitpick/filters/storedkinds.h"
 #include "digitpick/lists/digitlist.h"
+#include "digitpick/state/state.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 using namespace digitpick;
 using namespace digitpick::history;
@@ -203,6 +205,31 @@ TEST(DigitParamFilter, WhatCannotRunIsRefusedBeforeAnythingChanges) {
         ASSERT_TRUE(lists::applyFlagOp(*l, lists::FlagOp::Undo).ok());
         EXPECT_EQ(l->remaining(), 1000) << c.what;
     }
+}
+
+// A value list is read against the user's game and the draws stored: the
+// digits each position takes, and omission figures up to the draws.
+TEST(DigitParamFilter, AValueListIsReadAgainstTheGameAndItsDraws) {
+    auto s = std::make_unique<State>();
+    s->shape = GameShape{5, false, 9, 1, 6};  // no 0, position 1 of 1-6
+    s->history.DrawCount = 3;
+    auto refusalOf = [&](M m, const char* list) {
+        DigitParamRun r = listSpec(m, true, list, 5);
+        r.ctx = contextOf(*s, 5);
+        return refusal(r).value_or(QString());
+    };
+    EXPECT_EQ(refusalOf(M::Position1, "1 6"), QString());
+    EXPECT_EQ(refusalOf(M::Position1, "07"),
+              QStringLiteral("“第1位”的数值列表中“0”超出范围：“第1位”只能是1到6。没有过滤，列表保持原样。"));
+    EXPECT_TRUE(refusalOf(M::Position2, "9 0").contains(QStringLiteral("“第2位”只能是1到9。")));
+    EXPECT_TRUE(refusalOf(M::Sum, "4").contains(QStringLiteral("“各位数和”只能是5到42。")));
+    EXPECT_EQ(refusalOf(M::OmissionSum, "0 15"), QString());
+    EXPECT_TRUE(refusalOf(M::OmissionSum, "16").contains(QStringLiteral("“遗漏和”只能是0到15。")));
+    // The special last number of 0-3: 3 positions of a list of three.
+    s->shape = GameShape{3, true, 3, 0, 9};
+    DigitParamRun r = listSpec(M::Position3, true, "4", 3);
+    r.ctx = contextOf(*s, 3);
+    EXPECT_TRUE(refusal(r).value_or(QString()).contains(QStringLiteral("“第3位”只能是0到3。")));
 }
 
 // A position holds one digit: an entry of several digits stands for each of

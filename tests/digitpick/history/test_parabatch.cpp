@@ -61,8 +61,8 @@ TEST_F(ParaBatchTest, EveryColumnIsStoredAsItsDefinitionGivesAndMemoryMirrorsIt)
     for (int r = 1; r <= 60; ++r) {
         const auto& row = fig[static_cast<std::size_t>(r - 1)];
         EXPECT_EQ(h.HistoryDraws(r, 0), row.at("fig0"));
-        EXPECT_EQ(h.FigParams.ZnumY[r], row.at("ZnumY")) << r;
-        EXPECT_EQ(h.FigParams.CnumSj[r], row.at("CnumSj")) << r;
+        for (const ParamColumn<Col16>& c : kFigParamColumns<Col16>)
+            EXPECT_EQ((h.FigParams.*c.values)[r], row.at(QLatin1String(c.name))) << c.name << " " << r;
         EXPECT_EQ(h.FigParams.Div5(r, 3), row.at("Div53")) << r;
         EXPECT_EQ(h.FigParams.Sumjonum[r], row.at("Sumjonum") != 0) << r;
         EXPECT_DOUBLE_EQ(h.FigParams.Lcz(r, 7), row.at("Lcz7")) << r;

@@ -26,21 +26,7 @@ GameShape shapeOf(int positions, int lowest = 0, int special = 9) {
 
 // The named values of a computed draw.
 double valueOf(const DrawParams& x, const QString& name) {
-    static const std::map<QString, std::int16_t DrawParams::*> counts = {
-        {"Sumnum", &DrawParams::Sumnum},       {"Sumgwnum", &DrawParams::Sumgwnum},
-        {"Jnum", &DrawParams::Jnum},           {"Onum", &DrawParams::Onum},
-        {"ZnumJ", &DrawParams::ZnumJ},         {"ZnumO", &DrawParams::ZnumO},
-        {"ZnumD", &DrawParams::ZnumD},         {"ZnumX", &DrawParams::ZnumX},
-        {"ZnumY", &DrawParams::ZnumY},         {"Bignum", &DrawParams::Bignum},
-        {"Smlnum", &DrawParams::Smlnum},       {"Casenum", &DrawParams::Casenum},
-        {"Thsnum", &DrawParams::Thsnum},       {"intZfnum", &DrawParams::intZfnum},
-        {"Cpxnum", &DrawParams::Cpxnum},       {"Equlnum", &DrawParams::Equlnum},
-        {"HiEqulnum", &DrawParams::HiEqulnum}, {"Seqnum", &DrawParams::Seqnum},
-        {"Hisequnum", &DrawParams::Hisequnum}, {"Arrnum", &DrawParams::Arrnum},
-        {"Hiarrnum", &DrawParams::Hiarrnum},   {"Farrnum", &DrawParams::Farrnum},
-        {"Hifarrnum", &DrawParams::Hifarrnum}, {"CnumJo", &DrawParams::CnumJo},
-        {"CnumDx", &DrawParams::CnumDx},       {"CnumSj", &DrawParams::CnumSj}};
-    if (const auto it = counts.find(name); it != counts.end()) return x.*(it->second);
+    if (const auto* c = findParamColumn<std::int16_t>(name)) return x.*c->values;
     if (name == QLatin1String("Sumjonum")) return x.Sumjonum;
     const QChar last = name.back();
     const int k = last.digitValue();

@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace digitpick;
 using namespace digitpick::state;
 using namespace common::lists;
@@ -682,14 +684,23 @@ TEST_F(ListWindows, TheBoundsAndValueListsComeFromTheWholeHistory) {
     EXPECT_EQ(w->txtW[5]->text(), QStringLiteral("7"));
     EXPECT_EQ(w->txtW[16]->text(), QStringLiteral(" 4 7 1 "));
     EXPECT_EQ(w->txtW[23]->text(), QStringLiteral("3"));  // the N box of position 3
-    // Every row's boxes are the ones the row table names.
+    // Every row's boxes are the ones the row table names, no two rows share one.
+    std::set<QWidget*> controls;
     for (int k = 0; k < GAgan::ParamRows; ++k) {
-        EXPECT_NE(w->paramRow(k).lower, nullptr) << k;
-        EXPECT_NE(w->paramRow(k).values, nullptr) << k;
-        EXPECT_EQ(w->paramRow(k).check, w->Check1[size_t(k)]) << k;
+        const GAgan::ParamRow& r = w->paramRow(k);
+        for (QWidget* c : std::initializer_list<QWidget*>{r.option, r.lower, r.upper, r.count, r.values}) {
+            EXPECT_NE(c, nullptr) << k;
+            EXPECT_TRUE(controls.insert(c).second) << k;
+        }
+        EXPECT_EQ(r.check, w->Check1[size_t(k)]) << k;
     }
     EXPECT_EQ(w->paramRow(20).chooser, w->Combo1[21]);
     EXPECT_EQ(w->paramRow(8).values, w->txtW[16]);
+    EXPECT_EQ(w->paramRow(12).option, w->OptW[6]);
+    EXPECT_EQ(w->paramRow(13).values, w->txt5c[10]);
+    EXPECT_EQ(w->paramRow(20).count, w->txt3c[11]);
+    EXPECT_EQ(w->paramRow(22).option, w->OptAcz);
+    EXPECT_EQ(w->paramRow(26).upper, w->txtCjo[1]);
 }
 
 TEST_F(ListWindows, ClearingAMissingTemplateLeavesAnEmptyOne) {

@@ -195,10 +195,11 @@ TEST_F(ParamWindow, AValueListIsTypedAndPastedWithItsSeparators) {
     EXPECT_EQ(low->text(), QStringLiteral("123"));
 }
 
-// A value the member can never take, or no value at all, is refused with
-// the box and the range named, in keep and exclude mode, and the list stays.
+// A value no bet of the game can give, or no value at all, is refused with
+// the box and the values it can hold named, in keep and exclude mode, and the
+// list stays. Two draws are stored: the omission figures are at most 2.
 TEST_F(ParamWindow, AValueListTheMemberCannotMeetIsRefused) {
-    GAgan* w = openEveryBet(3);
+    GAgan* w = openEveryBet(3, {{2020001, {1, 2, 3}}, {2020002, {3, 0, 7}}});
     ASSERT_TRUE(w);
     w->Option36->click();
     w->paramRow(0).values->setText(QStringLiteral("0 1"));
@@ -214,6 +215,18 @@ TEST_F(ParamWindow, AValueListTheMemberCannotMeetIsRefused) {
          "“各位数和”的数值列表中“212223”超出范围：“各位数和”只能是0到27。没有过滤，列表保持原样。"},
         {1, w->OptDs, "99", "“大数个数”的数值列表中“99”超出范围：“大数个数”只能是0到3。没有过滤，列表保持原样。"},
         {1, w->OptDs, "-1", "“大数个数”的数值列表中“-1”超出范围：“大数个数”只能是0到3。没有过滤，列表保持原样。"},
+        {22, w->OptAcz, "1 0", "“AC值”的数值列表中“0”超出范围：“AC值”只能是1到3。没有过滤，列表保持原样。"},
+        {24, w->OptThs, "3", "“同号个数”的数值列表中“3”超出范围：“同号个数”只能是0到1。没有过滤，列表保持原样。"},
+        {21, w->OptSzgs, "0", "“数字个数”的数值列表中“0”超出范围：“数字个数”只能是1到3。没有过滤，列表保持原样。"},
+        {28, w->OptSjt, "2 3", "“升降同上期”的数值列表中“3”超出范围：“升降同上期”只能是0到2。没有过滤，列表保持原样。"},
+        {14, w->Opt5c[1], "4 25",
+         "“偶数和”的数值列表中“25”超出范围：“偶数和”只能是0到24之间的偶数。没有过滤，列表保持原样。"},
+        {14, w->Opt5c[1], "3",
+         "“偶数和”的数值列表中“3”超出范围：“偶数和”只能是0到24之间的偶数。没有过滤，列表保持原样。"},
+        {16, w->Opt5c[3], "13", "“小数和”的数值列表中“13”超出范围：“小数和”只能是0到12。没有过滤，列表保持原样。"},
+        {15, w->Opt5c[2], "2", "“大数和”的数值列表中“2”超出范围：“大数和”只能是0、5到27。没有过滤，列表保持原样。"},
+        {17, w->Opt5c[4], "6 99999",
+         "“遗漏和”的数值列表中“99999”超出范围：“遗漏和”只能是0到6。没有过滤，列表保持原样。"},
         {0, w->OptSh, "", "“各位数和”的数值列表是空的，请填上数字。没有过滤，列表保持原样。"},
         {1, w->OptDs, " ；", "“大数个数”的数值列表是空的，请填上数字。没有过滤，列表保持原样。"},
     };
@@ -235,6 +248,27 @@ TEST_F(ParamWindow, AValueListTheMemberCannotMeetIsRefused) {
     w->Option29->click();
     EXPECT_TRUE(prompts.allConsumed());
     EXPECT_EQ(w->storedList()->remaining(), 4);
+    w->paramRow(1).check->setChecked(false);
+    w->paramRow(22).check->setChecked(true);
+    w->paramRow(22).values->setText(QStringLiteral("0"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("“AC值”的数值列表中“0”超出范围：“AC值”只能是1到3。"));
+    w->Option29->click();
+    EXPECT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(w->storedList()->remaining(), 4);
+
+    // What the game can give runs: an omission sum of 6 (the omission rows
+    // stored with the two draws are all 0 here, so no bet keeps it), and of
+    // 000 001 010 100 only 010 has the AC value 3.
+    w->paramRow(17).values->setText(QStringLiteral("6"));
+    press(w->Opt5c[4]);
+    EXPECT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(w->storedList()->remaining(), 0);
+    w->cmdRetn->click();
+    ASSERT_EQ(w->storedList()->remaining(), 4);
+    w->paramRow(22).values->setText(QStringLiteral("3"));
+    w->Option29->click();
+    EXPECT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(w->storedList()->remaining(), 1);
 }
 
 }  // namespace

@@ -321,6 +321,27 @@ TEST_F(TemplateReplay, AReplayRunsTheRecordedStepsAndTheUndoTakesBackTheLastOnly
     EXPECT_EQ(removedBets(w), manual.back());
 }
 
+// A recorded integrated step whose value list names a value no bet of the
+// game gives (an AC value of 0, a 3-digit bet's AC value being 1 to 3) is
+// refused as the panel's run is: the message, and the list as it was.
+TEST_F(TemplateReplay, AStepNamingAValueTheGameCannotGiveIsRefusedOnReplay) {
+    makeGame(3, kDraws);
+    GAgan* w = start();
+    ASSERT_TRUE(w);
+    Press impossible = integrated(true);
+    impossible.integrated->ticks[22] = 1;
+    impossible.integrated->list[22] = QStringLiteral(" 0 2 ");
+    record(w, impossible);
+    ASSERT_EQ(steps(), 1);
+    w->setFilterSettings(filters::FilterSettings{});
+    prompts.expectMessage(plat::mb::OK,
+                          QStringLiteral("“AC值”的数值列表中“0”超出范围：“AC值”只能是1到3。没有过滤，列表保持原样。"));
+    w->Command9->click();
+    EXPECT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(removedBets(w), std::vector<long long>{});
+    EXPECT_EQ(w->storedList()->remaining(), 1000);
+}
+
 TEST_F(TemplateReplay, TenMixedStepsOnTheRealHistoryReplayAfterARebuildAndARestart) {
     makeGame(5, testing_support::newestDigitDraws(4096));
     GAgan* w = start();

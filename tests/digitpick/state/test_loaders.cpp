@@ -104,6 +104,25 @@ TEST_F(DigitLoader, TheNewest4096RealDrawsLoadWhole) {
                       draws[static_cast<std::size_t>(r - 1)].digits[static_cast<std::size_t>(p - 1)]);
 }
 
+// Each 16-bit parameter column, a value of its own in every row, reaches the
+// array its row of the column list names.
+TEST_F(DigitLoader, EveryParameterColumnReachesItsArray) {
+    db.reset();
+    testing_support::storeDigitDraws(history, testing_support::newestDigitDraws(3));
+    db = plat::Database::open(history);
+    int k = 0;
+    for (const ParamColumn<Col16>& c : kFigParamColumns<Col16>)
+        db->execute(QStringLiteral("UPDATE fig SET [%1] = %2 + idx").arg(QLatin1String(c.name)).arg(100 * ++k));
+    State& s = state();
+    ASSERT_TRUE(loadFigInto(s, *db));
+    ASSERT_EQ(s.history.DrawCount, 3);
+    k = 0;
+    for (const ParamColumn<Col16>& c : kFigParamColumns<Col16>) {
+        ++k;
+        for (int r = 1; r <= 3; ++r) EXPECT_EQ((s.history.FigParams.*c.values)[r], 100 * k + r) << c.name << " " << r;
+    }
+}
+
 TEST_F(DigitLoader, WithoutATableOrADatabaseNothingLoads) {
     db->execute(QStringLiteral("DROP TABLE fig"));
     State& s = state();
