@@ -235,24 +235,25 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
     std::vector<ParamFilterSpec> counted = specs;
     for (ParamFilterSpec& f : counted) f.keep = memberKeep;
     RunResult ir;
-    const AgainstCeiling ai = timed([&] { stored->resetAll(); },
-                                    [&] {
-                                        waitFor([&] {
-                                            ir = runIntegratedFilter(
-                                                *stored, integrated,
-                                                [&](ParamMember m) {
-                                                    for (const ParamFilterSpec& f : counted)
-                                                        if (f.value.member == m) return f;
-                                                    return ParamFilterSpec{};
-                                                },
-                                                hook);
-                                        });
-                                    },
-                                    counted,
-                                    [&](const std::uint8_t* f) {
-                                        return integratedRemoves(f[0] + f[1] + f[2] + f[3], integrated.tolerance,
-                                                                 integrated.keep, integrated.andLogic);
-                                    });
+    const AgainstCeiling ai =
+        timed([&] { stored->resetAll(); },
+              [&] {
+                  waitFor([&] {
+                      ir = runIntegratedFilter(
+                          *stored, integrated,
+                          [&](ParamMember m) {
+                              for (const ParamFilterSpec& f : counted)
+                                  if (f.value.member == m) return f;
+                              return ParamFilterSpec{};
+                          },
+                          hook);
+                  });
+              },
+              counted,
+              [&](const std::uint8_t* f) {
+                  return integratedRemoves(f[0] + f[1] + f[2] + f[3], integrated.tolerance,
+                                           integratedComplements(integrated.keep, integrated.andLogic));
+              });
     const Spread& si = ai.engine;
     if (!ir.ok()) ++failures;
     rate("integrated run, 4 members, one command", n, si, goal);
@@ -272,7 +273,8 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
             for (std::size_t k = 0; k < counted.size(); ++k)
                 count += keepFails(ev[k].value(l->bet(i)), boxNumber(counted[k].low), boxNumber(counted[k].high),
                                    memberKeep);
-            removed += integratedRemoves(count, integrated.tolerance, integrated.keep, integrated.andLogic);
+            removed += integratedRemoves(count, integrated.tolerance,
+                                         integratedComplements(integrated.keep, integrated.andLogic));
         }
         check("integrated run", ir.removed == removed,
               "(engine " + std::to_string(ir.removed) + ", plain count " + std::to_string(removed) + ")");
