@@ -208,10 +208,11 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
         shareOfCeiling("FilterSum value list, zone " + std::to_string(zone), a, whole);
     }
     if (!wanted("integrated run")) return;
-    // The counting call of the integrated filter: four members on one pending edit.
+    // The counting call of the integrated filter: a few members on one pending edit.
     stored->resetAll();
     const std::vector<ParamMember> members{ParamMember::Sum, ParamMember::AcValue, ParamMember::OmissionSum,
                                            ParamMember::RepeatCount};
+    const std::string few = std::to_string(members.size()) + " members";
     std::vector<ParamFilterSpec> specs;
     for (ParamMember m : members) specs.push_back(specOf(m, 1, *stored->get(), ctx));
     {
@@ -220,9 +221,9 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
             betlist::Edit edit(*l);
             for (const ParamFilterSpec& filter : specs) countParamMisses(edit, filter, hook);
         });
-        rate("counting, 4 members on one edit (each)", n * long(specs.size()), s, goal);
+        rate("counting, " + few + " on one edit (each)", n * long(specs.size()), s, goal);
     }
-    // The whole integrated run: the four counted, the tolerance applied, landed as one command.
+    // The whole integrated run: the members counted, the tolerance applied, landed as one command.
     // The members count in the keep mode the window gives them (under OR with keep they
     // count hits), so the run's outcome is the one a user gets.
     stored->resetAll();
@@ -256,12 +257,12 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
               });
     const Spread& si = ai.engine;
     if (!ir.ok()) ++failures;
-    rate("integrated run, 4 members, one command", n, si, goal);
+    rate("integrated run, " + few + ", one command", n, si, goal);
     // Its goal holds for every run, the worst too.
     const double worst = double(n) / si.max / 1e6;
-    line("integrated run, 4 members, its worst run", worst, "M bets/s", whole ? ">= 215 M/s" : "", worst >= goal);
+    line("integrated run, " + few + ", its worst run", worst, "M bets/s", whole ? ">= 215 M/s" : "", worst >= goal);
     printSplit();
-    shareOfCeiling("integrated run, 4 members", ai, whole);
+    shareOfCeiling("integrated run, " + few, ai, whole);
     {
         // Plain count of the same rule, bet by bet.
         std::vector<ParamEvaluator> ev;
