@@ -1,7 +1,7 @@
 // The digit analysis windows over the newest 4096 real draws (the most a
 // user can store), offscreen: each window opened afresh and shown, medians of
 // repeated runs, each result checked against the history. The board's grid
-// of 4100 rows by 55 columns computes only the cells it shows, and a page of
+// of 4100 rows computes only the cells it shows, and a page of
 // scrolling costs what one screen of cells costs.
 // Goals: every window opens in < 100 ms; the board's grid asks for no more
 // cells than its view shows (a few roles each), whatever the history.
@@ -18,6 +18,7 @@
 #include "common/shell/userlist.h"
 #include "digitpick/Frmmain/Frmmain.h"
 #include "digitpick/analysis/Frmpic.h"
+#include "digitpick/analysis/analysisdata.h"
 #include "digitpick/analysis/analysiswindows.h"
 #include "digitpick/analysis/pulsecharts.h"
 #include "digitpick/analysis/tablewindows.h"
@@ -38,6 +39,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace digitpick;
@@ -121,16 +123,19 @@ int main(int argc, char** argv) {
     std::printf(
         "digitpick analysis windows over 4096 real draws (medians of 9 openings, of 5 scrolling passes, offscreen; a "
         "loaded machine shows here)\n");
-    auto report = [](const char* what, const benchsupport::Spread& s) {
+    auto report = [](const std::string& what, const benchsupport::Spread& s) {
         benchsupport::line(what, s.median * 1e3, "ms", "< 100 ms", s.median * 1e3 < 100, &s, s.max * 1e3, s.min * 1e3);
     };
     report("Frmpic (board, bars, grid of 4100 rows)", openWindow(AnalysisWindow::Frmpic, [](QWidget* w) {
                auto* b = qobject_cast<Frmpic*>(w);
                return b && b->board().draws == 4096 && b->model->gridRows() == 4100;
            }));
-    report("FrmJcsarr (parameter list, 42 columns)", openWindow(AnalysisWindow::FrmJcsarr, [](QWidget* w) {
+    // The list shows a column for each of the table's.
+    const int columns = int(digitParameterList(state::state().shape.PositionCount).columns.size());
+    report("FrmJcsarr (parameter list, " + std::to_string(columns) + " columns)",
+           openWindow(AnalysisWindow::FrmJcsarr, [columns](QWidget* w) {
                auto* l = qobject_cast<FrmJcsarr*>(w);
-               return l && l->model->rowCount() == 4096 && l->model->columnCount() == 42;
+               return l && l->model->rowCount() == 4096 && l->model->columnCount() == columns;
            }));
     report("FrmXg (pair table)", openWindow(AnalysisWindow::FrmXg, [](QWidget* w) {
                auto* x = qobject_cast<FrmXg*>(w);

@@ -1,4 +1,4 @@
-// The 29 parameter filters of the digit list window as the window runs them:
+// The parameter filters of the digit list window as the window runs them:
 // each member pressed as RunFilter (one command of the stored list, the change
 // stored in the working database) over every bet of 7 positions of 10 digits
 // (10^7 bets), the bounds the middle half of the member's values so a run
@@ -8,11 +8,11 @@
 // parameter column within 5 ms. Every run's removals are checked against a
 // plain count through the history's own computation of a draw.
 //
-// The integrated filter with all 29 members ticked, one pass over the list:
+// The integrated filter with every member ticked, one pass over the list:
 // AND + keep and OR + exclude with the middle-half bounds, and the case in
 // which every bet passes every member (no member's verdict cuts the tests
-// of a bet short), each >= 100 M bets/s. The bounds from history: all 30
-// period choosers filled over 4096 real draws, each mode within 50 ms.
+// of a bet short), each >= 100 M bets/s. The bounds from history: every
+// period chooser filled over 4096 real draws, each mode within 50 ms.
 #include "bench/benchsupport.h"
 #include "common/betlist/listmodel.h"
 #include "common/platform/apppaths.h"
@@ -91,7 +91,7 @@ DigitParamRun specOf(DigitParam m, const betlist::BetList& list, const DigitPara
     return s;
 }
 
-// All 30 period choosers over the newest 4096 real draws (chooser 20 fills
+// Every period chooser over the newest 4096 real draws (chooser 20 fills
 // every row), in either mode, checked against a plain count over the file.
 bool boundsFromHistory() {
     QTemporaryDir dir, settings;
@@ -114,14 +114,17 @@ bool boundsFromHistory() {
         auto db = plat::Database::open(dir.filePath(QStringLiteral("u/u.mdb")));
         if (!replaceHistory(*st, *db, draws)) return false;
     }
-    std::printf("\nfilter bounds from history, 30 choosers over %d draws\n", st->history.DrawCount);
+    // A chooser a row and the one of every row, as the table numbers them.
+    int choosers = AllRowsChooser + 1;
+    for (const DigitParamInfo& p : digitParams()) choosers = std::max(choosers, p.combo + 1);
+    std::printf("\nfilter bounds from history, %d choosers over %d draws\n", choosers, st->history.DrawCount);
     for (const bool mostProbable : {false, true}) {
         for (const int period : {0, 250}) {
             QString sumText;
             int sumLow = 0, sumHigh = 0;
             const Spread s = measure(9, {}, [&] {
                 const int n = periodThreshold(st->history.DrawCount, period);
-                for (int c = 0; c < 30; ++c)
+                for (int c = 0; c < choosers; ++c)
                     for (DigitParam m : rowsOfChooser(c)) {
                         const auto values = parameterValues(*st, QString::fromLatin1(digitParam(m).column), n);
                         if (!values) continue;
@@ -253,7 +256,8 @@ int main() {
             betlist::Edit edit(*l);
             for (DigitParam m : members) countDigitParamMisses(edit, specs[size_t(m)], hook);
         });
-        rate("counting, 4 members on one edit (each)", n * long(members.size()), s, 0);
+        rate("counting, " + std::to_string(members.size()) + " members on one edit (each)", n * long(members.size()), s,
+             0);
     }
     // The integrated filter, every member ticked.
     {
@@ -274,13 +278,15 @@ int main() {
         orExclude.andLogic = false;
         orExclude.keep = false;
         struct Case {
-            const char* name;
+            std::string name;
             const FilterSettings* settings;
             long long plainRemoved;
-        } const cases[] = {
-            {"integrated, 29 members, AND + keep", &all, plainAnyOutside},
-            {"integrated, 29 members, OR + exclude", &orExclude, plainAnyInside},
-            {"integrated, 29 members, every bet passes all", &wide, n},
+        };
+        const std::string every = "integrated, " + std::to_string(DigitParamCount) + " members, ";
+        const Case cases[] = {
+            {every + "AND + keep", &all, plainAnyOutside},
+            {every + "OR + exclude", &orExclude, plainAnyInside},
+            {every + "every bet passes all", &wide, n},
         };
         for (const Case& c : cases) {
             betlist::CommandResult r;
@@ -288,7 +294,7 @@ int main() {
                 runs, [&] { stored->resetAll(); },
                 [&] { r = runDigitIntegratedFilter(*stored, *c.settings, ctx, hook); });
             if (!r.ok()) {
-                std::printf("  %s failed: %s\n", c.name, qPrintable(r.error));
+                std::printf("  %s failed: %s\n", c.name.c_str(), qPrintable(r.error));
                 ++failures;
                 continue;
             }

@@ -1,9 +1,9 @@
 // The digit filter template replayed on the 10^7 bets of seven positions of
-// ten digits: a template of 20 steps holding every kind (the integrated
-// filter in both bounds modes, both inversions, the seven history filters,
-// the three number filters and the two group filters), stored in a working
-// database and read back, replayed through the same step dispatch as the
-// list window. The same 20 filters run one by one by hand give each step's
+// ten digits: a template holding a step of every kind (the integrated filter
+// in both bounds modes, both inversions, each history, number and group
+// filter), stored in a working database and read back, replayed through the
+// same step dispatch as the list window. The same filters run one by one by
+// hand give each step's
 // own time; the whole replay is printed beside their sum, each step's time
 // in the replay beside its time by hand. Goal: the replay takes at most the
 // sum by hand plus a tenth (each step at its filter's own speed), median of
@@ -99,7 +99,7 @@ FilterStep make(int kind, QVariant answer = {}, std::vector<int> digits = {}, bo
     return s;
 }
 
-std::vector<StepDef> twentySteps() {
+std::vector<StepDef> stepsOfEveryKind() {
     return {
         {"integrated, bounds", make(StepIntegrated), panel(false)},
         {"history parity, 10 draws", make(StepHistoryParity, 10), {}},
@@ -197,7 +197,7 @@ int main() {
     }
     QFile(t.path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     auto db = plat::Database::open(t.path);
-    const auto defs = twentySteps();
+    const auto defs = stepsOfEveryKind();
     for (const StepDef& d : defs) {
         common::filters::RecordColumns extra;
         if (d.settings) {
@@ -268,10 +268,11 @@ int main() {
                       int(v.size()), loadAverage()};
     };
     const Spread hand = spread(handSums), replay = spread(replays);
-    line("the 20 steps by hand, summed", hand.median, "s", "", true, &hand, hand.max, hand.min);
+    const std::string counted = std::to_string(defs.size()) + " steps";
+    line("the " + counted + " by hand, summed", hand.median, "s", "", true, &hand, hand.max, hand.min);
     char goal[48];
     std::snprintf(goal, sizeof goal, "<= %.3f s", hand.median * 1.1);
-    line("the whole replay of the 20 steps", replay.median, "s", goal, replay.median <= hand.median * 1.1, &replay,
+    line("the whole replay of the " + counted, replay.median, "s", goal, replay.median <= hand.median * 1.1, &replay,
          replay.max, replay.min);
     return printVerdict();
 }

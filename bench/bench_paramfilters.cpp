@@ -208,10 +208,11 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
         shareOfCeiling("FilterSum value list, zone " + std::to_string(zone), a, whole);
     }
     if (!wanted("integrated run")) return;
-    // The counting call of the integrated filter: four members on one pending edit.
+    // The counting call of the integrated filter: a few members on one pending edit.
     stored->resetAll();
     const std::vector<ParamMember> members{ParamMember::Sum, ParamMember::AcValue, ParamMember::OmissionSum,
                                            ParamMember::RepeatCount};
+    const std::string few = std::to_string(members.size()) + " members";
     std::vector<ParamFilterSpec> specs;
     for (ParamMember m : members) specs.push_back(specOf(m, 1, *stored->get(), ctx));
     {
@@ -220,9 +221,9 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
             betlist::Edit edit(*l);
             for (const ParamFilterSpec& filter : specs) countParamMisses(edit, filter, hook);
         });
-        rate("counting, 4 members on one edit (each)", n * long(specs.size()), s, goal);
+        rate("counting, " + few + " on one edit (each)", n * long(specs.size()), s, goal);
     }
-    // The whole integrated run: the four counted, the tolerance applied, landed as one command.
+    // The whole integrated run: the members counted, the tolerance applied, landed as one command.
     // The members count in the keep mode the window gives them (under OR with keep they
     // count hits), so the run's outcome is the one a user gets.
     stored->resetAll();
@@ -235,32 +236,33 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
     std::vector<ParamFilterSpec> counted = specs;
     for (ParamFilterSpec& f : counted) f.keep = memberKeep;
     RunResult ir;
-    const AgainstCeiling ai = timed([&] { stored->resetAll(); },
-                                    [&] {
-                                        waitFor([&] {
-                                            ir = runIntegratedFilter(
-                                                *stored, integrated,
-                                                [&](ParamMember m) {
-                                                    for (const ParamFilterSpec& f : counted)
-                                                        if (f.value.member == m) return f;
-                                                    return ParamFilterSpec{};
-                                                },
-                                                hook);
-                                        });
-                                    },
-                                    counted,
-                                    [&](const std::uint8_t* f) {
-                                        return integratedRemoves(f[0] + f[1] + f[2] + f[3], integrated.tolerance,
-                                                                 integrated.keep, integrated.andLogic);
-                                    });
+    const AgainstCeiling ai =
+        timed([&] { stored->resetAll(); },
+              [&] {
+                  waitFor([&] {
+                      ir = runIntegratedFilter(
+                          *stored, integrated,
+                          [&](ParamMember m) {
+                              for (const ParamFilterSpec& f : counted)
+                                  if (f.value.member == m) return f;
+                              return ParamFilterSpec{};
+                          },
+                          hook);
+                  });
+              },
+              counted,
+              [&](const std::uint8_t* f) {
+                  return integratedRemoves(f[0] + f[1] + f[2] + f[3], integrated.tolerance,
+                                           integratedComplements(integrated.keep, integrated.andLogic));
+              });
     const Spread& si = ai.engine;
     if (!ir.ok()) ++failures;
-    rate("integrated run, 4 members, one command", n, si, goal);
+    rate("integrated run, " + few + ", one command", n, si, goal);
     // Its goal holds for every run, the worst too.
     const double worst = double(n) / si.max / 1e6;
-    line("integrated run, 4 members, its worst run", worst, "M bets/s", whole ? ">= 215 M/s" : "", worst >= goal);
+    line("integrated run, " + few + ", its worst run", worst, "M bets/s", whole ? ">= 215 M/s" : "", worst >= goal);
     printSplit();
-    shareOfCeiling("integrated run, 4 members", ai, whole);
+    shareOfCeiling("integrated run, " + few, ai, whole);
     {
         // Plain count of the same rule, bet by bet.
         std::vector<ParamEvaluator> ev;
@@ -272,7 +274,8 @@ void run(const char* label, const std::vector<int>& front, const std::vector<int
             for (std::size_t k = 0; k < counted.size(); ++k)
                 count += keepFails(ev[k].value(l->bet(i)), boxNumber(counted[k].low), boxNumber(counted[k].high),
                                    memberKeep);
-            removed += integratedRemoves(count, integrated.tolerance, integrated.keep, integrated.andLogic);
+            removed += integratedRemoves(count, integrated.tolerance,
+                                         integratedComplements(integrated.keep, integrated.andLogic));
         }
         check("integrated run", ir.removed == removed,
               "(engine " + std::to_string(ir.removed) + ", plain count " + std::to_string(removed) + ")");

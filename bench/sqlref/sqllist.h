@@ -29,7 +29,7 @@ using Progress = std::function<bool(long long done, long long total)>;
 
 // The list tables a statement may name; any other name is refused.
 bool isListTable(const QString& table);
-// The 19 columns in their order.
+// The columns in their order.
 const QStringList& columnNames();
 QString createSql(const QString& table);
 

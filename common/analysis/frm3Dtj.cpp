@@ -53,12 +53,6 @@ ValueDistribution distributionFromCounts(const std::map<int, long long>& counts)
     return d;
 }
 
-ValueDistribution valueDistribution(const std::vector<int>& values) {
-    std::map<int, long long> counts;
-    for (int v : values) ++counts[v];
-    return distributionFromCounts(counts);
-}
-
 ValueDistribution groupDistribution(const std::vector<std::map<int, long long>>& counts, int rows) {
     ValueDistribution d;
     if (rows <= 0 || counts.empty()) return d;

@@ -44,8 +44,7 @@ struct ValueDistribution {
     bool empty() const { return rowLabels.isEmpty(); }
 };
 
-// One row per value from the smallest to the largest (gaps counted 0).
-ValueDistribution valueDistribution(const std::vector<int>& values);
+// One row per value counted, from the smallest to the largest (gaps counted 0).
 ValueDistribution distributionFromCounts(const std::map<int, long long>& counts);
 // Rows 0..rows-1, one column per map; values outside the rows are left out.
 ValueDistribution groupDistribution(const std::vector<std::map<int, long long>>& counts, int rows);

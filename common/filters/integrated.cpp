@@ -16,9 +16,9 @@ using betlist::Flag;
 // The bets of one word that go, by their counts (null: every count 0).
 // Whole words at a time, no branch per bet.
 std::uint64_t removedBits(const std::uint8_t* counts, int bets, int t, bool complement) {
-    if (!counts) return (0 > t) != complement ? ~std::uint64_t{0} : 0;
+    if (!counts) return integratedRemoves(0, t, complement) ? ~std::uint64_t{0} : 0;
     std::uint64_t out = 0;
-    for (int i = 0; i < bets; ++i) out |= std::uint64_t((int(counts[i]) > t) != complement) << i;
+    for (int i = 0; i < bets; ++i) out |= std::uint64_t(integratedRemoves(int(counts[i]), t, complement)) << i;
     return out;
 }
 
@@ -51,10 +51,6 @@ betlist::CommandResult cancelledAt(betlist::CommandResult r) {
 bool integratedKeepMode(bool keep, bool andLogic) { return keep == andLogic ? keep : !keep; }
 
 bool integratedComplements(bool keep, bool andLogic) { return keep != andLogic; }
-
-bool integratedRemoves(int count, int tolerance, bool keep, bool andLogic) {
-    return (count > tolerance) != integratedComplements(keep, andLogic);
-}
 
 betlist::CommandResult runIntegrated(betlist::BetList& list, bool keep, bool andLogic, int t, const CountAll& countAll,
                                      const betlist::Progress& progress) {

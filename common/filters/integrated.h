@@ -32,8 +32,10 @@ bool integratedKeepMode(bool keep, bool andLogic);
 // Whether the count's verdict is turned over within the bets that were
 // remaining (the two combinations in which the switches differ).
 bool integratedComplements(bool keep, bool andLogic);
-// Whether a bet that was remaining before the run goes, by its count.
-bool integratedRemoves(int count, int tolerance, bool keep, bool andLogic);
+// Whether a bet that was remaining before the run goes, by its count, with
+// `complement` integratedComplements(keep, andLogic): the one rule every run
+// of either program decides by, bet by bet in its kernels.
+inline bool integratedRemoves(int count, int tolerance, bool complement) { return (count > tolerance) != complement; }
 
 // The members count into the edit's misses one after another, each its own
 // pass over the list (Edit::misses); false when cancelled.

@@ -1,6 +1,7 @@
 #include "common/filters/valuerun.h"
 
 #include "common/betlist/chunkcodes.h"
+#include "common/filters/integrated.h"
 
 #include <algorithm>
 #include <atomic>
@@ -663,7 +664,7 @@ private:
             }
         }
         if (run_.decide) {
-            if ((r.count > run_.tolerance) != run_.complement) wd.removed |= sg.remS;
+            if (integratedRemoves(r.count, run_.tolerance, run_.complement)) wd.removed |= sg.remS;
         } else if (m_) {
             for (std::uint64_t y = sg.remS; y; y &= y - 1) {
                 std::uint8_t& b = m_[wd.first + unsigned(__builtin_ctzll(y))];

@@ -16,8 +16,8 @@
 //   that fails gets a miss and the step's reason appended, in step order
 //   (derived from the bet where the steps allow: ValueStep::around).
 //   The counts either decide at once (among the bets remaining before the
-//   run, a bet goes when (count > tolerance) != complement) or are added to
-//   the edit's misses (Edit::misses).
+//   run, a bet goes as integratedRemoves(count, tolerance, complement) says)
+//   or are added to the edit's misses (Edit::misses).
 //
 // A step's values lie within [min, max]; its reason texts are asked for once
 // per value used, from any thread.

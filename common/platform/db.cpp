@@ -411,8 +411,6 @@ std::vector<QVariantList> Database::rows(const QString& sql, const QVariantList&
     return out;
 }
 
-long long Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
-
 bool Database::tableExists(const QString& table) {
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') "
                                  "AND name = ?1 COLLATE NOCASE"),
@@ -468,7 +466,7 @@ QString quoteId(const QString& identifier) {
 
 // ---------------------------------------------------------------- Recordset
 
-Recordset::Recordset(Database& db, Type type) : db_(db), type_(type) {}
+Recordset::Recordset(Database& db) : db_(db) {}
 
 std::unique_ptr<Recordset> Recordset::openTable(Database& db, const QString& table) {
     return openDynaset(db, table, {}, {});
@@ -477,7 +475,7 @@ std::unique_ptr<Recordset> Recordset::openTable(Database& db, const QString& tab
 std::unique_ptr<Recordset> Recordset::openDynaset(Database& db, const QString& table, const QString& tail,
                                                   const QVariantList& params) {
     if (!db.tableExists(table)) throw DbError(dberr::TableMissing, QStringLiteral("no such table: %1").arg(table));
-    std::unique_ptr<Recordset> rs(new Recordset(db, tail.isEmpty() && params.isEmpty() ? Type::Table : Type::Dynaset));
+    std::unique_ptr<Recordset> rs(new Recordset(db));
     rs->table_ = table;
     rs->tail_ = tail;
     rs->params_ = params;
@@ -486,33 +484,13 @@ std::unique_ptr<Recordset> Recordset::openDynaset(Database& db, const QString& t
     return rs;
 }
 
-std::unique_ptr<Recordset> Recordset::openSnapshot(Database& db, const QString& sql, const QVariantList& params) {
-    std::unique_ptr<Recordset> rs(new Recordset(db, Type::Snapshot));
-    Statement st(db, sql);
-    st.bindAll(params);
-    int n = st.columnCount();
-    for (int i = 0; i < n; ++i) rs->fields_ << st.columnName(i);
-    while (st.step()) {
-        QVariantList row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i) row.append(st.value(i));
-        rs->snapshot_.push_back(std::move(row));
-    }
-    return rs;
-}
-
 void Recordset::loadRowids() {
     rowids_.clear();
     QString sql = QStringLiteral("SELECT rowid FROM ") + quoteId(table_);
-    if (!index_.isEmpty()) {
-        QStringList keys;
-        for (const QString& k : index_) keys << quoteId(k);
-        sql += QStringLiteral(" ORDER BY ") + keys.join(',') + QStringLiteral(", rowid");
-    } else if (!tail_.isEmpty()) {
+    if (!tail_.isEmpty())
         sql += ' ' + tail_;
-    } else {
+    else
         sql += QStringLiteral(" ORDER BY rowid");
-    }
     Statement st(db_, sql);
     st.bindAll(params_);
     while (st.step()) rowids_.push_back(st.intValue(0));
@@ -520,17 +498,13 @@ void Recordset::loadRowids() {
     cachedRowid_ = -1;
 }
 
-size_t Recordset::rowCountInternal() const { return type_ == Type::Snapshot ? snapshot_.size() : rowids_.size(); }
+size_t Recordset::rowCountInternal() const { return rowids_.size(); }
 
 void Recordset::moveFirst() { pos_ = 0; }
 void Recordset::moveLast() { pos_ = std::max<long long>(static_cast<long long>(rowCountInternal()) - 1, 0); }
 void Recordset::moveNext() {
     if (eof()) throw DbError(dberr::NoCurrentRecord, QStringLiteral("no current record"));
     ++pos_;
-}
-void Recordset::movePrevious() {
-    if (bof()) throw DbError(dberr::NoCurrentRecord, QStringLiteral("no current record"));
-    --pos_;
 }
 void Recordset::move(long long toPosition) {
     pos_ = std::clamp<long long>(toPosition, -1, static_cast<long long>(rowCountInternal()));
@@ -562,10 +536,7 @@ void Recordset::loadCurrent() const {
 QVariant Recordset::field(int index) const {
     if (index < 0 || index >= fields_.size())
         throw DbError(dberr::ColumnMissing, QStringLiteral("item not found in this collection"));
-    if (editMode_ != EditMode::None && touched_[static_cast<size_t>(index)]) return pending_[index];
-    if (editMode_ == EditMode::Add) return QVariant();
     requireCurrent();
-    if (type_ == Type::Snapshot) return snapshot_[static_cast<size_t>(pos_)][index];
     loadCurrent();
     return current_[index];
 }
@@ -576,131 +547,13 @@ QVariant Recordset::field(const QString& name) const {
     return field(i);
 }
 
-void Recordset::addNew() {
-    if (type_ == Type::Snapshot || db_.readOnly())
-        throw DbError(dberr::NotUpdatable, QStringLiteral("recordset is not updatable"));
-    editMode_ = EditMode::Add;
-    pending_ = QVariantList(fields_.size());
-    touched_.assign(static_cast<size_t>(fields_.size()), false);
-}
-
-void Recordset::edit() {
-    if (type_ == Type::Snapshot || db_.readOnly())
-        throw DbError(dberr::NotUpdatable, QStringLiteral("recordset is not updatable"));
-    requireCurrent();
-    editMode_ = EditMode::Edit;
-    pending_ = QVariantList(fields_.size());
-    touched_.assign(static_cast<size_t>(fields_.size()), false);
-}
-
-void Recordset::setField(const QString& name, const QVariant& value) {
-    if (editMode_ == EditMode::None)
-        throw DbError(dberr::NotUpdatable, QStringLiteral("update or cancel without add or edit"));
-    int i = fieldIndex(name);
-    if (i < 0) throw DbError(dberr::ColumnMissing, QStringLiteral("item not found in this collection: %1").arg(name));
-    pending_[i] = value;
-    touched_[static_cast<size_t>(i)] = true;
-}
-
-void Recordset::update() {
-    if (editMode_ == EditMode::None)
-        throw DbError(dberr::NotUpdatable, QStringLiteral("update or cancel without add or edit"));
-    QStringList cols;
-    QVariantList vals;
-    for (int i = 0; i < fields_.size(); ++i) {
-        if (!touched_[static_cast<size_t>(i)]) continue;
-        cols << quoteId(fields_[i]);
-        vals << pending_[i];
-    }
-    if (editMode_ == EditMode::Add) {
-        QString sql;
-        if (cols.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO ") + quoteId(table_) + QStringLiteral(" DEFAULT VALUES");
-        } else {
-            QStringList marks;
-            for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?%1").arg(i + 1);
-            sql = QStringLiteral("INSERT INTO ") + quoteId(table_) + " (" + cols.join(',') + ") VALUES (" +
-                  marks.join(',') + ')';
-        }
-        db_.execute(sql, vals);
-        // A new record joins the end of the set, as appended records do; the
-        // position stays where it was.
-        rowids_.push_back(db_.lastInsertId());
-    } else if (!cols.isEmpty()) {
-        QStringList sets;
-        for (int i = 0; i < cols.size(); ++i) sets << cols[i] + QStringLiteral(" = ?%1").arg(i + 1);
-        vals << rowids_[static_cast<size_t>(pos_)];
-        db_.execute(QStringLiteral("UPDATE ") + quoteId(table_) + QStringLiteral(" SET ") + sets.join(',') +
-                        QStringLiteral(" WHERE rowid = ?%1").arg(vals.size()),
-                    vals);
-        cachedRowid_ = -1;
-    }
-    editMode_ = EditMode::None;
-}
-
-void Recordset::cancelUpdate() { editMode_ = EditMode::None; }
-
-void Recordset::deleteRecord() {
-    if (type_ == Type::Snapshot || db_.readOnly())
-        throw DbError(dberr::NotUpdatable, QStringLiteral("recordset is not updatable"));
-    requireCurrent();
-    db_.execute(QStringLiteral("DELETE FROM ") + quoteId(table_) + QStringLiteral(" WHERE rowid = ?1"),
-                {rowids_[static_cast<size_t>(pos_)]});
-    // The position stays on the deleted slot's successor once the caller moves on,
-    // so drop the row and step back: moveNext then lands on the following row.
-    rowids_.erase(rowids_.begin() + pos_);
-    --pos_;
-    cachedRowid_ = -1;
-}
-
 void Recordset::requery() {
-    if (type_ == Type::Snapshot) return;
     long long keep = (bof() || eof()) ? -1 : rowids_[static_cast<size_t>(pos_)];
     loadRowids();
     if (keep >= 0) {
         auto it = std::find(rowids_.begin(), rowids_.end(), keep);
         if (it != rowids_.end()) pos_ = it - rowids_.begin();
     }
-}
-
-void Recordset::setIndex(const QStringList& keyColumns) {
-    if (type_ != Type::Table) throw DbError(dberr::NoIndex, QStringLiteral("seek needs a table recordset"));
-    for (const QString& k : keyColumns)
-        if (fieldIndex(k) < 0) throw DbError(dberr::ColumnMissing, QStringLiteral("no such column: %1").arg(k));
-    index_ = keyColumns;
-    loadRowids();
-}
-
-void Recordset::seek(const QString& comparison, const QVariantList& key) {
-    if (index_.isEmpty()) throw DbError(dberr::NoIndex, QStringLiteral("no current index"));
-    if (key.isEmpty() || key.size() > index_.size())
-        throw DbError(dberr::Engine, QStringLiteral("seek key does not match the index"));
-    bool forward;
-    if (comparison == QLatin1String("=") || comparison == QLatin1String(">=") || comparison == QLatin1String(">"))
-        forward = true;
-    else if (comparison == QLatin1String("<=") || comparison == QLatin1String("<"))
-        forward = false;
-    else
-        throw DbError(dberr::Engine, QStringLiteral("bad seek comparison: %1").arg(comparison));
-
-    QStringList keys, marks, order;
-    for (int i = 0; i < key.size(); ++i) {
-        keys << quoteId(index_[i]);
-        marks << QStringLiteral("?%1").arg(i + 1);
-    }
-    for (const QString& k : index_) order << quoteId(k) + (forward ? "" : " DESC");
-    order << (forward ? QStringLiteral("rowid") : QStringLiteral("rowid DESC"));
-    QString lhs = key.size() == 1 ? keys[0] : '(' + keys.join(',') + ')';
-    QString rhs = key.size() == 1 ? marks[0] : '(' + marks.join(',') + ')';
-    QString sql = QStringLiteral("SELECT rowid FROM ") + quoteId(table_) + QStringLiteral(" WHERE ") + lhs + ' ' +
-                  comparison + ' ' + rhs + QStringLiteral(" ORDER BY ") + order.join(',') + QStringLiteral(" LIMIT 1");
-    QVariant hit = db_.scalar(sql, key);
-    noMatch_ = true;
-    if (!hit.isValid()) return;
-    auto it = std::find(rowids_.begin(), rowids_.end(), hit.toLongLong());
-    if (it == rowids_.end()) return;  // added since the set was read
-    noMatch_ = false;
-    pos_ = it - rowids_.begin();
 }
 
 }  // namespace common::platform

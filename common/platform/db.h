@@ -32,8 +32,6 @@ constexpr int Locked = 3050;         // busy or locked by another connection
 constexpr int Permission = 3051;     // cannot open or write: access rights, read-only file
 constexpr int ColumnMissing = 3265;  // no such field in the recordset or table
 constexpr int NoCurrentRecord = 3021;
-constexpr int NotUpdatable = 3027;   // snapshot or read-only database
-constexpr int NoIndex = 3019;        // seek without an index
 constexpr int DiskFull = 3026;       // no space left on the disk (or over the quota)
 constexpr int NewerVersion = 3343;   // written by a later program: its version is above the kind's
 constexpr int UpgradeFailed = 3041;  // an older file could not be copied aside or upgraded
@@ -124,7 +122,6 @@ public:
     void executeScript(const QString& sql);
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     std::vector<QVariantList> rows(const QString& sql, const QVariantList& params = {});
-    long long lastInsertId() const;
 
     bool tableExists(const QString& table);
     QStringList columns(const QString& table);
@@ -192,22 +189,17 @@ private:
 // Quotes an identifier taken from a fixed list in code.
 QString quoteId(const QString& identifier);
 
-// A recordset walks rows of a table or a query. Table and dynaset recordsets
-// follow rows by rowid and can be edited; a snapshot is a read-only copy.
+// A recordset walks rows of a table by rowid, reading the row it stands on
+// when a field is asked for.
 class Recordset {
 public:
-    enum class Type { Table, Dynaset, Snapshot };
-
-    // Table: every row of `table` in rowid order (or index order after setIndex).
+    // Every row of `table` in rowid order.
     static std::unique_ptr<Recordset> openTable(Database& db, const QString& table);
-    // Dynaset: rows of `table` selected and ordered by `tail`
-    // ("WHERE ... ORDER BY ..."), with bound values; editable.
+    // The rows of `table` selected and ordered by `tail` ("WHERE ... ORDER BY
+    // ..."), with bound values.
     static std::unique_ptr<Recordset> openDynaset(Database& db, const QString& table, const QString& tail = {},
                                                   const QVariantList& params = {});
-    // Snapshot: the rows of any query, copied when opened.
-    static std::unique_ptr<Recordset> openSnapshot(Database& db, const QString& sql, const QVariantList& params = {});
 
-    Type type() const { return type_; }
     long long recordCount() const { return static_cast<long long>(rowCountInternal()); }
     // An empty set is at both ends at once.
     bool eof() const { return pos_ >= static_cast<long long>(rowCountInternal()); }
@@ -215,33 +207,18 @@ public:
     void moveFirst();
     void moveLast();
     void moveNext();
-    void movePrevious();
     void move(long long toPosition);
 
-    QStringList fieldNames() const { return fields_; }
     bool hasField(const QString& name) const;
     QVariant field(const QString& name) const;
     QVariant field(int index) const;
     long long intField(const QString& name) const { return field(name).toLongLong(); }
 
-    // Editing: addNew() or edit(), setField(...), update(); cancelUpdate() drops it.
-    void addNew();
-    void edit();
-    void setField(const QString& name, const QVariant& value);
-    void update();
-    void cancelUpdate();
-    void deleteRecord();
     // Re-reads the row set, keeping the position where it can.
     void requery();
 
-    // Seek on an index of a table recordset: setIndex names the key columns;
-    // seek compares with "=", ">=", ">", "<=" or "<" and sets noMatch().
-    void setIndex(const QStringList& keyColumns);
-    void seek(const QString& comparison, const QVariantList& key);
-    bool noMatch() const { return noMatch_; }
-
 private:
-    Recordset(Database& db, Type type);
+    explicit Recordset(Database& db);
     void loadRowids();
     void loadCurrent() const;
     size_t rowCountInternal() const;
@@ -249,21 +226,14 @@ private:
     void requireCurrent() const;
 
     Database& db_;
-    Type type_;
     QString table_;
     QString tail_;
     QVariantList params_;
-    QStringList index_;
     QStringList fields_;
-    std::vector<long long> rowids_;       // table / dynaset
-    std::vector<QVariantList> snapshot_;  // snapshot rows
+    std::vector<long long> rowids_;
     long long pos_ = 0;
     mutable long long cachedRowid_ = -1;
     mutable QVariantList current_;
-    enum class EditMode { None, Add, Edit } editMode_ = EditMode::None;
-    QVariantList pending_;
-    std::vector<bool> touched_;
-    bool noMatch_ = false;
 };
 
 }  // namespace common::platform

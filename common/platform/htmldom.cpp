@@ -35,8 +35,6 @@ struct Access {
     static HtmlElement make(const std::shared_ptr<const Tree>& tree, const GumboNode* node) {
         return HtmlElement(tree, node);
     }
-    static const GumboNode* node(const HtmlElement& e) { return e.node_; }
-    static const std::shared_ptr<const Tree>& tree(const HtmlElement& e) { return e.tree_; }
 };
 
 }  // namespace htmldom_detail

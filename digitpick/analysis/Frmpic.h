@@ -68,7 +68,6 @@ public:
     void runMenuItem(const QString& name);
 
     const BoardFigures& board() const { return board_; }
-    Frmmain::Frmmain* mainForm() const { return form_.data(); }
 
     // [p][d], p = 1..7.
     std::array<std::array<common::ProbabilityBar*, 10>, 8> Picture{};

@@ -30,16 +30,13 @@ TEST_F(ProgramFolder, UserFolderFromTemplatesOpensWithItsTables) {
         for (const QString& t : c.tables) EXPECT_TRUE(db->tableExists(t)) << c.templ << " " << t.toStdString();
     }
 
-    // The frequency table ships filled, in number order, and seeks by number.
+    // The frequency table ships filled, in number order, and takes a count.
     auto db = Database::open(appPath("u1/u1.mdb"));
     auto rs = Recordset::openTable(*db, "Gailv");
     EXPECT_EQ(rs->recordCount(), 36);
-    rs->setIndex({"Number"});
-    rs->seek("=", {17});
-    ASSERT_FALSE(rs->noMatch());
-    rs->edit();
-    rs->setField("Glnum", 5);
-    rs->update();
+    int number = 0;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) EXPECT_EQ(rs->field("Number").toInt(), ++number);
+    db->execute("UPDATE Gailv SET Glnum = 5 WHERE Number = 17");
     EXPECT_EQ(db->scalar("SELECT Glnum FROM Gailv WHERE Number = 17").toInt(), 5);
 }
 

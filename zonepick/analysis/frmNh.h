@@ -43,8 +43,6 @@ public:
 
     // What is drawn on the surface beyond the axes, in drawing order.
     const std::vector<TwipStroke>& strokes() const { return strokes_; }
-    // The axes and their arrowheads.
-    const std::vector<TwipStroke>& axes() const { return axes_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

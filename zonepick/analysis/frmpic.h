@@ -11,11 +11,6 @@ class frmpic : public HistoryWindowBase {
 public:
     explicit frmpic(Form1::Form1* form, QWidget* parent = nullptr);
 
-    void MSFlexGrid1_MouseUp(Qt::MouseButton Button) { gridMouseUp(GridZone::Front, Button); }
-    void MSFlexGrid1_DblClick() { gridDoubleClick(GridZone::Front); }
-    void munDan_Click() { bankerToggle(GridZone::Front); }
-    void RecountAppearances(int k) { recountAppearances(GridZone::Front, k); }
-
     std::array<QLabel*, 37>& Label4;
     std::array<common::ProbabilityBar*, 37>& Picture2;
     std::array<QLabel*, 37>& Label6;

@@ -11,11 +11,6 @@ class frmpicHou : public HistoryWindowBase {
 public:
     explicit frmpicHou(Form1::Form1* form, QWidget* parent = nullptr);
 
-    void mnuHihg_Click() { runMenuItem(QStringLiteral("mnuHihg")); }
-    void mnuLow_Click() { runMenuItem(QStringLiteral("mnuLow")); }
-    void mnuYHigh_Click() { runMenuItem(QStringLiteral("mnuYHigh")); }
-    void mnuYLow_Click() { runMenuItem(QStringLiteral("mnuYLow")); }
-
     std::array<QLabel*, 37>& Label4H;
     std::array<common::ProbabilityBar*, 37>& Picture2H;
     std::array<QLabel*, 37>& Label6H;

@@ -11,15 +11,6 @@ class frmpicQian : public HistoryWindowBase {
 public:
     explicit frmpicQian(Form1::Form1* form, QWidget* parent = nullptr);
 
-    void MSFlexGrid1_MouseUp(Qt::MouseButton Button) { gridMouseUp(GridZone::Front, Button); }
-    void MSFlexGrid1_DblClick() { gridDoubleClick(GridZone::Front); }
-    void munDan_Click() { bankerToggle(GridZone::Front); }
-    void RecountAppearances(int k) { recountAppearances(GridZone::Front, k); }
-    void mnuHihg_Click() { runMenuItem(QStringLiteral("mnuHihg")); }
-    void mnuLow_Click() { runMenuItem(QStringLiteral("mnuLow")); }
-    void mnuYHigh_Click() { runMenuItem(QStringLiteral("mnuYHigh")); }
-    void mnuYLow_Click() { runMenuItem(QStringLiteral("mnuYLow")); }
-
     std::array<QLabel*, 37>& Label4;
     std::array<common::ProbabilityBar*, 37>& Picture2;
     std::array<QLabel*, 37>& Label6;

@@ -20,21 +20,21 @@ namespace {
 std::vector<long long> column(const ValueDistribution& d, int c = 0) { return d.columns.at(std::size_t(c)); }
 
 TEST(ValueDistribution, EveryValueFromTheSmallestToTheLargestGapsCountedZero) {
-    const ValueDistribution d = valueDistribution({2, 3, 3, 5, 5});
+    const ValueDistribution d = distributionFromCounts({{2, 1}, {3, 2}, {5, 2}});
     EXPECT_EQ(d.minimum, 2);
     EXPECT_EQ(d.rowLabels, (QStringList{"2", "3", "4", "5"}));
     EXPECT_EQ(column(d), (std::vector<long long>{1, 2, 0, 2}));
     // One value in every draw: one row.
-    const ValueDistribution same = valueDistribution({7, 7, 7});
+    const ValueDistribution same = distributionFromCounts({{7, 3}});
     EXPECT_EQ(same.rowLabels, QStringList{"7"});
     EXPECT_EQ(column(same), std::vector<long long>{3});
     // A negative smallest value heads the rows with its sign.
-    const ValueDistribution neg = valueDistribution({-3, 1, -3});
+    const ValueDistribution neg = distributionFromCounts({{-3, 2}, {1, 1}});
     EXPECT_EQ(neg.minimum, -3);
     EXPECT_EQ(neg.rowLabels.first(), QStringLiteral("-3"));
     EXPECT_EQ(neg.rowCount(), 5);
     EXPECT_EQ(column(neg), (std::vector<long long>{2, 0, 0, 0, 1}));
-    EXPECT_TRUE(valueDistribution({}).empty());
+    EXPECT_TRUE(distributionFromCounts({}).empty());
 }
 
 TEST(ValueDistribution, GroupOfColumnsSideBySideOverFixedRows) {

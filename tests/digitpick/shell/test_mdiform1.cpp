@@ -71,7 +71,7 @@ protected:
     void openSomeList() {
         list = plat::Database::memory();
         list->execute(QStringLiteral("CREATE TABLE zuhe (idx INTEGER, fig1 INTEGER)"));
-        state().db.ListRecordset = plat::Recordset::openSnapshot(*list, QStringLiteral("SELECT * FROM zuhe"));
+        state().db.ListRecordset = plat::Recordset::openTable(*list, QStringLiteral("zuhe"));
     }
     void choose(std::initializer_list<int> counts) {
         int p = 1;
@@ -294,7 +294,8 @@ TEST_F(FrameTest, APrintedListComesUpInThePreviewWhenNothingElseOpensIt) {
     list->executeScript(
         QStringLiteral("CREATE TABLE zuhe (idx INTEGER, fig1, fig2, fig3, fig4, fig5);"
                        "INSERT INTO zuhe VALUES (1, 0, 4, 4, 9, 1), (2, 1, 1, 1, 1, 1), (3, 9, 8, 7, 6, 5);"));
-    state().db.ListRecordset = plat::Recordset::openSnapshot(*list, QStringLiteral("SELECT * FROM zuhe ORDER BY idx"));
+    state().db.ListRecordset =
+        plat::Recordset::openDynaset(*list, QStringLiteral("zuhe"), QStringLiteral("ORDER BY idx"));
     state().output.PrintPerLine = 2;
     plat::setDesktopOpener([](const QUrl&) { return false; });
     EXPECT_EQ(PrintZuhe(state().output.PrintPerLine), PrintOutcome::Preview);
@@ -325,7 +326,8 @@ TEST_F(FrameTest, ChildWindowsOpenInsideASmallFrame) {
     list->executeScript(
         QStringLiteral("CREATE TABLE zuhe (idx INTEGER, fig1, fig2, fig3, fig4, fig5);"
                        "INSERT INTO zuhe VALUES (1, 0, 4, 4, 9, 1);"));
-    state().db.ListRecordset = plat::Recordset::openSnapshot(*list, QStringLiteral("SELECT * FROM zuhe ORDER BY idx"));
+    state().db.ListRecordset =
+        plat::Recordset::openDynaset(*list, QStringLiteral("zuhe"), QStringLiteral("ORDER BY idx"));
     plat::setDesktopOpener([](const QUrl&) { return false; });
     ASSERT_EQ(PrintZuhe(2), PrintOutcome::Preview);  // the preview, a child of the frame
     auto* big = new QWidget;

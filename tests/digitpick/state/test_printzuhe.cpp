@@ -93,7 +93,7 @@ protected:
             rows);
         state().shape.PositionCount = positions;
         state().db.ListRecordset =
-            plat::Recordset::openSnapshot(*list, QStringLiteral("SELECT * FROM zuhe WHERE unslt = 0 ORDER BY idx"));
+            plat::Recordset::openDynaset(*list, QStringLiteral("zuhe"), QStringLiteral("WHERE unslt = 0 ORDER BY idx"));
     }
     QByteArray printTxt() const {
         QFile f(common::printTextPath(folder));

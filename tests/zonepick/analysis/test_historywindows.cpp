@@ -383,7 +383,8 @@ TEST_F(HistoryWindowTest, RecountAsksUntilANumberAndCountsTheLastDraws) {
     for (int n = 1; n <= 35; ++n)
         EXPECT_EQ(cell(w, GridZone::Front, 102, n), QString::number(countAfter(0, n, true))) << n;
     // Empty: nothing changes.
-    w->RecountAppearances(95);
+    prompts.expectInput(QStringLiteral("5"));
+    onCell(w, GridZone::Front, 102, 5, Qt::LeftButton, true);
     prompts.expectInput(QString());
     onCell(w, GridZone::Front, 102, 5, Qt::LeftButton, true);
     EXPECT_EQ(cell(w, GridZone::Front, 102, draws.back().numbers[0]),

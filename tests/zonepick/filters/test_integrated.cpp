@@ -117,12 +117,15 @@ TEST(IntegratedRules, WhichCountsGoUnderEachCombinationAndTolerance) {
         {2, 1, true, false, false, true}, {3, 2, true, false, false, true},      {2, 2, false, true, true, false},
         {0, 5, false, true, true, false}, {27, 32767, false, true, true, false},
     };
+    auto removes = [](const Case& c, bool keep, bool andLogic) {
+        return integratedRemoves(c.count, c.tolerance, integratedComplements(keep, andLogic));
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "count " << c.count << " tolerance " << c.tolerance);
-        EXPECT_EQ(integratedRemoves(c.count, c.tolerance, true, true), c.keepAnd);
-        EXPECT_EQ(integratedRemoves(c.count, c.tolerance, false, true), c.excludeAnd);
-        EXPECT_EQ(integratedRemoves(c.count, c.tolerance, true, false), c.keepOr);
-        EXPECT_EQ(integratedRemoves(c.count, c.tolerance, false, false), c.excludeOr);
+        EXPECT_EQ(removes(c, true, true), c.keepAnd);
+        EXPECT_EQ(removes(c, false, true), c.excludeAnd);
+        EXPECT_EQ(removes(c, true, false), c.keepOr);
+        EXPECT_EQ(removes(c, false, false), c.excludeOr);
     }
 }
 

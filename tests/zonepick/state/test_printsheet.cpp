@@ -76,9 +76,8 @@ protected:
                 : QStringLiteral(
                       "CREATE TABLE zuhe (idx INTEGER PRIMARY KEY, fig1, fig2, fig3, fig4, fig5, fig6, fig7);"
                       "INSERT INTO zuhe VALUES (1, 3, 11, 19, 27, 35, 4, 12), (2, 1, 2, 3, 4, 5, 1, 2);"));
-        state().db.ListRecordset =
-            plat::Recordset::openSnapshot(*db, six ? QStringLiteral("SELECT * FROM zuhef ORDER BY idx")
-                                                   : QStringLiteral("SELECT * FROM zuhe ORDER BY idx"));
+        state().db.ListRecordset = plat::Recordset::openDynaset(
+            *db, six ? QStringLiteral("zuhef") : QStringLiteral("zuhe"), QStringLiteral("ORDER BY idx"));
         state().db.CombinationDb = std::move(db);
     }
 
