@@ -14,9 +14,14 @@ QUrl siteBase(const QString& value) {
     if (!v.contains(QStringLiteral("://"))) v = QStringLiteral("http://") + v;
     while (v.endsWith(QLatin1Char('/'))) v.chop(1);
     QUrl url(v, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() ||
+    // The pages are the site's path with theirs after it, so a base that
+    // holds a query or a fragment names no page of it.
+    if (!url.isValid() || url.host().isEmpty() || url.hasQuery() || url.hasFragment() ||
         (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
         return {};
+    QString path = url.path();
+    while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+    url.setPath(path);
     return url;
 }
 

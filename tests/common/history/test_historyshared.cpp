@@ -98,6 +98,11 @@ TEST_F(SharedHistoryTest, SiteSettingsOfEachProgram) {
               QUrl(QStringLiteral("http://127.0.0.1")));
     EXPECT_TRUE(common::siteBase(QStringLiteral("file:///etc")).isEmpty());
     EXPECT_TRUE(common::siteBase(QStringLiteral("ftp://x")).isEmpty());
+    // A page's address is the site's path with the page's after it.
+    EXPECT_EQ(common::siteBase(QStringLiteral("http://svc.example/lottery//")),
+              QUrl(QStringLiteral("http://svc.example/lottery")));
+    EXPECT_TRUE(common::siteBase(QStringLiteral("svc.example/?lottery/")).isEmpty());
+    EXPECT_TRUE(common::siteBase(QStringLiteral("svc.example/lottery#draws")).isEmpty());
 }
 
 // Before an update clears a history: the text copied beside itself as a text
