@@ -123,8 +123,8 @@ inline void storeUsersDraws(const UserUpgrade& program, const UserFiles& files) 
         auto db = plat::Database::open(path);
         db->execute(QStringLiteral("ATTACH DATABASE ?1 AS today"), {today});
         plat::Transaction t(*db);
-        for (const QVariantList& r : db->rows(QStringLiteral(
-                 "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))) {
+        for (const QVariantList& r : db->rows(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' "
+                                                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))) {
             const QString table = plat::quoteId(r.value(0).toString());
             QStringList shared;
             for (const QString& c : db->columns(r.value(0).toString()))
