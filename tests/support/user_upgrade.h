@@ -54,9 +54,11 @@ struct UserUpgrade {
     std::function<int()> drawCount;             // the draws of the history opened
     std::function<void()> close;                // lets them go, the state forgotten
     std::function<void()> enterUser;            // the user signed in again
-    // Stores the draw of the user's history, as the program stores a draw,
-    // into the history file at the path (a copy of today's template).
-    std::function<void(const QString&)> storeDraw;
+    // Stores the draws of the user's history (real ones, so many that a
+    // step filling a column wrongly for some draws shows), as the program
+    // stores them, into the history file at the path (a copy of today's
+    // template).
+    std::function<void(const QString&)> storeDraws;
 };
 
 // "table.column" of every column of the tables of `path` that hold rows,
@@ -95,18 +97,66 @@ inline QStringList columnValues(const QString& path, const QString& tableColumn)
     return out;
 }
 
-// The user's files all of version 0 (the history holding the one draw
-// `issue`) open upgraded, and a new process reads them at the new version.
-// A column a step adds to the history's tables holds, in the rows stored
-// before, the value the program stores for that draw today: the programs
-// read the history back by column, so a missing value (read as 0) or a
-// wrong fill is a wrong figure.
-inline void expectVersionZeroOpensUpgraded(const UserUpgrade& program, const UserFiles& files, int issue) {
+// A copy of today's history template `templ` at `path`, holding the user's
+// draws as today's program stores them; the user is left signed in, with
+// nothing open.
+inline void storeAsToday(const UserUpgrade& program, const QString& templ, const QString& path) {
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(QDir(program.buildDir).filePath(templ), path));
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    program.enterUser();
+    program.storeDraws(path);
+    program.close();
+    program.enterUser();
+}
+
+// The history of version 0 of `files` holds the user's draws as the program
+// stores them: each column the old file has takes, row by row, what today's
+// program stores in it (its figures of a draw are those of the program that
+// wrote the old file), so a step reads from the old columns what a user's
+// file holds.
+inline void storeUsersDraws(const UserUpgrade& program, const UserFiles& files) {
+    const auto& [path, templ] = files[0];
+    const QString today = path + QStringLiteral(".as-stored-today");
+    storeAsToday(program, templ, today);
+    {
+        auto db = plat::Database::open(path);
+        db->execute(QStringLiteral("ATTACH DATABASE ?1 AS today"), {today});
+        plat::Transaction t(*db);
+        for (const QVariantList& r : db->rows(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' "
+                                                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))) {
+            const QString table = plat::quoteId(r.value(0).toString());
+            QStringList shared;
+            for (const QString& c : db->columns(r.value(0).toString()))
+                if (!db->rows(QStringLiteral("SELECT 1 FROM pragma_table_info(?1, 'today') WHERE name = ?2"),
+                              {r.value(0), c})
+                         .empty())
+                    shared << plat::quoteId(c);
+            ASSERT_FALSE(shared.isEmpty()) << table.toStdString() << " is not in today's template";
+            db->execute(QStringLiteral("DELETE FROM main.%1").arg(table));
+            db->execute(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM today.%1 ORDER BY rowid")
+                            .arg(table, shared.join(u',')));
+        }
+        t.commit();
+        db->execute(QStringLiteral("DETACH DATABASE today"));
+    }
+    QFile::remove(today);
+}
+
+// The user's files all of version 0, the history holding `draws` draws as
+// storeUsersDraws put them there, open upgraded, and a new process reads
+// them at the new version. Every column of the history's tables then holds,
+// row by row, what the program stores for those draws today: the columns
+// the old file had are kept as they were, and a column a step adds holds
+// the program's figure in the rows stored before. The programs read the
+// history back by column, so a missing value (read as 0) or a wrong fill is
+// a wrong figure.
+inline void expectVersionZeroOpensUpgraded(const UserUpgrade& program, const UserFiles& files, int draws) {
     const StoredColumns before = storedColumnsOf(files[0].first);
     const common::OpenOutcome out = program.open();
     ASSERT_FALSE(out.fatal) << out.fatalText.toStdString();
     EXPECT_TRUE(out.notices.isEmpty());
-    EXPECT_EQ(program.drawCount(), 1);
+    EXPECT_EQ(program.drawCount(), draws);
     program.close();
     for (const auto& [path, templ] : files) {
         SCOPED_TRACE(path.toStdString());
@@ -118,27 +168,24 @@ inline void expectVersionZeroOpensUpgraded(const UserUpgrade& program, const Use
         auto old = plat::Database::open(aside, plat::Database::Mode::ReadOnly);
         EXPECT_EQ(plat::storedVersion(*old), 0);
     }
-    auto history = plat::Database::open(files[0].first, plat::Database::Mode::ReadOnly);
-    EXPECT_EQ(history->scalar(QStringLiteral("SELECT fig0 FROM fig")).toInt(), issue);
-    history.reset();
+    const StoredColumns after = storedColumnsOf(files[0].first);
     QStringList unfilled;
-    for (const QString& c : storedColumnsOf(files[0].first).empty)
+    for (const QString& c : after.empty)
         if (!before.all.contains(c)) unfilled << c;
     EXPECT_TRUE(unfilled.isEmpty()) << "added without a value for the draws stored before: "
                                     << unfilled.join(u' ').toStdString();
 
-    // The same draw stored by today's program, column by column.
+    // The same draws stored by today's program, column by column.
     const QString today = files[0].first + QStringLiteral(".as-stored-today");
-    ASSERT_TRUE(QFile::copy(QDir(program.buildDir).filePath(files[0].second), today));
-    QFile::setPermissions(today, QFile::permissions(today) | QFileDevice::WriteOwner);
-    program.enterUser();
-    program.storeDraw(today);
-    program.close();
-    for (const QString& c : storedColumnsOf(files[0].first).all) {
-        if (before.all.contains(c)) continue;
+    storeAsToday(program, files[0].second, today);
+    EXPECT_EQ(storedColumnsOf(today).all, after.all);
+    for (const QString& c : after.all) {
         SCOPED_TRACE(c.toStdString());
-        EXPECT_EQ(columnValues(files[0].first, c), columnValues(today, c))
-            << "a step fills a column other than the program computes it for the draws stored before";
+        EXPECT_EQ(columnValues(files[0].first, c).join(u' ').toStdString(),
+                  columnValues(today, c).join(u' ').toStdString())
+            << (before.all.contains(c) ? "the upgrade changed a column the old file held"
+                                       : "a step fills a column other than the program computes it for the draws "
+                                         "stored before");
     }
     QFile::remove(today);
 }

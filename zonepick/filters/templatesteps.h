@@ -56,7 +56,7 @@ struct FilterStep {
 
     // Kind 0: the panel, its ticks, AND/OR and keep/exclude.
     FilterSettings settings;
-    std::array<std::optional<int>, lists::ParamMemberCount> ticks;  // chk0..chk26, 0 or 1
+    std::array<std::optional<int>, lists::ParamMemberCount> ticks;  // chk<member>, 0 or 1
     std::optional<bool> andLogic;                                   // ljh
     std::optional<bool> keep;                                       // baoliu
     std::optional<bool> toleranceOn;                                // rcon: Check3

@@ -15,6 +15,7 @@
 #include "tests/digitpick/digit_fixture.h"
 #include "tests/support/db_layout.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/real_history.h"
 #include "tests/support/user_upgrade.h"
 
 #include <QDir>
@@ -30,6 +31,9 @@ using testing_support::databaseLayout;
 namespace {
 
 const QString kProgram = QStringLiteral("digitpick");
+// The draws of the user's history of version 0: the first real ones, so many
+// that a step filling a column wrongly for some draws shows.
+constexpr std::size_t kDraws = 40;
 
 TEST(DigitDbKindsChild, Read) {
     if (!testing_support::printDatabaseIfAsked()) GTEST_SKIP() << "run by the fresh-process reads only";
@@ -57,8 +61,7 @@ protected:
         resetState();
         digitpick::session::enterUser(QStringLiteral("u"));
         files = testing_support::unversionedUser(kProgram, appDir.path());
-        // A draw in the history, so an upgrade that lost rows would show.
-        testing_support::storeDigitDraws(files[0].first, {{2026001, {1, 2, 3, 4, 5}}});
+        testing_support::storeUsersDraws(program(), files);
     }
     void TearDown() override {
         own = MainDatabases();
@@ -78,8 +81,15 @@ protected:
                 },
                 [] { digitpick::session::enterUser(QStringLiteral("u")); },
                 [](const QString& path) {
+                    std::vector<TextDraw> draws;
+                    for (const auto& d : testing_support::realDigitHistory()) {
+                        if (draws.size() == kDraws) break;
+                        TextDraw t{d.issue, {}};
+                        for (std::size_t p = 0; p < d.digits.size(); ++p) t.digits[p + 1] = d.digits[p];
+                        draws.push_back(t);
+                    }
                     auto db = plat::Database::open(path);
-                    const auto st = replaceHistory(state(), *db, {TextDraw{2026001, {0, 1, 2, 3, 4, 5}}});
+                    const auto st = replaceHistory(state(), *db, draws);
                     EXPECT_TRUE(st) << st.message.toStdString();
                 }};
     }
@@ -89,7 +99,7 @@ protected:
 };
 
 TEST_F(DigitUserUpgrade, AUserOfVersionZeroOpensUpgradedAndANewProcessReadsTheNewVersion) {
-    testing_support::expectVersionZeroOpensUpgraded(program(), files, 2026001);
+    testing_support::expectVersionZeroOpensUpgraded(program(), files, int(kDraws));
 }
 
 // Each of the three files, one at a time, from a later program.

@@ -11,6 +11,7 @@
 #include "tests/support/db_layout.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/real_history.h"
 #include "tests/support/user_upgrade.h"
 #include "tests/support/zone_user.h"
 #include "zonepick/history/dbkinds.h"
@@ -31,6 +32,9 @@ using testing_support::databaseLayout;
 namespace {
 
 const QString kProgram = QStringLiteral("zonepick");
+// The draws of the user's history of version 0: the first real ones, so many
+// that a step filling a column wrongly for some draws shows.
+constexpr std::size_t kDraws = 40;
 
 TEST(ZoneDbKindsChild, Read) {
     if (!testing_support::printDatabaseIfAsked()) GTEST_SKIP() << "run by the fresh-process reads only";
@@ -54,12 +58,7 @@ protected:
         resetState();
         testing_support::signInZoneUser();
         files = testing_support::unversionedUser(kProgram, appDir.path());
-        // A draw in the history, so an upgrade that lost rows would show.
-        auto db = plat::Database::open(files[0].first);
-        testing_support::storeZoneDrawNumbers(*db);
-        db->execute(QStringLiteral("INSERT INTO Ylqs (qihao, ylqs1) VALUES (2004001, 0)"));
-        db->execute(QStringLiteral("INSERT INTO YlqsHou (qihao, ylqs1) VALUES (2004001, 0)"));
-        db->execute(QStringLiteral("INSERT INTO YlqsQuan (qihao, ylqs1) VALUES (2004001, 0)"));
+        testing_support::storeUsersDraws(program(), files);
     }
     void TearDown() override {
         own = Form1Databases();
@@ -80,8 +79,11 @@ protected:
                 },
                 [] { testing_support::signInZoneUser(); },
                 [](const QString& path) {
+                    const auto& real = testing_support::realTwoZoneHistory();
+                    std::vector<TextDraw> draws;
+                    for (std::size_t i = 0; i < kDraws; ++i) draws.push_back({real[i].issue, real[i].numbers});
                     auto db = plat::Database::open(path);
-                    const auto st = replaceHistory(state(), *db, {TextDraw{2004001, {1, 2, 3, 4, 5, 6, 7}}});
+                    const auto st = replaceHistory(state(), *db, draws);
                     EXPECT_TRUE(st) << st.message.toStdString();
                 }};
     }
@@ -91,7 +93,7 @@ protected:
 };
 
 TEST_F(ZoneUserUpgrade, AUserOfVersionZeroOpensUpgradedAndANewProcessReadsTheNewVersion) {
-    testing_support::expectVersionZeroOpensUpgraded(program(), files, 2004001);
+    testing_support::expectVersionZeroOpensUpgraded(program(), files, int(kDraws));
 }
 
 // Each of the three files, one at a time, from a later program.
