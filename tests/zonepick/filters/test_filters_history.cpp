@@ -19,6 +19,13 @@ using HL = HistoryLevel;
 
 namespace {
 
+// The reason a removed bet should carry, spelled out plainly.
+QString historyReason(HistoryLevel level, Zone zone, long long searched, std::int32_t issue, int count) {
+    return historyCaption(level, zone) + QStringLiteral(" 检索前 ") + QString::number(searched) +
+           QStringLiteral(" 期") + QString::number(issue) + QStringLiteral("期 有") + QString::number(count) +
+           QStringLiteral("码相同");
+}
+
 // The issue the level names for a bet: the latest of the draws sharing the
 // most numbers of the zone with it; 0 when the level compares nothing or the
 // bet shares nothing.
