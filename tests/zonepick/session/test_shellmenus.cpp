@@ -172,7 +172,7 @@ TEST_F(ShellTest, HelpMenuPagesAndMail) {
     EXPECT_EQ(urls[0], "http://127.0.0.1/index-5.html");
     EXPECT_EQ(urls[1], "http://127.0.0.1/");
     EXPECT_TRUE(urls[2].startsWith("mailto:"));
-    EXPECT_EQ(urls[3], demoDownloadUrl());
+    EXPECT_EQ(urls[3], "http://127.0.0.1/download.html");
 
     // The site is a setting.
     plat::SaveSetting("KXZRSQ", "Option", "Site", "https://example.test/");

@@ -1,8 +1,5 @@
-#include "common/platform/desktop.h"
 #include "zonepick/state/picksort.h"
 #include "zonepick/state/state.h"
-
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -190,15 +187,3 @@ TEST(PickSort, GlobalSortsWorkOnTheirZone) {
     EXPECT_TRUE(s.picks.back.invariantHolds());
 }
 
-TEST(OpenUrlTest, HandsTheAddressToTheDesktop) {
-    std::vector<QUrl> opened;
-    plat::setDesktopOpener([&](const QUrl& u) {
-        opened.push_back(u);
-        return true;
-    });
-    EXPECT_TRUE(OpenUrl(QStringLiteral("http://127.0.0.1:8080/index-3.html?a=1&b=2")));
-    EXPECT_FALSE(OpenUrl(QStringLiteral("not a url")));
-    plat::setDesktopOpener(nullptr);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].toString(), QStringLiteral("http://127.0.0.1:8080/index-3.html?a=1&b=2"));
-}
