@@ -185,7 +185,8 @@ struct DrawHistory {
     FigQuanParamArrays FigQuanParams;
     // Deviation from the ideal mean by row and position: 1..5 from `fig`, 6..7 from `figHou`.
     Grid<double, 8> Lcz{cap::ParamRows + 1};
-    // The same array under the name the analysis windows use.
+    // The array under its own name: the loaders and the parameter batch write
+    // it, the analysis windows read it; Lcz mirrors the column names.
     Grid<double, 8>& IdealDeviation() { return Lcz; }
     const Grid<double, 8>& IdealDeviation() const { return Lcz; }
 
