@@ -323,6 +323,8 @@ protected:
 
 private:
     void buildUi();
+    // Makes what the grid lists the rows the print command prints.
+    void listRows();
     // What the sources other than Generated change in the controls, and
     // their loads (listsources.h).
     void setupSourceControls();

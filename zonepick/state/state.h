@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -63,6 +64,17 @@ struct UserContext : common::UserContext {
     Status setUserName(int index, const QString& name);
 };
 
+// The bets the open list window shows, as its print command prints them:
+// each bet's numbers in place order, in the order shown. The list window
+// whose print runs lists its rows here and takes them away when it goes.
+struct ListedRows {
+    using Visit = std::function<void(const std::vector<int>& numbers)>;
+    const void* owner = nullptr;
+    std::function<void(const Visit&)> forEach;
+    explicit operator bool() const { return bool(forEach); }
+    void reset() { *this = {}; }
+};
+
 // Open databases and recordsets that outlive one window. Recordsets are
 // declared after the databases so that they are destroyed first; whoever
 // replaces a database must drop the recordsets opened on it.
@@ -77,10 +89,12 @@ struct DatabaseSet {
     std::unique_ptr<plat::Recordset> YlqsRecordset;
     std::unique_ptr<plat::Recordset> YlqsHouRecordset;
     std::unique_ptr<plat::Recordset> YlqsQuanRecordset;
-    std::unique_ptr<plat::Recordset> ListRecordset;
     std::unique_ptr<plat::Recordset> FillRecordset;
     std::unique_ptr<plat::Recordset> CanshuRecordset;
     std::unique_ptr<plat::Recordset> RotationRecordset;
+    // Not a recordset of the database: the list windows' lists live in the
+    // engine's store.
+    ListedRows ListRecordset;
 
     DatabaseSet();
     ~DatabaseSet();
