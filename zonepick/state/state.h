@@ -60,9 +60,7 @@ struct GameShape {
     void computeIdealMean();
 };
 
-struct UserContext : common::UserContext {
-    Status setUserName(int index, const QString& name);
-};
+struct UserContext : common::UserContext {};
 
 // The bets the open list window shows, as its print command prints them:
 // each bet's numbers in place order, in the order shown. The list window

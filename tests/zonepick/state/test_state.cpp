@@ -68,11 +68,6 @@ TEST(ProcessState, CapacityRefusals) {
     EXPECT_FALSE(DrawHistory::checkDrawCount(32768).ok);
     EXPECT_TRUE(DrawHistory::checkDrawCount(32767).ok);
 
-    EXPECT_TRUE(s.user.setUserName(1023, QStringLiteral("甲")));
-    EXPECT_EQ(s.user.UserNames[1023], QStringLiteral("甲"));
-    EXPECT_FALSE(s.user.setUserName(1024, QStringLiteral("乙")).ok);
-    EXPECT_FALSE(s.user.setUserName(0, QStringLiteral("乙")).ok);
-
     EXPECT_TRUE(s.sim.setSimBetCount(11520));
     EXPECT_FALSE(s.sim.setSimBetCount(11521).ok);
     EXPECT_EQ(s.sim.SimBetCount, 11520);
