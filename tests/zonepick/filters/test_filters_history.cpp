@@ -2,6 +2,7 @@
 // history against a plain recomputation. The issue a run names for a bet is
 // the one its reason shows; for the bets it keeps, the issue it would name.
 #include "tests/support/real_history.h"
+#include "tests/zonepick/filters/history_reason.h"
 #include "tests/zonepick/filters/test_filters_support.h"
 
 #include "zonepick/filters/filters_history.h"
@@ -16,15 +17,9 @@
 using namespace zonepick::filters;
 using filters_test::ListDb;
 using HL = HistoryLevel;
+using zonepick_test::historyReason;
 
 namespace {
-
-// The reason a removed bet should carry, spelled out plainly.
-QString historyReason(HistoryLevel level, Zone zone, long long searched, std::int32_t issue, int count) {
-    return historyCaption(level, zone) + QStringLiteral(" 检索前 ") + QString::number(searched) +
-           QStringLiteral(" 期") + QString::number(issue) + QStringLiteral("期 有") + QString::number(count) +
-           QStringLiteral("码相同");
-}
 
 // The issue the level names for a bet: the latest of the draws sharing the
 // most numbers of the zone with it; 0 when the level compares nothing or the
