@@ -1,6 +1,5 @@
 #include "zonepick/analysis/analysismenus.h"
 
-
 namespace zonepick::analysis {
 
 namespace {

@@ -70,7 +70,8 @@ void frmTec::Form_Load() {
     for (const auto& [name, p] : pictures()) p->Cls();
     SumScaleMax = sumScaleMax(s.shape.Bitnum);
     Label6->setText(QString::number(SumScaleMax));
-    for (const auto& [name, p] : pictures()) p->setScaleHeight(std::max(1.0, standardScaleHeight(name, s.shape.Bitnum)));
+    for (const auto& [name, p] : pictures())
+        p->setScaleHeight(std::max(1.0, standardScaleHeight(name, s.shape.Bitnum)));
     loadFiguresIfNeeded();
     const StripViews views = standardParameterViews(s.history, s.analysis.AnalysisZone, s.shape.Bitnum);
     for (const auto& [name, p] : pictures()) p->addMarks(views.at(name).marks);

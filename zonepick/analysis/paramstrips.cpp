@@ -195,8 +195,10 @@ StripViews sumClassViews(const state::DrawHistory& h, int zone) {
     gridRun(p4, 0, 20, 80, kStripWhite);
     gridRun(p4, 10, 20, 70, kStripGreen);
     if (!knownZone(zone)) return v;
-    const double top1 = sumClassScaleHeight(QStringLiteral("Picture1")), top2 = sumClassScaleHeight(QStringLiteral("Picture2"));
-    const double top3 = sumClassScaleHeight(QStringLiteral("Picture3")), top4 = sumClassScaleHeight(QStringLiteral("Picture4"));
+    const double top1 = sumClassScaleHeight(QStringLiteral("Picture1")),
+                 top2 = sumClassScaleHeight(QStringLiteral("Picture2"));
+    const double top3 = sumClassScaleHeight(QStringLiteral("Picture3")),
+                 top4 = sumClassScaleHeight(QStringLiteral("Picture4"));
     const int n = h.DrawCount;
     switch (zone) {
     case state::FrontZone: {

@@ -106,7 +106,6 @@ std::vector<int> markedList(const common::Slots<int>& numbers, int count) {
 QString formName(ListSource s) { return QString::fromLatin1(info(s).form); }
 QString listTable(ListSource s) { return QString::fromLatin1(info(s).table); }
 
-
 // ---------------------------------------------------------- banker / drag
 
 BankerDragPicks bankerDragPicks(const state::State& s) {

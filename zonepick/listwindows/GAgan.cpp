@@ -579,24 +579,25 @@ void GAgan::CmdPrint_Click() {
 
 void GAgan::listRows() {
     state::state().db.ListRecordset = {this, [this](const state::ListedRows::Visit& visit) {
-        common::WaitCursor wait;
-        // What the list lists now, as it stands in the list.
-        const std::shared_ptr<betlist::BetList> l = list_ ? list_->get() : nullptr;
-        if (!l || !listed_.any) return;
-        auto add = [&visit](betlist::Packed p) {
-            const lists::Bet b = lists::unpack(p);
-            visit(std::vector<int>(b.begin(), b.end()));
-        };
-        if (listed_.view.kind == betlist::BetList::View::Remaining) {
-            l->forEachRemaining([&](long long, betlist::Packed p) {
-                add(p);
-                return true;
-            });
-        } else {
-            const long long rows = l->rowCount(listed_.view);
-            for (long long r = 0; r < rows; ++r) add(l->bet(l->rowIdx(listed_.view, r)));
-        }
-    }};
+                                           common::WaitCursor wait;
+                                           // What the list lists now, as it stands in the list.
+                                           const std::shared_ptr<betlist::BetList> l = list_ ? list_->get() : nullptr;
+                                           if (!l || !listed_.any) return;
+                                           auto add = [&visit](betlist::Packed p) {
+                                               const lists::Bet b = lists::unpack(p);
+                                               visit(std::vector<int>(b.begin(), b.end()));
+                                           };
+                                           if (listed_.view.kind == betlist::BetList::View::Remaining) {
+                                               l->forEachRemaining([&](long long, betlist::Packed p) {
+                                                   add(p);
+                                                   return true;
+                                               });
+                                           } else {
+                                               const long long rows = l->rowCount(listed_.view);
+                                               for (long long r = 0; r < rows; ++r)
+                                                   add(l->bet(l->rowIdx(listed_.view, r)));
+                                           }
+                                       }};
 }
 
 void GAgan::Option42_Click() {

@@ -506,13 +506,14 @@ void Gdanaganf::CmdPrint_Click() {
 
 void Gdanaganf::listRows() {
     state::state().db.ListRecordset = {this, [this](const state::ListedRows::Visit& visit) {
-        common::WaitCursor wait;
-        const int rows = model_->rowCount();
-        for (int r = 0; r < rows; ++r) {
-            const lists::six::SixBet b = lists::six::unpack(model_->list()->bet(model_->idxAt(r)));
-            visit(std::vector<int>(b.begin(), b.end()));
-        }
-    }};
+                                           common::WaitCursor wait;
+                                           const int rows = model_->rowCount();
+                                           for (int r = 0; r < rows; ++r) {
+                                               const lists::six::SixBet b =
+                                                   lists::six::unpack(model_->list()->bet(model_->idxAt(r)));
+                                               visit(std::vector<int>(b.begin(), b.end()));
+                                           }
+                                       }};
 }
 
 void Gdanaganf::cmdQut_Click() {

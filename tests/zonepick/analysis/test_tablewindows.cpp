@@ -38,9 +38,9 @@
 using namespace zonepick;
 using namespace zonepick::state;
 using namespace zonepick::analysis;
-using zonepick_test::analysisWindowName;
 using common::CellColour;
 using testing_support::RealDraw;
+using zonepick_test::analysisWindowName;
 
 namespace {
 

@@ -403,8 +403,8 @@ TEST_F(IntegratedOnePass, LandsWhatCountingMemberByMemberLands) {
                     return ParamFilterSpec{};
                 };
                 const RunResult one = runIntegratedFilter(*onePass.list, a, specOfMember);
-                const RunResult each = runByMember(
-                    *byMember.list, a, [&](betlist::Edit& e, M m, const zonepick::filters::Progress& p) {
+                const RunResult each =
+                    runByMember(*byMember.list, a, [&](betlist::Edit& e, M m, const zonepick::filters::Progress& p) {
                         return countParamMisses(e, specOfMember(m), p);
                     });
                 ASSERT_TRUE(one.ok()) << one.error.toStdString();

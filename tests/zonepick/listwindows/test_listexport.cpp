@@ -25,8 +25,9 @@ using testing_support::unzipEntry;
 // The value the export writes for one bet in the column of box `check`
 // (its back numbers 01 02); nullopt when the box has no column.
 std::optional<int> exportedValue(int check, const std::array<int, 5>& f, const Context& c) {
-    const auto list = betlist::BetList::fromBets(QStringLiteral("zuhe"), zonepick::lists::shape(),
-                                                 {betlist::pack(std::array<int, 7>{f[0], f[1], f[2], f[3], f[4], 1, 2})});
+    const auto list =
+        betlist::BetList::fromBets(QStringLiteral("zuhe"), zonepick::lists::shape(),
+                                   {betlist::pack(std::array<int, 7>{f[0], f[1], f[2], f[3], f[4], 1, 2})});
     std::array<bool, ParamMemberCount> checked{};
     if (check >= 0 && check < ParamMemberCount) checked[size_t(check)] = true;
     plat::Workbook book;
@@ -86,8 +87,7 @@ TEST(ExportParams, ValuesOfEachFamily) {
                  {24, 25},
                  {25, 15},
                  {26, 1}};
-    for (const auto& k : cases)
-        EXPECT_EQ(exportedValue(k.check, f, c), k.value) << "box " << k.check;
+    for (const auto& k : cases) EXPECT_EQ(exportedValue(k.check, f, c), k.value) << "box " << k.check;
 
     // Only ticked positions count; too few positions for a gap or a span
     // give 0, never the value some other parameter left.

@@ -106,8 +106,9 @@ TEST(PrizeRecordLines, HeaderAndBetsOfACheck) {
         kept.push_back(b);
         return true;
     });
-    EXPECT_EQ(zonepick_test::betLines(list->shape(), kept), (QStringList{"    03 07 15 22 31 04 11         01 02 03 04 05 01 02     ",
-                                                          "    03 08 09 10 12 05 12     "}));
+    EXPECT_EQ(
+        zonepick_test::betLines(list->shape(), kept),
+        (QStringList{"    03 07 15 22 31 04 11         01 02 03 04 05 01 02     ", "    03 08 09 10 12 05 12     "}));
 }
 
 TEST(PrizeRecordLines, SourcesLossesAndEmptyLists) {

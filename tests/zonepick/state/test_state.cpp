@@ -181,4 +181,3 @@ TEST(PickSort, GlobalSortsWorkOnTheirZone) {
     EXPECT_EQ(s.picks.back.ChosenOrder[11], 2);
     EXPECT_TRUE(s.picks.back.invariantHolds());
 }
-
