@@ -219,7 +219,7 @@ void askWith(const QString& t, bool ok, int count) {
 }
 
 // The number and value lists of line `t`.
-bool readLists(const QString& t, int front) {
+bool readLists(const QString& t) {
     bool taken = false;
     for (const bool digitsApart : {false, true}) {
         const common::ValueListEntries e = common::readValueList(t, digitsApart);
@@ -236,16 +236,6 @@ bool readLists(const QString& t, int front) {
             for (int n : e.numbers) FUZZ_CHECK(common::inValueList(n, joined(e.numbers)));
         }
         FUZZ_CHECK(common::readValueList(joined(e.numbers), digitsApart).numbers == e.numbers);
-    }
-    std::vector<int> numbers;
-    QString message;
-    if (zonepick::filters::parseNumberList(t, front, &numbers, &message)) {
-        taken = true;
-        FUZZ_CHECK(std::all_of(numbers.begin(), numbers.end(), [&](int n) { return within(n, 1, front); }));
-        std::vector<int> again;
-        FUZZ_CHECK(zonepick::filters::parseNumberList(joined(numbers), front, &again) && again == numbers);
-    } else {
-        FUZZ_CHECK(!message.isEmpty());
     }
     std::array<int, 10> bankers{};
     QVariant count;
@@ -276,7 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QString& t : lines) {
         tally.count(Lines);
         if (readLine(t, front, count)) tally.count(Taken);
-        lists |= readLists(t, front);
+        lists |= readLists(t);
         askWith(t, (front & 1) != 0, count);
     }
     if (lists) tally.count(Lists);

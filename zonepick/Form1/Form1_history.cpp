@@ -10,6 +10,7 @@
 #include "zonepick/history/historygrid.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/update.h"
+#include "zonepick/picking/picks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,7 +76,7 @@ void Form1::Form_Load() {
 
     StabilityCoefficient = settingNumber("Initial", "Wd", 30000);
     StabilityThreshold = static_cast<long>(std::floor(StabilityCoefficient * 0.05 * 20));
-    if (const int k = history::speedItemFor(StabilityCoefficient); k != 0)
+    if (const int k = picking::speedItemFor(StabilityCoefficient); k != 0)
         for (int i = 1; i <= 12; ++i) meuSpdItems[static_cast<std::size_t>(i)]->setChecked(i == k);
 
     // A size without its rule item (never stored by the program) checks nothing.

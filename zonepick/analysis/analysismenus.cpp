@@ -1,7 +1,5 @@
 #include "zonepick/analysis/analysismenus.h"
 
-#include <QSet>
-
 namespace zonepick::analysis {
 
 namespace {
@@ -206,17 +204,6 @@ void applySelector(state::AnalysisSelectors& s, const MenuItem& item) {
     case Selector::ParityKind: s.ParityKind = item.value; break;
     case Selector::PieMode: s.PieMode = item.value; break;
     }
-}
-
-bool isAnalysisColumn(const QString& name) {
-    static const QSet<QString> names = [] {
-        QSet<QString> out;
-        for (HistoryKind k : {HistoryKind::Combined, HistoryKind::Back, HistoryKind::Front})
-            for (const MenuItem& i : menuTable(k).items)
-                if (i.selector == Selector::Column) out.insert(i.column);
-        return out;
-    }();
-    return names.contains(name);
 }
 
 }  // namespace zonepick::analysis

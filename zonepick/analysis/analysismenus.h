@@ -65,8 +65,4 @@ const MenuTable& menuTable(HistoryKind kind);
 // Writes the item's selector, if any.
 void applySelector(state::AnalysisSelectors& s, const MenuItem& item);
 
-// True for a column name that some menu item sets as AnalysisColumn: the only
-// names a window may put into SQL from that selector.
-bool isAnalysisColumn(const QString& name);
-
 }  // namespace zonepick::analysis

@@ -41,7 +41,7 @@ enum class AnalysisWindow {
 };
 // How many windows the enum holds: a window added at its end moves this to
 // the new last one. The menus' test walks every window by it and fails when
-// a window follows the one named here (analysisWindowName names every one).
+// a window follows the one named here.
 inline constexpr int kAnalysisWindowCount = int(AnalysisWindow::frmPic10Apper) + 1;
 
 // Show: a child window of the frame, brought to the front when open (its load
@@ -57,7 +57,5 @@ void setAnalysisWindowOpener(AnalysisWindow w, AnalysisOpener opener);
 bool hasAnalysisWindowOpener(AnalysisWindow w);
 // Runs the opener; false, after telling the user, when `w` has none.
 bool openAnalysisWindow(AnalysisWindow w, ShowHow how);
-
-QString analysisWindowName(AnalysisWindow w);
 
 }  // namespace zonepick::analysis

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace zonepick::analysis {
 
 frmTec::frmTec(QWidget* parent) : common::StripChartWindow(parent) {
@@ -68,7 +70,8 @@ void frmTec::Form_Load() {
     for (const auto& [name, p] : pictures()) p->Cls();
     SumScaleMax = sumScaleMax(s.shape.Bitnum);
     Label6->setText(QString::number(SumScaleMax));
-    Picture1->setScaleHeight(SumScaleMax > 0 ? SumScaleMax : 1);
+    for (const auto& [name, p] : pictures())
+        p->setScaleHeight(std::max(1.0, standardScaleHeight(name, s.shape.Bitnum)));
     loadFiguresIfNeeded();
     const StripViews views = standardParameterViews(s.history, s.analysis.AnalysisZone, s.shape.Bitnum);
     for (const auto& [name, p] : pictures()) p->addMarks(views.at(name).marks);

@@ -15,10 +15,14 @@ frmTec5::frmTec5(QWidget* parent) : common::StripChartWindow(parent) {
     // No print command: a release anywhere does nothing.
     setPrintMenuOnBackground(false);
 
-    Picture1 = addPicture(QStringLiteral("Picture1"), {480, 0, 11055, 2625}, 80, false);
-    Picture2 = addPicture(QStringLiteral("Picture2"), {480, 2745, 11055, 1785}, 150, false);
-    Picture3 = addPicture(QStringLiteral("Picture3"), {480, 4635, 11055, 1785}, 150, false);
-    Picture4 = addPicture(QStringLiteral("Picture4"), {480, 6540, 11055, 1785}, 50, false);
+    Picture1 = addPicture(QStringLiteral("Picture1"), {480, 0, 11055, 2625},
+                          sumClassScaleHeight(QStringLiteral("Picture1")), false);
+    Picture2 = addPicture(QStringLiteral("Picture2"), {480, 2745, 11055, 1785},
+                          sumClassScaleHeight(QStringLiteral("Picture2")), false);
+    Picture3 = addPicture(QStringLiteral("Picture3"), {480, 4635, 11055, 1785},
+                          sumClassScaleHeight(QStringLiteral("Picture3")), false);
+    Picture4 = addPicture(QStringLiteral("Picture4"), {480, 6540, 11055, 1785},
+                          sumClassScaleHeight(QStringLiteral("Picture4")), false);
 
     QFont caption = font();
     caption.setFamily(QStringLiteral("宋体"));

@@ -69,11 +69,12 @@ StripViews standardParameterViews(const state::DrawHistory& h, int zone, int Bit
     }
     }
     const int n = h.DrawCount;
-    addSeries(p1, {series(*znum, top)}, n);
-    addSeries(p4, {series(*lnum, 4)}, n);
-    if (lxnum) addSeries(p6, {series(*lxnum, 4)}, n);
-    addSeries(p5, {series(*cnum, 5)}, n);
-    addSeries(p2, {series(*mode, 4)}, n);
+    auto scale = [Bitnum](const char* picture) { return standardScaleHeight(QLatin1String(picture), Bitnum); };
+    addSeries(p1, {series(*znum, scale("Picture1"))}, n);
+    addSeries(p4, {series(*lnum, scale("Picture4"))}, n);
+    if (lxnum) addSeries(p6, {series(*lxnum, scale("Picture6"))}, n);
+    addSeries(p5, {series(*cnum, scale("Picture5"))}, n);
+    addSeries(p2, {series(*mode, scale("Picture2"))}, n);
     return v;
 }
 
@@ -194,28 +195,32 @@ StripViews sumClassViews(const state::DrawHistory& h, int zone) {
     gridRun(p4, 0, 20, 80, kStripWhite);
     gridRun(p4, 10, 20, 70, kStripGreen);
     if (!knownZone(zone)) return v;
+    const double top1 = sumClassScaleHeight(QStringLiteral("Picture1")),
+                 top2 = sumClassScaleHeight(QStringLiteral("Picture2"));
+    const double top3 = sumClassScaleHeight(QStringLiteral("Picture3")),
+                 top4 = sumClassScaleHeight(QStringLiteral("Picture4"));
     const int n = h.DrawCount;
     switch (zone) {
     case state::FrontZone: {
         const auto& f = h.FigParams;
-        addSeries(p1, {series(f.Zynum, 80)}, n);
-        addSeries(p2, {series(f.Zjnum, 150)}, n);
-        addSeries(p3, {series(f.Zonum, 150)}, n);
-        addSeries(p4, {series(f.Zgnum, 50)}, n);
+        addSeries(p1, {series(f.Zynum, top1)}, n);
+        addSeries(p2, {series(f.Zjnum, top2)}, n);
+        addSeries(p3, {series(f.Zonum, top3)}, n);
+        addSeries(p4, {series(f.Zgnum, top4)}, n);
         break;
     }
     case state::BackZone: {
         const auto& f = h.FigHouParams;
-        addSeries(p1, {series(f.Zynum, 80)}, n);
-        addSeries(p4, {series(f.Zgnum, 50)}, n);
+        addSeries(p1, {series(f.Zynum, top1)}, n);
+        addSeries(p4, {series(f.Zgnum, top4)}, n);
         break;
     }
     default: {
         const auto& f = h.FigQuanParams;
-        addSeries(p1, {series(f.Zynum, 80)}, n);
-        addSeries(p2, {series(f.Zjnum, 150)}, n);
-        addSeries(p3, {series(f.Zonum, 150)}, n);
-        addSeries(p4, {series(f.Zgnum, 50)}, n);
+        addSeries(p1, {series(f.Zynum, top1)}, n);
+        addSeries(p2, {series(f.Zjnum, top2)}, n);
+        addSeries(p3, {series(f.Zonum, top3)}, n);
+        addSeries(p4, {series(f.Zgnum, top4)}, n);
         break;
     }
     }

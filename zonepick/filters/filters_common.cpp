@@ -3,7 +3,6 @@
 #include "common/lists/listtable.h"
 #include "common/platform/numbers.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -100,23 +99,6 @@ BoxVerdict checkGroupSize(const QString& text, int count) {
 BoxVerdict checkBankerCount(const QString& text) {
     // The box takes 0..9; the message names that range (not 1~9).
     return countBox(text, 0, 9, QStringLiteral("请输入数字"), QStringLiteral("请输入0~9之间的数字"));
-}
-
-bool parseNumberList(const QString& text, int maxNumber, std::vector<int>* numbers, QString* message) {
-    static const QRegularExpression sep(QStringLiteral("[\\s,;，、；]+"));
-    std::vector<int> out;
-    const QStringList parts = text.split(sep, Qt::SkipEmptyParts);
-    for (const QString& p : parts) {
-        bool ok = false;
-        const int v = p.toInt(&ok);
-        if (!ok || v < 1 || v > maxNumber) {
-            if (message) *message = rangeMessage(maxNumber);
-            return false;
-        }
-        out.push_back(v);
-    }
-    if (numbers) *numbers = std::move(out);
-    return true;
 }
 
 int numberLimit(Zone, int bitnum, int) {

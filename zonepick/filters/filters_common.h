@@ -14,7 +14,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 namespace zonepick::filters {
 
@@ -77,11 +76,6 @@ BoxVerdict checkGroupCount(const QString& text);
 BoxVerdict checkGroupSize(const QString& text, int count);
 // Banker count: 0..9.
 BoxVerdict checkBankerCount(const QString& text);
-
-// Several numbers typed into one box, separated by blanks, commas or the
-// ideographic separators: each must lie in 1..maxNumber. False with
-// *message set on the first bad piece; an empty text gives an empty list.
-bool parseNumberList(const QString& text, int maxNumber, std::vector<int>* numbers, QString* message = nullptr);
 
 // The largest number the entries of a group or number prompt take in a zone:
 // the front-zone size on every tab.

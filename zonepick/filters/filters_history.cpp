@@ -32,12 +32,6 @@ std::vector<HistoryDraw> latestDraws(const state::DrawHistory& history, long lon
     return out;
 }
 
-QString historyReason(HistoryLevel level, Zone zone, long long searched, std::int32_t issue, int count) {
-    return historyCaption(level, zone) + QStringLiteral(" 检索前 ") + QString::number(searched) +
-           QStringLiteral(" 期") + QString::number(issue) + QStringLiteral("期 有") + QString::number(count) +
-           QStringLiteral("码相同");
-}
-
 betlist::ReasonPattern historyReasonPattern(HistoryLevel level, Zone zone, long long searched) {
     betlist::ReasonPattern p;
     p.text(historyCaption(level, zone) + QStringLiteral(" 检索前 ") + QString::number(searched) + QStringLiteral(" 期"))

@@ -41,10 +41,9 @@ struct HistoryDraw {
 // DrawCount - n + 1. n above DrawCount gives every draw, n <= 0 none.
 std::vector<HistoryDraw> latestDraws(const state::DrawHistory& history, long long n);
 
-// The reason of a removed bet: "历史同4号滤 检索前 100 期2004001期 有4码相同".
-QString historyReason(HistoryLevel level, Zone zone, long long searched, std::int32_t issue, int count);
-// The same as the list works it out for each bet a run removed: the issue
-// and the count are the run's slots.
+// The reason of a removed bet, "历史同4号滤 检索前 100 期2004001期 有4码相同",
+// as the list works it out for each bet a run removed: the issue and the
+// count are the run's slots.
 betlist::ReasonPattern historyReasonPattern(HistoryLevel level, Zone zone, long long searched);
 
 // Runs the level on the remaining bets of the list as one command: undo

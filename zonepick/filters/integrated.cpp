@@ -116,9 +116,4 @@ betlist::CommandResult runIntegratedFilter(betlist::BetList& list, bool keep, bo
     return common::filters::runIntegrated(list, keep, andLogic, t, countAll, progress);
 }
 
-RunResult runIntegratedFilter(lists::StoredList& list, const IntegratedSpec& asked, const CountMember& count,
-                              const Progress& progress) {
-    return runResult(list.run([&](betlist::BetList& l) { return runIntegratedFilter(l, asked, count, progress); }));
-}
-
 }  // namespace zonepick::filters

@@ -74,7 +74,5 @@ RunResult runIntegratedFilter(lists::StoredList& list, const IntegratedSpec& ask
 using CountAll = std::function<bool(betlist::Edit&, const Progress&)>;
 betlist::CommandResult runIntegratedFilter(betlist::BetList& list, bool keep, bool andLogic, int tolerance,
                                            const CountAll& countAll, const Progress& progress = {});
-RunResult runIntegratedFilter(lists::StoredList& list, const IntegratedSpec& asked, const CountMember& count,
-                              const Progress& progress = {});
 
 }  // namespace zonepick::filters

@@ -132,10 +132,6 @@ std::optional<FilterStep> readStep(plat::Database& db, long long idx) {
     return stepFromRow(*row);
 }
 
-bool deleteLastStep(plat::Database& db) { return common::filters::deleteLastStepRow(db); }
-
-long long clearSteps(plat::Database& db) { return common::filters::clearStepRows(db); }
-
 QString bankersText(const std::array<int, 10>& bankers, const QVariant& count) {
     bool ok = false;
     const int n = count.toInt(&ok);

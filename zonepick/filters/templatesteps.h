@@ -84,10 +84,6 @@ long long appendStep(plat::Database& db, const FilterStep& step);
 std::vector<FilterStep> readSteps(plat::Database& db);
 // The step numbered `idx`; nullopt when there is none.
 std::optional<FilterStep> readStep(plat::Database& db, long long idx);
-// Removes the last step; false when there was none.
-bool deleteLastStep(plat::Database& db);
-// Removes every step; how many went.
-long long clearSteps(plat::Database& db);
 
 // --- the window's state a step carries
 // The bankers as the group prompt left them: the first `count` entries,

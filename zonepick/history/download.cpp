@@ -91,8 +91,6 @@ QUrl serviceSite() {
     return common::siteSetting(QString::fromLatin1(kWebSettingsApp), QString::fromLatin1(kServiceSiteKey));
 }
 
-QUrl textDownloadUrl(const QUrl& site, const QString& entry) { return common::textDownloadUrl(site, entry); }
-
 QUrl databaseDownloadUrl(const QUrl& site) {
     QUrl url(site);
     url.setPath(site.path() + QStringLiteral("/download/lshm/中国体彩大乐透.mdb"));
@@ -113,17 +111,6 @@ QString downloadConfirmText(std::int32_t firstIssue, std::int32_t lastIssue) {
     return QStringLiteral("您下载的是：中国体彩大乐透历史号码 截至  %1 至 %2期，是否确认为当前历史号码？")
         .arg(firstIssue)
         .arg(lastIssue);
-}
-
-plat::FetchResult fetchHistoryText(const QUrl& site, const QString& entry, int timeoutMs,
-                                   const plat::FetchProgress& progress) {
-    return common::fetchHistoryText(site, entry, downloadedTextPath(entry), timeoutMs, progress);
-}
-
-bool downloadHistoryText(const QUrl& site, const QString& entry, int timeoutMs, QString* error) {
-    const plat::FetchResult r = fetchHistoryText(site, entry, timeoutMs);
-    if (error) *error = r.ok ? QString() : r.error;
-    return r.ok;
 }
 
 common::HistoryLayout historyLayout(int bitnum, int bitnumHou) {

@@ -54,7 +54,6 @@ constexpr int kDatabaseDownloadTimeoutMs = 60000;
 const QStringList& textDownloadEntries();
 
 QUrl serviceSite();
-QUrl textDownloadUrl(const QUrl& site, const QString& entry);
 QUrl databaseDownloadUrl(const QUrl& site);
 
 // App/五星历史号码/<entry>.Txt
@@ -66,14 +65,6 @@ QString predownloadBackupPath(const QString& userDbPath);
 
 // "您下载的是：中国体彩大乐透历史号码 截至  <first> 至 <last>期，是否确认为当前历史号码？"
 QString downloadConfirmText(std::int32_t firstIssue, std::int32_t lastIssue);
-
-// Fetches the history text of `entry` to downloadedTextPath(entry), creating
-// the folder. False with *error set on failure; an earlier text stays whole.
-bool downloadHistoryText(const QUrl& site, const QString& entry, int timeoutMs, QString* error = nullptr);
-// The same, telling how it went; storeFailed also when the text folder cannot
-// be made or the entry names no file in it.
-plat::FetchResult fetchHistoryText(const QUrl& site, const QString& entry, int timeoutMs,
-                                   const plat::FetchProgress& progress = {});
 
 struct HistoryDbCheck {
     bool ok = false;

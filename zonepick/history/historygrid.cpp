@@ -88,12 +88,6 @@ CellEditCheck validateCellEdit(const std::array<int, 8>& draw, int column, const
     return {true, static_cast<int>(*v), {}};
 }
 
-void applyFrequencyDelta(common::Slots<int>& frequency, int oldValue, int newValue) {
-    if (oldValue == newValue) return;
-    if (frequency.contains(oldValue) && oldValue > 0 && frequency[oldValue] > 0) --frequency[oldValue];
-    if (frequency.contains(newValue) && newValue > 0) ++frequency[newValue];
-}
-
 namespace {
 
 // Mirrors the edit in the working database's copy of the draws. Nothing
@@ -311,26 +305,9 @@ common::Status clearHistory(state::State& s, plat::Database& history, plat::Data
     });
 }
 
-QString nextIssuePrompt(const state::DrawHistory& history) {
-    const int r = std::clamp(history.DrawCount, 0, state::cap::MaxDraws);
-    return QStringLiteral("在右输入%1 期历史号码:").arg(static_cast<long long>(history.HistoryDraws(r, 0)) + 1);
-}
-
 QString nextIssuePrompt(const state::DrawHistory& history, int currentYear) {
     return typedEntryPrompt(nextTypedIssueOf(history, currentYear));
 }
-
-namespace {
-constexpr int kSpeedValues[13] = {0, 50, 100, 200, 400, 600, 800, 1000, 30000, 1500, 2500, 4000, 6000};
-}
-
-int speedItemFor(int coefficient) {
-    for (int k = 1; k <= 12; ++k)
-        if (kSpeedValues[k] == coefficient) return k;
-    return 0;
-}
-
-int speedValueOf(int item) { return item >= 1 && item <= 12 ? kSpeedValues[item] : 0; }
 
 void readFrequencyFigures(state::State& s, plat::Database& history) {
     struct Zone {

@@ -55,9 +55,6 @@ CellEditCheck validateCellEdit(const std::array<int, 8>& draw, int column, const
 using common::IssueChange;
 using common::renumberIssues;
 
-// One count moves from the old number to the new one.
-void applyFrequencyDelta(common::Slots<int>& frequency, int oldValue, int newValue);
-
 // Stores an edited cell (column 1..8 of draw `row`) in one transaction on the
 // history database: the numbers or issues in fig, figHou and figQuan and in
 // memory, the draw's parameters (Paracount) and the omission and frequency
@@ -76,15 +73,10 @@ common::Status deleteLastDraw(state::State& s, plat::Database& history, plat::Da
 // figure; the copy in the working database is emptied with them.
 common::Status clearHistory(state::State& s, plat::Database& history, plat::Database* combination);
 
-// "在右输入" + (last issue + 1) + " 期历史号码:", with no year known.
-QString nextIssuePrompt(const state::DrawHistory& history);
-// The same naming the issue the next typed draw receives: draw 1 of
-// currentYear once the last issue belongs to an older year.
+// "在右输入" + the issue the next typed draw receives + " 期历史号码:": the last
+// issue plus one, or draw 1 of currentYear once the last issue belongs to an
+// older year.
 QString nextIssuePrompt(const state::DrawHistory& history, int currentYear);
-
-// The stability item (1..12, meuSpd<k>) of a stored coefficient, 0 for none.
-int speedItemFor(int coefficient);
-int speedValueOf(int item);
 
 // Reads the appearance figures of the three frequency tables into s. A row
 // stands for the number in its Number column (its position when that is not

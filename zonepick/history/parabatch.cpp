@@ -152,11 +152,11 @@ void storeRow(state::State& s, int r, const RowResult& x) {
     storeColumns(F, r, state::kFigParamColumns, f, kFrontFields);
     F.R[r] = f.R, F.A[r] = f.A;
     for (int i = 0; i < 4; ++i) F.Qnum(r, i) = f.Qnum[static_cast<std::size_t>(i)];
-    for (int k = 1; k <= 5; ++k) h.Lcz(r, k) = f.Lcz[static_cast<std::size_t>(k - 1)];
+    for (int k = 1; k <= 5; ++k) h.IdealDeviation()(r, k) = f.Lcz[static_cast<std::size_t>(k - 1)];
 
     const BackParams& b = x.b;
     storeColumns(h.FigHouParams, r, state::kFigHouParamColumns, b, kBackFields);
-    h.Lcz(r, 6) = b.Lcz[0], h.Lcz(r, 7) = b.Lcz[1];
+    h.IdealDeviation()(r, 6) = b.Lcz[0], h.IdealDeviation()(r, 7) = b.Lcz[1];
 
     state::FigQuanParamArrays& Q = h.FigQuanParams;
     const WholeParams& w = x.w;

@@ -28,7 +28,7 @@ namespace zonepick::history {
 // five distinct numbers in 1..36 or whose back numbers are not two distinct
 // numbers in 1..24. toRow < fromRow is an empty batch: nothing changes.
 // Interval columns: Qnum0, Qnum1, Qnum2 = numbers from 21 up, Qnum3 = from 31
-// up; memory keeps the four intervals (intervalsFromStored maps back).
+// up; memory keeps the four intervals.
 common::Status ParaBatchAll(state::State& s, plat::Database& historyDb, int fromRow, int toRow);
 
 // Recomputes an edited draw `row` (numbers already changed in HistoryDraws)

@@ -222,10 +222,6 @@ IntervalCounts countIntervals(std::span<const int> numbers) {
 
 std::array<std::int16_t, 4> storedIntervals(const IntervalCounts& i) { return {i[0], i[1], s16(i[2] + i[3]), i[3]}; }
 
-IntervalCounts intervalsFromStored(int qnum0, int qnum1, int qnum2, int qnum3) {
-    return {s16(qnum0), s16(qnum1), s16(qnum2 - qnum3), s16(qnum3)};
-}
-
 void ZoneTally::countDraw(std::span<const int> drawn) {
     for (int v : drawn)
         if (v >= 1 && v <= numbers) ++count[static_cast<std::size_t>(v)];

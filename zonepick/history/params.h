@@ -95,8 +95,6 @@ IntervalCounts countIntervals(std::span<const int> numbers);
 
 // Stored interval columns: Qnum0, Qnum1, Qnum2 = numbers from 21 up, Qnum3 = from 31 up.
 std::array<std::int16_t, 4> storedIntervals(const IntervalCounts& intervals);
-// The in-memory intervals back from stored columns (the inverse of storedIntervals).
-IntervalCounts intervalsFromStored(int qnum0, int qnum1, int qnum2, int qnum3);
 
 // One zone's omission counters and appearance counts (always 36 or 24 numbers,
 // whatever the zone size).

@@ -15,18 +15,16 @@ struct SourceInfo {
     ListSource source;
     const char* form;
     const char* table;
-    bool builds;
-    bool firstPage;
 };
 
 constexpr SourceInfo kInfo[] = {
-    {ListSource::Generated, "GAgan", "zuhe", true, true},
-    {ListSource::Recalled, "GAganMb", "zuhe", false, true},
-    {ListSource::ReadFromText, "GAganRead", "zuheRead", false, false},
-    {ListSource::RotationMatrix, "GAganRote", "zuheRote", true, false},
-    {ListSource::RotationRecalled, "GAganRoteMb", "zuheRote", false, false},
-    {ListSource::GroupTemplate, "GAganZhMb", "zuheMoban", false, false},
-    {ListSource::BankerDrag, "Gdanagan", "zuhe", true, true},
+    {ListSource::Generated, "GAgan", "zuhe"},
+    {ListSource::Recalled, "GAganMb", "zuhe"},
+    {ListSource::ReadFromText, "GAganRead", "zuheRead"},
+    {ListSource::RotationMatrix, "GAganRote", "zuheRote"},
+    {ListSource::RotationRecalled, "GAganRoteMb", "zuheRote"},
+    {ListSource::GroupTemplate, "GAganZhMb", "zuheMoban"},
+    {ListSource::BankerDrag, "Gdanagan", "zuhe"},
 };
 
 const SourceInfo& info(ListSource s) {
@@ -107,15 +105,6 @@ std::vector<int> markedList(const common::Slots<int>& numbers, int count) {
 
 QString formName(ListSource s) { return QString::fromLatin1(info(s).form); }
 QString listTable(ListSource s) { return QString::fromLatin1(info(s).table); }
-
-std::optional<ListSource> sourceOfForm(const QString& form) {
-    for (const SourceInfo& i : kInfo)
-        if (form == QLatin1String(i.form)) return i.source;
-    return std::nullopt;
-}
-
-bool buildsOnLoad(ListSource s) { return info(s).builds; }
-bool opensOnFirstPage(ListSource s) { return info(s).firstPage; }
 
 // ---------------------------------------------------------- banker / drag
 

@@ -41,14 +41,6 @@ namespace sources {
 // The window of a source ("GAganMb") and the list it shows ("zuhe").
 QString formName(ListSource s);
 QString listTable(ListSource s);
-std::optional<ListSource> sourceOfForm(const QString& form);
-
-// The sources that build their list as they load; the others only read it.
-bool buildsOnLoad(ListSource s);
-// The recalled list opens on one page of bet numbers (the first that holds
-// a remaining bet), as the generated and banker/drag lists do; the others
-// show every remaining bet at once.
-bool opensOnFirstPage(ListSource s);
 
 // ---------------------------------------------------------- banker / drag
 

@@ -224,8 +224,6 @@ int intervalEnd(const QString& text) {
     return toInt16(v).value_or(0);
 }
 
-QString boundText(double v) { return common::plainNumber(v); }
-
 bool acceptsKey(int k, bool list) { return common::filters::acceptsNumericKey(k, list); }
 
 ZoneControls zoneControls(int zone) {

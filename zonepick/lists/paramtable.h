@@ -118,8 +118,6 @@ std::optional<int> countOf(const QString& text);
 // a number (2.5 -> 2, 3.5 -> 4); 0 for a text that is no number or does not
 // fit 16 bits.
 int intervalEnd(const QString& text);
-// A bound as the reasons show it: plain decimal, no trailing zeros (60, 2.5).
-QString boundText(double v);
 // Keys that pass the digit-only boxes: digits, point, blank, backspace; a
 // value list box (`list`) takes the separators of a list too.
 bool acceptsKey(int keyAscii, bool list = false);

@@ -216,15 +216,6 @@ betlist::Source bankerDragSource(const std::vector<int>& chosen, int P, const st
     return s;
 }
 
-std::vector<SixBet> bankerDragRows(const std::vector<int>& chosen, int P, const std::vector<int>& bankers) {
-    std::vector<SixBet> out;
-    forEachBankerDrag(chosen, P, bankers, [&](const SixBet& row) {
-        out.push_back(row);
-        return true;
-    });
-    return out;
-}
-
 // ------------------------------------------------------- parameter filters
 
 int positionOf(SixParam m) {
@@ -267,8 +258,6 @@ const std::array<SixParamInfo, SixParamCount>& sixParams() {
 }
 
 const SixParamInfo& sixParam(SixParam m) { return sixParams()[size_t(m)]; }
-
-int sixValue(SixParam m, const SixBet& bet, const SixContext& ctx) { return SixEvaluator(m, ctx).value(pack(bet)); }
 
 SixEvaluator::SixEvaluator(SixParam m, const SixContext& ctx)
     : m_(m), half_(ctx.Bitnum / 2.0), last_(maskOfNumbers(ctx.lastDraw)) {}
@@ -423,10 +412,6 @@ betlist::CommandResult runSixNumberFilter(betlist::BetList& list, NumberMode mod
     return betlist::runNumberFilter(list, betlist::NumberKind(int(mode)), numbers, QString(), progress);
 }
 
-bool groupHeld(const std::vector<int>& numbers, int k, Packed bet) {
-    return holdsGroup(maskOfNumbers(numbers), k, bet);
-}
-
 betlist::CommandResult runSixGroupFilter(betlist::BetList& list, bool keep, const std::vector<int>& numbers, int k,
                                          const betlist::Progress& progress) {
     if (numbers.empty() || numbers.size() > 10) return refused(list, QStringLiteral("numbers"));
@@ -495,20 +480,6 @@ betlist::CommandResult runSixHistoryFilter(betlist::BetList& list, int k,
         }
     });
     return runRule(list, rule, nullptr, progress);
-}
-
-bool historyHit(int k, const std::vector<std::array<int, 5>>& draws, const SixBet& bet) {
-    for (const auto& d : draws) {
-        int shared = 0;
-        for (int n : d)
-            for (int x : bet)
-                if (n == x) {
-                    ++shared;
-                    break;
-                }
-        if (shared >= k) return true;
-    }
-    return false;
 }
 
 // ------------------------------------------------------------------ answers

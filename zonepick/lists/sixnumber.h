@@ -43,7 +43,6 @@ std::shared_ptr<common::StoredList> openList(const QString& databasePath);
 // bankers or fewer than 6 - b drags.
 long long bankerDragCount(int P, int bankers);
 betlist::Source bankerDragSource(const std::vector<int>& chosen, int P, const std::vector<int>& bankers);
-std::vector<SixBet> bankerDragRows(const std::vector<int>& chosen, int P, const std::vector<int>& bankers);
 
 // --- parameter filters, numbered as their tick boxes Check1(0..18)
 enum class SixParam : int {
@@ -94,10 +93,8 @@ struct SixContext {
     std::vector<int> lastDraw;
 };
 
-// The member's value of a bet: the number at its place for a position.
-int sixValue(SixParam m, const SixBet& bet, const SixContext& ctx);
-
-// Evaluates one member fast over packed bets.
+// Evaluates one member fast over packed bets: the member's value of a bet,
+// the number at its place for a position.
 class SixEvaluator {
 public:
     SixEvaluator(SixParam m, const SixContext& ctx);
@@ -167,7 +164,6 @@ betlist::CommandResult runSixNumberFilter(betlist::BetList& list, NumberMode mod
 // A bet "holds a group" when it holds at least k of the entered numbers.
 // Keep removes the remaining bets holding none; conflict removes the ones
 // holding one. k above 6 is held by no bet.
-bool groupHeld(const std::vector<int>& numbers, int k, betlist::Packed bet);
 betlist::CommandResult runSixGroupFilter(betlist::BetList& list, bool keep, const std::vector<int>& numbers, int k,
                                          const betlist::Progress& progress = {});
 
@@ -181,8 +177,6 @@ int historyDrawsSearched(int k, double N, int drawCount);
 betlist::CommandResult runSixHistoryFilter(betlist::BetList& list, int k,
                                            const std::vector<std::array<int, 5>>& latestFirst,
                                            const betlist::Progress& progress = {});
-// The same count by comparing with every draw (for checks).
-bool historyHit(int k, const std::vector<std::array<int, 5>>& draws, const SixBet& bet);
 
 // --- answers typed at the super filters' questions
 // A number as an answer: a sign, digits and a fraction, blanks around;

@@ -88,6 +88,7 @@ GAgan::GAgan(lists::ListSource source, const QString& table, const QString& stat
 
 GAgan::~GAgan() {
     common::dropEventFilters(this);
+    if (state::state().db.ListRecordset.owner == this) state::state().db.ListRecordset.reset();
     if (model_) model_->clear();
     TemplateSteps.reset();
     CanshuRecordset.reset();
@@ -572,28 +573,31 @@ void GAgan::optZzuhe_Click(int Index) {
 
 void GAgan::CmdPrint_Click() {
     if (!list_) return;
-    QStringList entries;
-    {
-        common::WaitCursor wait;
-        // What the list lists now, as it stands in the list.
-        const std::shared_ptr<betlist::BetList> l = list_->get();
-        if (l && listed_.any) {
-            auto add = [&entries](betlist::Packed p) {
-                const lists::Bet b = lists::unpack(p);
-                entries << state::zuheEntry({b[0], b[1], b[2], b[3], b[4]}, {b[5], b[6]});
-            };
-            if (listed_.view.kind == betlist::BetList::View::Remaining) {
-                l->forEachRemaining([&](long long, betlist::Packed p) {
-                    add(p);
-                    return true;
-                });
-            } else {
-                const long long rows = l->rowCount(listed_.view);
-                for (long long r = 0; r < rows; ++r) add(l->bet(l->rowIdx(listed_.view, r)));
-            }
-        }
-    }
-    state::PrintZuhe(entries, state::state().output.PrintPerLine);
+    listRows();
+    state::PrintZuhe(state::state().output.PrintPerLine, false);
+}
+
+void GAgan::listRows() {
+    state::state().db.ListRecordset = {this, [this](const state::ListedRows::Visit& visit) {
+                                           common::WaitCursor wait;
+                                           // What the list lists now, as it stands in the list.
+                                           const std::shared_ptr<betlist::BetList> l = list_ ? list_->get() : nullptr;
+                                           if (!l || !listed_.any) return;
+                                           auto add = [&visit](betlist::Packed p) {
+                                               const lists::Bet b = lists::unpack(p);
+                                               visit(std::vector<int>(b.begin(), b.end()));
+                                           };
+                                           if (listed_.view.kind == betlist::BetList::View::Remaining) {
+                                               l->forEachRemaining([&](long long, betlist::Packed p) {
+                                                   add(p);
+                                                   return true;
+                                               });
+                                           } else {
+                                               const long long rows = l->rowCount(listed_.view);
+                                               for (long long r = 0; r < rows; ++r)
+                                                   add(l->bet(l->rowIdx(listed_.view, r)));
+                                           }
+                                       }};
 }
 
 void GAgan::Option42_Click() {

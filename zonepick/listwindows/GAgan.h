@@ -234,8 +234,6 @@ public:
     void SelectMinMaxMode();             // Option22 selected
     void SelectMostProbableMode();       // Option36 selected
     void LeaveMostProbableMode();        // Option36 left
-    // A recalled lookup flag: MostProbable, else MinMax.
-    void setMostProbable(bool on);
     // Whether the boxes show the value lists (Frame10) rather than the bounds.
     bool valueListsShown() const { return valueListsShown_; }
     // Typing into a digit-only box: false to refuse the key (with a beep).
@@ -325,6 +323,8 @@ protected:
 
 private:
     void buildUi();
+    // Makes what the grid lists the rows the print command prints.
+    void listRows();
     // What the sources other than Generated change in the controls, and
     // their loads (listsources.h).
     void setupSourceControls();

@@ -460,8 +460,6 @@ void GAgan::LeaveMostProbableMode() {
     customCaption(QStringLiteral("自定区间"));
 }
 
-void GAgan::setMostProbable(bool on) { (on ? Option36 : Option22)->setChecked(true); }
-
 bool GAgan::AcceptNumericKey(int KeyAscii, bool list) { return lists::acceptsKey(KeyAscii, list); }
 
 // ------------------------------------------------------------- the filters

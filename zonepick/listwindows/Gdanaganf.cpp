@@ -131,6 +131,7 @@ Gdanaganf::Gdanaganf(SixSource source, QWidget* parent)
 
 Gdanaganf::~Gdanaganf() {
     common::dropEventFilters(this);
+    if (state::state().db.ListRecordset.owner == this) state::state().db.ListRecordset.reset();
     if (model_) model_->clear();
 }
 
@@ -499,18 +500,20 @@ void Gdanaganf::Command111_Click() {
 }
 
 void Gdanaganf::CmdPrint_Click() {
-    QStringList entries;
-    {
-        common::WaitCursor wait;
-        const int rows = model_->rowCount();
-        entries.reserve(rows);
-        for (int r = 0; r < rows; ++r) {
-            const long long idx = model_->idxAt(r);
-            const lists::six::SixBet b = lists::six::unpack(model_->list()->bet(idx));
-            entries << state::zuheEntry(std::vector<int>(b.begin(), b.end()));
-        }
-    }
-    state::PrintZuhe(entries, state::state().output.PrintPerLine);
+    listRows();
+    state::PrintZuhe(state::state().output.PrintPerLine, true);
+}
+
+void Gdanaganf::listRows() {
+    state::state().db.ListRecordset = {this, [this](const state::ListedRows::Visit& visit) {
+                                           common::WaitCursor wait;
+                                           const int rows = model_->rowCount();
+                                           for (int r = 0; r < rows; ++r) {
+                                               const lists::six::SixBet b =
+                                                   lists::six::unpack(model_->list()->bet(model_->idxAt(r)));
+                                               visit(std::vector<int>(b.begin(), b.end()));
+                                           }
+                                       }};
 }
 
 void Gdanaganf::cmdQut_Click() {

@@ -132,6 +132,8 @@ protected:
 
 private:
     void buildUi();
+    // Makes the sets the grid shows the rows the print command prints.
+    void listRows();
     // Builds the list from `source` (confirming a very big one), then the
     // first page and the cost.
     void buildFrom(const betlist::Source& source);

@@ -90,10 +90,6 @@ void showListWindow(QMdiArea* area, lists::ListSource source, common::OpenMode m
     }
 }
 
-void showGeneratedList(QMdiArea* area, common::OpenMode mode) {
-    showListWindow(area, lists::ListSource::Generated, mode);
-}
-
 void registerListWindows(QMdiArea* area) {
     QPointer<QMdiArea> where(area);
     for (const Pair& p : kPairs)

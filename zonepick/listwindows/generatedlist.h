@@ -33,7 +33,6 @@ void registerListWindows(QMdiArea* area);
 void unregisterListWindows();
 
 // The generated list (GAgan).
-void showGeneratedList(QMdiArea* area, common::OpenMode mode);
 GAgan* generatedList();
 
 }  // namespace zonepick::listwindows

@@ -41,16 +41,7 @@ lists::ParamValueSpec frontSpec(int check, const Context& ctx) {
     return s;
 }
 
-bool hasColumn(int check) {
-    return check >= 0 && check < lists::ParamMemberCount && lists::paramInfos()[size_t(check)].exportHeader;
-}
-
 }  // namespace
-
-std::optional<int> paramValue(int check, const std::array<int, 5>& f, const Context& ctx) {
-    if (!hasColumn(check)) return std::nullopt;
-    return lists::paramValue(frontSpec(check, ctx), {f[0], f[1], f[2], f[3], f[4], 0, 0});
-}
 
 QString exportPath(const QString& folder, const QString& table) {
     const QString base =

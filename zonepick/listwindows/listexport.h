@@ -52,10 +52,6 @@ struct Context {
     int customHigh = 0;
 };
 
-// The value of the parameter of box `check` for a bet's front numbers;
-// nullopt for a box without a column (the positions).
-std::optional<int> paramValue(int check, const std::array<int, 5>& front, const Context& ctx);
-
 // Sheet 1 "Sheet1": "序号", "第1位".."第5位", then the ticked parameter headers
 // in table order; one row per remaining bet. `checked[i]` is box i (the member's Check1 index).
 struct Result {

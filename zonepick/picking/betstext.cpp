@@ -27,13 +27,6 @@ std::optional<TextBet> parseBetLine(const QString& line, int startCol) {
     return bet;
 }
 
-std::vector<TextBet> parseBetText(const QString& text, int startCol) {
-    std::vector<TextBet> out;
-    for (const QString& line : common::splitBetLines(text))
-        if (auto bet = parseBetLine(line, startCol)) out.push_back(*bet);
-    return out;
-}
-
 bool isGameBet(const TextBet& bet, int frontSize, int backSize) {
     return betlist::Shape::twoZone(frontSize, backSize).plays(lists::pack(bet));
 }

@@ -19,9 +19,6 @@ using TextBet = std::array<int, 7>;
 // characters from startCol give nothing.
 std::optional<TextBet> parseBetLine(const QString& line, int startCol);
 
-// Every bet of a text (decoded and split into lines as common/bettext does).
-std::vector<TextBet> parseBetText(const QString& text, int startCol);
-
 // A bet of the game: five front numbers in 1..frontSize, two back numbers in
 // 1..backSize, no number twice in a zone. The order is not looked at.
 bool isGameBet(const TextBet& bet, int frontSize, int backSize);

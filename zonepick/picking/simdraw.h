@@ -20,10 +20,6 @@ using SimRandom = std::mt19937_64;
 
 // Ascending sort in place in which every 0 keeps its place: (5,0,3,0,1) -> (1,0,3,0,5).
 void selectionSortKeepZeros(int* values, int count);
-template <typename Container>
-void selectionSortKeepZeros(Container& c) {
-    selectionSortKeepZeros(&*c.begin(), static_cast<int>(c.end() - c.begin()));
-}
 
 // Stable counts are 16-bit: they stop at this value.
 constexpr int kStableTicksMax = 32767;

@@ -52,27 +52,6 @@ std::optional<DrawNumbers> lastDraw() {
     return d;
 }
 
-Hits hitsOf(const betlist::Shape& shape, betlist::Packed bet, const DrawNumbers& draw) {
-    Hits h;
-    for (int n : draw.front) {
-        if (n <= 0) continue;
-        for (int i = 0; i < shape.frontPlaces; ++i)
-            if (betlist::place(bet, i) == n) {
-                ++h.front;
-                break;
-            }
-    }
-    for (int n : draw.back) {
-        if (n <= 0) continue;
-        for (int i = shape.frontPlaces; i < shape.places; ++i)
-            if (betlist::place(bet, i) == n) {
-                ++h.back;
-                break;
-            }
-    }
-    return h;
-}
-
 std::shared_ptr<const HitCheck> HitCheck::run(const betlist::BetList& list, const DrawNumbers& draw,
                                               const betlist::Progress& progress) {
     using common::prize::ClassCheck;

@@ -40,10 +40,6 @@ struct Hits {
     bool operator==(const Hits&) const = default;
 };
 
-// The hits of one bet of a list of `shape`, counted plainly (the reference
-// the pass is checked against).
-Hits hitsOf(const betlist::Shape& shape, betlist::Packed bet, const DrawNumbers& draw);
-
 using common::prize::Side;
 enum class Order { List, ByHits };
 

@@ -31,8 +31,8 @@ constexpr NumberTexts kNumberTexts = [] {
     return t;
 }();
 
-// A bet's text as the record writes it (see betSegment): four blanks, the
-// numbers one blank apart, five blanks.
+// A bet's text as the record writes it: four blanks, the numbers "00" one
+// blank apart, five blanks; two bets a line.
 struct BetText {
     int places;
     std::size_t width(betlist::Packed bet) const {
@@ -60,16 +60,9 @@ struct BetText {
     }
 };
 
-void appendTwoDigits(QString& out, int n) {
-    if (n >= 0 && n < 10) out += QLatin1Char('0');
-    out += QString::number(n);
-}
-
 }  // namespace
 
 QString recordFolder(const QString& userFolder) { return common::prizeRecordFolder(userFolder); }
-
-QString recordFileName(const QDateTime& when, int copy) { return common::prizeRecordFileName(when, copy); }
 
 QString sourceLine(const QString& table) {
     if (table == u"zuhe") return QStringLiteral("组号方式:复选/胆拖组合缩水");
@@ -98,25 +91,6 @@ QStringList recordHeader(const QDateTime& when, const QString& table, const Draw
     for (const LevelCount& l : summary.levels)
         lines << l.name + QStringLiteral("中出") + QString::number(l.kept) + QStringLiteral("注");
     lines << common::prizeSummaryLines(summary.keptBets, summary.cost, summary.income);
-    return lines;
-}
-
-QString betSegment(const betlist::Shape& shape, betlist::Packed bet) {
-    QString s = QStringLiteral("    ");
-    for (int i = 0; i < shape.places; ++i) {
-        if (i) s += QLatin1Char(' ');
-        appendTwoDigits(s, betlist::place(bet, i));
-    }
-    return s + QStringLiteral("     ");
-}
-
-QStringList betLines(const betlist::Shape& shape, const std::vector<betlist::Packed>& bets) {
-    QStringList lines;
-    for (std::size_t i = 0; i < bets.size(); i += 2) {
-        QString line = betSegment(shape, bets[i]);
-        if (i + 1 < bets.size()) line += betSegment(shape, bets[i + 1]);
-        lines << line;
-    }
     return lines;
 }
 

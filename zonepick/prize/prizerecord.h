@@ -21,8 +21,6 @@ namespace zonepick::prize {
 
 // The folder of the records below a user folder.
 QString recordFolder(const QString& userFolder);
-// The record's name for `when`; `copy` 2, 3, ... for a later record of the same second.
-QString recordFileName(const QDateTime& when, int copy = 1);
 
 // "组号方式:..." for the four list names (exact spelling), empty otherwise.
 QString sourceLine(const QString& table);
@@ -32,11 +30,6 @@ QString drawLine(const DrawNumbers& draw);
 // The lines before the bets, "个人购买情况如下:" last.
 QStringList recordHeader(const QDateTime& when, const QString& table, const DrawNumbers& draw,
                          const PrizeSummary& summary);
-// One bet as a record writes it: four blanks, the numbers "00" one blank
-// apart, five blanks.
-QString betSegment(const betlist::Shape& shape, betlist::Packed bet);
-// Bet lines, two segments a line (the last may hold one).
-QStringList betLines(const betlist::Shape& shape, const std::vector<betlist::Packed>& bets);
 
 using common::RecordWrite;
 

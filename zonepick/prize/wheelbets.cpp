@@ -26,8 +26,6 @@ std::optional<QStringList> wheelBets(const std::vector<WheelRow>& rows, const st
 
 int wheelGridRows(long long count) { return count <= 0 ? 1 : int((count - 1) / 5 + 1); }
 
-GridPlace wheelGridPlace(long long i) { return {int((i - 1) / 5), int((i - 1) % 5 + 1)}; }
-
 QStringList directPrintLines(const QStringList& texts) {
     const long long count = texts.size();
     const int width = int(QString::number(count).size());

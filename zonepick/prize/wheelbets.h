@@ -23,14 +23,8 @@ constexpr long long WheelBetPrice = 12;
 std::optional<QStringList> wheelBets(const std::vector<WheelRow>& rows, const std::vector<int>& chosen,
                                      QString* why = nullptr);
 
-// Grid rows for `count` bets (one for none) and where bet i (1..) stands:
-// row from 0, column 1..5.
+// Grid rows for `count` bets (one for none), five bets a row.
 int wheelGridRows(long long count);
-struct GridPlace {
-    int row = 0;
-    int col = 1;
-};
-GridPlace wheelGridPlace(long long i);
 
 // The lines of the direct print: places 1..count+4, each "<" + serial
 // zero-padded to the digits of count + ">" + the bet (empty past the last)

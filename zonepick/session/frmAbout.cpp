@@ -69,6 +69,6 @@ void frmAbout::StartSysInfo() { plat::prompter().message(QStringLiteral("此时�
 
 void frmAbout::cmdOK_Click() { close(); }
 void frmAbout::cmdSysInfo_Click() { StartSysInfo(); }
-void frmAbout::Label7_Click() { openPage({}); }
+void frmAbout::Label7_Click() { OpenUrl({}); }
 
 }  // namespace zonepick::session

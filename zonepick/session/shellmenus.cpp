@@ -4,7 +4,6 @@
 #include "common/platform/numbers.h"
 #include "common/platform/prompter.h"
 #include "common/platform/settings.h"
-#include "common/shell/servicesite.h"
 #include "common/shell/userlist.h"
 #include "zonepick/session/childwindows.h"
 #include "zonepick/session/frmAbout.h"
@@ -29,7 +28,7 @@ QPointer<QWidget>& form1Pointer() {
 }
 }  // namespace
 
-bool openPage(const QString& path) { return common::openPageOrTell(listApp(), path); }
+bool OpenUrl(const QString& path) { return common::openPageOrTell(listApp(), path); }
 
 bool mailMaker() { return common::mailMakerOrTell(listApp()); }
 
@@ -104,11 +103,9 @@ void meuAbt_Click() { frmAbout::showAbout(); }
 // Unlike the toolbar's mail button, no page opens in its place.
 void mnuCont_Click() { mailMaker(); }
 
-void mnuMsg_Click() { openPage(QStringLiteral("/index-5.html")); }
+void mnuMsg_Click() { OpenUrl(QStringLiteral("/index-5.html")); }
 
-void mnuPage_Click() { openPage({}); }
-
-QString demoDownloadUrl() { return common::serviceUrl(listApp(), QStringLiteral("/download.html")); }
+void mnuPage_Click() { OpenUrl({}); }
 
 void mnuDmodn_Click() {
     const QString text = QStringLiteral("请确认计算机连上INTERNET才能进入下载页面，在下载页面找到") + u'"' +
@@ -116,7 +113,7 @@ void mnuDmodn_Click() {
     const int answer =
         plat::prompter().message(text, plat::mb::OKCancel | plat::mb::Question, QStringLiteral("读入历史"));
     if (answer == plat::mb::Cancel) return;
-    openPage(QStringLiteral("/download.html"));
+    OpenUrl(QStringLiteral("/download.html"));
 }
 
 void mnuPtset_Click() {

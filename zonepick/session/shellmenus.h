@@ -32,9 +32,10 @@ struct DrawControls {
 using common::EndProcess;
 using common::setProcessEnder;
 
-// Pages and mail handed to the desktop; when it cannot open them, the user is
-// told the address to use instead. False in that case.
-bool openPage(const QString& path);
+// A page of the service site by its path ("" the home page) and mail to the
+// maker, handed to the desktop; when it cannot open them, the user is told
+// the address to use instead. False in that case.
+bool OpenUrl(const QString& path);
 bool mailMaker();
 
 // The main window the frame shows (set by the frame).
@@ -73,8 +74,5 @@ void mnuDmodn_Click();
 using common::parsePerLine;
 // mnuPtset: asks, sets PrintPerLine and saves ZR<user>/setup/dayin.
 void mnuPtset_Click();
-
-// The tutorial's download address on the service site.
-QString demoDownloadUrl();
 
 }  // namespace zonepick::session

@@ -185,7 +185,7 @@ void Toolbar2_ButtonClick(const QString& key) {
     } else if (key == u"btnLxzz") {
         mailToMaker();
     } else if (key == u"btnBcxl") {
-        session::openPage(QStringLiteral("/index-3.html"));
+        session::OpenUrl(QStringLiteral("/index-3.html"));
     } else if (key == u"btnTcrj") {
         session::meuExt_Click(session::mainWindowTimers());
     }
@@ -204,7 +204,7 @@ void Toolbar2_ButtonMenuClick(const QString& key) {
     } else if (const int code = rotationCode(key); code != 0 && key != u"btnXzjz") {
         rotationMatrix(code, false);
     } else if (key == u"mnuLiuyan") {
-        session::openPage(QStringLiteral("/index-5.html"));
+        session::OpenUrl(QStringLiteral("/index-5.html"));
     } else if (key == u"mnuQuxin") {
         mailToMaker();
     }

@@ -158,7 +158,7 @@ Status loadFigInto(State& s, plat::Database& db) {
     ColumnMap map = [&h](const QString& c) -> Setter {
         if (const int k = figIndex(c); k >= 0 && k <= 5) return intInto(h.HistoryDraws, k);
         if (const int k = suffixIndex(c, "Qnum"); k >= 0 && k <= 3) return intInto(h.FigParams.Qnum, k);
-        if (const int k = suffixIndex(c, "Lcz"); k >= 1 && k <= 5) return doubleInto(h.Lcz, k);
+        if (const int k = suffixIndex(c, "Lcz"); k >= 1 && k <= 5) return doubleInto(h.IdealDeviation(), k);
         if (same(c, "R")) return floatInto(h.FigParams.R);
         if (same(c, "a")) return floatInto(h.FigParams.A);
         if (Col16* col = h.FigParams.column(c)) return int16Into(*col);
@@ -177,7 +177,7 @@ Status loadFigHouInto(State& s, plat::Database& db) {
     DrawHistory& h = s.history;
     ColumnMap map = [&h](const QString& c) -> Setter {
         if (const int k = figIndex(c); k == 1 || k == 2) return intInto(h.HistoryDraws, k + 5);
-        if (const int k = suffixIndex(c, "Lcz"); k == 1 || k == 2) return doubleInto(h.Lcz, k + 5);
+        if (const int k = suffixIndex(c, "Lcz"); k == 1 || k == 2) return doubleInto(h.IdealDeviation(), k + 5);
         if (Col16* col = h.FigHouParams.column(c)) return int16Into(*col);
         return {};
     };

@@ -1,9 +1,6 @@
 #include "zonepick/state/picksort.h"
 
-#include "common/platform/desktop.h"
 #include "zonepick/state/state.h"
-
-#include <QUrl>
 
 #include <utility>
 
@@ -20,7 +17,5 @@ void sortPicks(PickSet& picks) {
 
 void SortSelQian() { sortPicks(state().picks.front); }
 void SortSelHou() { sortPicks(state().picks.back); }
-
-bool OpenUrl(const QString& addr) { return plat::openUrl(QUrl(addr, QUrl::TolerantMode)); }
 
 }  // namespace zonepick::state

@@ -1,5 +1,5 @@
 #pragma once
-// Ascending sort of the picks before a list is built, and the web-address opener.
+// Ascending sort of the picks before a list is built.
 
 #include <QString>
 
@@ -14,8 +14,5 @@ void sortPicks(PickSet& picks);
 // The front and back picks of the process state.
 void SortSelQian();
 void SortSelHou();
-
-// Hands the address, as given, to the desktop's browser; false when that fails.
-bool OpenUrl(const QString& addr);
 
 }  // namespace zonepick::state

@@ -51,8 +51,6 @@ BoundTexts rangeBounds(const std::vector<double>& values, bool meanSpread, int p
     return out;
 }
 
-bool isHistoryTable(const QString& table) { return !historyColumns(table).isEmpty(); }
-
 bool isHistoryColumn(const QString& table, const QString& column) {
     return historyColumns(table).contains(column, Qt::CaseInsensitive);
 }

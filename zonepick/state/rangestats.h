@@ -33,8 +33,7 @@ struct BoundTexts {
 BoundTexts rangeBounds(const std::vector<double>& values, bool meanSpread, int p, int maskPlaces = 0,
                        bool lowEnabled = true);
 
-// Table and column names that may reach SQL.
-bool isHistoryTable(const QString& table);
+// Whether a table and column name may reach SQL: only the fixed ones.
 bool isHistoryColumn(const QString& table, const QString& column);
 
 // The non-NULL values of table.column over rows with Idx > n, in one query;

@@ -36,13 +36,6 @@ void GameShape::computeIdealMean() {
     for (int p = 6; p <= 7; ++p) IdealMean[p] = BitnumHou / 4.0 + (p - 6) * BitnumHou / 2.0;
 }
 
-Status UserContext::setUserName(int index, const QString& name) {
-    if (index < 1 || index > cap::MaxUsers)
-        return Status::refused(QStringLiteral("用户数不能超过%1个，请先删除不用的用户名。").arg(cap::MaxUsers));
-    UserNames[index] = name;
-    return Status::success();
-}
-
 DatabaseSet::DatabaseSet() = default;
 DatabaseSet::~DatabaseSet() = default;
 DatabaseSet::DatabaseSet(DatabaseSet&&) noexcept = default;

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -59,8 +60,17 @@ struct GameShape {
     void computeIdealMean();
 };
 
-struct UserContext : common::UserContext {
-    Status setUserName(int index, const QString& name);
+struct UserContext : common::UserContext {};
+
+// The bets the open list window shows, as its print command prints them:
+// each bet's numbers in place order, in the order shown. The list window
+// whose print runs lists its rows here and takes them away when it goes.
+struct ListedRows {
+    using Visit = std::function<void(const std::vector<int>& numbers)>;
+    const void* owner = nullptr;
+    std::function<void(const Visit&)> forEach;
+    explicit operator bool() const { return bool(forEach); }
+    void reset() { *this = {}; }
 };
 
 // Open databases and recordsets that outlive one window. Recordsets are
@@ -77,10 +87,12 @@ struct DatabaseSet {
     std::unique_ptr<plat::Recordset> YlqsRecordset;
     std::unique_ptr<plat::Recordset> YlqsHouRecordset;
     std::unique_ptr<plat::Recordset> YlqsQuanRecordset;
-    std::unique_ptr<plat::Recordset> ListRecordset;
     std::unique_ptr<plat::Recordset> FillRecordset;
     std::unique_ptr<plat::Recordset> CanshuRecordset;
     std::unique_ptr<plat::Recordset> RotationRecordset;
+    // Not a recordset of the database: the list windows' lists live in the
+    // engine's store.
+    ListedRows ListRecordset;
 
     DatabaseSet();
     ~DatabaseSet();
@@ -185,7 +197,8 @@ struct DrawHistory {
     FigQuanParamArrays FigQuanParams;
     // Deviation from the ideal mean by row and position: 1..5 from `fig`, 6..7 from `figHou`.
     Grid<double, 8> Lcz{cap::ParamRows + 1};
-    // The same array under the name the analysis windows use.
+    // The array under its own name: the loaders and the parameter batch write
+    // it, the analysis windows read it; Lcz mirrors the column names.
     Grid<double, 8>& IdealDeviation() { return Lcz; }
     const Grid<double, 8>& IdealDeviation() const { return Lcz; }
 

@@ -17,11 +17,13 @@
 #include "common/betlist/digitfilters.h"
 #include "common/betlist/filters.h"
 #include "common/betlist/store.h"
+#include "common/filters/filterrecords.h"
 #include "common/filters/paramfilter.h"
 #include "digitpick/filters/integrated.h"
 #include "digitpick/filters/paramfilter.h"
 #include "digitpick/filters/storedkinds.h"
 #include "digitpick/filters/templatesteps.h"
+#include "tests/zonepick/filters/history_reason.h"
 #include "zonepick/filters/filters_groups.h"
 #include "zonepick/filters/filters_history.h"
 #include "zonepick/filters/filters_numbers.h"
@@ -357,7 +359,7 @@ struct ZoneRun {
                 if (c > best) best = c, issue = d.issue;
             }
             if (t <= 0 || best < t) return -1;
-            r = zf::historyReason(lv, zf::Zone(zone), periods, issue, best);
+            r = zonepick_test::historyReason(lv, zf::Zone(zone), periods, issue, best);
             return 1;
         });
     }
@@ -526,7 +528,7 @@ struct ZoneRun {
     // record, then its filter with what the record holds.
     void replay() {
         if (recorded.empty()) return;
-        zf::clearSteps(db);
+        common::filters::clearStepRows(db);
         for (const zf::FilterStep& s : recorded) zf::appendStep(db, s);
         zonepick::lists::ListWindowState st;
         const std::vector<zf::FilterStep> steps = zf::readSteps(db);

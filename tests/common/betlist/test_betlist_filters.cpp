@@ -5,6 +5,7 @@
 #include "betlist_support.h"
 
 #include "common/betlist/filters.h"
+#include "tests/zonepick/filters/history_reason.h"
 #include "zonepick/filters/filters_groups.h"
 #include "zonepick/filters/filters_history.h"
 #include "zonepick/filters/filters_numbers.h"
@@ -251,8 +252,9 @@ TEST(BetListFilters, HistoryFiltersAsTodayOnTheRealHistory) {
                 const auto lv = zf::HistoryLevel(level);
                 const auto z = zf::Zone(zone);
                 const CommandResult got = runHistoryFilter(
-                    *b.l, Zone(zone), zf::historyThreshold(lv, z), draws,
-                    [&](int count, std::int32_t issue) { return zf::historyReason(lv, z, depth, issue, count); });
+                    *b.l, Zone(zone), zf::historyThreshold(lv, z), draws, [&](int count, std::int32_t issue) {
+                        return zonepick_test::historyReason(lv, z, depth, issue, count);
+                    });
                 expectSameRun(got, sqlref::filters::runHistoryFilter(*b.t.db, kT, lv, z, asToday(draws), depth));
                 ASSERT_TRUE(b.same());
                 const auto canshu = b.t.db->rows(QStringLiteral("SELECT idx, canshu FROM zuhe ORDER BY idx"));

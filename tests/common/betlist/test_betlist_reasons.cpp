@@ -9,6 +9,7 @@
 #include "common/betlist/filters.h"
 #include "common/betlist/store.h"
 #include "common/filters/valuerun.h"
+#include "tests/zonepick/filters/history_reason.h"
 #include "zonepick/filters/filters_history.h"
 #include "zonepick/filters/integrated.h"
 #include "zonepick/filters/paramfilter.h"
@@ -64,7 +65,7 @@ struct Twins {
         const int t = zf::historyThreshold(lv, zone);
         const long long n = (long long)draws.size();
         const CommandResult a = runHistoryFilter(*fixed, z, t, draws, [&](int count, std::int32_t issue) {
-            return zf::historyReason(lv, zone, n, issue, count);
+            return zonepick_test::historyReason(lv, zone, n, issue, count);
         });
         const CommandResult b = runHistoryFilter(*derived, z, t, draws, zf::historyReasonPattern(lv, zone, n));
         ASSERT_TRUE(a.ok() && b.ok()) << a.error.toStdString() << b.error.toStdString();
@@ -267,7 +268,7 @@ TEST(DerivedReasons, TableReadsBackWhatItSaved) {
         for (Packed b : bets) EXPECT_EQ(back->text(c, b), t.text(c, b)) << "code " << c;
     }
     EXPECT_EQ(back->text(2, draws[0].numbers),
-              zf::historyReason(zf::HistoryLevel::Level2, zf::Zone::Whole, 120, draws[0].issue, 7));
+              zonepick_test::historyReason(zf::HistoryLevel::Level2, zf::Zone::Whole, 120, draws[0].issue, 7));
     EXPECT_EQ(back->text(3, draws[0].numbers),
               QStringLiteral("上次反选-") + back->text(2, draws[0].numbers) + QStringLiteral("+7"));
     // The two entries of one source read it back as one.

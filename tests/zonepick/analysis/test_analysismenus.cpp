@@ -1,6 +1,8 @@
 // The menu tables of the history analysis windows: what each item sets and
-// opens, per window, and the column names the selector may carry.
+// opens, per window.
 #include "zonepick/analysis/analysismenus.h"
+
+#include "tests/zonepick/analysis/window_names.h"
 
 #include <QSet>
 
@@ -8,6 +10,7 @@
 
 using namespace zonepick::state;
 using namespace zonepick::analysis;
+using zonepick_test::analysisWindowName;
 
 namespace {
 
@@ -162,12 +165,7 @@ TEST(AnalysisMenus, FrontWindowItems) {
     EXPECT_EQ(t.find(QStringLiteral("mnuHihg"))->pick, PickCommand::HighFrequency);
 }
 
-TEST(AnalysisMenus, OnlyTheTablesColumnsReachTheSelector) {
-    for (const char* ok : {"fig1", "fig7", "Znum", "Fcodp", "intYljz", "Mxzounum", "Apzounum"})
-        EXPECT_TRUE(isAnalysisColumn(QLatin1String(ok))) << ok;
-    for (const char* bad : {"", "fig8", "fig1; DROP TABLE fig", "znum", "Idx", "fig0"})
-        EXPECT_FALSE(isAnalysisColumn(QLatin1String(bad))) << bad;
-    // Every item that opens a window names it, and names are unique per window.
+TEST(AnalysisMenus, ItemNamesAreUniqueAndEveryOpenerNamesItsWindow) {
     for (HistoryKind k : {HistoryKind::Combined, HistoryKind::Back, HistoryKind::Front}) {
         QSet<QString> names;
         for (const MenuItem& i : menuTable(k).items) {

@@ -8,6 +8,7 @@
 #include "tests/common/xlsx_reader.h"
 #include "tests/support/real_history.h"
 #include "tests/zonepick/analysis/analysis_fixture.h"
+#include "tests/zonepick/analysis/window_names.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/drawtablewindow.h"
@@ -39,6 +40,7 @@ using namespace zonepick::state;
 using namespace zonepick::analysis;
 using common::CellColour;
 using testing_support::RealDraw;
+using zonepick_test::analysisWindowName;
 
 namespace {
 

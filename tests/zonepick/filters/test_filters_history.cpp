@@ -2,6 +2,7 @@
 // history against a plain recomputation. The issue a run names for a bet is
 // the one its reason shows; for the bets it keeps, the issue it would name.
 #include "tests/support/real_history.h"
+#include "tests/zonepick/filters/history_reason.h"
 #include "tests/zonepick/filters/test_filters_support.h"
 
 #include "zonepick/filters/filters_history.h"
@@ -16,6 +17,7 @@
 using namespace zonepick::filters;
 using filters_test::ListDb;
 using HL = HistoryLevel;
+using zonepick_test::historyReason;
 
 namespace {
 

@@ -79,24 +79,6 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"bankers", bankers, "-1", C, 0, "请输入0~9之间的数字"}, BoxCase{"bankers", bankers, "", E, 0, ""},
         BoxCase{"bankers", bankers, "x", C, 0, "请输入数字"}));
 
-TEST(NumberList, SeparatorsOrderAndRepeatsKept) {
-    std::vector<int> n;
-    ASSERT_TRUE(parseNumberList(QStringLiteral(" 15 3,22，7、3 "), 35, &n));
-    EXPECT_EQ(n, (std::vector<int>{15, 3, 22, 7, 3}));
-    ASSERT_TRUE(parseNumberList(QString(), 35, &n));
-    EXPECT_TRUE(n.empty());
-}
-
-TEST(NumberList, BadPiecesRefused) {
-    for (const char* text : {"3 36", "3 0", "3 x", "3 -4", "1.5"}) {
-        std::vector<int> n{99};
-        QString message;
-        EXPECT_FALSE(parseNumberList(QString::fromUtf8(text), 35, &n, &message)) << text;
-        EXPECT_EQ(message, QStringLiteral("请输入1~35之间的数字")) << text;
-        EXPECT_EQ(n, std::vector<int>{99}) << "left untouched on failure";
-    }
-}
-
 TEST(Zones, LimitsAndConversion) {
     EXPECT_EQ(numberLimit(Zone::Front, 35, 12), 35);
     EXPECT_EQ(numberLimit(Zone::Whole, 35, 12), 35);

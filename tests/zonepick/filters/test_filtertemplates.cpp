@@ -6,6 +6,7 @@
 #include "zonepick/filters/filtersettings.h"
 #include "zonepick/filters/templatesteps.h"
 
+#include "common/filters/filterrecords.h"
 #include "tests/zonepick/filters/test_filters_support.h"
 
 #include <gtest/gtest.h>
@@ -184,17 +185,17 @@ FilterStep numberStep(int kind, int zone, QVariant answer, std::vector<int> numb
 
 TEST_F(Templates, StepsAreNumberedInOrderAndTrimmedFromTheEnd) {
     EXPECT_EQ(zonepick::filters::stepCount(db()), 0);
-    EXPECT_FALSE(deleteLastStep(db()));  // an empty template stays empty
+    EXPECT_FALSE(common::filters::deleteLastStepRow(db()));  // an empty template stays empty
     EXPECT_EQ(appendStep(db(), integratedStep(1)), 1);
     EXPECT_EQ(appendStep(db(), numberStep(KindConflictNumbers, 2, 3, {5, 12, 20, 0, 0})), 2);
     EXPECT_EQ(appendStep(db(), numberStep(KindInvertAll, 3, {}, {})), 3);
-    EXPECT_TRUE(deleteLastStep(db()));
+    EXPECT_TRUE(common::filters::deleteLastStepRow(db()));
     EXPECT_EQ(appendStep(db(), numberStep(KindInvertLast, 1, {}, {})), 3);  // the next step gets n again
     const auto steps = readSteps(db());
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[1].kind, KindConflictNumbers);
     EXPECT_EQ(steps[2].kind, KindInvertLast);
-    EXPECT_EQ(clearSteps(db()), 3);
+    EXPECT_EQ(common::filters::clearStepRows(db()), 3);
     EXPECT_EQ(readStep(db(), 1), std::nullopt);
     EXPECT_EQ(appendStep(db(), numberStep(KindTemplateSame, 1, {}, {})), 1);  // and after a clear, 1
 }

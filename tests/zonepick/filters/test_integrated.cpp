@@ -52,6 +52,11 @@ ParamFilterSpec specOf(M m, bool keep, const QString& low, const QString& high) 
 // The keep mode the members count with: the run's, set before it.
 bool gKeepMode = true;
 
+// The member-by-member run as one command of a stored list.
+RunResult runByMember(zonepick::lists::StoredList& list, const IntegratedSpec& asked, const CountMember& count) {
+    return runResult(list.run([&](betlist::BetList& b) { return runIntegratedFilter(b, asked, count); }));
+}
+
 // The three ticked parameters as the window would hand them to the run.
 CountMember threeTicked() {
     return [](betlist::Edit& e, ParamMember m, const zonepick::filters::Progress& p) {
@@ -82,7 +87,7 @@ protected:
         for (M m : integratedOrder())
             if (std::find(members.begin(), members.end(), m) != members.end()) asked.members.push_back(m);
         gKeepMode = integratedKeepMode(keep, andLogic);
-        return runIntegratedFilter(*l.list, asked, threeTicked());
+        return runByMember(*l.list, asked, threeTicked());
     }
     std::vector<long long> remaining() const {
         std::vector<long long> out;
@@ -398,8 +403,8 @@ TEST_F(IntegratedOnePass, LandsWhatCountingMemberByMemberLands) {
                     return ParamFilterSpec{};
                 };
                 const RunResult one = runIntegratedFilter(*onePass.list, a, specOfMember);
-                const RunResult each = runIntegratedFilter(
-                    *byMember.list, a, [&](betlist::Edit& e, M m, const zonepick::filters::Progress& p) {
+                const RunResult each =
+                    runByMember(*byMember.list, a, [&](betlist::Edit& e, M m, const zonepick::filters::Progress& p) {
                         return countParamMisses(e, specOfMember(m), p);
                     });
                 ASSERT_TRUE(one.ok()) << one.error.toStdString();

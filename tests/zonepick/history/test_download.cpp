@@ -95,7 +95,7 @@ protected:
 
 TEST_F(DownloadTest, AddressesNamesAndConfirmText) {
     EXPECT_EQ(zonepick::history::serviceSite(), QUrl(QStringLiteral("http://127.0.0.1")));
-    const QUrl text = zonepick::history::textDownloadUrl(siteBase(QStringLiteral("127.0.0.1:81")), kEntry);
+    const QUrl text = common::textDownloadUrl(siteBase(QStringLiteral("127.0.0.1:81")), kEntry);
     EXPECT_EQ(text.path(), QStringLiteral("/download/lshm/TXT/福建风采20选5历史开奖号码.Txt"));
     EXPECT_TRUE(text.toEncoded().startsWith("http://127.0.0.1:81/download/lshm/TXT/%E7%A6%8F%E5%BB%BA"));
     EXPECT_EQ(databaseDownloadUrl(site).path(), kDbRoute);
@@ -107,18 +107,21 @@ TEST_F(DownloadTest, AddressesNamesAndConfirmText) {
 }
 
 TEST_F(DownloadTest, TextDownloadReplacesTheEarlierTextWhole) {
+    // The fetch the download command runs, into the text the command imports.
+    auto download = [this](const QString& entry) {
+        return common::fetchHistoryText(site, entry, downloadedTextPath(entry), 5000).ok;
+    };
     server.setRoute(kTextRoute, "2025001 01 02 03 04 05 01 02 \r\n2025002 01 02 03 04 06 01 02 \r\n", "text/plain");
-    ASSERT_TRUE(downloadHistoryText(site, kEntry, 5000));
+    ASSERT_TRUE(download(kEntry));
     server.setRoute(kTextRoute, "short\r\n", "text/plain");
-    ASSERT_TRUE(downloadHistoryText(site, kEntry, 5000));
+    ASSERT_TRUE(download(kEntry));
     EXPECT_EQ(readAll(downloadedTextPath(kEntry)), QByteArray("short\r\n"));
     // A failure status saves nothing and keeps the earlier text.
     server.setRoute(kTextRoute, "<html>not found</html>", "text/html", 404);
-    QString error;
-    EXPECT_FALSE(downloadHistoryText(site, kEntry, 5000, &error));
+    EXPECT_FALSE(download(kEntry));
     EXPECT_EQ(readAll(downloadedTextPath(kEntry)), QByteArray("short\r\n"));
     // An entry never leaves the text folder.
-    EXPECT_FALSE(downloadHistoryText(site, QStringLiteral("../u/u"), 5000));
+    EXPECT_FALSE(download(QStringLiteral("../u/u")));
     EXPECT_EQ(server.hits(QStringLiteral("/download/lshm/TXT/../u/u历史开奖号码.Txt")), 0);
 }
 

@@ -57,28 +57,12 @@ TEST(ValidateCellEdit, BackColumnsAreTheirOwnZone) {
     EXPECT_FALSE(validateCellEdit(draw, 6, QStringLiteral("37"), 99, 12).ok);
 }
 
-TEST(FrequencyDelta, MovesOneCount) {
-    Slots<int> f(37);
-    f[7] = 3;
-    applyFrequencyDelta(f, 7, 8);
-    EXPECT_EQ(f[7], 2);
-    EXPECT_EQ(f[8], 1);
-    applyFrequencyDelta(f, 8, 8);
-    EXPECT_EQ(f[8], 1);
-}
-
-TEST(LoadHelpers, SpeedItemsAndPrompt) {
-    EXPECT_EQ(speedItemFor(30000), 8);
-    EXPECT_EQ(speedItemFor(50), 1);
-    EXPECT_EQ(speedItemFor(6000), 12);
-    EXPECT_EQ(speedItemFor(777), 0);
-    for (int k = 1; k <= 12; ++k) EXPECT_EQ(speedItemFor(speedValueOf(k)), k);
-
+TEST(LoadHelpers, NextIssuePrompt) {
     DrawHistory h;
-    EXPECT_EQ(nextIssuePrompt(h), QStringLiteral("在右输入1 期历史号码:"));
+    EXPECT_EQ(nextIssuePrompt(h, 2004), QStringLiteral("在右输入1 期历史号码:"));
     ASSERT_TRUE(h.appendDraw(2004153, {1, 2, 3, 4, 5, 1, 2}));
-    // No year wrap: the last issue plus one.
-    EXPECT_EQ(nextIssuePrompt(h), QStringLiteral("在右输入2004154 期历史号码:"));
+    // Within the year: the last issue plus one.
+    EXPECT_EQ(nextIssuePrompt(h, 2004), QStringLiteral("在右输入2004154 期历史号码:"));
 }
 
 // ---- against a history database built from the template ----
@@ -275,7 +259,7 @@ TEST_F(HistoryDbTest, DeletingTheOnlyDrawEmptiesAndThenDoesNothing) {
     EXPECT_EQ(s.history.DrawCount, 0);
     for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan"}) EXPECT_EQ(count(t), 0) << t;
     EXPECT_EQ(glnumSum("Gailv") + glnumSum("GailvHou") + glnumSum("GailvQuan"), 0);
-    EXPECT_EQ(nextIssuePrompt(s.history), QStringLiteral("在右输入1 期历史号码:"));
+    EXPECT_EQ(nextIssuePrompt(s.history, 2004), QStringLiteral("在右输入1 期历史号码:"));
     ASSERT_TRUE(deleteLastDraw(s, *db, copy.get()));
     EXPECT_EQ(s.history.DrawCount, 0);
 }

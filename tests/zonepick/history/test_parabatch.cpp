@@ -329,9 +329,12 @@ TEST_F(HistoryDbTest, RealHistoryMatchesAnIndependentRecomputation) {
         EXPECT_EQ(h.FigQuanParams.Fcodp[r], quan[i].at("fcodp"));
         for (const auto* t : {&fig[i], &quan[i]}) {
             const auto& q = t == &fig[i] ? h.FigParams.Qnum.row(r) : h.FigQuanParams.Qnum.row(r);
-            const IntervalCounts back =
-                intervalsFromStored(int(t->at("qnum0")), int(t->at("qnum1")), int(t->at("qnum2")), int(t->at("qnum3")));
-            for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(q[k], back[k]) << "row " << r;
+            IntervalCounts memory{};
+            for (std::size_t k = 0; k < 4; ++k) memory[k] = q[k];
+            // The columns are cumulative at the top: what memory holds, stored.
+            const auto stored = storedIntervals(memory);
+            for (std::size_t k = 0; k < 4; ++k)
+                EXPECT_EQ(double(stored[k]), t->at(QStringLiteral("qnum") + QString::number(k))) << "row " << r;
         }
     }
 

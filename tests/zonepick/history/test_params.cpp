@@ -115,8 +115,6 @@ TEST(FrontParams, IntervalsAndStoredColumns) {
     const FrontParams f = computeFront({8, 15, 22, 29, 33}, {0, 0, 0, 0, 0}, kZero, 35);
     EXPECT_EQ(f.Qnum, (IntervalCounts{1, 1, 2, 1}));
     EXPECT_EQ(storedIntervals(f.Qnum), (std::array<std::int16_t, 4>{1, 1, 3, 1}));
-    // The stored columns give the in-memory counts back.
-    EXPECT_EQ(intervalsFromStored(1, 1, 3, 1), f.Qnum);
 }
 
 TEST(FrontParams, FittedLineGoesThroughTheOrigin) {

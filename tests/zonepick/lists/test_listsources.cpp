@@ -39,27 +39,22 @@ TEST(ListSources, TableOfSources) {
         ListSource s;
         const char* form;
         const char* table;
-        bool builds, firstPage;
     };
     const Row rows[] = {
-        {ListSource::Generated, "GAgan", "zuhe", true, true},
-        {ListSource::Recalled, "GAganMb", "zuhe", false, true},
-        {ListSource::ReadFromText, "GAganRead", "zuheRead", false, false},
-        {ListSource::RotationMatrix, "GAganRote", "zuheRote", true, false},
-        {ListSource::RotationRecalled, "GAganRoteMb", "zuheRote", false, false},
-        {ListSource::GroupTemplate, "GAganZhMb", "zuheMoban", false, false},
-        {ListSource::BankerDrag, "Gdanagan", "zuhe", true, true},
+        {ListSource::Generated, "GAgan", "zuhe"},
+        {ListSource::Recalled, "GAganMb", "zuhe"},
+        {ListSource::ReadFromText, "GAganRead", "zuheRead"},
+        {ListSource::RotationMatrix, "GAganRote", "zuheRote"},
+        {ListSource::RotationRecalled, "GAganRoteMb", "zuheRote"},
+        {ListSource::GroupTemplate, "GAganZhMb", "zuheMoban"},
+        {ListSource::BankerDrag, "Gdanagan", "zuhe"},
     };
     ASSERT_EQ(std::size(rows), kListSources.size());
     for (const Row& r : rows) {
         EXPECT_EQ(formName(r.s), QString::fromLatin1(r.form));
         EXPECT_EQ(listTable(r.s), QString::fromLatin1(r.table));
         EXPECT_TRUE(lists::isListTable(listTable(r.s)));
-        EXPECT_EQ(sourceOfForm(QString::fromLatin1(r.form)), r.s);
-        EXPECT_EQ(buildsOnLoad(r.s), r.builds) << r.form;
-        EXPECT_EQ(opensOnFirstPage(r.s), r.firstPage) << r.form;
     }
-    EXPECT_FALSE(sourceOfForm(QStringLiteral("GAganf")));
 }
 
 // ---------------------------------------------------------- banker / drag

@@ -152,9 +152,6 @@ TEST(ParamTable, NumbersTypedIntoTheBoxes) {
                   {"0.5", 0},
                   {"1.5", 2}};
     for (const Count& c : counts) EXPECT_EQ(countOf(QString::fromUtf8(c.text)), c.n) << c.text;
-    EXPECT_EQ(boundText(60), QStringLiteral("60"));
-    EXPECT_EQ(boundText(2.5), QStringLiteral("2.5"));
-    EXPECT_EQ(boundText(0), QStringLiteral("0"));
     for (int k = 0; k < 128; ++k) {
         const bool passes = (k >= '0' && k <= '9') || k == '.' || k == ' ' || k == 8;
         EXPECT_EQ(acceptsKey(k), passes) << k;

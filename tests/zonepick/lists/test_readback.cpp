@@ -8,6 +8,7 @@
 // flags, reasons and the values beside the bets. And a group template whose
 // stored copy cannot be read is replaced by an add only when the user agrees.
 #include "common/betlist/betlist.h"
+#include "common/filters/filterrecords.h"
 #include "common/platform/db.h"
 #include "common/platform/prompter.h"
 #include "tests/zonepick/filters/real_history_db.h"
@@ -155,7 +156,7 @@ const std::vector<WindowFamily>& windowFamilies() {
              {
                  auto db = plat::Database::open(path);
                  filters::ensureStepColumns(*db);
-                 filters::clearSteps(*db);
+                 common::filters::clearStepRows(*db);
                  filters::FilterStep conflict;
                  conflict.kind = filters::KindConflictNumbers;
                  conflict.zone = 1;

@@ -5,6 +5,7 @@
 #include "common/betlist/generate.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/real_history.h"
+#include "tests/zonepick/lists/six_support.h"
 #include "zonepick/lists/paramtable.h"
 #include "zonepick/lists/sixnumber.h"
 #include "zonepick/listwindows/sixprompts.h"
@@ -17,8 +18,13 @@
 
 using namespace zonepick::lists::six;
 using namespace zonepick::listwindows::six;
+using zonepick_test::bankerDragRows;
+using zonepick_test::historyHit;
 
 namespace {
+
+// The member's value of one bet, as the filter runs and the value column read it.
+int sixValue(SixParam m, const SixBet& bet, const SixContext& ctx) { return SixEvaluator(m, ctx).value(pack(bet)); }
 
 std::shared_ptr<betlist::BetList> listOf(const std::vector<SixBet>& bets) {
     std::vector<betlist::Packed> p;
@@ -422,7 +428,6 @@ TEST(SixGroupFilters, KeepAndConflictGroups) {
     EXPECT_EQ(run(false, {5, 8, 17, 20, 30, 33, 1}, 7), (V{true, true, true}));
     // a repeat: the group 5,5 matches nothing, 5,17 as usual
     EXPECT_EQ(run(true, {5, 5, 17}, 2), (V{true, false, false}));
-    EXPECT_TRUE(groupHeld({5, 17, 23}, 2, pack(a)));
 
     // Keep never brings back a removed bet; undo restores.
     auto l = listOf(bets);

@@ -12,6 +12,7 @@
 #include "common/shell/frmFind.h"
 #include "tests/support/box_keys.h"
 #include "tests/zonepick/frame_fixture.h"
+#include "tests/zonepick/lists/six_support.h"
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/filters/filtersettings.h"
 #include "zonepick/prize/GAganfDj.h"
@@ -128,7 +129,7 @@ TEST_F(SixWindows, BuildsPagesFiltersUndoesAndPrints) {
     w->paramBoxes(SixParam::Sum)[1]->setText(QStringLiteral("6 0"));  // reads 60
     press(w->paramOption(SixParam::Sum), Qt::RightButton);
     long long want = 0;
-    for (const SixBet& b : lists::six::bankerDragRows(range(1, 18), 18, {})) {
+    for (const SixBet& b : zonepick_test::bankerDragRows(range(1, 18), 18, {})) {
         const int s = b[0] + b[1] + b[2] + b[3] + b[4] + b[5];
         want += s >= 40 && s <= 60;
     }
@@ -167,7 +168,7 @@ TEST_F(SixWindows, BuildsPagesFiltersUndoesAndPrints) {
     prompts.expectInput(QStringLiteral("10"), QStringLiteral("花费的时间可能较长"));
     press(w->Option26);
     long long left = 0;
-    for (const SixBet& b : afterNumbers) left += !lists::six::historyHit(3, draws, b);
+    for (const SixBet& b : afterNumbers) left += !zonepick_test::historyHit(3, draws, b);
     EXPECT_EQ(w->storedList()->remaining(), left);
     EXPECT_EQ(m->columnCount(), 7);
     // Undo brings back what it removed.
@@ -225,7 +226,7 @@ TEST_F(SixWindows, IntegratedAndGroupFiltersFromTheWindow) {
     w->Option37[1]->setChecked(true);
     press(w->Option29, Qt::RightButton);
     long long want = 0;
-    for (const SixBet& b : lists::six::bankerDragRows(range(1, 10), 10, {})) {
+    for (const SixBet& b : zonepick_test::bankerDragRows(range(1, 10), 10, {})) {
         const int s = b[0] + b[1] + b[2] + b[3] + b[4] + b[5];
         want += (s >= 21 && s <= 25) || b[5] == 10;
     }

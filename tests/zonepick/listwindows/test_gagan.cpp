@@ -617,6 +617,22 @@ TEST_F(GAganWindow, PrintListsTheRemainingBetsInsideTheFrameAndOnPaper) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A list window that goes takes its rows with it: a later print lists none.
+TEST_F(GAganWindow, AClosedWindowLeavesNoRowsToPrint) {
+    pick(6, 2);
+    plat::setDesktopOpener([](const QUrl& u) { return u.toLocalFile().endsWith(QStringLiteral(".txt")); });
+    const QString folder = state::state().user.userFolder();
+    {
+        GAgan w;
+        w.open();
+        w.CmdPrint_Click();
+        EXPECT_TRUE(plat::readText(common::printTextPath(folder)).contains(QStringLiteral("<6>")));
+    }
+    EXPECT_FALSE(state::state().db.ListRecordset);
+    ASSERT_EQ(state::PrintZuhe(4, false), state::PrintRoad::TextFile);
+    EXPECT_FALSE(plat::readText(common::printTextPath(folder)).contains(QStringLiteral("<1>")));
+}
+
 // ---------------------------------------------------------------- paging
 
 TEST_F(GAganWindow, APagePastTheEndSaysSoAndShowsTheLastPage) {

@@ -280,10 +280,10 @@ TEST_F(ParamWindow, LookupAndKeepModes) {
     EXPECT_FALSE(w->valueListsShown());
     EXPECT_TRUE(w->Combo2->isEnabled());
     EXPECT_EQ(w->Option66->text(), QStringLiteral("自定区间"));
-    // A recalled flag selects a mode either way.
-    w->setMostProbable(true);
+    // Either mode is one press away.
+    click(w->Option36);
     EXPECT_TRUE(w->valueListsShown());
-    w->setMostProbable(false);
+    click(w->Option22);
     EXPECT_TRUE(w->Option22->isChecked());
     EXPECT_FALSE(w->valueListsShown());
     EXPECT_EQ(w->boundsMode(), BoundsMode::MinMax);
@@ -356,7 +356,7 @@ TEST_F(ParamWindow, DigitOnlyBoxes) {
 // A value list takes the separators a player types; any other entry is
 // named and nothing changes.
 TEST_F(ParamWindow, AValueListTakesCommasAndRefusesAnEntryThatIsNoNumber) {
-    w->setMostProbable(true);
+    click(w->Option36);
     w->Text2[3]->clear();
     QTest::keyClicks(w->Text2[3], QStringLiteral("21,22"));
     testing_support::typeKeys(w->Text2[3], QStringLiteral("，23"));

@@ -22,6 +22,21 @@ namespace {
 
 using testing_support::unzipEntry;
 
+// The value the export writes for one bet in the column of box `check`
+// (its back numbers 01 02); nullopt when the box has no column.
+std::optional<int> exportedValue(int check, const std::array<int, 5>& f, const Context& c) {
+    const auto list =
+        betlist::BetList::fromBets(QStringLiteral("zuhe"), zonepick::lists::shape(),
+                                   {betlist::pack(std::array<int, 7>{f[0], f[1], f[2], f[3], f[4], 1, 2})});
+    std::array<bool, ParamMemberCount> checked{};
+    if (check >= 0 && check < ParamMemberCount) checked[size_t(check)] = true;
+    plat::Workbook book;
+    if (!fill(list.get(), checked, c, book).ok) return std::nullopt;
+    const QVariant v = book.cell(book.sheetIndex(QStringLiteral("Sheet1")), 2, 7);
+    if (!v.isValid() || v.isNull() || v.toString().isEmpty()) return std::nullopt;
+    return v.toInt();
+}
+
 class ListExport : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -72,29 +87,28 @@ TEST(ExportParams, ValuesOfEachFamily) {
                  {24, 25},
                  {25, 15},
                  {26, 1}};
-    for (const auto& k : cases)
-        EXPECT_EQ(listwindows::listexport::paramValue(k.check, f, c), k.value) << "box " << k.check;
+    for (const auto& k : cases) EXPECT_EQ(exportedValue(k.check, f, c), k.value) << "box " << k.check;
 
     // Only ticked positions count; too few positions for a gap or a span
     // give 0, never the value some other parameter left.
     c.ticked = {false, true, false, false, false, false};
-    EXPECT_EQ(listwindows::listexport::paramValue(0, f, c), 3);
-    EXPECT_EQ(listwindows::listexport::paramValue(14, f, c), 0);
-    EXPECT_EQ(listwindows::listexport::paramValue(15, f, c), 0);
+    EXPECT_EQ(exportedValue(0, f, c), 3);
+    EXPECT_EQ(exportedValue(14, f, c), 0);
+    EXPECT_EQ(exportedValue(15, f, c), 0);
     c.ticked = {};
-    EXPECT_EQ(listwindows::listexport::paramValue(15, f, c), 0);
-    EXPECT_EQ(listwindows::listexport::paramValue(14, f, c), 0);
-    EXPECT_EQ(listwindows::listexport::paramValue(11, f, c), std::nullopt);  // a position has no column
+    EXPECT_EQ(exportedValue(15, f, c), 0);
+    EXPECT_EQ(exportedValue(14, f, c), 0);
+    EXPECT_EQ(exportedValue(11, f, c), std::nullopt);  // a position has no column
     // Custom interval: low < n <= high over ticked; every position in the list mode.
     c.ticked = {false, true, true, true, true, true};
     c.customLow = 8;
     c.customHigh = 16;
-    EXPECT_EQ(listwindows::listexport::paramValue(21, f, c), 2);
+    EXPECT_EQ(exportedValue(21, f, c), 2);
     c.mostProbable = true;
     c.customList = QStringLiteral(" 3 33 7 ");
-    EXPECT_EQ(listwindows::listexport::paramValue(21, f, c), 2);
+    EXPECT_EQ(exportedValue(21, f, c), 2);
     c.customList = QStringLiteral("03 33");  // a leading zero lists nothing
-    EXPECT_EQ(listwindows::listexport::paramValue(21, f, c), 1);
+    EXPECT_EQ(exportedValue(21, f, c), 1);
 }
 
 // The worked example of the export: 03 07 11 20 28 with 35 front numbers.
@@ -112,17 +126,17 @@ TEST(ExportParams, FrontValuesOfTheWorkedExample) {
                  {15, 25, 21, 25}, {17, 3, 1, 0},   {21, 2, 1, 1}};
     for (const Case& k : cases) {
         c.ticked = {false, true, true, true, true, true};
-        EXPECT_EQ(listwindows::listexport::paramValue(k.check, f, c), k.all) << "box " << k.check;
+        EXPECT_EQ(exportedValue(k.check, f, c), k.all) << "box " << k.check;
         c.ticked = {false, false, true, true, false, true};
-        EXPECT_EQ(listwindows::listexport::paramValue(k.check, f, c), k.of235) << "box " << k.check << " with 2 3 5";
+        EXPECT_EQ(exportedValue(k.check, f, c), k.of235) << "box " << k.check << " with 2 3 5";
         c.ticked = {false, true, false, false, false, true};
-        EXPECT_EQ(listwindows::listexport::paramValue(k.check, f, c), k.of15) << "box " << k.check << " with 1 5";
+        EXPECT_EQ(exportedValue(k.check, f, c), k.of15) << "box " << k.check << " with 1 5";
     }
     // A number without an omission counter takes no part.
     c.ticked = {false, true, true, true, true, true};
     c.omission.assign(21, 4);
-    EXPECT_EQ(listwindows::listexport::paramValue(25, f, c), 4 * 4);
-    EXPECT_EQ(listwindows::listexport::paramValue(18, f, c), 0);
+    EXPECT_EQ(exportedValue(25, f, c), 4 * 4);
+    EXPECT_EQ(exportedValue(18, f, c), 0);
 }
 
 TEST_F(ListExport, HeadersFollowTableOrderNotBoxOrder) {
@@ -232,7 +246,7 @@ TEST(ExportParams, EveryRowAgreesWithParamValue) {
             for (int k = 0; k < 5; ++k) f[size_t(k)] = book.cell(1, row, k + 2).toInt();
             for (size_t c = 0; c < checks.size(); ++c) {
                 const QVariant cell = book.cell(1, row, 7 + int(c));
-                ASSERT_EQ(cell.toInt(), listwindows::listexport::paramValue(checks[c], f, ctx).value_or(-1))
+                ASSERT_EQ(cell.toInt(), exportedValue(checks[c], f, ctx).value_or(-1))
                     << "row " << row << " box " << checks[c];
                 anyNonZero = anyNonZero || cell.toInt() != 0;
             }

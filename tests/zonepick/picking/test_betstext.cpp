@@ -43,14 +43,14 @@ TEST(BetLine, EdgeCases) {
 TEST(BetText, LineEndsAndEncodings) {
     // A file written on this system ends its lines with a lone LF: each is a bet.
     EXPECT_EQ(common::splitBetLines(QStringLiteral("a\r\nb\rc\nd\r\n")), (QStringList{"a", "b", "c", "d"}));
-    EXPECT_EQ(parseBetText(QStringLiteral("01 02 03 04 05 06 07\n11 12 13 14 15 01 02\n"), 1).size(), 2u);
+    EXPECT_EQ(readBetText(QStringLiteral("01 02 03 04 05 06 07\n11 12 13 14 15 01 02\n"), 1, 35, 12).bets.size(), 2u);
     EXPECT_EQ(common::splitBetLines(QStringLiteral("a\r\nb\rc\nd\r\n\ne")), (QStringList{"a", "b", "c", "d", "", "e"}));
     const QString text = QStringLiteral("第1注：01 02 03 04 05 06 07\r\n无效\r11 12 13 14 15 01 02");
     QStringEncoder gbk("GB18030");
     const QByteArray bytes = gbk.encode(text);
     EXPECT_EQ(common::decodeBetText(bytes), text);
     EXPECT_EQ(common::decodeBetText(text.toUtf8()), text);
-    const auto bets = parseBetText(common::decodeBetText(bytes), 1);
+    const auto bets = readBetText(common::decodeBetText(bytes), 1, 35, 12).bets;
     ASSERT_EQ(bets.size(), 2u);
     EXPECT_EQ(bets[1], (TextBet{11, 12, 13, 14, 15, 1, 2}));
 }

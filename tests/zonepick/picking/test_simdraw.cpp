@@ -26,7 +26,7 @@ TEST(SelectionSort, ZerosKeepTheirPlaces) {
                           {{0, 4, 2, 0, 3, 1}, {0, 1, 2, 0, 3, 4}}};
     for (const Case& c : cases) {
         std::vector<int> v = c.in;
-        selectionSortKeepZeros(v);
+        selectionSortKeepZeros(v.data(), int(v.size()));
         EXPECT_EQ(v, c.out);
     }
 }

@@ -30,6 +30,29 @@ DrawNumbers draw(std::array<int, 5> front, std::array<int, 2> back, int issue = 
 
 Packed bet7(std::array<int, 7> b) { return betlist::pack(b); }
 
+// The hits of one bet of a list of `shape`, counted plainly: the reference
+// the pass is checked against.
+Hits hitsOf(const betlist::Shape& shape, Packed bet, const DrawNumbers& draw) {
+    Hits h;
+    for (int n : draw.front) {
+        if (n <= 0) continue;
+        for (int i = 0; i < shape.frontPlaces; ++i)
+            if (betlist::place(bet, i) == n) {
+                ++h.front;
+                break;
+            }
+    }
+    for (int n : draw.back) {
+        if (n <= 0) continue;
+        for (int i = shape.frontPlaces; i < shape.places; ++i)
+            if (betlist::place(bet, i) == n) {
+                ++h.back;
+                break;
+            }
+    }
+    return h;
+}
+
 // Excludes the bets whose idx `pick` accepts, as a filter would.
 void exclude(betlist::BetList& list, const std::function<bool(long long)>& pick) {
     betlist::Edit e(list);

@@ -5,6 +5,7 @@
 #include "common/betlist/betlist.h"
 #include "common/platform/textio.h"
 #include "common/prize/prizerecords.h"
+#include "tests/zonepick/prize/record_support.h"
 #include "zonepick/lists/listtable.h"
 
 #include <gtest/gtest.h>
@@ -60,13 +61,13 @@ QByteArray fileBytes(const QString& path) {
 }  // namespace
 
 TEST(PrizeRecordName, DateAndTimeWithoutLeadingZeros) {
-    EXPECT_EQ(recordFileName(kWhen), QStringLiteral("16-8-10日14.5.33秒兑奖.txt"));
-    EXPECT_EQ(recordFileName(QDateTime(QDate(2009, 12, 1), QTime(0, 0, 0))),
+    EXPECT_EQ(common::prizeRecordFileName(kWhen), QStringLiteral("16-8-10日14.5.33秒兑奖.txt"));
+    EXPECT_EQ(common::prizeRecordFileName(QDateTime(QDate(2009, 12, 1), QTime(0, 0, 0))),
               QStringLiteral("09-12-1日0.0.0秒兑奖.txt"));
-    EXPECT_EQ(recordFileName(kWhen, 2), QStringLiteral("16-8-10日14.5.33秒-2兑奖.txt"));
+    EXPECT_EQ(common::prizeRecordFileName(kWhen, 2), QStringLiteral("16-8-10日14.5.33秒-2兑奖.txt"));
     // The profit report reads the moment back from either name.
     for (int copy : {1, 2, 17}) {
-        const auto stamp = common::recordStampOf(recordFileName(kWhen, copy));
+        const auto stamp = common::recordStampOf(common::prizeRecordFileName(kWhen, copy));
         ASSERT_TRUE(stamp);
         EXPECT_EQ(stamp->when, kWhen);
         EXPECT_EQ(stamp->copy, copy);
@@ -105,8 +106,9 @@ TEST(PrizeRecordLines, HeaderAndBetsOfACheck) {
         kept.push_back(b);
         return true;
     });
-    EXPECT_EQ(betLines(list->shape(), kept), (QStringList{"    03 07 15 22 31 04 11         01 02 03 04 05 01 02     ",
-                                                          "    03 08 09 10 12 05 12     "}));
+    EXPECT_EQ(
+        zonepick_test::betLines(list->shape(), kept),
+        (QStringList{"    03 07 15 22 31 04 11         01 02 03 04 05 01 02     ", "    03 08 09 10 12 05 12     "}));
 }
 
 TEST(PrizeRecordLines, SourcesLossesAndEmptyLists) {
@@ -135,7 +137,6 @@ TEST(PrizeRecordLines, SourcesLossesAndEmptyLists) {
     EXPECT_TRUE(empty.contains(QStringLiteral("购买0注")));
     EXPECT_TRUE(empty.contains(QStringLiteral("支出0圆")));
     EXPECT_EQ(empty.last(), QStringLiteral("个人购买情况如下:"));
-    EXPECT_TRUE(betLines(zonepick::lists::shape(), {}).isEmpty());
 }
 
 class PrizeRecordFile : public ::testing::Test {
@@ -253,7 +254,7 @@ TEST_F(PrizeRecordFile, BytesEqualThePlainWriterAcrossChunkEnds) {
             const RecordWrite w = writePrizeRecord(folder(), kWhen, QStringLiteral("zuhe"), *check, order);
             ASSERT_TRUE(w.ok()) << w.error.toStdString();
             const QByteArray plain =
-                ((header + betLines(zonepick::lists::shape(), expected)).join(QStringLiteral("\r\n")) +
+                ((header + zonepick_test::betLines(zonepick::lists::shape(), expected)).join(QStringLiteral("\r\n")) +
                  QStringLiteral("\r\n"))
                     .toUtf8();
             const QByteArray got = fileBytes(w.path);
@@ -304,5 +305,5 @@ TEST(PrizeRecordFixture, RecheckingItsBetsGivesItsFigures) {
     EXPECT_EQ(recordHeader(stamp->when, QStringLiteral("zuhe"), d, check->summary()), lines.mid(0, betsFrom));
     std::vector<Packed> packed;
     for (const auto& b : bets) packed.push_back(betlist::pack(b));
-    EXPECT_EQ(betLines(zonepick::lists::shape(), packed), lines.mid(betsFrom));
+    EXPECT_EQ(zonepick_test::betLines(zonepick::lists::shape(), packed), lines.mid(betsFrom));
 }

@@ -18,6 +18,7 @@
 #include "tests/support/pdf_text.h"
 #include "tests/support/stored_list.h"
 #include "tests/zonepick/frame_fixture.h"
+#include "tests/zonepick/prize/record_support.h"
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/lists/listtable.h"
 #include "zonepick/listwindows/GAgan.h"
@@ -202,7 +203,7 @@ TEST_F(PrizeWindows, ChecksAListAgainstTheLastRealDrawAndRecordsIt) {
     EXPECT_EQ(lines[15], QStringLiteral("收入%1圆").arg(e.income));
     EXPECT_EQ(lines.size(), 18 + (e.keptBets + 1) / 2);
     // The record follows the sort: the best bet first.
-    EXPECT_TRUE(lines[18].startsWith(betSegment(lists::shape(), stored.get()->bet(bestIdx))));
+    EXPECT_TRUE(lines[18].startsWith(zonepick_test::betSegment(lists::shape(), stored.get()->bet(bestIdx))));
 
     main()->meuRepot->trigger();
     common::frmYk* report = nullptr;

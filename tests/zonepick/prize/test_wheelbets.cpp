@@ -44,18 +44,12 @@ TEST(WheelBets, NumbersFollowThePositionsInTheirOrder) {
     EXPECT_EQ(wheelBets({}, chosen), QStringList{});
 }
 
-TEST(WheelBets, GridRowsAndPlaces) {
+TEST(WheelBets, GridRowsHoldFiveBets) {
     EXPECT_EQ(wheelGridRows(0), 1);
     EXPECT_EQ(wheelGridRows(5), 1);
     EXPECT_EQ(wheelGridRows(7), 2);
     EXPECT_EQ(wheelGridRows(10), 2);
     EXPECT_EQ(wheelGridRows(11), 3);
-    const GridPlace six = wheelGridPlace(6), seven = wheelGridPlace(7), five = wheelGridPlace(5);
-    EXPECT_EQ(six.row, 1);
-    EXPECT_EQ(six.col, 1);
-    EXPECT_EQ(seven.col, 2);
-    EXPECT_EQ(five.row, 0);
-    EXPECT_EQ(five.col, 5);
 }
 
 TEST(WheelBets, DirectPrintLinesHoldFivePlaces) {

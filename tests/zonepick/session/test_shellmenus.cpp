@@ -5,6 +5,7 @@
 #include "common/shell/userlist.h"
 #include "tests/support/fake_opener.h"
 #include "tests/support/fixtures.h"
+#include "tests/zonepick/analysis/window_names.h"
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/analysiswindows.h"
 #include "zonepick/session/childwindows.h"
@@ -171,7 +172,7 @@ TEST_F(ShellTest, HelpMenuPagesAndMail) {
     EXPECT_EQ(urls[0], "http://127.0.0.1/index-5.html");
     EXPECT_EQ(urls[1], "http://127.0.0.1/");
     EXPECT_TRUE(urls[2].startsWith("mailto:"));
-    EXPECT_EQ(urls[3], demoDownloadUrl());
+    EXPECT_EQ(urls[3], "http://127.0.0.1/download.html");
 
     // The site is a setting.
     plat::SaveSetting("KXZRSQ", "Option", "Site", "https://example.test/");
@@ -420,7 +421,7 @@ TEST_F(ShellTest, EveryWindowACommandOpensIsThere) {
         EXPECT_TRUE(hasWindowOpener(ChildWindow(w))) << windowName(ChildWindow(w)).toStdString();
     for (int w = 0; w < zonepick::analysis::kAnalysisWindowCount; ++w)
         EXPECT_TRUE(zonepick::analysis::hasAnalysisWindowOpener(zonepick::analysis::AnalysisWindow(w)))
-            << zonepick::analysis::analysisWindowName(zonepick::analysis::AnalysisWindow(w)).toStdString();
+            << zonepick_test::analysisWindowName(zonepick::analysis::AnalysisWindow(w)).toStdString();
     // The help key, wherever the focus is in the frame, shows the usage notes.
     frame.show();
     ASSERT_TRUE(frame.Form_Load());

@@ -324,7 +324,7 @@ TEST_F(ToolbarFrameTest, AListRunningKeepsItsWindowUntilItEnds) {
         // As when the simulated draw's timer asks for a new list while a
         // filter of the open one pumps events.
         zonepick::lists::RunProgress run(QStringLiteral("t"), QStringLiteral("t"), nullptr);
-        showGeneratedList(frame->mdiArea, OpenMode::Rebuild);
+        openWindow(ChildWindow::GAgan, OpenMode::Rebuild);
         QCoreApplication::processEvents();
         EXPECT_TRUE(first);
     }

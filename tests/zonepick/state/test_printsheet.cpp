@@ -68,17 +68,14 @@ protected:
         QFile f(common::printTextPath(folder()));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // Two bets listed as an open list window lists them.
     void openList(bool six) {
-        auto db = plat::Database::memory();
-        db->executeScript(
-            six ? QStringLiteral("CREATE TABLE zuhef (idx INTEGER PRIMARY KEY, fig1, fig2, fig3, fig4, fig5, fig6);"
-                                 "INSERT INTO zuhef VALUES (1, 1, 2, 3, 4, 5, 6), (2, 7, 8, 9, 10, 11, 12);")
-                : QStringLiteral(
-                      "CREATE TABLE zuhe (idx INTEGER PRIMARY KEY, fig1, fig2, fig3, fig4, fig5, fig6, fig7);"
-                      "INSERT INTO zuhe VALUES (1, 3, 11, 19, 27, 35, 4, 12), (2, 1, 2, 3, 4, 5, 1, 2);"));
-        state().db.ListRecordset = plat::Recordset::openDynaset(
-            *db, six ? QStringLiteral("zuhef") : QStringLiteral("zuhe"), QStringLiteral("ORDER BY idx"));
-        state().db.CombinationDb = std::move(db);
+        const std::vector<std::vector<int>> bets =
+            six ? std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}
+                : std::vector<std::vector<int>>{{3, 11, 19, 27, 35, 4, 12}, {1, 2, 3, 4, 5, 1, 2}};
+        state().db.ListRecordset = {this, [bets](const ListedRows::Visit& visit) {
+                                        for (const auto& b : bets) visit(b);
+                                    }};
     }
 
     QTemporaryDir home;
@@ -275,6 +272,5 @@ TEST_F(PrintRoads, AnOpenerThatStartsButFailsLeavesThePreviewOrSaysWhereTheCopyI
         }
         EXPECT_EQ(opener.opened().value(1), r.path);
         state().db.ListRecordset.reset();
-        state().db.CombinationDb.reset();
     }
 }

@@ -67,7 +67,7 @@ TEST(HistoryNames, OnlyFixedTablesAndColumnsReachSql) {
     EXPECT_TRUE(isHistoryColumn(QStringLiteral("fighou"), QStringLiteral("Lnum")));
     EXPECT_FALSE(isHistoryColumn(QStringLiteral("figHou"), QStringLiteral("XZnum")));
     EXPECT_FALSE(isHistoryColumn(QStringLiteral("fig"), QStringLiteral("Znum]; DROP TABLE fig; --")));
-    EXPECT_FALSE(isHistoryTable(QStringLiteral("zuhe")));
+    EXPECT_FALSE(isHistoryColumn(QStringLiteral("zuhe"), QStringLiteral("fig1")));
 }
 
 class BoxesOnHistory : public ::testing::Test {

@@ -1,8 +1,5 @@
-#include "common/platform/desktop.h"
 #include "zonepick/state/picksort.h"
 #include "zonepick/state/state.h"
-
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -70,11 +67,6 @@ TEST(ProcessState, CapacityRefusals) {
     EXPECT_EQ(s.history.DrawCount, cap::MaxDraws);
     EXPECT_FALSE(DrawHistory::checkDrawCount(32768).ok);
     EXPECT_TRUE(DrawHistory::checkDrawCount(32767).ok);
-
-    EXPECT_TRUE(s.user.setUserName(1023, QStringLiteral("甲")));
-    EXPECT_EQ(s.user.UserNames[1023], QStringLiteral("甲"));
-    EXPECT_FALSE(s.user.setUserName(1024, QStringLiteral("乙")).ok);
-    EXPECT_FALSE(s.user.setUserName(0, QStringLiteral("乙")).ok);
 
     EXPECT_TRUE(s.sim.setSimBetCount(11520));
     EXPECT_FALSE(s.sim.setSimBetCount(11521).ok);
@@ -188,17 +180,4 @@ TEST(PickSort, GlobalSortsWorkOnTheirZone) {
     EXPECT_EQ(chosen(s.picks.back), (std::vector<int>{1, 11}));
     EXPECT_EQ(s.picks.back.ChosenOrder[11], 2);
     EXPECT_TRUE(s.picks.back.invariantHolds());
-}
-
-TEST(OpenUrlTest, HandsTheAddressToTheDesktop) {
-    std::vector<QUrl> opened;
-    plat::setDesktopOpener([&](const QUrl& u) {
-        opened.push_back(u);
-        return true;
-    });
-    EXPECT_TRUE(OpenUrl(QStringLiteral("http://127.0.0.1:8080/index-3.html?a=1&b=2")));
-    EXPECT_FALSE(OpenUrl(QStringLiteral("not a url")));
-    plat::setDesktopOpener(nullptr);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].toString(), QStringLiteral("http://127.0.0.1:8080/index-3.html?a=1&b=2"));
 }
