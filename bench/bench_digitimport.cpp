@@ -5,11 +5,13 @@
 // Goal: under half a second.
 #include "../tests/support/real_history.h"
 #include "bench/benchreporter.h"
+#include "common/history/importcommand.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/prompter_scripted.h"
 #include "common/platform/settings.h"
 #include "common/platform/textio.h"
+#include "digitpick/history/historygame.h"
 #include "digitpick/history/historytext.h"
 #include "digitpick/history/import.h"
 #include "digitpick/state/state.h"
@@ -88,7 +90,9 @@ void BM_ImportRealHistoryText(benchmark::State& st, plat::ScriptedPrompter& prom
 
         QElapsedTimer t;
         t.start();
-        const ImportOutcome out = importHistoryFile(*s, *history, working.get(), f.text);
+        const digitpick::history::HistoryGame game(*s);
+        digitpick::history::HistoryStore store(*s, history.get(), working.get());
+        const ImportOutcome out = common::importText(game, store, f.text, false);
         st.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
         if (!out.changed || s->history.DrawCount != cap::MaxDraws) std::abort();
     }

@@ -2,8 +2,8 @@
 // each member pressed as RunFilter (one command of the stored list, the change
 // stored in the working database) over every bet of 7 positions of 10 digits
 // (10^7 bets), the bounds the middle half of the member's values so a run
-// removes about half; one value-list run; the counting call of the integrated
-// filter; and the parameter column of a grid page. Goals: every member >= 100
+// removes about half; one value-list run; and the parameter column of a grid
+// page. Goals: every member >= 100
 // M bets/s (the whole list within 0.1 s), the median of five runs; a page's
 // parameter column within 5 ms. Every run's removals are checked against a
 // plain count through the history's own computation of a draw.
@@ -245,19 +245,6 @@ int main() {
         rate("FilterSum value list", n, s, 100);
         check("FilterSum value list", r.removed == plainList,
               "(engine " + std::to_string(r.removed) + ", plain count " + std::to_string(plainList) + ")");
-    }
-    // The counting call of the integrated filter: four members on one pending edit.
-    stored->resetAll();
-    {
-        const std::vector<DigitParam> members{DigitParam::Sum, DigitParam::AcValue, DigitParam::OmissionSum,
-                                              DigitParam::RiseFallAsLast};
-        auto l = stored->get();
-        const Spread s = measure(runs, {}, [&] {
-            betlist::Edit edit(*l);
-            for (DigitParam m : members) countDigitParamMisses(edit, specs[size_t(m)], hook);
-        });
-        rate("counting, " + std::to_string(members.size()) + " members on one edit (each)", n * long(members.size()), s,
-             0);
     }
     // The integrated filter, every member ticked.
     {

@@ -4,10 +4,12 @@
 // what the history in memory holds, draw for draw, as read back from the
 // file by the programs' own readers (zonepick: its tables whole and in
 // agreement); an import that changed nothing leaves the four draws.
+#include "common/history/importcommand.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/settings.h"
 #include "digitpick/history/download.h"
+#include "digitpick/history/historygame.h"
 #include "digitpick/history/import.h"
 #include "digitpick/session/useraccount.h"
 #include "digitpick/state/state.h"
@@ -86,8 +88,9 @@ bool digitpickImport(const QString& db, const QString& text, bool append) {
     {
         auto history = plat::Database::open(db);
         FUZZ_CHECK(bool(dh::replaceHistory(s, *history, before)));
-        const dh::ImportOutcome out = append ? dh::appendHistoryFile(s, *history, nullptr, text)
-                                             : dh::importHistoryFile(s, *history, nullptr, text);
+        const dh::HistoryGame game(s);
+        dh::HistoryStore store(s, history.get(), nullptr);
+        const dh::ImportOutcome out = common::importText(game, store, text, append);
         changed = out.changed;
         const std::vector<dh::TextDraw> memory = dh::storedDraws(s);
         // The file read back by a reader of its own, on a copy.

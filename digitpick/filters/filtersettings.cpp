@@ -89,11 +89,4 @@ FilterSettings settingsFromRow(const QVariantMap& in, FilterSettings s) {
     return s;
 }
 
-std::optional<QVariantMap> stepRow(plat::Database& db, long long idx) {
-    plat::Statement st(db, QStringLiteral("SELECT * FROM moban WHERE idx = ?1 ORDER BY rowid LIMIT 1"));
-    st.bind(1, idx);
-    if (!st.step()) return std::nullopt;
-    return cf::rowMap(st);
-}
-
 }  // namespace digitpick::filters

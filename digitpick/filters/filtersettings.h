@@ -61,8 +61,4 @@ QVariantMap integratedStepColumns(const FilterSettings& s);
 // (0..2; anything else unticked), ljh and baoliu.
 FilterSettings settingsFromRow(const QVariantMap& row, FilterSettings base = {});
 
-// The row of step `idx` of moban (lower-case names); nullopt when none.
-// Throws plat::DbError.
-std::optional<QVariantMap> stepRow(plat::Database& db, long long idx);
-
 }  // namespace digitpick::filters

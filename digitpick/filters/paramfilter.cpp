@@ -53,13 +53,12 @@ common::filters::ValueTest valueTestOf(const DigitParamRun& run) {
 
 namespace {
 
-bool applyDigitParam(betlist::Edit& e, const DigitParamRun& run, bool counting, const betlist::Progress& progress) {
+bool applyDigitParam(betlist::Edit& e, const DigitParamRun& run, const betlist::Progress& progress) {
     const DigitParamInfo& info = digitParam(run.member);
     const auto [min, max] = valueRange(run.member, run.ctx);
     cf::ValuePass p;
     p.min = min;
     p.max = max;
-    p.counting = counting;
     p.scope = betlist::Scope::Remaining;
     const QString caption = QString::fromUtf8(info.caption);
     p.test = std::make_shared<const cf::ValueTest>(valueTestOf(run));
@@ -71,7 +70,7 @@ bool applyDigitParam(betlist::Edit& e, const DigitParamRun& run, bool counting, 
         const double lo = *cf::boundNumber(run.low), hi = *cf::boundNumber(run.high);
         p.reason = [caption, keep = run.keep, lo, hi](int v) { return cf::reasonText(caption, v, keep, lo, hi); };
     }
-    if (info.header && !counting) p.values = std::make_shared<DigitParamValues>(run.member, run.ctx);
+    if (info.header) p.values = std::make_shared<DigitParamValues>(run.member, run.ctx);
     return withValueFunction(run.member, run.ctx,
                              [&](auto value) { return cf::applyValuePass(e, value, p, progress); });
 }
@@ -87,17 +86,12 @@ betlist::CommandResult runDigitParamFilter(betlist::BetList& list, const DigitPa
         return r;
     }
     return cf::runAsCommand(
-        list, [&](betlist::Edit& e) { return applyDigitParam(e, run, false, progress); }, progress);
+        list, [&](betlist::Edit& e) { return applyDigitParam(e, run, progress); }, progress);
 }
 
 betlist::CommandResult runDigitParamFilter(common::StoredList& list, const DigitParamRun& run,
                                            const betlist::Progress& progress) {
     return list.run([&](betlist::BetList& l) { return runDigitParamFilter(l, run, progress); });
-}
-
-bool countDigitParamMisses(betlist::Edit& edit, const DigitParamRun& run, const betlist::Progress& progress) {
-    if (refusal(run)) return false;
-    return applyDigitParam(edit, run, true, progress);
 }
 
 // ------------------------------------------------------------ stored values

@@ -1,15 +1,14 @@
 #pragma once
 // The routine every parameter filter of a digit list window runs: one member
 // of the table in paramtable.h over the list, through the run both programs
-// share (common/filters/paramfilter.h):
-// - RunFilter (a press on the member's option button, with any mouse button:
-//   the members record no template step, RecordStep runs as RunFilter): the
-//   undo copy, then every remaining bet outside the bounds (keep) or inside
-//   them (exclude), or outside / inside the value list in the most-probable
-//   mode, excluded; the list shows the member's value beside the bets
-//   afterwards (the position members show none);
-// - CountMisses (the integrated filter): every remaining bet that fails gets
-//   a miss, nothing excluded.
+// share (common/filters/paramfilter.h), as RunFilter (a press on the member's
+// option button, with any mouse button: the members record no template step,
+// RecordStep runs as RunFilter): the undo copy, then every remaining bet
+// outside the bounds (keep) or inside them (exclude), or outside / inside the
+// value list in the most-probable mode, excluded; the list shows the member's
+// value beside the bets afterwards (the position members show none). The
+// integrated filter counts the misses of its members in one pass of its own
+// (integrated.h).
 // Before anything runs, what the user typed is checked: an empty bound or
 // one that is no number (blanks in it are skipped), a value list with an
 // entry that is no whole number or a value no bet of the game can give
@@ -62,9 +61,6 @@ betlist::CommandResult runDigitParamFilter(betlist::BetList& list, const DigitPa
                                            const betlist::Progress& progress = {});
 betlist::CommandResult runDigitParamFilter(common::StoredList& list, const DigitParamRun& run,
                                            const betlist::Progress& progress = {});
-// CountMisses on the integrated filter's pending edit; false when cancelled
-// or refused (drop the edit).
-bool countDigitParamMisses(betlist::Edit& edit, const DigitParamRun& run, const betlist::Progress& progress = {});
 
 // The values a member leaves beside the bets.
 class DigitParamValues : public betlist::ValueSource {

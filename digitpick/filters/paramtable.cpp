@@ -155,12 +155,6 @@ int digitParamValue(DigitParam m, betlist::Packed bet, const DigitParamContext& 
     return withValueFunction(m, c, [bet](auto value) { return value(bet); });
 }
 
-int digitParamValue(DigitParam m, const history::Digits& d, const DigitParamContext& c) {
-    std::array<int, 7> places{};
-    for (int p = 1; p <= std::min(c.positions, 7); ++p) places[size_t(p - 1)] = d[size_t(p)];
-    return digitParamValue(m, betlist::pack(places), c);
-}
-
 ValueKind valueKind(DigitParam m) {
     switch (m) {
     case M::DistinctDigitCount: return ValueKind::Distinct;

@@ -117,7 +117,6 @@ decltype(auto) withValueFunction(DigitParam m, const DigitParamContext& c, F&& f
 
 // The value of one bet.
 int digitParamValue(DigitParam m, betlist::Packed bet, const DigitParamContext& c);
-int digitParamValue(DigitParam m, const history::Digits& d, const DigitParamContext& c);
 
 // How a member's value is built up over a bet's positions: a sum of what
 // each position adds (summedStep), or from the set of its digits.

@@ -63,8 +63,6 @@ const QStringList& downloadEntries() {
 
 QUrl serviceSite() { return common::siteSetting(QStringLiteral("KXDRPW"), QString::fromLatin1(kServiceSiteKey)); }
 
-QUrl textDownloadUrl(const QUrl& site, const QString& game) { return common::textDownloadUrl(site, game); }
-
 QUrl databaseDownloadUrl(const QUrl& site, const QString& game) {
     QUrl url(site);
     url.setPath(site.path() + QStringLiteral("/download/lshm/") + game + QStringLiteral(".mdb"));

@@ -56,7 +56,6 @@ constexpr int kDatabaseDownloadTimeoutMs = 60000;
 const QStringList& downloadEntries();
 
 QUrl serviceSite();
-QUrl textDownloadUrl(const QUrl& site, const QString& game);
 QUrl databaseDownloadUrl(const QUrl& site, const QString& game);
 QUrl fallbackDatabaseUrl(const QUrl& site, int index);
 
@@ -100,7 +99,7 @@ using GameChoice = common::ListChoice;
 using GameChooser = common::ListChooser;
 
 // "历史号码文本下载更新": confirmation, the game, the fetch, then the offer to
-// read the downloaded text in (importHistoryFile).
+// read the downloaded text in (common::importText).
 ImportOutcome runTextDownload(state::State& s, plat::Database& historyDb, plat::Database* working,
                               const GameChooser& choose, const QUrl& site = {}, int timeoutMs = kTextDownloadTimeoutMs,
                               common::FetchMonitor* monitor = nullptr, const AfterStore& afterStore = {});

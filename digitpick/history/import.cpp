@@ -202,20 +202,6 @@ common::Status appendHistory(state::State& s, plat::Database& historyDb, const s
     return storeDraws(s, historyDb, draws, false);
 }
 
-ImportOutcome importHistoryFile(state::State& s, plat::Database& historyDb, plat::Database* working,
-                                const QString& path, const AfterStore& afterStore) {
-    const HistoryGame game(s);
-    HistoryStore store(s, &historyDb, working);
-    return common::importText(game, store, path, false, afterStore);
-}
-
-ImportOutcome appendHistoryFile(state::State& s, plat::Database& historyDb, plat::Database* working,
-                                const QString& path, const AfterStore& afterStore) {
-    const HistoryGame game(s);
-    HistoryStore store(s, &historyDb, working);
-    return common::importText(game, store, path, true, afterStore);
-}
-
 ImportOutcome ImportHistoryText(state::State& s, plat::Database& historyDb, plat::Database* working,
                                 const AfterStore& afterStore) {
     const HistoryGame game(s);

@@ -121,18 +121,14 @@ using common::ImportOutcome;
 // the new history under the message.
 using common::AfterStore;
 
-// The whole import of a chosen file: read, check, ask when over the limit,
-// replace, rewrite the working database's copy and the user's history text,
-// then tell what was stored (how many draws, from which issue to which, which
-// lines were passed over and why) or why nothing was.
-ImportOutcome importHistoryFile(state::State& s, plat::Database& historyDb, plat::Database* working,
-                                const QString& path, const AfterStore& afterStore = {});
-ImportOutcome appendHistoryFile(state::State& s, plat::Database& historyDb, plat::Database* working,
-                                const QString& path, const AfterStore& afterStore = {});
-
 // The commands behind "整体读取历史号码文本" and "追加读取历史号码文本": the
-// confirmation, the open dialog (starting in App/数字历史号码), then the file
-// step above. Cancel, no file or a name not ending in "txt" ends quietly.
+// confirmation, the open dialog (starting in App/数字历史号码), then the
+// whole import of the chosen file (common::importText): read, check, ask when
+// over the limit, store in place of the draws or after them, rewrite the
+// working database's copy and the user's history text, then tell what was
+// stored (how many draws, from which issue to which, which lines were passed
+// over and why) or why nothing was. Cancel, no file or a name not ending in
+// "txt" ends quietly.
 ImportOutcome ImportHistoryText(state::State& s, plat::Database& historyDb, plat::Database* working,
                                 const AfterStore& afterStore = {});
 ImportOutcome AppendHistoryText(state::State& s, plat::Database& historyDb, plat::Database* working,

@@ -1,7 +1,6 @@
 #include "digitpick/lists/digitlist.h"
 
 #include "common/platform/numbers.h"
-#include "digitpick/state/printzuhe.h"
 
 #include <algorithm>
 #include <climits>
@@ -53,20 +52,7 @@ long long betCount(const std::vector<std::vector<int>>& chosen) { return betlist
 
 betlist::Source betOrder(const std::vector<std::vector<int>>& chosen) { return betlist::digitChoices(chosen); }
 
-std::vector<std::vector<int>> generateBets(const std::vector<std::vector<int>>& chosen) {
-    std::vector<std::vector<int>> out;
-    const betlist::Source s = betOrder(chosen);
-    const int p = int(chosen.size());
-    s.run([&](const betlist::Packed* bets, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) out.push_back(betlist::unpack(bets[i], p));
-        return true;
-    });
-    return out;
-}
-
 long long progressStep(long long n) { return std::max(1LL, n / 64); }
-
-long long progressTicks(long long n) { return n <= 0 ? 0 : n / progressStep(n); }
 
 long long progressBarLength(long long n, long long done, long long total) {
     if (n <= 0 || total <= 0) return 0;
@@ -85,17 +71,10 @@ betlist::BuildResult buildFromDigits(StoredList& list, const std::vector<std::ve
 
 // ------------------------------------------------------------------- pages
 
-common::IdxRange pageBounds(long long page) { return common::pageRange(page); }
-
 std::optional<long long> pageFromText(const QString& text) {
     const auto page = common::parsePage(text);
     if (!page || *page > (long long)INT_MAX / PageSize) return std::nullopt;
     return page;
-}
-
-bool pageKeyAccepted(const QString& keyText, bool backspace) {
-    if (backspace) return true;
-    return keyText.size() == 1 && keyText[0] >= QLatin1Char('0') && keyText[0] <= QLatin1Char('9');
 }
 
 // ---------------------------------------------------------- list operations
@@ -150,22 +129,6 @@ int countBoxValue(const QString& text) {
 QString bigListQuestion(long long count) {
     return QStringLiteral("所选号码共可组成 %1 注，超过一百万注，生成需要较长时间和较多磁盘空间。\n是否继续生成？")
         .arg(count);
-}
-
-QStringList listedEntries(const betlist::BetList& list, const betlist::BetList::View& view, int positions) {
-    QStringList entries;
-    const int p = std::clamp(positions, 1, state::cap::MaxPositions);
-    auto add = [&](betlist::Packed bet) { entries << state::digitEntry(betlist::unpack(bet, p)); };
-    if (view.kind == betlist::BetList::View::Remaining) {
-        list.forEachRemaining([&](long long, betlist::Packed bet) {
-            add(bet);
-            return true;
-        });
-    } else {
-        const long long rows = list.rowCount(view);
-        for (long long r = 0; r < rows; ++r) add(list.bet(list.rowIdx(view, r)));
-    }
-    return entries;
 }
 
 }  // namespace digitpick::lists

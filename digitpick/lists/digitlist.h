@@ -52,14 +52,11 @@ long long betCount(const std::vector<std::vector<int>>& chosen);
 // slowest and the last position fastest, each position's digits in the order
 // chosen. Bet idx = 1 + sum over q of (i(q) - 1) * c(q+1) * ... * c(p).
 betlist::Source betOrder(const std::vector<std::vector<int>>& chosen);
-// All the bets at once (small lists: tests).
-std::vector<std::vector<int>> generateBets(const std::vector<std::vector<int>>& chosen);
 
 // The progress bar of a build of n bets grows by one unit every s bets,
 // s = n / 64 truncated when that is above 1, else 1; it ends n / s units long
 // (n itself up to 127, 64 to 95 units from 128 on).
 long long progressStep(long long n);
-long long progressTicks(long long n);
 // The bar's length when `done` of `total` of the work (generation and
 // storing) is done.
 long long progressBarLength(long long n, long long done, long long total);
@@ -72,15 +69,10 @@ betlist::BuildResult buildFromDigits(StoredList& list, const std::vector<std::ve
 // ------------------------------------------------------------------- pages
 
 using common::PageSize;
-// Page N covers bet numbers (N - 1) * 10000 + 1 .. N * 10000; page 0 and
-// pages past the last bet cover no bet of the list.
-common::IdxRange pageBounds(long long page);
 // The page typed into the page box: a run of digits whose bounds fit a
 // 32-bit bet number. Empty, other characters or a larger number: nullopt,
 // and the page change does nothing.
 std::optional<long long> pageFromText(const QString& text);
-// What the page box lets through: the digits and Backspace.
-bool pageKeyAccepted(const QString& keyText, bool backspace);
 
 // ---------------------------------------------------------- list operations
 
@@ -113,9 +105,5 @@ int countBoxValue(const QString& text);
 
 // The confirmation of a list over a million bets (title "组合注数").
 QString bigListQuestion(long long count);
-
-// Entries of `view` of `list` for printing: the digits of positions
-// 1..positions of each bet, joined by blanks.
-QStringList listedEntries(const betlist::BetList& list, const betlist::BetList::View& view, int positions);
 
 }  // namespace digitpick::lists

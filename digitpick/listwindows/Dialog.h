@@ -27,7 +27,6 @@ public:
     betlist::Progress hook();
 
     long long barLength() const { return bar_; }
-    bool wasCanceled() const { return cancelled_; }
 
     QWidget* Picture1 = nullptr;
     QPushButton* cmdCancel = nullptr;

@@ -328,7 +328,11 @@ void GAgan::buildUi() {
     connect(OptCz[0], &QRadioButton::clicked, this, [this] { OptCz_Click(0); });
     connect(OptCz[1], &QRadioButton::clicked, this, [this] { OptCz_Click(1); });
     connect(Option22, &QRadioButton::clicked, this, [this] { SelectMinMaxMode(); });
-    connect(Option36, &QRadioButton::clicked, this, [this] { SelectMostProbableMode(); });
+    // Selected by the user or from code (settings, template steps), as the
+    // options of the design run their click handler.
+    connect(Option36, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) SelectMostProbableMode();
+    });
     Option36->installEventFilter(this);
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { st->TemplateStepShown = v; });
     connectTemplateControls();
@@ -611,10 +615,18 @@ void GAgan::bindView(const betlist::BetList::View& view, bool withValue, const Q
         model_->clear();
     model_->setHeaders(headers);
     shown_ = view;
-    listed_ = view;
+    setListed(view);
     shownValue_ = withValue;
     shownHeaders_ = headers;
     sizeColumns();
+}
+
+void GAgan::setListed(const betlist::BetList::View& view) {
+    listed_ = view;
+    // What the window lists is what a print takes: this window owns the
+    // shown bets until another list window shows its own.
+    const std::shared_ptr<betlist::BetList> l = list_ ? list_->get() : nullptr;
+    state::state().db.ListRecordset = l ? std::make_shared<const state::ShownBets>(state::ShownBets{l, view}) : nullptr;
 }
 
 void GAgan::showOpeningPage() {
@@ -727,7 +739,7 @@ void GAgan::MSFlexGrid1_DblClick(int row) {
     if (!commandLanded(list_->lastResult(), QStringLiteral("这一注没有删除或恢复。"))) return;
     if (excluded) model_->mark(idx, *excluded);
     // The grid keeps its rows; what the list lists now is every remaining bet.
-    listed_ = betlist::BetList::View::ofRemaining();
+    setListed(betlist::BetList::View::ofRemaining());
     setWindowTitle(lists::manualCaption(list_->remaining()));
 }
 
@@ -767,18 +779,11 @@ void GAgan::Command3_MouseUp(int Button) {
 }
 
 void GAgan::CmdPrint_Click() {
-    QStringList entries;
-    {
-        common::WaitCursor wait;
-        const auto l = list_ ? list_->get() : nullptr;
-        if (l) entries = lists::listedEntries(*l, listed_, positions());
-    }
-    if (entries.isEmpty()) {
-        plat::prompter().message(QStringLiteral("列表中没有组号，没有可以打印的内容。"),
-                                 plat::mb::OKOnly | plat::mb::Information, QStringLiteral("打印预览"));
-        return;
-    }
-    state::PrintZuhe(entries, state::state().output.PrintPerLine);
+    // Another list window may have shown its bets since this one did, and a
+    // window brought forward shows its own again without a new view: the
+    // press takes the shown bets back for the window pressed.
+    setListed(listed_);
+    state::PrintZuhe(state::state().output.PrintPerLine);
 }
 
 void GAgan::Option1_MouseUp(int Index) {
@@ -789,8 +794,6 @@ void GAgan::Option1_MouseUp(int Index) {
 }
 
 void GAgan::OptCz_Click(int Index) { Frame2->setCurrentIndex(Index == 0 ? 1 : 0); }
-
-void GAgan::BoundsMode_Click() { FrameBounds->setCurrentIndex(Option36->isChecked() ? 1 : 0); }
 
 // ------------------------------------------------------------ group template
 

@@ -63,7 +63,6 @@ class GAgan : public QWidget, private filters::StepExecutors {
 public:
     explicit GAgan(lists::ListSource source = lists::ListSource::Generated, QWidget* parent = nullptr);
     ~GAgan() override;
-    lists::ListSource source() const { return source_; }
 
     // Creation: the window's own connection to the working database (made
     // from the template when the file is missing), the named filter settings
@@ -109,9 +108,8 @@ public:
     // 保留 / 排除 set KeepMode; 否 asks once whether the free order is meant.
     void Option1_MouseUp(int Index);
     void OptCz_Click(int Index);    // ShowFilterPanel
-    void BoundsMode_Click();        // shows the bound pairs or the value lists by the mode
-    void SelectMinMaxMode();        // Option22
-    void SelectMostProbableMode();  // Option36
+    void SelectMinMaxMode();        // Option22: the bound pairs
+    void SelectMostProbableMode();  // Option36 selected: the value lists (Frame10)
     void LeaveMostProbableMode();   // Option36 loses the focus
     // A period picked in chooser Index fills its row (every row for 20) from
     // the history: the bound pairs, or the value lists in the most-probable mode.
@@ -263,6 +261,8 @@ private:
     // Binds the grid to a view of the list as it stands now, with `headers`;
     // with no list the grid is empty.
     void bindView(const betlist::BetList::View& view, bool withValue, const QStringList& headers);
+    // The bets the window lists from now on, published as the shown bets.
+    void setListed(const betlist::BetList::View& view);
     // The page a load shows: the first that holds a remaining bet, its
     // number in the page box.
     void showOpeningPage();

@@ -34,8 +34,14 @@ filters::FilterSettings GAgan::filterSettings() const {
 }
 
 void GAgan::setFilterSettings(const filters::FilterSettings& s) {
-    (s.mostProbable ? Option36 : Option22)->setChecked(true);
-    BoundsMode_Click();
+    if (s.mostProbable) {
+        // Its selection runs SelectMostProbableMode, as a click does.
+        Option36->setChecked(true);
+    } else {
+        // Option22 set from code runs no handler: the bound pairs are shown here.
+        Option22->setChecked(true);
+        FrameBounds->setCurrentWidget(Frame9);
+    }
     for (int k = 0; k < ParamRows; ++k) {
         const ParamRow& r = rows_[size_t(k)];
         r.lower->setText(s.low[size_t(k)]);
@@ -87,9 +93,9 @@ void GAgan::Option29_MouseDown(int Button) {
 
 // ------------------------------------------------------------ bounds from history
 
-void GAgan::SelectMinMaxMode() { BoundsMode_Click(); }
+void GAgan::SelectMinMaxMode() { FrameBounds->setCurrentWidget(Frame9); }
 
-void GAgan::SelectMostProbableMode() { BoundsMode_Click(); }
+void GAgan::SelectMostProbableMode() { FrameBounds->setCurrentWidget(Frame10); }
 
 void GAgan::LeaveMostProbableMode() {
     if (!Option36->isChecked()) FrameBounds->setCurrentIndex(0);

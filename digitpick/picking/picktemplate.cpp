@@ -40,12 +40,6 @@ std::optional<KindInfo> kindInfo(int cmd) {
     return KindInfo{KindInfo::Frequency, (cmd - PositionHighFreq) % 2 == 0, (cmd - PositionHighFreq) / 2 + 1};
 }
 
-int frequencyKind(bool high, int position) {
-    if (position == 0) return high ? AllHighFreq : AllLowFreq;
-    if (position < 1 || position > state::cap::MaxPositions) return -1;
-    return (high ? PositionHighFreq : PositionLowFreq) + 2 * (position - 1);
-}
-
 QString listEntry(int cmd) {
     const auto k = kindInfo(cmd);
     if (!k) return {};

@@ -41,8 +41,6 @@ struct KindInfo {
 };
 // nullopt outside 0..18.
 std::optional<KindInfo> kindInfo(int cmd);
-// The cmd of a frequency kind; -1 for a position outside 0..7.
-int frequencyKind(bool high, int position);
 
 // Texts of a kind: the window's list entry, the step grid's text, and the
 // prompt asking its number (empty for the saved-set kind and outside 0..18).

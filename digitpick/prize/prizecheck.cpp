@@ -80,23 +80,6 @@ std::optional<QString> uncheckableReason(int positions, bool hasSpecialNumber) {
     return std::nullopt;
 }
 
-int longestRun(const std::vector<int>& bet, const std::vector<int>& draw, int compared) {
-    int best = 0, cur = 0;
-    for (int p = 0; p < compared && p < int(bet.size()) && p < int(draw.size()); ++p) {
-        cur = bet[size_t(p)] == draw[size_t(p)] ? cur + 1 : 0;
-        best = std::max(best, cur);
-    }
-    return best;
-}
-
-int matchedRun(betlist::Packed bet, const DigitDraw& draw, bool hasSpecialNumber) {
-    return graderOf(draw, hasSpecialNumber).classOf(bet) / 2;
-}
-
-int specialHitOf(betlist::Packed bet, const DigitDraw& draw, bool hasSpecialNumber) {
-    return graderOf(draw, hasSpecialNumber).classOf(bet) % 2;
-}
-
 std::shared_ptr<const DigitPrizeCheck> DigitPrizeCheck::run(const betlist::BetList& list, const DigitDraw& draw,
                                                             bool hasSpecialNumber, const RuleSet& rules,
                                                             const betlist::Progress& progress) {

@@ -46,12 +46,6 @@ std::optional<DigitDraw> lastDigitDraw();
 // least five positions: with fewer no level is defined); nullopt when it can.
 std::optional<QString> uncheckableReason(int positions, bool hasSpecialNumber);
 
-// The plain reference of the pass: the matched run over the compared
-// positions and the special hit of a bet of `positions` digits.
-int longestRun(const std::vector<int>& bet, const std::vector<int>& draw, int compared);
-int matchedRun(betlist::Packed bet, const DigitDraw& draw, bool hasSpecialNumber);
-int specialHitOf(betlist::Packed bet, const DigitDraw& draw, bool hasSpecialNumber);
-
 struct LevelRow {
     QString name;
     long long count = 0;  // remaining bets of every level of this name
@@ -77,7 +71,6 @@ public:
     std::shared_ptr<const ClassCheck> classesPtr() const { return classes_; }
     const DigitDraw& draw() const { return draw_; }
     bool hasSpecialNumber() const { return special_; }
-    const RuleSet& rules() const { return rules_; }
     const PrizeSummary& summary() const { return summary_; }
 
     int runOf(betlist::Packed bet) const { return classes_->classOf(bet) / 2; }

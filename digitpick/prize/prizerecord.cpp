@@ -10,12 +10,6 @@ namespace {
 
 constexpr int BetsPerLine = 4;
 
-void appendBet(QByteArray& out, betlist::Packed bet, int positions) {
-    out.append("    ", 4);
-    for (int i = 0; i < positions; ++i) out.append(char('0' + betlist::place(bet, i) % 10));
-    out.append("     ", 5);
-}
-
 }  // namespace
 
 QString drawLine(const DigitDraw& draw) {
@@ -34,19 +28,6 @@ QStringList recordHeader(const QDateTime& when, const DigitDraw& draw, const Pri
     for (const LevelRow& r : summary.rows)
         lines << r.name + QStringLiteral("中出") + QString::number(r.count) + QStringLiteral("注");
     lines << common::prizeSummaryLines(summary.keptBets, summary.cost, summary.income);
-    return lines;
-}
-
-QStringList betLines(const std::vector<betlist::Packed>& bets, int positions) {
-    QStringList lines;
-    QByteArray line;
-    for (std::size_t i = 0; i < bets.size(); ++i) {
-        appendBet(line, bets[i], positions);
-        if ((i + 1) % BetsPerLine == 0 || i + 1 == bets.size()) {
-            lines << QString::fromLatin1(line);
-            line.clear();
-        }
-    }
     return lines;
 }
 

@@ -22,11 +22,9 @@ namespace digitpick::prize {
 QString drawLine(const DigitDraw& draw);
 // The lines before the bets, "个人购买情况如下:" last.
 QStringList recordHeader(const QDateTime& when, const DigitDraw& draw, const PrizeSummary& summary);
-// Bet lines: each bet four blanks, its digits run together, five blanks;
-// four bets a line, the last line holding what is left.
-QStringList betLines(const std::vector<betlist::Packed>& bets, int positions);
-
-// Writes the record of `check`, its remaining bets in `order`.
+// Writes the record of `check`, its remaining bets in `order`: each bet four
+// blanks, its digits run together, five blanks; four bets a line, the last
+// line holding what is left.
 common::RecordWrite writeDigitPrizeRecord(const QString& userFolder, const QDateTime& when,
                                           const DigitPrizeCheck& check, Order order,
                                           const betlist::Progress& progress = {});

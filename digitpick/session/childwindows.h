@@ -39,10 +39,6 @@ inline void setWindowOpener(ChildWindow w, WindowOpener opener) {
     common::setWindowOpener(windowName(w), std::move(opener));
 }
 inline bool openWindow(ChildWindow w, OpenMode mode) { return common::openWindow(windowName(w), mode); }
-inline bool hasWindowOpener(ChildWindow w) { return common::hasWindowOpener(windowName(w)); }
-inline void setWindowCloser(ChildWindow w, common::WindowCloser closer) {
-    common::setWindowCloser(windowName(w), std::move(closer));
-}
 inline bool closeWindow(ChildWindow w) { return common::closeWindow(windowName(w)); }
 
 }  // namespace digitpick::session

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <map>
 
 namespace digitpick::state {
 
@@ -52,16 +51,6 @@ ValueRange rangeOf(const std::vector<int>& values) {
     if (values.empty()) return {};
     const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
     return {true, *lo, *hi};
-}
-
-std::vector<std::pair<int, int>> valueCounts(const std::vector<int>& values) {
-    std::vector<std::pair<int, int>> out;
-    const ValueRange r = rangeOf(values);
-    if (!r.any) return out;
-    std::map<int, int> counts;
-    for (int v : values) ++counts[v];
-    for (long long v = r.min; v <= r.max; ++v) out.emplace_back(int(v), counts.count(int(v)) ? counts[int(v)] : 0);
-    return out;
 }
 
 QString valueCountsText(const std::vector<int>& values, int count) {

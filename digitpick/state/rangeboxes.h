@@ -33,8 +33,6 @@ struct ValueRange {
     int max = 0;
 };
 ValueRange rangeOf(const std::vector<int>& values);
-// (v, draws with v) for every v from the smallest to the largest value.
-std::vector<std::pair<int, int>> valueCounts(const std::vector<int>& values);
 // The value-list text: " " then the `count` most frequent values, each
 // followed by a blank; equal counts in ascending value, unseen values last.
 QString valueCountsText(const std::vector<int>& values, int count);

@@ -38,19 +38,6 @@ FigParamArrays::FigParamArrays() : Sumjonum(Rows), Div3(Rows), Div5(Rows), Lcz(R
     for (const ParamColumn<Col16>& c : kFigParamColumns<Col16>) this->*c.values = Col16(Rows);
 }
 
-Col16* FigParamArrays::column(const QString& name) {
-    const ParamColumn<Col16>* c = findParamColumn<Col16>(name);
-    return c ? &(this->*c->values) : nullptr;
-}
-
-Status DrawHistory::checkDrawCount(long long count) {
-    if (count <= cap::MaxDraws) return Status::success();
-    return Status::refused(
-        QStringLiteral("历史数据库中有%1期历史号码，超过了本程序最多能够载入的%2期，历史号码没有载入。")
-            .arg(count)
-            .arg(cap::MaxDraws));
-}
-
 std::int32_t DrawHistory::lastIssue() const { return HistoryDraws(std::clamp(DrawCount, 0, cap::MaxDraws), 0); }
 
 State& state() { return *slot(); }

@@ -60,6 +60,8 @@ struct GameShape {
 
 using common::UserContext;
 
+struct ShownBets;
+
 // Open databases and recordsets that outlive one window. Recordsets are
 // declared after the databases so that they are destroyed first; whoever
 // replaces a database must drop the recordsets opened on it.
@@ -69,8 +71,9 @@ struct DatabaseSet {
 
     std::unique_ptr<plat::Recordset> FigRecordset;
     std::unique_ptr<plat::Recordset> YlqsRecordset;
-    // The rows the open list window shows, and the generated list's table.
-    std::unique_ptr<plat::Recordset> ListRecordset;
+    // The bets the open list window shows (printzuhe.h), and the generated
+    // list's table.
+    std::shared_ptr<const ShownBets> ListRecordset;
     std::unique_ptr<plat::Recordset> FillRecordset;
 
     DatabaseSet();
@@ -97,7 +100,7 @@ struct FigParamValues {
 };
 
 // Each column above with its name: the one list of these columns. Writing a
-// draw (history/parabatch), loading the arrays, column() and the bounds from
+// draw (history/parabatch), loading the arrays and the bounds from
 // history go through it. A new column is a field above and its row here.
 template <typename T>
 struct ParamColumn {
@@ -151,8 +154,6 @@ struct FigParamArrays : FigParamValues<Col16> {
     DrawGrid<bool, 8> Bitj;          // positions 1..7
 
     FigParamArrays();
-    // The 16-bit array named like the column (case-insensitive), or nullptr.
-    Col16* column(const QString& name);
 };
 
 struct DrawHistory {
@@ -169,8 +170,6 @@ struct DrawHistory {
     // Signed differences of a draw's positions, pairs 1..21 (scratch).
     DrawGrid<std::int16_t, cap::MaxPairs + 1> PairDifferences{cap::MaxDraws + 1};
 
-    // Refuses a history of more than 4096 draws.
-    static Status checkDrawCount(long long count);
     // The issue of the last stored draw; 0 with an empty history.
     std::int32_t lastIssue() const;
 };

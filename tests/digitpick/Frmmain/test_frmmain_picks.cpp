@@ -46,13 +46,13 @@ protected:
             events << (m == session::OpenMode::Rebuild ? QStringLiteral("GAganRead/rebuild")
                                                        : QStringLiteral("GAganRead/show"));
         });
-        session::setWindowCloser(session::ChildWindow::GAganRead,
-                                 [this] { events << QStringLiteral("GAganRead/close"); });
+        common::setWindowCloser(session::windowName(session::ChildWindow::GAganRead),
+                                [this] { events << QStringLiteral("GAganRead/close"); });
     }
     void TearDown() override {
         form.reset();
         session::setWindowOpener(session::ChildWindow::GAganRead, {});
-        session::setWindowCloser(session::ChildWindow::GAganRead, {});
+        common::setWindowCloser(session::windowName(session::ChildWindow::GAganRead), {});
         session::setProcessEnder({});
         DigitUserFixture::TearDown();
     }

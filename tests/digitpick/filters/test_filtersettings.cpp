@@ -4,6 +4,7 @@
 #include "common/platform/db.h"
 #include "digitpick/filters/filters_steps.h"
 #include "digitpick/filters/filtersettings.h"
+#include "digitpick/filters/templatesteps.h"
 #include "tests/digitpick/digit_fixture.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +77,9 @@ TEST_F(StepColumns, ARecordedStepReadsBackAsRecordedAndKeepsTheOtherGroup) {
         SCOPED_TRACE(mostProbable);
         const FilterSettings s = sample(mostProbable);
         const long long idx = record(s);
-        const auto row = stepRow(*db, idx);
-        ASSERT_TRUE(row);
+        const auto step = readStep(*db, idx);
+        ASSERT_TRUE(step);
+        const QVariantMap* row = &step->row;
         EXPECT_EQ(row->value(QStringLiteral("intcmdnb")).toInt(), 0);
         // The other group stays NULL in the table and keeps the window's boxes.
         EXPECT_TRUE(row->value(mostProbable ? QStringLiteral("sh_1") : QStringLiteral("sh")).isNull());
@@ -103,7 +105,7 @@ TEST_F(StepColumns, ARecordedStepReadsBackAsRecordedAndKeepsTheOtherGroup) {
             }
         }
     }
-    EXPECT_FALSE(stepRow(*db, 99));
+    EXPECT_FALSE(readStep(*db, 99));
 }
 
 TEST(FilterSettingsColumns, RowsWithoutAColumnOrWithOddValuesLeaveTheFields) {

@@ -35,7 +35,10 @@ std::shared_ptr<betlist::BetList> listOf(const std::vector<const char*>& bets) {
 std::shared_ptr<betlist::BetList> everyBet(int positions) {
     std::vector<std::vector<int>> chosen(size_t(positions), std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     std::vector<betlist::Packed> bets;
-    for (const auto& b : lists::generateBets(chosen)) bets.push_back(betlist::pack(b));
+    lists::betOrder(chosen).run([&](const betlist::Packed* b, std::size_t n) {
+        bets.insert(bets.end(), b, b + n);
+        return true;
+    });
     return betlist::BetList::fromBets(QStringLiteral("zuhe"), betlist::Shape::digits(positions), bets, false);
 }
 

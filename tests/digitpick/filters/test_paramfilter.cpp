@@ -25,7 +25,10 @@ using M = DigitParam;
 std::shared_ptr<betlist::BetList> everyBet(int positions = 3) {
     std::vector<std::vector<int>> chosen(size_t(positions), std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     std::vector<betlist::Packed> bets;
-    for (const auto& b : lists::generateBets(chosen)) bets.push_back(betlist::pack(b));
+    lists::betOrder(chosen).run([&](const betlist::Packed* b, std::size_t n) {
+        bets.insert(bets.end(), b, b + n);
+        return true;
+    });
     return betlist::BetList::fromBets(QStringLiteral("zuhe"), betlist::Shape::digits(positions), bets, false);
 }
 
@@ -268,27 +271,6 @@ TEST(DigitParamFilter, BlanksInABoundAreSkipped) {
     ASSERT_TRUE(runDigitParamFilter(*plain, run(M::Sum, true, "10", "15")).ok());
     EXPECT_EQ(spaced->remaining(), plain->remaining());
     EXPECT_LT(spaced->remaining(), 1000);
-}
-
-TEST(DigitParamFilter, CountingMarksMissesOnTheRemainingBets) {
-    auto l = everyBet();
-    ASSERT_TRUE(runDigitParamFilter(*l, run(DigitParam(6), true, "0", "4")).ok());
-    betlist::Edit e(*l);
-    ASSERT_TRUE(countDigitParamMisses(e, run(M::Sum, true, "0", "9")));
-    DigitParamContext c3;
-    c3.positions = 3;
-    long long misses = 0;
-    for (long long i = 1; i <= 1000; ++i) misses += e.misses()[size_t(i - 1)];
-    const long long expected = countOf(
-                                   M::Sum, [](int v) { return v > 9; }, c3) -
-                               [&] {
-                                   long long n = 0;
-                                   for (long long i = 1; i <= 1000; ++i)
-                                       n += l->excluded(i) && digitParamValue(M::Sum, l->bet(i), c3) > 9;
-                                   return n;
-                               }();
-    EXPECT_EQ(misses, expected);
-    EXPECT_EQ(e.remaining(), 500);
 }
 
 TEST(DigitParamFilter, StoredValuesReadBack) {

@@ -27,6 +27,13 @@ Digits digits(const char* text) {
     return d;
 }
 
+// The bet "11122" as the list holds it.
+betlist::Packed packed(const char* text) {
+    std::vector<int> places;
+    for (const char* c = text; *c; ++c) places.push_back(*c - '0');
+    return betlist::pack(places);
+}
+
 DigitParamContext ctxFor(const char* bet, const char* last = nullptr) {
     DigitParamContext c;
     c.positions = int(std::strlen(bet));
@@ -35,7 +42,7 @@ DigitParamContext ctxFor(const char* bet, const char* last = nullptr) {
 }
 
 int valueOf(M m, const char* bet, const char* last = nullptr) {
-    return digitParamValue(m, digits(bet), ctxFor(bet, last));
+    return digitParamValue(m, packed(bet), ctxFor(bet, last));
 }
 
 struct Case {
@@ -118,13 +125,13 @@ TEST(DigitParamValues, OmissionSumAddsTheFiguresOfTheDrawnDigits) {
     c.omission[1][1] = 10;
     c.omission[2][2] = 7;
     c.omission[3][5] = 40;  // a digit not in the bet
-    EXPECT_EQ(digitParamValue(M::OmissionSum, digits("120"), c), 17);
+    EXPECT_EQ(digitParamValue(M::OmissionSum, packed("120"), c), 17);
     EXPECT_GE(valueRange(M::OmissionSum, c).second, 17);
 }
 
 TEST(DigitParamValues, SharedRulesHoldOverEveryThreeDigitBet) {
     for (int b = 0; b < 1000; ++b) {
-        const Digits d{0, b / 100, b / 10 % 10, b % 10};
+        const betlist::Packed d = betlist::pack(std::vector<int>{b / 100, b / 10 % 10, b % 10});
         DigitParamContext c;
         c.positions = 3;
         c.last = Digits{0, 3, 0, 7};
@@ -336,8 +343,8 @@ TEST(PossibleDigitValues, TheOmissionSumIsWhatEveryHistoryOfTheDrawsStoredLeaves
     OmissionTable om{};
     for (int k = 0; k < 4096; ++k) advanceOmission(om, Digits{0, 1, 1, 1, 1, 1, 1, 1}, 7);
     c.omission = om;
-    EXPECT_EQ(digitParamValue(M::OmissionSum, digits("2222222"), c), possible.back());
-    EXPECT_EQ(digitParamValue(M::OmissionSum, digits("1111111"), c), possible.front());
+    EXPECT_EQ(digitParamValue(M::OmissionSum, packed("2222222"), c), possible.back());
+    EXPECT_EQ(digitParamValue(M::OmissionSum, packed("1111111"), c), possible.front());
 }
 
 TEST(PossibleDigitValues, StateTheirRunsAsTheMessageSaysThem) {
@@ -394,9 +401,9 @@ int storedValue(const FigParamArrays& f, const DigitParamInfo& info, int row, co
     const QString column = QLatin1String(info.column);
     if (isPosition(info.member)) return h.HistoryDraws(row, positionOf(info.member));
     if (column.startsWith(QLatin1String("Div3"))) return f.Div3(row, column.right(1).toInt());
-    auto* c = const_cast<FigParamArrays&>(f).column(column);
+    const ParamColumn<Col16>* c = findParamColumn<Col16>(column);
     if (!c) throw std::runtime_error("no column " + column.toStdString());
-    return (*c)[row];
+    return (f.*c->values)[row];
 }
 
 TEST_F(RealDigitParams, EveryNewestDrawGivesEveryMemberTheStoredValue) {
@@ -418,9 +425,10 @@ TEST_F(RealDigitParams, EveryNewestDrawGivesEveryMemberTheStoredValue) {
         c.omission = omission;
         if (r > 1) c.last = digitsAt(h, r - 1);
         const Digits bet = digitsAt(h, r);
+        const betlist::Packed packedBet = betlist::pack(std::vector<int>(bet.begin() + 1, bet.begin() + 6));
         for (const DigitParamInfo& info : digitParams()) {
             if (positionOf(info.member) > 5 || (usesLastDraw(info.member) && r == 1)) continue;
-            ASSERT_EQ(digitParamValue(info.member, bet, c), storedValue(h.FigParams, info, r, h))
+            ASSERT_EQ(digitParamValue(info.member, packedBet, c), storedValue(h.FigParams, info, r, h))
                 << info.routine << " draw " << r;
             ++checked;
         }

@@ -3,8 +3,10 @@
 // templates beside digitpick, a state of its own, and an independent
 // reckoning of every stored column to hold the stored draws against.
 
+#include "common/history/importcommand.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
+#include "digitpick/history/historygame.h"
 #include "digitpick/history/import.h"
 #include "digitpick/history/params.h"
 #include "digitpick/state/state.h"
@@ -29,6 +31,23 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace testing_support {
 
 using Columns = std::map<QString, double>;
+
+// The chosen history text read in as the two import commands read it once
+// the user picked the file: in place of the stored draws, or after them.
+inline common::ImportOutcome importDigitFile(digitpick::state::State& s, plat::Database& historyDb,
+                                             plat::Database* working, const QString& path,
+                                             const common::AfterStore& afterStore = {}) {
+    const digitpick::history::HistoryGame game(s);
+    digitpick::history::HistoryStore store(s, &historyDb, working);
+    return common::importText(game, store, path, false, afterStore);
+}
+inline common::ImportOutcome appendDigitFile(digitpick::state::State& s, plat::Database& historyDb,
+                                             plat::Database* working, const QString& path,
+                                             const common::AfterStore& afterStore = {}) {
+    const digitpick::history::HistoryGame game(s);
+    digitpick::history::HistoryStore store(s, &historyDb, working);
+    return common::importText(game, store, path, true, afterStore);
+}
 
 // Every column of `table`, rows in the loader's order (Idx, then rowid; rowid
 // alone without Idx). Names are kept as the table spells them, values as numbers.

@@ -86,9 +86,10 @@ TEST(DownloadNames, ListAddressesAndFiles) {
     EXPECT_EQ(downloadEntries()[30], kGame);
     EXPECT_EQ(downloadEntries().back(), QStringLiteral("中国福利彩票3D"));
     const QUrl site(QStringLiteral("http://127.0.0.1:81"));
-    EXPECT_EQ(textDownloadUrl(site, kGame).path(),
+    EXPECT_EQ(common::textDownloadUrl(site, kGame).path(),
               QStringLiteral("/download/lshm/TXT/体育全国联网排列5历史开奖号码.Txt"));
-    EXPECT_TRUE(textDownloadUrl(site, kGame).toEncoded().startsWith("http://127.0.0.1:81/download/lshm/TXT/%E4%BD%93"));
+    EXPECT_TRUE(
+        common::textDownloadUrl(site, kGame).toEncoded().startsWith("http://127.0.0.1:81/download/lshm/TXT/%E4%BD%93"));
     EXPECT_EQ(databaseDownloadUrl(site, QStringLiteral("海南体育4+1")).path(),
               QStringLiteral("/download/lshm/海南体育4+1.mdb"));
     EXPECT_EQ(fallbackDatabaseUrl(site, 39).toString(), QStringLiteral("http://127.0.0.1:81/download/lshm/Sz39.mdb"));

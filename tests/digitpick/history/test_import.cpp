@@ -137,7 +137,7 @@ TEST_F(ImportTest, TheRealHistoryKeepsItsNewest4096DrawsEveryColumnAsReckoned) {
     const QString path = writeText(QStringLiteral("real.txt"), realHistoryText(5));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("文本中有7721期历史号码，超过了本程序最多能容纳的4096期"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入4096期历史号码(第2015003期至第2026246期)"));
-    const ImportOutcome out = importHistoryFile(*s, history(), working(), path);
+    const ImportOutcome out = testing_support::importDigitFile(*s, history(), working(), path);
     ASSERT_TRUE(out.changed);
     testing_support::expectWholeWithoutLog(history().path());
     testing_support::expectWholeWithoutLog(working()->path());
@@ -162,7 +162,7 @@ TEST_F(ImportTest, CancelAtTheLimitQuestionChangesNothing) {
     const auto before = fig();
     const QString path = writeText(QStringLiteral("real.txt"), realHistoryText(5));
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("超过了本程序最多能容纳的4096期"));
-    EXPECT_FALSE(importHistoryFile(*s, history(), working(), path).changed);
+    EXPECT_FALSE(testing_support::importDigitFile(*s, history(), working(), path).changed);
     EXPECT_EQ(fig(), before);
     EXPECT_EQ(s->history.DrawCount, 1);
 }
@@ -176,7 +176,7 @@ TEST_F(ImportTest, CutToThreeDigitsTheRealHistoryServesAThreePositionGame) {
     for (const TextDraw& d : newest) text += formatHistoryLine(d.issue, d.digits, 3) + QStringLiteral("\r\n");
     const QString path = writeText(QStringLiteral("three.txt"), text);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入1000期历史号码"));
-    ASSERT_TRUE(importHistoryFile(*s, history(), working(), path).changed);
+    ASSERT_TRUE(testing_support::importDigitFile(*s, history(), working(), path).changed);
     EXPECT_EQ(differenceFromReckoning(history(), newest, s->shape), QString());
     EXPECT_EQ(fig().back().at("fig4"), 0);
 }
@@ -188,20 +188,23 @@ TEST_F(ImportTest, ASourceThatGivesNothingKeepsTheOldHistory) {
     const auto omission = omissionOf(s->figures);
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("文本中没有可以读入的历史号码，原有历史号码保持不变"));
-    EXPECT_FALSE(importHistoryFile(*s, history(), working(),
-                                   writeText(QStringLiteral("junk.txt"), QStringLiteral("abc\r\n1234\r\n")))
+    EXPECT_FALSE(testing_support::importDigitFile(
+                     *s, history(), working(), writeText(QStringLiteral("junk.txt"), QStringLiteral("abc\r\n1234\r\n")))
                      .changed);
     // Only a file that could not be read gets the advice on its name and place.
     const QString fileAdvice = QStringLiteral("文件不存在,名字有冲突或格式不正确");
     prompts.expectMessage(plat::mb::OK, QStringLiteral("无法读取文件"));
-    EXPECT_FALSE(importHistoryFile(*s, history(), working(), appPath(QStringLiteral("missing.txt"))).changed);
+    EXPECT_FALSE(
+        testing_support::importDigitFile(*s, history(), working(), appPath(QStringLiteral("missing.txt"))).changed);
     EXPECT_TRUE(prompts.messages().back().contains(fileAdvice));
     for (const bool append : {false, true}) {
         SCOPED_TRACE(append);
         prompts.expectMessage(plat::mb::OK, QStringLiteral("第2026101期出现了两次"));
         const QString clash =
             writeText(QStringLiteral("clash.txt"), QStringLiteral("2026101 11111\r\n2026101 22222\r\n"));
-        EXPECT_FALSE((append ? appendHistoryFile : importHistoryFile)(*s, history(), working(), clash, {}).changed);
+        EXPECT_FALSE((append ? testing_support::appendDigitFile : testing_support::importDigitFile)(
+                         *s, history(), working(), clash, {})
+                         .changed);
         EXPECT_FALSE(prompts.messages().back().contains(fileAdvice)) << prompts.messages().back().toStdString();
     }
     // A store that fails half way leaves tables and memory as they were.
@@ -209,10 +212,10 @@ TEST_F(ImportTest, ASourceThatGivesNothingKeepsTheOldHistory) {
         QStringLiteral("CREATE TRIGGER stop BEFORE INSERT ON Ylqs WHEN (SELECT COUNT(*) FROM Ylqs) >= 1 "
                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("原有历史号码保持不变"));
-    EXPECT_FALSE(
-        importHistoryFile(*s, history(), working(),
-                          writeText(QStringLiteral("good.txt"), QStringLiteral("2026005 11111\r\n2026006 22222\r\n")))
-            .changed);
+    EXPECT_FALSE(testing_support::importDigitFile(
+                     *s, history(), working(),
+                     writeText(QStringLiteral("good.txt"), QStringLiteral("2026005 11111\r\n2026006 22222\r\n")))
+                     .changed);
     EXPECT_EQ(fig(), before);
     EXPECT_EQ(omissionOf(s->figures), omission);
     EXPECT_EQ(s->history.DrawCount, 2);
@@ -227,7 +230,7 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
     for (const TextDraw& d : all) text += formatHistoryLine(d.issue, d.digits, 5) + QStringLiteral("\r\n");
     const QString path = writeText(QStringLiteral("more.txt"), text);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加10期历史号码"));
-    const ImportOutcome out = appendHistoryFile(*s, history(), working(), path);
+    const ImportOutcome out = testing_support::appendDigitFile(*s, history(), working(), path);
     ASSERT_TRUE(out.changed);
     testing_support::expectWholeWithoutLog(history().path());
     testing_support::expectWholeWithoutLog(working()->path());
@@ -237,7 +240,7 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
               10u);  // appended after the copy the whole import did not make
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有比已有的最后一期(第2026246期)更新的历史号码"));
-    EXPECT_FALSE(appendHistoryFile(*s, history(), working(), path).changed);
+    EXPECT_FALSE(testing_support::appendDigitFile(*s, history(), working(), path).changed);
 
     // Past the limit: one question naming the draws that go; Cancel keeps all.
     startAfresh();
@@ -251,12 +254,12 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
             .arg(stored[0].issue)
             .arg(stored[1].issue);
     prompts.expectMessage(plat::mb::Cancel, ask);
-    EXPECT_FALSE(appendHistoryFile(*s, history(), working(), path2).changed);
+    EXPECT_FALSE(testing_support::appendDigitFile(*s, history(), working(), path2).changed);
     EXPECT_EQ(differenceFromReckoning(history(), stored, s->shape), QString());
 
     prompts.expectMessage(plat::mb::OK, ask);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加6期历史号码(第2026301期至第2026306期)"));
-    EXPECT_TRUE(appendHistoryFile(*s, history(), working(), path2).changed);
+    EXPECT_TRUE(testing_support::appendDigitFile(*s, history(), working(), path2).changed);
     EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("历史号码最多4096期，最早的1期已去掉")));
     std::vector<TextDraw> want(stored.begin() + 1, stored.end());
     for (int k = 1; k <= 6; ++k) want.push_back(drawsOf({"12345"})[0]), want.back().issue = 2026300 + k;
@@ -376,7 +379,7 @@ TEST_F(ImportTest, ASlowReadShowsTheProgressDialogAndItsCancelStoresNothing) {
         std::fwrite(text.constData() + text.size() / 2, 1, std::size_t(text.size() - text.size() / 2), f);
         std::fclose(f);
     });
-    const ImportOutcome out = importHistoryFile(*s, history(), working(), pipe);
+    const ImportOutcome out = testing_support::importDigitFile(*s, history(), working(), pipe);
     writer.join();
     EXPECT_TRUE(watch.seen);
     EXPECT_GE(watch.shownAfterMs, 900);

@@ -1,4 +1,6 @@
+#include "common/history/importcommand.h"
 #include "common/platform/db.h"
+#include "digitpick/history/historygame.h"
 #include "digitpick/history/historygrid.h"
 #include "digitpick/history/historytext.h"
 #include "digitpick/history/import.h"
@@ -223,7 +225,11 @@ TEST_F(DigitOpen, ADamagedHistoryNamesTheTextThatRestoresItsDraws) {
     EXPECT_TRUE(out.notices[0].contains(QStringLiteral("整体读取历史号码文本")));
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入2期历史号码"));
-    ASSERT_TRUE(importHistoryFile(state(), *state().db.HistoryDb, state().db.CombinationDb.get(), text).changed);
+    {
+        const digitpick::history::HistoryGame game(state());
+        digitpick::history::HistoryStore store(state(), state().db.HistoryDb.get(), state().db.CombinationDb.get());
+        ASSERT_TRUE(common::importText(game, store, text, false).changed);
+    }
     EXPECT_EQ(state().history.DrawCount, 2);
     EXPECT_EQ(state().history.lastIssue(), 2026002);
 }

@@ -136,8 +136,9 @@ protected:
         case Path::Append: {
             const QString file = writeText(twoLines(r));
             prompts.expectMessage(plat::mb::OK);
-            const ImportOutcome out = path == Path::Import ? importHistoryFile(*s, history(), working(), file)
-                                                           : appendHistoryFile(*s, history(), working(), file);
+            const ImportOutcome out = path == Path::Import
+                                          ? testing_support::importDigitFile(*s, history(), working(), file)
+                                          : testing_support::appendDigitFile(*s, history(), working(), file);
             told = lastMessage();
             return out.changed && s->history.DrawCount == 2;
         }
@@ -248,7 +249,7 @@ TEST_F(ShapeRule, NothingOfARefusedTextOrPageIsStored) {
     ASSERT_TRUE(replaceHistory(*s, history(), {{2025001, fitting(), 0}}));
     const QString file = writeText(twoLines(r));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("原有历史号码保持不变"));
-    EXPECT_FALSE(appendHistoryFile(*s, history(), working(), file).changed);
+    EXPECT_FALSE(testing_support::appendDigitFile(*s, history(), working(), file).changed);
     EXPECT_EQ(s->history.DrawCount, 1);
     EXPECT_EQ(history().rowCount(QStringLiteral("fig")), 1);
     // The store itself holds to the rule whoever calls it.

@@ -321,7 +321,7 @@ TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
     }
     prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的4期"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加4期历史号码"));
-    EXPECT_TRUE(appendHistoryFile(*s, history(), working(), more).changed);
+    EXPECT_TRUE(testing_support::appendDigitFile(*s, history(), working(), more).changed);
     EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("最早的4期已去掉")));
 
     // What is left: the newest 4096, as reckoned, and as a whole import of them stores them.
@@ -344,7 +344,8 @@ TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
         for (const TextDraw& d : newest) f.write(lineOf(d));
     }
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入4096期历史号码"));
-    ASSERT_TRUE(importHistoryFile(ref, *refDb, refWorking.get(), appPath(QStringLiteral("newest.txt"))).changed);
+    ASSERT_TRUE(
+        testing_support::importDigitFile(ref, *refDb, refWorking.get(), appPath(QStringLiteral("newest.txt"))).changed);
     // Row for row after the older ones, idx apart: it counts them.
     for (const char* t : {"fig", "Ylqs", "Gailv"}) {
         auto ours = testing_support::tableRows(history(), QLatin1String(t));
@@ -361,10 +362,9 @@ TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
     ASSERT_EQ(s->history.DrawCount, ref.history.DrawCount);
     for (int r = 1; r <= cap::MaxDraws; ++r) {
         ASSERT_EQ(s->history.HistoryDraws.row(r), ref.history.HistoryDraws.row(r)) << r;
-        for (const char* c : {"Sumnum", "ZnumY", "Equlnum", "CnumSj", "Casenum"})
-            ASSERT_EQ((*s->history.FigParams.column(QLatin1String(c)))[r],
-                      (*ref.history.FigParams.column(QLatin1String(c)))[r])
-                << c << " " << r;
+        for (const auto member : {&FigParamArrays::Sumnum, &FigParamArrays::ZnumY, &FigParamArrays::Equlnum,
+                                  &FigParamArrays::CnumSj, &FigParamArrays::Casenum})
+            ASSERT_EQ((s->history.FigParams.*member)[r], (ref.history.FigParams.*member)[r]) << r;
     }
     for (int p = 1; p <= cap::MaxPositions; ++p)
         for (int d = 0; d <= 9; ++d) {

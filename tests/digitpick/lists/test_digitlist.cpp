@@ -32,6 +32,17 @@ std::vector<int> range(int lo, int hi) {
     return v;
 }
 
+// The bets a build of `chosen` stores, in list order.
+Digits betsOf(const Digits& chosen) {
+    Digits out;
+    const int p = int(chosen.size());
+    betOrder(chosen).run([&](const betlist::Packed* bets, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) out.push_back(betlist::unpack(bets[i], p));
+        return true;
+    });
+    return out;
+}
+
 // The idx of the excluded bets, and of the bets whose undo copy is set.
 std::vector<long long> flagged(const betlist::BetList& l, betlist::Flag f) {
     std::vector<long long> out;
@@ -55,14 +66,14 @@ TEST(DigitBets, OrderOfChoosingNotOfTheDigits) {
     // Position 1: 3 then 1; position 2: 5; position 3: 0 then 9.
     const Digits chosen{{3, 1}, {5}, {0, 9}};
     EXPECT_EQ(betCount(chosen), 4);
-    EXPECT_EQ(generateBets(chosen), (Digits{{3, 5, 0}, {3, 5, 9}, {1, 5, 0}, {1, 5, 9}}));
+    EXPECT_EQ(betsOf(chosen), (Digits{{3, 5, 0}, {3, 5, 9}, {1, 5, 0}, {1, 5, 9}}));
 }
 
 TEST(DigitBets, MixedRadixNumbering) {
     // Five positions of two digits: 32 bets, each once, numbered as the
     // last position fastest.
     const Digits chosen{{7, 2}, {0, 1}, {4, 3}, {9, 8}, {6, 5}};
-    const Digits bets = generateBets(chosen);
+    const Digits bets = betsOf(chosen);
     ASSERT_EQ(bets.size(), 32u);
     EXPECT_EQ(betCount(chosen), 32);
     std::set<Digits::value_type> distinct(bets.begin(), bets.end());
@@ -78,7 +89,7 @@ TEST(DigitBets, MixedRadixNumbering) {
 
 TEST(DigitBets, APositionWithoutADigitGivesNoBet) {
     EXPECT_EQ(betCount({{1, 2}, {}, {3}}), 0);
-    EXPECT_TRUE(generateBets({{1, 2}, {}, {3}}).empty());
+    EXPECT_TRUE(betsOf({{1, 2}, {}, {3}}).empty());
     EXPECT_EQ(betCount({range(0, 9), range(0, 9), range(0, 9), range(0, 9), range(0, 9), range(0, 9), range(0, 9)}),
               10000000);
 }
@@ -103,7 +114,6 @@ TEST(DigitBets, ProgressBar) {
     } cases[] = {{0, 1, 0}, {4, 1, 4}, {64, 1, 64}, {127, 1, 127}, {128, 2, 64}, {191, 2, 95}, {10000000, 156250, 64}};
     for (const Case& c : cases) {
         EXPECT_EQ(progressStep(c.n), c.step) << c.n;
-        EXPECT_EQ(progressTicks(c.n), c.ticks) << c.n;
         // The bar grows with the work and ends at the ticks.
         EXPECT_EQ(progressBarLength(c.n, 0, 2 * c.n + 2), 0) << c.n;
         EXPECT_EQ(progressBarLength(c.n, 2 * c.n + 2, 2 * c.n + 2), c.ticks) << c.n;
@@ -118,15 +128,6 @@ TEST(DigitBets, ProgressBar) {
 
 // -------------------------------------------------------------------- pages
 
-TEST(DigitPages, Bounds) {
-    EXPECT_EQ(pageBounds(1).first, 1);
-    EXPECT_EQ(pageBounds(1).last, 10000);
-    EXPECT_EQ(pageBounds(3).first, 20001);
-    EXPECT_EQ(pageBounds(3).last, 30000);
-    // Page 0 covers no bet number.
-    EXPECT_LT(pageBounds(0).last, 1);
-}
-
 TEST(DigitPages, PageBox) {
     struct Case {
         const char* text;
@@ -139,10 +140,6 @@ TEST(DigitPages, PageBox) {
                  {"１", {}},     {"214748", 214748},
                  {"214749", {}}, {"99999999999999999999999", {}}};
     for (const Case& c : cases) EXPECT_EQ(pageFromText(QString::fromUtf8(c.text)), c.page) << c.text;
-    EXPECT_TRUE(pageKeyAccepted(QStringLiteral("7"), false));
-    EXPECT_TRUE(pageKeyAccepted({}, true));
-    for (const char* refused : {"a", "-", " ", "\r", "\x16", "."})
-        EXPECT_FALSE(pageKeyAccepted(QString::fromLatin1(refused), false)) << refused;
 }
 
 TEST(DigitPages, CountBox) {
@@ -469,17 +466,6 @@ TEST(DigitTexts, CaptionsAndHeaders) {
     for (ListSource s : kListSources) EXPECT_TRUE(common::isListTable(listTable(s))) << formName(s).toStdString();
     EXPECT_EQ(listTable(ListSource::Recalled), QStringLiteral("zuhe"));
     EXPECT_EQ(formName(ListSource::GroupTemplate), QStringLiteral("GAganZhMb"));
-}
-
-TEST(DigitTexts, PrintedEntriesFollowTheView) {
-    std::vector<betlist::Packed> bets;
-    for (int i = 0; i < 5; ++i) bets.push_back(betlist::pack(std::vector<int>{i, 9 - i, 5}));
-    auto l = betlist::BetList::fromBets(QStringLiteral("zuhe"), betlist::Shape::digits(3), bets, false);
-    ASSERT_TRUE(l->toggleManual(2, {}).value());
-    EXPECT_EQ(listedEntries(*l, betlist::BetList::View::ofRemaining(), 3),
-              (QStringList{"0 9 5   ", "2 7 5   ", "3 6 5   ", "4 5 5   "}));
-    EXPECT_EQ(listedEntries(*l, betlist::BetList::View::ofPage(2), 3), QStringList{});
-    EXPECT_EQ(listedEntries(*l, betlist::BetList::View::ofPage(1), 3).size(), 4);
 }
 
 }  // namespace

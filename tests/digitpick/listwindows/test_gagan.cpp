@@ -3,6 +3,7 @@
 // restored, inverted, added to the group template, the template opened and
 // cleared, the last list reopened; and what the window does when a list is
 // large, a build fails or the working database cannot be opened.
+#include "common/base/printsheet.h"
 #include "common/betlist/listmodel.h"
 #include "common/betlist/store.h"
 #include "common/lists/grouptemplate.h"
@@ -621,6 +622,32 @@ TEST_F(ListWindows, PrintingListsWhatTheGridLists) {
     page(w, QStringLiteral("1"));
     w->CmdPrint->click();
     ASSERT_FALSE(desktopOpened.isEmpty());
+}
+
+// A print takes the bets of the window pressed, though another list window
+// showed its own since.
+TEST_F(ListWindows, APrintTakesTheBetsOfTheWindowPressed) {
+    openFrame(3);
+    GAgan* w = openListOfTwo();
+    ASSERT_TRUE(w);
+    main()->mnuCallZhmb->trigger();
+    GAgan* t = listWindow(ListSource::GroupTemplate);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(rows(t), 0);
+    // No word processor: the sheet goes to Print.txt.
+    plat::setDesktopOpener([this](const QUrl& url) {
+        desktopOpened << url;
+        return !url.toLocalFile().endsWith(QLatin1String(".odt"));
+    });
+    w->CmdPrint->click();
+    QFile f(common::printTextPath(folder));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[1], QStringLiteral("<1>1 3 4   <2>2 3 4   "));
+    // The empty template's own press finds nothing to print.
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有可以打印"));
+    t->CmdPrint->click();
 }
 
 TEST_F(ListWindows, AWorkingDatabaseThatCannotBeOpenedIsToldAndTheProgramGoesOn) {

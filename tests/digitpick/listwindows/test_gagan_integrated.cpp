@@ -5,6 +5,7 @@
 #include "common/betlist/listmodel.h"
 #include "digitpick/Frmmain/Frmmain.h"
 #include "digitpick/filters/paramtable.h"
+#include "digitpick/filters/templatesteps.h"
 #include "digitpick/history/import.h"
 #include "digitpick/listwindows/GAgan.h"
 #include "digitpick/listwindows/listwindows.h"
@@ -248,8 +249,9 @@ TEST_F(IntegratedWindow, TheRightButtonRecordsTheStepAndFiltersNothing) {
     w->mnuAdm->hide();
     w->mnuAdf->trigger();
     EXPECT_EQ(w->storedList()->remaining(), 1000);
-    const auto row = filters::stepRow(*w->database(), 1);
-    ASSERT_TRUE(row);
+    const auto step = filters::readStep(*w->database(), 1);
+    ASSERT_TRUE(step);
+    const QVariantMap* row = &step->row;
     EXPECT_EQ(row->value("intcmdnb").toInt(), 0);
     EXPECT_EQ(row->value("opt36").toInt(), 1);
     EXPECT_EQ(row->value("sh").toString(), " 20 12 ");

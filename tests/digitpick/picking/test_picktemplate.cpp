@@ -49,9 +49,6 @@ TEST(PickTemplateKinds, KindsMapToFamilyAndPosition) {
         EXPECT_EQ(gridText(c.cmd), QString::fromUtf8(c.grid));
         EXPECT_EQ(promptTitle(c.cmd), QString::fromUtf8(c.title));
         EXPECT_EQ(promptDefault(c.cmd), QString::fromUtf8(c.def));
-        if (c.info.family == K::Frequency) {
-            EXPECT_EQ(frequencyKind(c.info.high, c.info.position), c.cmd);
-        }
     }
     for (int cmd : {-1, 19, 100}) {
         EXPECT_FALSE(kindInfo(cmd));
@@ -130,7 +127,7 @@ TEST_F(PickTemplateRun, FrequencyStepsAddTheNextDigitsEachRun) {
     run({{1, AllHighFreq, 2}});
     for (int p = 1; p <= 5; ++p) EXPECT_EQ(list(s, p), (std::vector<int>{9, 8, 7, 6})) << p;
     // Low frequency of position 2 alone; more asked than remain.
-    run({{1, frequencyKind(false, 2), 20}});
+    run({{1, PositionLowFreq + 2, 20}});  // cmd 8
     EXPECT_EQ(list(s, 2), (std::vector<int>{9, 8, 7, 6, 0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(list(s, 3), (std::vector<int>{9, 8, 7, 6}));
     EXPECT_TRUE(invariantsHold(s));
@@ -138,9 +135,9 @@ TEST_F(PickTemplateRun, FrequencyStepsAddTheNextDigitsEachRun) {
 
 TEST_F(PickTemplateRun, StepsKeepToTheGameShape) {
     g = GameShape{5, true, 4, 1, 6};
-    run({{1, frequencyKind(true, 6), 3}, {2, AllHighFreq, 3}, {3, AllHighOmission, 0}});
-    EXPECT_EQ(s.ChosenDigitCounts[6], 0);  // no position 6 in this game
-    EXPECT_EQ(list(s, 1).front(), 6);      // 7..9 not at position 1
+    run({{1, PositionHighFreq + 10, 3}, {2, AllHighFreq, 3}, {3, AllHighOmission, 0}});  // cmd 15: position 6
+    EXPECT_EQ(s.ChosenDigitCounts[6], 0);                                                // no position 6 in this game
+    EXPECT_EQ(list(s, 1).front(), 6);                                                    // 7..9 not at position 1
     for (int p = 1; p <= 5; ++p)
         for (int d : list(s, p)) EXPECT_TRUE(usable(g, p, d)) << p << "," << d;
     EXPECT_EQ(list(s, 5), (std::vector<int>{4, 3, 2, 1}));

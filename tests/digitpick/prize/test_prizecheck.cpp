@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace common::prize;
@@ -31,6 +32,17 @@ DigitDraw drawOf(const QString& digits, std::int32_t issue = 2026001) {
     d.positions = int(digits.size());
     for (int i = 0; i < d.positions; ++i) d.digits[size_t(i)] = digits[i].digitValue();
     return d;
+}
+
+// The plain reference of the pass: the longest run of neighbouring places,
+// among the first `compared`, where the bet's digit equals the draw's.
+int longestRun(const std::vector<int>& bet, const std::vector<int>& draw, int compared) {
+    int best = 0, cur = 0;
+    for (int p = 0; p < compared && p < int(bet.size()) && p < int(draw.size()); ++p) {
+        cur = bet[size_t(p)] == draw[size_t(p)] ? cur + 1 : 0;
+        best = std::max(best, cur);
+    }
+    return best;
 }
 
 std::shared_ptr<betlist::BetList> listOf(int positions, const std::vector<Packed>& bets,
@@ -171,13 +183,13 @@ TEST(DigitPrizeGrading, RunHitAndLevelTable) {
         SCOPED_TRACE(std::string(c.draw) + " " + c.bet);
         const DigitDraw d = drawOf(QString::fromLatin1(c.draw));
         const Packed bet = betOf(QString::fromLatin1(c.bet));
-        EXPECT_EQ(matchedRun(bet, d, c.special), c.run);
-        EXPECT_EQ(specialHitOf(bet, d, c.special), c.hit);
         std::vector<int> b = betlist::unpack(bet, d.positions), dd(d.digits.begin(), d.digits.begin() + d.positions);
         EXPECT_EQ(longestRun(b, dd, c.special ? d.positions - 1 : d.positions), c.run);
         auto l = listOf(d.positions, {bet});
         auto check = DigitPrizeCheck::run(*l, d, c.special, *c.rules);
         ASSERT_TRUE(check);
+        EXPECT_EQ(check->runOf(bet), c.run);
+        EXPECT_EQ(check->hitOf(bet), c.hit);
         EXPECT_EQ(check->levelOf(bet), c.level);
         EXPECT_EQ(check->moneyOf(bet), c.money);
         EXPECT_EQ(check->summary().income, c.money.value_or(0));

@@ -49,6 +49,23 @@ QStringList linesOf(const QString& path) {
     return lines;
 }
 
+// The record's bet lines written plainly: each bet four blanks, its digits,
+// five blanks; four bets a line, the last line holding what is left.
+QStringList plainBetLines(const std::vector<Packed>& bets, int positions) {
+    QStringList lines;
+    QString line;
+    for (std::size_t i = 0; i < bets.size(); ++i) {
+        line += QStringLiteral("    ");
+        for (int p = 0; p < positions; ++p) line += QChar(u'0' + betlist::place(bets[i], p));
+        line += QStringLiteral("     ");
+        if ((i + 1) % 4 == 0 || i + 1 == bets.size()) {
+            lines << line;
+            line.clear();
+        }
+    }
+    return lines;
+}
+
 const QDateTime kWhen(QDate(2016, 8, 5), QTime(9, 5, 7));
 
 }  // namespace
@@ -93,7 +110,6 @@ TEST(DigitPrizeRecord, LinesBetsAndASecondRecordOfTheSameSecond) {
                               "    22222         33333         44444         55555     ",
                               "    00000     "};
     EXPECT_EQ(linesOf(w.path), want);
-    EXPECT_EQ(betLines({betOf("12345"), betOf("00000")}, 5), QStringList{"    12345         00000     "});
 
     const common::RecordWrite again = writeDigitPrizeRecord(user.path(), kWhen, *check, Order::List);
     ASSERT_TRUE(again.ok());
@@ -141,7 +157,7 @@ TEST(DigitPrizeRecord, FailedWriteIsTold) {
 }
 
 // A list of several chunks, filtered bets across the chunk ends and none in
-// the last chunk: the record holds exactly the header and the betLines of
+// the last chunk: the record holds exactly the header and the plain bet lines of
 // the remaining bets in the order the check shows them, in both orders.
 TEST(DigitPrizeRecord, BytesEqualThePlainWriterAcrossChunkEnds) {
     QTemporaryDir user;
@@ -182,7 +198,7 @@ TEST(DigitPrizeRecord, BytesEqualThePlainWriterAcrossChunkEnds) {
         QFile f(w.path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray want =
-            ((header + betLines(shown, 5)).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+            ((header + plainBetLines(shown, 5)).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
         EXPECT_TRUE(f.readAll() == want) << "order " << int(order);
     }
 }

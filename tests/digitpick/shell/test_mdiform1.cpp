@@ -59,7 +59,6 @@ protected:
             digitpick::session::setWindowOpener(static_cast<ChildWindow>(w), {});
         setProcessEnder({});
         state().db.ListRecordset.reset();
-        list.reset();
         DigitUserFixture::TearDown();
     }
     void openFrame() {
@@ -68,10 +67,14 @@ protected:
         ASSERT_TRUE(frame->Form_Load());
         recordOpenings();
     }
-    void openSomeList() {
-        list = plat::Database::memory();
-        list->execute(QStringLiteral("CREATE TABLE zuhe (idx INTEGER, fig1 INTEGER)"));
-        state().db.ListRecordset = plat::Recordset::openTable(*list, QStringLiteral("zuhe"));
+    void openSomeList() { showBets({{1, 2, 3, 4, 5}}); }
+    // A list window shows every remaining bet of a list of `bets`.
+    void showBets(const std::vector<std::vector<int>>& bets) {
+        std::vector<betlist::Packed> packed;
+        for (const auto& b : bets) packed.push_back(betlist::pack(b));
+        state().db.ListRecordset = std::make_shared<const ShownBets>(
+            ShownBets{betlist::BetList::fromBets(QStringLiteral("zuhe"), betlist::Shape::digits(5), packed, false),
+                      betlist::BetList::View::ofRemaining()});
     }
     void choose(std::initializer_list<int> counts) {
         int p = 1;
@@ -79,7 +82,6 @@ protected:
     }
 
     std::unique_ptr<MDIForm1> frame;
-    std::unique_ptr<plat::Database> list;
     QStringList opened;
     int ended = 0;
 };
@@ -159,7 +161,7 @@ TEST_F(FrameTest, EveryWindowIsThereOnceTheFrameStands) {
     frame->show();
     ASSERT_TRUE(frame->Form_Load());
     for (int w = 0; w <= static_cast<int>(ChildWindow::frmSltnum); ++w)
-        EXPECT_TRUE(digitpick::session::hasWindowOpener(static_cast<ChildWindow>(w)))
+        EXPECT_TRUE(common::hasWindowOpener(windowName(static_cast<ChildWindow>(w))))
             << windowName(static_cast<ChildWindow>(w)).toStdString();
     prompts.expectInput(QStringLiteral("5"), QStringLiteral("请输入需要统计的历史号码的年数"));
     frame->mnuSetDay->trigger();
@@ -290,12 +292,7 @@ TEST_F(FrameTest, TheSessionEndClosesEveryDatabaseAndFinishesARename) {
 
 TEST_F(FrameTest, APrintedListComesUpInThePreviewWhenNothingElseOpensIt) {
     openFrame();
-    list = plat::Database::memory();
-    list->executeScript(
-        QStringLiteral("CREATE TABLE zuhe (idx INTEGER, fig1, fig2, fig3, fig4, fig5);"
-                       "INSERT INTO zuhe VALUES (1, 0, 4, 4, 9, 1), (2, 1, 1, 1, 1, 1), (3, 9, 8, 7, 6, 5);"));
-    state().db.ListRecordset =
-        plat::Recordset::openDynaset(*list, QStringLiteral("zuhe"), QStringLiteral("ORDER BY idx"));
+    showBets({{0, 4, 4, 9, 1}, {1, 1, 1, 1, 1}, {9, 8, 7, 6, 5}});
     state().output.PrintPerLine = 2;
     plat::setDesktopOpener([](const QUrl&) { return false; });
     EXPECT_EQ(PrintZuhe(state().output.PrintPerLine), PrintOutcome::Preview);
@@ -322,12 +319,7 @@ TEST_F(FrameTest, ChildWindowsOpenInsideASmallFrame) {
     frame->resize(640, 460);
     frame->show();
     ASSERT_TRUE(frame->Form_Load());
-    list = plat::Database::memory();
-    list->executeScript(
-        QStringLiteral("CREATE TABLE zuhe (idx INTEGER, fig1, fig2, fig3, fig4, fig5);"
-                       "INSERT INTO zuhe VALUES (1, 0, 4, 4, 9, 1);"));
-    state().db.ListRecordset =
-        plat::Recordset::openDynaset(*list, QStringLiteral("zuhe"), QStringLiteral("ORDER BY idx"));
+    showBets({{0, 4, 4, 9, 1}});
     plat::setDesktopOpener([](const QUrl&) { return false; });
     ASSERT_EQ(PrintZuhe(2), PrintOutcome::Preview);  // the preview, a child of the frame
     auto* big = new QWidget;

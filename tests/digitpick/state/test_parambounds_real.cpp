@@ -107,10 +107,12 @@ TEST_F(RealBounds, EveryRowOverThreePeriodsEqualsAPlainCountOverTheFile) {
         c.positions = 5;
         c.omission = omission;
         if (i > 0) c.last = draws[i - 1].digits;
+        const betlist::Packed bet =
+            betlist::pack(std::vector<int>(draws[i].digits.begin() + 1, draws[i].digits.begin() + 6));
         std::array<int, DigitParamCount> v{};
         for (int k = 0; k < DigitParamCount; ++k) {
             const DigitParam m = DigitParam(k);
-            v[size_t(k)] = usesLastDraw(m) && i == 0 ? 0 : digitParamValue(m, draws[i].digits, c);
+            v[size_t(k)] = usesLastDraw(m) && i == 0 ? 0 : digitParamValue(m, bet, c);
         }
         values.push_back(v);
         advanceOmission(omission, draws[i].digits, 5);

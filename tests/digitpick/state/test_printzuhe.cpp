@@ -1,6 +1,5 @@
 #include "common/base/frmPrint.h"
 #include "common/base/printsheet.h"
-#include "common/platform/db.h"
 #include "common/platform/textio.h"
 #include "digitpick/state/printzuhe.h"
 #include "tests/digitpick/digit_fixture.h"
@@ -8,6 +7,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTextEdit>
 #include <QUrl>
@@ -18,55 +18,36 @@ using namespace digitpick::state;
 
 namespace {
 
-std::vector<std::vector<int>> bets(int count, int positions) {
-    std::vector<std::vector<int>> out;
-    for (int i = 0; i < count; ++i) {
-        std::vector<int> b;
-        for (int p = 0; p < positions; ++p) b.push_back((i + p) % 10);
-        out.push_back(b);
+// A list of the bets "1239999", ... as the list window holds it, the bets
+// `excluded` (by their place, from 1) removed.
+std::shared_ptr<betlist::BetList> listOf(const std::vector<const char*>& bets,
+                                         const std::vector<long long>& excluded = {}) {
+    std::vector<betlist::Packed> packed;
+    int places = 1;
+    for (const char* b : bets) {
+        std::vector<int> v;
+        for (const char* c = b; *c; ++c) v.push_back(*c - '0');
+        places = int(v.size());
+        packed.push_back(betlist::pack(v));
     }
-    return out;
+    auto l = betlist::BetList::fromBets(QStringLiteral("zuhe"), betlist::Shape::digits(places), packed, false);
+    for (long long idx : excluded) EXPECT_TRUE(l->toggleManual(idx, {}).value());
+    return l;
 }
 
-TEST(DigitPrint, EntriesAndSerialWidths) {
+TEST(DigitPrint, EntriesOfTheShownBetsFollowTheViewAndTheGame) {
     EXPECT_EQ(digitEntry({0, 4, 4, 9, 1}), QStringLiteral("0 4 4 9 1   "));
-    // The third of 20 five-digit bets.
-    auto twenty = bets(20, 5);
-    twenty[2] = {0, 4, 4, 9, 1};
-    EXPECT_TRUE(formatBetGroups(twenty, 5, 20).at(0).contains(QStringLiteral("<03>0 4 4 9 1   <04>")));
-
-    struct Case {
-        int count;
-        const char* first;
-        const char* last;
-    };
-    for (const Case& c : {Case{1, "<1>", "<1>"}, Case{10, "<01>", "<10>"}, Case{100, "<001>", "<100>"},
-                          Case{1000, "<0001>", "<1000>"}}) {
-        const QStringList lines = formatBetGroups(bets(c.count, 3), 3, 1);
-        ASSERT_EQ(lines.size(), c.count);
-        EXPECT_TRUE(lines.front().startsWith(QLatin1String(c.first))) << c.count;
-        EXPECT_TRUE(lines.back().startsWith(QLatin1String(c.last))) << c.count;
-    }
-}
-
-TEST(DigitPrint, GroupsCloseAtMultiplesOfTheWidthAndAtTheLastBet) {
-    struct Case {
-        int count, perLine;
-        std::vector<int> groups;
-    };
-    for (const Case& c :
-         {Case{13, 6, {6, 6, 1}}, Case{12, 6, {6, 6}}, Case{5, 9, {5}}, Case{3, 0, {1, 1, 1}}, Case{0, 6, {}}}) {
-        const QStringList lines = formatBetGroups(bets(c.count, 5), 5, c.perLine);
-        std::vector<int> sizes;
-        for (const QString& l : lines) sizes.push_back(static_cast<int>(l.count(QLatin1Char('<'))));
-        EXPECT_EQ(sizes, c.groups) << c.count << " by " << c.perLine;
-    }
-}
-
-TEST(DigitPrint, ThreeAndSevenPositions) {
-    EXPECT_EQ(formatBetGroups({{1, 0, 9}}, 3, 6), QStringList{QStringLiteral("<1>1 0 9   ")});
-    EXPECT_EQ(formatBetGroups({{1, 2, 3, 4, 5, 6, 0}, {0, 0, 0, 0, 0, 0, 0}}, 7, 6),
-              QStringList{QStringLiteral("<1>1 2 3 4 5 6 0   <2>0 0 0 0 0 0 0   ")});
+    const auto three = listOf({"095", "185", "275", "365", "455"}, {2});
+    EXPECT_EQ(shownEntries({three, betlist::BetList::View::ofRemaining()}, 3),
+              (QStringList{"0 9 5   ", "2 7 5   ", "3 6 5   ", "4 5 5   "}));
+    EXPECT_EQ(shownEntries({three, betlist::BetList::View::ofPage(2)}, 3), QStringList{});
+    EXPECT_EQ(shownEntries({three, betlist::BetList::View::ofPage(1)}, 3).size(), 4);
+    // The game's positions, whatever more the list holds.
+    const auto seven = listOf({"1234560", "0000000"});
+    EXPECT_EQ(shownEntries({seven, betlist::BetList::View::ofRemaining()}, 7),
+              (QStringList{"1 2 3 4 5 6 0   ", "0 0 0 0 0 0 0   "}));
+    EXPECT_EQ(shownEntries({seven, betlist::BetList::View::ofRemaining()}, 3), (QStringList{"1 2 3   ", "0 0 0   "}));
+    EXPECT_EQ(shownEntries({nullptr, betlist::BetList::View::ofRemaining()}, 3), QStringList{});
 }
 
 class DigitPrintRoads : public testing_support::DigitUserFixture {
@@ -82,30 +63,23 @@ protected:
     }
     void TearDown() override {
         state().db.ListRecordset.reset();
-        list.reset();
         DigitUserFixture::TearDown();
     }
-    void openList(int positions, const QString& rows) {
-        list = plat::Database::memory();
-        list->executeScript(
-            QStringLiteral(
-                "CREATE TABLE zuhe (idx INTEGER PRIMARY KEY, fig1, fig2, fig3, fig4, fig5, fig6, fig7, unslt);") +
-            rows);
+    // A list window of a game of `positions` digits shows the remaining bets of its list.
+    void openList(int positions, const std::vector<const char*>& bets, const std::vector<long long>& excluded = {}) {
         state().shape.PositionCount = positions;
         state().db.ListRecordset =
-            plat::Recordset::openDynaset(*list, QStringLiteral("zuhe"), QStringLiteral("WHERE unslt = 0 ORDER BY idx"));
+            std::make_shared<const ShownBets>(ShownBets{listOf(bets, excluded), betlist::BetList::View::ofRemaining()});
     }
     QByteArray printTxt() const {
         QFile f(common::printTextPath(folder));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    std::unique_ptr<plat::Database> list;
     QStringList opened;
 };
 
 TEST_F(DigitPrintRoads, TheShownBetsGoToPrintTxtWithTheNextIssue) {
-    openList(3, QStringLiteral("INSERT INTO zuhe VALUES (1, 1, 2, 3, 9, 9, 9, 9, 0), (2, 4, 5, 6, 0, 0, 0, 0, 1),"
-                               "(3, 7, 8, 9, NULL, NULL, NULL, NULL, 0);"));
+    openList(3, {"1239999", "4560000", "7890000"}, {2});
     state().history.DrawCount = 1;
     state().history.HistoryDraws(1, 0) = 2026020;
     EXPECT_EQ(PrintZuhe(6), PrintOutcome::TextFile);
@@ -119,10 +93,12 @@ TEST_F(DigitPrintRoads, TheShownBetsGoToPrintTxtWithTheNextIssue) {
     EXPECT_TRUE(lines[3].isEmpty());
 }
 
-TEST_F(DigitPrintRoads, AnEmptyListPrintsTheHeadersAndNoListIsTold) {
-    openList(5, {});
-    EXPECT_EQ(PrintZuhe(6), PrintOutcome::TextFile);
-    EXPECT_EQ(QString::fromUtf8(printTxt()).count(QStringLiteral("\r\n")), 2);
+TEST_F(DigitPrintRoads, NoBetShownOrNoListIsToldAndNothingIsWritten) {
+    openList(5, {"11111", "22222"}, {1, 2});
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有可以打印"));
+    EXPECT_EQ(PrintZuhe(6), PrintOutcome::NoList);
+    EXPECT_FALSE(QFileInfo::exists(common::printTextPath(folder)));
+    EXPECT_TRUE(opened.isEmpty());
 
     CloseCombinationSets();
     EXPECT_FALSE(state().db.ListRecordset);
@@ -138,8 +114,7 @@ namespace {
 // The desktop's opener starts but finds no application for the document
 // (xdg-open exits 3): the sheet shows in the program's own preview.
 TEST_F(DigitPrintRoads, AnOpenerThatStartsButFailsLeavesTheSheetInThePreview) {
-    openList(3, QStringLiteral(
-                    "INSERT INTO zuhe VALUES (1, 1, 2, 3, 9, 9, 9, 9, 0), (2, 7, 8, 9, NULL, NULL, NULL, NULL, 0);"));
+    openList(3, {"1239999", "7890000"});
     testing_support::FakeDesktopOpener opener(3);
     EXPECT_EQ(PrintZuhe(6), PrintOutcome::Document);
     common::frmPrint* preview = nullptr;

@@ -24,9 +24,7 @@ void threeDraws() {
     }
 }
 
-TEST(ValueCounts, CountsEveryValueBetweenTheExtremes) {
-    EXPECT_EQ(valueCounts({3, 5, 5}), (std::vector<std::pair<int, int>>{{3, 1}, {4, 0}, {5, 2}}));
-    EXPECT_TRUE(valueCounts({}).empty());
+TEST(ValueRanges, TheExtremesOfTheValues) {
     const ValueRange r = rangeOf({7, -2, 4});
     EXPECT_TRUE(r.any);
     EXPECT_EQ(r.min, -2);

@@ -21,12 +21,6 @@ TEST(DigitState, CapacitiesAreCheckedNotOverrun) {
     EXPECT_THROW(s.figures.Omission(1, 10), std::out_of_range);
     EXPECT_THROW(s.user.UserNames[cap::MaxUsers + 1], std::out_of_range);
     s.user.UserNames[cap::MaxUsers] = QStringLiteral("last");
-
-    EXPECT_TRUE(DrawHistory::checkDrawCount(4096));
-    const Status over = DrawHistory::checkDrawCount(4097);
-    EXPECT_FALSE(over);
-    EXPECT_TRUE(over.message.contains(QStringLiteral("4097")));
-    EXPECT_TRUE(over.message.contains(QStringLiteral("4096")));
 }
 
 TEST(DigitState, DefaultsAndTheLastIssue) {
@@ -41,12 +35,14 @@ TEST(DigitState, DefaultsAndTheLastIssue) {
 }
 
 TEST(DigitState, ParameterColumnsByName) {
-    resetState();
-    FigParamArrays& f = state().history.FigParams;
-    EXPECT_EQ(f.column(QStringLiteral("intzfnum")), &f.intZfnum);
-    EXPECT_EQ(f.column(QStringLiteral("CNUMDX")), &f.CnumDx);
-    EXPECT_EQ(f.column(QStringLiteral("Sumjonum")), nullptr);  // a yes/no column, not 16-bit
-    EXPECT_EQ(f.column(QStringLiteral("Sumnum]; DROP TABLE fig")), nullptr);
+    auto member = [](const char* name) -> Col16 FigParamArrays::* {
+        const ParamColumn<Col16>* c = findParamColumn<Col16>(QString::fromLatin1(name));
+        return c ? c->values : nullptr;
+    };
+    EXPECT_EQ(member("intzfnum"), &FigParamArrays::intZfnum);
+    EXPECT_EQ(member("CNUMDX"), &FigParamArrays::CnumDx);
+    EXPECT_EQ(member("Sumjonum"), nullptr);  // a yes/no column, not 16-bit
+    EXPECT_EQ(member("Sumnum]; DROP TABLE fig"), nullptr);
 }
 
 }  // namespace
