@@ -129,7 +129,10 @@ TEST(BetListStore, ListReadsBackAsLeft) {
     EXPECT_EQ(back.list->name(), kT);
     EXPECT_TRUE(back.list->shape() == l->shape());
     EXPECT_EQ(back.list->stamp(), l->stamp());
-    EXPECT_EQ(Store::names(*db2), (QStringList{kT, QStringLiteral("zuheRote")}));
+    // The other list of the file reads back beside it.
+    const auto rote = Store::load(*db2, QStringLiteral("zuheRote"));
+    ASSERT_EQ(rote.status, Store::LoadResult::Loaded) << rote.error.toStdString();
+    EXPECT_EQ(rote.list->size(), 1);
 
     // The reopened list goes on: a command on it reads back too.
     step(*back.list, 12);
@@ -139,8 +142,6 @@ TEST(BetListStore, ListReadsBackAsLeft) {
     EXPECT_EQ(fingerprint(*again.list), fingerprint(*back.list));
 
     EXPECT_EQ(Store::load(*t.db, QStringLiteral("zuheMoban")).status, Store::LoadResult::Absent);
-    EXPECT_TRUE(Store::remove(*t.db, QStringLiteral("zuheRote")));
-    EXPECT_EQ(Store::load(*t.db, QStringLiteral("zuheRote")).status, Store::LoadResult::Absent);
 }
 
 // A file made before its pages grew (4 KiB, SQLite's default) keeps them:
@@ -433,8 +434,6 @@ TEST(BetListStore, NumbersReadBackFromEveryForm) {
 TEST(BetListStore, NoTablesMeansNoList) {
     TempDb t;
     EXPECT_EQ(Store::load(*t.db, kT).status, Store::LoadResult::Absent);
-    EXPECT_FALSE(Store::exists(*t.db, kT));
-    EXPECT_TRUE(Store::names(*t.db).isEmpty());
 }
 
 TEST(BetListStore, CancelledBuildKeepsTheOldList) {
