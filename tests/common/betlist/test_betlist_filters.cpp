@@ -250,9 +250,8 @@ TEST(BetListFilters, HistoryFiltersAsTodayOnTheRealHistory) {
                                               all.begin() + std::min<long long>(depth, (long long)all.size()));
                 const auto lv = zf::HistoryLevel(level);
                 const auto z = zf::Zone(zone);
-                const CommandResult got = runHistoryFilter(
-                    *b.l, Zone(zone), zf::historyThreshold(lv, z), draws,
-                    [&](int count, std::int32_t issue) { return zf::historyReason(lv, z, depth, issue, count); });
+                const CommandResult got = runHistoryFilter(*b.l, Zone(zone), zf::historyThreshold(lv, z), draws,
+                                                           zf::historyReasonPattern(lv, z, depth));
                 expectSameRun(got, sqlref::filters::runHistoryFilter(*b.t.db, kT, lv, z, asToday(draws), depth));
                 ASSERT_TRUE(b.same());
                 const auto canshu = b.t.db->rows(QStringLiteral("SELECT idx, canshu FROM zuhe ORDER BY idx"));
@@ -275,7 +274,7 @@ TEST(BetListFilters, HistoryCasesOfTheWindow) {
     auto run = [&](std::vector<Packed> bets, Zone z, int t, int depth) {
         auto l = BetList::fromBets(kT, Shape::twoZone(35, 12), bets);
         runHistoryFilter(*l, z, t, std::vector<Draw>(draws.begin(), draws.begin() + depth),
-                         [](int c, std::int32_t issue) { return QStringLiteral("%1/%2").arg(c).arg(issue); });
+                         ReasonPattern().slot(HistoryCount).text(QStringLiteral("/")).slot(HistoryIssue));
         return l;
     };
     // Front, level 1, the latest draw only: its five front numbers whatever the back.
