@@ -52,7 +52,6 @@ void SqlGridModel::setHeaders(const QStringList& headers) {
     if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-
 QString SqlGridModel::keyedCondition(const QString& extra) const {
     QStringList parts;
     if (!where_.isEmpty()) parts << '(' + where_ + ')';

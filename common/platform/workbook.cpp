@@ -57,9 +57,7 @@ struct Workbook::Sheet {
     std::map<int, double> widths;
 };
 
-quint64 Workbook::Style::key() const {
-    return hasFill ? (fill & 0xFFFFFFu) | 0x1000000u : 0;
-}
+quint64 Workbook::Style::key() const { return hasFill ? (fill & 0xFFFFFFu) | 0x1000000u : 0; }
 
 Workbook::Workbook() {
     styles_.push_back(Style{});

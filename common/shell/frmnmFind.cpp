@@ -85,7 +85,6 @@ void frmnmFind::resizeEvent(QResizeEvent* e) {
     layoutColumns();
 }
 
-
 void frmnmFind::chosen(int) {}
 
 void frmnmFind::chooseRow(int row) {

@@ -219,7 +219,6 @@ void MdiFrame::showTitleSoon() {
     });
 }
 
-
 void MdiFrame::buildToolbar(const std::vector<ToolButtonDef>& defs) {
     Toolbar2 = addFrameToolbar(this);
     addToolButtons(

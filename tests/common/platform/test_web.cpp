@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-using plat::fetchInProgress;
 using plat::fetchFile;
+using plat::fetchInProgress;
 using plat::fetchUrl;
 
 namespace {
@@ -244,7 +244,8 @@ TEST_F(Fetch, FailedDownloadLeavesNoFile) {
 
     QTemporaryDir dir;
     server.setRoute(QStringLiteral("/ok"), "fine");
-    const plat::FetchResult r = fetchFile(server.url(QStringLiteral("/ok")), dir.filePath(QStringLiteral("no/such/dir/f")));
+    const plat::FetchResult r =
+        fetchFile(server.url(QStringLiteral("/ok")), dir.filePath(QStringLiteral("no/such/dir/f")));
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.storeFailed);
     EXPECT_TRUE(r.error.contains(QStringLiteral("no/such/dir/f"))) << r.error.toStdString();
