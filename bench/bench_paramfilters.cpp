@@ -82,9 +82,10 @@ ParamFilterSpec specOf(ParamMember m, int zone, const betlist::BetList& list, co
 struct PlainTest {
     explicit PlainTest(const ParamFilterSpec& f)
         : f(f), byList(f.value.mostProbable && f.value.member != ParamMember::CustomInterval), lo(boxNumber(f.low)),
-          hi(boxNumber(f.high)), position(isPosition(f.value.member) && !byList) {}
+          hi(boxNumber(f.high)), position(isPosition(f.value.member) && !byList),
+          listed(common::readValueList(f.list).numbers) {}
     bool fails(int v) const {
-        if (byList) return f.keep ? !inValueList(v, f.list) : inValueList(v, f.list);
+        if (byList) return f.keep != (std::find(listed.begin(), listed.end(), v) != listed.end());
         if (keepFails(v, lo, hi, f.keep)) return true;
         return position && v % 2 != (f.odd ? 1 : 0) && v % 2 == (f.even ? 1 : 0);
     }
@@ -92,6 +93,7 @@ struct PlainTest {
     bool byList;
     double lo, hi;
     bool position;
+    std::vector<int> listed;  // the list as the filter reads it
 };
 
 // The bets a run from every bet remaining removes, by a plain loop over the bets.

@@ -5,12 +5,16 @@
 #include "common/platform/textio.h"
 #include "fuzz/fuzz_support.h"
 
+#include <QStringDecoder>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString text = plat::decodeText(bytes);
     const QString bets = common::decodeBetText(bytes);
-    if (plat::isValidUtf8(bytes) && !bytes.startsWith("\xEF\xBB\xBF")) {
-        FUZZ_CHECK(text == QString::fromUtf8(bytes));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8.decode(bytes);
+    if (!utf8.hasError() && !bytes.startsWith("\xEF\xBB\xBF")) {
+        FUZZ_CHECK(text == asUtf8);
         FUZZ_CHECK(bets == text);
     }
     for (const QStringList& lines : {plat::splitLines(text), common::splitBetLines(bets)})

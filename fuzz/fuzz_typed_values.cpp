@@ -233,7 +233,6 @@ bool readLists(const QString& t) {
             FUZZ_CHECK(std::all_of(e.numbers.begin(), e.numbers.end(), [](int n) { return within(n, 0, 9); }));
         } else {
             FUZZ_CHECK(common::listedNumbers(t) == e.numbers);
-            for (int n : e.numbers) FUZZ_CHECK(common::inValueList(n, joined(e.numbers)));
         }
         FUZZ_CHECK(common::readValueList(joined(e.numbers), digitsApart).numbers == e.numbers);
     }

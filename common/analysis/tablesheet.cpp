@@ -12,7 +12,6 @@ QColor screenColour(CellColour c) {
     switch (c) {
     case CellColour::Green: return QColor(0, 255, 0);
     case CellColour::Blue: return QColor(0, 0, 255);
-    case CellColour::Red: return QColor(255, 0, 0);
     case CellColour::None: break;
     }
     return {};
@@ -22,7 +21,6 @@ QColor sheetColour(CellColour c) {
     switch (c) {
     case CellColour::Green: return QColor(0, 204, 255);
     case CellColour::Blue: return QColor(0, 0, 128);
-    case CellColour::Red: return QColor(255, 128, 128);
     case CellColour::None: break;
     }
     return {};
@@ -64,10 +62,6 @@ const TableSheet::Entry* TableSheet::entry(int row, int col) const {
 
 void TableSheet::setText(int row, int col, const QString& text) {
     if (Entry* e = entry(row, col, true)) e->text = text;
-}
-
-void TableSheet::paint(int row, int col, CellColour colour) {
-    if (Entry* e = entry(row, col, true)) e->colour = colour;
 }
 
 void TableSheet::paintColumn(int col, CellColour colour) {

@@ -22,14 +22,14 @@ class Workbook;
 namespace common {
 inline namespace analysis {
 
-enum class CellColour : std::uint8_t { None, Green, Blue, Red };
+enum class CellColour : std::uint8_t { None, Green, Blue };
 
 // On screen: green (0, 255, 0) marks a count, blue (0, 0, 255) a separator
-// column, red (255, 0, 0); an invalid colour for None.
+// column; an invalid colour for None.
 QColor screenColour(CellColour c);
 // In the exported sheet, the classic palette entries the export has always
-// used: green as entry 33 (0, 204, 255), blue as 11 (0, 0, 128), red as 22
-// (255, 128, 128); None leaves the cell unfilled.
+// used: green as entry 33 (0, 204, 255), blue as 11 (0, 0, 128); None leaves
+// the cell unfilled.
 QColor sheetColour(CellColour c);
 
 class TableSheet {
@@ -44,7 +44,6 @@ public:
     bool contains(int row, int col) const { return row >= 0 && col >= 0 && row < rows_ && col < cols_; }
 
     void setText(int row, int col, const QString& text);
-    void paint(int row, int col, CellColour colour);
     // Every row of the column, header rows included; a cell painted on its
     // own keeps its own colour.
     void paintColumn(int col, CellColour colour);

@@ -329,7 +329,6 @@ public:
     // Bits of word w that stand for bets of the chunk.
     std::uint64_t valid(int w) const { return validBits(count, w); }
     PendingReasons& reasons() { return edit_->reasons_; }
-    Edit& edit() { return *edit_; }
     // The code of text(code) + suffix, cached per chunk; the suffix is asked
     // for only when the chunk has not met this code with this key yet.
     std::uint32_t appended(std::uint32_t code, std::uint32_t key, const std::function<QString()>& suffix);

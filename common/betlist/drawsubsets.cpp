@@ -1,13 +1,12 @@
 // The history same-number filters: the subsets index of the draws, and the
-// filter as one pass over the chunks that writes each removed bet's reason
-// code straight from its match.
+// filter as one pass over the chunks that gives every bet it removes the
+// run's one derived reason.
 #include "common/betlist/filters.h"
 
 #include <QDataStream>
 #include <QIODevice>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -454,14 +453,11 @@ inline std::size_t HistoryIndex::memoSlot(Packed bet, Cursor& cur, int from) con
     if (cur.memoKey.empty()) {
         cur.memoKey.assign(1024, ~std::uint64_t{0});
         cur.memo.assign(1024, 0);
-        cur.memoFound.assign(1024, 0);
-        cur.memoId.assign(1024, 0);
     }
     const std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ULL) >> 54);
     if (cur.memoKey[slot] != key) {
         cur.memoKey[slot] = key;
         cur.memo[slot] = bestOfZone(zoneMaskOf(bet), from);
-        cur.memoFound[slot] = 0;
     }
     return slot;
 }
@@ -505,49 +501,6 @@ HistoryIndex::Best HistoryIndex::bestOf(Packed bet, int drawFrom) const {
         }
     });
     return b;
-}
-
-HistoryIndex::Found::Found() : of_(ChunkBets), recentKey_(1 << RecentBits, 0), recentId_(1 << RecentBits, 0) {}
-
-void HistoryIndex::Found::clear() {
-    matches_.clear();
-    std::fill(recentKey_.begin(), recentKey_.end(), Best(0));
-    if (++generation_ == 0) {
-        std::fill(table_.begin(), table_.end(), Slot{});
-        generation_ = 1;
-    }
-}
-
-inline std::uint16_t HistoryIndex::Found::idOf(Best b) {
-    // Matches come round within a few bets: a small cache in front.
-    const std::size_t r = (b * 0x9E3779B1u) >> (32 - RecentBits);
-    if (recentKey_[r] != b) {
-        recentKey_[r] = b;
-        recentId_[r] = add(b);
-    }
-    return recentId_[r];
-}
-
-std::uint16_t HistoryIndex::Found::add(Best b) {
-    if (2 * (matches_.size() + 1) > table_.size()) {
-        std::vector<Slot> old(std::max<std::size_t>(1024, table_.size() * 2));
-        old.swap(table_);
-        for (const Slot& s : old) {
-            if (s.generation != generation_) continue;
-            std::size_t h = (s.best * 0x9E3779B1u) & (table_.size() - 1);
-            while (table_[h].generation == generation_) h = (h + 1) & (table_.size() - 1);
-            table_[h] = s;
-        }
-    }
-    for (std::size_t h = (b * 0x9E3779B1u) & (table_.size() - 1);; h = (h + 1) & (table_.size() - 1)) {
-        Slot& s = table_[h];
-        if (s.generation != generation_) {
-            s = Slot{generation_, b, std::uint32_t(matches_.size())};
-            matches_.push_back(b);
-            return std::uint16_t(s.id);
-        }
-        if (s.best == b) return std::uint16_t(s.id);
-    }
 }
 
 void HistoryIndex::prepareHits(int threshold) {
@@ -691,22 +644,10 @@ void HistoryIndex::hitsOfWhole(const Packed* bets, std::uint32_t n, const std::u
 }
 
 void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cur,
-                        std::uint64_t* hits, Found& found) const {
-    scanWith<true>(bets, n, scope, threshold, cur, hits, &found);
-}
-
-void HistoryIndex::scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cur,
                         std::uint64_t* hits) const {
-    scanWith<false>(bets, n, scope, threshold, cur, hits, nullptr);
-}
-
-template <bool Record>
-void HistoryIndex::scanWith(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cur,
-                            std::uint64_t* hits, Found* found) const {
     const Best least = Best(threshold) << CountShift;
-    std::uint16_t* of = Record ? found->of() : nullptr;
     const std::uint32_t nw = (n + 63) / 64;
-    // f(i) gives bet i's match and its index, or false when it is below the threshold.
+    // f(i) tells whether bet i reaches the threshold.
     auto each = [&](auto&& f) {
         for (std::uint32_t w = 0; w < nw; ++w) {
             std::uint64_t hit = 0;
@@ -725,21 +666,7 @@ void HistoryIndex::scanWith(const Packed* bets, std::uint32_t n, const std::uint
             hits[w] |= hit;
         }
     };
-    // Other matches: the index of the last one reused while it repeats.
-    Best lastBest = 0;
-    std::uint16_t lastId = 0;
-    auto keep = [&](std::uint32_t i, Best b) {
-        if (b < least) return false;
-        if constexpr (Record) {
-            if (b != lastBest) {
-                lastBest = b;
-                lastId = found->idOf(b);
-            }
-            of[i] = lastId;
-        }
-        return true;
-    };
-    if (byDraws_) return each([&](std::uint32_t i) { return keep(i, bestByDraws(bets[i])); });
+    if (byDraws_) return each([&](std::uint32_t i) { return bestByDraws(bets[i]) >= least; });
     reset(cur, threshold);
     const int from = smallest(threshold);
     if (twoPart_) {
@@ -748,9 +675,7 @@ void HistoryIndex::scanWith(const Packed* bets, std::uint32_t n, const std::uint
         // with none the lookups land on number 0, which nothing holds.
         const int s0 = 8 * shape_.frontPlaces;
         const int s1 = shape_.backPlaces() == 2 ? s0 + 8 : s0;
-        if constexpr (!Record) {
-            if (hits_.threshold == threshold) return hitsOfWhole(bets, n, scope, threshold, hits);
-        }
+        if (hits_.threshold == threshold) return hitsOfWhole(bets, n, scope, threshold, hits);
         if (cur.single.empty()) {
             cur.single.assign(64, 0);
             cur.pair.assign(64 * 64, 0);
@@ -785,34 +710,19 @@ void HistoryIndex::scanWith(const Packed* bets, std::uint32_t n, const std::uint
                 b = std::max(b, t2 >= g ? Best(t2) : Best(0));
                 b = std::max(b, t3 >= g ? Best(t3) : Best(0));
             }
-            return keep(i, b);
+            return b >= least;
         });
     }
 
-    // One zone: the match and its index kept with each key in the memo.
-    const std::uint32_t g = Record ? found->generation() : 0;
+    // One zone: the match kept with each key in the memo.
     Packed lastKey = ~Packed{0};
     bool lastHit = false;
-    lastId = 0;
     const Packed keyBytes = keyBytes_;
     each([&](std::uint32_t i) {
         const Packed key = bets[i] & keyBytes;
         if (key != lastKey) {
             lastKey = key;
-            const std::size_t slot = memoSlot(bets[i], cur, from);
-            lastHit = cur.memo[slot] >= least;
-            if constexpr (Record) {
-                if (lastHit) {
-                    if (cur.memoFound[slot] != g) {
-                        cur.memoFound[slot] = g;
-                        cur.memoId[slot] = found->idOf(cur.memo[slot]);
-                    }
-                    lastId = cur.memoId[slot];
-                }
-            }
-        }
-        if constexpr (Record) {
-            if (lastHit) of[i] = lastId;
+            lastHit = cur.memo[memoSlot(bets[i], cur, from)] >= least;
         }
         return lastHit;
     });
@@ -903,12 +813,8 @@ std::shared_ptr<const ReasonSource> HistoryReasons::load(const QByteArray& data)
 
 // ------------------------------------------------------------------ filter
 
-namespace {
-
-// One of `pattern` (a derived reason) and `reason` (a text per match) is given.
-CommandResult runHistory(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
-                         const ReasonPattern* pattern, const std::function<QString(int, std::int32_t)>* reason,
-                         const Progress& progress) {
+CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
+                               const ReasonPattern& reason, const Progress& progress) {
     CommandResult r;
     r.remaining = list.remaining();
     const bool compare = threshold > 0 && !latestFirst.empty();
@@ -922,11 +828,10 @@ CommandResult runHistory(BetList& list, Zone zone, int threshold, std::vector<Dr
         std::shared_ptr<const HistoryIndex> full;
         if (compare) {
             const int minSize = HistoryReasons::minSize(shape, zone, threshold);
-            // A run for its hits alone whose index the values do not share
-            // may leave out all but what its scan needs.
+            // An index the values do not share may leave out all but what
+            // the scan for hits needs.
             const bool shared = minSize <= (back ? 0 : 1);
-            index = std::make_shared<const HistoryIndex>(shape, zone, latestFirst, minSize, pattern ? threshold : 0,
-                                                         pattern && !shared);
+            index = std::make_shared<const HistoryIndex>(shape, zone, latestFirst, minSize, threshold, !shared);
             if (shared) full = index;
         }
         Edit e(list);
@@ -934,15 +839,11 @@ CommandResult runHistory(BetList& list, Zone zone, int threshold, std::vector<Dr
         // first chunk that removes a bet, so a run removing none adds none.
         // Its source builds an index of its own when a text is first asked
         // for (a few milliseconds): a small list need not keep the run's.
-        const bool derived = pattern && index && list.keepsReasons();
+        const bool derived = index && list.keepsReasons();
         std::uint32_t derivedCode = 0;
         std::once_flag interned;
         auto source = derived ? std::make_shared<const HistoryReasons>(shape, zone, threshold, latestFirst) : nullptr;
         e.setValues(std::make_shared<HistoryValues>(shape, zone, std::move(latestFirst), full));
-        // The code of each (draw, count), interned on first use by any
-        // thread: code + 1, 0 until then.
-        const std::size_t keys = index && !pattern ? std::size_t(index->drawCount()) * MaxPlaces : 0;
-        std::vector<std::atomic<std::uint32_t>> codeOf(list.keepsReasons() ? keys : 0);
         const bool ok = e.pass(
             [&](ChunkCursor& cur) {
                 const std::uint64_t* ex = cur.get(Flag::Excluded);
@@ -953,51 +854,15 @@ CommandResult runHistory(BetList& list, Zone zone, int threshold, std::vector<Dr
                 if (!index) return;
                 std::uint64_t hits[ChunkWords] = {};
                 HistoryIndex::Cursor at;
-                if (pattern) {
-                    index->scan(cur.bets, cur.count, scope, threshold, at, hits);
-                    std::uint64_t any = 0;
-                    for (int w = 0; w < cur.words; ++w) any |= hits[w];
-                    if (!any) return;
-                    std::uint64_t* out = cur.put(Flag::Excluded);
-                    for (int w = 0; w < cur.words; ++w) out[w] |= hits[w];
-                    if (!derived) return;
-                    std::call_once(interned, [&] { derivedCode = cur.reasons().intern(*pattern, source); });
-                    cur.setCodes(hits, derivedCode);
-                    return;
-                }
-                thread_local HistoryIndex::Found found;
-                found.clear();
-                index->scan(cur.bets, cur.count, scope, threshold, at, hits, found);
+                index->scan(cur.bets, cur.count, scope, threshold, at, hits);
                 std::uint64_t any = 0;
                 for (int w = 0; w < cur.words; ++w) any |= hits[w];
                 if (!any) return;
                 std::uint64_t* out = cur.put(Flag::Excluded);
                 for (int w = 0; w < cur.words; ++w) out[w] |= hits[w];
-                if (codeOf.empty()) return;
-
-                // The code of each match found, interned on first use by any
-                // thread; the cursor sets them beside the codes the other
-                // bets keep (a chunk's dictionary holds only codes in use).
-                thread_local std::vector<std::uint32_t> code, perBet;
-                const std::vector<HistoryIndex::Best>& matches = found.matches();
-                code.resize(matches.size());
-                for (std::size_t m = 0; m < matches.size(); ++m) {
-                    const int c = HistoryIndex::countOf(matches[m]);
-                    const std::uint32_t d = HistoryIndex::drawOf(matches[m]);
-                    std::atomic<std::uint32_t>& slot = codeOf[size_t(d) * MaxPlaces + size_t(c - 1)];
-                    std::uint32_t made = slot.load(std::memory_order_acquire);
-                    if (made) {
-                        --made;
-                    } else {
-                        made = cur.reasons().intern((*reason)(c, index->issue(int(d))));
-                        slot.store(made + 1, std::memory_order_release);
-                    }
-                    code[m] = made;
-                }
-                const std::uint16_t* of = found.of();
-                perBet.resize(cur.count);
-                forEachBit(hits, cur.count, [&](std::uint32_t i) { perBet[i] = code[of[i]]; });
-                cur.setCodes(hits, perBet.data());
+                if (!derived) return;
+                std::call_once(interned, [&] { derivedCode = cur.reasons().intern(reason, source); });
+                cur.setCodes(hits, derivedCode);
             },
             progress);
         if (!ok) {
@@ -1009,18 +874,6 @@ CommandResult runHistory(BetList& list, Zone zone, int threshold, std::vector<Dr
         r.error = QString::fromUtf8(ex.what());
         return r;
     }
-}
-
-}  // namespace
-
-CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
-                               const ReasonPattern& reason, const Progress& progress) {
-    return runHistory(list, zone, threshold, std::move(latestFirst), &reason, nullptr, progress);
-}
-
-CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
-                               const std::function<QString(int, std::int32_t)>& reason, const Progress& progress) {
-    return runHistory(list, zone, threshold, std::move(latestFirst), nullptr, &reason, progress);
 }
 
 }  // namespace common::betlist

@@ -186,8 +186,6 @@ public:
         Best last = 0;
         std::vector<std::uint64_t> memoKey;
         std::vector<Best> memo;
-        std::vector<std::uint32_t> memoFound;  // generation of Found the id below is of
-        std::vector<std::uint16_t> memoId;
         // Whole zone: the entries of the last front numbers and, from the
         // second bet with them on, the best per back number and per back
         // pair, each under the generation of its front in the top half.
@@ -210,45 +208,13 @@ public:
 
     Best bestOf(Packed bet, Cursor& cursor, int drawFrom) const;
     Best bestOf(Packed bet, int drawFrom) const;  // without a cursor
-    // What a filter's scan leaves of one chunk: each distinct match of the
-    // bets it hits once, in order of first use, and per bet hit the index
-    // of its match among them.
-    class Found {
-    public:
-        Found();
-        void clear();
-        std::uint16_t idOf(Best b);  // the index of b, added when new
-        const std::vector<Best>& matches() const { return matches_; }
-        const std::uint16_t* of() const { return of_.data(); }
-        std::uint16_t* of() { return of_.data(); }
-        std::uint32_t generation() const { return generation_; }
-
-    private:
-        struct Slot {
-            std::uint32_t generation = 0;
-            Best best = 0;
-            std::uint32_t id = 0;
-        };
-        std::uint16_t add(Best b);
-        static constexpr int RecentBits = 12;
-        std::vector<Best> matches_;
-        std::vector<std::uint16_t> of_;
-        std::uint32_t generation_ = 0;
-        std::vector<Slot> table_;
-        std::vector<Best> recentKey_;
-        std::vector<std::uint16_t> recentId_;
-    };
     // A filter's work on n bets (n <= ChunkBets): the bets of `scope`
     // sharing at least `threshold` numbers get their bit set in `hits`
-    // (zeroed beforehand) and their match in `found` (cleared beforehand).
-    void scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cursor,
-              std::uint64_t* hits, Found& found) const;
-    // The same for a filter that needs the hits alone.
+    // (zeroed beforehand).
     void scan(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cursor,
               std::uint64_t* hits) const;
 
     std::int32_t issue(int draw) const { return draws_[size_t(draw)].issue; }
-    int drawCount() const { return int(draws_.size()); }
     std::size_t bytes() const;  // memory held
     Zone zone() const { return zone_; }
     const Shape& shape() const { return shape_; }
@@ -260,9 +226,6 @@ private:
     void prepareHits(int threshold);
     void hitsOfWhole(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold,
                      std::uint64_t* hits) const;
-    template <bool Record>
-    void scanWith(const Packed* bets, std::uint32_t n, const std::uint64_t* scope, int threshold, Cursor& cursor,
-                  std::uint64_t* hits, Found* found) const;
     struct Entry {
         std::uint64_t mask = 0;
         Best best = 0;  // size numbers, the latest draw holding them
@@ -397,11 +360,6 @@ private:
 // or no draws removes nothing (every value 0).
 CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
                                const ReasonPattern& reason, const Progress& progress = {});
-// The same with each reason a fixed text reason(count, issue), one code
-// per (count, draw) met.
-CommandResult runHistoryFilter(BetList& list, Zone zone, int threshold, std::vector<Draw> latestFirst,
-                               const std::function<QString(int count, std::int32_t issue)>& reason,
-                               const Progress& progress = {});
 
 // Registers the value and reason sources of this file for lists read back.
 void registerBuiltinValueSources();

@@ -202,59 +202,6 @@ Source combinations(const std::vector<int>& a, int P, int k, const std::vector<i
     return s;
 }
 
-long long bankerDragCount(int bankers, int frontDrags, bool backBanker, int backDrags) {
-    if (bankers < 0 || bankers >= 5) return 0;
-    return choose(frontDrags, 5 - bankers) * (backBanker ? std::max(0, backDrags) : choose(backDrags, 2));
-}
-
-Source bankerDrag(const std::vector<int>& bankers, const std::vector<int>& frontDrags, std::optional<int> backBanker,
-                  const std::vector<int>& backDrags) {
-    Source s;
-    const int k = int(bankers.size());
-    const int d = int(frontDrags.size());
-    const int m = int(backDrags.size());
-    s.total = bankerDragCount(k, d, backBanker.has_value(), m);
-    s.run = [=](const BetSink& sink) {
-        if (s.total <= 0) return;
-        std::vector<std::array<int, 2>> backs;
-        if (backBanker) {
-            const int bb = *backBanker;
-            for (int t = 0; t < m; ++t) {
-                const int x = backDrags[size_t(t)];
-                backs.push_back(x < bb ? std::array<int, 2>{x, bb} : std::array<int, 2>{bb, x});
-            }
-        } else {
-            for (int a = 0; a < m - 1; ++a)
-                for (int c = a + 1; c < m; ++c) backs.push_back({backDrags[size_t(a)], backDrags[size_t(c)]});
-        }
-        const int f = 5 - k;
-        Out out(sink);
-        const bool whole = forEachChoice(d, f, [&](const std::array<int, MaxPlaces>& at) {
-            // Entry 0 is a floor below every number; 1..5 the front places.
-            std::array<int, 6> bet{};
-            for (int p = 1; p <= f; ++p) bet[size_t(p)] = frontDrags[size_t(at[size_t(p - 1)])];
-            for (int j = k - 1; j >= 0; --j) {
-                const int banker = bankers[size_t(j)];
-                for (int i = 1; i <= 5; ++i) {
-                    if (bet[size_t(i - 1)] < banker && (banker < bet[size_t(i)] || bet[size_t(i)] == 0)) {
-                        for (int q = 5; q > i; --q) bet[size_t(q)] = bet[size_t(q - 1)];
-                        bet[size_t(i)] = banker;
-                        break;
-                    }
-                }
-            }
-            Packed front = 0;
-            for (int i = 0; i < 5; ++i) front |= Packed(std::uint8_t(bet[size_t(i + 1)])) << (8 * i);
-            for (const auto& bk : backs)
-                if (!out.put(front | Packed(std::uint8_t(bk[0])) << 40 | Packed(std::uint8_t(bk[1])) << 48))
-                    return false;
-            return true;
-        });
-        if (whole) out.flush();
-    };
-    return s;
-}
-
 long long digitCount(const std::vector<std::vector<int>>& perPosition) {
     if (perPosition.empty() || perPosition.size() > size_t(MaxPlaces)) return 0;
     long long n = 1;

@@ -8,8 +8,6 @@
 // - combinations: every k-choice of the first pool with every m-choice of
 //   the second, by pool places; the last place of the second zone changes
 //   fastest, the first place of the first zone slowest;
-// - banker/drag: the drag choices of the front zone in place order, each
-//   with the bankers put in ascending place, then the back choices;
 // - digits: one chosen digit per position, position 1 slowest;
 // - given bets, in the order given.
 
@@ -55,15 +53,6 @@ long long choose(int n, int k);
 // b (its first H); m may be 0 (one-zone lists such as the six-number list).
 Source combinations(const std::vector<int>& a, int P, int k, const std::vector<int>& b, int H, int m);
 long long combinationCount(int P, int k, int H, int m);
-
-// Bankers and drags of a 5 + 2 bet. Front: the bankers in the order marked,
-// the drags d; 5 - bankers free places are filled from the drags in place
-// order and every banker is then put in its ascending place. Back: with a
-// back banker, each back drag paired with it (smaller first); without, every
-// pair of back drags. No bets with five or more front bankers.
-Source bankerDrag(const std::vector<int>& bankers, const std::vector<int>& frontDrags, std::optional<int> backBanker,
-                  const std::vector<int>& backDrags);
-long long bankerDragCount(int bankers, int frontDrags, bool backBanker, int backDrags);
 
 // One digit per position from each position's chosen digits, in the order
 // chosen; position 1 changes slowest.

@@ -19,12 +19,6 @@ void ListModel::setList(std::shared_ptr<const BetList> list, BetList::View view,
     endResetModel();
 }
 
-void ListModel::reload() {
-    beginResetModel();
-    setRows(listRows());
-    endResetModel();
-}
-
 void ListModel::clear() {
     beginResetModel();
     list_.reset();

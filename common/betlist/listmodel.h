@@ -24,8 +24,6 @@ public:
     // Shows `view` of `list`; the model keeps the list alive. Give it a copy
     // (BetList::copy) to keep the rows as they are while the list changes.
     void setList(std::shared_ptr<const BetList> list, BetList::View view, Extra extra = Extra::None);
-    // After a command changed the list: counts and rows again. Marks stay.
-    void reload();
     void clear();
     const std::shared_ptr<const BetList>& list() const { return list_; }
     const BetList::View& view() const { return view_; }

@@ -51,7 +51,6 @@ public:
     T* data() { return data_; }
     const T* data() const { return data_; }
     std::size_t size() const { return n_; }
-    T& operator[](std::size_t i) { return data_[i]; }
     const T& operator[](std::size_t i) const { return data_[i]; }
 
 private:

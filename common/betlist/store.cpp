@@ -528,27 +528,6 @@ Store::Written Store::writeEdit(plat::Database& db, const BetList& list, const s
     return out;
 }
 
-bool Store::exists(plat::Database& db, const QString& name) {
-    if (!tablesExist(db)) return false;
-    return db.scalar(QStringLiteral("SELECT count(*) FROM zuheMeta WHERE name = ?1"), {name}).toLongLong() > 0;
-}
-
-QStringList Store::names(plat::Database& db) {
-    QStringList out;
-    if (!tablesExist(db)) return out;
-    for (const auto& r : db.rows(QStringLiteral("SELECT name FROM zuheMeta ORDER BY name"))) out << r.at(0).toString();
-    return out;
-}
-
-bool Store::remove(plat::Database& db, const QString& name) {
-    if (!tablesExist(db)) return false;
-    WriteTx tx(db);
-    const long long n = db.execute(QStringLiteral("DELETE FROM zuheMeta WHERE name = ?1"), {name});
-    db.execute(QStringLiteral("DELETE FROM zuheChunk WHERE name = ?1"), {name});
-    tx.commit();
-    return n > 0;
-}
-
 Store::LoadResult Store::load(plat::Database& db, const QString& name, const Progress& progress) {
     registerBuiltinValueSources();
     LoadResult r;

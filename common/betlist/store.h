@@ -57,10 +57,6 @@ public:
     // Reads the stored list `name` whole, verified; the list stays attached
     // to `db`. Cancel through progress gives Failed with an empty error.
     static LoadResult load(plat::Database& db, const QString& name, const Progress& progress = {});
-    static bool exists(plat::Database& db, const QString& name);
-    static QStringList names(plat::Database& db);
-    // Removes a stored list (one transaction); true when there was one.
-    static bool remove(plat::Database& db, const QString& name);
 
     // --- used by BetList: each call is one transaction, rolled back on any
     // failure or cancel (DbError / Cancelled thrown).

@@ -12,11 +12,6 @@ inline namespace filters {
 
 bool keepFails(double v, double lo, double hi, bool keep) { return keep ? (v < lo || v > hi) : (v >= lo && v <= hi); }
 
-bool inValueList(int v, const QString& list) {
-    return (QLatin1Char(' ') + list + QLatin1Char(' '))
-        .contains(QLatin1Char(' ') + QString::number(v) + QLatin1Char(' '));
-}
-
 namespace {
 
 // Blanks of either width, commas ASCII and full width, 、 and semicolons.

@@ -31,8 +31,6 @@ enum class FilterCallMode { RunFilter, CountMisses, RecordStep };
 // --- the pieces of the test, as plain functions
 // Fails the range: keep fails outside [lo, hi], exclude inside (inclusive).
 bool keepFails(double v, double lo, double hi, bool keep);
-// " " + list + " " holds " " + v + " ".
-bool inValueList(int v, const QString& list);
 // A value list as typed: its entries stand between separators (blanks of
 // either width, commas ASCII and full width, 、 and semicolons ASCII and full width), each a
 // whole number in its plain decimal form ("3" lists 3; "03" and "3.0" are no

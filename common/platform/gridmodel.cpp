@@ -52,8 +52,6 @@ void SqlGridModel::setHeaders(const QStringList& headers) {
     if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-void SqlGridModel::setFormatter(int column, Formatter f) { formatters_[column] = std::move(f); }
-
 QString SqlGridModel::keyedCondition(const QString& extra) const {
     QStringList parts;
     if (!where_.isEmpty()) parts << '(' + where_ + ')';
@@ -154,10 +152,7 @@ QVariant SqlGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(alignment_);
     if (role != Qt::DisplayRole) return {};
-    QVariant v = value(index.row(), index.column());
-    auto f = formatters_.find(index.column());
-    if (f != formatters_.end()) return f->second(v);
-    return v;
+    return value(index.row(), index.column());
 }
 
 QVariant SqlGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -168,17 +163,6 @@ QVariant SqlGridModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     }
     return section + 1;
-}
-
-void setColumnWidthTwips(QTableView* view, int column, int twips) {
-    view->setColumnWidth(column, twipsToPixels(twips));
-}
-
-void setTopRow(QTableView* view, int row) {
-    if (!view->model() || row < 0 || row >= view->model()->rowCount()) return;
-    // With per-item scrolling the vertical scroll value is the top row.
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    view->verticalScrollBar()->setValue(row);
 }
 
 int topRow(const QTableView* view) { return view->rowAt(0); }

@@ -24,8 +24,6 @@ class Statement;
 class SqlGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using Formatter = std::function<QString(const QVariant&)>;
-
     explicit SqlGridModel(QObject* parent = nullptr);
     ~SqlGridModel() override;
 
@@ -40,7 +38,6 @@ public:
     void clear();
 
     void setHeaders(const QStringList& headers);
-    void setFormatter(int column, Formatter f);
     void setAlignment(Qt::Alignment a) { alignment_ = a; }
 
     // The key of a shown row, or -1.
@@ -72,7 +69,6 @@ private:
     QString table_, where_, key_;
     QStringList columns_, headers_;
     QVariantList params_;
-    std::map<int, Formatter> formatters_;
     Qt::Alignment alignment_ = Qt::AlignCenter;
     long long count_ = 0;
     mutable std::map<long long, Chunk> chunks_;
@@ -84,9 +80,7 @@ private:
 // Grid helpers that keep the designed measures: widths in twips, 15 to a pixel.
 constexpr int TwipsPerPixel = 15;
 inline int twipsToPixels(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
-void setColumnWidthTwips(QTableView* view, int column, int twips);
-// Scrolls so that `row` is the first visible row.
-void setTopRow(QTableView* view, int row);
+// The first visible row.
 int topRow(const QTableView* view);
 
 }  // namespace common::platform

@@ -21,7 +21,6 @@ namespace htmldom_detail {
 struct Tree {
     QByteArray utf8;  // gumbo's string pieces point into this buffer
     GumboOutput* output = nullptr;
-    QString encoding;
 
     Tree() = default;
     Tree(const Tree&) = delete;
@@ -83,16 +82,12 @@ QString charsetFromMeta(const QByteArray& html) {
     return m.hasMatch() ? canonicalEncoding(m.captured(1).toLatin1()) : QString();
 }
 
-// Returns the document as UTF-8 and names the encoding it was read with.
-QByteArray toUtf8(const QByteArray& html, const QByteArray& contentType, QString* encoding) {
-    if (html.startsWith("\xEF\xBB\xBF")) {
-        *encoding = QStringLiteral("UTF-8");
-        return html.mid(3);
-    }
+// Returns the document as UTF-8.
+QByteArray toUtf8(const QByteArray& html, const QByteArray& contentType) {
+    if (html.startsWith("\xEF\xBB\xBF")) return html.mid(3);
     if (html.startsWith("\xFF\xFE") || html.startsWith("\xFE\xFF")) {
         const bool le = html.startsWith("\xFF\xFE");
         QStringDecoder dec(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        *encoding = le ? QStringLiteral("UTF-16LE") : QStringLiteral("UTF-16BE");
         return QString(dec(html.mid(2))).toUtf8();
     }
     QString name = charsetFromContentType(contentType);
@@ -100,13 +95,9 @@ QByteArray toUtf8(const QByteArray& html, const QByteArray& contentType, QString
     if (name.isEmpty()) {
         name = QUtf8StringView(html).isValidUtf8() ? QStringLiteral("UTF-8") : QStringLiteral("GB18030");
     }
-    *encoding = name;
     if (name == QLatin1String("UTF-8")) return html;
     QStringDecoder dec(name.toLatin1().constData());
-    if (!dec.isValid()) {
-        *encoding = QStringLiteral("UTF-8");
-        return html;
-    }
+    if (!dec.isValid()) return html;
     return QString(dec(html)).toUtf8();
 }
 // ---- tree helpers ------------------------------------------------------
@@ -193,47 +184,12 @@ QString HtmlElement::tagName() const {
     }
 }
 
-static const GumboAttribute* findAttribute(const GumboNode* node, const QString& name) {
-    if (!node) return nullptr;
-    const QByteArray key = name.toUtf8();
-    const GumboVector& attrs = node->v.element.attributes;
-    for (unsigned i = 0; i < attrs.length; ++i) {
-        const auto* a = static_cast<const GumboAttribute*>(attrs.data[i]);
-        if (qstricmp(a->name, key.constData()) == 0) return a;
-    }
-    return nullptr;
-}
-
-QString HtmlElement::attribute(const QString& name) const {
-    const GumboAttribute* a = findAttribute(node_, name);
-    return a ? QString::fromUtf8(a->value) : QString();
-}
-
-bool HtmlElement::hasAttribute(const QString& name) const { return findAttribute(node_, name) != nullptr; }
-
-QString HtmlElement::innerText() const { return node_ ? innerTextOf(node_) : QString(); }
-
 std::optional<QString> HtmlElement::shortInnerText(qsizetype maxChars, qsizetype maxNodes) const {
     if (!node_) return QString();
     bool tooBig = false;
     QString text = innerTextOf(node_, std::max<qsizetype>(maxChars, 0), std::max<qsizetype>(maxNodes, 0), &tooBig);
     if (tooBig) return std::nullopt;
     return text;
-}
-
-HtmlElement HtmlElement::parent() const {
-    if (!node_ || !isElement(node_->parent)) return {};
-    return HtmlElement(tree_, node_->parent);
-}
-
-QList<HtmlElement> HtmlElement::children() const {
-    if (!node_) return {};
-    return wrap(tree_, childElements(node_, {}));
-}
-
-QList<HtmlElement> HtmlElement::elementsByTagName(const QString& name) const {
-    if (!node_) return {};
-    return wrap(tree_, byTagName(node_, name));
 }
 
 QList<HtmlElement> HtmlElement::rows() const {
@@ -295,7 +251,7 @@ HtmlDocument HtmlDocument::parse(const QByteArray& html, const QByteArray& conte
         return {};
     }
     auto tree = std::make_shared<Tree>();
-    tree->utf8 = toUtf8(html, contentType, &tree->encoding);
+    tree->utf8 = toUtf8(html, contentType);
     auto refuse = [refusal] {
         if (refusal) *refusal = HtmlRefusal::TooComplex;
         return HtmlDocument();
@@ -316,20 +272,6 @@ HtmlDocument HtmlDocument::parse(const QByteArray& html, const QByteArray& conte
     HtmlDocument doc;
     if (tree->output) doc.tree_ = std::move(tree);
     return doc;
-}
-
-QString HtmlDocument::encoding() const { return tree_ ? tree_->encoding : QString(); }
-
-HtmlElement HtmlDocument::documentElement() const {
-    if (!tree_ || !isElement(tree_->output->root)) return {};
-    return Access::make(tree_, tree_->output->root);
-}
-
-HtmlElement HtmlDocument::body() const {
-    if (!tree_) return {};
-    for (const GumboNode* c : childElements(tree_->output->root, {GUMBO_TAG_BODY, GUMBO_TAG_FRAMESET}))
-        return Access::make(tree_, c);
-    return {};
 }
 
 HtmlElement HtmlDocument::elementById(const QString& id) const {

@@ -35,9 +35,8 @@ struct HtmlShape {
     int depth = 0;
     qsizetype nodes = 0;
     qint64 work = 0;
-    bool complete = true;  // false: it stopped on passing a limit of `limits`
+    bool complete = true;  // false: it stopped on passing a limit
 };
-HtmlShape measureHtml(const QByteArray& utf8, const HtmlLimits& limits = {});
 
 enum class HtmlRefusal { None, TooLarge, TooComplex };
 
@@ -58,24 +57,16 @@ public:
     bool isNull() const { return node_ == nullptr; }
     // Upper case for HTML elements, as the DOM reports it ("TBODY").
     QString tagName() const;
-    // Null string when absent; names compare without case.
-    QString attribute(const QString& name) const;
-    bool hasAttribute(const QString& name) const;
     // Roughly a browser's innerText: whitespace collapsed, a line break around
     // block elements (two around <p>), "\n" for <br>, a tab between table
     // cells and a line break between rows, script/style skipped, &nbsp; read
     // as a plain blank; leading and trailing blanks and line breaks trimmed.
-    QString innerText() const;
-    // innerText() when the element holds at most maxNodes nodes and that text
-    // is at most maxChars long, else nullopt. The walk stops as soon as a
-    // bound is passed, so asking every row of a page stays cheap whatever the
-    // rows hold.
+    // That text when the element holds at most maxNodes nodes and the text is
+    // at most maxChars long, else nullopt. The walk stops as soon as a bound
+    // is passed, so asking every row of a page stays cheap whatever the rows
+    // hold.
     std::optional<QString> shortInnerText(qsizetype maxChars, qsizetype maxNodes = 1000) const;
 
-    HtmlElement parent() const;           // null at the root element
-    QList<HtmlElement> children() const;  // child elements only
-    // Descendants (not the element itself) in document order; "*" is any tag.
-    QList<HtmlElement> elementsByTagName(const QString& name) const;
     // For a table: its rows, those of thead first, then body rows, then those
     // of tfoot; rows of nested tables are not included. For thead / tbody /
     // tfoot: their rows. Otherwise empty.
@@ -105,7 +96,7 @@ public:
     // <meta> charset near the start (4 KiB); GB2312 and GBK are read as
     // their superset GB18030. Undeclared bytes that are not valid UTF-8 are
     // read as GB18030. Malformed markup is repaired as browsers do.
-    // A page beyond `limits` (see measureHtml) is not parsed: the document is
+    // A page beyond `limits` (see HtmlShape) is not parsed: the document is
     // null and *refusal says why. svg and math content is left out (the
     // parser library can fail an internal check on some of it and end the
     // program); nothing here reads it.
@@ -113,13 +104,10 @@ public:
                               HtmlRefusal* refusal = nullptr);
 
     bool isNull() const { return !tree_; }
-    // The encoding the bytes were read with ("UTF-8", "GB18030", ...).
-    QString encoding() const;
 
-    HtmlElement documentElement() const;  // <html>
-    HtmlElement body() const;
     // First element in document order whose id is exactly id.
     HtmlElement elementById(const QString& id) const;
+    // Elements in document order; "*" is any tag.
     QList<HtmlElement> elementsByTagName(const QString& name) const;
 
 private:

@@ -195,11 +195,3 @@ bool ShapeScanner::inScopeIndex(int at) const {
 }
 
 }  // namespace common::platform::htmldom_detail
-
-namespace common::platform {
-
-HtmlShape measureHtml(const QByteArray& utf8, const HtmlLimits& limits) {
-    return htmldom_detail::ShapeScanner(utf8, limits).run();
-}
-
-}  // namespace common::platform

@@ -1,6 +1,6 @@
 #pragma once
 // How much a page would cost the parser, before it is parsed (htmldom.h,
-// measureHtml).
+// HtmlShape).
 //
 // A pass over the markup that follows the parser's tree construction closely
 // enough to bound what the parse will cost: the parser's work per token grows

@@ -10,7 +10,6 @@
 #include <QTextFrameFormat>
 #include <QTextLayout>
 #include <QTextOption>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -115,21 +114,6 @@ bool printDocument(QPrinter& printer, const QTextDocument& document) {
         copy->documentLayout()->draw(&painter, context);
         painter.restore();
     }
-    return painter.end() && printer.printerState() != QPrinter::Error;
-}
-
-bool printWidget(QPrinter& printer, QWidget* widget) {
-    if (!widget) return false;
-    widget->ensurePolished();
-    const QSize size = widget->size().isEmpty() ? widget->sizeHint() : widget->size();
-    if (size.isEmpty()) return false;
-
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const qreal scale = std::min(printer.width() / qreal(size.width()), printer.height() / qreal(size.height()));
-    painter.scale(scale, scale);
-    widget->render(&painter, QPoint(), QRegion(QRect(QPoint(), size)),
-                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
     return painter.end() && printer.printerState() != QPrinter::Error;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// The printer the windows print through: lines of text in one font, a rich
-// text document, or a window drawn to fit the page. Each call is one print
-// job on the given printer (a PDF file in tests) and reports whether the job
-// could be started and finished.
+// The printer the windows print through: lines of text in one font or a rich
+// text document. Each call is one print job on the given printer (a PDF file
+// in tests) and reports whether the job could be started and finished.
 
 #include <QFont>
 #include <QPainter>
@@ -12,7 +11,6 @@
 
 class QPrinter;
 class QTextDocument;
-class QWidget;
 
 namespace common::platform {
 
@@ -47,9 +45,5 @@ bool printLines(QPrinter& printer, const QStringList& lines, const QFont& font);
 
 // The whole document, paginated to the printer's page.
 bool printDocument(QPrinter& printer, const QTextDocument& document);
-
-// The widget and its children on one page, scaled to fit the page with the
-// aspect ratio kept. False for a null or empty widget.
-bool printWidget(QPrinter& printer, QWidget* widget);
 
 }  // namespace common::platform

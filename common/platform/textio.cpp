@@ -8,12 +8,6 @@
 
 namespace common::platform {
 
-bool isValidUtf8(const QByteArray& bytes) {
-    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = dec.decode(bytes);
-    return !dec.hasError();
-}
-
 namespace {
 
 // Walks UTF-8: `ok(from, to)` for each run of well-formed text, `fault()` for
@@ -158,20 +152,6 @@ bool writeText(const QString& path, const QString& text) {
         return false;
     }
     return f.commit();
-}
-
-bool appendText(const QString& path, const QString& text) {
-    QFile f(path);
-    if (f.exists()) {
-        if (!f.open(QIODevice::ReadOnly)) return false;
-        const QByteArray old = f.readAll();
-        f.close();
-        if (!old.isEmpty() && !old.startsWith("\xEF\xBB\xBF") && !isValidUtf8(old))
-            return writeText(path, decodeText(old) + text);
-    }
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    const QByteArray bytes = text.toUtf8();
-    return f.write(bytes) == bytes.size() && f.flush();
 }
 
 }  // namespace common::platform

@@ -29,14 +29,6 @@ QStringList splitLines(const QString& text);
 // given. The folder must exist.
 bool writeText(const QString& path, const QString& text);
 
-// Adds `text` in UTF-8 at the end, creating the file if needed. A file that
-// is not UTF-8 (an old GB18030 text) is first rewritten as UTF-8, so the
-// result never mixes encodings.
-bool appendText(const QString& path, const QString& text);
-
-// True when `bytes` decode as UTF-8 without error.
-bool isValidUtf8(const QByteArray& bytes);
-
 // Bytes decoded as readText decodes a file's contents.
 QString decodeText(const QByteArray& bytes);
 

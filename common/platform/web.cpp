@@ -204,12 +204,6 @@ FetchResult fetchFile(const QUrl& url, const QString& path, int timeoutMs, qint6
     return r;
 }
 
-bool fetchToFile(const QUrl& url, const QString& path, int timeoutMs, QString* error, qint64 maxBytes) {
-    const FetchResult r = fetchFile(url, path, timeoutMs, maxBytes);
-    if (error) *error = r.ok ? QString() : r.error;
-    return r.ok;
-}
-
 bool fetchInProgress() { return fetchDepth > 0; }
 
 }  // namespace common::platform

@@ -43,11 +43,9 @@ FetchResult fetchUrl(const QUrl& url, int timeoutMs = kDefaultFetchTimeoutMs, qi
 
 // Streams the body into a temporary file beside `path` and renames it to
 // `path` only when the whole transfer succeeded; on failure no file is left
-// under either name and an existing `path` is untouched.
-bool fetchToFile(const QUrl& url, const QString& path, int timeoutMs = kDefaultFetchTimeoutMs, QString* error = nullptr,
-                 qint64 maxBytes = kDefaultMaxBodyBytes);
-// The same, telling how it went: body stays empty; storeFailed when the file
-// could not be created or written (error then names the file).
+// under either name and an existing `path` is untouched. The body of the
+// result stays empty; storeFailed when the file could not be created or
+// written (error then names the file).
 FetchResult fetchFile(const QUrl& url, const QString& path, int timeoutMs = kDefaultFetchTimeoutMs,
                       qint64 maxBytes = kDefaultMaxBodyBytes, const FetchProgress& progress = {});
 

@@ -57,10 +57,7 @@ struct Workbook::Sheet {
     std::map<int, double> widths;
 };
 
-quint64 Workbook::Style::key() const {
-    return (quint64(hasFill ? (fill & 0xFFFFFFu) | 0x1000000u : 0) << 32) |
-           (quint64(hasFontColour ? (fontColour & 0xFFFFFFu) | 0x1000000u : 0) << 1) | quint64(bold);
-}
+quint64 Workbook::Style::key() const { return hasFill ? (fill & 0xFFFFFFu) | 0x1000000u : 0; }
 
 Workbook::Workbook() {
     styles_.push_back(Style{});
@@ -226,16 +223,6 @@ void Workbook::setFill(int sheet, int row, int col, const QColor& colour) {
     c->style = styleIndex(s);
 }
 
-void Workbook::setFont(int sheet, int row, int col, bool bold, const QColor& colour) {
-    Cell* c = find(sheet, row, col, true);
-    if (!c) return;
-    Style s = styles_[c->style];
-    s.bold = bold;
-    s.hasFontColour = colour.isValid();
-    s.fontColour = s.hasFontColour ? colour.rgb() : 0;
-    c->style = styleIndex(s);
-}
-
 void Workbook::setColumnWidth(int sheet, int col, double chars) {
     if (sheet < 1 || sheet > sheetCount()) return fail(QStringLiteral("no sheet %1").arg(sheet));
     if (col < 1 || col > kMaxCols) return fail(QStringLiteral("column %1 is outside the sheet").arg(col));
@@ -287,8 +274,6 @@ bool Workbook::saveAs(const QString& path, QString* error) {
                 format_set_pattern(f, LXW_PATTERN_SOLID);
                 format_set_bg_color(f, toLxw(s.fill));
             }
-            if (s.bold) format_set_bold(f);
-            if (s.hasFontColour) format_set_font_color(f, toLxw(s.fontColour));
             formats[index] = f;
         }
         return formats[index];

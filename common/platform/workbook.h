@@ -1,6 +1,6 @@
 #pragma once
 // The spreadsheet the exports write: cells addressed by (row, column) from 1,
-// written in any order, with fill colours and fonts, saved as an .xlsx file
+// written in any order, with fill colours, saved as an .xlsx file
 // and shown in the desktop's default application.
 //
 // libxlsxwriter writes in constant memory only row by row, so every cell is
@@ -45,9 +45,8 @@ public:
     // The stored value: qlonglong, double, bool or QString; null when empty.
     QVariant cell(int sheet, int row, int col) const;
 
-    // An invalid colour removes the fill / sets the automatic font colour.
+    // An invalid colour removes the fill.
     void setFill(int sheet, int row, int col, const QColor& colour);
-    void setFont(int sheet, int row, int col, bool bold, const QColor& colour = {});
     void setColumnWidth(int sheet, int col, double chars);
 
     // Writes the workbook as .xlsx. A path ending in ".xls" is saved with
@@ -62,10 +61,7 @@ private:
     struct Sheet;
     struct Style {
         QRgb fill = 0;
-        QRgb fontColour = 0;
         bool hasFill = false;
-        bool hasFontColour = false;
-        bool bold = false;
         quint64 key() const;
     };
 

@@ -74,11 +74,6 @@ std::optional<std::int32_t> parsePrizeAmount(const QString& shown) {
     return v;
 }
 
-std::optional<std::int32_t> prizeAmountOf(const QLineEdit* box) {
-    // displayText keeps the blank places that text() drops.
-    return parsePrizeAmount(box->displayText());
-}
-
 PrizeAmounts readPrizeAmounts(const QStringList& shown) {
     PrizeAmounts r;
     for (int i = 0; i < shown.size(); ++i) {

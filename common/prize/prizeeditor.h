@@ -47,8 +47,6 @@ bool prizeAmountSwitched(const QLineEdit* box);
 // The amount a box shows: one to seven digits, nothing else (a place still
 // "_", a sign, a blank); nullopt otherwise.
 std::optional<std::int32_t> parsePrizeAmount(const QString& shown);
-// The amount of a box as it shows it now.
-std::optional<std::int32_t> prizeAmountOf(const QLineEdit* box);
 
 // Every box's amount, or the first box (0-based) whose amount is not whole.
 struct PrizeAmounts {

@@ -77,8 +77,6 @@ public:
     // replace it.
     std::function<void()> onEntered;
 
-    const UserRegistry& users() const { return users_; }
-
     QListWidget* LstName = nullptr;
     QGroupBox* Frame1 = nullptr;
     QLabel* Label2 = nullptr;

@@ -98,8 +98,6 @@ void frmFind::resizeEvent(QResizeEvent* e) {
     layoutGrid();
 }
 
-int frmFind::rowCount() const { return model_->rowCount(); }
-
 QString frmFind::nameAt(int row) const {
     if (row < 0 || row >= model_->rowCount()) return {};
     const QVariant v = model_->value(row, 0);

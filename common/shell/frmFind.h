@@ -46,7 +46,6 @@ public:
     // The name of the current row; empty without one.
     QString currentName() const;
     bool hasCurrent() const;
-    int rowCount() const;
     // The name in grid row `row`.
     QString nameAt(int row) const;
 

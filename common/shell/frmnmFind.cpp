@@ -85,8 +85,6 @@ void frmnmFind::resizeEvent(QResizeEvent* e) {
     layoutColumns();
 }
 
-int frmnmFind::rowCount() const { return model_->rowCount(); }
-
 void frmnmFind::chosen(int) {}
 
 void frmnmFind::chooseRow(int row) {

@@ -59,7 +59,6 @@ public:
     void chooseRow(int row);
     // The name of the set in the current row; empty without one.
     QString currentName() const;
-    int rowCount() const;
 
     // The idx of the set chosen; 0 while none is.
     int SelectedSaveRow = 0;

@@ -133,13 +133,6 @@ void showMaximizedAtFront(QMdiArea* area, QMdiSubWindow* child) {
     area->setActiveSubWindow(child);
 }
 
-QMdiSubWindow* showChild(QMdiArea* area, QWidget* child) {
-    QMdiSubWindow* w = area->addSubWindow(child);
-    w->show();
-    area->setActiveSubWindow(w);
-    return w;
-}
-
 void showFrameBarUnlessChildHasOne(QMenuBar* frameBar, QMdiSubWindow* active) {
     const bool childHasMenu = active && active->widget() && active->widget()->findChild<QMenuBar*>() != nullptr;
     frameBar->setVisible(!childHasMenu);
@@ -225,8 +218,6 @@ void MdiFrame::showTitleSoon() {
         if (self) self->showTitle();
     });
 }
-
-QMdiSubWindow* MdiFrame::showChild(QWidget* child) { return common::showChild(mdiArea, child); }
 
 void MdiFrame::buildToolbar(const std::vector<ToolButtonDef>& defs) {
     Toolbar2 = addFrameToolbar(this);

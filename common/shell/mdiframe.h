@@ -64,8 +64,6 @@ QToolBar* addFrameToolbar(QMainWindow* frame);
 QMdiSubWindow* addMainChild(QMdiArea* area, QWidget* main);
 // Shows a child maximised at the front and makes it the active one.
 void showMaximizedAtFront(QMdiArea* area, QMdiSubWindow* child);
-// Adds a work window as a child of the frame, shows it and makes it active.
-QMdiSubWindow* showChild(QMdiArea* area, QWidget* child);
 
 // Qt frames do not merge child menus: the frame's own bar stands in only
 // while the active child has no bar of its own.
@@ -90,9 +88,6 @@ class MdiFrame : public QMainWindow {
 public:
     MdiFrame(const QString& title, QWidget* parent);
     ~MdiFrame() override;
-
-    // Adds a work window as a child of the frame and shows it.
-    QMdiSubWindow* showChild(QWidget* child);
 
     virtual void Toolbar2_ButtonClick(const QString& key) = 0;
     virtual void Toolbar2_ButtonMenuClick(const QString& key) = 0;

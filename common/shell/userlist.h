@@ -110,7 +110,6 @@ public:
     int count() const { return static_cast<int>(names_.size()); }
     // Ftopt, lowered to count() when larger; 0 with an empty list.
     int lastUserIndex() const;
-    int storedFtopt() const { return ftopt_; }
     const QString& name(int index) const { return names_.at(static_cast<std::size_t>(index - 1)); }
     const QString& password(int index) const { return passwords_.at(static_cast<std::size_t>(index - 1)); }
     QStringList names() const;

@@ -65,7 +65,6 @@ struct ParamFilterSpec {
 };
 
 // --- the pieces of the test, as plain functions (common to both programs)
-using common::filters::inValueList;
 using common::filters::keepFails;
 using common::filters::listReasonText;
 using common::filters::reasonText;

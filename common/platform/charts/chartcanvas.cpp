@@ -87,7 +87,6 @@ void ChartCanvas::paintMarks(const ChartMark* first, std::size_t count) {
 void ChartCanvas::paintMarks(QPainter& p, QSizeF size, const ChartMark* first, std::size_t count) const {
     // Crisp one-pixel lines and dots, as the picture box draws them.
     p.setRenderHint(QPainter::Antialiasing, false);
-    const QRectF area(QPointF(0, 0), size);
     auto px = [&](QPointF v) { return scale_.toPixels(v, size.width(), size.height()); };
     for (const ChartMark* m = first; m != first + count; ++m) {
         switch (m->kind) {
@@ -107,12 +106,6 @@ void ChartCanvas::paintMarks(QPainter& p, QSizeF size, const ChartMark* first, s
                 p.drawEllipse(c, w / 2.0, w / 2.0);
                 p.setRenderHint(QPainter::Antialiasing, false);
             }
-            break;
-        }
-        case ChartMark::Box: {
-            // Cut at the picture's edges.
-            const QRectF r = QRectF(px(m->a), px(m->b)).normalized() & area;
-            if (!r.isEmpty()) p.fillRect(r, m->colour);
             break;
         }
         }

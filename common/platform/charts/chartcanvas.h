@@ -1,11 +1,10 @@
 #pragma once
 // The picture box of the chart windows: a sunken frame with a user scale
-// (y downwards), on which lines, dots and filled boxes are drawn in the
-// scale's units and stay until the picture is cleared, with value labels
-// placed over it in the same units. What is drawn is kept as marks and
-// painted into a back buffer; a resize paints the kept marks again at the new
-// size, so the drawing always fills the picture. Marks and boxes beyond the
-// scale are cut at the picture's edges.
+// (y downwards), on which lines and dots are drawn in the scale's units and
+// stay until the picture is cleared, with value labels placed over it in the
+// same units. What is drawn is kept as marks and painted into a back buffer;
+// a resize paints the kept marks again at the new size, so the drawing always
+// fills the picture. Marks beyond the scale are cut at the picture's edges.
 
 #include "common/platform/alias.h"
 #include "common/platform/charts/chartpicture.h"

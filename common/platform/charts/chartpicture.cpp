@@ -10,10 +10,6 @@ void ChartPicture::dot(QPointF at, const QColor& colour, int width) {
     marks.push_back({ChartMark::Dot, at, at, colour, width});
 }
 
-void ChartPicture::box(QPointF corner, QPointF opposite, const QColor& colour) {
-    marks.push_back({ChartMark::Box, corner, opposite, colour, 1});
-}
-
 void ChartPicture::label(int array, int index, const QString& text, QPointF topLeft, const QColor& colour) {
     // A label shown twice keeps its last caption and place, as a control does.
     for (ChartLabel& l : labels)
@@ -39,10 +35,6 @@ std::vector<ChartMark> ChartPicture::marksOf(ChartMark::Kind kind, const QColor&
 
 QPointF ChartScale::toPixels(QPointF p, double pixelWidth, double pixelHeight) const {
     return {(p.x() - left) / width * pixelWidth, (p.y() - top) / height * pixelHeight};
-}
-
-QPointF ChartScale::fromPixels(QPointF px, double pixelWidth, double pixelHeight) const {
-    return {left + px.x() / pixelWidth * width, top + px.y() / pixelHeight * height};
 }
 
 }  // namespace common::platform

@@ -1,6 +1,6 @@
 #pragma once
 // What a chart view draws on a picture with a user scale, as plain data:
-// lines, dots and filled boxes in drawing order, and the value labels that sit
+// lines and dots in drawing order, and the value labels that sit
 // over the picture. Views build one of these; a ChartCanvas paints it and
 // tests read it. Every coordinate is in the picture's scale units, y
 // downwards from the scale's top.
@@ -17,10 +17,10 @@
 namespace common::platform {
 
 struct ChartMark {
-    enum Kind { Line, Dot, Box };
+    enum Kind { Line, Dot };
     Kind kind = Line;
-    QPointF a;  // Line: start; Dot: centre; Box: one corner
-    QPointF b;  // Line: end; Box: the opposite corner
+    QPointF a;  // Line: start; Dot: centre
+    QPointF b;  // Line: end
     QColor colour;
     int width = 1;  // pen width in pixels (Line, Dot)
 
@@ -45,7 +45,6 @@ struct ChartPicture {
 
     void line(QPointF from, QPointF to, const QColor& colour, int width = 1);
     void dot(QPointF at, const QColor& colour, int width);
-    void box(QPointF corner, QPointF opposite, const QColor& colour);
     void label(int array, int index, const QString& text, QPointF topLeft, const QColor& colour);
 
     // The shown label (array, index), or nullptr when it is hidden.
@@ -65,7 +64,6 @@ struct ChartScale {
     bool operator==(const ChartScale&) const = default;
     // Pixel position in a drawing area of `size` pixels.
     QPointF toPixels(QPointF p, double pixelWidth, double pixelHeight) const;
-    QPointF fromPixels(QPointF px, double pixelWidth, double pixelHeight) const;
 };
 
 }  // namespace common::platform

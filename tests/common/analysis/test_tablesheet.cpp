@@ -91,7 +91,6 @@ TEST_F(PrintExportTest, TheCopyHoldsEveryCellWithItsColourOneRowAndColumnOn) {
     s.paintColumn(7, CellColour::Blue);
     s.setText(2, 0, QStringLiteral("2024001"));
     s.markCountCell(2, 1, 3);
-    s.paint(3, 2, CellColour::Red);
     s.writeDigitCells(3, 6, 1234);
     plat::Workbook book;
     s.fillWorkbook(book);
@@ -107,10 +106,10 @@ TEST_F(PrintExportTest, TheCopyHoldsEveryCellWithItsColourOneRowAndColumnOn) {
     EXPECT_EQ(x.value(3, 1), QStringLiteral("2024001"));
     EXPECT_FALSE(x.cell(3, 1).text) << "digit texts arrive as numbers";
     EXPECT_EQ(x.value(3, 5), QStringLiteral("3"));
-    // Green, blue and red as the classic palette entries 33, 11 and 22.
+    // Green and blue as the classic palette entries 33 and 11.
     EXPECT_EQ(x.fill(3, 5), QStringLiteral("FF00CCFF"));
     for (int r = 1; r <= 4; ++r) EXPECT_EQ(x.fill(r, 8), QStringLiteral("FF000080")) << r;
-    EXPECT_EQ(x.fill(4, 3), QStringLiteral("FFFF8080"));
+    EXPECT_TRUE(x.fill(4, 3).isEmpty());
     EXPECT_TRUE(x.fill(3, 4).isEmpty());
     EXPECT_TRUE(x.fill(1, 1).isEmpty());
     EXPECT_EQ(x.value(4, 4) + x.value(4, 5) + x.value(4, 6) + x.value(4, 7), QStringLiteral("1234"));

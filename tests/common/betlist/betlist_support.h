@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -72,6 +74,36 @@ inline std::shared_ptr<betlist::BetList> generatedList(const std::vector<int>& f
                             betlist::combinations(front, int(front.size()), 5, back, int(back.size()), 2), db);
     EXPECT_TRUE(r.ok()) << r.error.toStdString();
     return r.list;
+}
+
+// The history filter with its reasons as lists of earlier versions held
+// them, a fixed text reason(count, issue) per match: a rule over each
+// remaining bet's plain match with the draws, and the values the filter
+// gives.
+inline betlist::CommandResult fixedTextHistory(betlist::BetList& l, betlist::Zone zone, int threshold,
+                                               std::vector<betlist::Draw> latestFirst,
+                                               const std::function<QString(int, std::int32_t)>& reason) {
+    using namespace betlist;
+    if (threshold <= 0) latestFirst.clear();
+    auto index = std::make_shared<const HistoryIndex>(l.shape(), zone, latestFirst);
+    Rule rule;
+    rule.maxVerdict = std::max<std::uint32_t>(1, std::uint32_t(latestFirst.size()) * MaxPlaces);
+    rule.decide = perBet([index, threshold](Packed b) -> std::uint32_t {
+        const HistoryIndex::Match m = index->matchByDraws(b);
+        if (threshold <= 0 || m.count < threshold) return 0;
+        return std::uint32_t(m.draw) * MaxPlaces + std::uint32_t(m.count);
+    });
+    rule.outcome = [](std::uint32_t) { return Outcome{}; };
+    rule.text = [index, reason](std::uint32_t v) {
+        const int draw = int(v / MaxPlaces);
+        return draw < int(index->draws().size()) ? reason(int(v % MaxPlaces), index->issue(draw)) : QString();
+    };
+    RunOptions options;
+    options.markValued = true;
+    Edit e(l);
+    if (!e.apply(rule, options)) return {};
+    e.setValues(std::make_shared<HistoryValues>(l.shape(), zone, std::move(latestFirst)));
+    return l.commit(e);
 }
 
 // A list as plain rows, changed the way today's SQL statements change them.

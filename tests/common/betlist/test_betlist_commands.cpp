@@ -539,7 +539,7 @@ TEST(BetListCommands, ReasonTableStaysSmall) {
         auto why = [round](int c, std::int32_t issue) {
             return QStringLiteral("%1:%2:%3").arg(round).arg(c).arg(issue);
         };
-        ASSERT_TRUE(runHistoryFilter(*l, Zone::Whole, 3, some, why).ok());
+        ASSERT_TRUE(fixedTextHistory(*l, Zone::Whole, 3, some, why).ok());
         l->invertAll(kAll);
         // Every bet's reason as a plain recomputation gives it.
         const HistoryIndex plain(l->shape(), Zone::Whole, some);

@@ -2,8 +2,7 @@
 // several chunks, fresh or carrying the reasons of earlier commands, and on
 // every shape it serves: the flags, the reason of every bet (the removed
 // bets' new ones, everyone else's as before), the values, and the same once
-// the list is read back. Each run gives its reasons both ways: a text per
-// match, and one reason derived from the bets per run.
+// the list is read back.
 #include "betlist_support.h"
 
 #include "common/betlist/filters.h"
@@ -53,27 +52,17 @@ struct PlainHistory {
     }
 };
 
-QString why(int count, std::int32_t issue) { return QStringLiteral("同%1 %2").arg(count).arg(issue); }
-// The same text, derived from each bet.
+// The reason of a run, and its text for a match.
 ReasonPattern whyPattern() {
     ReasonPattern p;
     p.text(QStringLiteral("同")).slot(HistoryCount).text(QStringLiteral(" ")).slot(HistoryIssue);
     return p;
 }
-
-enum class Reasons { Fixed, Derived };
-const Reasons kReasons[] = {Reasons::Fixed, Reasons::Derived};
-
-CommandResult runWith(Reasons how, BetList& l, Zone z, int t, const std::vector<Draw>& draws,
-                      const Progress& progress = {}) {
-    if (how == Reasons::Derived) return runHistoryFilter(l, z, t, draws, whyPattern(), progress);
-    return runHistoryFilter(l, z, t, draws, why, progress);
-}
+QString why(int count, std::int32_t issue) { return QStringLiteral("同%1 %2").arg(count).arg(issue); }
 
 // Runs the filter on `l` and checks every bet against the plain count,
 // starting from the list's own state before the run.
-void expectAsPlain(BetList& l, Zone z, int t, const std::vector<Draw>& draws, Reasons how) {
-    SCOPED_TRACE(how == Reasons::Derived ? "derived reasons" : "fixed reasons");
+void expectAsPlain(BetList& l, Zone z, int t, const std::vector<Draw>& draws) {
     const std::uint32_t entriesBefore = l.reasonTable().size();
     auto dictSize = [&](std::size_t c) {
         const Codes* codes = l.chunkState(c).codes.get();
@@ -100,11 +89,11 @@ void expectAsPlain(BetList& l, Zone z, int t, const std::vector<Draw>& draws, Re
         const Shared& s = shared[at++];
         if (t > 0 && s.count >= t) *ex = 1, *reason = why(s.count, draws[size_t(s.draw)].issue);
     });
-    const CommandResult r = runWith(how, l, z, t, draws);
+    const CommandResult r = runHistoryFilter(l, z, t, draws, whyPattern());
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     ASSERT_TRUE(sameAsModel(l, m));
     // One derived entry for the run, and so at most one more code in a chunk.
-    if (how == Reasons::Derived && l.keepsReasons()) {
+    if (l.keepsReasons()) {
         EXPECT_LE(l.reasonTable().size(), entriesBefore + 1);
         for (std::size_t c = 0; c < l.chunkCount(); ++c) EXPECT_LE(dictSize(c), dictBefore[c] + 1) << "chunk " << c;
     }
@@ -135,12 +124,11 @@ TEST(BetListHistory, FreshListOfTwoChunksAsAPlainCount) {
     TempDb t;
     auto l = twoChunks(t.db.get());
     ASSERT_GT(l->chunkCount(), 1u);
-    for (Reasons how : kReasons)
-        for (const HistoryRun& r : kRuns) {
-            SCOPED_TRACE(::testing::Message() << "zone " << int(r.zone) << " threshold " << r.threshold);
-            l->resetAll();
-            expectAsPlain(*l, r.zone, r.threshold, draws, how);
-        }
+    for (const HistoryRun& r : kRuns) {
+        SCOPED_TRACE(::testing::Message() << "zone " << int(r.zone) << " threshold " << r.threshold);
+        l->resetAll();
+        expectAsPlain(*l, r.zone, r.threshold, draws);
+    }
 }
 
 // Earlier commands leave reasons on removed bets and on remaining ones (a
@@ -149,30 +137,27 @@ TEST(BetListHistory, EarlierReasonsStayOnTheBetsNotRemoved) {
     const std::vector<Draw> draws = realDraws(200);
     TempDb t;
     auto l = twoChunks(t.db.get());
-    for (Reasons how : kReasons)
-        for (const HistoryRun& r : kRuns) {
-            SCOPED_TRACE(::testing::Message() << "zone " << int(r.zone) << " threshold " << r.threshold);
-            l->resetAll();
-            for (long long idx : {1LL, 64LL, 65536LL, 65537LL, l->size()}) l->toggleManual(idx, QStringLiteral("手工"));
-            ASSERT_TRUE(runNumberFilter(*l, NumberKind::Conflict, {2, 9}, QStringLiteral("相克")).ok());
-            GroupSpec g;
-            g.numbers = {3, 5, 7, 11};
-            g.groupSize = 2;
-            ASSERT_TRUE(runGroupFilter(*l, g, QStringLiteral("组"), QStringLiteral("胆")).ok());
-            expectAsPlain(*l, r.zone, r.threshold, draws, how);
-            // A second run over what the first left.
-            expectAsPlain(*l, r.zone, r.threshold + 1, draws, how);
-        }
+    for (const HistoryRun& r : kRuns) {
+        SCOPED_TRACE(::testing::Message() << "zone " << int(r.zone) << " threshold " << r.threshold);
+        l->resetAll();
+        for (long long idx : {1LL, 64LL, 65536LL, 65537LL, l->size()}) l->toggleManual(idx, QStringLiteral("手工"));
+        ASSERT_TRUE(runNumberFilter(*l, NumberKind::Conflict, {2, 9}, QStringLiteral("相克")).ok());
+        GroupSpec g;
+        g.numbers = {3, 5, 7, 11};
+        g.groupSize = 2;
+        ASSERT_TRUE(runGroupFilter(*l, g, QStringLiteral("组"), QStringLiteral("胆")).ok());
+        expectAsPlain(*l, r.zone, r.threshold, draws);
+        // A second run over what the first left.
+        expectAsPlain(*l, r.zone, r.threshold + 1, draws);
+    }
 }
 
 TEST(BetListHistory, NothingToCompareRemovesNothing) {
-    for (Reasons how : kReasons) {
-        auto l = twoChunks(nullptr);
-        l->toggleManual(3, QStringLiteral("手工"));
-        expectAsPlain(*l, Zone::Front, 0, realDraws(50), how);
-        expectAsPlain(*l, Zone::Whole, 4, {}, how);
-        EXPECT_EQ(l->reasonTable().size(), 2u);
-    }
+    auto l = twoChunks(nullptr);
+    l->toggleManual(3, QStringLiteral("手工"));
+    expectAsPlain(*l, Zone::Front, 0, realDraws(50));
+    expectAsPlain(*l, Zone::Whole, 4, {});
+    EXPECT_EQ(l->reasonTable().size(), 2u);
 }
 
 // Bets of every kind: numbers repeated in a zone, 0 and numbers above 63,
@@ -207,14 +192,13 @@ TEST(BetListHistory, EveryShapeAsAPlainCount) {
         draws.insert(draws.begin(), Draw{2099001, draws[40].numbers});
         const std::vector<Packed> bets = oddBets(s, rng, 20000);
         for (Zone z : {Zone::Front, Zone::Back, Zone::Whole})
-            for (int t = 1; t <= s.places; ++t)
-                for (Reasons how : kReasons) {
-                    SCOPED_TRACE(::testing::Message() << "places " << s.places << "/" << s.frontPlaces << " zone "
-                                                      << int(z) << " threshold " << t);
-                    auto l = BetList::fromBets(kT, s, bets);
-                    l->toggleManual(5, QStringLiteral("手工"));
-                    expectAsPlain(*l, z, t, draws, how);
-                }
+            for (int t = 1; t <= s.places; ++t) {
+                SCOPED_TRACE(::testing::Message() << "places " << s.places << "/" << s.frontPlaces << " zone " << int(z)
+                                                  << " threshold " << t);
+                auto l = BetList::fromBets(kT, s, bets);
+                l->toggleManual(5, QStringLiteral("手工"));
+                expectAsPlain(*l, z, t, draws);
+            }
     }
 }
 
@@ -248,26 +232,24 @@ TEST(BetListHistory, IndexOfAThresholdAgreesAtOrAboveIt) {
 }
 
 TEST(BetListHistory, CancelLeavesTheListAsItWas) {
-    for (Reasons how : kReasons) {
-        TempDb t;
-        auto l = twoChunks(t.db.get());
-        l->toggleManual(7, QStringLiteral("手工"));
-        const auto stamp = l->stamp();
-        int calls = 0;
-        // One thread: the second call comes after the first chunk, whatever the
-        // machine's load (with helpers, the calling thread may find no chunk left).
-        setThreadCount(1);
-        const CommandResult r =
-            runWith(how, *l, Zone::Whole, 3, realDraws(100), [&](long long, long long) { return ++calls < 2; });
-        setThreadCount(0);
-        EXPECT_EQ(calls, 2);
-        EXPECT_EQ(r.outcome, CommandResult::Cancelled);
-        EXPECT_EQ(l->stamp(), stamp);
-        EXPECT_EQ(l->remaining(), l->size() - 1);
-        EXPECT_EQ(l->reason(7), QStringLiteral("手工"));
-        EXPECT_FALSE(l->value(1).has_value());
-        EXPECT_EQ(l->reasonTable().size(), 2u);
-    }
+    TempDb t;
+    auto l = twoChunks(t.db.get());
+    l->toggleManual(7, QStringLiteral("手工"));
+    const auto stamp = l->stamp();
+    int calls = 0;
+    // One thread: the second call comes after the first chunk, whatever the
+    // machine's load (with helpers, the calling thread may find no chunk left).
+    setThreadCount(1);
+    const CommandResult r = runHistoryFilter(*l, Zone::Whole, 3, realDraws(100), whyPattern(),
+                                             [&](long long, long long) { return ++calls < 2; });
+    setThreadCount(0);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(r.outcome, CommandResult::Cancelled);
+    EXPECT_EQ(l->stamp(), stamp);
+    EXPECT_EQ(l->remaining(), l->size() - 1);
+    EXPECT_EQ(l->reason(7), QStringLiteral("手工"));
+    EXPECT_FALSE(l->value(1).has_value());
+    EXPECT_EQ(l->reasonTable().size(), 2u);
 }
 
 }  // namespace

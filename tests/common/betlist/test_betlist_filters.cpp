@@ -5,7 +5,6 @@
 #include "betlist_support.h"
 
 #include "common/betlist/filters.h"
-#include "tests/zonepick/filters/history_reason.h"
 #include "zonepick/filters/filters_groups.h"
 #include "zonepick/filters/filters_history.h"
 #include "zonepick/filters/filters_numbers.h"
@@ -251,10 +250,8 @@ TEST(BetListFilters, HistoryFiltersAsTodayOnTheRealHistory) {
                                               all.begin() + std::min<long long>(depth, (long long)all.size()));
                 const auto lv = zf::HistoryLevel(level);
                 const auto z = zf::Zone(zone);
-                const CommandResult got = runHistoryFilter(
-                    *b.l, Zone(zone), zf::historyThreshold(lv, z), draws, [&](int count, std::int32_t issue) {
-                        return zonepick_test::historyReason(lv, z, depth, issue, count);
-                    });
+                const CommandResult got = runHistoryFilter(*b.l, Zone(zone), zf::historyThreshold(lv, z), draws,
+                                                           zf::historyReasonPattern(lv, z, depth));
                 expectSameRun(got, sqlref::filters::runHistoryFilter(*b.t.db, kT, lv, z, asToday(draws), depth));
                 ASSERT_TRUE(b.same());
                 const auto canshu = b.t.db->rows(QStringLiteral("SELECT idx, canshu FROM zuhe ORDER BY idx"));
@@ -277,7 +274,7 @@ TEST(BetListFilters, HistoryCasesOfTheWindow) {
     auto run = [&](std::vector<Packed> bets, Zone z, int t, int depth) {
         auto l = BetList::fromBets(kT, Shape::twoZone(35, 12), bets);
         runHistoryFilter(*l, z, t, std::vector<Draw>(draws.begin(), draws.begin() + depth),
-                         [](int c, std::int32_t issue) { return QStringLiteral("%1/%2").arg(c).arg(issue); });
+                         ReasonPattern().slot(HistoryCount).text(QStringLiteral("/")).slot(HistoryIssue));
         return l;
     };
     // Front, level 1, the latest draw only: its five front numbers whatever the back.

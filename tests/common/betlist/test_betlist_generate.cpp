@@ -1,7 +1,7 @@
 // Building lists: the generation order and counts of every source (plain
-// multiples, six numbers, banker/drag, digits, given bets, the group
-// template's distinct merge), checked on known cases and against today's
-// generator; progress and cancel of a build.
+// multiples, six numbers, digits, given bets, the group template's distinct
+// merge), checked on known cases and against today's generator; progress and
+// cancel of a build.
 #include "betlist_support.h"
 #include "common/betlist/store.h"
 
@@ -82,53 +82,6 @@ TEST(BetListGenerate, SixNumbersInLexicographicOrder) {
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.list->size(), 28);
     EXPECT_EQ(place(r.list->bet(28), 5), 33);
-}
-
-TEST(BetListGenerate, BankerDragOrder) {
-    // Bankers 7 and 20 marked in that order, drags 3 9 15 22, back drags 2 5 11.
-    const auto bets = betsOf(bankerDrag({7, 20}, {3, 9, 15, 22}, std::nullopt, {2, 5, 11}));
-    ASSERT_EQ(bets.size(), 12u);
-    EXPECT_EQ(bets[0], b7(3, 7, 9, 15, 20, 2, 5));
-    EXPECT_EQ(bets[1], b7(3, 7, 9, 15, 20, 2, 11));
-    EXPECT_EQ(bets[2], b7(3, 7, 9, 15, 20, 5, 11));
-    EXPECT_EQ(bets[3], b7(3, 7, 9, 20, 22, 2, 5));
-    EXPECT_EQ(betsOf(bankerDrag({20, 7}, {3, 9, 15, 22}, std::nullopt, {2, 5, 11})), bets);
-
-    for (Packed b : betsOf(bankerDrag({1}, {4, 8, 12, 16, 30}, std::nullopt, {1, 2}))) EXPECT_EQ(place(b, 0), 1);
-    for (Packed b : betsOf(bankerDrag({35}, {4, 8, 12, 16, 30}, std::nullopt, {1, 2}))) EXPECT_EQ(place(b, 4), 35);
-
-    // One back banker 6 with back drags 2 and 9: the pairs 2 6, then 6 9.
-    const auto withBack = betsOf(bankerDrag({1, 2, 3, 4}, {10, 11}, 6, {2, 9}));
-    EXPECT_EQ(withBack, (std::vector<Packed>{b7(1, 2, 3, 4, 10, 2, 6), b7(1, 2, 3, 4, 10, 6, 9),
-                                             b7(1, 2, 3, 4, 11, 2, 6), b7(1, 2, 3, 4, 11, 6, 9)}));
-    // Four bankers: each drag placed among them.
-    const auto four = betsOf(bankerDrag({30, 5, 18, 11}, {1, 20, 33}, std::nullopt, {1, 2, 3}));
-    ASSERT_EQ(four.size(), 9u);
-    EXPECT_EQ(four[0], b7(1, 5, 11, 18, 30, 1, 2));
-    EXPECT_EQ(four[3], b7(5, 11, 18, 20, 30, 1, 2));
-    EXPECT_EQ(four[8], b7(5, 11, 18, 30, 33, 2, 3));
-
-    // No bets: five bankers; fewer drags than free places; too few back drags.
-    EXPECT_TRUE(betsOf(bankerDrag({1, 2, 3, 4, 5}, {6, 7, 8}, std::nullopt, {1, 2})).empty());
-    EXPECT_TRUE(betsOf(bankerDrag({1}, {6, 7, 8}, std::nullopt, {1, 2})).empty());
-    EXPECT_TRUE(betsOf(bankerDrag({1}, {6, 7, 8, 9}, std::nullopt, {1})).empty());
-    EXPECT_TRUE(betsOf(bankerDrag({1}, {6, 7, 8, 9}, 3, {})).empty());
-}
-
-TEST(BetListGenerate, BankerDragCountsMatchTheBets) {
-    for (int k = 0; k <= 5; ++k)
-        for (int d = 0; d <= 8; ++d)
-            for (int m = 0; m <= 4; ++m)
-                for (bool bb : {false, true}) {
-                    std::vector<int> bankers, drags, back;
-                    for (int i = 0; i < k; ++i) bankers.push_back(30 + i);
-                    for (int i = 0; i < d; ++i) drags.push_back(1 + 2 * i);
-                    for (int i = 0; i < m; ++i) back.push_back(1 + i);
-                    const Source s = bankerDrag(bankers, drags, bb ? std::optional<int>(12) : std::nullopt, back);
-                    const long long want = k >= 5 ? 0 : choose(d, 5 - k) * (bb ? m : choose(m, 2));
-                    EXPECT_EQ(s.total, want);
-                    EXPECT_EQ((long long)betsOf(s).size(), want) << k << " " << d << " " << m << " " << bb;
-                }
 }
 
 TEST(BetListGenerate, DigitsPositionOneSlowest) {

@@ -1,6 +1,6 @@
 // The grid's model over a list: the rows of a page, of every remaining bet
-// and of every bet with value and reason, read from the engine; reload after
-// a command; the colour of a bet excluded or restored by hand.
+// and of every bet with value and reason, read from the engine; set again
+// after a command; the colour of a bet excluded or restored by hand.
 #include "betlist_support.h"
 
 #include "common/betlist/filters.h"
@@ -61,8 +61,8 @@ TEST(BetListModel, RowsOfEachViewComeFromTheList) {
     const int before = m.rowCount();
     const long long compared = list->selectRemaining(0);
     runHistoryFilter(*list, Zone::Front, 3, {{2025001, pack(std::vector<int>{1, 2, 4, 5, 6, 1, 2})}},
-                     [](int c, std::int32_t i) { return QStringLiteral("%1 %2").arg(c).arg(i); });
-    m.reload();
+                     ReasonPattern().slot(HistoryCount).text(QStringLiteral(" ")).slot(HistoryIssue));
+    m.setList(list, BetList::View::ofRemaining());
     EXPECT_EQ(m.rowCount(), list->remaining());
     EXPECT_LT(m.rowCount(), before);
     EXPECT_EQ(m.keyAt(m.rowCount() - 1), list->selectRemaining(list->remaining() - 1));

@@ -45,8 +45,9 @@ const QString kT = QStringLiteral("zuhe");
 }
 
 // Two stored lists of the same two chunks and a bit: `fixed` takes each
-// history run's reasons as a text per match, as lists did before, `derived`
-// as one derived reason per run. Each step runs on both.
+// history run's reasons as a text per match, as lists did before (the
+// pattern's text filled in for the match, by a plain rule), `derived` as the
+// filter gives them, one derived reason per run. Each step runs on both.
 struct Twins {
     TempDb ta, tb;
     std::shared_ptr<BetList> fixed, derived;
@@ -63,11 +64,14 @@ struct Twins {
         const auto lv = zf::HistoryLevel(level);
         const auto zone = zf::Zone(int(z));
         const int t = zf::historyThreshold(lv, zone);
-        const long long n = (long long)draws.size();
-        const CommandResult a = runHistoryFilter(*fixed, z, t, draws, [&](int count, std::int32_t issue) {
-            return zonepick_test::historyReason(lv, zone, n, issue, count);
+        const ReasonPattern pattern = zf::historyReasonPattern(lv, zone, (long long)draws.size());
+        const CommandResult a = fixedTextHistory(*fixed, z, t, draws, [&](int count, std::int32_t issue) {
+            std::int64_t filled[2] = {};
+            filled[HistoryCount] = count;
+            filled[HistoryIssue] = issue;
+            return pattern.render(filled);
         });
-        const CommandResult b = runHistoryFilter(*derived, z, t, draws, zf::historyReasonPattern(lv, zone, n));
+        const CommandResult b = runHistoryFilter(*derived, z, t, draws, pattern);
         ASSERT_TRUE(a.ok() && b.ok()) << a.error.toStdString() << b.error.toStdString();
         ASSERT_EQ(a.removed, b.removed);
     }

@@ -57,6 +57,11 @@ std::uint64_t fingerprint(const BetList& l) {
     return h;
 }
 
+// A history run's reason: "历史<count>-<issue>".
+ReasonPattern historyWhy() {
+    return ReasonPattern().text(QStringLiteral("历史")).slot(HistoryCount).text(QStringLiteral("-")).slot(HistoryIssue);
+}
+
 // Step k of a fixed sequence of commands (the killed child and the parent
 // run the same sequence).
 void step(BetList& l, int k) {
@@ -65,10 +70,7 @@ void step(BetList& l, int k) {
     case 1: l.invertAll(QStringLiteral("全部反选-")); break;
     case 2: l.toggleManual(1 + (k * 7919) % l.size(), QStringLiteral("手工删除")); break;
     case 3: l.invertLast(QStringLiteral("上次反选-")); break;
-    case 4:
-        runHistoryFilter(l, Zone(1 + k % 3), 3 + k % 2, realDraws(std::size_t(40 + k)),
-                         [](int c, std::int32_t issue) { return QStringLiteral("历史%1-%2").arg(c).arg(issue); });
-        break;
+    case 4: runHistoryFilter(l, Zone(1 + k % 3), 3 + k % 2, realDraws(std::size_t(40 + k)), historyWhy()); break;
     case 5: l.undoLastFilter(); break;
     default: l.resetAll();
     }
@@ -129,7 +131,10 @@ TEST(BetListStore, ListReadsBackAsLeft) {
     EXPECT_EQ(back.list->name(), kT);
     EXPECT_TRUE(back.list->shape() == l->shape());
     EXPECT_EQ(back.list->stamp(), l->stamp());
-    EXPECT_EQ(Store::names(*db2), (QStringList{kT, QStringLiteral("zuheRote")}));
+    // The other list of the file reads back beside it.
+    const auto rote = Store::load(*db2, QStringLiteral("zuheRote"));
+    ASSERT_EQ(rote.status, Store::LoadResult::Loaded) << rote.error.toStdString();
+    EXPECT_EQ(rote.list->size(), 1);
 
     // The reopened list goes on: a command on it reads back too.
     step(*back.list, 12);
@@ -139,8 +144,6 @@ TEST(BetListStore, ListReadsBackAsLeft) {
     EXPECT_EQ(fingerprint(*again.list), fingerprint(*back.list));
 
     EXPECT_EQ(Store::load(*t.db, QStringLiteral("zuheMoban")).status, Store::LoadResult::Absent);
-    EXPECT_TRUE(Store::remove(*t.db, QStringLiteral("zuheRote")));
-    EXPECT_EQ(Store::load(*t.db, QStringLiteral("zuheRote")).status, Store::LoadResult::Absent);
 }
 
 // A file made before its pages grew (4 KiB, SQLite's default) keeps them:
@@ -185,7 +188,8 @@ TEST(BetListStore, RowsThatShrankGiveTheirPagesBack) {
     runNumberFilter(*l, NumberKind(0), {3, 9}, QStringLiteral("号码"));
     l->resetAll();
     const long long small = inUse();
-    ASSERT_TRUE(runHistoryFilter(*l, Zone(3), 4, realDraws(400), [](int c, std::int32_t issue) {
+    // A text of its own for each match: many codes, scattered.
+    ASSERT_TRUE(fixedTextHistory(*l, Zone(3), 4, realDraws(400), [](int c, std::int32_t issue) {
                     return QStringLiteral("历史%1-%2").arg(c).arg(issue);
                 }).ok());
     const long long large = inUse();
@@ -347,8 +351,7 @@ TEST(BetListStore, LayoutsReadBackExactly) {
     const std::vector<Draw> draws = {{2001, pack(std::vector<int>{1, 2, 3, 4, 5, 1, 7})},
                                      {2002, pack(std::vector<int>{1, 2, 3, 4, 5, 2, 8})},
                                      {2003, pack(std::vector<int>{1, 2, 3, 4, 5, 3, 9})}};
-    ASSERT_TRUE(
-        runHistoryFilter(*r.list, Zone::Back, 1, draws, [](int, std::int32_t) { return QStringLiteral("后区"); }).ok());
+    ASSERT_TRUE(runHistoryFilter(*r.list, Zone::Back, 1, draws, ReasonPattern().text(QStringLiteral("后区"))).ok());
     EXPECT_GT(r.list->size() - r.list->remaining(), 70000 * 2 / 3);
     EXPECT_EQ(sizes(shuffledName, 1), (70000 + 63) / 64 * 8);
     auto rb = Store::load(*t.db, shuffledName);
@@ -433,8 +436,6 @@ TEST(BetListStore, NumbersReadBackFromEveryForm) {
 TEST(BetListStore, NoTablesMeansNoList) {
     TempDb t;
     EXPECT_EQ(Store::load(*t.db, kT).status, Store::LoadResult::Absent);
-    EXPECT_FALSE(Store::exists(*t.db, kT));
-    EXPECT_TRUE(Store::names(*t.db).isEmpty());
 }
 
 TEST(BetListStore, CancelledBuildKeepsTheOldList) {
@@ -936,9 +937,7 @@ TEST(BetListKill, Child) {
         ASSERT_TRUE(l);
         if (op == QLatin1String("filter")) runNumberFilter(*l, NumberKind::Keep, {3, 4}, QStringLiteral("保留"));
         if (op == QLatin1String("invert")) l->invertAll(QStringLiteral("全部反选-"));
-        if (op == QLatin1String("history"))
-            runHistoryFilter(*l, Zone::Whole, 4, realDraws(300),
-                             [](int c, std::int32_t i) { return QStringLiteral("%1 %2").arg(c).arg(i); });
+        if (op == QLatin1String("history")) runHistoryFilter(*l, Zone::Whole, 4, realDraws(300), historyWhy());
     }
     std::printf("done\n");
     std::fflush(stdout);
@@ -973,11 +972,7 @@ const std::vector<KillOp>& killOps() {
              runNumberFilter(l, NumberKind::Keep, {3, 4}, QStringLiteral("保留"));
          }},
         {"invert", [](BetList& l) { l.invertAll(QStringLiteral("全部反选-")); }},
-        {"history",
-         [](BetList& l) {
-             runHistoryFilter(l, Zone::Whole, 4, realDraws(300),
-                              [](int c, std::int32_t i) { return QStringLiteral("%1 %2").arg(c).arg(i); });
-         }},
+        {"history", [](BetList& l) { runHistoryFilter(l, Zone::Whole, 4, realDraws(300), historyWhy()); }},
         {"build", nullptr},
     };
     return ops;

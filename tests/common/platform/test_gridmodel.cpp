@@ -62,19 +62,18 @@ TEST(SqlGridModel, ReloadSeesChangesAndClearReleasesTheTable) {
     db->execute("DROP TABLE zuhe");  // nothing of the model holds it
 }
 
-TEST(SqlGridModel, HeadersFormattersAndWholeTableByRowid) {
+TEST(SqlGridModel, HeadersAndWholeTableByRowid) {
     auto db = makeList(20);
     SqlGridModel m;
     m.setSource(db.get(), "zuhe", {"fig1"});
     m.setHeaders({"号码"});
-    m.setFormatter(0, [](const QVariant& v) { return QString("%1").arg(v.toInt(), 2, 10, QChar('0')); });
     EXPECT_EQ(m.rowCount(), 20);
     EXPECT_EQ(m.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "号码");
     EXPECT_EQ(m.headerData(4, Qt::Vertical, Qt::DisplayRole).toInt(), 5);
-    EXPECT_EQ(m.data(m.index(0, 0), Qt::DisplayRole).toString(), "02");
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::DisplayRole).toInt(), 2);
 }
 
-TEST(SqlGridModel, ViewScrollsToAnyTopRowAndTakesTwipWidths) {
+TEST(SqlGridModel, ViewScrollsToAnyTopRow) {
     auto db = makeList(100000);
     SqlGridModel m;
     m.setSource(db.get(), "zuhe", {"idx", "Numstring"}, {}, {}, "idx");
@@ -82,12 +81,11 @@ TEST(SqlGridModel, ViewScrollsToAnyTopRowAndTakesTwipWidths) {
     view.setModel(&m);
     view.resize(400, 300);
     view.show();
-    setColumnWidthTwips(&view, 0, 1200);
-    EXPECT_EQ(view.columnWidth(0), 80);
-    setTopRow(&view, 99990);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    view.verticalScrollBar()->setValue(99990);
     EXPECT_EQ(topRow(&view), view.verticalScrollBar()->value());
     EXPECT_GE(topRow(&view), 99900);
-    setTopRow(&view, 500);
+    view.scrollTo(m.index(500, 0), QAbstractItemView::PositionAtTop);
     EXPECT_EQ(topRow(&view), 500);
     EXPECT_EQ(m.data(m.index(topRow(&view), 0), Qt::DisplayRole).toInt(), 501);
 }

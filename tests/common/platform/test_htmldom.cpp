@@ -1,4 +1,5 @@
 #include "common/platform/htmldom.h"
+#include "common/platform/htmlshape.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -26,11 +27,17 @@ QByteArray gb18030(const QString& text) {
     return enc(text);
 }
 
+// The element's inner text, as the readers ask for it, with room for any
+// text of these pages.
+QString text(const HtmlElement& e) { return e.shortInnerText(1 << 20, 1 << 20).value_or(QStringLiteral("<bound>")); }
+
 QStringList texts(const QList<HtmlElement>& elements) {
     QStringList out;
-    for (const HtmlElement& e : elements) out << e.innerText();
+    for (const HtmlElement& e : elements) out << text(e);
     return out;
 }
+
+HtmlElement bodyOf(const HtmlDocument& doc) { return doc.elementsByTagName(QStringLiteral("body")).value(0); }
 
 class ResultsPage : public ::testing::Test {
 protected:
@@ -44,22 +51,13 @@ protected:
 };
 
 TEST_F(ResultsPage, FindsElementsByIdAndTag) {
-    EXPECT_EQ(doc.encoding(), QStringLiteral("UTF-8"));
     const HtmlElement table = doc.elementById(QStringLiteral("drawTable"));
     ASSERT_FALSE(table.isNull());
     EXPECT_EQ(table.tagName(), QStringLiteral("TABLE"));
-    EXPECT_EQ(table.attribute(QStringLiteral("border")), QStringLiteral("1"));
-    EXPECT_TRUE(table.attribute(QStringLiteral("missing")).isNull());
 
     EXPECT_TRUE(doc.elementById(QStringLiteral("nosuch")).isNull());
     EXPECT_TRUE(doc.elementById(QStringLiteral("DRAWTABLE")).isNull());  // ids keep their case
-
-    // Attribute names compare without case; values are decoded.
-    const HtmlElement link = doc.elementById(QStringLiteral("link"));
-    EXPECT_EQ(link.attribute(QStringLiteral("href")),
-              QStringLiteral("/lottery/draw/list/1?type=range&start=24001&end=24365"));
-    EXPECT_EQ(link.attribute(QStringLiteral("DATA-NOTE")), QStringLiteral("x"));
-    EXPECT_TRUE(link.hasAttribute(QStringLiteral("Href")));
+    EXPECT_EQ(text(doc.elementById(QStringLiteral("link"))), QStringLiteral("链接"));
 }
 
 TEST_F(ResultsPage, TbodiesInDocumentOrderIncludingImpliedOnes) {
@@ -69,10 +67,10 @@ TEST_F(ResultsPage, TbodiesInDocumentOrderIncludingImpliedOnes) {
     const QList<HtmlElement> upper = doc.elementsByTagName(QStringLiteral("TBODY"));
     ASSERT_EQ(lower.size(), 5);
     EXPECT_EQ(lower, upper);
-    EXPECT_EQ(lower[1].innerText(), QStringLiteral("0209162833 04 07"));
-    EXPECT_EQ(lower[2].innerText(), QStringLiteral("0512182230 03 09"));
-    EXPECT_EQ(lower[3].innerText(), QStringLiteral("0103072135 01 12\n一等奖\t5注\n二等奖\t88注"));
-    EXPECT_EQ(lower[4].innerText(), QStringLiteral("一等奖\t5注\n二等奖\t88注"));
+    EXPECT_EQ(text(lower[1]), QStringLiteral("0209162833 04 07"));
+    EXPECT_EQ(text(lower[2]), QStringLiteral("0512182230 03 09"));
+    EXPECT_EQ(text(lower[3]), QStringLiteral("0103072135 01 12\n一等奖\t5注\n二等奖\t88注"));
+    EXPECT_EQ(text(lower[4]), QStringLiteral("一等奖\t5注\n二等奖\t88注"));
     for (const HtmlElement& e : lower) EXPECT_EQ(e.tagName(), QStringLiteral("TBODY"));
 }
 
@@ -83,16 +81,17 @@ TEST_F(ResultsPage, RowsOfATableLeaveNestedTablesOut) {
     EXPECT_EQ(texts(rows), (QStringList{QStringLiteral("开奖号码"), QStringLiteral("0209162833 04 07"),
                                         QStringLiteral("0512182230 03 09"), QStringLiteral("0103072135 01 12"),
                                         QStringLiteral("一等奖\t5注\n二等奖\t88注"), QStringLiteral("共 3 期")}));
-    // Descendant search, unlike rows(), does reach into the nested table.
-    EXPECT_EQ(table.elementsByTagName(QStringLiteral("tr")).size(), 8);
+    // Search by tag, unlike rows(), does reach into the nested table.
+    EXPECT_EQ(doc.elementsByTagName(QStringLiteral("tr")).size(), 9);
 
     const QList<HtmlElement> head = rows[0].cells();
     ASSERT_EQ(head.size(), 1);
     EXPECT_EQ(head[0].tagName(), QStringLiteral("TH"));
 
-    const QList<HtmlElement> nested = table.elementsByTagName(QStringLiteral("table"));
-    ASSERT_EQ(nested.size(), 1);
-    const QList<HtmlElement> nestedRows = nested[0].rows();
+    const QList<HtmlElement> tables = doc.elementsByTagName(QStringLiteral("table"));
+    ASSERT_EQ(tables.size(), 3);
+    EXPECT_EQ(tables[1], table);
+    const QList<HtmlElement> nestedRows = tables[2].rows();
     ASSERT_EQ(nestedRows.size(), 2);
     EXPECT_EQ(texts(nestedRows[1].cells()), (QStringList{QStringLiteral("二等奖"), QStringLiteral("88注")}));
 
@@ -118,23 +117,22 @@ TEST_F(ResultsPage, HeadAndFootRowsKeepTableOrder) {
 }
 
 TEST_F(ResultsPage, InnerTextReadsLikeABrowser) {
-    EXPECT_EQ(doc.elementById(QStringLiteral("side")).innerText(), QStringLiteral("导航\n首页\n历史数据"));
+    EXPECT_EQ(text(doc.elementById(QStringLiteral("side"))), QStringLiteral("导航\n首页\n历史数据"));
     // Block boundaries give line breaks (two around <p>); &nbsp; is a blank.
-    EXPECT_EQ(doc.elementById(QStringLiteral("header")).innerText(),
+    EXPECT_EQ(text(doc.elementById(QStringLiteral("header"))),
               QStringLiteral("超级大乐透 开奖结果\n\n数据仅供参考 以官方公告为准"));
     // Whitespace across inline elements collapses to one blank.
-    EXPECT_EQ(doc.elementById(QStringLiteral("mixed")).innerText(),
+    EXPECT_EQ(text(doc.elementById(QStringLiteral("mixed"))),
               QStringLiteral("alpha beta gamma delta , epsilon\nsecond line\n\npara\n\nafter"));
     // Preformatted text keeps its inner whitespace.
-    EXPECT_EQ(doc.elementById(QStringLiteral("note")).innerText(), QStringLiteral("第一行\n    缩进的第二行"));
+    EXPECT_EQ(text(doc.elementById(QStringLiteral("note"))), QStringLiteral("第一行\n    缩进的第二行"));
 
-    const QString body = doc.body().innerText();
+    const QString body = text(bodyOf(doc));
     EXPECT_FALSE(body.contains(QStringLiteral("9999999999")));  // script
     EXPECT_FALSE(body.contains(QStringLiteral("padding")));     // style
     EXPECT_TRUE(body.startsWith(QStringLiteral("超级大乐透 开奖结果")));
     EXPECT_TRUE(body.contains(QStringLiteral("导航\n首页\n历史数据\t")));
-    EXPECT_EQ(doc.body().tagName(), QStringLiteral("BODY"));
-    EXPECT_EQ(doc.documentElement().tagName(), QStringLiteral("HTML"));
+    EXPECT_EQ(bodyOf(doc).tagName(), QStringLiteral("BODY"));
 }
 
 TEST_F(ResultsPage, ElementsOutliveTheirDocument) {
@@ -143,32 +141,17 @@ TEST_F(ResultsPage, ElementsOutliveTheirDocument) {
         const HtmlDocument local = HtmlDocument::parse(readFixture(QStringLiteral("results.html")));
         cell = local.elementById(QStringLiteral("side"));
     }
-    EXPECT_EQ(cell.innerText(), QStringLiteral("导航\n首页\n历史数据"));
-    EXPECT_EQ(cell.parent().tagName(), QStringLiteral("TR"));
-    EXPECT_EQ(cell.parent().parent().parent().attribute(QStringLiteral("id")), QStringLiteral("layout"));
-}
-
-TEST_F(ResultsPage, ChildrenAreElementsOnly) {
-    const HtmlElement mixed = doc.elementById(QStringLiteral("mixed"));
-    QStringList tags;
-    for (const HtmlElement& c : mixed.children()) tags << c.tagName();
-    EXPECT_EQ(tags,
-              (QStringList{QStringLiteral("B"), QStringLiteral("SPAN"), QStringLiteral("BR"), QStringLiteral("P")}));
-    EXPECT_EQ(doc.documentElement().parent(), HtmlElement());
-    EXPECT_EQ(doc.elementsByTagName(QStringLiteral("*")).size(),
-              doc.documentElement().elementsByTagName(QStringLiteral("*")).size() + 1);
+    EXPECT_EQ(text(cell), QStringLiteral("导航\n首页\n历史数据"));
+    EXPECT_EQ(cell.tagName(), QStringLiteral("TD"));
 }
 
 TEST(HtmlDom, NullElementsAnswerEmpty) {
     const HtmlElement none;
     EXPECT_TRUE(none.isNull());
     EXPECT_TRUE(none.tagName().isEmpty());
-    EXPECT_TRUE(none.innerText().isEmpty());
-    EXPECT_TRUE(none.attribute(QStringLiteral("id")).isNull());
-    EXPECT_TRUE(none.children().isEmpty());
+    EXPECT_EQ(none.shortInnerText(10), QString());
     EXPECT_TRUE(none.rows().isEmpty());
     EXPECT_TRUE(none.cells().isEmpty());
-    EXPECT_TRUE(none.parent().isNull());
     const HtmlDocument empty;
     EXPECT_TRUE(empty.isNull());
     EXPECT_TRUE(empty.elementById(QStringLiteral("x")).isNull());
@@ -180,44 +163,39 @@ TEST(HtmlDom, GbPageIsDecoded) {
     ASSERT_FALSE(bytes.isEmpty());
     ASSERT_FALSE(bytes.contains(QByteArray("超级")));  // really not UTF-8 on disk
     const HtmlDocument doc = HtmlDocument::parse(bytes);
-    EXPECT_EQ(doc.encoding(), QStringLiteral("GB18030"));
     const QList<HtmlElement> rows = doc.elementById(QStringLiteral("drawTable")).rows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(texts(rows[0].cells()),
               (QStringList{QStringLiteral("0209162833 04 07"), QStringLiteral("超级大乐透第二四零零二期")}));
-    EXPECT_EQ(doc.elementsByTagName(QStringLiteral("tbody"))[0].innerText(),
+    EXPECT_EQ(text(doc.elementsByTagName(QStringLiteral("tbody"))[0]),
               QStringLiteral("0209162833 04 07\t超级大乐透第二四零零二期"));
 }
 
+// Each page reads as the text it holds whichever way its encoding is told.
 TEST(HtmlDom, EncodingChoice) {
-    const QString text = QStringLiteral("历史开奖号码");
-    const QByteArray body = "<p id=x>" + text.toUtf8() + "</p>";
-    const QByteArray gbBody = "<p id=x>" + gb18030(text) + "</p>";
+    const QString words = QStringLiteral("历史开奖号码");
+    const QByteArray body = "<p id=x>" + words.toUtf8() + "</p>";
+    const QByteArray gbBody = "<p id=x>" + gb18030(words) + "</p>";
     struct Case {
         const char* what;
         QByteArray bytes;
         QByteArray contentType;
-        const char* encoding;
     };
     const Case cases[] = {
-        {"utf-8 declared", "<meta charset=\"utf-8\">" + body, {}, "UTF-8"},
-        {"nothing declared, valid utf-8", body, {}, "UTF-8"},
-        {"utf-8 byte order mark", "\xEF\xBB\xBF" + body, {}, "UTF-8"},
-        {"gbk, unquoted", "<META CHARSET=gbk>" + gbBody, {}, "GB18030"},
-        {"gb2312 in http-equiv",
-         "<meta http-equiv='Content-Type' content='text/html; charset=GB2312'>" + gbBody,
-         {},
-         "GB18030"},
-        {"gb18030 declared", "<meta charset=\"gb18030\">" + gbBody, {}, "GB18030"},
-        {"nothing declared, not utf-8", gbBody, {}, "GB18030"},
-        {"header beats a wrong meta", "<meta charset=utf-8>" + gbBody, "text/html; charset=gb2312", "GB18030"},
-        {"unknown label ignored", "<meta charset=x-nonsense>" + body, {}, "UTF-8"},
+        {"utf-8 declared", "<meta charset=\"utf-8\">" + body, {}},
+        {"nothing declared, valid utf-8", body, {}},
+        {"utf-8 byte order mark", "\xEF\xBB\xBF" + body, {}},
+        {"gbk, unquoted", "<META CHARSET=gbk>" + gbBody, {}},
+        {"gb2312 in http-equiv", "<meta http-equiv='Content-Type' content='text/html; charset=GB2312'>" + gbBody, {}},
+        {"gb18030 declared", "<meta charset=\"gb18030\">" + gbBody, {}},
+        {"nothing declared, not utf-8", gbBody, {}},
+        {"header beats a wrong meta", "<meta charset=utf-8>" + gbBody, "text/html; charset=gb2312"},
+        {"unknown label ignored", "<meta charset=x-nonsense>" + body, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const HtmlDocument doc = HtmlDocument::parse(c.bytes, c.contentType);
-        EXPECT_EQ(doc.encoding(), QString::fromLatin1(c.encoding));
-        EXPECT_EQ(doc.elementById(QStringLiteral("x")).innerText(), text);
+        EXPECT_EQ(text(doc.elementById(QStringLiteral("x"))), words);
     }
 }
 
@@ -227,10 +205,10 @@ TEST(HtmlDom, MalformedPageIsRepairedAsBrowsersDo) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(texts(rows[0].cells()), QStringList{QStringLiteral("0209162833 04 07")});
     EXPECT_EQ(texts(rows[1].cells()), (QStringList{QStringLiteral("0512182230 03 09"), QStringLiteral("extra")}));
-    EXPECT_EQ(doc.elementById(QStringLiteral("after")).innerText(), QStringLiteral("tail bold both italic"));
+    EXPECT_EQ(text(doc.elementById(QStringLiteral("after"))), QStringLiteral("tail bold both italic"));
     const HtmlElement unclosed = doc.elementById(QStringLiteral("unclosed"));
     ASSERT_FALSE(unclosed.isNull());
-    EXPECT_EQ(unclosed.parent().attribute(QStringLiteral("id")), QStringLiteral("open"));
+    EXPECT_EQ(text(doc.elementById(QStringLiteral("open"))), QStringLiteral("x\ty"));
     EXPECT_EQ(texts(unclosed.rows()[0].cells()), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
     EXPECT_EQ(doc.elementsByTagName(QStringLiteral("td")).size(), 5);
 
@@ -239,7 +217,7 @@ TEST(HtmlDom, MalformedPageIsRepairedAsBrowsersDo) {
          {QByteArray(), QByteArray("\0\0<<<>>></x", 11), QByteArray("<table><td>a</table></table></td>")}) {
         const HtmlDocument d = HtmlDocument::parse(junk);
         ASSERT_FALSE(d.isNull());
-        EXPECT_FALSE(d.body().isNull());
+        EXPECT_FALSE(bodyOf(d).isNull());
     }
 }
 
@@ -296,21 +274,35 @@ plat::HtmlLimits noLimits() {
     return limits;
 }
 
+// What the pass before the parser reckons a page costs: the pass a parse runs.
+plat::HtmlShape shapeOf(const QByteArray& html, const plat::HtmlLimits& limits) {
+    return plat::htmldom_detail::ShapeScanner(html, limits).run();
+}
+
 struct TreeSize {
     int depth = 0;
     qsizetype elements = 0;
 };
 
-TreeSize treeSize(const HtmlDocument& doc) {
+// The tree the parser builds of the page, measured on the parser's own output.
+TreeSize treeSize(const QByteArray& html) {
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    GumboOutput* out = gumbo_parse_with_options(&options, html.constData(), size_t(html.size()));
     TreeSize size;
-    std::vector<std::pair<HtmlElement, int>> todo{{doc.documentElement(), 1}};
+    std::vector<std::pair<const GumboNode*, int>> todo{{out->root, 1}};
     while (!todo.empty()) {
-        auto [e, depth] = todo.back();
+        auto [n, depth] = todo.back();
         todo.pop_back();
         ++size.elements;
         size.depth = std::max(size.depth, depth);
-        for (const HtmlElement& c : e.children()) todo.emplace_back(c, depth + 1);
+        const GumboVector& kids = n->v.element.children;
+        for (unsigned i = 0; i < kids.length; ++i) {
+            const auto* c = static_cast<const GumboNode*>(kids.data[i]);
+            if (c->type == GUMBO_NODE_ELEMENT || c->type == GUMBO_NODE_TEMPLATE) todo.emplace_back(c, depth + 1);
+        }
     }
+    gumbo_destroy_output(&options, out);
     return size;
 }
 
@@ -348,7 +340,7 @@ TEST(HtmlBounds, HostilePagesAreRefusedBeforeTheParserSeesThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_LE(c.html.size(), limits.maxBytes);
-        const plat::HtmlShape shape = plat::measureHtml(c.html, limits);
+        const plat::HtmlShape shape = shapeOf(c.html, limits);
         EXPECT_FALSE(shape.complete);
         // The pass stops where the bound is passed.
         EXPECT_LE(shape.depth, limits.maxDepth + 4);
@@ -366,7 +358,7 @@ TEST(HtmlBounds, HostilePagesAreRefusedBeforeTheParserSeesThem) {
     EXPECT_EQ(why, plat::HtmlRefusal::TooLarge);
     plat::HtmlLimits sizeUnbounded = limits;
     sizeUnbounded.maxBytes = 0;
-    const plat::HtmlShape shape = plat::measureHtml(huge, sizeUnbounded);
+    const plat::HtmlShape shape = shapeOf(huge, sizeUnbounded);
     EXPECT_FALSE(shape.complete);
     EXPECT_LE(shape.nodes, 300);
 }
@@ -376,7 +368,7 @@ TEST(HtmlBounds, OrdinaryPagesPassWithRoomToSpare) {
         SCOPED_TRACE(name);
         const QByteArray bytes = readFixture(QString::fromLatin1(name));
         ASSERT_FALSE(bytes.isEmpty());
-        const plat::HtmlShape shape = plat::measureHtml(bytes, pageLimits());
+        const plat::HtmlShape shape = shapeOf(bytes, pageLimits());
         EXPECT_TRUE(shape.complete);
         EXPECT_LT(shape.depth, 20);
         EXPECT_FALSE(HtmlDocument::parse(bytes, {}, pageLimits()).isNull());
@@ -391,7 +383,7 @@ TEST(HtmlBounds, OrdinaryPagesPassWithRoomToSpare) {
     for (int n = 365; n >= 1; --n)
         page += "<tbody><tr><td><font color=red>0102030405</font> <b>06</b> <b>07</b></td></tr></tbody>";
     page += "</table></div><div class=foot><p>版权所有<p>联系我们</div></body></html>";
-    const plat::HtmlShape shape = plat::measureHtml(page, pageLimits());
+    const plat::HtmlShape shape = shapeOf(page, pageLimits());
     EXPECT_TRUE(shape.complete);
     EXPECT_LT(shape.depth, 20);
     const HtmlDocument doc = HtmlDocument::parse(page, {}, pageLimits());
@@ -489,8 +481,8 @@ TEST(HtmlBounds, TheEstimateKeepsUpWithTheParser) {
         QByteArray html = "<html><body>";
         const int length = 50 + int(random() % 1500);
         for (int k = 0; k < length; ++k) html += tokens[chosen[random() % chosen.size()]];
-        const plat::HtmlShape shape = plat::measureHtml(html, noLimits());
-        const TreeSize built = treeSize(HtmlDocument::parse(html, {}, noLimits()));
+        const plat::HtmlShape shape = shapeOf(html, noLimits());
+        const TreeSize built = treeSize(html);
         SCOPED_TRACE(html.left(300).toStdString());
         EXPECT_LE(built.depth, 2 * shape.depth + 4);
         EXPECT_LE(built.elements, 2 * shape.nodes + 10);
@@ -509,8 +501,8 @@ TEST(HtmlDom, SvgAndMathAreLeftOut) {
     const HtmlDocument doc = HtmlDocument::parse(
         "<div id=a>x<svg viewBox='0 0 1 1'><text>inside</text><path d='M0'/></svg>y"
         "<math><mi>z</mi></math><svg/>w</div><p id=b>after</p>");
-    EXPECT_EQ(doc.elementById(QStringLiteral("a")).innerText(), QStringLiteral("xyw"));
-    EXPECT_EQ(doc.elementById(QStringLiteral("b")).innerText(), QStringLiteral("after"));
+    EXPECT_EQ(text(doc.elementById(QStringLiteral("a"))), QStringLiteral("xyw"));
+    EXPECT_EQ(text(doc.elementById(QStringLiteral("b"))), QStringLiteral("after"));
     EXPECT_TRUE(doc.elementsByTagName(QStringLiteral("svg")).isEmpty());
     EXPECT_TRUE(doc.elementsByTagName(QStringLiteral("text")).isEmpty());
 }
@@ -523,7 +515,6 @@ TEST(HtmlDom, ShortInnerTextStopsAtItsBounds) {
         "<tbody id=busy><tr><td>" +
         QByteArray("<span></span>").repeated(600) + "0311192735 04 10</td></tr></tbody></table>");
     const HtmlElement row = doc.elementById(QStringLiteral("row"));
-    EXPECT_EQ(row.shortInnerText(20), row.innerText());
     EXPECT_EQ(row.shortInnerText(20), QStringLiteral("0311192735\t04\t10"));
     // Trailing blanks and line breaks are trimmed, so they do not count.
     EXPECT_EQ(doc.elementById(QStringLiteral("blank")).shortInnerText(16), QStringLiteral("0311192735 04 10"));

@@ -5,13 +5,10 @@
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QLabel>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QVBoxLayout>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -116,29 +113,11 @@ TEST_F(PrintingTest, DocumentIsPaginated) {
     EXPECT_FALSE(doc.pageSize().isValid() && doc.pageSize() == QSizeF(longer->width(), longer->height()));
 }
 
-TEST_F(PrintingTest, WidgetFitsOnOnePageWhateverItsSize) {
-    for (const QSize size : {QSize(200, 100), QSize(3000, 6000)}) {
-        SCOPED_TRACE(size.width());
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(new QLabel(QStringLiteral("统计图")));
-        window.resize(size);
-        auto p = makePrinter(QStringLiteral("w%1.pdf").arg(size.width()));
-        ASSERT_TRUE(plat::printWidget(*p, &window));
-        EXPECT_GT(QFileInfo(p->outputFileName()).size(), 0);
-        EXPECT_EQ(pdfPageCount(p->outputFileName()), 1);
-    }
-    EXPECT_FALSE(plat::printWidget(*printer, nullptr));
-}
-
 TEST_F(PrintingTest, UnwritableOutputFails) {
-    QWidget window;
-    window.resize(100, 100);
     QTextDocument doc(QStringLiteral("text"));
     auto target = [this] { return makePrinter(QStringLiteral("missing/out.pdf")); };
     EXPECT_FALSE(plat::printLines(*target(), {QStringLiteral("x")}, font));
     EXPECT_FALSE(plat::printDocument(*target(), doc));
-    EXPECT_FALSE(plat::printWidget(*target(), &window));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing/out.pdf"))));
 }
 

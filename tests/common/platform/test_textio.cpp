@@ -41,7 +41,7 @@ const QString kHistory = QStringLiteral(
 TEST_F(TextIoTest, ReadsEveryEncodingItMayMeet) {
     const QByteArray gb = gb18030(kHistory);
     ASSERT_NE(gb, kHistory.toUtf8()) << "the fixture must differ from UTF-8 to mean anything";
-    ASSERT_FALSE(isValidUtf8(gb));
+    ASSERT_FALSE(QUtf8StringView(gb).isValidUtf8());
 
     QStringEncoder utf16le(QStringEncoder::Utf16LE);
     const struct {
@@ -109,33 +109,13 @@ TEST_F(TextIoTest, WriteReplacesWithUtf8WithoutBom) {
     EXPECT_FALSE(writeText(dir.filePath("no/such/folder/out.txt"), "x"));
 }
 
-TEST_F(TextIoTest, AppendAddsUtf8AndNeverMixesEncodings) {
-    const QString fresh = dir.filePath("fresh.txt");
-    ASSERT_TRUE(appendText(fresh, "一\n"));
-    ASSERT_TRUE(appendText(fresh, "二\n"));
-    EXPECT_EQ(raw(fresh), QString("一\n二\n").toUtf8());
-
-    // An old GB18030 file is carried over to UTF-8 before the new text lands.
-    const QString old = put("old.txt", gb18030("第一期\r\n"));
-    ASSERT_TRUE(appendText(old, "第二期\r\n"));
-    EXPECT_TRUE(isValidUtf8(raw(old)));
-    EXPECT_EQ(readLines(old), (QStringList{"第一期", "第二期"}));
-
-    // A BOM stays where it is.
-    const QString bom = put("bom.txt", "\xEF\xBB\xBF" + QString("甲\n").toUtf8());
-    ASSERT_TRUE(appendText(bom, "乙\n"));
-    EXPECT_EQ(raw(bom), "\xEF\xBB\xBF" + QString("甲\n乙\n").toUtf8());
-
-    EXPECT_FALSE(appendText(dir.filePath("no/such/folder/a.txt"), "x"));
-}
-
 TEST(DecodeText, ValidUtf8IsNeverTakenForGb18030) {
     // Short Chinese strings in UTF-8 whose bytes might also pass as GB18030.
     for (const QString& s : {QString("中"), QString("期号"), QString("é"), QString("01 02")}) {
         EXPECT_EQ(decodeText(s.toUtf8()), s) << s.toStdString();
     }
     // A UTF-8 sequence cut short at the end is not UTF-8.
-    EXPECT_FALSE(isValidUtf8(QString("中").toUtf8().left(2)));
+    EXPECT_FALSE(QUtf8StringView(QString("中").toUtf8().left(2)).isValidUtf8());
 }
 
 // A record of the programs' own (UTF-8) with a fault keeps its characters;

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using plat::fetchFile;
 using plat::fetchInProgress;
-using plat::fetchToFile;
 using plat::fetchUrl;
 
 namespace {
@@ -188,16 +188,16 @@ TEST_F(Fetch, BrokenTransferFails) {
     EXPECT_FALSE(r.error.isEmpty());
 }
 
-TEST_F(Fetch, FetchToFileReplacesTheFileOnlyOnSuccess) {
+TEST_F(Fetch, FetchFileReplacesTheFileOnlyOnSuccess) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("中国体彩大乐透.mdb"));
     writeFile(path, QByteArray(4000, 'o'));  // a longer earlier download
 
     server.setRoute(QStringLiteral("/db"), QByteArray("SQLite format 3\0new", 19), "application/octet-stream");
-    QString error = QStringLiteral("stale");
-    EXPECT_TRUE(fetchToFile(server.url(QStringLiteral("/db")), path, 5000, &error));
-    EXPECT_TRUE(error.isEmpty());
+    const plat::FetchResult r = fetchFile(server.url(QStringLiteral("/db")), path, 5000);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(r.body.isEmpty());
     EXPECT_EQ(readAll(path), QByteArray(QByteArray("SQLite format 3\0new", 19)));
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("中国体彩大乐透.mdb")});
 }
@@ -229,9 +229,10 @@ TEST_F(Fetch, FailedDownloadLeavesNoFile) {
             ASSERT_TRUE(dir.isValid());
             const QString path = dir.filePath(QStringLiteral("download.Txt"));
             if (earlier) writeFile(path, "earlier");
-            QString error;
-            EXPECT_FALSE(fetchToFile(server.url(c.path), path, c.timeoutMs, &error, c.maxBytes));
-            EXPECT_FALSE(error.isEmpty());
+            const plat::FetchResult r = fetchFile(server.url(c.path), path, c.timeoutMs, c.maxBytes);
+            EXPECT_FALSE(r.ok);
+            EXPECT_FALSE(r.storeFailed);
+            EXPECT_FALSE(r.error.isEmpty());
             if (earlier) {
                 EXPECT_EQ(readAll(path), QByteArray("earlier"));
                 EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("download.Txt")});
@@ -243,10 +244,11 @@ TEST_F(Fetch, FailedDownloadLeavesNoFile) {
 
     QTemporaryDir dir;
     server.setRoute(QStringLiteral("/ok"), "fine");
-    QString error;
-    EXPECT_FALSE(
-        fetchToFile(server.url(QStringLiteral("/ok")), dir.filePath(QStringLiteral("no/such/dir/f")), 5000, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const plat::FetchResult r =
+        fetchFile(server.url(QStringLiteral("/ok")), dir.filePath(QStringLiteral("no/such/dir/f")));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.storeFailed);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("no/such/dir/f"))) << r.error.toStdString();
     EXPECT_FALSE(fetchInProgress());
 }
 

@@ -26,9 +26,7 @@ struct CellXml {
 };
 
 struct StyleXml {
-    QString fill;        // ARGB of a solid fill, empty when none
-    QString fontColour;  // ARGB, empty when automatic
-    bool bold = false;
+    QString fill;  // ARGB of a solid fill, empty when none
 };
 
 // Reads back what a spreadsheet application would: cells by reference with
@@ -72,7 +70,7 @@ struct XlsxReader {
         }
         {
             QXmlStreamReader x(unzipEntry(path, QStringLiteral("xl/styles.xml")));
-            QList<StyleXml> fonts, fills;
+            QList<StyleXml> fills;
             QString section;
             while (!x.atEnd()) {
                 x.readNext();
@@ -81,21 +79,12 @@ struct XlsxReader {
                 const auto attrs = x.attributes();
                 if (name == u"fonts" || name == u"fills" || name == u"cellXfs" || name == u"cellStyleXfs")
                     section = name.toString();
-                else if (section == u"fonts" && name == u"font")
-                    fonts.append(StyleXml{});
-                else if (section == u"fonts" && name == u"b")
-                    fonts.last().bold = true;
-                else if (section == u"fonts" && name == u"color")
-                    fonts.last().fontColour = attrs.value(QLatin1String("rgb")).toString();
                 else if (section == u"fills" && name == u"fill")
                     fills.append(StyleXml{});
                 else if (section == u"fills" && name == u"fgColor")
                     fills.last().fill = attrs.value(QLatin1String("rgb")).toString();
                 else if (section == u"cellXfs" && name == u"xf") {
                     StyleXml s;
-                    const StyleXml font = fonts.value(attrs.value(QLatin1String("fontId")).toInt());
-                    s.bold = font.bold;
-                    s.fontColour = font.fontColour;
                     s.fill = fills.value(attrs.value(QLatin1String("fillId")).toInt()).fill;
                     xfs.append(s);
                 }
@@ -189,19 +178,17 @@ TEST_F(WorkbookTest, CellsWrittenInAnyOrderLandAtTheirReferences) {
     EXPECT_EQ(x.cells.size(), std::size(expected) + 1);
 }
 
-TEST_F(WorkbookTest, FillsAndFontsAreWrittenAndFormatsShared) {
+TEST_F(WorkbookTest, FillsAreWrittenAndFormatsShared) {
     Workbook wb;
     const int s = wb.addSheet(QStringLiteral("Sheet1"));
     for (int r = 1; r <= 50; ++r) {
         wb.setCell(s, r, 1, r);
         wb.setFill(s, r, 1, QColor(255, 0, 0));
         wb.setCell(s, r, 2, r * 2);
-        wb.setFont(s, r, 2, true, QColor(0, 0, 255));
     }
-    // Fill and font combine on one cell; black is a colour, not "unset".
-    wb.setCell(s, 1, 3, QStringLiteral("两者"));
+    // Black is a colour, not "unset".
+    wb.setCell(s, 1, 3, QStringLiteral("黑底"));
     wb.setFill(s, 1, 3, QColor(Qt::black));
-    wb.setFont(s, 1, 3, true, QColor(Qt::white));
     // A fill on a cell without a value, as when a grid colours empty cells.
     wb.setFill(s, 5, 4, QColor(0, 255, 0));
     // Changing a fill back to none leaves a plain cell.
@@ -213,19 +200,14 @@ TEST_F(WorkbookTest, FillsAndFontsAreWrittenAndFormatsShared) {
     XlsxReader x;
     ASSERT_TRUE(x.load(path("colours.xlsx")));
     EXPECT_EQ(x.styleOf("A7").fill, QStringLiteral("FFFF0000"));
-    EXPECT_FALSE(x.styleOf("A7").bold);
-    EXPECT_TRUE(x.styleOf("B9").bold);
-    EXPECT_EQ(x.styleOf("B9").fontColour, QStringLiteral("FF0000FF"));
     EXPECT_TRUE(x.styleOf("B9").fill.isEmpty());
+    EXPECT_EQ(x.cells["B9"].style, 0);
     EXPECT_EQ(x.styleOf("C1").fill, QStringLiteral("FF000000"));
-    EXPECT_EQ(x.styleOf("C1").fontColour, QStringLiteral("FFFFFFFF"));
-    EXPECT_TRUE(x.styleOf("C1").bold);
     ASSERT_TRUE(x.cells.contains("D5"));
     EXPECT_EQ(x.styleOf("D5").fill, QStringLiteral("FF00FF00"));
     EXPECT_EQ(x.cells["E2"].style, 0);
-    // One format per distinct combination: default, red fill, bold blue,
-    // black/white/bold, green fill.
-    EXPECT_EQ(x.xfs.size(), 5);
+    // One format per distinct fill: default, red, black, green.
+    EXPECT_EQ(x.xfs.size(), 4);
     EXPECT_EQ(x.cells["A1"].style, x.cells["A50"].style);
 }
 

@@ -42,7 +42,7 @@ TEST(PrizeAmount, FirstKeySwitchesToSevenPlacesKeepingTheAmount) {
     showPrizeAmount(&box, 5000);
     EXPECT_FALSE(prizeAmountSwitched(&box));
     EXPECT_EQ(box.displayText(), QStringLiteral("5000"));
-    EXPECT_EQ(prizeAmountOf(&box), 5000);
+    EXPECT_EQ(parsePrizeAmount(box.displayText()), 5000);
 
     box.show();
     box.setFocus();
@@ -50,19 +50,19 @@ TEST(PrizeAmount, FirstKeySwitchesToSevenPlacesKeepingTheAmount) {
     QTest::keyClick(&box, Qt::Key_Right);  // any key switches
     EXPECT_TRUE(prizeAmountSwitched(&box));
     EXPECT_EQ(box.displayText(), QStringLiteral("0005000"));
-    EXPECT_EQ(prizeAmountOf(&box), 5000);
+    EXPECT_EQ(parsePrizeAmount(box.displayText()), 5000);
 
     // Typed over the whole box: four digits leave three places open.
     box.selectAll();
     QTest::keyClicks(&box, QStringLiteral("1234"));
     EXPECT_EQ(box.displayText(), QStringLiteral("1234___"));
-    EXPECT_EQ(prizeAmountOf(&box), std::nullopt);
+    EXPECT_EQ(parsePrizeAmount(box.displayText()), std::nullopt);
     box.selectAll();
     QTest::keyClicks(&box, QStringLiteral("0000000"));
-    EXPECT_EQ(prizeAmountOf(&box), 0);
+    EXPECT_EQ(parsePrizeAmount(box.displayText()), 0);
     box.selectAll();
     QTest::keyClicks(&box, QStringLiteral("12a34567"));  // letters do not go in
-    EXPECT_EQ(prizeAmountOf(&box), 1234567);
+    EXPECT_EQ(parsePrizeAmount(box.displayText()), 1234567);
 
     // Shown anew, the box is plain again.
     showPrizeAmount(&box, 200);

@@ -41,7 +41,7 @@ protected:
 TEST_F(SettingsPicker, ListsEveryRowAndFillsItsWindow) {
     common::frmFind picker(path);
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("过滤设置保存（双击指定调用该期）"));
-    ASSERT_EQ(picker.rowCount(), 4);  // a name of two rows shows twice
+    ASSERT_EQ(picker.MSFlexGrid1->model()->rowCount(), 4);  // a name of two rows shows twice
     EXPECT_EQ(picker.nameAt(0), QStringLiteral("甲"));
     EXPECT_EQ(picker.nameAt(2), QStringLiteral("甲"));
     EXPECT_EQ(picker.nameAt(3), QStringLiteral(""));
@@ -53,7 +53,7 @@ TEST_F(SettingsPicker, ListsEveryRowAndFillsItsWindow) {
     // Each activation reads the names afresh.
     plat::Database::open(path)->execute(QStringLiteral("INSERT INTO Canshu (Name) VALUES ('丙')"));
     picker.Form_Activate();
-    ASSERT_EQ(picker.rowCount(), 5);
+    ASSERT_EQ(picker.MSFlexGrid1->model()->rowCount(), 5);
     EXPECT_EQ(picker.nameAt(4), QStringLiteral("丙"));
     // A row of an empty name (an earlier version saved such) picks the empty text.
     picker.chooseRow(3);
@@ -91,7 +91,7 @@ TEST_F(SettingsPicker, DeleteAsksThenTakesEveryRowOfTheName) {
     prompts.expectMessage(plat::mb::Yes, QStringLiteral("甲"));
     picker.mnuDel_Click();
     EXPECT_EQ(names(), (QStringList{QStringLiteral("乙"), QStringLiteral("")}));
-    EXPECT_EQ(picker.rowCount(), 2);
+    EXPECT_EQ(picker.MSFlexGrid1->model()->rowCount(), 2);
 }
 
 TEST_F(SettingsPicker, RenameTakesEveryRowOfTheNameAndCancelNone) {
@@ -120,7 +120,7 @@ TEST_F(SettingsPicker, RenameTakesEveryRowOfTheNameAndCancelNone) {
 TEST_F(SettingsPicker, AMissingFileIsToldOnceAndListsNothing) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("过滤设置"));
     common::frmFind picker(appPath(QStringLiteral("nowhere/filnum.mdb")));
-    EXPECT_EQ(picker.rowCount(), 0);
+    EXPECT_EQ(picker.MSFlexGrid1->model()->rowCount(), 0);
     picker.Form_Activate();  // activated again: not told again
     picker.chooseRow(0);
     EXPECT_FALSE(picker.picked());

@@ -56,7 +56,7 @@ TEST_F(SavedPicksPicker, ListsTheTableWithItsHeadingsAndWidths) {
     common::frmnmFind picker(path, grid());
     picker.resize(600, 300);
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("历史选号设置保存（双击指定调用该期）"));
-    ASSERT_EQ(picker.rowCount(), 3);
+    ASSERT_EQ(picker.MSFlexGrid1->model()->rowCount(), 3);
     auto* model = picker.MSFlexGrid1->model();
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("选号保存名"));
     EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("序号"));
@@ -93,7 +93,7 @@ TEST_F(SavedPicksPicker, DeleteAndRenameTakeEverySetOfTheName) {
     picker.mnuDel_Click();
     EXPECT_EQ(deleted, QStringList{QStringLiteral("甲")});
     EXPECT_EQ(names(), QStringList{QStringLiteral("乙")});
-    EXPECT_EQ(picker.rowCount(), 1);
+    EXPECT_EQ(picker.MSFlexGrid1->model()->rowCount(), 1);
 
     current(picker, 0, 0);
     // Cancel and an empty answer rename nothing.
@@ -120,12 +120,12 @@ TEST_F(SavedPicksPicker, AFailedDeleteIsToldAndTheListStays) {
     current(picker, 0, 0);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("选号没有删除"));
     picker.mnuDel_Click();
-    EXPECT_EQ(picker.rowCount(), 3);
+    EXPECT_EQ(picker.MSFlexGrid1->model()->rowCount(), 3);
 }
 
 TEST_F(SavedPicksPicker, AMissingFileListsNothingAndChoosesNothing) {
     common::frmnmFind picker(appPath(QStringLiteral("nowhere/numsave.mdb")), grid());
-    EXPECT_EQ(picker.rowCount(), 0);
+    EXPECT_EQ(picker.MSFlexGrid1->model()->rowCount(), 0);
     picker.chooseRow(0);
     EXPECT_EQ(picker.SelectedSaveRow, 0);
 }

@@ -31,10 +31,12 @@ QMdiSubWindow* child(Frame& f, const QString& caption, bool maximised) {
     w->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = f.mdiArea->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    if (maximised)
+    if (maximised) {
         common::showMaximizedAtFront(f.mdiArea, sub);
-    else
-        common::showChild(f.mdiArea, w);
+    } else {
+        sub->show();
+        f.mdiArea->setActiveSubWindow(sub);
+    }
     return sub;
 }
 
@@ -130,8 +132,10 @@ TEST(FrameTitle, AClosingChildHandsTheFrontToTheOneActiveBeforeIt) {
     const auto plain = [&f](const char* caption) {
         auto* w = new QLabel(QString::fromUtf8(caption));
         w->setAttribute(Qt::WA_DeleteOnClose);
-        QMdiSubWindow* sub = common::showChild(f.mdiArea, w);
+        QMdiSubWindow* sub = f.mdiArea->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        f.mdiArea->setActiveSubWindow(sub);
         return sub;
     };
     QMdiSubWindow* first = plain("相关统计");

@@ -155,7 +155,7 @@ TEST_F(UserRegistryTest, RemoveShiftsLaterUsersWithTheirPasswords) {
             EXPECT_EQ(reread.password(i), QStringLiteral("p%1").arg(expect)) << k;
         }
         // Ftopt keeps naming u4 where it moved up.
-        EXPECT_EQ(reread.storedFtopt(), k == 4 ? 4 : 3) << k;
+        EXPECT_EQ(plat::GetSetting(kApp, "Option", "Ftopt"), k == 4 ? "4" : "3") << k;
         // No section of a former last index stays behind.
         EXPECT_EQ(plat::GetAllSections(kApp), (QStringList{"Option", "Username1", "Username2", "Username3"})) << k;
     }

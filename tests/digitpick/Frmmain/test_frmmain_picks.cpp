@@ -274,7 +274,7 @@ TEST_F(FrmmainPicks, ASelectionIsSavedAndRecalledByReplaceThenAdd) {
     whenModal([](QWidget* w) {
         auto* picker = qobject_cast<picking::frmnmFind*>(w);
         ASSERT_NE(picker, nullptr);
-        ASSERT_EQ(picker->rowCount(), 1);
+        ASSERT_EQ(picker->MSFlexGrid1->model()->rowCount(), 1);
         EXPECT_EQ(picker->MSFlexGrid1->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("1位选1码"));
         EXPECT_TRUE(picker->MSFlexGrid1->isColumnHidden(6));  // positions the game lacks
         picker->chooseRow(0);

@@ -349,7 +349,7 @@ TEST_F(DigitLists, TheTemplateOfTheShippedDatabaseStartsEmpty) {
     // The table of the template database became the stored list.
     auto db = plat::Database::open(working);
     EXPECT_FALSE(db->tableExists(QStringLiteral("zuheMoban")));
-    EXPECT_TRUE(betlist::Store::exists(*db, QStringLiteral("zuheMoban")));
+    EXPECT_EQ(betlist::Store::load(*db, QStringLiteral("zuheMoban")).status, betlist::Store::LoadResult::Loaded);
 }
 
 TEST_F(DigitLists, TheGroupTemplateHoldsEachBetOnce) {

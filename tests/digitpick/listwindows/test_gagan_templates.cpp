@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -428,7 +429,7 @@ TEST_F(Templates, NamedSettingsLoadBackTheirModesBoxesOnly) {
     fillPanel(w, QStringLiteral("9"));
     w->Check1[3]->setChecked(false);
     whenPickerShows([&](common::frmFind& p) {
-        for (int r = 0; r < p.rowCount(); ++r)
+        for (int r = 0; r < p.MSFlexGrid1->model()->rowCount(); ++r)
             if (p.nameAt(r) == quoted) p.chooseRow(r);
     });
     w->Command6->click();
@@ -447,7 +448,7 @@ TEST_F(Templates, NamedSettingsLoadBackTheirModesBoxesOnly) {
     // The lists come back in bounds mode, from the line picked of the two of one name.
     for (const int line : {0, 1}) {
         whenPickerShows([&](common::frmFind& p) {
-            for (int r = 0, seen = 0; r < p.rowCount(); ++r)
+            for (int r = 0, seen = 0; r < p.MSFlexGrid1->model()->rowCount(); ++r)
                 if (p.nameAt(r) == QStringLiteral("值列表") && seen++ == line) {
                     p.chooseRow(r);
                     return;

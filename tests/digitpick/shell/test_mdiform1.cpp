@@ -324,7 +324,7 @@ TEST_F(FrameTest, ChildWindowsOpenInsideASmallFrame) {
     ASSERT_EQ(PrintZuhe(2), PrintOutcome::Preview);  // the preview, a child of the frame
     auto* big = new QWidget;
     big->resize(1600, 1200);
-    frame->showChild(big);
+    frame->mdiArea->addSubWindow(big)->show();
     QTest::qWait(50);
     const QRect area(QPoint(0, 0), frame->mdiArea->viewport()->size());
     QStringList normal;

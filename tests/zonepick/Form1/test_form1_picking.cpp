@@ -122,7 +122,7 @@ TEST_F(Form1PickingTest, SaveAndRecallAPick) {
     whenModal([](QWidget* w) {
         auto* picker = qobject_cast<frmnmFind*>(w);
         ASSERT_NE(picker, nullptr);
-        ASSERT_EQ(picker->rowCount(), 1);
+        ASSERT_EQ(picker->MSFlexGrid1->model()->rowCount(), 1);
         picker->chooseRow(0);
     });
     form->mnuCall_Click();
@@ -603,13 +603,13 @@ TEST_F(Form1PickingTest, PickerDeletesAndRenamesWholeSets) {
     form->mnuSave_Click();
     form->mnuSave_Click();
     frmnmFind picker(appPath(QStringLiteral("u/numsave.mdb")));
-    ASSERT_EQ(picker.rowCount(), 2);
+    ASSERT_EQ(picker.MSFlexGrid1->model()->rowCount(), 2);
     EXPECT_EQ(picker.MSFlexGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("选号保存名"));
     EXPECT_EQ(picker.MSFlexGrid1->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("选1码"));
     // The current cell is a number cell: the set of that row is still the one deleted.
     picker.MSFlexGrid1->setCurrentIndex(picker.MSFlexGrid1->model()->index(0, 2));
     picker.mnuDel_Click();
-    EXPECT_EQ(picker.rowCount(), 1);
+    EXPECT_EQ(picker.MSFlexGrid1->model()->rowCount(), 1);
     for (const char* t : {"SAVE", "SAVEHOU", "SAVEdan", "SAVEHOUdan"})
         EXPECT_EQ(form->dbSave->rowCount(QLatin1String(t)), 1) << t;
     picker.MSFlexGrid1->setCurrentIndex(picker.MSFlexGrid1->model()->index(0, 0));
@@ -772,7 +772,7 @@ TEST_F(Form1PickingTest, DatabaseFailuresAreToldInChineseFirst) {
     EXPECT_EQ(form->dbSave->rowCount(QStringLiteral("SAVE")), 1);  // nothing of the failed save stays
 
     frmnmFind picker(appPath(QStringLiteral("u/numsave.mdb")));
-    ASSERT_EQ(picker.rowCount(), 1);
+    ASSERT_EQ(picker.MSFlexGrid1->model()->rowCount(), 1);
     picker.MSFlexGrid1->setCurrentIndex(picker.MSFlexGrid1->model()->index(0, 0));
     prompts.expectInput(QStringLiteral("c")).expectMessage(plat::mb::OK, QStringLiteral("选号没有改名"));
     picker.mnuName_Click();

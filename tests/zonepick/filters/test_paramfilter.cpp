@@ -118,14 +118,6 @@ TEST_F(ParamFilter, BoundsAreNumbersAndLowAboveHighKeepsNothing) {
 }
 
 TEST_F(ParamFilter, ValueListsMatchWholeEntries) {
-    EXPECT_TRUE(inValueList(3, QStringLiteral(" 3 12 ")));
-    EXPECT_TRUE(inValueList(3, QStringLiteral("3 12")));
-    EXPECT_TRUE(inValueList(12, QStringLiteral("3 12")));
-    EXPECT_FALSE(inValueList(3, QStringLiteral("34")));
-    EXPECT_FALSE(inValueList(4, QStringLiteral("34")));
-    EXPECT_FALSE(inValueList(5, QStringLiteral("05")));
-    EXPECT_FALSE(inValueList(12, QStringLiteral("12,15")));
-
     auto s = specOf(M::EvenCount, 1, true, {}, {});
     s.value.mostProbable = true;
     s.list = QStringLiteral("1 3");  // evens 2 2 1 1 3 3

@@ -91,7 +91,7 @@ TEST_F(HistoryTextFile, Gb18030TextReadsLikeUtf8) {
     QStringEncoder enc("GB18030");
     ASSERT_TRUE(enc.isValid());
     const QByteArray gb = enc.encode(text);
-    ASSERT_FALSE(plat::isValidUtf8(gb));
+    ASSERT_FALSE(QUtf8StringView(gb).isValidUtf8());
     const QString path = appPath(QStringLiteral("old.txt"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

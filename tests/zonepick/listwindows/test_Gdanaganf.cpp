@@ -378,7 +378,7 @@ TEST_F(SixWindows, SavedFilterSettingsRoundTrip) {
         QTimer::singleShot(0, [wanted] {
             for (QWidget* t : QApplication::topLevelWidgets())
                 if (auto* f = qobject_cast<common::frmFind*>(t); f && f->isVisible())
-                    for (int r = 0; r < f->rowCount(); ++r)
+                    for (int r = 0; r < f->MSFlexGrid1->model()->rowCount(); ++r)
                         if (f->nameAt(r) == wanted) {
                             f->chooseRow(r);
                             return;

@@ -393,7 +393,7 @@ TEST_F(GAganWindow, NoListYetAndNoToABigOneShowsAnEmptyGrid) {
     pick(27, 6);
     prompts.expectMessage(plat::mb::No, QStringLiteral("1210950"));
     GAgan w;
-    ASSERT_FALSE(betlist::Store::exists(*w.database(), w.ListTable));
+    ASSERT_EQ(betlist::Store::load(*w.database(), w.ListTable).status, betlist::Store::LoadResult::Absent);
     EXPECT_NO_THROW(w.open());
     EXPECT_EQ(w.gridModel()->rowCount(), 0);
     EXPECT_EQ(w.windowTitle(), GAgan::listCaption(0));

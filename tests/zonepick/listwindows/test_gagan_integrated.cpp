@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -112,7 +113,7 @@ protected:
         });
     }
     static int rowOf(common::frmFind& p, const QString& name) {
-        for (int r = 0; r < p.rowCount(); ++r)
+        for (int r = 0; r < p.MSFlexGrid1->model()->rowCount(); ++r)
             if (p.nameAt(r) == name) return r;
         return -1;
     }
@@ -329,7 +330,7 @@ TEST_F(IntegratedWindow, SettingsSavedByNameLoadBackIntoEveryBox) {
     for (const auto& [line, tag] : {std::pair{0, "a"}, std::pair{1, "e"}}) {
         fill(QStringLiteral("f"));
         whenPickerShows([line = line](common::frmFind& p) {
-            for (int r = 0, seen = 0; r < p.rowCount(); ++r)
+            for (int r = 0, seen = 0; r < p.MSFlexGrid1->model()->rowCount(); ++r)
                 if (p.nameAt(r) == QStringLiteral("范围'设置") && seen++ == line) p.chooseRow(r);
         });
         w->LoadFilterSettings();

@@ -160,7 +160,7 @@ TEST_F(PrizeRecordFile, WrittenInUtf8WithCrLfSortedWhenAskedAndNeverReplaced) {
     EXPECT_EQ(QFileInfo(first.path).fileName(), QStringLiteral("16-8-10日14.5.33秒兑奖.txt"));
     EXPECT_EQ(QFileInfo(first.path).absolutePath(), QDir(folder()).filePath(QStringLiteral("duijiang")));
     const QByteArray bytes = fileBytes(first.path);
-    EXPECT_TRUE(plat::isValidUtf8(bytes));
+    EXPECT_TRUE(QUtf8StringView(bytes).isValidUtf8());
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(bytes.count("\r\n"), bytes.count("\n"));
     EXPECT_TRUE(bytes.endsWith("\r\n"));

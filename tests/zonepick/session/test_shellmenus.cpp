@@ -465,9 +465,14 @@ TEST_F(ShellTest, FrameShowsTheMainWindowTheToolbarAndItsOwnMenuRule) {
     // A child with a menu bar of its own hides the frame's; one without shows it.
     auto* withMenu = new QWidget;
     (new QMenuBar(withMenu))->addMenu("x");
-    frame.showChild(withMenu);
+    const auto show = [&frame](QWidget* w) {
+        QMdiSubWindow* sub = frame.mdiArea->addSubWindow(w);
+        sub->show();
+        frame.mdiArea->setActiveSubWindow(sub);
+    };
+    show(withMenu);
     EXPECT_FALSE(frame.menuBar()->isVisible());
-    frame.showChild(new QLabel("plain"));
+    show(new QLabel("plain"));
     EXPECT_TRUE(frame.menuBar()->isVisible());
     // The frame's menu entry reaches the main window's command when it has one.
     if (frame.form1()->metaObject()->indexOfMethod("mnuSetDay_Click()") >= 0)

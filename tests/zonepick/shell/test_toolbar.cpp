@@ -284,7 +284,7 @@ TEST_F(ToolbarFrameTest, ChildWindowsOpenInsideASmallFrame) {
     openWindow(ChildWindow::frmpic, OpenMode::Rebuild);  // an analysis window, maximised
     auto* big = new QWidget;                             // any other child of the frame
     big->resize(1600, 1200);
-    common::showChild(frame->mdiArea, big);
+    frame->mdiArea->addSubWindow(big)->show();
     QTest::qWait(50);
     const QRect area(QPoint(0, 0), frame->mdiArea->viewport()->size());
     QStringList normal, maximized;
