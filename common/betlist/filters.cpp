@@ -394,14 +394,7 @@ CommandResult runNumberFilter(BetList& list, NumberKind kind, const std::vector<
     case 1: rule.decide = fewNumbers<1>(kind, once, test.zones()); break;
     case 2: rule.decide = fewNumbers<2>(kind, once, test.zones()); break;
     case 3: rule.decide = fewNumbers<3>(kind, once, test.zones()); break;
-    default:
-        switch (kind) {
-        case NumberKind::Conflict: rule.decide = perBet([test](Packed b) { return test.holdsAll(b); }); break;
-        case NumberKind::Companion:
-            rule.decide = perBet([test](Packed b) { return test.holdsAny(b) && !test.holdsAll(b); });
-            break;
-        case NumberKind::Keep: rule.decide = perBet([test](Packed b) { return !test.holdsAll(b); }); break;
-        }
+    default: rule.decide = perBet([test, kind](Packed b) { return test.removes(kind, b); });
     }
     rule.outcome = [](std::uint32_t) { return Outcome{1, ReasonOp::Set}; };
     rule.text = [reason](std::uint32_t) { return reason; };

@@ -54,15 +54,5 @@ QVariantMap rowMap(const QStringList& names, const QVariantList& values) {
     return m;
 }
 
-QVariantMap rowMap(const plat::Statement& st) {
-    QStringList names;
-    QVariantList values;
-    for (int i = 0; i < st.columnCount(); ++i) {
-        names << st.columnName(i);
-        values << st.value(i);
-    }
-    return rowMap(names, values);
-}
-
 }  // namespace filters
 }  // namespace common

@@ -32,8 +32,6 @@ QVariant textValue(const QString& s);
 
 // A row as a map of column name (lower case) to value.
 QVariantMap rowMap(const QStringList& names, const QVariantList& values);
-// The row a statement stands on, the same way.
-QVariantMap rowMap(const plat::Statement& st);
 
 }  // namespace filters
 }  // namespace common

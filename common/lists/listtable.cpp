@@ -47,8 +47,6 @@ QString listName(const QString& name) {
     return {};
 }
 
-IdxRange pageRange(long long page) { return betlist::BetList::pageRange(page); }
-
 std::optional<long long> pageNumber(const QString& text, PageText how) {
     const QString s = text.trimmed();
     double v = 0;

@@ -58,10 +58,6 @@ struct ListKind {
 // Called every few ten thousand bets; false cancels.
 using Progress = betlist::Progress;
 
-// Page N covers idx (N-1)*PageSize+1 .. N*PageSize. Computed in 64 bits and
-// clamped, so any page number gives a valid (possibly empty) range.
-using IdxRange = betlist::BetList::IdxRange;
-IdxRange pageRange(long long page);
 // How a window reads the text of its page box: digits only (the list
 // windows' boxes take no other key), the whole text a number, or the number
 // the text begins with.

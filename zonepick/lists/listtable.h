@@ -17,7 +17,6 @@ using Bet = std::array<int, 7>;
 
 using common::clampPage;
 using common::ConfirmAbove;
-using common::IdxRange;
 using common::InvertAllPrefix;
 using common::InvertLastPrefix;
 using common::isListTable;
@@ -25,7 +24,6 @@ using common::lastPage;
 using common::listName;
 using common::ManualReason;
 using common::openingPage;
-using common::pageRange;
 using common::PageSize;
 using common::parsePage;
 using common::Progress;

@@ -401,11 +401,6 @@ betlist::CommandResult runSixIntegrated(betlist::BetList& list, const SixIntegra
 
 // ---------------------------------------------------- number, group filters
 
-bool numberRemoves(NumberMode mode, const std::vector<int>& numbers, Packed bet) {
-    const betlist::NumberTest t(shape(), numbers);
-    return t.removes(betlist::NumberKind(int(mode)), bet);
-}
-
 betlist::CommandResult runSixNumberFilter(betlist::BetList& list, NumberMode mode, const std::vector<int>& numbers,
                                           const betlist::Progress& progress) {
     if (numbers.empty() || numbers.size() > 6) return refused(list, QStringLiteral("numbers"));

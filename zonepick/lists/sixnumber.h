@@ -156,7 +156,6 @@ enum class NumberMode { Conflict = 0, Companion = 1, Keep = 2 };
 // Conflict removes bets holding every number, keep those not holding every
 // one, companion those holding some but not all. A number given twice is
 // never held twice.
-bool numberRemoves(NumberMode mode, const std::vector<int>& numbers, betlist::Packed bet);
 betlist::CommandResult runSixNumberFilter(betlist::BetList& list, NumberMode mode, const std::vector<int>& numbers,
                                           const betlist::Progress& progress = {});
 

@@ -251,6 +251,8 @@ TEST_F(ListTable, GeneratedListMatchesTheGeneratorBetByBet) {
 }
 
 TEST(Paging, RangesAndTypedPages) {
+    using common::betlist::BetList;
+    const auto pageRange = [](long long page) { return BetList::pageRange(page); };
     EXPECT_EQ(pageRange(1).first, 1);
     EXPECT_EQ(pageRange(1).last, 10000);
     EXPECT_EQ(pageRange(2).first, 10001);

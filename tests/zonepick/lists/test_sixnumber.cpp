@@ -399,7 +399,12 @@ TEST(SixNumberFilter, ModesAndRepeats) {
     EXPECT_EQ(count(NumberMode::Conflict, {5, 5}).size(), 7u);
     EXPECT_EQ(count(NumberMode::Keep, {5, 5}).size(), 0u);
     EXPECT_EQ(count(NumberMode::Companion, {5, 5}).size(), 1u);  // the bet without 5
-    EXPECT_TRUE(numberRemoves(NumberMode::Keep, {1, 10}, pack({1, 2, 3, 4, 5, 11})));
+    // Keep asks for every number given.
+    {
+        auto l = listOf(std::vector<SixBet>{SixBet{1, 2, 3, 4, 5, 11}});
+        EXPECT_TRUE(runSixNumberFilter(*l, NumberMode::Keep, {1, 10}).ok());
+        EXPECT_TRUE(l->excluded(1));
+    }
 }
 
 // ----------------------------------------------------------- group filters
