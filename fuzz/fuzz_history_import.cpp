@@ -12,6 +12,7 @@
 #include "digitpick/history/historygame.h"
 #include "digitpick/history/import.h"
 #include "digitpick/session/useraccount.h"
+#include "digitpick/state/loaders.h"
 #include "digitpick/state/state.h"
 #include "fuzz/fuzz_reach.h"
 #include "fuzz/fuzz_setup.h"
@@ -93,14 +94,22 @@ bool digitpickImport(const QString& db, const QString& text, bool append) {
         const dh::ImportOutcome out = common::importText(game, store, text, append);
         changed = out.changed;
         const std::vector<dh::TextDraw> memory = dh::storedDraws(s);
-        // The file read back by a reader of its own, on a copy.
+        // The file read back on a copy as the next start reads it, into a
+        // state of its own. Not by the downloaded database's check: an
+        // appended text may store issues that do not rise, which a
+        // downloaded history may not hold.
         history->checkpoint();
         const QString copy = db + QStringLiteral(".read");
         QFile::remove(copy);
         FUZZ_CHECK(QFile::copy(db, copy));
-        const dh::HistoryDbCheck stored = dh::readDownloadedHistory(copy, s.shape.PositionCount);
+        {
+            auto next = std::make_unique<ds::State>();
+            next->shape = s.shape;
+            auto read = plat::Database::open(copy);
+            FUZZ_CHECK(bool(ds::loadFigInto(*next, *read)));
+            FUZZ_CHECK(dh::storedDraws(*next) == memory);
+        }
         QFile::remove(copy);
-        FUZZ_CHECK(stored.ok && stored.draws == memory);
         if (!changed) FUZZ_CHECK(memory == before);
         if (changed && append)
             FUZZ_CHECK(memory.size() > before.size() && std::equal(before.begin(), before.end(), memory.begin()));
