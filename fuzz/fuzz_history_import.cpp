@@ -8,7 +8,6 @@
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/settings.h"
-#include "digitpick/history/download.h"
 #include "digitpick/history/historygame.h"
 #include "digitpick/history/import.h"
 #include "digitpick/session/useraccount.h"
