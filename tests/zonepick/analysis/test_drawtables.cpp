@@ -348,7 +348,7 @@ TEST(DrawTables, LastTenRowsCoverExactlyTheLastTenDraws) {
     std::vector<TableDraw> d;
     for (int i = 0; i < 25; ++i) d.push_back(draw(i + 1, {1 + i % 7, 10, 20, 30, 34, 1, 2}));
     const TableSheet q = intervalTable(input(d, FrontZone));
-    // Part 1..7 holds one number a draw: ten, against 25 in all.
+    // The interval of 1..7 holds one number a draw: ten, against 25 in all.
     EXPECT_EQ(q.text(q.rows() - 2, 4) + q.text(q.rows() - 2, 5), QStringLiteral("10"));
     EXPECT_EQ(q.text(q.rows() - 1, 4) + q.text(q.rows() - 1, 5), QStringLiteral("25"));
     const TableSheet t = tailTable(input(d, FrontZone));
