@@ -144,6 +144,10 @@ GAgan::GAgan(lists::ListSource source, QWidget* parent)
 
 GAgan::~GAgan() {
     common::dropEventFilters(this);
+    // The shown bets it handed out go with it: a closed window's list is
+    // neither printed nor held.
+    auto& shown = state::state().db.ListRecordset;
+    if (shown && list_ && shown->list == list_->get()) shown.reset();
     if (model_) model_->clear();
     TemplateSteps.reset();
     CanshuRecordset.reset();

@@ -15,6 +15,7 @@
 #include "digitpick/session/shellmenus.h"
 #include "digitpick/shell/MDIForm1.h"
 #include "digitpick/state/gameshape.h"
+#include "digitpick/state/printzuhe.h"
 #include "tests/digitpick/digit_fixture.h"
 #include "tests/support/stored_list.h"
 
@@ -648,6 +649,17 @@ TEST_F(ListWindows, APrintTakesTheBetsOfTheWindowPressed) {
     // The empty template's own press finds nothing to print.
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有可以打印"));
     t->CmdPrint->click();
+}
+
+TEST_F(ListWindows, AClosedWindowLeavesNoBetsToPrint) {
+    openFrame(3);
+    GAgan* w = openListOfTwo();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(state::state().db.ListRecordset);
+    closeWindow(w);
+    EXPECT_FALSE(state::state().db.ListRecordset);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("没有打开的组号列表"));
+    EXPECT_EQ(state::PrintZuhe(3), state::PrintOutcome::NoList);
 }
 
 TEST_F(ListWindows, AWorkingDatabaseThatCannotBeOpenedIsToldAndTheProgramGoesOn) {
