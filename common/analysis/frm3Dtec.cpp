@@ -1,5 +1,6 @@
 #include "common/analysis/frm3Dtec.h"
 
+#include "common/base/rownumbers.h"
 #include "common/platform/db.h"
 
 #include <QApplication>
@@ -59,8 +60,9 @@ TrendData readTrend(plat::Database& db, const QString& table, const QString& col
     const int n = d.drawCount - d.base;
     const long long older = std::max(0, olderRows);
     std::vector<std::optional<double>> read(static_cast<std::size_t>(n + 1));
-    const QString sql = QStringLiteral("SELECT [Idx], [fig0], %1 FROM %2 WHERE [Idx] >= ? AND [Idx] <= ?")
-                            .arg(plat::quoteId(column), plat::quoteId(table));
+    // Rows are taken by their place in the loaders' order, whatever Idx numbers them.
+    const QString sql = QStringLiteral("SELECT * FROM (%1) WHERE [place] >= ? AND [place] <= ?")
+                            .arg(common::selectWithPlace(table, QStringLiteral("[fig0], ") + plat::quoteId(column)));
     for (const QVariantList& row : db.rows(sql, {older + d.base, older + d.drawCount})) {
         bool ok = false;
         const long long idx = row.value(0).toLongLong(&ok) - older;

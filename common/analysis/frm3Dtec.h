@@ -75,8 +75,9 @@ struct TrendData {
 };
 
 // One query over draws base .. drawCount of `table` (columns Idx, fig0 and
-// `column`); draw r is the row of Idx olderRows + r, after the older rows
-// the table keeps unread. Raises the engine's error.
+// `column`); draw r is row olderRows + r in the loaders' order (Idx, then
+// rowid), after the older rows the table keeps unread, whatever numbers Idx
+// gives them. Raises the engine's error.
 TrendData readTrend(plat::Database& db, const QString& table, const QString& column, int drawCount, int olderRows = 0);
 
 // The line: from (x - 1, top - previous) to (x, top - value) in blue at

@@ -1,5 +1,6 @@
 #include "common/analysis/frm3Dtj.h"
 
+#include "common/base/rownumbers.h"
 #include "common/platform/db.h"
 
 #include <QApplication>
@@ -74,7 +75,8 @@ ValueDistribution readDistribution(plat::Database& db, const DistributionTable& 
     for (const QString& c : wanted)
         if (!db.columnExists(t.table, c)) return {};
     const QString table = plat::quoteId(t.table);
-    const QString drawsOnly = t.olderRows > 0 ? QStringLiteral(" AND [Idx] > %1").arg(t.olderRows) : QString();
+    const QString drawsOnly =
+        t.olderRows > 0 ? QStringLiteral(" AND ") + common::rowsAfter(t.table, t.olderRows) : QString();
     QStringList parts;
     for (int k = 0; k < wanted.size(); ++k) {
         const QString c = plat::quoteId(wanted[k]);

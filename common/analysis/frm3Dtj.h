@@ -61,7 +61,7 @@ struct DistributionTable {
     QStringList groupColumns;
     QStringList groupCaptions;  // the series' names
     int groupRows = 6;
-    int olderRows = 0;  // rows before the first draw, left out (Idx up to it)
+    int olderRows = 0;  // rows before the first draw in the loaders' order, left out
 };
 
 // Reads the distribution of `column` (a single column of t, or its group

@@ -1,5 +1,6 @@
 #include "common/analysis/parameterlist.h"
 
+#include "common/base/rownumbers.h"
 #include "common/base/teardown.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
@@ -61,7 +62,7 @@ QString listStatement(const ParameterListSetup& setup, int sortColumn) {
     for (const ListColumn& c : setup.columns) names << c.name;
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), plat::quoteId(setup.table));
     if (const int older = setup.olderRows ? setup.olderRows() : 0; older > 0)
-        sql += QStringLiteral(" WHERE [Idx] > %1").arg(older);
+        sql += QStringLiteral(" WHERE ") + common::rowsAfter(setup.table, older);
     if (sortColumn >= 0 && sortColumn < int(setup.columns.size()))
         sql += QStringLiteral(" ORDER BY %1,1,rowid").arg(sortColumn + 1);
     else if (!setup.loadOrder.isEmpty())

@@ -50,7 +50,7 @@ struct ParameterListSetup {
     QString table;  // from a fixed list in code
     std::vector<ListColumn> columns;
     QStringList loadOrder;  // the ORDER BY of the first load
-    // Rows of the table before the first draw, left out (Idx up to it); none when unset.
+    // Rows of the table before the first draw in the loaders' order, left out; none when unset.
     std::function<int()> olderRows;
     bool scrollAfterLoad = true;
     bool scrollAfterResort = true;

@@ -1,5 +1,6 @@
 #include "common/filters/filterrecords.h"
 
+#include "common/base/rownumbers.h"
 #include "common/platform/db.h"
 
 namespace common {
@@ -67,21 +68,27 @@ bool settingsNameTaken(plat::Database& db, const QString& name) {
 long long stepCount(plat::Database& db) { return db.scalar(QStringLiteral("SELECT count(*) FROM moban")).toLongLong(); }
 
 long long appendStepRow(plat::Database& db, const RecordColumns& columns) {
-    const long long idx = stepCount(db) + 1;
-    RecordColumns all{{QStringLiteral("Idx"), idx}};
+    RecordColumns all{{QStringLiteral("Idx"), largestRowNumber(db, QStringLiteral("moban")) + 1}};
     all.insert(all.end(), columns.begin(), columns.end());
     insertRow(db, QStringLiteral("moban"), all);
-    return idx;
+    return stepCount(db);
 }
 
 std::vector<QVariantMap> readStepRows(plat::Database& db) {
     return query(db, QStringLiteral("SELECT * FROM moban ORDER BY Idx, rowid"), {});
 }
 
-std::optional<QVariantMap> readStepRow(plat::Database& db, long long idx) {
-    auto rows = query(db, QStringLiteral("SELECT * FROM moban WHERE Idx = ?1 ORDER BY rowid LIMIT 1"), {idx});
+std::optional<QVariantMap> readStepRow(plat::Database& db, long long place) {
+    if (place < 1) return std::nullopt;
+    auto rows = query(db, QStringLiteral("SELECT * FROM moban ORDER BY Idx, rowid LIMIT 1 OFFSET ?1"), {place - 1});
     if (rows.empty()) return std::nullopt;
     return rows.front();
+}
+
+long long stepRowid(plat::Database& db, long long place) {
+    if (place < 1) return 0;
+    return db.scalar(QStringLiteral("SELECT rowid FROM moban ORDER BY Idx, rowid LIMIT 1 OFFSET ?1"), {place - 1})
+        .toLongLong();
 }
 
 bool deleteLastStepRow(plat::Database& db) {

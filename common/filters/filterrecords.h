@@ -53,15 +53,20 @@ std::optional<QVariantMap> loadSettingsRowAt(plat::Database& db, long long rowid
 bool settingsNameTaken(plat::Database& db, const QString& name);
 
 // --- table moban
+// A step's place (from 1) is where it stands in the order of Idx, then
+// rowid; Idx itself says only the order, as a table made elsewhere may
+// number its steps from anywhere or with gaps.
 long long stepCount(plat::Database& db);
-// Appends a step as the last one: Idx = steps + 1, then `columns`, in one
-// statement. The new Idx. Runs inside the caller's transaction when there is
-// one. Throws plat::DbError.
+// Appends a step as the last one, numbered after the largest Idx, with
+// `columns`, in one statement. Its place. Runs inside the caller's
+// transaction when there is one. Throws plat::DbError.
 long long appendStepRow(plat::Database& db, const RecordColumns& columns);
-// Every step by Idx.
+// Every step in order.
 std::vector<QVariantMap> readStepRows(plat::Database& db);
-// The step numbered `idx`; nullopt when there is none.
-std::optional<QVariantMap> readStepRow(plat::Database& db, long long idx);
+// The step at `place`; nullopt when there is none.
+std::optional<QVariantMap> readStepRow(plat::Database& db, long long place);
+// The rowid of the step at `place`, 0 when there is none.
+long long stepRowid(plat::Database& db, long long place);
 // Removes the last step; false when there was none.
 bool deleteLastStepRow(plat::Database& db);
 // Removes every step; how many went.

@@ -1,5 +1,6 @@
 #include "digitpick/filters/filters_steps.h"
 
+#include "common/filters/filterrecords.h"
 #include "common/platform/db.h"
 #include "digitpick/filters/filtersettings.h"
 
@@ -7,7 +8,7 @@
 
 namespace digitpick::filters {
 
-void storeStepColumns(plat::Database& db, long long idx, const QVariantMap& columns) {
+void storeStepColumns(plat::Database& db, long long place, const QVariantMap& columns) {
     static const QStringList allowed = [] {
         QStringList l{QStringLiteral("xianhou"), QStringLiteral("sknum"), QStringLiteral("skzu")};
         for (int i = 1; i <= 10; ++i) l << QStringLiteral("sk%1").arg(i);
@@ -21,9 +22,9 @@ void storeStepColumns(plat::Database& db, long long idx, const QVariantMap& colu
         sets << QStringLiteral("%1 = ?%2").arg(plat::quoteId(name)).arg(values.size());
     }
     if (sets.isEmpty()) return;
-    values << idx;
+    values << common::filters::stepRowid(db, place);
     db.execute(
-        QStringLiteral("UPDATE moban SET %1 WHERE idx = ?%2").arg(sets.join(QStringLiteral(", "))).arg(values.size()),
+        QStringLiteral("UPDATE moban SET %1 WHERE rowid = ?%2").arg(sets.join(QStringLiteral(", "))).arg(values.size()),
         values);
 }
 

@@ -14,8 +14,8 @@ class Database;
 
 namespace digitpick::filters {
 
-// Writes `columns` into the step row `idx` of moban. Only the names above
+// Writes `columns` into the step at `place` of moban. Only the names above
 // are written; any other is ignored. Throws plat::DbError.
-void storeStepColumns(plat::Database& db, long long idx, const QVariantMap& columns);
+void storeStepColumns(plat::Database& db, long long place, const QVariantMap& columns);
 
 }  // namespace digitpick::filters

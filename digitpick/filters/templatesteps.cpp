@@ -67,14 +67,19 @@ long long appendStep(plat::Database& db, const FilterStep& step, const common::f
 
 std::vector<FilterStep> readSteps(plat::Database& db) {
     std::vector<FilterStep> out;
-    for (const QVariantMap& r : common::filters::readStepRows(db)) out.push_back(stepFromRow(r));
+    for (const QVariantMap& r : common::filters::readStepRows(db)) {
+        out.push_back(stepFromRow(r));
+        out.back().idx = static_cast<long long>(out.size());
+    }
     return out;
 }
 
-std::optional<FilterStep> readStep(plat::Database& db, long long idx) {
-    const auto row = common::filters::readStepRow(db, idx);
+std::optional<FilterStep> readStep(plat::Database& db, long long place) {
+    const auto row = common::filters::readStepRow(db, place);
     if (!row) return std::nullopt;
-    return stepFromRow(*row);
+    FilterStep s = stepFromRow(*row);
+    s.idx = place;
+    return s;
 }
 
 void takeStep(const FilterStep& step, lists::DigitListWindowState& st, bool replay) {

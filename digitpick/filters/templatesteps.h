@@ -1,6 +1,6 @@
 #pragma once
 // The digit filter template: one recorded filter step a row of moban (no
-// zone column; steps numbered in idx). A step holds its kind (intCmdnb) and
+// zone column; steps in the order of idx). A step holds its kind (intCmdnb) and
 // what its recording control asked: the integrated filter's panel (kind 0),
 // nothing for the inversions (1, 2), the periods of a history filter
 // (3..9, sknum), the order option, count and digits of a number filter
@@ -52,7 +52,7 @@ bool isGroupKind(int kind);
 bool isNumberKind(int kind);
 
 struct FilterStep {
-    long long idx = 0;
+    long long idx = 0;                           // its place in the template, from 1
     std::optional<int> kind;                     // intCmdnb
     QVariant answer;                             // sknum, as the prompt took it
     std::optional<bool> inOrder;                 // xianhou: Option1(2) "是"
@@ -73,11 +73,13 @@ FilterStep stepFromRow(const QVariantMap& row);
 // kind holds (the others stay NULL).
 common::filters::RecordColumns stepColumns(const FilterStep& step);
 
-// Appends `step` as the last step: idx = steps + 1, with `extra` columns
-// (the integrated step's panel) beside its own. The new idx. Throws plat::DbError.
+// Appends `step` as the last step, numbered after the largest idx, with
+// `extra` columns (the integrated step's panel) beside its own. Its place.
+// Throws plat::DbError.
 long long appendStep(plat::Database& db, const FilterStep& step, const common::filters::RecordColumns& extra = {});
+// Every step in order; the step at `place` (nullopt when there is none).
 std::vector<FilterStep> readSteps(plat::Database& db);
-std::optional<FilterStep> readStep(plat::Database& db, long long idx);
+std::optional<FilterStep> readStep(plat::Database& db, long long place);
 
 // What browsing (replay false) or the replay (true) takes from a step into
 // the window's record: the kind into PendingStepKind; for a number step its

@@ -1,5 +1,6 @@
 #include "digitpick/history/import.h"
 
+#include "common/base/rownumbers.h"
 #include "common/history/historyimport.h"
 #include "common/history/keepnewest.h"
 #include "common/history/storeframe.h"
@@ -164,7 +165,7 @@ common::Status appendKeepingNewest(state::State& s, plat::Database& historyDb, c
             plat::Statement ins(historyDb,
                                 QStringLiteral("INSERT INTO [fig] ([idx],[fig0],[fig1],[fig2],[fig3],[fig4],[fig5],"
                                                "[fig6],[fig7]) VALUES (?,?,?,?,?,?,?,?,?)"));
-            long long idx = static_cast<long long>(h.OlderRows) + count;
+            long long idx = common::largestRowNumber(historyDb, QStringLiteral("fig"));
             for (int r = 1; r <= count - leaving; ++r) h.HistoryDraws.row(r) = h.HistoryDraws.row(r + leaving);
             int r = count - leaving;
             for (std::size_t i = skipped; i < fresh.size(); ++i) {

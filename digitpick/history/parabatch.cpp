@@ -1,5 +1,6 @@
 #include "digitpick/history/parabatch.h"
 
+#include "common/base/rownumbers.h"
 #include "common/history/historygame.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
@@ -228,6 +229,8 @@ RowsWritten writeRows(state::State& s, plat::Database& db, Figures f, int from, 
                                   "(SELECT rowid FROM [Ylqs] ORDER BY rowid LIMIT -1 OFFSET ?)"),
                    {older + from - 1});
     }
+    // A new row is numbered after every stored one, whatever numbers they bear.
+    long long number = update ? 0 : common::largestRowNumber(db, QStringLiteral("fig"));
     plat::Statement fig(db, update ? figUpdateSql() : figInsertSql());
     plat::Statement ylqs(db, ylqsInsertSql());
     Digits prev = from > 1 ? digitsAt(h, from - 1) : Digits{};
@@ -238,7 +241,7 @@ RowsWritten writeRows(state::State& s, plat::Database& db, Figures f, int from, 
         if (update)
             values << rowids[static_cast<std::size_t>(older + r - 1)];
         else
-            values.prepend(older + r);
+            values.prepend(++number);
         fig.bindAll(values).exec();
         advanceOmission(f.omission, d, n);
         ylqs.bindAll(ylqsValues(fig0Of(h, r), f.omission)).exec();

@@ -13,9 +13,11 @@
 //   positions 1..n is one the game does not take there (digitAllowed) or the
 //   history would pass 4096 draws. A stored draw is held to 0..9 only, which
 //   the figures need: a draw stored once never blocks a later one.
-// - Memory row r, row OlderRows + r of fig in Idx order (its idx) and row
-//   OlderRows + r of Ylqs are the same draw; the older rows are stored draws
-//   the history no longer holds, kept unread. The omission figures of a
+// - Memory row r, row OlderRows + r of fig in Idx order and row OlderRows + r
+//   of Ylqs are the same draw; the older rows are stored draws the history no
+//   longer holds, kept unread. What Idx holds says only the order: a stored
+//   table may number its rows with gaps or from anywhere, and a new row takes
+//   the number after the largest stored (common/base/rownumbers.h). The omission figures of a
 //   history count from 0 before its first draw, so a recomputation gives what
 //   a fresh import gives.
 // - The copy of the draws in the working database (table fig of filnum.mdb)

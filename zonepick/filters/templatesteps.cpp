@@ -47,7 +47,10 @@ FilterStep stepFromRow(const QVariantMap& row) {
 std::vector<FilterStep> stepsOf(const std::vector<QVariantMap>& rows) {
     std::vector<FilterStep> out;
     out.reserve(rows.size());
-    for (const QVariantMap& r : rows) out.push_back(stepFromRow(r));
+    for (const QVariantMap& r : rows) {
+        out.push_back(stepFromRow(r));
+        out.back().idx = static_cast<long long>(out.size());
+    }
     return out;
 }
 
@@ -126,10 +129,12 @@ long long appendStep(plat::Database& db, const FilterStep& step) {
 
 std::vector<FilterStep> readSteps(plat::Database& db) { return stepsOf(common::filters::readStepRows(db)); }
 
-std::optional<FilterStep> readStep(plat::Database& db, long long idx) {
-    const auto row = common::filters::readStepRow(db, idx);
+std::optional<FilterStep> readStep(plat::Database& db, long long place) {
+    const auto row = common::filters::readStepRow(db, place);
     if (!row) return std::nullopt;
-    return stepFromRow(*row);
+    FilterStep s = stepFromRow(*row);
+    s.idx = place;
+    return s;
 }
 
 QString bankersText(const std::array<int, 10>& bankers, const QVariant& count) {

@@ -50,7 +50,7 @@ enum StepKind {
 bool knownKind(int kind, bool groupTemplateWindow = false);
 
 struct FilterStep {
-    long long idx = 0;
+    long long idx = 0;        // its place in the template, from 1
     std::optional<int> kind;  // intCmdnb
     std::optional<int> zone;  // intQianHou: 1 front, 2 back, 3 whole draw
 
@@ -77,13 +77,14 @@ struct FilterStep {
 void ensureStepColumns(plat::Database& db);
 
 long long stepCount(plat::Database& db);
-// Appends `step` as the last step (its idx is ignored): Idx = steps + 1,
-// one statement in one transaction. The new Idx. Throws plat::DbError.
+// Appends `step` as the last step (its idx is ignored), numbered after the
+// largest Idx, one statement in one transaction. Its place. Throws
+// plat::DbError.
 long long appendStep(plat::Database& db, const FilterStep& step);
-// Every step by Idx.
+// Every step in order.
 std::vector<FilterStep> readSteps(plat::Database& db);
-// The step numbered `idx`; nullopt when there is none.
-std::optional<FilterStep> readStep(plat::Database& db, long long idx);
+// The step at `place`; nullopt when there is none.
+std::optional<FilterStep> readStep(plat::Database& db, long long place);
 
 // --- the window's state a step carries
 // The bankers as the group prompt left them: the first `count` entries,

@@ -141,6 +141,8 @@ common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Da
     common::HistoryRollback saved(s);
     try {
         plat::Transaction t(history);
+        // The updates below find a draw by its row number.
+        numberHistoryRows(history);
         if (column == 1) {
             for (const char* table : {"fig", "figHou", "figQuan"}) {
                 plat::Statement st(

@@ -1,5 +1,6 @@
 #include "zonepick/history/parabatch.h"
 
+#include "common/base/rownumbers.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "zonepick/history/params.h"
@@ -360,6 +361,7 @@ common::Status writeDrawRows(state::State& s, plat::Database& db, Tallies t, int
     std::vector<RowResult> rows;
     common::Status st = guarded([&]() -> common::Status {
         Savepoint sp(db);
+        numberHistoryRows(db);
         if (mode == Writer::Rows::Update) dropOmissionRows(db, from);
         Writer w(db, mode);
         rows.reserve(static_cast<std::size_t>(to - from + 1));
@@ -383,6 +385,10 @@ common::Status writeDrawRows(state::State& s, plat::Database& db, Tallies t, int
 }
 
 }  // namespace
+
+void numberHistoryRows(plat::Database& historyDb) {
+    for (const ZoneTables* z : {&kFront, &kBack, &kWhole}) common::numberRowsFromOne(historyDb, QLatin1String(z->fig));
+}
 
 common::Status ParaBatchAll(state::State& s, plat::Database& historyDb, int fromRow, int toRow) {
     state::DrawHistory& h = s.history;

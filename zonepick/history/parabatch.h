@@ -17,6 +17,14 @@ class Database;
 
 namespace zonepick::history {
 
+// The writes below address a stored draw by its row number (Idx of fig,
+// figHou and figQuan, equal to its row in memory). A table made outside the
+// program may number its rows otherwise (a gap, another start): this numbers
+// the rows of the three tables 1..n in the order the loaders read them, so
+// that Idx r is memory row r again. Runs in the caller's transaction, and
+// writes only a table whose numbers do not run 1..n. Raises DbError.
+void numberHistoryRows(plat::Database& historyDb);
+
 // Appends the rows for HistoryDraws rows fromRow..toRow (1-based, rows before
 // fromRow already stored) to fig, figHou, figQuan, the omission tables and
 // rewrites the frequency tables, updating the in-memory parameter arrays,

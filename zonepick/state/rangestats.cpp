@@ -1,5 +1,6 @@
 #include "zonepick/state/rangestats.h"
 
+#include "common/base/rownumbers.h"
 #include "common/platform/db.h"
 #include "zonepick/state/state.h"
 
@@ -59,9 +60,9 @@ std::optional<std::vector<double>> columnValues(plat::Database& db, const QStrin
                                                 int n) {
     if (!isHistoryColumn(table, column)) return std::nullopt;
     try {
-        plat::Statement st(db, QStringLiteral("SELECT %1 FROM %2 WHERE [Idx] > ? AND %1 IS NOT NULL")
-                                   .arg(plat::quoteId(column), plat::quoteId(table)));
-        st.bindInt(1, n);
+        // The last draws are the last rows in the loaders' order, whatever Idx numbers them.
+        plat::Statement st(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %1 IS NOT NULL")
+                                   .arg(plat::quoteId(column), plat::quoteId(table), common::rowsAfter(table, n)));
         std::vector<double> values;
         while (st.step()) values.push_back(st.doubleValue(0));
         return values;

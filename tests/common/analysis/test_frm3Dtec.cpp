@@ -112,20 +112,32 @@ TEST_F(TrendDb, TheDrawsAfterTheOlderRowsAreShown) {
     EXPECT_EQ(few.values[0], 0);
     EXPECT_EQ(few.values[1], 201 % 13);
     EXPECT_EQ(few.issues[1], QStringLiteral("5220"));
+
+    // The same rows numbered from 11 on, as a table made elsewhere may number
+    // them, show the same draws.
+    db->execute(QStringLiteral("UPDATE fig SET Idx = -Idx"));
+    db->execute(QStringLiteral("UPDATE fig SET Idx = 10 - Idx"));
+    const TrendData moved = readTrend(*db, QStringLiteral("fig"), QStringLiteral("v"), 300, 200);
+    EXPECT_EQ(moved.values, t.values);
+    EXPECT_EQ(moved.issues, t.issues);
 }
 
+// The rows are the draws in the loaders' order: a row number missing from
+// the table (one an older release deleted) is no missing draw, and draw r is
+// the r-th row stored.
 TEST_F(TrendDb, FiftyNineDrawsAndValuesThatCannotBeRead) {
-    fill(59);
+    fill(60);
     db->execute(QStringLiteral("UPDATE fig SET v = NULL WHERE Idx = 30"));
     db->execute(QStringLiteral("DELETE FROM fig WHERE Idx = 31"));
     const TrendData t = readTrend(*db, QStringLiteral("fig"), QStringLiteral("v"), 59);
     ASSERT_EQ(t.values.size(), 60u);
     // A draw without a value repeats the one before: the line runs level.
+    EXPECT_EQ(t.values[29], 29 % 13);
     EXPECT_EQ(t.values[30], 29 % 13);
-    EXPECT_EQ(t.values[31], 29 % 13);
-    EXPECT_EQ(t.values[32], 32 % 13);
+    EXPECT_EQ(t.values[31], 32 % 13);
+    EXPECT_EQ(t.values[59], 60 % 13);
     EXPECT_EQ(t.issues[1], QStringLiteral("5020"));
-    EXPECT_EQ(t.issues[2], QStringLiteral("5040"));
+    EXPECT_EQ(t.issues[2], QStringLiteral("5041"));
     EXPECT_TRUE(t.issues[0].isEmpty());
     for (int i = 3; i <= 12; ++i) EXPECT_TRUE(t.issues[std::size_t(i)].isEmpty()) << i;
     // No draw at all: no value, no line.

@@ -87,6 +87,26 @@ TEST(FilterRecords, StepsAreNumberedInOrderAndTrimmedFromTheEnd) {
     EXPECT_EQ(appendStepRow(*t.db, {}), 1);  // and after a clear, 1
 }
 
+// A template whose steps a table made elsewhere numbered 11, 12 and 20: a
+// new step comes after them, and a step is found by its place.
+TEST(FilterRecords, StepsNumberedElsewhereKeepTheirOrderAndTheNewOneComesLast) {
+    Tables t;
+    for (const int idx : {20, 11, 12})
+        t.db->execute(QStringLiteral("INSERT INTO moban (idx, intCmdnb, sknum) VALUES (?, 3, ?)"), {idx, idx});
+    EXPECT_EQ(appendStepRow(*t.db, {{QStringLiteral("intCmdnb"), 14}, {QStringLiteral("sknum"), 99}}), 4);
+    std::vector<int> order;
+    for (const QVariantMap& r : readStepRows(*t.db)) order.push_back(rowValue(r, QStringLiteral("sknum")).toInt());
+    EXPECT_EQ(order, (std::vector<int>{11, 12, 20, 99}));
+    for (int place = 1; place <= 4; ++place)
+        EXPECT_EQ(rowValue(*readStepRow(*t.db, place), QStringLiteral("sknum")).toInt(),
+                  order[static_cast<std::size_t>(place - 1)])
+            << place;
+    EXPECT_EQ(readStepRow(*t.db, 5), std::nullopt);
+    EXPECT_EQ(readStepRow(*t.db, 0), std::nullopt);
+    EXPECT_TRUE(deleteLastStepRow(*t.db));
+    EXPECT_EQ(rowValue(*readStepRow(*t.db, 3), QStringLiteral("sknum")).toInt(), 20);
+}
+
 TEST(FilterRecords, TheReplayRunsInOrderAndStopsAtACancelledRun) {
     std::vector<int> ran;
     EXPECT_EQ(replayInOrder(std::vector<int>{1, 2, 3}, [&](int s) { ran.push_back(s); }), 3);

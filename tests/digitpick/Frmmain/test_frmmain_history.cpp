@@ -31,6 +31,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <ostream>
 
 using namespace digitpick;
 using namespace digitpick::history;
@@ -70,10 +71,13 @@ protected:
     }
     // Opens the main window over a history table of `draws` (issue and
     // digits only) that no history of 4096 draws could have left.
-    void openStored(const std::vector<testing_support::RealDigitDraw>& draws) {
+    // `before` runs on the stored file first.
+    void openStored(const std::vector<testing_support::RealDigitDraw>& draws,
+                    const std::function<void(plat::Database&)>& before = {}) {
         makeUser();
         saveGameShape(QStringLiteral("u"), GameShape{});
         testing_support::storeDigitDraws(history, draws);
+        if (before) before(*plat::Database::open(history));
         showForm();
     }
     void showForm() {
@@ -704,13 +708,32 @@ TEST(FrmmainHistoryFreshStart, Child) {
     std::fflush(stdout);
 }
 
+// How the rows of a stored table are numbered (fig.idx): as the program
+// numbers them, with the gap at 4096 that an older release's deletion of the
+// last draw left in a long table, or from 11 on, as a table made elsewhere may
+// number them. Only their order says which draw is which.
+struct Numbering {
+    const char* name;
+    const char* sql;  // run on the stored table before the program opens it
+};
+const Numbering kNumberings[] = {
+    {"OneToN", ""},
+    {"GapAt4096", "UPDATE fig SET idx = -(idx + 1) WHERE idx >= 4096; UPDATE fig SET idx = -idx WHERE idx < 0;"},
+    {"FromEleven", "UPDATE fig SET idx = -(idx + 10); UPDATE fig SET idx = -idx;"},
+};
+
+void PrintTo(const Numbering& n, std::ostream* os) { *os << n.name; }
+
+class LongHistoryTest : public FrmmainHistoryTest, public ::testing::WithParamInterface<Numbering> {};
+
 // A history table of 5000 draws, 2004001 to 2018302, as no history of 4096
-// draws leaves one: the newest 4096 show, and no write loses a stored draw.
-// The append, a typed draw and the online update add theirs after all 5000
-// and move the history on, each after its question; deleting the last draw
-// takes the newest, and the draw before the history comes back into it. A
-// fresh start shows the history as the window does.
-TEST_F(FrmmainHistoryTest, ALongHistoryKeepsEveryStoredDrawThroughEveryWrite) {
+// draws leaves one: the newest 4096 show, and no write loses a stored draw,
+// however the table numbers its rows. The append, a typed draw and the online
+// update add theirs after all 5000 and move the history on, each after its
+// question; deleting the last draw takes the newest, and the draw before the
+// history comes back into it. A fresh start shows the history as the window
+// does.
+TEST_P(LongHistoryTest, KeepsEveryStoredDrawThroughEveryWrite) {
     TestHttpServer server;
     ASSERT_TRUE(server.isListening());
     const auto& real = testing_support::realDigitHistory();
@@ -718,7 +741,11 @@ TEST_F(FrmmainHistoryTest, ALongHistoryKeepsEveryStoredDrawThroughEveryWrite) {
     const std::vector<testing_support::RealDigitDraw> stored(real.begin(), real.begin() + 5000);
     ASSERT_EQ(stored.front().issue, 2004001);
     ASSERT_EQ(stored.back().issue, 2018302);
-    openStored(stored);
+    const QString numbering = QString::fromLatin1(GetParam().sql);
+    const bool plain = numbering.isEmpty();
+    openStored(stored, [&](plat::Database& db) {
+        if (!plain) db.executeScript(numbering);
+    });
     plat::Database& db = *state::state().db.HistoryDb;
     std::vector<TextDraw> want;
     for (const auto& d : stored) want.push_back(textDrawOf(d));
@@ -765,7 +792,7 @@ TEST_F(FrmmainHistoryTest, ALongHistoryKeepsEveryStoredDrawThroughEveryWrite) {
         << prompts.messages().back().toStdString();
     for (std::size_t k = 5000; k < 5003; ++k) want.push_back(textDrawOf(real[k]));
     expectHeld("appended");
-    EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older()), QString());
+    EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older(), plain), QString());
 
     // Typed: the draw after the newest stored one.
     TextDraw typed = textDrawOf(real[5003]);
@@ -780,7 +807,7 @@ TEST_F(FrmmainHistoryTest, ALongHistoryKeepsEveryStoredDrawThroughEveryWrite) {
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("录入历史号码"));
     want.push_back(typed);
     expectHeld("typed");
-    EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older()), QString());
+    EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older(), plain), QString());
 
     // Fetched: the results page of the typed draw's year lists four more. The
     // question on the long history counts every stored draw.
@@ -806,15 +833,18 @@ TEST_F(FrmmainHistoryTest, ALongHistoryKeepsEveryStoredDrawThroughEveryWrite) {
     EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("历史号码最多4096期，最早的4期已去掉")));
     want.insert(want.end(), fetched.begin(), fetched.end());
     expectHeld("fetched");
-    EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older()), QString());
+    EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older(), plain), QString());
 
     // Deleted: the newest stored draw goes, the one before the history comes back.
     form->CmdDellst->click();
     want.pop_back();
     expectHeld("deleted");
-    EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older()), QString());
+    EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older(), plain), QString());
     EXPECT_EQ(plat::splitLines(historyText()).size(), static_cast<qsizetype>(cap::MaxDraws));
 }
+
+INSTANTIATE_TEST_SUITE_P(RowNumbers, LongHistoryTest, ::testing::ValuesIn(kNumberings),
+                         [](const ::testing::TestParamInfo<Numbering>& i) { return std::string(i.param.name); });
 
 // A game whose position 1 runs to 6, with a full history. A 9 typed into
 // position 1 of a stored draw is refused, naming the range; the next draw is

@@ -236,10 +236,17 @@ inline Reckoned reckonHistory(const std::vector<digitpick::history::TextDraw>& d
 // row, every Ylqs row and the ten Gailv rows. Returns the first difference.
 // `olderRows`: the tables hold that many rows before the history's draws,
 // which are not compared (idx counts them).
+// `plainNumbers`: the rows are numbered 1..n, as the program numbers a table
+// it made itself; else their numbers are only their order and are not compared.
 inline QString differenceFromReckoning(plat::Database& db, const std::vector<digitpick::history::TextDraw>& draws,
-                                       const digitpick::state::GameShape& shape, std::size_t olderRows = 0) {
+                                       const digitpick::state::GameShape& shape, std::size_t olderRows = 0,
+                                       bool plainNumbers = true) {
     Reckoned want = reckonHistory(draws, shape);
-    for (Columns& c : want.fig) c["idx"] += static_cast<double>(olderRows);
+    for (Columns& c : want.fig)
+        if (plainNumbers)
+            c["idx"] += static_cast<double>(olderRows);
+        else
+            c.erase("idx");
     auto fig = tableRows(db, QStringLiteral("fig"));
     auto ylqs = tableRows(db, QStringLiteral("Ylqs"));
     if (fig.size() != olderRows + draws.size())

@@ -5,6 +5,7 @@
 #include "common/platform/db.h"
 #include "common/platform/prompter_scripted.h"
 #include "common/platform/settings.h"
+#include "tests/support/child_run.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
 #include "tests/support/real_history.h"
@@ -12,16 +13,20 @@
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
+#include "zonepick/state/loaders.h"
 #include "zonepick/state/state.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTextStream>
 
+#include <cstdio>
+#include <ostream>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -441,3 +446,146 @@ TEST_F(Form1IoTest, ADownloadThatIsNoDatabaseKeepsTheHistory) {
     EXPECT_EQ(rows("fig"), 20);
     EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("u/u.mdb.predownload.bak"))));
 }
+
+// The child: a fresh start reading the user's history back from its
+// database, one line a draw.
+TEST(Form1IoReadBack, Child) {
+    const QString path = qEnvironmentVariable("FORM1_READBACK_DB");
+    if (path.isEmpty()) GTEST_SKIP() << "run by the read-back tests only";
+    auto held = std::make_unique<State>();
+    auto db = plat::Database::open(path);
+    const zonepick::state::Status front = loadFigInto(*held, *db);
+    const zonepick::state::Status back = loadFigHouInto(*held, *db);
+    if (!front || !back) std::printf("CHILD %s\n", qPrintable(front ? back.message : front.message));
+    for (int r = 1; r <= held->history.DrawCount; ++r) {
+        QStringList draw{QString::number(held->history.HistoryDraws(r, 0))};
+        for (int c = 1; c <= 7; ++c) draw << QString::number(held->history.HistoryDraws(r, c));
+        std::printf("CHILD %s\n", qPrintable(draw.join(QLatin1Char(' '))));
+    }
+    std::fflush(stdout);
+}
+
+namespace {
+
+QString lineText(const Line& l) {
+    QStringList draw{QString::number(l.issue)};
+    for (int v : l.numbers) draw << QString::number(v);
+    return draw.join(QLatin1Char(' '));
+}
+
+// How the rows of the stored tables are numbered (Idx of fig, figHou and
+// figQuan): as the program numbers them, with a gap, or from 11 on, as a
+// table made elsewhere may number them. Only their order says which draw is
+// which.
+struct Numbering {
+    const char* name;
+    const char* sql;  // run on each of the three tables (%1) before the window opens
+};
+void PrintTo(const Numbering& n, std::ostream* os) { *os << n.name; }
+const Numbering kNumberings[] = {
+    {"OneToN", ""},
+    {"GapAt50", "UPDATE %1 SET Idx = -(Idx + 1) WHERE Idx >= 50; UPDATE %1 SET Idx = -Idx WHERE Idx < 0;"},
+    {"FromEleven", "UPDATE %1 SET Idx = -(Idx + 10); UPDATE %1 SET Idx = -Idx;"},
+};
+
+class Form1RowNumbersTest : public Form1IoTest, public ::testing::WithParamInterface<Numbering> {
+protected:
+    QStringList readBack() const {
+        return testing_support::childLines(QStringLiteral("Form1IoReadBack.Child"),
+                                           {{QStringLiteral("FORM1_READBACK_DB"), history}}, "CHILD ");
+    }
+    static QStringList texts(const std::vector<Line>& draws) {
+        QStringList out;
+        for (const Line& l : draws) out << lineText(l);
+        return out;
+    }
+};
+
+}  // namespace
+
+// A stored history whose rows are not numbered 1..n takes every write that
+// adds or changes a draw: a corrected number in the grid, the append, a typed
+// draw, the online update and the deletion of the last draw. After each a
+// fresh start reads every stored draw and the new one, in their order.
+TEST_P(Form1RowNumbersTest, EveryWriteKeepsEveryStoredDraw) {
+    const int year = QDate::currentDate().year();
+    std::vector<Line> all;
+    for (const Line& l : realHistory())
+        if (l.issue / 1000 == 2025) all.push_back({year * 1000 + l.issue % 1000, l.numbers});
+    ASSERT_GT(all.size(), 80u);
+    std::vector<Line> want(all.begin(), all.end() - 8);
+    importThroughTheWindow(want);
+    form.reset();
+    if (const QString sql = QString::fromLatin1(GetParam().sql); !sql.isEmpty()) {
+        auto db = plat::Database::open(history);
+        for (const char* t : {"fig", "figHou", "figQuan"}) db->executeScript(sql.arg(QLatin1String(t)));
+    }
+    const zonepick::state::UserContext user = state().user;
+    const zonepick::state::GameShape shape = state().shape;
+    resetState();
+    state().user = user;
+    state().shape = shape;
+    open();
+    ASSERT_EQ(state().history.DrawCount, int(want.size()));
+    EXPECT_EQ(readBack(), texts(want));
+
+    // Corrected: a back number of a draw past the gap, double-clicked, typed, Enter.
+    std::size_t edited = 60;
+    while (want[edited].numbers[6] >= 12) ++edited;
+    want[edited].numbers[6] += 1;
+    QTableView* g = form->MSFlexGrid1;
+    const QModelIndex cell = g->model()->index(int(want.size() - 1 - edited), 8);
+    ASSERT_EQ(gridText(cell.row(), 1), QString::number(want[edited].issue));
+    g->scrollTo(cell);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
+    ASSERT_TRUE(form->Text1->isVisible());
+    form->Text1->selectAll();
+    QTest::keyClicks(form->Text1, QString::number(want[edited].numbers[6]));
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    EXPECT_EQ(state().history.HistoryDraws(int(edited) + 1, 7), want[edited].numbers[6]);
+    EXPECT_EQ(readBack(), texts(want)) << "corrected";
+
+    // Appended: a text of the last stored draw and two new ones.
+    const QString folder = appPath(QStringLiteral("more"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("append.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(historyText({want.back(), all[want.size()], all[want.size() + 1]}).toUtf8());
+    }
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"));
+    prompts.expectOpenFile(path);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加2期历史号码"));
+    form->mnuRead_Click();
+    want.push_back(all[want.size()]);
+    want.push_back(all[want.size()]);
+    EXPECT_EQ(readBack(), texts(want)) << "appended";
+
+    // Typed: the next draw, box by box.
+    const Line typed{want.back().issue + 1, all[want.size()].numbers};
+    for (int k = 1; k <= 7; ++k)
+        QTest::keyClicks(form->MaskEdBox1[std::size_t(k)],
+                         QStringLiteral("%1").arg(typed.numbers[std::size_t(k - 1)], 2, 10, QLatin1Char('0')));
+    ASSERT_EQ(state().history.DrawCount, int(want.size()) + 1);
+    want.push_back(typed);
+    EXPECT_EQ(readBack(), texts(want)) << "typed";
+
+    // Fetched: the page lists every draw stored and two more.
+    std::vector<Line> page = want;
+    for (int k = 1; k <= 2; ++k) page.push_back({typed.issue + k, all[want.size() + std::size_t(k) - 1].numbers});
+    server.setRoute(resultsTarget(year), resultsPage(page));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要在线更新最新历史号码吗"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新2期历史号码"));
+    form->Command5_Click();
+    want = page;
+    EXPECT_EQ(readBack(), texts(want)) << "fetched";
+
+    // Deleted: the newest draw goes.
+    form->Command44->click();
+    want.pop_back();
+    EXPECT_EQ(readBack(), texts(want)) << "deleted";
+}
+
+INSTANTIATE_TEST_SUITE_P(RowNumbers, Form1RowNumbersTest, ::testing::ValuesIn(kNumberings),
+                         [](const ::testing::TestParamInfo<Numbering>& i) { return std::string(i.param.name); });

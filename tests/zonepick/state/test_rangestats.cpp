@@ -122,6 +122,21 @@ TEST_F(BoxesOnHistory, FillRangeWritesTheBoxes) {
     EXPECT_EQ(high.text(), QStringLiteral("b"));
 }
 
+// The last draws are the last rows in the loaders' order, however a table
+// made elsewhere numbers them: the same four draws numbered 11, 13, 14 and 15
+// give the same boxes.
+TEST_F(BoxesOnHistory, TheLastDrawsAreTheLastRowsWhateverTheirNumbers) {
+    state().db.HistoryDb->executeScript(
+        QStringLiteral("UPDATE fig SET Idx = Idx + 11 WHERE Idx > 1;"
+                       "UPDATE fig SET Idx = 11 WHERE Idx = 1;"));
+    QLineEdit low, high, list;
+    FillRange(0, &low, &high, QStringLiteral("Znum"), 2, QStringLiteral("fig"), 100);
+    EXPECT_EQ(low.text(), QStringLiteral("100"));
+    EXPECT_EQ(high.text(), QStringLiteral("106"));
+    BuildCsGailv(1, &list, QStringLiteral("Cnum"), 3, QStringLiteral("fig"));
+    EXPECT_EQ(list.text(), QStringLiteral(" 10 "));
+}
+
 TEST_F(BoxesOnHistory, BuildCsGailvListsTheTopValues) {
     QLineEdit list;
     BuildCsGailv(3, &list, QStringLiteral("Cnum"), 0, QStringLiteral("fig"));
