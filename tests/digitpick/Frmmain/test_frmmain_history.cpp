@@ -478,7 +478,7 @@ TEST_F(FrmmainHistoryTest, PuttingAsideKeepsWhatTodaysNamesHoldAndTellsARenameTh
     EXPECT_TRUE(QFileInfo(folder.filePath(dated(2))).isDir());
     EXPECT_FALSE(QFile::exists(working));
 
-    // Every name of today's taken.
+    // Every name of today's taken: no name to offer, told at once.
     put(QStringLiteral("u 数字号码.TXT"), "later");
     for (int k = 4; k <= 100; ++k) ASSERT_TRUE(folder.mkpath(dated(k)));
     const QString told =
@@ -488,7 +488,6 @@ TEST_F(FrmmainHistoryTest, PuttingAsideKeepsWhatTodaysNamesHoldAndTellsARenameTh
             .arg(QDir::toNativeSeparators(working), QDir::toNativeSeparators(folder.filePath(dated(1))), dated(1));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
     prompts.expectOpenFile(chosen);
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("读取的历史号码将保存为名为: u 数字号码.TXT"));
     prompts.expectMessage(plat::mb::OK, told);
     form->cmdRead->click();
     ASSERT_TRUE(prompts.allConsumed());
