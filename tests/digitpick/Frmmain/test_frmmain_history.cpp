@@ -815,6 +815,57 @@ TEST_F(FrmmainHistoryTest, ALongHistoryKeepsEveryStoredDrawThroughEveryWrite) {
     EXPECT_EQ(plat::splitLines(historyText()).size(), static_cast<qsizetype>(cap::MaxDraws));
 }
 
+// The child: the history tables as a fresh process finds them in the file,
+// each table's rows and its newest issue.
+TEST(FrmmainHistoryTables, Child) {
+    const QString path = qEnvironmentVariable("DIGIT_HISTORY_TABLES");
+    if (path.isEmpty()) GTEST_SKIP() << "run by the table read-backs only";
+    auto db = plat::Database::open(path, plat::Database::Mode::ReadOnly);
+    for (const auto& [table, newest] :
+         {std::pair{"fig", "SELECT [fig0] FROM [fig] ORDER BY [idx] DESC, rowid DESC LIMIT 1"},
+          std::pair{"Ylqs", "SELECT [qihao] FROM [Ylqs] ORDER BY rowid DESC LIMIT 1"}})
+        std::printf("CHILD %s %lld newest %lld\n", table, db->rowCount(QLatin1String(table)),
+                    db->scalar(QLatin1String(newest)).toLongLong());
+    std::fflush(stdout);
+}
+
+// A table of more than 8192 rows, the older ones twice as many as the
+// history shows: 删除最后一期 takes the newest row out of fig and Ylqs
+// alike. A fresh process finds both tables one row shorter, the draw before
+// the newest of each, and a fresh start shows the history the window shows.
+TEST_F(FrmmainHistoryTest, DeletingTheLastDrawOfAVeryLongTableShortensBothTables) {
+    const auto& real = testing_support::realDigitHistory();
+    const std::size_t total = 2 * cap::MaxDraws + 10;
+    ASSERT_LT(real.size(), total);
+    ASSERT_GT(real.front().issue, 1990000 + static_cast<int>(total));
+    // Draws made up before the real ones, for a table longer than they are.
+    std::vector<testing_support::RealDigitDraw> stored;
+    for (std::size_t k = 0; k < total - real.size(); ++k)
+        stored.push_back({1990001 + static_cast<int>(k), real[k].digits});
+    stored.insert(stored.end(), real.begin(), real.end());
+    openStored(stored);
+    ASSERT_EQ(state::state().history.OlderRows, static_cast<int>(total) - cap::MaxDraws);
+
+    form->mnuDelast->trigger();
+    ASSERT_TRUE(prompts.allConsumed());
+    const auto read = [&](const QString& filter, const QString& name, const QString& value) {
+        return testing_support::childLines(
+            filter, {{name, value}, {QStringLiteral("DIGIT_HISTORY_SETTINGS"), settingsDir.path()}}, "CHILD ");
+    };
+    const qint64 left = static_cast<qint64>(total) - 1;
+    const int newest = stored[total - 2].issue;
+    EXPECT_EQ(read(QStringLiteral("FrmmainHistoryTables.Child"), QStringLiteral("DIGIT_HISTORY_TABLES"),
+                   state::state().user.UserDbPath),
+              (QStringList{QStringLiteral("fig %1 newest %2").arg(left).arg(newest),
+                           QStringLiteral("Ylqs %1 newest %2").arg(left).arg(newest)}));
+    EXPECT_EQ(state::state().history.OlderRows, static_cast<int>(left) - cap::MaxDraws);
+    EXPECT_EQ(state::state().history.lastIssue(), newest);
+    EXPECT_EQ(
+        read(QStringLiteral("FrmmainHistoryFreshStart.Child"), QStringLiteral("DIGIT_HISTORY_APP"), appDir.path()),
+        (QStringList{historySummary(state::state()),
+                     QStringLiteral("grid %1..%2").arg(stored[total - 1 - cap::MaxDraws].issue).arg(newest)}));
+}
+
 // A game whose position 1 runs to 6, with a full history. A 9 typed into
 // position 1 of a stored draw is refused, naming the range; the next draw is
 // stored, and the history text the program wrote reads back whole.
