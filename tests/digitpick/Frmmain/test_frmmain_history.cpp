@@ -576,6 +576,33 @@ TEST_F(FrmmainHistoryTest, TheUpdateButtonFetchesTheMissingDraws) {
     EXPECT_EQ(plat::splitLines(historyText()).size(), 100);
 }
 
+// The database download with the service site never set: the default site
+// fails, and the message says the site was never set, naming the settings
+// file and the key, under a title of its own. The history stays.
+TEST_F(FrmmainHistoryTest, ADatabaseDownloadFromASiteNeverSetSaysSo) {
+    open(realDraws(5, 3));
+    plat::DeleteSetting(QStringLiteral("KXDRPW"), QStringLiteral("Option"), QStringLiteral("Site"));
+    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("SelectHst"),
+                      QStringLiteral("上海时时乐"));
+    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("Selectint"),
+                      QStringLiteral("24"));
+    const QString told =
+        QStringLiteral(
+            "历史号码数据库没有下载：服务网站的地址还没有设置。请在设置文件“%1”的[Option]一节写上“Site=服务网站的地址"
+            "”，然后再试一次。原有历史号码保持不变。\n")
+            .arg(QDir::toNativeSeparators(plat::settingsFile(QStringLiteral("KXDRPW"))));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码，"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将更新的历史号码文件：上海时时乐"));
+    prompts.expectMessage(plat::mb::OK, told);
+    form->mnuNewol->trigger();
+    ASSERT_TRUE(prompts.allConsumed());
+    EXPECT_TRUE(prompts.messages().last().startsWith(told)) << prompts.messages().last().toStdString();
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("服务网站未设置"));
+    ASSERT_TRUE(state::state().db.HistoryDb);
+    EXPECT_EQ(differenceFromReckoning(*state::state().db.HistoryDb, realDraws(5, 3), state::state().shape), QString());
+    EXPECT_EQ(form->gridModel()->gridRows(), 4);
+}
+
 TEST_F(FrmmainHistoryTest, ADatabaseDownloadReplacesTheHistoryTheWindowShows) {
     TestHttpServer server;
     ASSERT_TRUE(server.isListening());
