@@ -18,6 +18,7 @@ inline namespace history {
 namespace {
 
 const QString kDownloadTitle = QStringLiteral("历史更新");
+const QString kSiteUnsetTitle = QStringLiteral("服务网站未设置");
 
 QString failedText() { return QString::fromUtf8(kDownloadFailedText); }
 
@@ -43,13 +44,16 @@ QUrl serviceSiteOrTell(const HistoryGame& game, const QUrl& site, FetchMonitor* 
     return base;
 }
 
-// The file's addresses in turn until one serves a history the game takes;
-// a refused download is removed, never left where it could be mistaken for
-// a history.
+// The file's addresses in turn while the fetch of one fails; a file that
+// arrived and was refused for what it holds ends the search (another
+// address serves no better history), and is removed, never left where it
+// could be mistaken for a history.
 struct Fetched {
     plat::FetchResult result;
     DownloadedHistory history;
-    QStringList problems;
+    QStringList fetchProblems;  // the fetches that failed, as told
+    QString refusal;            // why the file that arrived was refused ("" : none was)
+    QString refusalDetail;      // the engine's own words on it
     bool cancelled = false;
 };
 
@@ -72,7 +76,7 @@ Fetched fetchDatabase(const HistoryGame& game, const DatabaseFile& file, int tim
         f.result = plat::fetchFile(url, file.path, timeoutMs, plat::kDefaultMaxBodyBytes, transferHook(monitor));
         if (f.result.cancelled || f.result.storeFailed) return f;
         if (!f.result.ok) {
-            f.problems << plat::describeFetchFailure(f.result);
+            f.fetchProblems << plat::describeFetchFailure(f.result);
             // A site that cannot be reached, or did not answer in time, would only fail again.
             if (f.result.httpStatus == 0) return f;
             continue;
@@ -87,10 +91,37 @@ Fetched fetchDatabase(const HistoryGame& game, const DatabaseFile& file, int tim
             f.history.detail.clear();
         }
         removeDatabaseFiles(file.path);
-        f.problems << plat::withDetails(
-            QStringLiteral("下载的文件不是有效的历史号码数据库(%1)。").arg(f.history.problem), f.history.detail);
+        f.refusal = QStringLiteral("下载的文件不是有效的历史号码数据库(%1)。").arg(f.history.problem);
+        f.refusalDetail = f.history.detail;
+        return f;
     }
     return f;
+}
+
+// Why the download took no history: a file refused for what it holds opens
+// with that reason, a fetch that failed with the sentence of a failed fetch;
+// a site never set says so first, whatever the default one did.
+Told notDownloadedText(const HistoryGame& game, const Fetched& f, const QString& siteUnset) {
+    QStringList fetched = f.fetchProblems;
+    fetched.removeDuplicates();  // both addresses failing alike are told once
+    const QString kept = QStringLiteral("原有历史号码保持不变。");
+    const int buttons = plat::mb::OKOnly | plat::mb::Exclamation;
+    const QString refused = f.refusal.isEmpty() ? QString() : plat::withDetails(f.refusal, f.refusalDetail);
+    if (!siteUnset.isEmpty()) {
+        QStringList told = fetched;
+        if (!refused.isEmpty()) told << refused;
+        return {QStringLiteral("历史号码数据库没有下载：") + siteUnset + kept + QLatin1Char('\n') +
+                    told.join(QLatin1Char('\n')),
+                buttons, kSiteUnsetTitle};
+    }
+    if (!f.refusal.isEmpty()) {
+        QStringList told{f.refusal + kept};
+        told << fetched << QStringLiteral("请稍后再试，或者改用“历史号码文本下载更新”。");
+        return {plat::withDetails(told.join(QLatin1Char('\n')), f.refusalDetail), buttons, {}};
+    }
+    QString text = failedText() + QLatin1Char('\n') + kept + QLatin1Char('\n') + fetched.join(QLatin1Char('\n'));
+    if (f.result.httpStatus == 0) text += QLatin1Char('\n') + game.words.serviceSiteHint;
+    return {text, buttons, {}};
 }
 
 }  // namespace
@@ -116,7 +147,14 @@ ImportOutcome runTextDownload(const HistoryGame& game, HistoryStore& store,
     const plat::FetchResult r = fetchHistoryText(base, *entry, path, timeoutMs, transferHook(monitor));
     if (monitor) monitor->finish();
     if (!r.ok) {
-        tellFetchFailure(monitor, r, path);
+        const QString unset = site.isEmpty() && !r.cancelled && !r.storeFailed ? game.serviceSiteUnset() : QString();
+        if (unset.isEmpty())
+            tellFetchFailure(monitor, r, path);
+        else
+            tellAfterFetch(
+                monitor,
+                QStringLiteral("历史号码文本没有下载：") + unset + QLatin1Char('\n') + plat::describeFetchFailure(r),
+                plat::mb::OKOnly | plat::mb::Exclamation, kSiteUnsetTitle);
         return {};
     }
     if (plat::prompter().message(
@@ -157,12 +195,8 @@ bool runDatabaseDownload(const HistoryGame& game, HistoryStore& store, const Lis
         return false;
     }
     if (!f.history.ok) {
-        QStringList problems = f.problems;
-        problems.removeDuplicates();  // both addresses failing alike are told once
-        QString text = failedText() + QStringLiteral("\n原有历史号码保持不变。\n") + problems.join(QLatin1Char('\n'));
-        if (!r.ok && r.httpStatus == 0) text += QStringLiteral("\n") + game.words.serviceSiteHint;
-        if (r.ok) text += QStringLiteral("\n请稍后再试，或者改用“历史号码文本下载更新”。");
-        tellAfterFetch(monitor, text, plat::mb::OKOnly | plat::mb::Exclamation);
+        const Told told = notDownloadedText(game, f, site.isEmpty() ? game.serviceSiteUnset() : QString());
+        tellAfterFetch(monitor, told.text, told.buttons, told.title);
         return false;
     }
     if (plat::prompter().message(game.databaseConfirmText(*file, f.history.firstIssue, f.history.lastIssue),

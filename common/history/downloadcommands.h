@@ -9,13 +9,15 @@
 //   (a failure status is no body); an earlier file of that name stays until then.
 // - A downloaded database is read through readDownloadedHistory (the game's
 //   readDownloaded) and must hold only draws the game takes; one that does
-//   not is removed and the next address of the file is tried. A site that
-//   cannot be reached is not asked again.
+//   not is removed and told with its reason first. The next address of the
+//   file is tried only after a fetch that failed, and a site that cannot be
+//   reached is not asked again.
 // - Declined at the range question, the download stays where it landed
 //   (never the user's own file) and the history is untouched.
 // - A transfer shows its progress with Cancel; a cancelled or failed one
 //   changes nothing and is told in Chinese with what to do, the network's
-//   own words after.
+//   own words after. When the service site was never set and the default
+//   failed, the message says so first, with the settings file and key.
 
 #include "common/history/historygame.h"
 #include "common/history/importcommand.h"

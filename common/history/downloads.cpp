@@ -27,9 +27,9 @@ plat::FetchProgress transferHook(FetchMonitor* monitor) {
     return [monitor](qint64 received, qint64 total) { return monitor->transfer(received, total); };
 }
 
-void tellAfterFetch(FetchMonitor* monitor, const QString& text, int buttons) {
+void tellAfterFetch(FetchMonitor* monitor, const QString& text, int buttons, const QString& title) {
     if (monitor) monitor->finish();
-    plat::prompter().message(text, buttons);
+    plat::prompter().message(text, buttons, title);
 }
 
 void tellFetchFailure(FetchMonitor* monitor, const plat::FetchResult& r, const QString& place, const QString& title) {

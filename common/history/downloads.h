@@ -47,7 +47,7 @@ bool isEntryName(const QString& entry);
 plat::FetchProgress transferHook(FetchMonitor* monitor);
 
 // Closes the progress dialog, then shows the message.
-void tellAfterFetch(FetchMonitor* monitor, const QString& text, int buttons);
+void tellAfterFetch(FetchMonitor* monitor, const QString& text, int buttons, const QString& title = {});
 // A failed or cancelled transfer as the user is told it, under `title`.
 // `place` is the file or folder the download was to go to.
 void tellFetchFailure(FetchMonitor* monitor, const plat::FetchResult& r, const QString& place,

@@ -157,7 +157,7 @@ struct ReadText {
 // A history database the service site offers.
 struct DatabaseFile {
     QString name;            // the game it holds, as the download list names it ("" : the program's own)
-    std::vector<QUrl> urls;  // tried in order until one serves a usable history
+    std::vector<QUrl> urls;  // the next tried only when the fetch of one failed
     QString path;            // where the download lands, never the user's own history file
 };
 
@@ -220,6 +220,9 @@ public:
     virtual QString textWord() const = 0;
 
     virtual QUrl serviceSite() const = 0;
+    // What the user is told when the service site was never set and the
+    // default one failed (where to set it); "" once it is set.
+    virtual QString serviceSiteUnset() const = 0;
     // Where a downloaded text of a list entry lands.
     virtual QString downloadedTextPath(const QString& entry) const = 0;
     // The signed-in user's folder, where downloads land; "" without a user.

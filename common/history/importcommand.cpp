@@ -9,7 +9,7 @@
 #include "common/platform/prompter.h"
 #include "common/platform/textio.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,21 +64,13 @@ constexpr int kDatedNames = 99;
 // Before it takes the text's name, the user's earlier text gets today's
 // name, once the user agrees; the command then ends. What holds a name of
 // today's already (a text put aside earlier today, a folder) stays: the text
-// takes the first free one of "<dated> .TXT", "<dated> (2).TXT", ...
+// takes the first free one of "<dated> .TXT", "<dated> (2).TXT", ..., and
+// the question names the one it will take.
 void offerToPutAside(const QString& working, const QString& user, const QString& word) {
     const QString named = QFileInfo(working).fileName();
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString ask = QStringLiteral("读取的历史号码将保存为名为: ") + named + QStringLiteral(" 的文本文件,") +
-                        named + QStringLiteral("的文本已经存在,将要") + named + QStringLiteral("改名为:") + user +
-                        QLatin1Char(' ') + word + QLatin1Char(' ') +
-                        QLocale().toString(now.date(), QLocale::ShortFormat) +
-                        QLocale().toString(now.time(), QLocale::ShortFormat) +
-                        QStringLiteral("再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?") + named +
-                        QStringLiteral("的历史号码文本吗?");
-    if (plat::prompter().message(ask, plat::mb::OKCancel) != plat::mb::OK) return;
     const QDir folder = QFileInfo(working).dir();
     const QString stem =
-        user + QLatin1Char(' ') + dateForName(now.date()) + QStringLiteral("日前 ") + word + QLatin1Char(' ');
+        user + QLatin1Char(' ') + dateForName(QDate::currentDate()) + QStringLiteral("日前 ") + word + QLatin1Char(' ');
     const QString first = folder.filePath(stem + QStringLiteral(".TXT"));
     QString dated = first;
     for (int k = 2; taken(dated) && k <= kDatedNames + 1; ++k)
@@ -90,6 +82,12 @@ void offerToPutAside(const QString& working, const QString& user, const QString&
                 .arg(QFileInfo(first).fileName(), QString::number(kDatedNames + 1)));
         return;
     }
+    const QString ask = QStringLiteral("读取的历史号码将保存为名为: ") + named + QStringLiteral(" 的文本文件,") +
+                        named + QStringLiteral("的文本已经存在,将要") + named + QStringLiteral("改名为:") +
+                        QFileInfo(dated).fileName() +
+                        QStringLiteral("再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?") + named +
+                        QStringLiteral("的历史号码文本吗?");
+    if (plat::prompter().message(ask, plat::mb::OKCancel) != plat::mb::OK) return;
     if (!QFile::rename(working, dated))
         tellNotRenamed(working, dated,
                        QStringLiteral("请检查文件夹的权限和文件名的长度后再试，或者把 %1 移到别处后再读入。")

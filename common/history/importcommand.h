@@ -16,10 +16,11 @@
 //   "<user> <word>.TXT" (the game's word), which is then read. When a file
 //   of that name is already there, the user may have it renamed to
 //   "<user> <date>日前 <word> .TXT" (when that name is taken, the first free
-//   "<user> <date>日前 <word> (N).TXT"; nothing there is removed) and
-//   nothing is read in that run; the chosen file already of that name is
-//   read as it is. A copy or rename that fails is told with both names and
-//   ends the command with nothing read.
+//   "<user> <date>日前 <word> (N).TXT", N up to 100; nothing there is
+//   removed), the name the question gives, and nothing is read in that
+//   run; with none free that is told without the question. The chosen file
+//   already of that name is read as it is. A copy or rename that fails is
+//   told with both names and ends the command with nothing read.
 // - An import cannot start while the online update runs.
 
 #include "common/history/historygame.h"

@@ -3,6 +3,7 @@
 #include "common/platform/desktop.h"
 #include "common/platform/settings.h"
 
+#include <QDir>
 #include <QUrl>
 
 namespace common {
@@ -31,6 +32,13 @@ QUrl siteSetting(const QString& listApp, const QString& key) {
 
 QString storedServiceSite(const QString& listApp) {
     return plat::GetSetting(listApp, QStringLiteral("Option"), QStringLiteral("Site")).trimmed();
+}
+
+QString siteNeverSetText(const QString& listApp) {
+    if (!storedServiceSite(listApp).isEmpty()) return {};
+    return QStringLiteral(
+               "服务网站的地址还没有设置。请在设置文件“%1”的[Option]一节写上“Site=服务网站的地址”，然后再试一次。")
+        .arg(QDir::toNativeSeparators(plat::settingsFile(listApp)));
 }
 
 QString serviceSite(const QString& listApp) {

@@ -25,6 +25,9 @@ QString serviceSite(const QString& listApp);
 // The service site as stored (Site of the Option section), trimmed; empty
 // when it was never set, and the site is then this machine.
 QString storedServiceSite(const QString& listApp);
+// What the user is told of a service site never set: where to set it, the
+// settings file and the key; "" once it is set.
+QString siteNeverSetText(const QString& listApp);
 // The site's address followed by `path` ("/index-5.html"); the root for "".
 QString serviceUrl(const QString& listApp, const QString& path = {});
 QString contactAddress(const QString& listApp);

@@ -47,12 +47,9 @@ struct PageFailure {
 };
 
 PageFailure pageFailure(const QString& listApp, const QString& path) {
+    if (const QString unset = siteNeverSetText(listApp); !unset.isEmpty()) return {true, unset};
     const QString stored = storedServiceSite(listApp);
     const QString file = QDir::toNativeSeparators(plat::settingsFile(listApp));
-    if (stored.isEmpty())
-        return {true, QStringLiteral("服务网站的地址还没有设置。请在设置文件“%1”的[Option]一节写上"
-                                     "“Site=服务网站的地址”，然后再试一次。")
-                          .arg(file)};
     if (servicePageUrl(listApp, path).isEmpty())
         return {true, QStringLiteral("服务网站的地址“%1”不是网页地址。请在设置文件“%2”的[Option]一节把Site改成"
                                      "网站的地址（主机名，或者以http://、https://开头的地址），然后再试一次。")

@@ -63,6 +63,8 @@ const QStringList& downloadEntries() {
 
 QUrl serviceSite() { return common::siteSetting(QStringLiteral("KXDRPW"), QString::fromLatin1(kServiceSiteKey)); }
 
+QString serviceSiteUnset() { return common::siteNeverSetText(QStringLiteral("KXDRPW")); }
+
 QUrl databaseDownloadUrl(const QUrl& site, const QString& game) {
     QUrl url(site);
     url.setPath(site.path() + QStringLiteral("/download/lshm/") + game + QStringLiteral(".mdb"));

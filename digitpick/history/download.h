@@ -5,8 +5,9 @@
 // The service site is a setting (application "KXDRPW", section "Option", key
 // "Site", common/shell/servicesite.h), default 127.0.0.1. Paths:
 // /download/lshm/TXT/<game>历史开奖号码.Txt, /download/lshm/<game>.mdb and,
-// when that one cannot be used, /download/lshm/Sz<position>.mdb (sent
-// percent-encoded as UTF-8).
+// when the fetch of that one fails, /download/lshm/Sz<position>.mdb (sent
+// percent-encoded as UTF-8); a file that arrived and was refused for what it
+// holds is told, the other address not asked.
 //
 // Invariants:
 // - A download lands under its final name only when the whole body arrived
@@ -56,6 +57,8 @@ constexpr int kDatabaseDownloadTimeoutMs = 60000;
 const QStringList& downloadEntries();
 
 QUrl serviceSite();
+// The service site never set, as the user is told it; "" once it is set.
+QString serviceSiteUnset();
 QUrl databaseDownloadUrl(const QUrl& site, const QString& game);
 QUrl fallbackDatabaseUrl(const QUrl& site, int index);
 

@@ -134,6 +134,8 @@ QString HistoryGame::importFolder() const {
 
 QUrl HistoryGame::serviceSite() const { return history::serviceSite(); }
 
+QString HistoryGame::serviceSiteUnset() const { return history::serviceSiteUnset(); }
+
 QString HistoryGame::downloadedTextPath(const QString& entry) const { return history::downloadedTextPath(entry); }
 
 QString HistoryGame::userFolder() const { return s_.user.userFolder(); }

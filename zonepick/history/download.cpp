@@ -91,6 +91,8 @@ QUrl serviceSite() {
     return common::siteSetting(QString::fromLatin1(kWebSettingsApp), QString::fromLatin1(kServiceSiteKey));
 }
 
+QString serviceSiteUnset() { return common::siteNeverSetText(QString::fromLatin1(kWebSettingsApp)); }
+
 QUrl databaseDownloadUrl(const QUrl& site) {
     QUrl url(site);
     url.setPath(site.path() + QStringLiteral("/download/lshm/中国体彩大乐透.mdb"));

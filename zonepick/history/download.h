@@ -54,6 +54,8 @@ constexpr int kDatabaseDownloadTimeoutMs = 60000;
 const QStringList& textDownloadEntries();
 
 QUrl serviceSite();
+// The service site never set, as the user is told it; "" once it is set.
+QString serviceSiteUnset();
 QUrl databaseDownloadUrl(const QUrl& site);
 
 // App/五星历史号码/<entry>.Txt

@@ -145,6 +145,8 @@ QString HistoryGame::importFolder() const { return history::importFolder(); }
 
 QUrl HistoryGame::serviceSite() const { return history::serviceSite(); }
 
+QString HistoryGame::serviceSiteUnset() const { return history::serviceSiteUnset(); }
+
 QString HistoryGame::downloadedTextPath(const QString& entry) const { return history::downloadedTextPath(entry); }
 
 QString HistoryGame::userFolder() const { return s_.user.userFolder(); }

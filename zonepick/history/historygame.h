@@ -39,6 +39,7 @@ public:
     QString userName() const override;
     QString textWord() const override;
     QUrl serviceSite() const override;
+    QString serviceSiteUnset() const override;
     QString downloadedTextPath(const QString& entry) const override;
     QString userFolder() const override;
     std::optional<common::DatabaseFile> chooseDatabase(const QUrl& site,

@@ -71,6 +71,7 @@ public:
     QString folder;  // the user folder
     QString user = QStringLiteral("张三");
     QString word = QStringLiteral("假号码");
+    QString siteUnset;  // what a site never set is told as; "": the site is set
     std::optional<common::DatabaseFile> database;
     int refusedNumber = -1;  // a number the game does not take (breach)
     mutable int pagesRead = 0;
@@ -150,6 +151,7 @@ public:
     QString userName() const override { return user; }
     QString textWord() const override { return word; }
     QUrl serviceSite() const override { return service; }
+    QString serviceSiteUnset() const override { return siteUnset; }
     QString downloadedTextPath(const QString& entry) const override {
         return QDir(textFolder).filePath(entry + QStringLiteral(".Txt"));
     }

@@ -153,41 +153,100 @@ TEST_F(DownloadCommandsTest, TheDatabaseDownloadTriesEachAddressAndKeepsADecline
     EXPECT_EQ(server.totalHits(), 0);
 }
 
-TEST_F(DownloadCommandsTest, ARefusedDatabaseIsRemovedAndToldOncePerProblem) {
+// A file that arrived and was refused for what it holds is removed and told
+// by its reason, first; the file's other address is asked only after a
+// fetch that failed. The sentence of a failed fetch opens only the message
+// of one.
+TEST_F(DownloadCommandsTest, ARefusedDatabaseIsToldByItsReasonAndOnlyAFailedFetchTriesTheNextAddress) {
     game.refusedNumber = 9;
+    const QByteArray gone = "<gone>";  // answered 404
     struct Case {
         const char* what;
         QByteArray named, numbered;
+        QStringList asked;
+        const char* opening;
         std::vector<const char*> told;
     };
+    const QString named = QStringLiteral("/db/named"), numbered = QStringLiteral("/db/numbered");
     const Case cases[] = {
-        {"both files unreadable alike",
+        {"a file that is no history",
          "x y",
+         "2026001 1 2\n",
+         {named},
+         "下载的文件不是有效的历史号码数据库(坏记录)。原有历史号码保持不变。",
+         {"请稍后再试，或者改用“历史号码文本下载更新”。"}},
+        {"draws the game does not take",
+         "2026001 9\n",
+         "2026001 1 2\n",
+         {named},
+         "下载的文件不是有效的历史号码数据库(第1条记录有9，不是本彩票的历史号码)。原有历史号码保持不变。",
+         {}},
+        {"the named file missing, the numbered one no history",
+         gone,
          "x y",
-         {"原有历史号码保持不变", "下载的文件不是有效的历史号码数据库(坏记录)。", "改用“历史号码文本下载更新”"}},
-        {"draws the game does not take", "2026001 9\n", "2026002 9\n", {"第1条记录有9，不是本彩票的历史号码"}},
+         {named, numbered},
+         "下载的文件不是有效的历史号码数据库(坏记录)。原有历史号码保持不变。",
+         {"网站上没有找到该页面或文件(404)"}},
+        {"both missing", gone, gone, {named, numbered}, kFailed, {"原有历史号码保持不变", "(404)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        server.setRoute(QStringLiteral("/db/named"), c.named, "application/octet-stream");
-        server.setRoute(QStringLiteral("/db/numbered"), c.numbered, "application/octet-stream");
-        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
+        server.resetCounts();
+        for (const auto& [route, body] : {std::pair{named, c.named}, std::pair{numbered, c.numbered}})
+            server.setRoute(route, body, body == gone ? "text/html" : "application/octet-stream",
+                            body == gone ? 404 : 200);
+        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(c.opening));
         EXPECT_FALSE(download());
+        EXPECT_EQ(server.targets(), c.asked);
         const QString told = prompts.messages().last();
+        EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.opening))) << told.toStdString();
         for (const char* part : c.told)
             EXPECT_TRUE(told.contains(QString::fromUtf8(part))) << part << told.toStdString();
-        EXPECT_EQ(told.count(QStringLiteral("不是有效的历史号码数据库")), 1) << told.toStdString();
+        EXPECT_LE(told.count(QStringLiteral("不是有效的历史号码数据库")), 1) << told.toStdString();
+        // Each fetch that failed is told, with its address in the network's words.
+        const qsizetype failed = (c.named == gone) + (c.asked.size() == 2 && c.numbered == gone);
+        EXPECT_EQ(told.count(QStringLiteral("(404)")), failed) << told.toStdString();
+        if (std::string(c.opening) != kFailed) {
+            EXPECT_FALSE(told.contains(QStringLiteral("internet"))) << told.toStdString();
+        }
+        EXPECT_EQ(prompts.shown().back().title, QString());
         EXPECT_TRUE(downloadsLeft().isEmpty());
         EXPECT_TRUE(store->installed.empty());
     }
 
     // A site that cannot be reached is asked once and points to its setting.
     server.resetCounts();
-    game.database->urls = {unreachableSite(), server.url(QStringLiteral("/db/named"))};
+    game.database->urls = {unreachableSite(), server.url(named)};
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
     EXPECT_FALSE(download());
     EXPECT_TRUE(prompts.messages().last().endsWith(QStringLiteral("[服务网站]")));
     EXPECT_EQ(server.totalHits(), 0);
+}
+
+// With the service site never set, a download that failed on the default
+// site says so first, where to set it, under a title of its own; the
+// failure of the fetch follows.
+TEST_F(DownloadCommandsTest, ADownloadFromASiteNeverSetSaysSo) {
+    game.service = unreachableSite();
+    game.database->urls = {unreachableSite()};
+    game.siteUnset = QStringLiteral("[从未设置]");
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码数据库没有下载：[从未设置]原有历史号码保持不变。\n"
+                                                       "无法连接网站"));
+    EXPECT_FALSE(download());
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("服务网站未设置"));
+    EXPECT_FALSE(prompts.messages().last().contains(QStringLiteral("internet")));
+
+    const auto entry = [] { return std::optional<QString>(QStringLiteral("甲")); };
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kTextQuestion));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码文本没有下载：[从未设置]\n无法连接网站"));
+    EXPECT_FALSE(common::runTextDownload(game, *store, entry, {}, 5000).changed);
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("服务网站未设置"));
+    EXPECT_EQ(store->drawCount(), 1);
+
+    // A site the caller names is no setting: its failure is told as any other.
+    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
+    EXPECT_FALSE(common::runDatabaseDownload(game, *store, chooser(), unreachableSite(), 5000));
+    EXPECT_EQ(prompts.shown().back().title, QString());
 }
 
 TEST_F(DownloadCommandsTest, CancelDuringTheTransferChangesNothing) {

@@ -13,7 +13,6 @@
 #include <QDate>
 #include <QFile>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +309,20 @@ protected:
         return common::runImportCommand(game, *store, append).changed;
     }
     static QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-M-d")); }
+    // Today's name k for 张三's earlier text: the plain one for 1, then "(k)".
+    static QString datedName(int k) {
+        return QStringLiteral("张三 ") + today() + QStringLiteral("日前 假号码 ") +
+               (k == 1 ? QString() : QStringLiteral("(%1)").arg(k)) + QStringLiteral(".TXT");
+    }
+    // The offer to put the earlier text aside under `name`, word for word.
+    static QString offerText(const QString& name) {
+        return QStringLiteral(
+                   "读取的历史号码将保存为名为: 张三 假号码.TXT 的文本文件,张三 假号码.TXT的文本已经存在,将要张三 "
+                   "假号码.TXT改名为:") +
+               name +
+               QStringLiteral(
+                   "再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?张三 假号码.TXT的历史号码文本吗?");
+    }
 };
 
 const QByteArray kTwo = "2026001 1\r\n2026002 2\r\n";
@@ -347,43 +360,34 @@ TEST_F(TakeOverTest, TheChosenTextTakesTheUsersNameBesideItsBackup) {
 }
 
 // Another text chosen while the user's text is in its folder: the offer to
-// rename that one, and nothing read in that run, whatever the answer.
+// rename that one, naming the name it will take, and nothing read in that
+// run, whatever the answer.
 TEST_F(TakeOverTest, TheUsersEarlierTextIsPutAsideUnderTodaysNameFirst) {
     put(QStringLiteral("张三 假号码.TXT"), kTwo);
     const QString chosen = put(QStringLiteral("new.txt"), "2026003 3\r\n");
-    const QString dated = QStringLiteral("张三 ") + today() + QStringLiteral("日前 假号码 .TXT");
-    const QString head = QStringLiteral(
-        "读取的历史号码将保存为名为: 张三 假号码.TXT 的文本文件,张三 假号码.TXT的文本已经存在,将要张三 "
-        "假号码.TXT改名为:张三 假号码 ");
-    const QString tail = QStringLiteral(
-        "再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?张三 假号码.TXT的历史号码文本吗?");
-    auto expectOffer = [&] {
+    const QString dated = datedName(1);
+    auto expectOffer = [&](const QString& name) {
         const plat::PromptRecord& offer = prompts.shown().back();
         EXPECT_EQ(offer.buttons, plat::mb::OKCancel);  // no icon
         EXPECT_EQ(offer.title, QString());             // the program's own title
-        ASSERT_TRUE(offer.text.startsWith(head)) << offer.text.toStdString();
-        ASSERT_TRUE(offer.text.endsWith(tail)) << offer.text.toStdString();
-        const QString when = offer.text.mid(head.size(), offer.text.size() - head.size() - tail.size());
-        EXPECT_TRUE(when.startsWith(QDate::currentDate().toString(QStringLiteral("yyyy/M/d")))) << when.toStdString();
-        EXPECT_TRUE(
-            QRegularExpression(QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2}\\d{1,2}:\\d{2}$")).match(when).hasMatch())
-            << when.toStdString();
+        EXPECT_EQ(offer.text, offerText(name));
     };
 
-    EXPECT_FALSE(run(chosen, true, {{plat::mb::Cancel, head}}));
-    expectOffer();
+    EXPECT_FALSE(run(chosen, true, {{plat::mb::Cancel, offerText(dated)}}));
+    expectOffer(dated);
     EXPECT_EQ(names(), (QStringList{QStringLiteral("new.txt"), QStringLiteral("new.txt By 张三.TXT"),
                                     QStringLiteral("张三 假号码.TXT")}));
     EXPECT_EQ(bytesOf(QStringLiteral("张三 假号码.TXT")), kTwo);
 
     // OK: what holds today's names already stays (a text put aside earlier
-    // today, a folder); the earlier text takes the first free one.
+    // today, a folder); the earlier text takes the first free one, which the
+    // question named.
     put(dated, "put aside before");
-    const QString second = QStringLiteral("张三 ") + today() + QStringLiteral("日前 假号码 (2).TXT");
-    const QString third = QStringLiteral("张三 ") + today() + QStringLiteral("日前 假号码 (3).TXT");
+    const QString second = datedName(2);
+    const QString third = datedName(3);
     ASSERT_TRUE(QDir().mkpath(in(second)));
-    EXPECT_FALSE(run(chosen, true, {{plat::mb::OK, head}}));
-    expectOffer();
+    EXPECT_FALSE(run(chosen, true, {{plat::mb::OK, offerText(third)}}));
+    expectOffer(third);
     EXPECT_EQ(names(), (QStringList{QStringLiteral("new.txt"), QStringLiteral("new.txt By 张三.TXT"), third, dated}));
     EXPECT_EQ(bytesOf(dated), "put aside before");
     EXPECT_EQ(bytesOf(third), kTwo);
@@ -395,6 +399,22 @@ TEST_F(TakeOverTest, TheUsersEarlierTextIsPutAsideUnderTodaysNameFirst) {
               (QStringList{QStringLiteral("new.txt By 张三.TXT"), third, dated, QStringLiteral("张三 假号码.TXT")}));
     EXPECT_EQ(bytesOf(QStringLiteral("张三 假号码.TXT")), "2026003 3\r\n");
     EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026003}));
+}
+
+// Today's plain name and "(2)" to "(99)" taken: the last numbered name,
+// "(100)", is the one free, and the earlier text takes it.
+TEST_F(TakeOverTest, TheLastOfTodaysNamesIsTakenWhenOnlyItIsFree) {
+    put(QStringLiteral("张三 假号码.TXT"), "earlier");
+    const QString chosen = put(QStringLiteral("new.txt"), kTwo);
+    put(datedName(1), "put aside before");
+    for (int k = 2; k <= 99; ++k) ASSERT_TRUE(QDir().mkpath(in(datedName(k))));
+    const QString last = datedName(100);
+    EXPECT_FALSE(run(chosen, false, {{plat::mb::OK, offerText(last)}}));
+    EXPECT_EQ(prompts.shown().back().text, offerText(last));
+    EXPECT_EQ(bytesOf(last), "earlier");
+    EXPECT_FALSE(QFile::exists(in(QStringLiteral("张三 假号码.TXT"))));
+    EXPECT_EQ(bytesOf(datedName(1)), "put aside before");
+    EXPECT_EQ(store->stores, 0);
 }
 
 // A copy or rename of the take-over that the disk refuses (here for the
@@ -486,8 +506,8 @@ TEST_F(TakeOverTest, ACopyOrRenameThatFailsIsTold) {
                              "今天改名保留的文本已经占用了从 %3 起的100个名字。请把其中不再需要的移到别处后再读入。")
                              .arg(QDir::toNativeSeparators(in(QStringLiteral("张三 假号码.TXT"))),
                                   QDir::toNativeSeparators(in(dated)), dated);
-    EXPECT_FALSE(
-        run(chosen, false, {{plat::mb::OK, QStringLiteral("读取的历史号码将保存为名为")}, {plat::mb::OK, told}}));
+    // No name to offer: told at once, without the question.
+    EXPECT_FALSE(run(chosen, false, {{plat::mb::OK, told}}));
     EXPECT_EQ(prompts.shown().back().text, told);
     EXPECT_EQ(bytesOf(QStringLiteral("张三 假号码.TXT")), "earlier");
     EXPECT_EQ(bytesOf(dated), "put aside before");

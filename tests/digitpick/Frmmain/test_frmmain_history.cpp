@@ -482,7 +482,7 @@ TEST_F(FrmmainHistoryTest, PuttingAsideKeepsWhatTodaysNamesHoldAndTellsARenameTh
     EXPECT_TRUE(QFileInfo(folder.filePath(dated(2))).isDir());
     EXPECT_FALSE(QFile::exists(working));
 
-    // Every name of today's taken.
+    // Every name of today's taken: no name to offer, told at once.
     put(QStringLiteral("u 数字号码.TXT"), "later");
     for (int k = 4; k <= 100; ++k) ASSERT_TRUE(folder.mkpath(dated(k)));
     const QString told =
@@ -492,7 +492,6 @@ TEST_F(FrmmainHistoryTest, PuttingAsideKeepsWhatTodaysNamesHoldAndTellsARenameTh
             .arg(QDir::toNativeSeparators(working), QDir::toNativeSeparators(folder.filePath(dated(1))), dated(1));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"));
     prompts.expectOpenFile(chosen);
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("读取的历史号码将保存为名为: u 数字号码.TXT"));
     prompts.expectMessage(plat::mb::OK, told);
     form->cmdRead->click();
     ASSERT_TRUE(prompts.allConsumed());
@@ -579,6 +578,33 @@ TEST_F(FrmmainHistoryTest, TheUpdateButtonFetchesTheMissingDraws) {
     EXPECT_EQ(form->gridModel()->gridRows(), 101);
     EXPECT_EQ(differenceFromReckoning(*state::state().db.HistoryDb, all, state::state().shape), QString());
     EXPECT_EQ(plat::splitLines(historyText()).size(), 100);
+}
+
+// The database download with the service site never set: the default site
+// fails, and the message says the site was never set, naming the settings
+// file and the key, under a title of its own. The history stays.
+TEST_F(FrmmainHistoryTest, ADatabaseDownloadFromASiteNeverSetSaysSo) {
+    open(realDraws(5, 3));
+    plat::DeleteSetting(QStringLiteral("KXDRPW"), QStringLiteral("Option"), QStringLiteral("Site"));
+    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("SelectHst"),
+                      QStringLiteral("上海时时乐"));
+    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("Selectint"),
+                      QStringLiteral("24"));
+    const QString told =
+        QStringLiteral(
+            "历史号码数据库没有下载：服务网站的地址还没有设置。请在设置文件“%1”的[Option]一节写上“Site=服务网站的地址"
+            "”，然后再试一次。原有历史号码保持不变。\n")
+            .arg(QDir::toNativeSeparators(plat::settingsFile(QStringLiteral("KXDRPW"))));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码，"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将更新的历史号码文件：上海时时乐"));
+    prompts.expectMessage(plat::mb::OK, told);
+    form->mnuNewol->trigger();
+    ASSERT_TRUE(prompts.allConsumed());
+    EXPECT_TRUE(prompts.messages().last().startsWith(told)) << prompts.messages().last().toStdString();
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("服务网站未设置"));
+    ASSERT_TRUE(state::state().db.HistoryDb);
+    EXPECT_EQ(differenceFromReckoning(*state::state().db.HistoryDb, realDraws(5, 3), state::state().shape), QString());
+    EXPECT_EQ(form->gridModel()->gridRows(), 4);
 }
 
 TEST_F(FrmmainHistoryTest, ADatabaseDownloadReplacesTheHistoryTheWindowShows) {
@@ -845,6 +871,57 @@ TEST_P(LongHistoryTest, KeepsEveryStoredDrawThroughEveryWrite) {
 
 INSTANTIATE_TEST_SUITE_P(RowNumbers, LongHistoryTest, ::testing::ValuesIn(kNumberings),
                          [](const ::testing::TestParamInfo<Numbering>& i) { return std::string(i.param.name); });
+
+// The child: the history tables as a fresh process finds them in the file,
+// each table's rows and its newest issue.
+TEST(FrmmainHistoryTables, Child) {
+    const QString path = qEnvironmentVariable("DIGIT_HISTORY_TABLES");
+    if (path.isEmpty()) GTEST_SKIP() << "run by the table read-backs only";
+    auto db = plat::Database::open(path, plat::Database::Mode::ReadOnly);
+    for (const auto& [table, newest] :
+         {std::pair{"fig", "SELECT [fig0] FROM [fig] ORDER BY [idx] DESC, rowid DESC LIMIT 1"},
+          std::pair{"Ylqs", "SELECT [qihao] FROM [Ylqs] ORDER BY rowid DESC LIMIT 1"}})
+        std::printf("CHILD %s %lld newest %lld\n", table, db->rowCount(QLatin1String(table)),
+                    db->scalar(QLatin1String(newest)).toLongLong());
+    std::fflush(stdout);
+}
+
+// A table of more than 8192 rows, the older ones twice as many as the
+// history shows: 删除最后一期 takes the newest row out of fig and Ylqs
+// alike. A fresh process finds both tables one row shorter, the draw before
+// the newest of each, and a fresh start shows the history the window shows.
+TEST_F(FrmmainHistoryTest, DeletingTheLastDrawOfAVeryLongTableShortensBothTables) {
+    const auto& real = testing_support::realDigitHistory();
+    const std::size_t total = 2 * cap::MaxDraws + 10;
+    ASSERT_LT(real.size(), total);
+    ASSERT_GT(real.front().issue, 1990000 + static_cast<int>(total));
+    // Draws made up before the real ones, for a table longer than they are.
+    std::vector<testing_support::RealDigitDraw> stored;
+    for (std::size_t k = 0; k < total - real.size(); ++k)
+        stored.push_back({1990001 + static_cast<int>(k), real[k].digits});
+    stored.insert(stored.end(), real.begin(), real.end());
+    openStored(stored);
+    ASSERT_EQ(state::state().history.OlderRows, static_cast<int>(total) - cap::MaxDraws);
+
+    form->mnuDelast->trigger();
+    ASSERT_TRUE(prompts.allConsumed());
+    const auto read = [&](const QString& filter, const QString& name, const QString& value) {
+        return testing_support::childLines(
+            filter, {{name, value}, {QStringLiteral("DIGIT_HISTORY_SETTINGS"), settingsDir.path()}}, "CHILD ");
+    };
+    const qint64 left = static_cast<qint64>(total) - 1;
+    const int newest = stored[total - 2].issue;
+    EXPECT_EQ(read(QStringLiteral("FrmmainHistoryTables.Child"), QStringLiteral("DIGIT_HISTORY_TABLES"),
+                   state::state().user.UserDbPath),
+              (QStringList{QStringLiteral("fig %1 newest %2").arg(left).arg(newest),
+                           QStringLiteral("Ylqs %1 newest %2").arg(left).arg(newest)}));
+    EXPECT_EQ(state::state().history.OlderRows, static_cast<int>(left) - cap::MaxDraws);
+    EXPECT_EQ(state::state().history.lastIssue(), newest);
+    EXPECT_EQ(
+        read(QStringLiteral("FrmmainHistoryFreshStart.Child"), QStringLiteral("DIGIT_HISTORY_APP"), appDir.path()),
+        (QStringList{historySummary(state::state()),
+                     QStringLiteral("grid %1..%2").arg(stored[total - 1 - cap::MaxDraws].issue).arg(newest)}));
+}
 
 // A game whose position 1 runs to 6, with a full history. A 9 typed into
 // position 1 of a stored draw is refused, naming the range; the next draw is

@@ -188,7 +188,7 @@ TEST_F(DownloadTest, TheRememberedGameIsOfferedAndTheNumberedFileServesWhenTheNa
                       QStringLiteral("中国福利彩票3D"));
     plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("Selectint"),
                       QStringLiteral("39"));
-    server.setRoute(dbRoute(QStringLiteral("中国福利彩票3D")), "<html>not here</html>", "text/html");
+    server.setRoute(dbRoute(QStringLiteral("中国福利彩票3D")), "<html>not here</html>", "text/html", 404);
     server.setRoute(QStringLiteral("/download/lshm/Sz39.mdb"),
                     siteDatabase(drawsOf({"2026001 11111", "2026002 22222", "2026003 33333"})));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
@@ -209,6 +209,8 @@ TEST_F(DownloadTest, TheRememberedGameIsOfferedAndTheNumberedFileServesWhenTheNa
     EXPECT_EQ(setting("Selectint"), QStringLiteral("30"));
 }
 
+// A file refused for what it holds is told by its reason, first; the
+// numbered file is not asked for, as it would serve the same game.
 TEST_F(DownloadTest, RefusedDownloadsChangeNothing) {
     const auto before = testing_support::tableRows(history(), QStringLiteral("fig"));
     struct Case {
@@ -238,9 +240,14 @@ TEST_F(DownloadTest, RefusedDownloadsChangeNothing) {
         server.setRoute(dbRoute(kGame), c.body, "application/octet-stream");
         server.setRoute(QStringLiteral("/download/lshm/Sz30.mdb"), c.body, "application/octet-stream");
         plat::DeleteSetting(QStringLiteral("DRu"));
+        server.resetCounts();
         prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
         prompts.expectMessage(plat::mb::OK, QString::fromUtf8(c.problem));
         EXPECT_FALSE(download());
+        const QString told = prompts.messages().back();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("下载的文件不是有效的历史号码数据库("))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("internet"))) << told.toStdString();
+        EXPECT_EQ(server.targets(), QStringList{dbRoute(kGame)});
         ASSERT_TRUE(s->db.HistoryDb);
         EXPECT_EQ(testing_support::tableRows(history(), QStringLiteral("fig")), before);
         EXPECT_TRUE(QDir(appPath(QStringLiteral("u/download"))).entryList(QDir::Files).isEmpty());

@@ -314,24 +314,26 @@ TEST_F(ImportTest, CommandsTakeTheChosenTextOverThenReadIt) {
               QStringLiteral("2026001 12345\r\n2026002 54321\r\n"));
     EXPECT_EQ(historyTextPath(QStringLiteral("u")), folder.filePath(QStringLiteral("u 数字号码.TXT")));
 
-    // Another text of the folder: the offer, word for word, and nothing read.
+    // Another text of the folder: the offer, word for word, naming the name
+    // the user's text will take, and nothing read.
     const QString more = writeText(QStringLiteral("数字历史号码/more.TXT"), QStringLiteral("2026003 11111\r\n"));
-    const QString head = QStringLiteral(
-        "读取的历史号码将保存为名为: u 数字号码.TXT 的文本文件,u 数字号码.TXT的文本已经存在,将要u 数字号码.TXT改名为:u "
-        "数字号码 ");
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"));
-    prompts.expectOpenFile(more);
-    prompts.expectMessage(plat::mb::OK, head);
-    EXPECT_FALSE(AppendHistoryText(*s, history(), working()).changed);
-    const plat::PromptRecord& offer = prompts.shown().back();
-    EXPECT_EQ(offer.buttons, plat::mb::OKCancel);
-    EXPECT_EQ(offer.title, QString());
-    EXPECT_TRUE(offer.text.startsWith(head + QDate::currentDate().toString(QStringLiteral("yyyy/M/d"))));
-    EXPECT_TRUE(offer.text.endsWith(QStringLiteral(
-        "再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?u 数字号码.TXT的历史号码文本吗?")));
-    EXPECT_EQ(s->history.DrawCount, 2);
     const QString dated = QStringLiteral("u ") + QDate::currentDate().toString(QStringLiteral("yyyy-M-d")) +
                           QStringLiteral("日前 数字号码 .TXT");
+    const QString offer = QStringLiteral(
+                              "读取的历史号码将保存为名为: u 数字号码.TXT 的文本文件,u 数字号码.TXT的文本已经存在,"
+                              "将要u 数字号码.TXT改名为:") +
+                          dated +
+                          QStringLiteral(
+                              "再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?u "
+                              "数字号码.TXT的历史号码文本吗?");
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"));
+    prompts.expectOpenFile(more);
+    prompts.expectMessage(plat::mb::OK, offer);
+    EXPECT_FALSE(AppendHistoryText(*s, history(), working()).changed);
+    EXPECT_EQ(prompts.shown().back().text, offer);
+    EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKCancel);
+    EXPECT_EQ(prompts.shown().back().title, QString());
+    EXPECT_EQ(s->history.DrawCount, 2);
     EXPECT_EQ(plat::readText(folder.filePath(dated)), QStringLiteral("2026001 12345\r\n2026002 54321\r\n"));
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"));

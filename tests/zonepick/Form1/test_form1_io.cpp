@@ -434,13 +434,43 @@ TEST_F(Form1IoTest, ADownloadOfImpossibleIssuesIsRefusedNamingTheRecord) {
     }
 }
 
+// The database download with the service site never set: the default site
+// fails, and the message says the site was never set, naming the settings
+// file and the key, under a title of its own. The history stays.
+TEST_F(Form1IoTest, ADatabaseDownloadFromASiteNeverSetSaysSo) {
+    const std::vector<Line> all = realHistory();
+    importThroughTheWindow(std::vector<Line>(all.begin(), all.begin() + 20));
+    plat::DeleteSetting(QStringLiteral("KXZRSQ"), QStringLiteral("Option"), QStringLiteral("Site"));
+    const QString told =
+        QStringLiteral(
+            "历史号码数据库没有下载：服务网站的地址还没有设置。请在设置文件“%1”的[Option]一节写上“Site=服务网站的地址"
+            "”，然后再试一次。原有历史号码保持不变。\n")
+            .arg(QDir::toNativeSeparators(plat::settingsFile(QStringLiteral("KXZRSQ"))));
+    prompts.expectMessage(plat::mb::OK, told);
+    form->mnuNewol->trigger();
+    ASSERT_TRUE(prompts.allConsumed());
+    EXPECT_TRUE(prompts.messages().last().startsWith(told)) << prompts.messages().last().toStdString();
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("服务网站未设置"));
+    EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKOnly | plat::mb::Exclamation);
+    ASSERT_TRUE(state().db.HistoryDb);
+    EXPECT_EQ(state().history.DrawCount, 20);
+    EXPECT_EQ(rows("fig"), 20);
+    EXPECT_EQ(server.totalHits(), 0);
+}
+
+// A download the check refuses opens with its reason, not with the sentence
+// of a fetch that failed.
 TEST_F(Form1IoTest, ADownloadThatIsNoDatabaseKeepsTheHistory) {
     const std::vector<Line> all = realHistory();
     importThroughTheWindow(std::vector<Line>(all.begin(), all.begin() + 20));
     server.setRoute(QStringLiteral("/download/lshm/中国体彩大乐透.mdb"), QByteArray(8192, 'x'),
                     "application/octet-stream");
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("原有历史号码保持不变"));
-    form->mnuNewol_Click();
+    const QString opening =
+        QStringLiteral("下载的文件不是有效的历史号码数据库(不是数据库文件)。原有历史号码保持不变。");
+    prompts.expectMessage(plat::mb::OK, opening);
+    form->mnuNewol->trigger();
+    EXPECT_TRUE(prompts.messages().last().startsWith(opening)) << prompts.messages().last().toStdString();
+    EXPECT_FALSE(prompts.messages().last().contains(QStringLiteral("internet")));
     ASSERT_TRUE(state().db.HistoryDb);
     EXPECT_EQ(state().history.DrawCount, 20);
     EXPECT_EQ(rows("fig"), 20);

@@ -303,6 +303,8 @@ TEST_F(DownloadTest, DatabaseDownloadReplacesTheHistoryAndKeepsABackup) {
     EXPECT_EQ(s->history.lastIssue(), 2002005);
 }
 
+// A download the check refuses is told by its reason, first; only a fetch
+// that failed is told as one.
 TEST_F(DownloadTest, AnInvalidDownloadKeepsTheOldHistory) {
     bool released = false;
     auto release = [&released] { released = true; };
@@ -311,6 +313,7 @@ TEST_F(DownloadTest, AnInvalidDownloadKeepsTheOldHistory) {
         const char* name;
         QByteArray body;
         int status;
+        const char* opening;
     };
     const QString bad = makeHistoryDb(QStringLiteral("bad.mdb"), drawsFrom(2002001, 3));
     {
@@ -318,15 +321,20 @@ TEST_F(DownloadTest, AnInvalidDownloadKeepsTheOldHistory) {
         db->execute(QStringLiteral("UPDATE fig SET fig1 = 0 WHERE Idx = 1"));
     }
     const Case cases[] = {
-        {"a page instead of a database", "<html>busy</html>", 200},
-        {"a missing file", "<html>404</html>", 404},
-        {"a database with a bad draw", readAll(bad), 200},
+        {"a page instead of a database", "<html>busy</html>", 200,
+         "下载的文件不是有效的历史号码数据库(不是数据库文件)。原有历史号码保持不变。\n"},
+        {"a missing file", "<html>404</html>", 404, kFailed},
+        {"a database with a bad draw", readAll(bad), 200,
+         "下载的文件不是有效的历史号码数据库(有1期历史号码超出选号范围或者没有按照由小到大的顺序排列(最早的是第1条记录)"
+         ")。原有历史号码保持不变。\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.setRoute(kDbRoute, c.body, "application/octet-stream", c.status);
-        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
+        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(c.opening));
         EXPECT_FALSE(zonepick::history::runDatabaseDownload(*s, release, site, 5000));
+        EXPECT_TRUE(prompts.messages().last().startsWith(QString::fromUtf8(c.opening)))
+            << prompts.messages().last().toStdString();
         EXPECT_FALSE(released);
         ASSERT_TRUE(s->db.HistoryDb);
         EXPECT_EQ(s->db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
@@ -437,13 +445,13 @@ TEST_F(DownloadTest, AnUnreadableDownloadIsToldInChinese) {
     QByteArray junk("SQLite format 3\0", 16);
     junk += QByteArray(8192, char(0x5A));
     server.setRoute(kDbRoute, junk, "application/octet-stream");
-    prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
+    const QString opening =
+        QStringLiteral("下载的文件不是有效的历史号码数据库(无法读取数据库)。原有历史号码保持不变。");
+    prompts.expectMessage(plat::mb::OK, opening);
     EXPECT_FALSE(zonepick::history::runDatabaseDownload(
         *s, [] {}, site, 5000));
     const QString told = prompts.messages().last();
-    EXPECT_TRUE(told.contains(QStringLiteral("下载的文件不是有效的历史号码数据库(无法读取数据库)")))
-        << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("原有历史号码保持不变")));
-    EXPECT_TRUE(told.contains(QStringLiteral("详细信息：")));
+    EXPECT_TRUE(told.startsWith(opening)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\n\n详细信息：")));
     EXPECT_EQ(s->db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
 }

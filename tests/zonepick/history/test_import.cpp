@@ -694,17 +694,21 @@ TEST_F(ImportTest, CommandsTakeTheChosenTextOverThenReadIt) {
     // The append of another text of that folder: the offer, then nothing read.
     const QByteArray fourth = "2025004 01 02 03 04 05 01 02\r\n";
     const QString next = put(QStringLiteral("next.txt"), fourth);
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"))
-        .expectOpenFile(next)
-        .expectMessage(plat::mb::OK,
-                       QStringLiteral("读取的历史号码将保存为名为: u 大乐透号码.TXT 的文本文件,u "
-                                      "大乐透号码.TXT的文本已经存在,将要u 大乐透号码.TXT改名为:u 大乐透号码 "));
-    EXPECT_FALSE(AppendHistoryText(*s, *db).changed);
-    EXPECT_TRUE(prompts.messages().last().endsWith(QStringLiteral(
-        "再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?u 大乐透号码.TXT的历史号码文本吗?")));
-    expectTablesHold(3);
     const QString dated = QStringLiteral("u ") + QDate::currentDate().toString(QStringLiteral("yyyy-M-d")) +
                           QStringLiteral("日前 大乐透号码 .TXT");
+    const QString offer = QStringLiteral(
+                              "读取的历史号码将保存为名为: u 大乐透号码.TXT 的文本文件,u 大乐透号码.TXT的文本已经存在,"
+                              "将要u 大乐透号码.TXT改名为:") +
+                          dated +
+                          QStringLiteral(
+                              "再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?u "
+                              "大乐透号码.TXT的历史号码文本吗?");
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"))
+        .expectOpenFile(next)
+        .expectMessage(plat::mb::OK, offer);
+    EXPECT_FALSE(AppendHistoryText(*s, *db).changed);
+    EXPECT_EQ(prompts.messages().last(), offer);
+    expectTablesHold(3);
     EXPECT_EQ(bytesOf(folder.filePath(dated)), kThree);
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"))
@@ -758,7 +762,7 @@ TEST_F(ImportTest, PuttingAsideKeepsWhatTodaysNamesHoldAndTellsARenameThatFails)
     EXPECT_TRUE(QFileInfo(folder.filePath(dated(2))).isDir());
     EXPECT_FALSE(QFile::exists(working));
 
-    // Every name of today's taken.
+    // Every name of today's taken: no name to offer, told at once.
     put(QStringLiteral("u 大乐透号码.TXT"), "later");
     for (int k = 4; k <= 100; ++k) ASSERT_TRUE(folder.mkpath(dated(k)));
     const QString told =
@@ -768,7 +772,6 @@ TEST_F(ImportTest, PuttingAsideKeepsWhatTodaysNamesHoldAndTellsARenameThatFails)
             .arg(QDir::toNativeSeparators(working), QDir::toNativeSeparators(folder.filePath(dated(1))), dated(1));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入历史号码吗"))
         .expectOpenFile(chosen)
-        .expectMessage(plat::mb::OK, QStringLiteral("读取的历史号码将保存为名为: u 大乐透号码.TXT"))
         .expectMessage(plat::mb::OK, told);
     EXPECT_FALSE(ImportHistoryText(*s, *db).changed);
     EXPECT_TRUE(prompts.allConsumed());
