@@ -6,7 +6,10 @@
 # function its own file calls and inlines, a constexpr function only constant
 # expressions use, virtual overrides, pure virtual, defaulted and
 # macro-declared members and main(); it must pass once the kept list gives
-# the named ones and refuse a kept name that is no longer defined.
+# the named ones and refuse a kept name that is no longer defined. Over a
+# build whose objects, all or one, were compiled from a copy of the sources
+# at another path, it must say where they were compiled and how to build
+# this tree, fail and list nothing.
 set -uo pipefail
 check=${1:?usage: test_check_unreferenced.sh path/to/check-unreferenced}
 
@@ -105,9 +108,9 @@ fail() {
     sed 's/^/    /' "$work/out"
     failures=$((failures + 1))
 }
-run() {  # expected-status kept-list-text what
+run() {  # expected-status kept-list-text what [build]
     printf '%s' "$2" >"$work/kept.txt"
-    bash "$check" "$build" "$work/kept.txt" "$src" >"$work/out" 2>&1
+    bash "$check" "${4:-$build}" "$work/kept.txt" "$src" >"$work/out" 2>&1
     local got=$?
     [[ $got == "$1" ]] || fail "$3: exit $got, expected $1"
 }
@@ -138,6 +141,40 @@ for n in "${named[@]}"; do kept+="${n%  (*}"$'\n'; done
 run 0 "$kept" 'every one kept'
 run 1 "$kept"$'common::goneLongAgo()\n' 'a kept name no longer defined'
 grep -q '^  common::goneLongAgo()$' "$work/out" || fail "the kept name no longer defined is not named"
+
+# The same sources at another path, compiled there as a build of that clone
+# compiles them: the source named absolute, or relative to the build folder
+# (as a compiler cache's base_dir writes it).
+clone=$work/clone
+mkdir -p "$clone/build"
+cp -r "$src" "$clone/src"
+inClone() { (cd "$clone/build" && g++ -std=c++20 -O2 -g -fPIC "$@") || exit 1; }
+elsewhere() {  # build-folder-to-make, then how the clone's objects name their sources: absolute|relative
+    rm -rf "$1"
+    cp -r "$build" "$1"
+    if [[ $2 == absolute ]]; then
+        inClone -I"$clone/src" -c "$clone/src/common/lib.cpp" -o lib.cpp.o
+        inClone -I"$clone/src" -c "$clone/src/zonepick/main.cpp" -o main.cpp.o
+        rm -f "$1/common/libcommon.a"
+        ar rcs "$1/common/libcommon.a" "$clone/build/lib.cpp.o"
+        cp "$clone/build/main.cpp.o" "$1/zonepick/CMakeFiles/zonepick.dir/main.cpp.o"
+    else
+        inClone -I../src -c ../src/zonepick/main.cpp -o main.cpp.o
+    fi
+    cp "$clone/build/main.cpp.o" "$1/digitpick/CMakeFiles/digitpick.dir/main.cpp.o"
+}
+for how in absolute relative; do
+    elsewhere "$work/build-$how" "$how"
+    run 2 '' "objects compiled in another folder ($how)" "$work/build-$how"
+    grep -qF "  compiled in $clone/build (" "$work/out" || fail "$how: the folder they were compiled in is not named"
+    grep -qF ", e.g. from $clone/src/" "$work/out" || fail "$how: the sources they name are not given"
+    grep -qF "the check wants a build of this tree" "$work/out" || fail "$how: it does not say what the check wants"
+    grep -qxF "  CCACHE_DISABLE=1 cmake --build $work/build-$how --clean-first" "$work/out" ||
+        fail "$how: it does not say how to build this tree again"
+    if grep -q '^  common::\|references' "$work/out"; then fail "$how: functions listed"; fi
+done
+grep -qF "1 of the product objects" "$work/out" && grep -qF "(1 object), e.g." "$work/out" ||
+    fail "relative: the one object compiled elsewhere is not counted"
 
 if ((failures)); then
     echo "$failures case(s) failed"
