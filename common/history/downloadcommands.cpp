@@ -199,9 +199,12 @@ bool runDatabaseDownload(const HistoryGame& game, HistoryStore& store, const Lis
         tellAfterFetch(monitor, told.text, told.buttons, told.title);
         return false;
     }
-    if (plat::prompter().message(game.databaseConfirmText(*file, f.history.firstIssue, f.history.lastIssue),
-                                 plat::mb::OKCancel, kDownloadTitle) != plat::mb::OK)
-        return false;
+    // The download takes the place of every stored draw, the older ones a
+    // history keeps unread too: the question counts them all.
+    QString confirm = game.databaseConfirmText(*file, f.history.firstIssue, f.history.lastIssue);
+    if (const QString replaced = replacedDrawsSentence(store, QStringLiteral("确认后将替换")); !replaced.isEmpty())
+        confirm += QLatin1Char('\n') + replaced;
+    if (plat::prompter().message(confirm, plat::mb::OKCancel, kDownloadTitle) != plat::mb::OK) return false;
     Installed installed;
     {
         const WaitCursor wait;

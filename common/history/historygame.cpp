@@ -19,6 +19,25 @@ Status HistoryStore::storeDroppingOldest(const std::vector<Draw>& fresh, int dro
     return store(all, true);
 }
 
+namespace {
+
+QString storedDrawsText(long long shown, long long stored) {
+    if (stored <= 0) return {};
+    if (stored <= shown) return QStringLiteral("现有的全部%1期历史号码").arg(stored);
+    return QStringLiteral("现有的全部%1期历史号码(显示的%2期和更早的%3期)").arg(stored).arg(shown).arg(stored - shown);
+}
+
+}  // namespace
+
+QString replacedDrawsSentence(long long shown, long long stored, const QString& lead) {
+    const QString what = storedDrawsText(shown, stored);
+    return what.isEmpty() ? QString() : lead + what + QStringLiteral("。");
+}
+
+QString replacedDrawsSentence(const HistoryStore& store, const QString& lead) {
+    return replacedDrawsSentence(store.drawCount(), store.storedRows(), lead);
+}
+
 QString storeFailureText(const Status& st) {
     return QStringLiteral("历史号码未能保存，原有历史号码保持不变。\n") + st.message;
 }

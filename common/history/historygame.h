@@ -245,6 +245,10 @@ public:
     virtual ~HistoryStore() = default;
 
     virtual int drawCount() const = 0;
+    // Every draw the history table holds: those the history shows and, in a
+    // store that keeps them, the older ones before them, unread. A write that
+    // replaces the history deletes them all.
+    virtual long long storedRows() const { return drawCount(); }
     virtual std::int32_t lastIssue() const = 0;
     // The stored draws, oldest first.
     virtual std::vector<Draw> storedDraws() const = 0;
@@ -270,6 +274,14 @@ inline const char* const kNotReplacedText =
     "历史号码数据库未能替换，原有历史号码保持不变。请关闭其他使用历史号码文件的程序，检查磁盘空间和文件夹的权限后再试。"
     "\n";
 inline const char* const kNotBuiltText = "下载的历史号码未能存入新的历史号码数据库，原有历史号码保持不变。\n";
+
+// The sentence the question before a write that replaces the history says
+// of the stored draws it takes away: every one of them, the shown and the
+// older alike, after `lead` ("读入将删除", "确认后将替换"):
+// "读入将删除现有的全部5000期历史号码(显示的4096期和更早的904期)。". "" when none
+// is stored.
+QString replacedDrawsSentence(const HistoryStore& store, const QString& lead);
+QString replacedDrawsSentence(long long shown, long long stored, const QString& lead);
 
 // What a command tells when the store refused: the store's own words after.
 QString storeFailureText(const Status& st);

@@ -33,6 +33,9 @@ const QString kAppendQuestion = QStringLiteral(
 
 void tell(const Told& t) { plat::prompter().message(t.text, t.buttons, t.title); }
 
+// `sentence` on a line of its own after a question, "" for none.
+QString withLead(const QString& sentence) { return sentence.isEmpty() ? QString() : QLatin1Char('\n') + sentence; }
+
 // The system's short date with what a file name cannot hold made a dash.
 QString dateForName(const QDate& day) {
     QString d = QLocale().toString(day, QLocale::ShortFormat);
@@ -222,9 +225,11 @@ ImportOutcome importText(const HistoryGame& game, HistoryStore& store, const QSt
 ImportOutcome runImportCommand(const HistoryGame& game, HistoryStore& store, bool append,
                                const AfterStore& afterStore) {
     if (onlineUpdateRunning()) return {};  // it stores when its pages are in
-    if (plat::prompter().message(append ? kAppendQuestion : kImportQuestion, plat::mb::OKCancel | plat::mb::Question,
-                                 kImportTitle) != plat::mb::OK)
-        return {};
+    // A whole read replaces every stored draw, the older ones a history keeps
+    // unread too: the question counts them all.
+    const QString ask = append ? kAppendQuestion
+                               : kImportQuestion + withLead(replacedDrawsSentence(store, QStringLiteral("读入将删除")));
+    if (plat::prompter().message(ask, plat::mb::OKCancel | plat::mb::Question, kImportTitle) != plat::mb::OK) return {};
     const QString path =
         plat::prompter().openFile(kImportTitle, game.importFolder(), QStringLiteral("文本文件(*.txt)|*.txt"));
     if (path.isEmpty() || !hasTxtSuffix(path)) return {};

@@ -202,6 +202,10 @@ HistoryStore::HistoryStore(state::State& s, plat::Database* historyDb, plat::Dat
 
 int HistoryStore::drawCount() const { return s_.history.DrawCount; }
 
+long long HistoryStore::storedRows() const {
+    return static_cast<long long>(s_.history.DrawCount) + s_.history.OlderRows;
+}
+
 std::int32_t HistoryStore::lastIssue() const { return s_.history.lastIssue(); }
 
 std::vector<common::Draw> HistoryStore::storedDraws() const { return sharedDraws(history::storedDraws(s_)); }

@@ -65,6 +65,7 @@ public:
                  std::function<void()> releaseHistory = {});
 
     int drawCount() const override;
+    long long storedRows() const override;
     std::int32_t lastIssue() const override;
     std::vector<common::Draw> storedDraws() const override;
     common::Status store(const std::vector<common::Draw>& draws, bool replace) override;

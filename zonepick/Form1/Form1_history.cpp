@@ -307,7 +307,10 @@ void Form1::Command44_Click() {
 void Form1::mnuDelast_Click() { Command44_Click(); }
 
 void Form1::meuCln_Click() {
-    const int answer = plat::prompter().message(QStringLiteral("确实要清空本彩种的全部历史号码数据吗？"),
+    const int drawn = state::state().history.DrawCount;
+    const QString cleared = common::replacedDrawsSentence(drawn, drawn, QStringLiteral("清空将删除"));
+    const int answer = plat::prompter().message(QStringLiteral("确实要清空本彩种的全部历史号码数据吗？") +
+                                                    (cleared.isEmpty() ? QString() : QLatin1Char('\n') + cleared),
                                                 plat::mb::OKCancel | plat::mb::Question, QStringLiteral("清空确认"));
     if (answer == plat::mb::OK) Clear();
 }

@@ -923,6 +923,68 @@ TEST_F(FrmmainHistoryTest, DeletingTheLastDrawOfAVeryLongTableShortensBothTables
                      QStringLiteral("grid %1..%2").arg(stored[total - 1 - cap::MaxDraws].issue).arg(newest)}));
 }
 
+// A table of 5000 draws, 904 of them older than the history shows: every
+// write that replaces the table asks first and counts all 5000 it takes
+// away, and a question answered "取消" leaves the table whole. The whole read
+// then replaces all 5000, as it said.
+TEST_F(FrmmainHistoryTest, EveryWriteThatReplacesALongTableCountsAllItsDraws) {
+    TestHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    const auto& real = testing_support::realDigitHistory();
+    const std::vector<testing_support::RealDigitDraw> stored(real.begin(), real.begin() + 5000);
+    openStored(stored);
+    const QString all = QStringLiteral("现有的全部5000期历史号码(显示的4096期和更早的904期)。");
+    const auto rowsLeft = [&] {
+        return testing_support::childLines(QStringLiteral("FrmmainHistoryTables.Child"),
+                                           {{QStringLiteral("DIGIT_HISTORY_TABLES"), state::state().user.UserDbPath}},
+                                           "CHILD ");
+    };
+    const QStringList whole{QStringLiteral("fig 5000 newest %1").arg(stored.back().issue),
+                            QStringLiteral("Ylqs 5000 newest %1").arg(stored.back().issue)};
+
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("确实要读入历史号码吗"));
+    form->cmdRead->click();
+    EXPECT_TRUE(prompts.messages().last().endsWith(QStringLiteral("\n读入将删除") + all))
+        << prompts.messages().last().toStdString();
+
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("确实要清空本用户的全部历史号码吗？"));
+    form->meuCln->trigger();
+    EXPECT_EQ(prompts.messages().last(), QStringLiteral("确实要清空本用户的全部历史号码吗？\n清空将删除") + all);
+
+    const QString site = appPath(QStringLiteral("site.mdb"));
+    ASSERT_TRUE(buildHistoryDatabase(site, state::state().shape, realDraws(5, 250)));
+    QFile f(site);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    server.setRoute(QStringLiteral("/download/lshm/上海时时乐.mdb"), f.readAll(), "application/octet-stream");
+    plat::SaveSetting(QStringLiteral("KXDRPW"), QStringLiteral("Option"), QStringLiteral("Site"),
+                      server.url(QString()).toString());
+    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("SelectHst"),
+                      QStringLiteral("上海时时乐"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码，"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将更新的历史号码文件：上海时时乐"));
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("您下载的是：上海时时乐"));
+    form->mnuNewol->trigger();
+    EXPECT_TRUE(prompts.messages().last().endsWith(QStringLiteral("\n确认后将替换") + all))
+        << prompts.messages().last().toStdString();
+    ASSERT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(rowsLeft(), whole);
+
+    // Read in: the ten draws of the text are all the table holds.
+    const auto ten = realDraws(5, 10);
+    QString text;
+    for (const TextDraw& d : ten) text += formatHistoryLine(d.issue, d.digits, 5) + QStringLiteral("\r\n");
+    ASSERT_TRUE(QDir().mkpath(historyTextFolder()));
+    const QString path = QDir(historyTextFolder()).filePath(QStringLiteral("ten.txt"));
+    ASSERT_TRUE(plat::writeText(path, text));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("读入将删除") + all);
+    prompts.expectOpenFile(path);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入10期历史号码"));
+    form->cmdRead->click();
+    EXPECT_EQ(rowsLeft(), (QStringList{QStringLiteral("fig 10 newest %1").arg(ten.back().issue),
+                                       QStringLiteral("Ylqs 10 newest %1").arg(ten.back().issue)}));
+    EXPECT_EQ(state::state().history.OlderRows, 0);
+}
+
 // A game whose position 1 runs to 6, with a full history. A 9 typed into
 // position 1 of a stored draw is refused, naming the range; the next draw is
 // stored, and the history text the program wrote reads back whole.
