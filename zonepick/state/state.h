@@ -293,6 +293,8 @@ struct HandOff {
     bool KeepMode = false;
 };
 
+// The user's prize rules as the last prize check read them from the
+// settings store, rules 1..12: the check grades by them.
 struct PrizeRules {
     Grid<int, 2> PrizeHits{cap::MaxPrizeRules + 1};  // (rule, 0) front hits, (rule, 1) back hits
     Slots<std::int32_t> PrizeMoney{cap::MaxPrizeRules + 1};
