@@ -251,7 +251,11 @@ TEST_F(PrizeWindows, RulesEditedInTheEditorGradeTheCheckAndNameItsRecord) {
         box->selectAll();
         QTest::keyClicks(box, text);
     };
-    editor->tbsOptions->setCurrentIndex(11);
+    const auto tab = [editor](int index) {
+        QTest::mouseClick(editor->tbsOptions, Qt::LeftButton, {}, editor->tbsOptions->tabRect(index).center());
+        ASSERT_EQ(editor->tbsOptions->currentIndex(), index);
+    };
+    tab(11);
     click(editor->Option1[11]);
     click(editor->Option21[11]);
     // Down through the offered names to the eleventh, "十等".
@@ -259,7 +263,7 @@ TEST_F(PrizeWindows, RulesEditedInTheEditorGradeTheCheckAndNameItsRecord) {
     for (int k = 0; k < 11; ++k) QTest::keyClick(editor->Combo1[11], Qt::Key_Down);
     ASSERT_EQ(editor->Combo1[11]->currentText(), QStringLiteral("十等"));
     retype(editor->MaskEdBox1[11], QStringLiteral("0000077"));
-    editor->tbsOptions->setCurrentIndex(0);
+    tab(0);
     retype(editor->MaskEdBox1[0], QStringLiteral("0000100"));
     QTest::mouseClick(editor->cmdOK, Qt::LeftButton);
     QApplication::processEvents();
@@ -268,8 +272,9 @@ TEST_F(PrizeWindows, RulesEditedInTheEditorGradeTheCheckAndNameItsRecord) {
     rules[0].Money = 100;
     rules[11] = {1, 1, 77, QStringLiteral("十等")};
     const Expected e = byHand(*stored.get(), last, rules);
-    ASSERT_GT(e.kept.count(QStringLiteral("十等")) ? e.kept.at(QStringLiteral("十等")) : 0, 0);
-    ASSERT_EQ(e.kept.count(QStringLiteral("1等奖")), 1u);
+    const auto keptOf = [&e](const QString& name) { return e.kept.count(name) ? e.kept.at(name) : 0; };
+    ASSERT_GT(keptOf(QStringLiteral("十等")), 0);
+    ASSERT_EQ(keptOf(QStringLiteral("1等奖")), 1);
     const QStringList levels = levelRows(rules);
     ASSERT_EQ(levels.size(), 9);
 
@@ -281,7 +286,7 @@ TEST_F(PrizeWindows, RulesEditedInTheEditorGradeTheCheckAndNameItsRecord) {
     for (int row = 1; row <= levels.size(); ++row) {
         const QString& name = levels[row - 1];
         EXPECT_EQ(grid->text(row, 1), name) << row;
-        EXPECT_EQ(grid->text(row, 2), QString::number(e.kept.count(name) ? e.kept.at(name) : 0)) << row;
+        EXPECT_EQ(grid->text(row, 2), QString::number(keptOf(name))) << row;
     }
     // Each bet's level and prize as the grid shows them.
     HitGridModel* kept = w->remainingModel();
@@ -305,10 +310,8 @@ TEST_F(PrizeWindows, RulesEditedInTheEditorGradeTheCheckAndNameItsRecord) {
     ASSERT_EQ(records.size(), 1);
     const QStringList lines = plat::readLines(records[0]);
     ASSERT_GE(lines.size(), 5 + levels.size());
-    for (int k = 0; k < levels.size(); ++k) {
-        const QString& name = levels[k];
-        EXPECT_EQ(lines[5 + k], QStringLiteral("%1中出%2注").arg(name).arg(e.kept.count(name) ? e.kept.at(name) : 0));
-    }
+    for (int k = 0; k < levels.size(); ++k)
+        EXPECT_EQ(lines[5 + k], QStringLiteral("%1中出%2注").arg(levels[k]).arg(keptOf(levels[k])));
     EXPECT_TRUE(lines.contains(QStringLiteral("收入%1圆").arg(e.income)));
 }
 
