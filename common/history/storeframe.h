@@ -16,13 +16,10 @@ namespace common {
 inline namespace history {
 
 // Runs `body` in one transaction on `db`. When it refuses or throws, nothing
-// is committed, `s.history` and `s.figures` are as they were, and `reread`
-// (if any) runs once the transaction is gone: whatever read the tables
-// inside it reads them again. The refusal is returned as `body` gave it, an
-// exception in the user's words.
+// is committed and `s.history` and `s.figures` are as they were. The refusal
+// is returned as `body` gave it, an exception in the user's words.
 template <class State>
-Status storeInOneTransaction(State& s, plat::Database& db, const std::function<Status()>& body,
-                             const std::function<void()>& reread = {}) {
+Status storeInOneTransaction(State& s, plat::Database& db, const std::function<Status()>& body) {
     HistoryRollback<State> saved(s);
     Status st;
     try {
@@ -34,10 +31,7 @@ Status storeInOneTransaction(State& s, plat::Database& db, const std::function<S
     } catch (const std::exception& e) {
         st = Status::refused(plat::withDetails(QStringLiteral("保存历史号码时出错。"), QString::fromUtf8(e.what())));
     }
-    if (!st) {
-        saved.restore();
-        if (reread) reread();
-    }
+    if (!st) saved.restore();
     return st;
 }
 

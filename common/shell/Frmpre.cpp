@@ -107,9 +107,8 @@ void Frmpre::Form_Load() {
     intUsernum = users_.count();
     LstName->clear();
     LstName->addItems(users_.names());
-    syncNames();
+    syncUserCount();
     const int last = users_.lastUserIndex();
-    if (program_.lastUserChanged) program_.lastUserChanged(last);
     if (last > 0) {
         // The first entry showing the last user's name, as the list is searched by text.
         const auto found = LstName->findItems(users_.name(last), Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -117,10 +116,7 @@ void Frmpre::Form_Load() {
     }
 }
 
-void Frmpre::syncNames() {
-    if (program_.namesChanged) program_.namesChanged(users_);
-    intUsernum = users_.count();
-}
+void Frmpre::syncUserCount() { intUsernum = users_.count(); }
 
 int Frmpre::selectedIndex() const {
     const int row = LstName->currentRow();
@@ -164,7 +160,7 @@ void Frmpre::Label2_Click() {
     if (users_.add(*name, value) == 0) return;
     LstName->addItem(*name);
     LstName->setCurrentRow(LstName->count() - 1);
-    syncNames();
+    syncUserCount();
     startNewUser(program, plat::appFolder(), *name);
     if (program_.userCreated) program_.userCreated(*name);
 }
@@ -216,7 +212,7 @@ void Frmpre::Label4_Click() {
     delete LstName->takeItem(index - 1);
     LstName->setCurrentItem(nullptr);
     LstName->clearSelection();
-    syncNames();
+    syncUserCount();
 }
 
 }  // namespace shell

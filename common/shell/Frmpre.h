@@ -34,10 +34,6 @@ struct StartupProgram {
     QString productName;
     QString tagline;
     QString contactLine;
-    // Keeps the program's copy of the list (names 1..count) in step.
-    std::function<void(const UserRegistry& users)> namesChanged;
-    // The list position selected when the window opens (0: none).
-    std::function<void(int lastUserIndex)> lastUserChanged;
     // Sets up the program's state for the user who enters.
     std::function<void(const QString& name)> enterUser;
     // Runs once a new user's folder is made; may ask the user more.
@@ -45,17 +41,6 @@ struct StartupProgram {
     // Opens the program's frame with its main window.
     std::function<void()> showFrame;
 };
-
-// Keeps a program's own copy of the list in step: `userPart()` gives the
-// state's user part, with UserNames (1.., entry 0 unused) and LastUserIndex.
-template <class UserPart>
-void followUserList(StartupProgram& p, UserPart userPart) {
-    p.namesChanged = [userPart](const UserRegistry& users) {
-        auto& names = userPart().UserNames;
-        for (int i = 1; i < names.size(); ++i) names[i] = i <= users.count() ? users.name(i) : QString();
-    };
-    p.lastUserChanged = [userPart](int index) { userPart().LastUserIndex = index; };
-}
 
 class Frmpre : public QWidget {
     Q_OBJECT
@@ -86,7 +71,7 @@ public:
 
 private:
     void Form_Load();
-    void syncNames();
+    void syncUserCount();
     int selectedIndex() const;  // 1-based, 0 when none
     // The password dialog against entry `index`; true when it has no password
     // or the right one was typed. A stored plain value or an old digest is

@@ -2,9 +2,7 @@
 // The parts of either program's process state that every program keeps
 // alike: who is using it, and the closing of its databases at the end.
 
-#include "common/base/checked.h"
 #include "common/platform/alias.h"
-#include "common/shell/userlist.h"
 
 #include <QString>
 
@@ -22,8 +20,6 @@ struct UserContext {
     QString CurrentUser;
     QString UserDbRelPath;  // "/<user>/<user>.mdb", relative to the program folder
     QString UserDbPath;
-    Slots<QString> UserNames{MaxUsers + 1};  // 1..1023
-    int LastUserIndex = 0;
 
     // The user's folder beside the program; empty before a user has entered.
     QString userFolder() const;

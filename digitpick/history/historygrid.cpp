@@ -35,10 +35,8 @@ common::Status transacted(state::State& s, plat::Database& history, const QStrin
         t.commit();
     } catch (const std::exception& e) {
         saved.restore();
-        requeryHistoryRecordsets(s);
         return common::Status::refused(failureText(failure, e));
     }
-    requeryHistoryRecordsets(s);
     return common::Status::success();
 }
 

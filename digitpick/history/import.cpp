@@ -69,30 +69,26 @@ common::Status storeDraws(state::State& s, plat::Database& db, const std::vector
     if (base + n > state::cap::MaxDraws)
         return common::Status::refused(fullHistoryText(static_cast<long long>(base) + n));
 
-    // The recordsets read the tables inside the transaction: they read them again after a rollback.
-    return common::storeInOneTransaction(
-        s, db,
-        [&] {
-            if (replace) {
-                db.execute(QStringLiteral("DELETE FROM [fig]"));
-                db.execute(QStringLiteral("DELETE FROM [Ylqs]"));
-                // A history counts its omission and frequencies from nothing.
-                s.history.DrawCount = 0;
-                s.history.OlderRows = 0;
-                setOmission(s.figures, OmissionTable{});
-                recountFigures(s);
-            }
-            for (int i = 0; i < n; ++i) {
-                const TextDraw& d = draws[static_cast<std::size_t>(i)];
-                auto& row = s.history.HistoryDraws.row(base + 1 + i);
-                row = {};
-                row[0] = d.issue;
-                for (int p = 1; p <= s.shape.PositionCount; ++p)
-                    row[static_cast<std::size_t>(p)] = d.digits[static_cast<std::size_t>(p)];
-            }
-            return ParaBatch(s, db, base + 1, base + n);
-        },
-        [&s] { requeryHistoryRecordsets(s); });
+    return common::storeInOneTransaction(s, db, [&] {
+        if (replace) {
+            db.execute(QStringLiteral("DELETE FROM [fig]"));
+            db.execute(QStringLiteral("DELETE FROM [Ylqs]"));
+            // A history counts its omission and frequencies from nothing.
+            s.history.DrawCount = 0;
+            s.history.OlderRows = 0;
+            setOmission(s.figures, OmissionTable{});
+            recountFigures(s);
+        }
+        for (int i = 0; i < n; ++i) {
+            const TextDraw& d = draws[static_cast<std::size_t>(i)];
+            auto& row = s.history.HistoryDraws.row(base + 1 + i);
+            row = {};
+            row[0] = d.issue;
+            for (int p = 1; p <= s.shape.PositionCount; ++p)
+                row[static_cast<std::size_t>(p)] = d.digits[static_cast<std::size_t>(p)];
+        }
+        return ParaBatch(s, db, base + 1, base + n);
+    });
 }
 
 }  // namespace
@@ -157,34 +153,31 @@ common::Status appendKeepingNewest(state::State& s, plat::Database& historyDb, c
     const int leaving = static_cast<int>(std::min<long long>(drop, count));
     const auto skipped = static_cast<std::size_t>(drop - leaving);
     const int n = s.shape.PositionCount;
-    const common::Status st = common::storeInOneTransaction(
-        s, historyDb,
-        [&] {
-            // The new draws join the table after every stored row; the rows
-            // that leave the history stay, unread.
-            plat::Statement ins(historyDb,
-                                QStringLiteral("INSERT INTO [fig] ([idx],[fig0],[fig1],[fig2],[fig3],[fig4],[fig5],"
-                                               "[fig6],[fig7]) VALUES (?,?,?,?,?,?,?,?,?)"));
-            long long idx = common::largestRowNumber(historyDb, QStringLiteral("fig"));
-            for (int r = 1; r <= count - leaving; ++r) h.HistoryDraws.row(r) = h.HistoryDraws.row(r + leaving);
-            int r = count - leaving;
-            for (std::size_t i = skipped; i < fresh.size(); ++i) {
-                auto& row = h.HistoryDraws.row(++r);
-                row = {};
-                row[0] = fresh[i].issue;
-                for (int p = 1; p <= n; ++p)
-                    row[static_cast<std::size_t>(p)] = fresh[i].digits[static_cast<std::size_t>(p)];
-                QVariantList v{++idx};
-                for (const std::int32_t x : row) v << x;
-                ins.bindAll(v).exec();
-            }
-            h.OlderRows += leaving;
-            h.DrawCount = state::cap::MaxDraws;
-            if (common::Status bad = checkRows(s, count - leaving + 1, h.DrawCount); !bad) return bad;
-            // Every figure of the history as a whole import of its draws gives it.
-            return Paracount(s, historyDb, 1);
-        },
-        [&s] { requeryHistoryRecordsets(s); });
+    const common::Status st = common::storeInOneTransaction(s, historyDb, [&] {
+        // The new draws join the table after every stored row; the rows
+        // that leave the history stay, unread.
+        plat::Statement ins(historyDb,
+                            QStringLiteral("INSERT INTO [fig] ([idx],[fig0],[fig1],[fig2],[fig3],[fig4],[fig5],"
+                                           "[fig6],[fig7]) VALUES (?,?,?,?,?,?,?,?,?)"));
+        long long idx = common::largestRowNumber(historyDb, QStringLiteral("fig"));
+        for (int r = 1; r <= count - leaving; ++r) h.HistoryDraws.row(r) = h.HistoryDraws.row(r + leaving);
+        int r = count - leaving;
+        for (std::size_t i = skipped; i < fresh.size(); ++i) {
+            auto& row = h.HistoryDraws.row(++r);
+            row = {};
+            row[0] = fresh[i].issue;
+            for (int p = 1; p <= n; ++p)
+                row[static_cast<std::size_t>(p)] = fresh[i].digits[static_cast<std::size_t>(p)];
+            QVariantList v{++idx};
+            for (const std::int32_t x : row) v << x;
+            ins.bindAll(v).exec();
+        }
+        h.OlderRows += leaving;
+        h.DrawCount = state::cap::MaxDraws;
+        if (common::Status bad = checkRows(s, count - leaving + 1, h.DrawCount); !bad) return bad;
+        // Every figure of the history as a whole import of its draws gives it.
+        return Paracount(s, historyDb, 1);
+    });
     if (st && dropped) *dropped = static_cast<int>(drop);
     return st;
 }

@@ -81,7 +81,6 @@ Failure openHistory(state::State& s, MainDatabases& own, common::FileOps& ops) {
         for (const char* t : kHistoryTables)
             if (!db->tableExists(QLatin1String(t))) missing << QLatin1String(t);
         if (!missing.isEmpty()) return {DbCondition::TableMissing, missing.join(QStringLiteral("、"))};
-        s.db.YlqsRecordset = plat::Recordset::openTable(*db, QStringLiteral("Ylqs"));
         own.GailvRecordset = plat::Recordset::openTable(*db, QStringLiteral("Gailv"));
         s.db.HistoryDb = std::move(db);
     } catch (const plat::DbError& e) {

@@ -136,8 +136,6 @@ void storeRow(state::DrawHistory& h, int r, const DrawParams& x) {
         F.Bitsml(r, p) = x.Bitsml[static_cast<std::size_t>(p)];
         F.Bitj(r, p) = x.Bitj[static_cast<std::size_t>(p)];
     }
-    for (int k = 0; k <= state::cap::MaxPairs; ++k)
-        h.PairDifferences(r, k) = x.PairDifferences[static_cast<std::size_t>(k)];
 }
 
 Frequency frequencyOf(const state::FrequencyFigures& f) {
@@ -366,7 +364,6 @@ common::Status ParaBatch(state::State& s, plat::Database& historyDb, int fromRow
     storeRows(s, written, fromRow, toRow);
     setFigures(s, written.figures, toRow);
     h.DrawCount = toRow;
-    requeryHistoryRecordsets(s);
     return common::Status::success();
 }
 
@@ -400,7 +397,6 @@ common::Status Paracount(state::State& s, plat::Database& historyDb, int row) {
     if (!st) return st;
     storeRows(s, written, row, last);
     setFigures(s, written.figures, last);
-    requeryHistoryRecordsets(s);
     return common::Status::success();
 }
 
@@ -465,16 +461,6 @@ bool rewriteCopyTable(plat::Database* working, const state::DrawHistory& h) {
         return true;
     } catch (const plat::DbError&) {
         return false;
-    }
-}
-
-void requeryHistoryRecordsets(state::State& s) {
-    for (auto* rs : {&s.db.FigRecordset, &s.db.YlqsRecordset}) {
-        try {
-            if (*rs) (*rs)->requery();
-        } catch (const plat::DbError&) {
-            rs->reset();
-        }
     }
 }
 

@@ -87,9 +87,6 @@ bool updateCopyRow(plat::Database* working, const state::DrawHistory& h, int row
 // Drops and recreates it ("idx" and "fig0" to "fig7") with draws 1..DrawCount.
 bool rewriteCopyTable(plat::Database* working, const state::DrawHistory& h);
 
-// The open recordsets on fig and Ylqs re-read their rows after a change.
-void requeryHistoryRecordsets(state::State& s);
-
 // ---- typed entry ----
 
 // What the entry boxes 1..7 hold (only 1..n are read).

@@ -55,9 +55,6 @@ DrawParams computeDraw(const Digits& d, const Digits* prev, const OmissionTable&
     x.Sumjonum = x.Sumnum % 2 == 0;
     x.Sumgwnum = I(x.Sumnum % 10);
 
-    int k = 0;
-    for (int i = 2; i <= n; ++i)
-        for (int j = 1; j < i; ++j) x.PairDifferences[static_cast<std::size_t>(++k)] = I(at(i) - at(j));
     x.Cpxnum = I(v::acValue(d, n));
     x.Casenum = I(v::distinctDigits(d, n));
     x.Thsnum = I(v::sameDigitCount(d, n));

@@ -36,9 +36,6 @@ struct DrawParams : state::FigParamValues<std::int16_t> {
     std::array<double, 8> Lcz{};   // positions 1..7
     std::array<bool, 8> Bitsml{};  // positions 1..7
     std::array<bool, 8> Bitj{};    // positions 1..7
-    // The signed differences d(i) - d(j), j < i, in the order (2,1), (3,1),
-    // (3,2), (4,1), ... at [1..21]: the scratch behind Cpxnum.
-    std::array<std::int16_t, 22> PairDifferences{};
 
     bool operator==(const DrawParams&) const = default;
 };

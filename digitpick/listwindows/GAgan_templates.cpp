@@ -197,10 +197,8 @@ void GAgan::Command7_Click() {
 
 void GAgan::Command6_Click() {
     if (!db_) return;
-    state::state().handoff.SelectedFilterName.clear();
     const auto picked = common::pickSettings(db_->path(), this);
     if (!picked) return;
-    state::state().handoff.SelectedFilterName = picked->name;
     std::optional<QVariantMap> row;
     try {
         // Several rows of one name: the line picked is the one recalled.

@@ -13,8 +13,6 @@ common::StartupProgram digitpickStartup() {
     p.productName = session::programTitle();
     p.tagline = QStringLiteral("数字型彩票分析统计预测软件(3~7位数字)");
     p.contactLine = QStringLiteral("联系电话：000-00000000");
-    common::followUserList(
-        p, []() -> auto& { return state::state().user; });
     p.enterUser = &session::enterUser;
     p.userCreated = &session::askNewUserShape;
     p.showFrame = &Frmpre::showFrame;

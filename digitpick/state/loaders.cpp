@@ -70,7 +70,6 @@ Status loadFigInto(State& s, plat::Database& db) {
             return Status::refused(QStringLiteral("历史数据库中没有数据表fig，历史号码没有载入。"));
         const QString order = db.columnExists(table, QStringLiteral("Idx")) ? QStringLiteral("ORDER BY [Idx], rowid")
                                                                             : QStringLiteral("ORDER BY rowid");
-        auto recordset = plat::Recordset::openDynaset(db, table, order);
         const long long older = std::max<long long>(0, db.rowCount(table) - cap::MaxDraws);
         plat::Statement st(db, QStringLiteral("SELECT * FROM [fig] %1 LIMIT -1 OFFSET ?").arg(order));
         st.bindInt(1, older);
@@ -89,7 +88,6 @@ Status loadFigInto(State& s, plat::Database& db) {
         loaded->OlderRows = static_cast<int>(older);
         loaded->HistoryLoaded = true;
         s.history = std::move(*loaded);
-        s.db.FigRecordset = std::move(recordset);
         return Status::success();
     } catch (const plat::DbError& e) {
         return Status::refused(QStringLiteral("读取历史数据表fig失败，历史号码没有载入。\n") +

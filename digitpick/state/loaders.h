@@ -19,8 +19,7 @@ class Database;
 
 namespace digitpick::state {
 
-// Loads `db`'s fig into `s`, keeps a dynaset on fig in s.db.FigRecordset
-// (same order) and turns HistoryLoaded on.
+// Loads `db`'s fig into `s` (in Idx order) and turns HistoryLoaded on.
 Status loadFigInto(State& s, plat::Database& db);
 
 // The same on state() and its HistoryDb; refused when HistoryDb is not open.

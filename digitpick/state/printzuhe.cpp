@@ -63,7 +63,6 @@ PrintOutcome PrintZuhe(int perLine) {
 
 void CloseCombinationSets() {
     State& s = state();
-    s.db.FillRecordset.reset();
     s.db.ListRecordset.reset();
 }
 

@@ -36,7 +36,7 @@ enum class PrintOutcome { Document, TextFile, Preview, Failed, NoList };
 // (NoList).
 PrintOutcome PrintZuhe(int perLine);
 
-// Closes the generated list's table and the shown rows; safe when neither is open.
+// Drops the shown rows; safe when none are held.
 void CloseCombinationSets();
 
 }  // namespace digitpick::state

@@ -20,17 +20,10 @@ DatabaseSet::~DatabaseSet() = default;
 DatabaseSet::DatabaseSet(DatabaseSet&&) noexcept = default;
 DatabaseSet& DatabaseSet::operator=(DatabaseSet&&) noexcept = default;
 
-void DatabaseSet::closeHistory() {
-    FigRecordset.reset();
-    YlqsRecordset.reset();
-    HistoryDb.reset();
-}
+void DatabaseSet::closeHistory() { HistoryDb.reset(); }
 
 void DatabaseSet::closeAll() {
-    FigRecordset.reset();
-    YlqsRecordset.reset();
     ListRecordset.reset();
-    FillRecordset.reset();
     common::checkpointAndClose({&HistoryDb, &CombinationDb});
 }
 

@@ -4,8 +4,8 @@
 // position-indexed arrays is unused) and every index is checked: an index
 // outside the range throws std::out_of_range instead of writing past the end.
 // The history holds at most 4096 draws (the newest of the history database,
-// which keeps older ones unread) and the user list 1023 users; more is
-// refused with a Status whose message a window can show.
+// which keeps older ones unread); more is refused with a Status whose message
+// a window can show.
 
 #include "common/base/checked.h"
 #include "common/platform/alias.h"
@@ -21,17 +21,14 @@
 
 namespace common::platform {
 class Database;
-class Recordset;
 }  // namespace common::platform
 
 namespace digitpick::state {
 
 namespace cap {
-constexpr int MaxDraws = 4096;  // rows 1..4096 of the history arrays
-constexpr int MaxUsers = 1023;
+constexpr int MaxDraws = 4096;   // rows 1..4096 of the history arrays
 constexpr int MaxPositions = 7;  // positions 1..7
 constexpr int Digits = 10;       // digits 0..9
-constexpr int MaxPairs = 21;     // signed differences of seven positions
 }  // namespace cap
 
 using common::Grid;
@@ -62,27 +59,22 @@ using common::UserContext;
 
 struct ShownBets;
 
-// Open databases and recordsets that outlive one window. Recordsets are
-// declared after the databases so that they are destroyed first; whoever
-// replaces a database must drop the recordsets opened on it.
+// Open databases that outlive one window, and the bets the open list window
+// shows.
 struct DatabaseSet {
     std::unique_ptr<plat::Database> HistoryDb;
     std::unique_ptr<plat::Database> CombinationDb;
 
-    std::unique_ptr<plat::Recordset> FigRecordset;
-    std::unique_ptr<plat::Recordset> YlqsRecordset;
-    // The bets the open list window shows (printzuhe.h), and the generated
-    // list's table.
+    // The bets the open list window shows (printzuhe.h).
     std::shared_ptr<const ShownBets> ListRecordset;
-    std::unique_ptr<plat::Recordset> FillRecordset;
 
     DatabaseSet();
     ~DatabaseSet();
     DatabaseSet(DatabaseSet&&) noexcept;
     DatabaseSet& operator=(DatabaseSet&&) noexcept;
-    // Drops the history recordsets, then the history database.
+    // Closes the history database.
     void closeHistory();
-    // Drops every recordset, then checkpoints and closes every database, so
+    // Drops the shown bets, then checkpoints and closes every database, so
     // that no write-ahead log stays beside a file (the end of the session).
     void closeAll();
 };
@@ -167,8 +159,6 @@ struct DrawHistory {
     int OlderRows = 0;
     bool HistoryLoaded = false;
     FigParamArrays FigParams;
-    // Signed differences of a draw's positions, pairs 1..21 (scratch).
-    DrawGrid<std::int16_t, cap::MaxPairs + 1> PairDifferences{cap::MaxDraws + 1};
 
     // The issue of the last stored draw; 0 with an empty history.
     std::int32_t lastIssue() const;
@@ -202,12 +192,6 @@ struct AnalysisSelectors {
     int FollowStep = 0;
 };
 
-// What one window hands to the window it opens and reads back after it.
-struct Handoff {
-    // The name picked in the saved-settings picker; cleared before each recall.
-    QString SelectedFilterName;
-};
-
 struct State {
     GameShape shape;
     UserContext user;
@@ -217,7 +201,6 @@ struct State {
     DigitSelection selection;
     OutputSettings output;
     AnalysisSelectors analysis;
-    Handoff handoff;
 };
 
 // The one record of the process.

@@ -314,14 +314,14 @@ QString nextIssuePrompt(const state::DrawHistory& history, int currentYear) {
 void readFrequencyFigures(state::State& s, plat::Database& history) {
     struct Zone {
         const char* table;
-        common::Slots<double>& prob;
+        common::Slots<double>* prob;  // none for the whole draw
         common::Slots<int>& freq;
         int last;
     };
     state::FrequencyFigures& f = s.figures;
-    const Zone zones[] = {{"Gailv", f.NumberProbability, f.NumberFrequency, state::cap::MaxNumber},
-                          {"GailvHou", f.NumberProbabilityHou, f.NumberFrequencyHou, state::cap::MaxNumberHou},
-                          {"GailvQuan", f.NumberProbabilityQuan, f.NumberFrequencyQuan, state::cap::MaxNumber}};
+    const Zone zones[] = {{"Gailv", &f.NumberProbability, f.NumberFrequency, state::cap::MaxNumber},
+                          {"GailvHou", &f.NumberProbabilityHou, f.NumberFrequencyHou, state::cap::MaxNumberHou},
+                          {"GailvQuan", nullptr, f.NumberFrequencyQuan, state::cap::MaxNumber}};
     for (const Zone& z : zones) {
         try {
             if (!history.tableExists(QLatin1String(z.table))) continue;
@@ -334,7 +334,7 @@ void readFrequencyFigures(state::State& s, plat::Database& history) {
                 int k = row[0].toInt(&ok);
                 if (!ok || k < 1 || k > z.last) k = position;
                 if (k < 1 || k > z.last) continue;
-                z.prob[k] = row[1].toDouble();
+                if (z.prob) (*z.prob)[k] = row[1].toDouble();
                 z.freq[k] = row[2].toInt();
             }
         } catch (const plat::DbError&) {

@@ -129,10 +129,6 @@ void zeroFigures(state::FrequencyFigures& f) {
     f.NumberFrequencyQuan.fill(0);
     f.NumberProbability.fill(0);
     f.NumberProbabilityHou.fill(0);
-    f.NumberProbabilityQuan.fill(0);
-    f.DrawnNumberTotal = 0;
-    f.DrawnNumberTotalHou = 0;
-    f.DrawnNumberTotalQuan = 0;
 }
 
 // Replaces the stored draws, or appends after them, and runs the batch, all

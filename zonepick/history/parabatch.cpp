@@ -96,21 +96,21 @@ Tallies replay(const state::DrawHistory& h, int lastRow) {
     return t;
 }
 
+// `pct` may be null: the whole draw's percentages go to its table only.
 void writeTally(const ZoneTally& z, common::Slots<int>& omission, common::Slots<int>& frequency,
-                common::Slots<double>& pct, std::int32_t& total) {
+                common::Slots<double>* pct) {
     for (int k = 1; k <= z.numbers; ++k) {
         omission[k] = z.omission[static_cast<std::size_t>(k)];
         frequency[k] = z.count[static_cast<std::size_t>(k)];
-        pct[k] = z.percent(k);
+        if (pct) (*pct)[k] = z.percent(k);
     }
-    total = z.perDraw * z.draws;
 }
 
 void storeTallies(const Tallies& t, state::State& s) {
     state::FrequencyFigures& f = s.figures;
-    writeTally(t.front, f.Omission, f.NumberFrequency, f.NumberProbability, f.DrawnNumberTotal);
-    writeTally(t.back, f.OmissionHou, f.NumberFrequencyHou, f.NumberProbabilityHou, f.DrawnNumberTotalHou);
-    writeTally(t.whole, f.OmissionQuan, f.NumberFrequencyQuan, f.NumberProbabilityQuan, f.DrawnNumberTotalQuan);
+    writeTally(t.front, f.Omission, f.NumberFrequency, &f.NumberProbability);
+    writeTally(t.back, f.OmissionHou, f.NumberFrequencyHou, &f.NumberProbabilityHou);
+    writeTally(t.whole, f.OmissionQuan, f.NumberFrequencyQuan, nullptr);
 }
 
 // The fields of each zone's parameters in the order of the state's column
@@ -331,8 +331,7 @@ common::Status checkRows(const state::DrawHistory& h, int fromRow, int toRow) {
 
 void requeryHistory(state::State& s, plat::Database& db) {
     if (s.db.HistoryDb.get() != &db) return;
-    for (auto* rs : {&s.db.FigRecordset, &s.db.FigHouRecordset, &s.db.FigQuanRecordset, &s.db.YlqsRecordset,
-                     &s.db.YlqsHouRecordset, &s.db.YlqsQuanRecordset}) {
+    for (auto* rs : {&s.db.YlqsRecordset, &s.db.YlqsHouRecordset, &s.db.YlqsQuanRecordset}) {
         try {
             if (*rs) (*rs)->requery();
         } catch (const plat::DbError&) {

@@ -2,16 +2,13 @@
 
 #include "common/platform/db.h"
 #include "common/shell/namedsettings.h"
-#include "zonepick/state/state.h"
 
 namespace zonepick::listwindows {
 
 std::optional<QString> askSettingsName(plat::Database* db) { return common::askSettingsName(db); }
 
 std::optional<common::PickedSettings> pickSettings(const QString& path, QWidget* parent) {
-    const auto picked = common::pickSettings(path, parent);
-    if (picked) state::state().handoff.SelectedFilterName = picked->name;
-    return picked;
+    return common::pickSettings(path, parent);
 }
 
 void tellSettingsNotSaved(const plat::DbError& e) { common::tellSettingsNotSaved(e); }

@@ -26,8 +26,8 @@ namespace zonepick::listwindows {
 std::optional<QString> askSettingsName(plat::Database* db = nullptr);
 
 // The settings picked from those saved in the working database at `path`
-// (the name, handed on as the selected filter name too, and the row of the
-// line picked); none when the picker is closed or the name is empty.
+// (the name and the row of the line picked); none when the picker is closed
+// or the name is empty.
 std::optional<common::PickedSettings> pickSettings(const QString& path, QWidget* parent);
 
 void tellSettingsNotSaved(const plat::DbError& e);

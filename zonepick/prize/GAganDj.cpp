@@ -217,11 +217,12 @@ bool GAganDj::Form_Load() {
         return false;
     }
 
-    const PrizeRuleSet rules = readRules(rulesApp());
-    toState(rules);
+    // The stored rules, read anew for each check, go into the process state,
+    // and the check grades and names its levels by what stands there.
+    toState(readRules(rulesApp()));
     {
         common::RunProgress progress(kTitle, QStringLiteral("正在对奖…"), this);
-        check_ = PrizeCheck::run(*l, *draw, rules, progress.hook());
+        check_ = PrizeCheck::run(*l, *draw, fromState(), progress.hook());
     }
     if (!check_) return false;
 

@@ -1,7 +1,5 @@
 #include "zonepick/prize/frmPrize.h"
 
-#include "zonepick/state/state.h"
-
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -91,7 +89,6 @@ QStringList frmPrize::offeredNames() const { return offeredLevelNames(); }
 
 void frmPrize::loadRules() {
     const PrizeRuleSet rules = readRules(app_);
-    toState(rules);
     for (int i = 0; i < RuleCount; ++i) {
         const PrizeRule& r = rules[size_t(i)];
         common::checkOnly(Option1[size_t(i)]->group(), frontOption(i, r.FrontHits));
@@ -103,28 +100,14 @@ void frmPrize::loadRules() {
     }
 }
 
-void frmPrize::Option_Click(int index, int frontHits) {
-    const int n = index + 1;
-    state::state().prize.PrizeHits(n, 0) = frontHits;
-    saveFrontHits(app_, n, frontHits);
-}
+void frmPrize::Option_Click(int index, int frontHits) { saveFrontHits(app_, index + 1, frontHits); }
 
-void frmPrize::OptionHou_Click(int index, int backHits) {
-    const int n = index + 1;
-    state::state().prize.PrizeHits(n, 1) = backHits;
-    saveBackHits(app_, n, backHits);
-}
+void frmPrize::OptionHou_Click(int index, int backHits) { saveBackHits(app_, index + 1, backHits); }
 
-void frmPrize::storeLevelName(int level, const QString& name) {
-    state::state().prize.PrizeLevelNames[level] = name;
-    saveLevelName(app_, level, name);
-}
+void frmPrize::storeLevelName(int level, const QString& name) { saveLevelName(app_, level, name); }
 
 void frmPrize::storeAmounts(const std::vector<std::int32_t>& amounts) {
-    for (int n = 1; n <= RuleCount && n <= int(amounts.size()); ++n) {
-        state::state().prize.PrizeMoney[n] = amounts[size_t(n - 1)];
-        saveMoney(app_, n, amounts[size_t(n - 1)]);
-    }
+    for (int n = 1; n <= RuleCount && n <= int(amounts.size()); ++n) saveMoney(app_, n, amounts[size_t(n - 1)]);
 }
 
 frmPrize* showPrizeRules() {

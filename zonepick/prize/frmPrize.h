@@ -1,7 +1,8 @@
 #pragma once
 // The prize-rule editor of zonepick: one tab per rule with its front and
 // back hits (the shared editor's shell holds the name, the amount, OK and
-// the note).
+// the note). It works on the stored rules alone: the prize check reads them
+// from the store each time it runs.
 
 #include "common/prize/prizeeditor.h"
 #include "zonepick/prize/prizerules.h"

@@ -84,6 +84,14 @@ void toState(const PrizeRuleSet& rules) {
     }
 }
 
+PrizeRuleSet fromState() {
+    const state::PrizeRules& p = state::state().prize;
+    PrizeRuleSet rules;
+    for (int n = 1; n <= RuleCount; ++n)
+        rules[size_t(n - 1)] = {p.PrizeHits(n, 0), p.PrizeHits(n, 1), p.PrizeMoney[n], p.PrizeLevelNames[n]};
+    return rules;
+}
+
 const QStringList& offeredLevelNames() {
     static const QStringList names{QStringLiteral("特等"), QStringLiteral("一等"), QStringLiteral("二等"),
                                    QStringLiteral("三等"), QStringLiteral("四等"), QStringLiteral("五等"),

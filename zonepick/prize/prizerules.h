@@ -46,6 +46,9 @@ void saveMoney(const QString& app, int rule, std::int32_t money);
 // Copies the rules into PrizeHits, PrizeMoney and PrizeLevelNames of the
 // process state (rules 1..12; element 0 untouched).
 void toState(const PrizeRuleSet& rules);
+// The rules of the process state, rules 1..12: what the prize check grades
+// by and names its levels with, once it has copied the stored rules there.
+PrizeRuleSet fromState();
 
 // The names a level box offers, in order: "特等" .. "十等" and four blanks.
 const QStringList& offeredLevelNames();

@@ -3,7 +3,6 @@
 #include "zonepick/session/shellmenus.h"
 #include "zonepick/session/useraccount.h"
 #include "zonepick/shell/MDIForm1.h"
-#include "zonepick/state/state.h"
 
 namespace zonepick::shell {
 
@@ -14,8 +13,6 @@ common::StartupProgram zonepickStartup() {
     p.productName = QStringLiteral("鸿运星盘大乐透彩票助理");
     p.tagline = QStringLiteral("体彩双区大乐透分析统计预测软件");
     p.contactLine = QStringLiteral("联系电话：000-00000000");
-    common::followUserList(
-        p, []() -> auto& { return state::state().user; });
     p.enterUser = &session::enterUser;
     p.showFrame = &Frmpre::showFrame;
     return p;

@@ -56,13 +56,6 @@ QString thresholdMessage(int threshold) {
 
 QString rotationDbName(int bankerCount) { return state::toolbarRotationDb(bankerCount); }
 
-QString rotationSuffix(int bankerCount, int chosenCount) {
-    // The same "D" names as the rotation menus: one banker table serves both.
-    if (bankerCount > 0)
-        return QString::number(bankerCount) + QStringLiteral("D") + QString::number(chosenCount + bankerCount);
-    return QStringLiteral("%1").arg(chosenCount, 2, 10, QLatin1Char('0'));
-}
-
 QString rotationTableName(int bankerCount, int chosenCount, int code) {
     return state::toolbarRotationTable(bankerCount, chosenCount, code);
 }
@@ -139,7 +132,6 @@ bool rotationMatrix(int code, bool faceVariant) {
         return false;
     }
     s.rotation.RotationWithBankers = bankers > 0;
-    s.rotation.RotationTableSuffix = rotationSuffix(bankers, front.ChosenCount);
     if (bankers > 0) {
         const auto pool =
             rotationPool(listOf(front.BankerNumbers, bankers), listOf(front.ChosenNumbers, front.ChosenCount));

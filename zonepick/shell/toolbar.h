@@ -21,9 +21,6 @@ QString thresholdMessage(int threshold);
 
 // "Xuanzhuancj" without bankers, "XuanzhuanDT" with them.
 QString rotationDbName(int bankerCount);
-// "00"-formatted chosen count without bankers; with bankers the banker count,
-// "6", then chosen plus bankers.
-QString rotationSuffix(int bankerCount, int chosenCount);
 QString rotationTableName(int bankerCount, int chosenCount, int code);
 // Bankers first, then the chosen numbers, each in its order.
 std::vector<int> rotationPool(const std::vector<int>& bankers, const std::vector<int>& chosen);

@@ -69,8 +69,7 @@ int suffixIndex(const QString& column, const char* prefix) {
     return d.isDigit() ? d.digitValue() : -1;
 }
 
-Status runLoad(State& s, plat::Database& db, const QString& table, const ColumnMap& map,
-               std::unique_ptr<plat::Recordset>& keep, int* rowsRead) {
+Status runLoad(plat::Database& db, const QString& table, const ColumnMap& map, int* rowsRead) {
     try {
         if (!db.tableExists(table)) return Status::refused(QStringLiteral("历史数据库中没有数据表%1。").arg(table));
         if (Status ok = checkHistoryRows(db); !ok) return ok;
@@ -79,8 +78,6 @@ Status runLoad(State& s, plat::Database& db, const QString& table, const ColumnM
 
         const bool hasIdx = db.columnExists(table, QStringLiteral("Idx"));
         const QString order = hasIdx ? QStringLiteral("ORDER BY [Idx], rowid") : QStringLiteral("ORDER BY rowid");
-        auto recordset = plat::Recordset::openDynaset(db, table, order);
-
         plat::Statement st(db, QStringLiteral("SELECT * FROM %1 %2").arg(plat::quoteId(table), order));
         std::vector<Setter> setters;
         for (int i = 0; i < st.columnCount(); ++i) setters.push_back(map(st.columnName(i)));
@@ -90,7 +87,6 @@ Status runLoad(State& s, plat::Database& db, const QString& table, const ColumnM
             for (int i = 0; i < static_cast<int>(setters.size()); ++i)
                 if (setters[static_cast<std::size_t>(i)]) setters[static_cast<std::size_t>(i)](r, st.value(i));
         }
-        keep = std::move(recordset);
         if (rowsRead) *rowsRead = r;
         return Status::success();
     } catch (const plat::DbError& e) {
@@ -165,7 +161,7 @@ Status loadFigInto(State& s, plat::Database& db) {
         return {};
     };
     int rows = 0;
-    Status st = runLoad(s, db, QStringLiteral("fig"), map, s.db.FigRecordset, &rows);
+    Status st = runLoad(db, QStringLiteral("fig"), map, &rows);
     if (!st) return st;
     h.DrawCount = rows;
     recountIntervals(h.FigParams.Qnum, h.HistoryDraws, rows, 5);
@@ -181,7 +177,7 @@ Status loadFigHouInto(State& s, plat::Database& db) {
         if (Col16* col = h.FigHouParams.column(c)) return int16Into(*col);
         return {};
     };
-    Status st = runLoad(s, db, QStringLiteral("figHou"), map, s.db.FigHouRecordset, nullptr);
+    Status st = runLoad(db, QStringLiteral("figHou"), map, nullptr);
     if (st) h.HistoryLoadedHou = true;
     return st;
 }
@@ -194,7 +190,7 @@ Status loadFigQuanInto(State& s, plat::Database& db) {
         return {};
     };
     int rows = 0;
-    Status st = runLoad(s, db, QStringLiteral("figQuan"), map, s.db.FigQuanRecordset, &rows);
+    Status st = runLoad(db, QStringLiteral("figQuan"), map, &rows);
     if (!st) return st;
     recountIntervals(h.FigQuanParams.Qnum, h.HistoryDraws, rows, 7);
     h.HistoryLoadedQuan = true;

@@ -27,8 +27,8 @@ Status checkHistoryRows(plat::Database& db);
 // Raises the engine's error.
 QString historyRowsDisagreement(plat::Database& db);
 
-// Each loads its table from `db` into `s`, leaves the table's dynaset in
-// s.db and turns its flag on. Only the fig loader sets DrawCount.
+// Each loads its table from `db` into `s` and turns its flag on. Only the
+// fig loader sets DrawCount.
 Status loadFigInto(State& s, plat::Database& db);
 Status loadFigHouInto(State& s, plat::Database& db);
 Status loadFigQuanInto(State& s, plat::Database& db);

@@ -1,7 +1,6 @@
 #include "zonepick/state/state.h"
 
 #include "common/platform/db.h"
-#include "common/platform/workbook.h"
 
 namespace zonepick::state {
 
@@ -42,9 +41,6 @@ DatabaseSet::DatabaseSet(DatabaseSet&&) noexcept = default;
 DatabaseSet& DatabaseSet::operator=(DatabaseSet&&) noexcept = default;
 
 void DatabaseSet::closeHistory() {
-    FigRecordset.reset();
-    FigHouRecordset.reset();
-    FigQuanRecordset.reset();
     YlqsRecordset.reset();
     YlqsHouRecordset.reset();
     YlqsQuanRecordset.reset();
@@ -52,15 +48,10 @@ void DatabaseSet::closeHistory() {
 }
 
 void DatabaseSet::closeAll() {
-    FigRecordset.reset();
-    FigHouRecordset.reset();
-    FigQuanRecordset.reset();
     YlqsRecordset.reset();
     YlqsHouRecordset.reset();
     YlqsQuanRecordset.reset();
     ListRecordset.reset();
-    FillRecordset.reset();
-    CanshuRecordset.reset();
     RotationRecordset.reset();
     common::checkpointAndClose({&HistoryDb, &CombinationDb, &ToolbarRotationDb});
 }

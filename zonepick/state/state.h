@@ -3,8 +3,8 @@
 // and written by every window. Arrays keep their designed index ranges (element
 // 0 of number- and draw-indexed arrays is unused) but every index is checked:
 // an index outside the range throws std::out_of_range instead of writing past
-// the end. Capacities that user data can reach (draws, users, picks, simulated
-// runs, rotation entries, prize rules) are refused with a Status whose message
+// the end. Capacities that user data can reach (draws, picks, simulated runs,
+// rotation entries, prize rules) are refused with a Status whose message
 // a window can show.
 
 #include "common/base/checked.h"
@@ -26,7 +26,6 @@
 namespace common::platform {
 class Database;
 class Recordset;
-class Workbook;
 }  // namespace common::platform
 
 namespace zonepick::state {
@@ -34,8 +33,7 @@ namespace zonepick::state {
 namespace cap {
 constexpr int MaxDraws = 32767;   // rows 1..32767 of HistoryDraws
 constexpr int ParamRows = 32768;  // parameter arrays: rows 0..32768
-constexpr int MaxUsers = 1023;
-constexpr int MaxNumber = 36;  // largest front number; pick lists hold 36
+constexpr int MaxNumber = 36;     // largest front number; pick lists hold 36
 constexpr int MaxNumberHou = 24;
 constexpr int MaxPicks = 36;
 constexpr int MaxSimRuns = 11520;
@@ -81,14 +79,9 @@ struct DatabaseSet {
     std::unique_ptr<plat::Database> CombinationDb;
     std::unique_ptr<plat::Database> ToolbarRotationDb;
 
-    std::unique_ptr<plat::Recordset> FigRecordset;
-    std::unique_ptr<plat::Recordset> FigHouRecordset;
-    std::unique_ptr<plat::Recordset> FigQuanRecordset;
     std::unique_ptr<plat::Recordset> YlqsRecordset;
     std::unique_ptr<plat::Recordset> YlqsHouRecordset;
     std::unique_ptr<plat::Recordset> YlqsQuanRecordset;
-    std::unique_ptr<plat::Recordset> FillRecordset;
-    std::unique_ptr<plat::Recordset> CanshuRecordset;
     std::unique_ptr<plat::Recordset> RotationRecordset;
     // Not a recordset of the database: the list windows' lists live in the
     // engine's store.
@@ -217,12 +210,10 @@ struct FrequencyFigures {
     Slots<int> NumberFrequency{cap::MaxNumber + 1};
     Slots<int> NumberFrequencyHou{cap::MaxNumberHou + 1};
     Slots<int> NumberFrequencyQuan{cap::MaxNumber + 1};
+    // The percentages of the front and back numbers the history windows
+    // show; the whole draw's stay in its table alone.
     Slots<double> NumberProbability{cap::MaxNumber + 1};
     Slots<double> NumberProbabilityHou{cap::MaxNumberHou + 1};
-    Slots<double> NumberProbabilityQuan{cap::MaxNumber + 1};
-    std::int32_t DrawnNumberTotal = 0;
-    std::int32_t DrawnNumberTotalHou = 0;
-    std::int32_t DrawnNumberTotalQuan = 0;
 };
 
 // The picks of one zone. Invariants kept by every operation here:
@@ -280,7 +271,6 @@ struct RotationState {
     bool RotationMode = false;
     bool RotationWithBankers = false;
     Slots<int> RotationPool{cap::MaxPicks + 1};
-    QString RotationTableSuffix;
     Slots<QString> RotationBetText{cap::MaxRotationEntries + 1};  // entries 1..18500
 
     Status setRotationBet(int entry, const QString& text);
@@ -288,11 +278,11 @@ struct RotationState {
 
 struct HandOff {
     QString PrizeCheckTable;
-    QString SelectedFilterName;
     int SelectedSaveRow = 0;
-    bool KeepMode = false;
 };
 
+// The user's prize rules as the last prize check read them from the
+// settings store, rules 1..12: the check grades by them.
 struct PrizeRules {
     Grid<int, 2> PrizeHits{cap::MaxPrizeRules + 1};  // (rule, 0) front hits, (rule, 1) back hits
     Slots<std::int32_t> PrizeMoney{cap::MaxPrizeRules + 1};
@@ -312,9 +302,6 @@ struct AnalysisSelectors {
 
 struct OutputSettings {
     int PrintPerLine = 0;
-    std::shared_ptr<plat::Workbook> ExcelApp;
-    int ExcelColumn = 0;
-    std::int32_t ExcelRow = 0;
 };
 
 struct State {

@@ -571,26 +571,21 @@ TEST_F(ImportCommandTest, TheStoreFrameLeavesNothingHalfWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        long long rowsWhenReread = -1;
-        const common::Status st = common::storeInOneTransaction(
-            s, *db,
-            [&]() -> common::Status {
-                db->execute(QStringLiteral("DELETE FROM fig"));
-                db->execute(QStringLiteral("INSERT INTO fig VALUES (7)"));
-                s.history = {7};
-                s.figures = 0;
-                if (c.how == 1) db->execute(QStringLiteral("INSERT INTO missing VALUES (1)"));
-                if (c.how == 2) throw std::runtime_error("boom");
-                return common::Status::refused(QStringLiteral("不行"));
-            },
-            [&] { rowsWhenReread = db->rowCount(QStringLiteral("fig")); });
+        const common::Status st = common::storeInOneTransaction(s, *db, [&]() -> common::Status {
+            db->execute(QStringLiteral("DELETE FROM fig"));
+            db->execute(QStringLiteral("INSERT INTO fig VALUES (7)"));
+            s.history = {7};
+            s.figures = 0;
+            if (c.how == 1) db->execute(QStringLiteral("INSERT INTO missing VALUES (1)"));
+            if (c.how == 2) throw std::runtime_error("boom");
+            return common::Status::refused(QStringLiteral("不行"));
+        });
         EXPECT_FALSE(st);
         EXPECT_TRUE(st.message.contains(QString::fromUtf8(c.told))) << st.message.toStdString();
         EXPECT_EQ(db->rows(QStringLiteral("SELECT fig0 FROM fig ORDER BY fig0")),
                   (std::vector<QVariantList>{{1}, {2}}));
         EXPECT_EQ(s.history, (std::vector<int>{1, 2}));
         EXPECT_EQ(s.figures, 3);
-        EXPECT_EQ(rowsWhenReread, 2);
     }
     const common::Status ok = common::storeInOneTransaction(s, *db, [&] {
         db->execute(QStringLiteral("INSERT INTO fig VALUES (3)"));

@@ -100,8 +100,8 @@ protected:
     OpenOutcome open() { return openUserDatabases(state(), own, common::realFileOps()); }
     bool allOpen() const {
         const State& s = state();
-        return s.db.HistoryDb && s.db.YlqsRecordset && own.GailvRecordset && own.dbSave && own.SaveRecordset &&
-               s.db.CombinationDb && s.history.HistoryLoaded;
+        return s.db.HistoryDb && own.GailvRecordset && own.dbSave && own.SaveRecordset && s.db.CombinationDb &&
+               s.history.HistoryLoaded;
     }
     static QByteArray bytes(const QString& path) {
         QFile f(path);

@@ -433,7 +433,6 @@ TEST_F(Templates, NamedSettingsLoadBackTheirModesBoxesOnly) {
             if (p.nameAt(r) == quoted) p.chooseRow(r);
     });
     w->Command6->click();
-    EXPECT_EQ(state::state().handoff.SelectedFilterName, quoted);
     EXPECT_TRUE(w->Option22->isChecked());
     EXPECT_FALSE(w->Option36->isChecked());
     for (int k = 0; k < GAgan::ParamRows; ++k) {
@@ -468,7 +467,6 @@ TEST_F(Templates, NamedSettingsLoadBackTheirModesBoxesOnly) {
     fillPanel(w, QStringLiteral("7"));
     whenPickerShows([](common::frmFind& p) { p.reject(); });
     w->Command6->click();
-    EXPECT_TRUE(state::state().handoff.SelectedFilterName.isEmpty());
     EXPECT_EQ(w->paramRow(28).values->text(), QStringLiteral(" 7 28 "));
 }
 

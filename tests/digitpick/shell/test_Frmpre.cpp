@@ -82,7 +82,6 @@ TEST_F(DigitStartup, AFirstStartListsOneNewUserWhoEntersWithoutPassword) {
     EXPECT_EQ(user.CurrentUser, QStringLiteral("新用户1"));
     EXPECT_EQ(user.UserDbRelPath, QStringLiteral("/新用户1/新用户1.mdb"));
     EXPECT_EQ(user.UserDbPath, appPath(QStringLiteral("新用户1/新用户1.mdb")));
-    EXPECT_EQ(user.UserNames[1], QStringLiteral("新用户1"));
     EXPECT_EQ(entry("Option", "Ftopt"), "1");
     EXPECT_EQ(Frmpre::intIdx, 1);
 }
@@ -187,7 +186,6 @@ TEST_F(DigitStartup, DeletingMovesLaterUsersUpAndRemovesOnlyThatUsersData) {
     EXPECT_TRUE(QFileInfo::exists(appPath("Bob/letter.doc")));
     EXPECT_TRUE(QFileInfo::exists(appPath("Ann/Ann.mdb")));
     EXPECT_TRUE(plat::GetAllSections(QStringLiteral("DRBob")).isEmpty());
-    EXPECT_EQ(digitpick::state::state().user.UserNames[2], QStringLiteral("Cid"));
 }
 
 TEST_F(DigitStartup, RenamingCarriesTheHistoryAndTheGameShape) {

@@ -18,7 +18,6 @@ protected:
         db = plat::Database::open(history);
     }
     void TearDown() override {
-        state().db.FigRecordset.reset();
         db.reset();
         DigitUserFixture::TearDown();
     }
@@ -54,10 +53,6 @@ TEST_F(DigitLoader, EveryArrayFollowsIdxOrderNotTheStoredOrder) {
     EXPECT_DOUBLE_EQ(h.FigParams.Lcz(3, 3), -2.5);
     EXPECT_DOUBLE_EQ(h.FigParams.Lcz(1, 3), 0.0);
     EXPECT_TRUE(h.FigParams.Bitsml(3, 2));
-    // The recordset the history commands append through sees the same order.
-    ASSERT_TRUE(s.db.FigRecordset);
-    s.db.FigRecordset->moveFirst();
-    EXPECT_EQ(s.db.FigRecordset->intField(QStringLiteral("fig0")), 2026001);
 }
 
 TEST_F(DigitLoader, AnEmptyTableLoadsNothingButCountsAsLoaded) {
@@ -65,8 +60,6 @@ TEST_F(DigitLoader, AnEmptyTableLoadsNothingButCountsAsLoaded) {
     ASSERT_TRUE(loadFigInto(s, *db));
     EXPECT_TRUE(s.history.HistoryLoaded);
     EXPECT_EQ(s.history.DrawCount, 0);
-    ASSERT_TRUE(s.db.FigRecordset);
-    EXPECT_EQ(s.db.FigRecordset->recordCount(), 0);
 }
 
 // The newest draws load: the next draw follows the newest stored one.

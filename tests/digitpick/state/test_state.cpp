@@ -19,8 +19,6 @@ TEST(DigitState, CapacitiesAreCheckedNotOverrun) {
     EXPECT_THROW(s.history.FigParams.Lcz(1, 8), std::out_of_range);
     EXPECT_THROW(s.figures.Omission(8, 0), std::out_of_range);
     EXPECT_THROW(s.figures.Omission(1, 10), std::out_of_range);
-    EXPECT_THROW(s.user.UserNames[cap::MaxUsers + 1], std::out_of_range);
-    s.user.UserNames[cap::MaxUsers] = QStringLiteral("last");
 }
 
 TEST(DigitState, DefaultsAndTheLastIssue) {

@@ -126,9 +126,8 @@ protected:
         for (const Slots<int>* a : {&f.Omission, &f.OmissionHou, &f.OmissionQuan, &f.NumberFrequency,
                                     &f.NumberFrequencyHou, &f.NumberFrequencyQuan})
             for (int x : *a) v.push_back(x);
-        for (const Slots<double>* a : {&f.NumberProbability, &f.NumberProbabilityHou, &f.NumberProbabilityQuan})
+        for (const Slots<double>* a : {&f.NumberProbability, &f.NumberProbabilityHou})
             for (double x : *a) v.push_back(x);
-        v.push_back(f.DrawnNumberTotal), v.push_back(f.DrawnNumberTotalHou), v.push_back(f.DrawnNumberTotalQuan);
         return v;
     }
 
@@ -345,12 +344,12 @@ TEST_F(HistoryDbTest, RealHistoryMatchesAnIndependentRecomputation) {
         int numbers;
         std::size_t from, to;
         const Slots<int>* omission;
-        const Slots<double>* pct;
+        const Slots<double>* pct;  // none for the whole draw
     };
     const FrequencyFigures& f = s->figures;
     const Zone zones[] = {{"Ylqs", "Gailv", 36, 0, 5, &f.Omission, &f.NumberProbability},
                           {"YlqsHou", "GailvHou", 24, 5, 7, &f.OmissionHou, &f.NumberProbabilityHou},
-                          {"YlqsQuan", "GailvQuan", 36, 0, 7, &f.OmissionQuan, &f.NumberProbabilityQuan}};
+                          {"YlqsQuan", "GailvQuan", 36, 0, 7, &f.OmissionQuan, nullptr}};
     for (const Zone& z : zones) {
         const auto ylqs = tableRows(*db, z.ylqs);
         ASSERT_EQ(ylqs.size(), draws.size()) << z.ylqs;
@@ -372,15 +371,14 @@ TEST_F(HistoryDbTest, RealHistoryMatchesAnIndependentRecomputation) {
             EXPECT_EQ(row.at("number"), k);
             EXPECT_EQ(row.at("glnum"), count) << z.gailv << " " << k;
             EXPECT_NEAR(row.at("gailv"), count * 100.0 / (double(z.to - z.from) * n), 1e-9) << z.gailv << " " << k;
-            EXPECT_EQ((*z.pct)[k], row.at("gailv"));
+            if (z.pct) {
+                EXPECT_EQ((*z.pct)[k], row.at("gailv"));
+            }
             EXPECT_EQ((*z.omission)[k], ylqs.back().at(QStringLiteral("ylqs%1").arg(k)));
             sum += row.at("gailv");
         }
         EXPECT_NEAR(sum, 100, 1e-9) << z.gailv;
     }
-    EXPECT_EQ(f.DrawnNumberTotal, 5 * n);
-    EXPECT_EQ(f.DrawnNumberTotalHou, 2 * n);
-    EXPECT_EQ(f.DrawnNumberTotalQuan, 7 * n);
 }
 
 TEST_F(HistoryDbTest, OneBatchEqualsBatchesOfAnySize) {
@@ -605,7 +603,6 @@ TEST_F(HistoryDbTest, TypedDrawLandsEverywhereWithTheNextIssue) {
     EXPECT_EQ(db->scalar("SELECT qihao FROM YlqsQuan ORDER BY rowid DESC LIMIT 1").toInt(), 2026001);
     EXPECT_EQ(work->rows("SELECT idx, fig0, fig1, fig5, fig6 FROM fig").at(0),
               (QVariantList{6, 2026001, 3, 30, QVariant()}));
-    EXPECT_EQ(s->figures.DrawnNumberTotal, 30);
 
     // The same as importing the sorted draw.
     draws.push_back({2026001, {3, 11, 12, 13, 30, 5, 10}});

@@ -399,7 +399,6 @@ TEST_F(SixWindows, SavedFilterSettingsRoundTrip) {
     EXPECT_EQ(boxes(SixParam::Position6)[0]->text(), QStringLiteral("1"));
     // Loading filters nothing.
     EXPECT_EQ(w->storedList()->remaining(), 7);
-    EXPECT_EQ(state::state().handoff.SelectedFilterName, name);
 }
 
 TEST_F(SixWindows, EmptyListsShowTheHeaderAlone) {

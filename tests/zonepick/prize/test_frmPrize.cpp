@@ -75,7 +75,6 @@ TEST_F(PrizeEditor, EmptyStoreShowsTheDefaults) {
     }
     EXPECT_EQ(w.Combo1[0]->itemText(0), QStringLiteral("特等"));
     EXPECT_EQ(w.Combo1[0]->itemText(11), QStringLiteral("    "));
-    EXPECT_EQ(zonepick::state::state().prize.PrizeMoney[2], 50000);
     EXPECT_EQ(stored("prize1", "Money"), QStringLiteral("<none>"));  // nothing saved by opening
 }
 
@@ -90,18 +89,15 @@ TEST_F(PrizeEditor, ClicksSaveHitsAndNamesAtOnce) {
     click(w.Option22[2]);
     EXPECT_EQ(stored("prize3", "0"), QStringLiteral("4"));
     EXPECT_EQ(stored("prize3", "1"), QStringLiteral("2"));
-    EXPECT_EQ(zonepick::state::state().prize.PrizeHits(3, 1), 2);
     // The back hits go back to none.
     click(w.Option20[2]);
     EXPECT_EQ(stored("prize3", "1"), QStringLiteral("0"));
-    EXPECT_EQ(zonepick::state::state().prize.PrizeHits(3, 1), 0);
 
     // A name chosen from the list is saved; the last entry is four blanks.
     emit w.Combo1[2]->activated(11);
     EXPECT_EQ(stored("Prizerank", "3"), QStringLiteral("    "));
     emit w.Combo1[2]->activated(1);
     EXPECT_EQ(stored("Prizerank", "3"), QStringLiteral("一等"));
-    EXPECT_EQ(zonepick::state::state().prize.PrizeLevelNames[3], QStringLiteral("一等"));
     // Typed text is not.
     w.Combo1[2]->setEditText(QStringLiteral("自编"));
     EXPECT_EQ(stored("Prizerank", "3"), QStringLiteral("一等"));
@@ -151,8 +147,6 @@ TEST_F(PrizeEditor, OkStoresEveryAmountOrNoneWhileOneIsNotWhole) {
         EXPECT_EQ(stored(QStringLiteral("prize%1").arg(n), "Money"),
                   QString::number(defaultRules()[size_t(n - 1)].Money))
             << n;
-    EXPECT_EQ(zonepick::state::state().prize.PrizeMoney[2], 50000);
-    EXPECT_EQ(zonepick::state::state().prize.PrizeMoney[4], 3000);
     EXPECT_EQ(e.MaskEdBox1[5]->displayText(), QStringLiteral("1234___"));  // as the user left it
 
     retype(e.MaskEdBox1[5], QStringLiteral("0000300"));
@@ -160,7 +154,6 @@ TEST_F(PrizeEditor, OkStoresEveryAmountOrNoneWhileOneIsNotWhole) {
     EXPECT_FALSE(e.isVisible());
     EXPECT_EQ(stored("prize2", "Money"), QStringLiteral("60000"));
     EXPECT_EQ(stored("prize4", "Money"), QStringLiteral("0"));
-    EXPECT_EQ(zonepick::state::state().prize.PrizeMoney[4], 0);
     EXPECT_EQ(stored("prize6", "Money"), QStringLiteral("300"));
     EXPECT_EQ(stored("prize8", "Money"), QStringLiteral("99"));
     EXPECT_EQ(readRules(rulesApp())[7].Money, 99);

@@ -102,14 +102,20 @@ TEST_F(PrizeRuleStore, EmptyStoreReadsTheDefaultsAndWritesComeBack) {
     PrizeRuleSet expected = defaultRules();
     expected[2] = {4, 2, 0, QStringLiteral("特等")};
     EXPECT_EQ(readRules(app), expected);
+}
 
-    toState(expected);
+// The process state takes every rule whole and gives it back as it was;
+// element 0 stays empty.
+TEST_F(PrizeRuleStore, TheProcessStateKeepsEveryRule) {
+    PrizeRuleSet rules;
+    for (int n = 1; n <= RuleCount; ++n)
+        rules[size_t(n - 1)] = {n % 6, (n + 1) % 3, 1000 * n + 7, QStringLiteral("第%1级").arg(n)};
+    toState(rules);
+    EXPECT_EQ(fromState(), rules);
     const auto& p = zonepick::state::state().prize;
-    EXPECT_EQ(p.PrizeHits(3, 0), 4);
-    EXPECT_EQ(p.PrizeHits(3, 1), 2);
-    EXPECT_EQ(p.PrizeMoney[3], 0);
-    EXPECT_EQ(p.PrizeLevelNames[3], QStringLiteral("特等"));
-    EXPECT_EQ(p.PrizeMoney[1], 5000000);
+    EXPECT_EQ(p.PrizeHits(0, 0), 0);
+    EXPECT_EQ(p.PrizeHits(0, 1), 0);
+    EXPECT_EQ(p.PrizeMoney[0], 0);
     EXPECT_TRUE(p.PrizeLevelNames[0].isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "zonepick/prize/GAganDj.h"
 #include "zonepick/prize/GAganfDj.h"
 #include "zonepick/prize/aganFRote.h"
+#include "zonepick/prize/frmPrize.h"
 #include "zonepick/prize/hitgridmodel.h"
 #include "zonepick/prize/prizerecord.h"
 #include "zonepick/prize/registerprizewindows.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +38,8 @@
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -72,6 +76,15 @@ protected:
         return out;
     }
     static QString cell(QAbstractItemModel* m, int row, int col) { return m->index(row, col).data().toString(); }
+    // Picks around the last draw, so that bets of every class of hits are
+    // listed: ten front, four back.
+    static void pickAround(const testing_support::RealDraw& last) {
+        std::set<int> front(last.numbers.begin(), last.numbers.begin() + 5);
+        for (int n = 1; front.size() < 10; ++n) front.insert(n);
+        std::set<int> back(last.numbers.begin() + 5, last.numbers.end());
+        for (int n = 1; back.size() < 4; ++n) back.insert(n);
+        pick({front.begin(), front.end()}, {back.begin(), back.end()});
+    }
 };
 
 struct Expected {
@@ -82,7 +95,8 @@ struct Expected {
 
 // The check done by hand: whole numbers shared, the lowest rule asking for
 // exactly that pair.
-Expected byHand(const betlist::BetList& list, const testing_support::RealDraw& d) {
+Expected byHand(const betlist::BetList& list, const testing_support::RealDraw& d,
+                const PrizeRuleSet& rules = defaultRules()) {
     Expected e;
     const std::set<int> front(d.numbers.begin(), d.numbers.begin() + 5), back(d.numbers.begin() + 5, d.numbers.end());
     for (long long idx = 1; idx <= list.size(); ++idx) {
@@ -95,7 +109,7 @@ Expected byHand(const betlist::BetList& list, const testing_support::RealDraw& d
             ++e.keptBets;
             e.maxHitsClass = std::max<long long>(e.maxHitsClass, f * 3 + k);
         }
-        for (const PrizeRule& r : defaultRules()) {
+        for (const PrizeRule& r : rules) {
             if (r.FrontHits != f || r.BackHits != k) continue;
             (out ? e.filtered : e.kept)[r.LevelName] += 1;
             if (!out) e.income += r.Money;
@@ -112,12 +126,8 @@ TEST_F(PrizeWindows, ChecksAListAgainstTheLastRealDrawAndRecordsIt) {
     const testing_support::RealDraw last = testing_support::realTwoZoneHistory().back();
     ASSERT_EQ(state::state().history.HistoryDraws(state::state().history.DrawCount, 0), last.issue);
 
-    // Picks around the last draw, so that some bets win: ten front, four back.
-    std::set<int> front(last.numbers.begin(), last.numbers.begin() + 5);
-    for (int n = 1; front.size() < 10; ++n) front.insert(n);
-    std::set<int> back(last.numbers.begin() + 5, last.numbers.end());
-    for (int n = 1; back.size() < 4; ++n) back.insert(n);
-    pick({front.begin(), front.end()}, {back.begin(), back.end()});
+    pickAround(last);
+    const int smallestPick = state::state().picks.front.ChosenNumbers[1];
     main()->mnuLst->trigger();
     ASSERT_EQ(windows<GAgan>().size(), 1u);
     lists::StoredList& stored = windows<GAgan>().front()->storedList();
@@ -125,7 +135,7 @@ TEST_F(PrizeWindows, ChecksAListAgainstTheLastRealDrawAndRecordsIt) {
     // A filter removed every bet holding the smallest pick.
     std::vector<testing_support::BetMark> marks;
     for (long long idx = 1; idx <= stored.size(); ++idx)
-        if (lists::unpack(stored.get()->bet(idx))[0] == *front.begin())
+        if (lists::unpack(stored.get()->bet(idx))[0] == smallestPick)
             marks.push_back({idx, true, QStringLiteral("保留号过滤")});
     testing_support::markBets(stored, marks);
     const Expected e = byHand(*stored.get(), last);
@@ -170,7 +180,7 @@ TEST_F(PrizeWindows, ChecksAListAgainstTheLastRealDrawAndRecordsIt) {
     EXPECT_EQ(kept->headerData(8, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("中前"));
     EXPECT_EQ(out->headerData(12, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("过滤缘故"));
     EXPECT_EQ(cell(out, 0, 12), QStringLiteral("保留号过滤"));
-    EXPECT_EQ(cell(out, 0, 1), QString::number(*front.begin()));
+    EXPECT_EQ(cell(out, 0, 1), QString::number(smallestPick));
     EXPECT_LT(cell(kept, 0, 0).toLongLong(), cell(kept, 1, 0).toLongLong());
 
     // Sorted by hits: the best remaining bet first, in both grids.
@@ -214,6 +224,95 @@ TEST_F(PrizeWindows, ChecksAListAgainstTheLastRealDrawAndRecordsIt) {
     ASSERT_EQ(report->List1->count(), 1);
     EXPECT_TRUE(report->List1->item(0)->text().startsWith(QStringLiteral("兑奖日期:")));
     EXPECT_TRUE(report->RichTextBox1->toPlainText().contains(QStringLiteral("开奖期数:%1").arg(last.issue)));
+}
+
+// Rules changed in the rule editor, as a user changes them, grade the next
+// check and name its levels, in the window and in the record: rule 1 pays
+// less, and the last rule asks for one front and one back number under a
+// name of its own, so that two front and one back win nothing any more.
+TEST_F(PrizeWindows, RulesEditedInTheEditorGradeTheCheckAndNameItsRecord) {
+    importRealHistory();
+    const testing_support::RealDraw last = testing_support::realTwoZoneHistory().back();
+    pickAround(last);
+    main()->mnuLst->trigger();
+    ASSERT_EQ(windows<GAgan>().size(), 1u);
+    lists::StoredList& stored = windows<GAgan>().front()->storedList();
+
+    main()->meuPlc->trigger();
+    frmPrize* editor = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<frmPrize*>(top); e && e->isVisible()) editor = e;
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    const auto click = [](QRadioButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); };
+    const auto retype = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    };
+    const auto tab = [editor](int index) {
+        QTest::mouseClick(editor->tbsOptions, Qt::LeftButton, {}, editor->tbsOptions->tabRect(index).center());
+        ASSERT_EQ(editor->tbsOptions->currentIndex(), index);
+    };
+    tab(11);
+    click(editor->Option1[11]);
+    click(editor->Option21[11]);
+    // Down through the offered names to the eleventh, "十等".
+    editor->Combo1[11]->setFocus();
+    for (int k = 0; k < 11; ++k) QTest::keyClick(editor->Combo1[11], Qt::Key_Down);
+    ASSERT_EQ(editor->Combo1[11]->currentText(), QStringLiteral("十等"));
+    retype(editor->MaskEdBox1[11], QStringLiteral("0000077"));
+    tab(0);
+    retype(editor->MaskEdBox1[0], QStringLiteral("0000100"));
+    QTest::mouseClick(editor->cmdOK, Qt::LeftButton);
+    QApplication::processEvents();
+
+    PrizeRuleSet rules = defaultRules();
+    rules[0].Money = 100;
+    rules[11] = {1, 1, 77, QStringLiteral("十等")};
+    const Expected e = byHand(*stored.get(), last, rules);
+    const auto keptOf = [&e](const QString& name) { return e.kept.count(name) ? e.kept.at(name) : 0; };
+    ASSERT_GT(keptOf(QStringLiteral("十等")), 0);
+    ASSERT_EQ(keptOf(QStringLiteral("1等奖")), 1);
+    const QStringList levels = levelRows(rules);
+    ASSERT_EQ(levels.size(), 9);
+
+    main()->mnuzhInq->trigger();
+    ASSERT_EQ(windows<GAganDj>().size(), 1u);
+    GAganDj* w = windows<GAganDj>().front();
+    EXPECT_EQ(w->Label1->text(), QString::number(e.income) + QStringLiteral("元"));
+    auto* grid = w->levelModel();
+    for (int row = 1; row <= levels.size(); ++row) {
+        const QString& name = levels[row - 1];
+        EXPECT_EQ(grid->text(row, 1), name) << row;
+        EXPECT_EQ(grid->text(row, 2), QString::number(keptOf(name))) << row;
+    }
+    // Each bet's level and prize as the grid shows them.
+    HitGridModel* kept = w->remainingModel();
+    ASSERT_EQ(kept->rowCount(), e.keptBets);
+    std::set<std::pair<int, int>> classes;
+    for (int row = 0; row < kept->rowCount(); ++row) {
+        const int f = cell(kept, row, 8).toInt(), b = cell(kept, row, 9).toInt();
+        const int rule = matchRule(rules, f, b);
+        const PrizeRule* r = rule ? &rules[size_t(rule - 1)] : nullptr;
+        classes.insert({f, b});
+        ASSERT_EQ(cell(kept, row, 10), r ? r->LevelName : QString()) << f << "+" << b;
+        ASSERT_EQ(cell(kept, row, 11), r ? QString::number(r->Money) : QString()) << f << "+" << b;
+    }
+    for (const auto& c : {std::pair{1, 1}, std::pair{2, 1}, std::pair{5, 2}})
+        EXPECT_TRUE(classes.count(c)) << c.first << "+" << c.second;
+
+    // The record names the levels of the check and counts its income.
+    QTest::mouseClick(w->cmdQut, Qt::LeftButton);
+    QApplication::processEvents();
+    const QStringList records = common::listPrizeRecordFiles(recordFolder(folder));
+    ASSERT_EQ(records.size(), 1);
+    const QStringList lines = plat::readLines(records[0]);
+    ASSERT_GE(lines.size(), 5 + levels.size());
+    for (int k = 0; k < levels.size(); ++k)
+        EXPECT_EQ(lines[5 + k], QStringLiteral("%1中出%2注").arg(levels[k]).arg(keptOf(levels[k])));
+    EXPECT_TRUE(lines.contains(QStringLiteral("收入%1圆").arg(e.income)));
 }
 
 TEST_F(PrizeWindows, EmptyHistoryOrNoListIsToldAndOpensNothing) {

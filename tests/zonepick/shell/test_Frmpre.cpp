@@ -124,7 +124,6 @@ TEST_F(FrmpreTest, CreatingWithPasswordMakesTheFolderAndAsksForItAtOnce) {
     const QString stored = entry("Username2", "Password");
     EXPECT_TRUE(plat::isPasswordDigest(stored));
     EXPECT_TRUE(plat::verifyPassword(stored, "pw"));
-    EXPECT_EQ(zonepick::state::state().user.UserNames[2], QStringLiteral("Ann"));
     for (const char* file : {"Ann.mdb", "filnum.mdb", "numsave.mdb"})
         EXPECT_TRUE(QFileInfo(appPath(QStringLiteral("Ann/") + file)).size() > 0) << file;
     // Only the databases the program opens, each upgraded when the user signs in.
@@ -303,8 +302,6 @@ TEST_F(FrmpreTest, DeletingMovesLaterUsersUpAndEmptiesOnlyThatFolder) {
     EXPECT_EQ(entry("Username2", "Name"), QStringLiteral("新用户3"));
     EXPECT_EQ(entry("Username2", "Password"), "cpw");
     EXPECT_EQ(entry("Option", "Ftopt"), "2");  // still the user who entered last
-    EXPECT_EQ(zonepick::state::state().user.UserNames[2], QStringLiteral("新用户3"));
-    EXPECT_TRUE(zonepick::state::state().user.UserNames[3].isEmpty());
     EXPECT_FALSE(QFileInfo::exists(appPath("Bob/Bob.mdb")));
     EXPECT_FALSE(QFileInfo::exists(appPath("Bob/duijiang")));
     EXPECT_TRUE(QFileInfo::exists(appPath("Bob/letter.doc")));

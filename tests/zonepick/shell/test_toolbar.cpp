@@ -162,7 +162,6 @@ TEST_F(ToolbarTest, RotationMatrixOpensTheNamedTableOrRefuses) {
     EXPECT_EQ(s.db.RotationRecordset->recordCount(), 1);
     EXPECT_TRUE(s.rotation.RotationMode);
     EXPECT_FALSE(s.rotation.RotationWithBankers);
-    EXPECT_EQ(s.rotation.RotationTableSuffix, QStringLiteral("09"));
     EXPECT_EQ(s.picks.front.ChosenNumbers[1], 1);  // the face sorts the front picks...
     EXPECT_EQ(s.picks.back.ChosenNumbers[1], 5);   // ...and leaves the back picks alone
 
@@ -183,7 +182,6 @@ TEST_F(ToolbarTest, RotationWithBankersPutsThemFirstInThePool) {
     const auto& r = zonepick::state::state().rotation;
     EXPECT_EQ(opened, QStringList{"GAganRote/rebuild"});
     EXPECT_TRUE(r.RotationWithBankers);
-    EXPECT_EQ(r.RotationTableSuffix, QStringLiteral("2D9"));
     const int expected[] = {25, 2, 10, 12, 14, 16, 18, 20, 30};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(r.RotationPool[i + 1], expected[i]) << i;
 }

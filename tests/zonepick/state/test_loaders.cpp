@@ -102,12 +102,6 @@ TEST(Loaders, ThreeRowsLoadInIdxOrder) {
     EXPECT_EQ(h.FigQuanParams.Znum[3], 72 + 9);
     EXPECT_EQ(h.FigQuanParams.Qnum(1, 0), 3);  // 1 5 1 of 1 5 17 25 35 + 1 12
     EXPECT_EQ(h.FigParams.Znum[0], 0);
-    ASSERT_TRUE(s.db.FigRecordset);
-    ASSERT_TRUE(s.db.FigHouRecordset);
-    ASSERT_TRUE(s.db.FigQuanRecordset);
-    EXPECT_EQ(s.db.FigRecordset->recordCount(), 3);
-    s.db.FigRecordset->moveFirst();
-    EXPECT_EQ(s.db.FigRecordset->intField(QStringLiteral("Idx")), 1);
 }
 
 TEST(Loaders, EmptyTablesSetTheFlagsAndZeroDraws) {
@@ -154,7 +148,6 @@ TEST(Loaders, MissingTableIsReportedAndLeavesTheFlagOff) {
     EXPECT_FALSE(st.ok);
     EXPECT_TRUE(st.message.contains(QStringLiteral("figQuan")));
     EXPECT_FALSE(s.history.HistoryLoadedQuan);
-    EXPECT_FALSE(s.db.FigQuanRecordset);
     EXPECT_EQ(s.history.DrawCount, 3);
 }
 
