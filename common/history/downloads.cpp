@@ -2,6 +2,7 @@
 
 #include "common/history/dbrepair.h"
 #include "common/history/historyimport.h"
+#include "common/history/storedissues.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
@@ -148,27 +149,29 @@ DownloadedHistory readDownloadedHistory(const QString& path, const HistoryLayout
             return refuse(
                 QStringLiteral("有%1期历史号码，超过了本程序最多能容纳的%2期").arg(count).arg(layout.maxDraws));
         const auto rows = db.rows(layout.select);
+        // Stored in issue order, one record an issue: what falls or repeats
+        // is no history, whichever record is the wrong one. The rule is the
+        // one a start reads a stored history by.
+        std::vector<QVariant> issues;
+        issues.reserve(rows.size());
+        for (const QVariantList& row : rows) issues.push_back(row.value(0));
+        if (const std::optional<IssueFault> f = firstIssueFault(issues)) {
+            if (f->notAnIssue)
+                return refuse(f->stored.isNull() ? QStringLiteral("第%1条记录没有期号").arg(f->row)
+                                                 : QStringLiteral("第%1条记录的期号%2不是有效的期号")
+                                                       .arg(f->row)
+                                                       .arg(quotedLine(f->stored.toString())));
+            return refuse(QStringLiteral("第%1条记录的期号%2不大于前一条记录的期号%3，各期应按期号从小到大排列，"
+                                         "每期只有一条记录")
+                              .arg(f->row)
+                              .arg(f->stored.toString())
+                              .arg(f->previous));
+        }
         int firstBad = 0;
-        std::int32_t previousIssue = 0;
         for (const QVariantList& row : rows) {
             Draw d;
             d.line = ++h.records;
-            const std::optional<std::int32_t> issue = storedIssue(row.value(0));
-            // Stored in issue order, one record an issue: what falls or
-            // repeats is no history, whichever record is the wrong one.
-            if (!issue)
-                return refuse(row.value(0).isNull() ? QStringLiteral("第%1条记录没有期号").arg(d.line)
-                                                    : QStringLiteral("第%1条记录的期号%2不是有效的期号")
-                                                          .arg(d.line)
-                                                          .arg(quotedLine(row.value(0).toString())));
-            if (d.line > 1 && *issue <= previousIssue)
-                return refuse(QStringLiteral("第%1条记录的期号%2不大于前一条记录的期号%3，各期应按期号从小到大排列，"
-                                             "每期只有一条记录")
-                                  .arg(d.line)
-                                  .arg(*issue)
-                                  .arg(previousIssue));
-            previousIssue = *issue;
-            d.issue = *issue;
+            d.issue = *storedIssue(row.value(0));
             if (layout.readRecord(row, &d)) {
                 h.draws.push_back(d);
             } else {

@@ -6,6 +6,7 @@
 #include "common/history/keepnewest.h"
 #include "common/history/onlineupdate.h"
 #include "common/history/readaside.h"
+#include "common/history/storedissues.h"
 #include "common/platform/prompter.h"
 #include "common/platform/textio.h"
 
@@ -225,6 +226,9 @@ ImportOutcome importText(const HistoryGame& game, HistoryStore& store, const QSt
 ImportOutcome runImportCommand(const HistoryGame& game, HistoryStore& store, bool append,
                                const AfterStore& afterStore) {
     if (onlineUpdateRunning()) return {};  // it stores when its pages are in
+    // What an append takes, and the issues it numbers its draws with, come
+    // from the last stored issue: not from one the stored rule refuses.
+    if (append && tellIssueFault(store.database(), store.storedRows() - store.drawCount())) return {};
     // A whole read replaces every stored draw, the older ones a history keeps
     // unread too: the question counts them all.
     const QString ask = append ? kAppendQuestion

@@ -26,9 +26,14 @@ struct IssueChange {
 // The issue edit of draw `row` (1-based) of `issues` (issues[0] is row 1) to
 // `text`: draw row + k takes the entry plus k, up to the last draw. nullopt
 // when the entry is not a seven-digit issue or the last draw's would pass
-// seven digits.
+// seven digits (`refusal` then kIssueEditText), or when it is not above the
+// issue of the draw before (then issueNotAboveText): a history's issues rise
+// from draw to draw, and an edit never leaves them otherwise.
 std::optional<std::vector<IssueChange>> renumberIssues(const std::vector<std::int32_t>& issues, int row,
-                                                       const QString& text);
+                                                       const QString& text, QString* refusal = nullptr);
+
+// The refusal of an entry not above the issue of the draw before it.
+QString issueNotAboveText(std::int32_t entry, std::int32_t previous);
 
 // After a cell entry was refused: when `message` is the range refusal
 // `rangeText` (alone or followed by lines saying which entry broke it) or the

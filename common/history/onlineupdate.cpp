@@ -3,6 +3,7 @@
 #include "common/history/fetchmonitor.h"
 #include "common/history/historyimport.h"
 #include "common/history/keepnewest.h"
+#include "common/history/storedissues.h"
 #include "common/history/updateplan.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
@@ -103,6 +104,14 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
     const QString& title = game.words.updateTitle;
     const QString& hint = game.words.resultsSiteHint;
 
+    // Which draws are new comes from the stored issues: never from one the
+    // stored rule refuses. The history is corrected first.
+    if (const std::optional<IssueFault> fault =
+            storedIssueFault(store.database(), store.storedRows() - store.drawCount())) {
+        if (options.monitor) options.monitor->finish();
+        plat::prompter().message(issueFaultText(*fault), plat::mb::OKOnly | plat::mb::Exclamation, title);
+        return out;
+    }
     if (options.confirm && !policy.updateQuestion.isEmpty() &&
         plat::prompter().message(policy.updateQuestion, plat::mb::OKCancel | plat::mb::Question, title) != plat::mb::OK)
         return out;

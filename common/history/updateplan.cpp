@@ -1,6 +1,7 @@
 #include "common/history/updateplan.h"
 
 #include "common/history/dbrepair.h"
+#include "common/history/downloads.h"
 #include "common/history/fetchmonitor.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
@@ -128,13 +129,20 @@ int thisYearOr(int given) { return given > 0 ? given : QDate::currentDate().year
 
 StoredSpan readStoredSpan(plat::Database& historyDb) {
     StoredSpan s;
-    const auto rows = historyDb.rows(QStringLiteral("SELECT MIN(fig0), MAX(fig0), COUNT(*) FROM [fig]"));
-    if (!rows.empty() && rows[0].size() == 3 && rows[0][2].toLongLong() > 0) {
-        s.empty = false;
-        s.first = static_cast<std::int32_t>(rows[0][0].toLongLong());
-        s.last = static_cast<std::int32_t>(rows[0][1].toLongLong());
-        s.rows = rows[0][2].toLongLong();
+    plat::Statement st(historyDb, QStringLiteral("SELECT [fig0] FROM [fig]"));
+    std::optional<std::int32_t> first, last;
+    while (st.step()) {
+        ++s.rows;
+        // Only an issue the stored rule takes spans the history: nothing the
+        // plan reckons comes from one it refuses.
+        if (const std::optional<std::int32_t> issue = storedIssue(st.value(0))) {
+            first = std::min(first.value_or(*issue), *issue);
+            last = std::max(last.value_or(*issue), *issue);
+        }
     }
+    s.empty = s.rows == 0;
+    s.first = first.value_or(0);
+    s.last = last.value_or(0);
     return s;
 }
 

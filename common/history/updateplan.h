@@ -48,8 +48,8 @@ UpdatePlan planUpdate(bool empty, std::int32_t firstIssue, std::int32_t lastIssu
 UpdatePlan refillPlan(int thisYear, int searchYears);
 
 // The stored draws' issues: none, or the smallest and largest (table fig,
-// column fig0), and how many rows hold them, which a refill deletes. Throws
-// plat::DbError.
+// column fig0) of those the stored rule takes (common::storedIssue), and how
+// many rows there are, which a refill deletes. Throws plat::DbError.
 struct StoredSpan {
     bool empty = true;
     std::int32_t first = 0;

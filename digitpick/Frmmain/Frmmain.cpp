@@ -3,9 +3,11 @@
 #include "common/base/childwindows.h"
 #include "common/base/gridcorner.h"
 #include "common/base/teardown.h"
+#include "common/history/storedissues.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/gridmodel.h"
 #include "common/platform/prompter.h"
+#include "digitpick/history/parabatch.h"
 #include "digitpick/picking/selection.h"
 #include "digitpick/session/childwindows.h"
 #include "digitpick/session/mnuName.h"
@@ -289,7 +291,7 @@ void Frmmain::Form_Load() {
     s.shape = state::readGameShape(user);
     const int n = s.shape.PositionCount;
 
-    Label12[1]->setText(state::nextIssueCaption(s.history.lastIssue(), QDate::currentDate()));
+    Label12[1]->setText(history::entryCaption(s, QDate::currentDate()));
     UpdateHistoryCommands();
     // A history counts its omission from 0 before its first draw, as an
     // import and the recomputation of an edited draw do.
@@ -316,6 +318,9 @@ void Frmmain::Form_Load() {
     if (bad)
         plat::prompter().message(state::badDigitMessage(*bad), plat::mb::OKOnly | plat::mb::Exclamation,
                                  QStringLiteral("历史号码"));
+    // A table changed outside the program may hold an issue no history
+    // holds: told now, corrected by the player, nothing changed meanwhile.
+    if (s.db.HistoryDb) common::tellIssueFault(*s.db.HistoryDb, s.history.OlderRows);
 }
 
 void Frmmain::ShowHistoryGrid(bool headerOnly) {

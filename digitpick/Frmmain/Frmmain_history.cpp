@@ -10,6 +10,7 @@
 #include "common/platform/prompter.h"
 #include "digitpick/history/historygrid.h"
 #include "digitpick/history/historytext.h"
+#include "digitpick/history/parabatch.h"
 #include "digitpick/history/update.h"
 #include "digitpick/state/mainload.h"
 
@@ -137,7 +138,7 @@ void Frmmain::connectHistoryCommands() {
 void Frmmain::RefreshHistoryView() {
     state::State& s = state::state();
     Text1->hide();
-    Label12[1]->setText(state::nextIssueCaption(s.history.lastIssue(), QDate::currentDate()));
+    Label12[1]->setText(history::entryCaption(s, QDate::currentDate()));
     ShowHistoryGrid(false);
     UpdateHistoryCommands();
     // The probability table was rewritten under the recordset.
@@ -216,7 +217,7 @@ bool Frmmain::CommitCellEdit(int key) {
         const int next = key == Qt::Key_Up ? row - 1 : row + 1;
         if (next >= 1 && next <= s.history.DrawCount) plat::setCellGridCurrent(MSFlexGrid1, next, col);
     }
-    Label12[1]->setText(state::nextIssueCaption(s.history.lastIssue(), QDate::currentDate()));
+    Label12[1]->setText(history::entryCaption(s, QDate::currentDate()));
     try {
         if (GailvRecordset) GailvRecordset->requery();
     } catch (const plat::DbError&) {

@@ -4,6 +4,7 @@
 
 #include "common/base/waitcursor.h"
 #include "common/history/historygame.h"
+#include "common/history/storedissues.h"
 #include "common/platform/prompter.h"
 #include "digitpick/history/historytext.h"
 #include "digitpick/history/parabatch.h"
@@ -45,6 +46,11 @@ void Frmmain::MaskEdBox1_Change(int index) {
         return;
     case history::TypedEntry::Result::Declined:
         // The boxes keep the draw; the history stays as it was.
+        return;
+    case history::TypedEntry::Result::IssueFault:
+        // The history is to be corrected first; the boxes keep the draw.
+        plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Exclamation,
+                                 QString::fromUtf8(common::kIssueFaultTitle));
         return;
     case history::TypedEntry::Result::Refused:
         // The boxes keep the draw for the user to correct.

@@ -64,8 +64,9 @@ common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Da
     if (column == 1) {
         std::vector<std::int32_t> issues(static_cast<std::size_t>(h.DrawCount));
         for (int r = 1; r <= h.DrawCount; ++r) issues[static_cast<std::size_t>(r - 1)] = h.HistoryDraws(r, 0);
-        const auto changes = common::renumberIssues(issues, row, text);
-        if (!changes) return common::Status::refused(QString::fromUtf8(common::kIssueEditText));
+        QString refusal;
+        const auto changes = common::renumberIssues(issues, row, text, &refusal);
+        if (!changes) return common::Status::refused(refusal);
         const common::Status st = transacted(s, history, QStringLiteral("期号没有保存，原有历史号码保持不变。"), [&] {
             const auto rowids = history.rows(QStringLiteral("SELECT rowid FROM [fig] ORDER BY [idx], rowid"));
             const auto ylqs = history.rows(QStringLiteral("SELECT rowid FROM [Ylqs] ORDER BY rowid"));

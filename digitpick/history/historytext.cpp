@@ -60,8 +60,11 @@ ParsedLine parseHistoryLine(const QString& line, std::int32_t previousIssue, int
     for (int k = 0; k < 7 && issue; ++k) issue = isAsciiDigit(line[k]);
     QString part;
     if (issue) {
-        out.hasIssue = true;
+        // 0000000 is no issue (the writer writes none for a draw without
+        // one): the line follows the one before it, as a line without one does.
         out.issue = line.left(7).toInt();
+        out.hasIssue = out.issue > 0;
+        if (!out.hasIssue) out.issue = previousIssue + 1;
         part = line.mid(8, 9);
     } else {
         out.issue = previousIssue + 1;

@@ -2,6 +2,7 @@
 
 #include "common/base/rownumbers.h"
 #include "common/history/historygame.h"
+#include "common/history/storedissues.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "digitpick/history/import.h"
@@ -464,6 +465,14 @@ bool rewriteCopyTable(plat::Database* working, const state::DrawHistory& h) {
     }
 }
 
+QString entryCaption(const state::State& s, const QDate& today) {
+    if (s.db.HistoryDb)
+        if (const std::optional<common::IssueFault> fault =
+                common::storedIssueFault(*s.db.HistoryDb, s.history.OlderRows))
+            return common::faultyIssueCaption(*fault);
+    return state::nextIssueCaption(s.history.lastIssue(), today);
+}
+
 TypedEntry storeTypedDraw(state::State& s, plat::Database& historyDb, plat::Database* working, const EntryTexts& boxes,
                           const QDate& today) {
     TypedEntry out;
@@ -476,6 +485,12 @@ TypedEntry storeTypedDraw(state::State& s, plat::Database& historyDb, plat::Data
             return out;
         }
         d[static_cast<std::size_t>(p)] = t[0].unicode() - '0';
+    }
+    // The issue the draw takes follows the stored ones: never one the stored rule refuses.
+    if (const std::optional<common::IssueFault> fault = common::storedIssueFault(historyDb, s.history.OlderRows)) {
+        out.result = TypedEntry::Result::IssueFault;
+        out.message = common::issueFaultText(*fault);
+        return out;
     }
     if (const int p = state::firstBreach(s.shape, d)) {
         out.result = TypedEntry::Result::Refused;

@@ -99,6 +99,7 @@ struct TypedEntry {
         Refused,     // message says why (a digit the game does not draw)
         Failed,      // the write failed: message says why; nothing stored
         Declined,    // a full history, and the user kept its oldest draws: nothing stored
+        IssueFault,  // a stored issue breaks the rule: message names the row to correct; nothing stored
     };
     Result result = Result::Incomplete;
     int focusBox = 0;
@@ -106,6 +107,11 @@ struct TypedEntry {
     int row = 0;
     std::int32_t issue = 0;
 };
+
+// The caption beside the entry boxes: the issue the next typed draw takes
+// or, while a stored issue breaks the rule (common/history/storedissues.h),
+// the row to correct.
+QString entryCaption(const state::State& s, const QDate& today);
 
 // The draw in boxes 1..n as the next stored draw: the issue that follows the
 // last one (a new year starts at its first draw), stored by ParaBatch and

@@ -2,6 +2,7 @@
 #include "zonepick/Form1/Form1.h"
 
 #include "common/history/historygame.h"
+#include "common/history/storedissues.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/db.h"
 #include "common/platform/gridmodel.h"
@@ -98,6 +99,9 @@ void Form1::Form_Load() {
     UpdateHistoryCommands();
     if (s.db.HistoryDb) history::readFrequencyFigures(s, *s.db.HistoryDb);
     ShowHistoryGrid();
+    // A table changed outside the program may hold an issue no history
+    // holds: told now, corrected by the player, nothing changed meanwhile.
+    if (s.db.HistoryDb) common::tellIssueFault(*s.db.HistoryDb, 0);
 }
 
 void Form1::changeEvent(QEvent* event) {
@@ -107,7 +111,7 @@ void Form1::changeEvent(QEvent* event) {
 }
 
 void Form1::UpdateNextIssuePrompt() {
-    Label12[1]->setText(history::nextIssuePrompt(state::state().history, QDate::currentDate().year()));
+    Label12[1]->setText(history::entryPrompt(state::state(), QDate::currentDate().year()));
 }
 
 void Form1::UpdateHistoryCommands() {

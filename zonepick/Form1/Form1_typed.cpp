@@ -3,6 +3,7 @@
 #include "zonepick/Form1/Form1.h"
 
 #include "common/history/historygame.h"
+#include "common/history/storedissues.h"
 #include "common/platform/prompter.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/parabatch.h"
@@ -109,6 +110,11 @@ void Form1::TypedDrawEntry() {
         history::storeTypedDraw(s, *s.db.HistoryDb, s.db.CombinationDb.get(), texts, QDate::currentDate().year());
     switch (e.result) {
     case history::TypedEntry::Result::Incomplete: return;
+    case history::TypedEntry::Result::IssueFault:
+        // The history is to be corrected first; the boxes keep the draw.
+        plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Exclamation,
+                                 QString::fromUtf8(common::kIssueFaultTitle));
+        return;
     case history::TypedEntry::Result::Refused:
         // The boxes keep the draw for the user to correct.
         plat::prompter().message(e.message, plat::mb::OKOnly | plat::mb::Critical,

@@ -1,6 +1,7 @@
 #include "zonepick/history/historygrid.h"
 
 #include "common/history/historyrollback.h"
+#include "common/history/storedissues.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/gridmodel.h"
@@ -127,8 +128,9 @@ common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Da
     if (column == 1) {
         std::vector<std::int32_t> issues(static_cast<std::size_t>(h.DrawCount));
         for (int r = 1; r <= h.DrawCount; ++r) issues[static_cast<std::size_t>(r - 1)] = h.HistoryDraws(r, 0);
-        auto changes = renumberIssues(issues, row, text);
-        if (!changes) return common::Status::refused(QString::fromUtf8(kIssueEditText));
+        QString refusal;
+        auto changes = renumberIssues(issues, row, text, &refusal);
+        if (!changes) return common::Status::refused(refusal);
         issueChanges = std::move(*changes);
     } else {
         const CellEditCheck check = validateCellEdit(draw, column, text, s.shape.Bitnum, s.shape.BitnumHou);
@@ -309,6 +311,13 @@ common::Status clearHistory(state::State& s, plat::Database& history, plat::Data
 
 QString nextIssuePrompt(const state::DrawHistory& history, int currentYear) {
     return typedEntryPrompt(nextTypedIssueOf(history, currentYear));
+}
+
+QString entryPrompt(const state::State& s, int currentYear) {
+    if (s.db.HistoryDb)
+        if (const std::optional<common::IssueFault> fault = common::storedIssueFault(*s.db.HistoryDb))
+            return common::faultyIssueCaption(*fault);
+    return nextIssuePrompt(s.history, currentYear);
 }
 
 void readFrequencyFigures(state::State& s, plat::Database& history) {

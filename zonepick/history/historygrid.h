@@ -77,6 +77,10 @@ common::Status clearHistory(state::State& s, plat::Database& history, plat::Data
 // issue plus one, or draw 1 of currentYear once the last issue belongs to an
 // older year.
 QString nextIssuePrompt(const state::DrawHistory& history, int currentYear);
+// The same beside the entry boxes of the signed-in history: while a stored
+// issue breaks the rule (common/history/storedissues.h) no issue is offered,
+// and the row to correct is named.
+QString entryPrompt(const state::State& s, int currentYear);
 
 // Reads the appearance figures of the three frequency tables into s. A row
 // stands for the number in its Number column (its position when that is not

@@ -88,8 +88,12 @@ ParsedLine ParseHistoryLine(const QString& text, std::int32_t previousIssue) {
             if (seven) {
                 std::int32_t issue = 0;
                 for (int k = i; k <= i + 6; ++k) issue = issue * 10 + digitValue(line[k]);
-                out.issue = issue;
-                out.hasIssue = true;
+                // 0000000 is no issue (the writer writes none for a draw
+                // without one): the line follows the one before it.
+                if (issue > 0) {
+                    out.issue = issue;
+                    out.hasIssue = true;
+                }
                 i += 8;
                 continue;
             }

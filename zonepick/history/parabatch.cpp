@@ -1,6 +1,7 @@
 #include "zonepick/history/parabatch.h"
 
 #include "common/base/rownumbers.h"
+#include "common/history/storedissues.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "zonepick/history/params.h"
@@ -452,6 +453,12 @@ TypedEntry storeTypedDraw(state::State& s, plat::Database& historyDb, plat::Data
     if (check.outcome == TypedDrawCheck::Outcome::Refused) {
         out.result = TypedEntry::Result::Refused;
         out.message = check.message;
+        return out;
+    }
+    // The issue the draw takes follows the stored ones: never one the stored rule refuses.
+    if (const std::optional<common::IssueFault> fault = common::storedIssueFault(historyDb)) {
+        out.result = TypedEntry::Result::IssueFault;
+        out.message = common::issueFaultText(*fault);
         return out;
     }
     state::DrawHistory& h = s.history;

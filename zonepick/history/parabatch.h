@@ -63,7 +63,8 @@ std::int32_t nextTypedIssueOf(const state::DrawHistory& h, int currentYear);
 // kTypedEntryTitle with the error icon; nothing changed), Failed (the write
 // failed: message says why; nothing changed).
 struct TypedEntry {
-    enum class Result { Stored, Incomplete, Refused, Failed };
+    // IssueFault: a stored issue breaks the rule; message names the row to correct.
+    enum class Result { Stored, Incomplete, Refused, Failed, IssueFault };
     Result result = Result::Incomplete;
     QString message;
     int row = 0;

@@ -50,7 +50,9 @@ TEST(RenumberIssues, EveryLaterDrawTakesTheNextNumberWhateverItHad) {
          2,
          "2004003",
          {"2:2004003", "3:2004004", "4:2004005"}},
-        {"below the draw before it", consecutive(3, 2004001), 2, "2003100", {"2:2003100", "3:2003101"}},
+        {"below the draw before it", consecutive(3, 2004001), 2, "2003100", {"refused"}},
+        {"equal to the draw before it", consecutive(3, 2004001), 2, "2004001", {"refused"}},
+        {"just above the draw before it", consecutive(3, 2004001), 3, "2004003", {"3:2004003"}},
         {"draws without issues are numbered too", {0, 0, 0}, 2, "2004002", {"2:2004002", "3:2004003"}},
         {"the last draw alone", consecutive(3, 2004001), 3, "2004100", {"3:2004100"}},
         {"blanks around the entry", consecutive(2, 2004001), 1, " 2004005 ", {"1:2004005", "2:2004006"}},
@@ -66,6 +68,12 @@ TEST(RenumberIssues, EveryLaterDrawTakesTheNextNumberWhateverItHad) {
 
 TEST(RenumberIssues, EntryMustBeASevenDigitIssue) {
     const auto issues = consecutive(3, 2004001);
+    QString why;
+    EXPECT_FALSE(renumberIssues(issues, 2, QStringLiteral("2003100"), &why));
+    EXPECT_EQ(why,
+              QStringLiteral("期号2003100不大于上一期的期号2004001，各期应按期号从小到大排列，请输入更大的七位期号。"));
+    EXPECT_FALSE(renumberIssues(issues, 2, QStringLiteral("20041"), &why));
+    EXPECT_EQ(why, QString::fromUtf8(common::kIssueEditText));
     for (const char* bad : {"", "abc", "0", "999999", "10000000", "2004 01", "2004.001", "-2004001", "+2004001"})
         EXPECT_FALSE(renumberIssues(issues, 1, QString::fromUtf8(bad))) << bad;
 }

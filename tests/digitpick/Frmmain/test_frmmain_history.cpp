@@ -1,5 +1,7 @@
+#include "common/history/storedissues.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/db.h"
+#include "common/platform/prompter_scripted.h"
 #include "common/platform/settings.h"
 #include "common/platform/textio.h"
 #include "digitpick/Frmmain/Frmmain.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -984,6 +987,150 @@ TEST_F(FrmmainHistoryTest, EveryWriteThatReplacesALongTableCountsAllItsDraws) {
                                        QStringLiteral("Ylqs 10 newest %1").arg(ten.back().issue)}));
     EXPECT_EQ(state::state().history.OlderRows, 0);
 }
+
+// The child: the program's start on the parent's folders with a prompter
+// that answers every box, each box told with its title; then the caption
+// beside the entry boxes and the issues the table holds.
+TEST(FrmmainIssueStart, Child) {
+    const QString app = qEnvironmentVariable("DIGIT_ISSUE_APP");
+    if (app.isEmpty()) GTEST_SKIP() << "run by the stored-issue tests only";
+    plat::setAppFolder(app);
+    plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
+    plat::setSettingsRoot(qEnvironmentVariable("DIGIT_ISSUE_SETTINGS"));
+    plat::ScriptedPrompter prompts;
+    prompts.onUnexpected = [](const QString&) {};
+    const plat::ScopedPrompter scoped(prompts);
+    session::enterUser(QStringLiteral("u"));
+    {
+        Frmmain::Frmmain form;
+        if (!form.initialise()) std::printf("CHILD not opened\n");
+        for (const auto& shown : prompts.shown())
+            std::printf("CHILD told %s: %s\n", qPrintable(shown.title),
+                        qPrintable(QString(shown.text).replace('\n', '|')));
+        std::printf("CHILD caption %s\n", qPrintable(form.Label12[1]->text()));
+    }
+    QStringList issues;
+    auto db = plat::Database::open(state::state().user.UserDbPath, plat::Database::Mode::ReadOnly);
+    for (const QVariantList& r : db->rows(QStringLiteral("SELECT fig0 FROM fig ORDER BY idx, rowid")))
+        issues << (r.value(0).isNull() ? QStringLiteral("NULL") : r.value(0).toString());
+    std::printf("CHILD issues %s\n", qPrintable(issues.join(QLatin1Char(' '))));
+    std::fflush(stdout);
+}
+
+namespace {
+
+// A stored issue changed outside the program, as the sqlite3 command does
+// it: the case, its statement and the fault the rule finds.
+struct StoredIssueCase {
+    const char* name;
+    const char* sql;
+    int row;
+    const char* stored;  // as the table holds it ("" for NULL)
+    int previousRow;     // the row whose issue it is not above, 0 when it is no issue
+};
+void PrintTo(const StoredIssueCase& c, std::ostream* os) { *os << c.name; }
+const StoredIssueCase kStoredIssues[] = {
+    {"IssueZero", "UPDATE fig SET fig0 = 0 WHERE idx = 3;", 3, "0", 0},
+    {"Negative", "UPDATE fig SET fig0 = -2025 WHERE idx = 3;", 3, "-2025", 0},
+    {"NoIssue", "UPDATE fig SET fig0 = NULL WHERE idx = 1;", 1, "", 0},
+    {"Falls", "UPDATE fig SET fig0 = (SELECT fig0 FROM fig WHERE idx = 2) WHERE idx = 4;", 4, "@2", 3},
+    {"Repeats", "UPDATE fig SET fig0 = (SELECT fig0 FROM fig WHERE idx = 3) WHERE idx = 4;", 4, "@3", 3},
+};
+
+class StoredIssueTest : public FrmmainHistoryTest, public ::testing::WithParamInterface<StoredIssueCase> {
+protected:
+    QStringList freshStart() const {
+        return testing_support::childLines(QStringLiteral("FrmmainIssueStart.Child"),
+                                           {{QStringLiteral("DIGIT_ISSUE_APP"), appDir.path()},
+                                            {QStringLiteral("DIGIT_ISSUE_SETTINGS"), settingsDir.path()}},
+                                           "CHILD ");
+    }
+};
+
+QString issuesText(const std::vector<QString>& issues) {
+    QStringList l(issues.begin(), issues.end());
+    return QStringLiteral("issues ") + l.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+// A history whose table holds an issue no history holds: a fresh start tells
+// it once, naming the row and how the grid's issue edit corrects it, offers
+// no next issue and changes nothing. The typed draw, the append and the
+// update take nothing meanwhile; the correction the message names lets the
+// next start through and the next draw in.
+TEST_P(StoredIssueTest, IsToldAtStartAndCorrectedInTheGrid) {
+    const StoredIssueCase& c = GetParam();
+    const auto draws = realDraws(5, 6);
+    makeUser();
+    saveGameShape(QStringLiteral("u"), GameShape{});
+    {
+        state::State scratch;
+        auto db = plat::Database::open(history);
+        ASSERT_TRUE(replaceHistory(scratch, *db, draws));
+    }
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {history, QString::fromLatin1(c.sql)}), 0);
+    std::vector<QString> issues;
+    for (const TextDraw& d : draws) issues.push_back(QString::number(d.issue));
+    QString stored = QString::fromLatin1(c.stored);
+    if (stored.startsWith(QLatin1Char('@'))) stored = issues[static_cast<std::size_t>(stored.mid(1).toInt() - 1)];
+    issues[static_cast<std::size_t>(c.row - 1)] = stored.isEmpty() ? QStringLiteral("NULL") : stored;
+
+    common::IssueFault fault;
+    fault.row = c.row;
+    fault.stored = stored.isEmpty() ? QVariant() : QVariant(stored.toLongLong());
+    fault.notAnIssue = c.previousRow == 0;
+    fault.previous = c.previousRow ? draws[static_cast<std::size_t>(c.previousRow - 1)].issue : 0;
+    const QString told = common::issueFaultText(fault);
+    const QString caption = QStringLiteral("第%1行期号有误，请先改正:").arg(c.row);
+    EXPECT_EQ(freshStart(), (QStringList{QStringLiteral("told 期号有误: ") + QString(told).replace('\n', '|'),
+                                         QStringLiteral("caption ") + caption, issuesText(issues)}));
+
+    // The same start in this process, then what the player does next.
+    prompts.expectMessage(plat::mb::OK, told);
+    showForm();
+    EXPECT_EQ(form->Label12[1]->text(), caption);
+    prompts.expectMessage(plat::mb::OK, told);
+    box(1)->setFocus();
+    for (int p = 1; p <= 5; ++p) typeInto(p, '1');
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("期号有误"));
+    prompts.expectMessage(plat::mb::OK, told);
+    form->mnuRead->trigger();
+    ASSERT_TRUE(prompts.allConsumed());
+    prompts.expectMessage(plat::mb::OK, told);
+    form->Command53->click();
+    ASSERT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("历史更新"));
+    EXPECT_EQ(freshStart().last(), issuesText(issues));
+
+    // Corrected as told: the bad row's issue (a fall: the row after the one
+    // it is not above) double-clicked, the right one typed, Enter.
+    const std::int32_t right = draws[static_cast<std::size_t>(c.row - 1)].issue;
+    QTableView* g = form->MSFlexGrid1;
+    selectCell(c.row, 1);
+    const QModelIndex cell = g->currentIndex();
+    g->scrollTo(cell);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
+    ASSERT_TRUE(form->Text1->isVisible());
+    form->Text1->selectAll();
+    QTest::keyClicks(form->Text1, QString::number(right));
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    ASSERT_TRUE(prompts.allConsumed());
+    std::vector<QString> fixed;
+    for (const TextDraw& d : draws) fixed.push_back(QString::number(d.issue));
+    const std::int32_t next = state::nextEntryIssue(draws.back().issue, QDate::currentDate());
+    EXPECT_EQ(freshStart(), (QStringList{QStringLiteral("caption ") +
+                                             state::nextIssueCaption(draws.back().issue, QDate::currentDate()),
+                                         issuesText(fixed)}));
+    EXPECT_EQ(form->Label12[1]->text(), state::nextIssueCaption(draws.back().issue, QDate::currentDate()));
+    box(1)->setFocus();
+    for (int p = 1; p <= 5; ++p) typeInto(p, '1');
+    fixed.push_back(QString::number(next));
+    EXPECT_EQ(freshStart().last(), issuesText(fixed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredIssueTest, ::testing::ValuesIn(kStoredIssues),
+                         [](const ::testing::TestParamInfo<StoredIssueCase>& i) { return std::string(i.param.name); });
 
 // A game whose position 1 runs to 6, with a full history. A 9 typed into
 // position 1 of a stored draw is refused, naming the range; the next draw is

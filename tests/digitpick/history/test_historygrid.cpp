@@ -168,20 +168,24 @@ TEST_F(GridEditTest, AnIssueEditNumbersEveryLaterDrawOnFromIt) {
         }
     };
     expectIssues({2025150, 2025161, 2025162, 2025163, 2025164});
-    // An issue below the draw before is taken as typed; an unchanged one
-    // closes the gaps below it.
-    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 3, 1, QStringLiteral("2025001")));
-    expectIssues({2025150, 2025161, 2025001, 2025002, 2025003});
+    // An issue not above the draw before would leave the issues falling:
+    // refused, naming both, nothing stored. An unchanged one closes the gaps
+    // below it.
+    for (const char* low : {"2025001", "2025161"}) {
+        const Status st = commitCellEdit(*s, history(), working(), 3, 1, QString::fromLatin1(low));
+        EXPECT_EQ(st.message, common::issueNotAboveText(QString::fromLatin1(low).toInt(), 2025161)) << low;
+    }
+    expectIssues({2025150, 2025161, 2025162, 2025163, 2025164});
     history().execute(QStringLiteral("UPDATE [fig] SET [fig0]=2026009 WHERE [idx]=5"));
     s->history.HistoryDraws(5, 0) = 2026009;
-    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 4, 1, QStringLiteral("2025002")));
-    expectIssues({2025150, 2025161, 2025001, 2025002, 2025003});
+    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 4, 1, QStringLiteral("2025163")));
+    expectIssues({2025150, 2025161, 2025162, 2025163, 2025164});
     // Not seven digits, or the last draw past them: refused, nothing stored.
     for (const char* bad : {"26001", "9999999", "x"}) {
         const Status st = commitCellEdit(*s, history(), working(), 4, 1, QString::fromLatin1(bad));
         EXPECT_EQ(st.message, QString::fromUtf8(common::kIssueEditText)) << bad;
     }
-    expectIssues({2025150, 2025161, 2025001, 2025002, 2025003});
+    expectIssues({2025150, 2025161, 2025162, 2025163, 2025164});
 }
 
 TEST_F(GridEditTest, DeletingTheLastDrawLeavesWhatTheOthersGive) {

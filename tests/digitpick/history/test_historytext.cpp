@@ -41,6 +41,8 @@ TEST(HistoryLine, ReadingTable) {
         {"2002001  12345", 5, 0, LineFault::None, true, 2002001, "12345"},
         {"2002001 123", 3, 0, LineFault::None, true, 2002001, "123"},
         {"0000001 1234567", 7, 0, LineFault::None, true, 1, "1234567"},
+        // 0000000 is no issue (the writer writes none): the line follows the one before.
+        {"0000000 12345", 5, 40, LineFault::None, false, 41, "12345"},
         // Ten characters carry no issue: the whole line is the digit part.
         {"    12345 ", 5, 40, LineFault::None, false, 41, "12345"},
         {"1234567890", 5, 0, LineFault::NotDigits, false, 1, ""},

@@ -89,6 +89,15 @@ TEST(ReadWholeText, StoresInIssueOrderAndTakesAnIssueOnce) {
     EXPECT_EQ(clash.failedLine, 3);
     EXPECT_TRUE(clash.draws.empty());
     EXPECT_TRUE(readFailureText(clash).contains(QStringLiteral("第2行")));
+
+    // 0000000 is no issue: the line follows the one before, so what is
+    // stored rises from draw to draw, as every stored history's issues do.
+    const TextReadResult zero = readWholeText(linesOf({"0000000 12345", "2026001 11111", "0000000 22222"}), 5);
+    ASSERT_TRUE(zero.ok());
+    EXPECT_EQ(issuesOf(zero.draws), (std::vector<std::int32_t>{1, 2026001, 2026002}));
+    const TextReadResult zeros = readWholeText(linesOf({"0000000 12345", "0000001 23456"}), 5);
+    EXPECT_EQ(zeros.failure, TextFailure::RepeatedIssue);
+    EXPECT_EQ(zeros.repeatedIssue, 1);
 }
 
 TEST(ReadAppendText, TakesOnlyDrawsAfterTheLastStoredIssue) {

@@ -296,7 +296,9 @@ TEST_F(SuperFilters, NumberAndGroupFiltersInBothOrders) {
 }
 
 TEST_F(SuperFilters, PositionWindowMovesTheMainGridOnly) {
-    // Issues out of row order: the window is by issue, the grid by row.
+    // Issues out of row order: the window is by issue, the grid by row. The
+    // start tells such a history; the window works on it as it is stored.
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码第3行的期号2020003不大于上一行的期号2020005"));
     GAgan* w = openAllOfThree({{2020001, {1, 2, 3}}, {2020005, {4, 5, 6}}, {2020003, {7, 8, 9}}, {2020004, {3, 0, 7}}});
     ASSERT_TRUE(w);
     QTableView* grid = frame->frmmain()->MSFlexGrid1;

@@ -1,6 +1,7 @@
 // The main window's history commands end to end: reading a history text,
 // the online update against a local results site and the download of a
 // history database from a local service site.
+#include "common/history/storedissues.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/prompter_scripted.h"
@@ -13,13 +14,16 @@
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
+#include "zonepick/history/params.h"
 #include "zonepick/state/loaders.h"
 #include "zonepick/state/state.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -619,3 +623,154 @@ TEST_P(Form1RowNumbersTest, EveryWriteKeepsEveryStoredDraw) {
 
 INSTANTIATE_TEST_SUITE_P(RowNumbers, Form1RowNumbersTest, ::testing::ValuesIn(kNumberings),
                          [](const ::testing::TestParamInfo<Numbering>& i) { return std::string(i.param.name); });
+
+// The child: the program's start on the parent's folders with a prompter
+// that answers every box, each box told with its title; then the caption
+// beside the entry boxes and the issues the table holds.
+TEST(Form1IssueStart, Child) {
+    const QString app = qEnvironmentVariable("FORM1_ISSUE_APP");
+    if (app.isEmpty()) GTEST_SKIP() << "run by the stored-issue tests only";
+    plat::setAppFolder(app);
+    plat::setShippedFolder(QStringLiteral(ZONEPICK_BUILD_DIR));
+    plat::setSettingsRoot(qEnvironmentVariable("FORM1_ISSUE_SETTINGS"));
+    plat::ScriptedPrompter prompts;
+    prompts.onUnexpected = [](const QString&) {};
+    const plat::ScopedPrompter scoped(prompts);
+    State& s = state();
+    s.user.CurrentUser = QStringLiteral("u");
+    s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
+    s.user.UserDbPath = QDir(app).filePath(QStringLiteral("u/u.mdb"));
+    s.shape.Bitnum = 35;
+    s.shape.BitnumHou = 12;
+    {
+        zonepick::Form1::Form1 form;
+        if (!form.initialise()) std::printf("CHILD not opened\n");
+        for (const auto& shown : prompts.shown())
+            std::printf("CHILD told %s: %s\n", qPrintable(shown.title),
+                        qPrintable(QString(shown.text).replace('\n', '|')));
+        std::printf("CHILD caption %s\n", qPrintable(form.Label12[1]->text()));
+    }
+    QStringList issues;
+    auto db = plat::Database::open(s.user.UserDbPath, plat::Database::Mode::ReadOnly);
+    for (const QVariantList& r : db->rows(QStringLiteral("SELECT fig0 FROM fig ORDER BY Idx, rowid")))
+        issues << (r.value(0).isNull() ? QStringLiteral("NULL") : r.value(0).toString());
+    std::printf("CHILD issues %s\n", qPrintable(issues.join(QLatin1Char(' '))));
+    std::fflush(stdout);
+}
+
+namespace {
+
+// A stored issue changed outside the program, as the sqlite3 command does
+// it: the case, its statement and the fault the rule finds.
+struct StoredIssueCase {
+    const char* name;
+    const char* sql;
+    int row;
+    const char* stored;  // as the table holds it ("" for NULL; "@k": row k's issue)
+    int previousRow;     // the row whose issue it is not above, 0 when it is no issue
+};
+void PrintTo(const StoredIssueCase& c, std::ostream* os) { *os << c.name; }
+const StoredIssueCase kStoredIssues[] = {
+    {"IssueZero", "UPDATE fig SET fig0 = 0 WHERE Idx = 3;", 3, "0", 0},
+    {"Negative", "UPDATE fig SET fig0 = -2025 WHERE Idx = 3;", 3, "-2025", 0},
+    {"NoIssue", "UPDATE fig SET fig0 = NULL WHERE Idx = 1;", 1, "", 0},
+    {"Falls", "UPDATE fig SET fig0 = (SELECT fig0 FROM fig WHERE Idx = 2) WHERE Idx = 4;", 4, "@2", 3},
+    {"Repeats", "UPDATE fig SET fig0 = (SELECT fig0 FROM fig WHERE Idx = 3) WHERE Idx = 4;", 4, "@3", 3},
+};
+
+class Form1StoredIssueTest : public Form1IoTest, public ::testing::WithParamInterface<StoredIssueCase> {
+protected:
+    QStringList freshStart() const {
+        return testing_support::childLines(QStringLiteral("Form1IssueStart.Child"),
+                                           {{QStringLiteral("FORM1_ISSUE_APP"), appDir.path()},
+                                            {QStringLiteral("FORM1_ISSUE_SETTINGS"), settingsDir.path()}},
+                                           "CHILD ");
+    }
+    void typeDraw(const std::array<int, 7>& numbers) {
+        for (int k = 1; k <= 7; ++k)
+            QTest::keyClicks(form->MaskEdBox1[std::size_t(k)],
+                             QStringLiteral("%1").arg(numbers[std::size_t(k - 1)], 2, 10, QLatin1Char('0')));
+    }
+};
+
+QString issuesText(const std::vector<QString>& issues) {
+    QStringList l(issues.begin(), issues.end());
+    return QStringLiteral("issues ") + l.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+// A history whose table holds an issue no history holds: a fresh start tells
+// it once, naming the row and how the grid's issue edit corrects it, offers
+// no next issue and changes nothing. The typed draw, the append and the
+// update take nothing meanwhile; the correction the message names lets the
+// next start through and the next draw in.
+TEST_P(Form1StoredIssueTest, IsToldAtStartAndCorrectedInTheGrid) {
+    const StoredIssueCase& c = GetParam();
+    const int year = QDate::currentDate().year();
+    std::vector<Line> draws;
+    for (const Line& l : realHistory())
+        if (l.issue / 1000 == 2025 && draws.size() < 7) draws.push_back({year * 1000 + l.issue % 1000, l.numbers});
+    const Line later = draws.back();
+    draws.pop_back();
+    importThroughTheWindow(draws);
+    form.reset();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {history, QString::fromLatin1(c.sql)}), 0);
+    const zonepick::state::UserContext user = state().user;
+    const zonepick::state::GameShape shape = state().shape;
+    resetState();
+    state().user = user;
+    state().shape = shape;
+
+    std::vector<QString> issues;
+    for (const Line& d : draws) issues.push_back(QString::number(d.issue));
+    QString stored = QString::fromLatin1(c.stored);
+    if (stored.startsWith(QLatin1Char('@'))) stored = issues[std::size_t(stored.mid(1).toInt() - 1)];
+    issues[std::size_t(c.row - 1)] = stored.isEmpty() ? QStringLiteral("NULL") : stored;
+    common::IssueFault fault;
+    fault.row = c.row;
+    fault.stored = stored.isEmpty() ? QVariant() : QVariant(stored.toLongLong());
+    fault.notAnIssue = c.previousRow == 0;
+    fault.previous = c.previousRow ? draws[std::size_t(c.previousRow - 1)].issue : 0;
+    const QString told = common::issueFaultText(fault);
+    const QString caption = QStringLiteral("第%1行期号有误，请先改正:").arg(c.row);
+    EXPECT_EQ(freshStart(), (QStringList{QStringLiteral("told 期号有误: ") + QString(told).replace('\n', '|'),
+                                         QStringLiteral("caption ") + caption, issuesText(issues)}));
+
+    // The same start in this process, then what the player does next.
+    prompts.expectMessage(plat::mb::OK, told);
+    open();
+    EXPECT_EQ(form->Label12[1]->text(), caption);
+    prompts.expectMessage(plat::mb::OK, told);
+    typeDraw(later.numbers);
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("期号有误"));
+    prompts.expectMessage(plat::mb::OK, told);
+    form->mnuRead_Click();
+    prompts.expectMessage(plat::mb::OK, told);
+    form->Command5_Click();
+    ASSERT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(freshStart().last(), issuesText(issues));
+
+    // Corrected as told: the bad row's issue double-clicked, the right one typed, Enter.
+    const std::int32_t right = draws[std::size_t(c.row - 1)].issue;
+    QTableView* g = form->MSFlexGrid1;
+    const QModelIndex cell = g->model()->index(int(draws.size()) - c.row, 1);
+    g->scrollTo(cell);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
+    ASSERT_TRUE(form->Text1->isVisible());
+    form->Text1->selectAll();
+    QTest::keyClicks(form->Text1, QString::number(right));
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    ASSERT_TRUE(prompts.allConsumed());
+    std::vector<QString> fixed;
+    for (const Line& d : draws) fixed.push_back(QString::number(d.issue));
+    const QString next = zonepick::history::typedEntryPrompt(draws.back().issue + 1);
+    EXPECT_EQ(freshStart(), (QStringList{QStringLiteral("caption ") + next, issuesText(fixed)}));
+    EXPECT_EQ(form->Label12[1]->text(), next);
+    typeDraw(later.numbers);
+    fixed.push_back(QString::number(draws.back().issue + 1));
+    EXPECT_EQ(freshStart().last(), issuesText(fixed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Form1StoredIssueTest, ::testing::ValuesIn(kStoredIssues),
+                         [](const ::testing::TestParamInfo<StoredIssueCase>& i) { return std::string(i.param.name); });

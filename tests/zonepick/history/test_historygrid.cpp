@@ -198,15 +198,20 @@ TEST_F(HistoryDbTest, IssueEditRenumbersAllTablesAndTheCopy) {
     EXPECT_EQ(cell("fig", "fig0", 5), 2004105);
 
     // A new year at draw 7, then draw 5 again: draws 5 to 8 take v to v + 3
-    // whatever they had, and an issue below the draw before is taken as typed.
+    // whatever they had.
     ASSERT_TRUE(commitCellEdit(s, *db, copy.get(), 7, 1, QStringLiteral("2005001")));
-    ASSERT_TRUE(commitCellEdit(s, *db, copy.get(), 5, 1, QStringLiteral("2004002")));
-    expectIssuesFrom(2004002);
+    ASSERT_TRUE(commitCellEdit(s, *db, copy.get(), 5, 1, QStringLiteral("2004005")));
+    expectIssuesFrom(2004005);
     testing_support::expectWholeWithoutLog(db->path());
+    // An issue not above the draw before would leave the issues falling:
+    // refused, naming both, nothing stored.
+    Status st = commitCellEdit(s, *db, copy.get(), 5, 1, QStringLiteral("2004002"));
+    EXPECT_EQ(st.message, common::issueNotAboveText(2004002, 2004004));
+    expectIssuesFrom(2004005);
     // The last draw would pass seven digits: refused, nothing stored.
-    const Status st = commitCellEdit(s, *db, copy.get(), 5, 1, QStringLiteral("9999997"));
+    st = commitCellEdit(s, *db, copy.get(), 5, 1, QStringLiteral("9999997"));
     EXPECT_EQ(st.message, QString::fromUtf8(kIssueEditText));
-    EXPECT_EQ(cell("fig", "fig0", 8), 2004005);
+    EXPECT_EQ(cell("fig", "fig0", 8), 2004008);
 }
 
 TEST_F(HistoryDbTest, FailedEditStoresNothingAndKeepsMemory) {

@@ -126,6 +126,8 @@ TEST(ParseHistoryLine, LineRules) {
         {"2004014 03 11 19 27 35 04 10 12", 0, 2004014, 7, true, {3, 11, 19, 27, 35, 4, 10}},
         // no issue: the previous plus 1
         {"03 11 19 27 35 04 10", 41, 42, 7, false, {3, 11, 19, 27, 35, 4, 10}},
+        // 0000000 is no issue (the writer writes none): the previous plus 1
+        {"0000000 03 11 19 27 35 04 10", 41, 42, 7, false, {3, 11, 19, 27, 35, 4, 10}},
         // a later issue replaces an earlier one
         {"2004014 03 11 19 27 35 04 10 2004020", 0, 2004020, 7, false, {3, 11, 19, 27, 35, 4, 10}},
         // blanks only: nothing
