@@ -3,6 +3,7 @@
 // downloaded database.
 #include "common/history/downloads.h"
 #include "common/history/searchyears.h"
+#include "common/history/storedissues.h"
 #include "common/history/updateplan.h"
 #include "common/platform/db.h"
 #include "common/platform/settings.h"
@@ -35,6 +36,60 @@ TEST(SearchYears, WholeYearsFromTwoToTen) {
     for (const char* no : {"1", "11", "0", "abc", "2.5", "-3", "+4", "", "1e1", "３"})
         EXPECT_FALSE(common::parseSearchYears(QString::fromUtf8(no))) << no;
     EXPECT_EQ(common::parseSearchYears(QStringLiteral("07")), 7);
+}
+
+// The span the update plans from holds only issues the stored rule takes;
+// every row counts among those a refill deletes. The rule's first fault is
+// the one a start tells.
+TEST(StoredIssues, TheSpanAndTheFirstFaultFollowTheRule) {
+    auto db = plat::Database::memory();
+    db->executeScript(
+        QStringLiteral("CREATE TABLE fig (Idx INTEGER, fig0);"
+                       "INSERT INTO fig VALUES (1, 0), (2, NULL), (3, 2004007), (4, 'abc'),"
+                       " (5, 2004001.5), (6, 2004003), (7, -9);"));
+    const common::StoredSpan span = common::readStoredSpan(*db);
+    EXPECT_FALSE(span.empty);
+    EXPECT_EQ(span.rows, 7);
+    EXPECT_EQ(span.first, 2004003);
+    EXPECT_EQ(span.last, 2004007);
+
+    struct Case {
+        const char* what;
+        std::vector<QVariant> issues;
+        int row;  // 0: none
+        bool notAnIssue;
+        std::int32_t previous;
+    };
+    const Case cases[] = {
+        {"rising", {2004001, 2004002, QStringLiteral("2004005"), 2004009.0}, 0, false, 0},
+        {"zero", {2004001, 0}, 2, true, 2004001},
+        {"negative", {-1}, 1, true, 0},
+        {"none", {2004001, QVariant()}, 2, true, 2004001},
+        {"a fraction", {2004001, 2004002.5}, 2, true, 2004001},
+        {"a text that is none", {QStringLiteral("2004001x")}, 1, true, 0},
+        {"repeats", {2004001, 2004002, 2004002}, 3, false, 2004002},
+        {"falls", {2004001, 2004005, 2004003}, 3, false, 2004005},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto f = common::firstIssueFault(c.issues);
+        ASSERT_EQ(f.has_value(), c.row != 0);
+        if (!f) continue;
+        EXPECT_EQ(f->row, c.row);
+        EXPECT_EQ(f->notAnIssue, c.notAnIssue);
+        EXPECT_EQ(f->previous, c.previous);
+    }
+    // The rows the history keeps unread before it are not its rows.
+    const auto f = common::storedIssueFault(*db, 5);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->row, 2);
+    EXPECT_EQ(common::issueFaultText(*f),
+              QStringLiteral(
+                  "历史号码第2行的期号“-9”不是有效的期号(期号应是从1起的整数)。\n"
+                  "请在历史号码表格中双击第2行的期号，改为这一期的七位期号后按回车键保存，其后各期的期号随之依次加1。\n"
+                  "改正之前，不能录入、追加或在线更新历史号码；历史号码没有改动。"));
+    EXPECT_EQ(common::storedIssueFault(*db, 6)->row, 1);
+    EXPECT_EQ(common::storedIssueFault(*db, 7), std::nullopt);
 }
 
 TEST(UpdatePlan, YearScenarios) {
