@@ -16,6 +16,7 @@
 #include "tests/support/child_run.h"
 #include "tests/support/history_text.h"
 #include "tests/support/http_server.h"
+#include "tests/support/stored_issues.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,6 +101,21 @@ protected:
     QString historyText() const {
         bool ok = false;
         return plat::readText(historyTextPath(QStringLiteral("u")), &ok);
+    }
+    // The service site at `server` offers `draws` as the database of the game
+    // the user chose last time (上海时时乐).
+    void serveGameDatabase(TestHttpServer& server, const std::vector<TextDraw>& draws) {
+        const QString site = appPath(QStringLiteral("site.mdb"));
+        ASSERT_TRUE(buildHistoryDatabase(site, state::state().shape, draws));
+        QFile f(site);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        server.setRoute(QStringLiteral("/download/lshm/上海时时乐.mdb"), f.readAll(), "application/octet-stream");
+        plat::SaveSetting(QStringLiteral("KXDRPW"), QStringLiteral("Option"), QStringLiteral("Site"),
+                          server.url(QString()).toString());
+        plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("SelectHst"),
+                          QStringLiteral("上海时时乐"));
+        plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("Selectint"),
+                          QStringLiteral("24"));
     }
     void selectCell(int row, int col) {
         plat::setCellGridCurrent(form->MSFlexGrid1, row, col);
@@ -616,17 +632,7 @@ TEST_F(FrmmainHistoryTest, ADatabaseDownloadReplacesTheHistoryTheWindowShows) {
     open(realDraws(5, 3));
     // The site's database, made by the program for another user.
     const auto draws = realDraws(5, 250);
-    const QString site = appPath(QStringLiteral("site.mdb"));
-    ASSERT_TRUE(buildHistoryDatabase(site, state::state().shape, draws));
-    QFile f(site);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    server.setRoute(QStringLiteral("/download/lshm/上海时时乐.mdb"), f.readAll(), "application/octet-stream");
-    plat::SaveSetting(QStringLiteral("KXDRPW"), QStringLiteral("Option"), QStringLiteral("Site"),
-                      server.url(QString()).toString());
-    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("SelectHst"),
-                      QStringLiteral("上海时时乐"));
-    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("Selectint"),
-                      QStringLiteral("24"));
+    serveGameDatabase(server, draws);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码，"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将更新的历史号码文件：上海时时乐"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您下载的是：上海时时乐"));
@@ -954,15 +960,7 @@ TEST_F(FrmmainHistoryTest, EveryWriteThatReplacesALongTableCountsAllItsDraws) {
     form->meuCln->trigger();
     EXPECT_EQ(prompts.messages().last(), QStringLiteral("确实要清空本用户的全部历史号码吗？\n清空将删除") + all);
 
-    const QString site = appPath(QStringLiteral("site.mdb"));
-    ASSERT_TRUE(buildHistoryDatabase(site, state::state().shape, realDraws(5, 250)));
-    QFile f(site);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    server.setRoute(QStringLiteral("/download/lshm/上海时时乐.mdb"), f.readAll(), "application/octet-stream");
-    plat::SaveSetting(QStringLiteral("KXDRPW"), QStringLiteral("Option"), QStringLiteral("Site"),
-                      server.url(QString()).toString());
-    plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("SelectHst"),
-                      QStringLiteral("上海时时乐"));
+    serveGameDatabase(server, realDraws(5, 250));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码，"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将更新的历史号码文件：上海时时乐"));
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("您下载的是：上海时时乐"));
@@ -1019,23 +1017,7 @@ TEST(FrmmainIssueStart, Child) {
 
 namespace {
 
-// A stored issue changed outside the program, as the sqlite3 command does
-// it: the case, its statement and the fault the rule finds.
-struct StoredIssueCase {
-    const char* name;
-    const char* sql;
-    int row;
-    const char* stored;  // as the table holds it ("" for NULL)
-    int previousRow;     // the row whose issue it is not above, 0 when it is no issue
-};
-void PrintTo(const StoredIssueCase& c, std::ostream* os) { *os << c.name; }
-const StoredIssueCase kStoredIssues[] = {
-    {"IssueZero", "UPDATE fig SET fig0 = 0 WHERE idx = 3;", 3, "0", 0},
-    {"Negative", "UPDATE fig SET fig0 = -2025 WHERE idx = 3;", 3, "-2025", 0},
-    {"NoIssue", "UPDATE fig SET fig0 = NULL WHERE idx = 1;", 1, "", 0},
-    {"Falls", "UPDATE fig SET fig0 = (SELECT fig0 FROM fig WHERE idx = 2) WHERE idx = 4;", 4, "@2", 3},
-    {"Repeats", "UPDATE fig SET fig0 = (SELECT fig0 FROM fig WHERE idx = 3) WHERE idx = 4;", 4, "@3", 3},
-};
+using testing_support::StoredIssueCase;
 
 class StoredIssueTest : public FrmmainHistoryTest, public ::testing::WithParamInterface<StoredIssueCase> {
 protected:
@@ -1046,11 +1028,6 @@ protected:
                                            "CHILD ");
     }
 };
-
-QString issuesText(const std::vector<QString>& issues) {
-    QStringList l(issues.begin(), issues.end());
-    return QStringLiteral("issues ") + l.join(QLatin1Char(' '));
-}
 
 }  // namespace
 
@@ -1070,21 +1047,15 @@ TEST_P(StoredIssueTest, IsToldAtStartAndCorrectedInTheGrid) {
         ASSERT_TRUE(replaceHistory(scratch, *db, draws));
     }
     ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {history, QString::fromLatin1(c.sql)}), 0);
-    std::vector<QString> issues;
-    for (const TextDraw& d : draws) issues.push_back(QString::number(d.issue));
-    QString stored = QString::fromLatin1(c.stored);
-    if (stored.startsWith(QLatin1Char('@'))) stored = issues[static_cast<std::size_t>(stored.mid(1).toInt() - 1)];
-    issues[static_cast<std::size_t>(c.row - 1)] = stored.isEmpty() ? QStringLiteral("NULL") : stored;
-
-    common::IssueFault fault;
-    fault.row = c.row;
-    fault.stored = stored.isEmpty() ? QVariant() : QVariant(stored.toLongLong());
-    fault.notAnIssue = c.previousRow == 0;
-    fault.previous = c.previousRow ? draws[static_cast<std::size_t>(c.previousRow - 1)].issue : 0;
+    std::vector<std::int32_t> stored;
+    for (const TextDraw& d : draws) stored.push_back(d.issue);
+    const testing_support::StoredIssueOutcome outcome = testing_support::storedIssueOutcome(c, stored);
+    const std::vector<QString>& issues = outcome.issues;
+    const common::IssueFault& fault = outcome.fault;
     const QString told = common::issueFaultText(fault);
     const QString caption = QStringLiteral("第%1行期号有误，请先改正:").arg(c.row);
     EXPECT_EQ(freshStart(), (QStringList{QStringLiteral("told 期号有误: ") + QString(told).replace('\n', '|'),
-                                         QStringLiteral("caption ") + caption, issuesText(issues)}));
+                                         QStringLiteral("caption ") + caption, testing_support::issuesLine(issues)}));
 
     // The same start in this process, then what the player does next.
     prompts.expectMessage(plat::mb::OK, told);
@@ -1101,7 +1072,7 @@ TEST_P(StoredIssueTest, IsToldAtStartAndCorrectedInTheGrid) {
     form->Command53->click();
     ASSERT_TRUE(prompts.allConsumed());
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("历史更新"));
-    EXPECT_EQ(freshStart().last(), issuesText(issues));
+    EXPECT_EQ(freshStart().last(), testing_support::issuesLine(issues));
 
     // Corrected as told: the bad row's issue (a fall: the row after the one
     // it is not above) double-clicked, the right one typed, Enter.
@@ -1121,15 +1092,15 @@ TEST_P(StoredIssueTest, IsToldAtStartAndCorrectedInTheGrid) {
     const std::int32_t next = state::nextEntryIssue(draws.back().issue, QDate::currentDate());
     EXPECT_EQ(freshStart(), (QStringList{QStringLiteral("caption ") +
                                              state::nextIssueCaption(draws.back().issue, QDate::currentDate()),
-                                         issuesText(fixed)}));
+                                         testing_support::issuesLine(fixed)}));
     EXPECT_EQ(form->Label12[1]->text(), state::nextIssueCaption(draws.back().issue, QDate::currentDate()));
     box(1)->setFocus();
     for (int p = 1; p <= 5; ++p) typeInto(p, '1');
     fixed.push_back(QString::number(next));
-    EXPECT_EQ(freshStart().last(), issuesText(fixed));
+    EXPECT_EQ(freshStart().last(), testing_support::issuesLine(fixed));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StoredIssueTest, ::testing::ValuesIn(kStoredIssues),
+INSTANTIATE_TEST_SUITE_P(Cases, StoredIssueTest, ::testing::ValuesIn(testing_support::kStoredIssueCases),
                          [](const ::testing::TestParamInfo<StoredIssueCase>& i) { return std::string(i.param.name); });
 
 // A game whose position 1 runs to 6, with a full history. A 9 typed into

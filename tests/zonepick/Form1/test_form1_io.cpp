@@ -10,6 +10,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
 #include "tests/support/real_history.h"
+#include "tests/support/stored_issues.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/history/historytext.h"
@@ -139,6 +140,29 @@ protected:
         prompts.expectOpenFile(path);
         prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入%1期历史号码").arg(lines.size()));
         form->mnuRed_Click();
+    }
+
+    // As the user corrects a stored value: a double click on the grid's cell,
+    // the entry typed over the box's text, Enter.
+    void editGridCell(int viewRow, int col, const QString& entry) {
+        QTableView* g = form->MSFlexGrid1;
+        const QModelIndex cell = g->model()->index(viewRow, col);
+        g->scrollTo(cell);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
+        ASSERT_TRUE(form->Text1->isVisible());
+        form->Text1->selectAll();
+        QTest::keyClicks(form->Text1, entry);
+        QTest::keyClick(form->Text1, Qt::Key_Return);
+    }
+    // The window closed and the user's state forgotten but the sign-in, so
+    // that the next open() reads the stored files as a start does.
+    void closeKeepingTheUser() {
+        form.reset();
+        const zonepick::state::UserContext user = state().user;
+        const zonepick::state::GameShape shape = state().shape;
+        resetState();
+        state().user = user;
+        state().shape = shape;
     }
 
     long long rows(const char* table) { return state().db.HistoryDb->rowCount(QLatin1String(table)); }
@@ -320,15 +344,8 @@ TEST_F(Form1IoTest, AStoredDrawTypedWronglyIsToldWithHowToCorrectIt) {
     EXPECT_EQ(rows("fig"), long(held.size()));
 
     // As the message says: a double click on the number, the right one typed, Enter.
-    QTableView* g = form->MSFlexGrid1;
-    const QModelIndex cell = g->model()->index(int(held.size() - 1 - wrong), 8);
-    ASSERT_EQ(gridText(cell.row(), 1), QString::number(issue));
-    g->scrollTo(cell);
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
-    ASSERT_TRUE(form->Text1->isVisible());
-    form->Text1->selectAll();
-    QTest::keyClicks(form->Text1, QString::number(right));
-    QTest::keyClick(form->Text1, Qt::Key_Return);
+    ASSERT_EQ(gridText(int(held.size() - 1 - wrong), 1), QString::number(issue));
+    editGridCell(int(held.size() - 1 - wrong), 8, QString::number(right));
     EXPECT_EQ(state().history.HistoryDraws(int(wrong) + 1, 7), right);
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要在线更新最新历史号码吗"));
@@ -549,16 +566,11 @@ TEST_P(Form1RowNumbersTest, EveryWriteKeepsEveryStoredDraw) {
     ASSERT_GT(all.size(), 80u);
     std::vector<Line> want(all.begin(), all.end() - 8);
     importThroughTheWindow(want);
-    form.reset();
+    closeKeepingTheUser();
     if (const QString sql = QString::fromLatin1(GetParam().sql); !sql.isEmpty()) {
         auto db = plat::Database::open(history);
         for (const char* t : {"fig", "figHou", "figQuan"}) db->executeScript(sql.arg(QLatin1String(t)));
     }
-    const zonepick::state::UserContext user = state().user;
-    const zonepick::state::GameShape shape = state().shape;
-    resetState();
-    state().user = user;
-    state().shape = shape;
     open();
     ASSERT_EQ(state().history.DrawCount, int(want.size()));
     EXPECT_EQ(readBack(), texts(want));
@@ -567,15 +579,8 @@ TEST_P(Form1RowNumbersTest, EveryWriteKeepsEveryStoredDraw) {
     std::size_t edited = 60;
     while (want[edited].numbers[6] >= 12) ++edited;
     want[edited].numbers[6] += 1;
-    QTableView* g = form->MSFlexGrid1;
-    const QModelIndex cell = g->model()->index(int(want.size() - 1 - edited), 8);
-    ASSERT_EQ(gridText(cell.row(), 1), QString::number(want[edited].issue));
-    g->scrollTo(cell);
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
-    ASSERT_TRUE(form->Text1->isVisible());
-    form->Text1->selectAll();
-    QTest::keyClicks(form->Text1, QString::number(want[edited].numbers[6]));
-    QTest::keyClick(form->Text1, Qt::Key_Return);
+    ASSERT_EQ(gridText(int(want.size() - 1 - edited), 1), QString::number(want[edited].issue));
+    editGridCell(int(want.size() - 1 - edited), 8, QString::number(want[edited].numbers[6]));
     EXPECT_EQ(state().history.HistoryDraws(int(edited) + 1, 7), want[edited].numbers[6]);
     EXPECT_EQ(readBack(), texts(want)) << "corrected";
 
@@ -660,23 +665,7 @@ TEST(Form1IssueStart, Child) {
 
 namespace {
 
-// A stored issue changed outside the program, as the sqlite3 command does
-// it: the case, its statement and the fault the rule finds.
-struct StoredIssueCase {
-    const char* name;
-    const char* sql;
-    int row;
-    const char* stored;  // as the table holds it ("" for NULL; "@k": row k's issue)
-    int previousRow;     // the row whose issue it is not above, 0 when it is no issue
-};
-void PrintTo(const StoredIssueCase& c, std::ostream* os) { *os << c.name; }
-const StoredIssueCase kStoredIssues[] = {
-    {"IssueZero", "UPDATE fig SET fig0 = 0 WHERE Idx = 3;", 3, "0", 0},
-    {"Negative", "UPDATE fig SET fig0 = -2025 WHERE Idx = 3;", 3, "-2025", 0},
-    {"NoIssue", "UPDATE fig SET fig0 = NULL WHERE Idx = 1;", 1, "", 0},
-    {"Falls", "UPDATE fig SET fig0 = (SELECT fig0 FROM fig WHERE Idx = 2) WHERE Idx = 4;", 4, "@2", 3},
-    {"Repeats", "UPDATE fig SET fig0 = (SELECT fig0 FROM fig WHERE Idx = 3) WHERE Idx = 4;", 4, "@3", 3},
-};
+using testing_support::StoredIssueCase;
 
 class Form1StoredIssueTest : public Form1IoTest, public ::testing::WithParamInterface<StoredIssueCase> {
 protected:
@@ -692,11 +681,6 @@ protected:
                              QStringLiteral("%1").arg(numbers[std::size_t(k - 1)], 2, 10, QLatin1Char('0')));
     }
 };
-
-QString issuesText(const std::vector<QString>& issues) {
-    QStringList l(issues.begin(), issues.end());
-    return QStringLiteral("issues ") + l.join(QLatin1Char(' '));
-}
 
 }  // namespace
 
@@ -714,28 +698,18 @@ TEST_P(Form1StoredIssueTest, IsToldAtStartAndCorrectedInTheGrid) {
     const Line later = draws.back();
     draws.pop_back();
     importThroughTheWindow(draws);
-    form.reset();
+    closeKeepingTheUser();
     ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {history, QString::fromLatin1(c.sql)}), 0);
-    const zonepick::state::UserContext user = state().user;
-    const zonepick::state::GameShape shape = state().shape;
-    resetState();
-    state().user = user;
-    state().shape = shape;
 
-    std::vector<QString> issues;
-    for (const Line& d : draws) issues.push_back(QString::number(d.issue));
-    QString stored = QString::fromLatin1(c.stored);
-    if (stored.startsWith(QLatin1Char('@'))) stored = issues[std::size_t(stored.mid(1).toInt() - 1)];
-    issues[std::size_t(c.row - 1)] = stored.isEmpty() ? QStringLiteral("NULL") : stored;
-    common::IssueFault fault;
-    fault.row = c.row;
-    fault.stored = stored.isEmpty() ? QVariant() : QVariant(stored.toLongLong());
-    fault.notAnIssue = c.previousRow == 0;
-    fault.previous = c.previousRow ? draws[std::size_t(c.previousRow - 1)].issue : 0;
+    std::vector<std::int32_t> stored;
+    for (const Line& d : draws) stored.push_back(d.issue);
+    const testing_support::StoredIssueOutcome outcome = testing_support::storedIssueOutcome(c, stored);
+    const std::vector<QString>& issues = outcome.issues;
+    const common::IssueFault& fault = outcome.fault;
     const QString told = common::issueFaultText(fault);
     const QString caption = QStringLiteral("第%1行期号有误，请先改正:").arg(c.row);
     EXPECT_EQ(freshStart(), (QStringList{QStringLiteral("told 期号有误: ") + QString(told).replace('\n', '|'),
-                                         QStringLiteral("caption ") + caption, issuesText(issues)}));
+                                         QStringLiteral("caption ") + caption, testing_support::issuesLine(issues)}));
 
     // The same start in this process, then what the player does next.
     prompts.expectMessage(plat::mb::OK, told);
@@ -749,28 +723,20 @@ TEST_P(Form1StoredIssueTest, IsToldAtStartAndCorrectedInTheGrid) {
     prompts.expectMessage(plat::mb::OK, told);
     form->Command5_Click();
     ASSERT_TRUE(prompts.allConsumed());
-    EXPECT_EQ(freshStart().last(), issuesText(issues));
+    EXPECT_EQ(freshStart().last(), testing_support::issuesLine(issues));
 
     // Corrected as told: the bad row's issue double-clicked, the right one typed, Enter.
-    const std::int32_t right = draws[std::size_t(c.row - 1)].issue;
-    QTableView* g = form->MSFlexGrid1;
-    const QModelIndex cell = g->model()->index(int(draws.size()) - c.row, 1);
-    g->scrollTo(cell);
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
-    ASSERT_TRUE(form->Text1->isVisible());
-    form->Text1->selectAll();
-    QTest::keyClicks(form->Text1, QString::number(right));
-    QTest::keyClick(form->Text1, Qt::Key_Return);
+    editGridCell(int(draws.size()) - c.row, 1, QString::number(draws[std::size_t(c.row - 1)].issue));
     ASSERT_TRUE(prompts.allConsumed());
     std::vector<QString> fixed;
     for (const Line& d : draws) fixed.push_back(QString::number(d.issue));
     const QString next = zonepick::history::typedEntryPrompt(draws.back().issue + 1);
-    EXPECT_EQ(freshStart(), (QStringList{QStringLiteral("caption ") + next, issuesText(fixed)}));
+    EXPECT_EQ(freshStart(), (QStringList{QStringLiteral("caption ") + next, testing_support::issuesLine(fixed)}));
     EXPECT_EQ(form->Label12[1]->text(), next);
     typeDraw(later.numbers);
     fixed.push_back(QString::number(draws.back().issue + 1));
-    EXPECT_EQ(freshStart().last(), issuesText(fixed));
+    EXPECT_EQ(freshStart().last(), testing_support::issuesLine(fixed));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Form1StoredIssueTest, ::testing::ValuesIn(kStoredIssues),
+INSTANTIATE_TEST_SUITE_P(Cases, Form1StoredIssueTest, ::testing::ValuesIn(testing_support::kStoredIssueCases),
                          [](const ::testing::TestParamInfo<StoredIssueCase>& i) { return std::string(i.param.name); });
