@@ -1,20 +1,25 @@
 // Writes the seeds the harnesses cannot take from tests/data as they are:
 // good history databases of both programs, made from the built templates by
-// the programs' own code, and stored chunks of generated and scattered bets
-// (with their count in the last two bytes, as fuzz_list_chunk reads it).
+// the programs' own code, stored chunks of generated and scattered bets
+// (with their count in the last two bytes, as fuzz_list_chunk reads it), and
+// the real histories cut to what a text harness's max_len takes whole, with
+// the choices of their game at their end.
 #include "common/betlist/generate.h"
 #include "common/betlist/store.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "digitpick/history/download.h"
+#include "digitpick/history/historytext.h"
 #include "digitpick/history/import.h"
 #include "fuzz/list_fixture.h"
+#include "tests/support/real_history.h"
 #include "zonepick/history/import.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -95,6 +100,60 @@ bool writeImportSeeds(const QDir& out) {
     return true;
 }
 
+// The first lines of `text` that leave room for the longest of `tails`
+// within `maxLen` bytes, followed by each of `tails`: the seeds
+// <name>-<n> of `sub`.
+bool writeTextSeeds(const QDir& out, const QString& sub, const QString& name, const QByteArray& text, qsizetype maxLen,
+                    const std::vector<QByteArray>& tails) {
+    out.mkpath(sub);
+    qsizetype longest = 0;
+    for (const QByteArray& tail : tails) longest = std::max(longest, tail.size());
+    QByteArray head = text.left(maxLen - longest);
+    if (head.size() < text.size()) head.truncate(head.lastIndexOf('\n') + 1);
+    int n = 0;
+    for (const QByteArray& tail : tails) {
+        const QByteArray seed = head + tail;
+        QFile f(out.filePath(sub + QStringLiteral("/%1-%2").arg(name).arg(n++)));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(seed) != seed.size()) return false;
+    }
+    return true;
+}
+
+// The real histories for the harnesses of texts, each read as its game (the
+// choices a harness takes from the input's end, last byte first), whole
+// and, where the harness offers it, appended. digitpick's history text is
+// the real draws as the program writes its own.
+bool writeRealTextSeeds(const QDir& out) {
+    QFile twoZoneFile(testing_support::realTwoZoneHistoryPath()), digitFile(testing_support::realDigitHistoryPath());
+    if (!twoZoneFile.open(QIODevice::ReadOnly) || !digitFile.open(QIODevice::ReadOnly)) return false;
+    const QByteArray twoZone = twoZoneFile.readAll(), digits = digitFile.readAll();
+    QString written;
+    for (const testing_support::RealDigitDraw& d : testing_support::realDigitHistory()) {
+        digitpick::history::Digits at{};
+        for (std::size_t p = 0; p < d.digits.size() && p + 1 < at.size(); ++p) at[p + 1] = d.digits[p];
+        written += digitpick::history::formatHistoryLine(d.issue, at, 5) + QStringLiteral("\r\n");
+        if (written.size() > 8192) break;
+    }
+    // What an earlier build wrote there goes: a seed left over would be run too.
+    for (const char* sub : {"text_decoder", "zp_history_text", "dp_history_text", "zp_bets_text", "dp_bets_text"})
+        QDir(out.filePath(QLatin1String(sub))).removeRecursively();
+    auto bytes = [](std::initializer_list<char> b) { return QByteArray(b.begin(), qsizetype(b.size())); };
+    const QString twoZoneName = QStringLiteral("twozone"), digitName = QStringLiteral("digit");
+    // A decoder takes no choice.
+    return writeTextSeeds(out, QStringLiteral("text_decoder"), twoZoneName, twoZone, 4096, {QByteArray()}) &&
+           writeTextSeeds(out, QStringLiteral("text_decoder"), digitName, digits, 4096, {QByteArray()}) &&
+           // 35 front and 12 back numbers, whole; appended after the first issue the harness offers.
+           writeTextSeeds(out, QStringLiteral("zp_history_text"), twoZoneName, twoZone, 8192,
+                          {bytes({0, 0, 7}), bytes({0, 1, 0, 7})}) &&
+           // Five positions, whole and appended.
+           writeTextSeeds(out, QStringLiteral("dp_history_text"), digitName, written.toUtf8(), 8192,
+                          {bytes({0, 2}), bytes({0, 1, 2})}) &&
+           // The bet from column 3 (after the issue and the date), 35 and 12 numbers.
+           writeTextSeeds(out, QStringLiteral("zp_bets_text"), twoZoneName, twoZone, 8192, {bytes({0, 7, 2})}) &&
+           // Five positions of 0-9, no special number, from column 1.
+           writeTextSeeds(out, QStringLiteral("dp_bets_text"), digitName, digits, 8192, {bytes({1, 0, 0, 0, 0, 2})});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,6 +228,7 @@ int main(int argc, char** argv) {
     // Each opening takes a while: a cell, a row, a table and a column gone.
     ok = ok && writeEditSeeds(out, QStringLiteral("user_dbs_edits"), users, 1, {0, 3, 6, 7, 9});
     ok = ok && writeImportSeeds(out);
+    ok = ok && writeRealTextSeeds(out);
     if (!ok) std::fprintf(stderr, "fuzz_makeseeds: a seed could not be made\n");
     return ok ? 0 : 1;
 }
