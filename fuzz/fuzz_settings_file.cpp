@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int which = in.choose(4);
     const QString app = QString::fromUtf8(apps[which]);
     const QByteArray bytes = in.rest();
-    fuzzing::putBytes(plat::settingsFile(app), bytes);
+    fuzzing::putSettingsFile(plat::settingsFile(app), bytes);
 
     const Listing listed = listAll(app);
     if (!listed.empty()) tally.count(WithSections);
