@@ -1,13 +1,16 @@
 // Writes the seeds the harnesses cannot take from tests/data as they are:
 // good history databases of both programs, made from the built templates by
 // the programs' own code, stored chunks of generated and scattered bets
-// (with their count in the last two bytes, as fuzz_list_chunk reads it), and
-// the real histories cut to what a text harness's max_len takes whole, with
-// the choices of their game at their end.
+// (with their count in the last two bytes, as fuzz_list_chunk reads it), the
+// real histories cut to what a text harness's max_len takes whole, with the
+// choices of their game at their end, the edit programs of the harnesses that
+// change a good database, and a user list written by the program's registry.
 #include "common/betlist/generate.h"
 #include "common/betlist/store.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
+#include "common/platform/settings.h"
+#include "common/shell/userlist.h"
 #include "digitpick/history/download.h"
 #include "digitpick/history/historytext.h"
 #include "digitpick/history/import.h"
@@ -18,6 +21,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <sodium.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -154,6 +160,41 @@ bool writeRealTextSeeds(const QDir& out) {
            writeTextSeeds(out, QStringLiteral("dp_bets_text"), digitName, digits, 8192, {bytes({1, 0, 0, 0, 0, 2})});
 }
 
+// fuzz_user_list: the list as the program's registry writes it, a user of
+// each kind of password (none, a legacy plain one, a digest of weaker limits
+// as an earlier program may have stored, one of the program's own), each
+// signed in with the password it takes, in either program's list.
+bool writeUserListSeeds(const QDir& out) {
+    out.mkpath(QStringLiteral("user_list"));
+    QTemporaryDir root;
+    if (!root.isValid() || sodium_init() < 0) return false;
+    plat::setSettingsRoot(root.path());
+    const QString app = QStringLiteral("KXZRSQ");
+    common::UserRegistry users(app);
+    users.load();
+    users.remove(1);
+    char weak[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(weak, "pw", 2, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0) return false;
+    bool ok = users.add(QStringLiteral("张三"), QString()) == 1 &&
+              users.add(QStringLiteral("Bob"), QStringLiteral("secret")) == 2 &&
+              users.add(QStringLiteral("Cai"), QString::fromLatin1(weak)) == 3 &&
+              users.add(QStringLiteral("Dan"), common::passwordValue(QStringLiteral("pw"))) == 4;
+    users.setLastUser(2);
+    QFile file(plat::settingsFile(app));
+    const QByteArray list = ok && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    plat::setSettingsRoot({});
+    // The typed answer ("pw", "secret"), the user, the program.
+    const char tails[][3] = {{0, 0, 0}, {1, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 0, 1}, {1, 1, 1}, {0, 2, 1}, {0, 3, 1}};
+    int n = 0;
+    for (const auto& tail : tails) {
+        const QByteArray seed = list + QByteArray(tail, 3);
+        QFile f(out.filePath(QStringLiteral("user_list/list%1").arg(n++)));
+        ok =
+            ok && !list.isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(seed) == seed.size();
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,6 +269,14 @@ int main(int argc, char** argv) {
     // Each opening takes a while: a cell, a row, a table and a column gone.
     ok = ok && writeEditSeeds(out, QStringLiteral("user_dbs_edits"), users, 1, {0, 3, 6, 7, 9});
     ok = ok && writeImportSeeds(out);
+    // fuzz_pick_template: the choices, last first (zonepick: 35 and 12
+    // numbers, a history, three numbers chosen; digitpick: five positions of
+    // 0-9, a history, three digits chosen; then the second row deleted and a
+    // step of the first kind for 5 added), then the program.
+    ok = ok && writeEditSeeds(
+                   out, QStringLiteral("pick_template_edits"),
+                   {QByteArray("\0\0\0\0\0\205\0\2\3\1\0\7\0", 13), QByteArray("\0\0\205\0\2\3\1\0\0\0\0\2\1", 13)});
+    ok = ok && writeUserListSeeds(out);
     ok = ok && writeRealTextSeeds(out);
     if (!ok) std::fprintf(stderr, "fuzz_makeseeds: a seed could not be made\n");
     return ok ? 0 : 1;
