@@ -4,8 +4,10 @@
 #include "digitpick/picking/betstext.h"
 #include "digitpick/state/gameshape.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_tally.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzzing::Tally tally("fuzz_dp_bets_text", "bets read");
     fuzzing::Input in(data, size);
     digitpick::state::GameShape shape;
     shape.PositionCount = 3 + in.choose(5);
@@ -22,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(digitpick::state::digitAllowed(shape, p, betlist::place(b, p - 1)));
         FUZZ_CHECK((b >> (8 * shape.PositionCount)) == 0);
     }
+    tally.ran(!read.bets.empty());
     return 0;
 }

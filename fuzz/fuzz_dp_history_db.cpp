@@ -3,6 +3,7 @@
 // 0..9 at each of the game's positions and nothing beyond.
 #include "digitpick/history/download.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_tally.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
+    static fuzzing::Tally tally("fuzz_dp_history_db", "a history taken");
     // The whole input is the file: a database cut short by a choice taken
     // from its end would no longer be one. The game has five positions,
     // then as many as the size picks.
@@ -21,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QFile f(path);
         FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
     }
+    bool passed = false;
     for (const int positions : {5, 3 + int(size % 5)}) {
         const digitpick::history::HistoryDbCheck c = digitpick::history::readDownloadedHistory(path, positions);
         QFile f(path);
@@ -30,11 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         FUZZ_CHECK(!c.draws.empty());
+        passed = true;
         for (const digitpick::history::TextDraw& d : c.draws)
             for (int p = 0; p < int(d.digits.size()); ++p) {
                 const int v = d.digits[std::size_t(p)];
                 FUZZ_CHECK(p >= 1 && p <= positions ? (v >= 0 && v <= 9) : v == 0);
             }
     }
+    tally.ran(passed);
     return 0;
 }

@@ -4,11 +4,13 @@
 #include "common/platform/textio.h"
 #include "digitpick/history/import.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_tally.h"
 
 namespace {
 
-void checkDraws(const digitpick::history::TextReadResult& r, int lines, int positions, std::int32_t after) {
-    if (!r.ok()) return;
+// Whether the text was taken with draws.
+bool checkDraws(const digitpick::history::TextReadResult& r, int lines, int positions, std::int32_t after) {
+    if (!r.ok()) return false;
     std::int32_t last = after;
     for (const digitpick::history::TextDraw& d : r.draws) {
         for (int p = 0; p < int(d.digits.size()); ++p) {
@@ -19,23 +21,26 @@ void checkDraws(const digitpick::history::TextReadResult& r, int lines, int posi
         FUZZ_CHECK(d.issue > last);
         last = d.issue;
     }
+    return !r.draws.empty();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzzing::Tally tally("fuzz_dp_history_text", "taken with draws");
     fuzzing::Input in(data, size);
     const int positions = 3 + in.choose(5);
     const bool append = in.choose(2) == 1;
     const QStringList lines = plat::splitLines(plat::decodeText(in.rest()));
     const int n = int(lines.size());
     if (!append) {
-        checkDraws(digitpick::history::readWholeText(lines, positions), n, positions, INT32_MIN);
+        tally.ran(checkDraws(digitpick::history::readWholeText(lines, positions), n, positions, INT32_MIN));
     } else {
         const std::int32_t lastIssue = 2004000 + in.choose(64);
         std::vector<digitpick::history::Digits> stored(2);
         stored[1][1] = 5;
-        checkDraws(digitpick::history::readAppendText(lines, lastIssue, positions, stored), n, positions, lastIssue);
+        tally.ran(checkDraws(digitpick::history::readAppendText(lines, lastIssue, positions, stored), n, positions,
+                             lastIssue));
     }
     return 0;
 }

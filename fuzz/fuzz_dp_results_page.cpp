@@ -2,8 +2,10 @@
 // of the game's positions and nothing beyond, and an issue of its cell.
 #include "digitpick/history/update.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_tally.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzzing::Tally tally("fuzz_dp_results_page", "a page with draws");
     fuzzing::Input in(data, size);
     const QByteArray contentType = in.choose(2) ? QByteArray("text/html; charset=gb2312") : QByteArray();
     const int positions = 3 + in.choose(5);
@@ -16,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         FUZZ_CHECK(d.issue >= 2000000 && d.issue <= 2999999);
     }
+    tally.ran(!page.draws.empty());
     return 0;
 }

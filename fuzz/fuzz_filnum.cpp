@@ -10,9 +10,9 @@
 #include "common/platform/db.h"
 #include "digitpick/filters/filtersettings.h"
 #include "digitpick/filters/templatesteps.h"
-#include "fuzz/fuzz_reach.h"
 #include "fuzz/fuzz_setup.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_tally.h"
 #include "fuzz/sqlite_edits.h"
 #include "zonepick/filters/filtersettings.h"
 #include "zonepick/filters/templatesteps.h"
@@ -316,7 +316,7 @@ bool digitpickRecords(plat::Database& db, plat::Database& again) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
-    static fuzzing::Reach tally("fuzz_filnum");
+    static fuzzing::Tally tally("fuzz_filnum", "steps read");
     static const QByteArray zp = zonepickFixture(QDir(dir.path()).filePath(QStringLiteral("zp.mdb")));
     static const QByteArray dp = digitpickFixture(QDir(dir.path()).filePath(QStringLiteral("dp.mdb")));
     fuzzing::Input in(data, size);

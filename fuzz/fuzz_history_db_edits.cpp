@@ -6,9 +6,9 @@
 // digitpick takes is 1..4096 draws of digits 0..9 at the game's positions,
 // one an issue, from its first to its last.
 #include "digitpick/history/download.h"
-#include "fuzz/fuzz_reach.h"
 #include "fuzz/fuzz_setup.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_tally.h"
 #include "fuzz/sqlite_edits.h"
 #include "zonepick/history/download.h"
 #include "zonepick/history/opendb.h"
@@ -79,7 +79,7 @@ bool digitpickCheck(const QString& path, int positions) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
-    static fuzzing::Reach tally("fuzz_history_db_edits");
+    static fuzzing::Tally tally("fuzz_history_db_edits", "a history passed");
     static const QByteArray zp = fileBytes(QString::fromUtf8(FUZZ_SEEDS_DIR "/zp_history_db/good.mdb"));
     static const QByteArray dp = fileBytes(QString::fromUtf8(FUZZ_SEEDS_DIR "/dp_history_db/good.mdb"));
     fuzzing::Input in(data, size);

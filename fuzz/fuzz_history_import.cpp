@@ -13,9 +13,9 @@
 #include "digitpick/session/useraccount.h"
 #include "digitpick/state/loaders.h"
 #include "digitpick/state/state.h"
-#include "fuzz/fuzz_reach.h"
 #include "fuzz/fuzz_setup.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_tally.h"
 #include "zonepick/history/import.h"
 #include "zonepick/history/opendb.h"
 #include "zonepick/state/state.h"
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static fuzzing::Reach tally("fuzz_history_import");
+    static fuzzing::Tally tally("fuzz_history_import", "the history changed");
     fuzzing::Input in(data, size);
     const bool digits = in.choose(2) == 1;
     const bool append = in.choose(2) == 1;

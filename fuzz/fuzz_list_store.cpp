@@ -8,8 +8,8 @@
 #include "common/betlist/store.h"
 #include "common/betlist/storedforms.h"
 #include "digitpick/filters/storedkinds.h"
-#include "fuzz/fuzz_reach.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_tally.h"
 #include "fuzz/list_fixture.h"
 #include "zonepick/lists/storedkinds.h"
 
@@ -166,7 +166,7 @@ struct Fixture {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Fixture fixture;
-    static fuzzing::Reach tally("fuzz_list_store");
+    static fuzzing::Tally tally("fuzz_list_store", "a list loaded");
     fuzzing::Input in(data, size);
     const int field = in.choose(fuzzing::fieldCount(fixture.rows));
     const QByteArray bytes = in.rest();

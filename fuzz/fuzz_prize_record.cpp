@@ -15,16 +15,16 @@
 
 namespace {
 
-enum { Inputs, Named, WithFigures, Paged, NotUtf8, OneLongLine, LongLineCut };
-fuzzing::Tally tally("fuzz_prize_record",
-                     {"inputs", "named", "with figures", "paged", "not UTF-8", "one long line", "long line cut"});
+enum { Named, Paged, NotUtf8, OneLongLine, LongLineCut };
+fuzzing::Tally tally("fuzz_prize_record", "with figures",
+                     {"named", "paged", "not UTF-8", "one long line", "long line cut"});
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir home;
     FUZZ_CHECK(home.isValid());
-    tally.count(Inputs);
+    tally.input();
     const QString folder = common::prizeRecordFolder(home.path());
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString figuresEnd = QStringLiteral("个人购买情况如下:");
     if (!r.head().isEmpty()) {
         FUZZ_CHECK(r.head().endsWith(figuresEnd + u'\n') || r.head().endsWith(figuresEnd));
-        tally.count(WithFigures);
+        tally.passed();
     }
     if (pages.size() > 1) tally.count(Paged);
     if (plat::guessEncoding(bytes.left(common::kRecordPageBytes)).encoding != plat::TextEncoding::Utf8)

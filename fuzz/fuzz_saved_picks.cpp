@@ -12,9 +12,9 @@
 #include "digitpick/history/dbkinds.h"
 #include "digitpick/picking/savedpicks.h"
 #include "digitpick/picking/selection.h"
-#include "fuzz/fuzz_reach.h"
 #include "fuzz/fuzz_setup.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_tally.h"
 #include "fuzz/sqlite_edits.h"
 #include "zonepick/history/dbkinds.h"
 #include "zonepick/picking/savedpicks.h"
@@ -141,7 +141,7 @@ bool digitpickLoads(plat::Database& db) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
-    static fuzzing::Reach tally("fuzz_saved_picks");
+    static fuzzing::Tally tally("fuzz_saved_picks", "a set loaded");
     static const QByteArray zp = zonepickFixture(QDir(dir.path()).filePath(QStringLiteral("zp.mdb")));
     static const QByteArray dp = digitpickFixture(QDir(dir.path()).filePath(QStringLiteral("dp.mdb")));
     fuzzing::Input in(data, size);

@@ -26,8 +26,8 @@
 
 namespace {
 
-enum { Inputs, WithSections, WithKeys, WithSite };
-fuzzing::Tally tally("fuzz_settings_file", {"inputs", "with a section", "with a key", "with a valid site"});
+enum { WithSections, WithSite };
+fuzzing::Tally tally("fuzz_settings_file", "with a key", {"with a section", "with a valid site"});
 
 using Listing = std::vector<std::pair<QString, std::vector<std::pair<QString, QString>>>>;
 
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   ? QStringLiteral("/dev/shm/fuzz_settings-XXXXXX")
                                   : QDir::tempPath() + "/fuzz_settings-XXXXXX");
     FUZZ_CHECK(root.isValid());  // never the user's own settings
-    tally.count(Inputs);
+    tally.input();
     plat::setSettingsRoot(root.path());
     QDir(root.path()).removeRecursively();
     QDir().mkpath(root.path());
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int which = in.choose(4);
     const QString app = QString::fromUtf8(apps[which]);
     const QByteArray bytes = in.rest();
-    fuzzing::putBytes(plat::settingsFile(app), bytes);
+    fuzzing::putSettingsFile(plat::settingsFile(app), bytes);
 
     const Listing listed = listAll(app);
     if (!listed.empty()) tally.count(WithSections);
@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A value saved over a listed key reads back, and the rest is as it was.
     if (!listed.empty()) {
-        tally.count(WithKeys);
+        tally.passed();
         const auto& [section, keys] = listed[std::size_t(in.choose(int(listed.size())))];
         const QString key = keys[std::size_t(in.choose(int(keys.size())))].first;
         const QString value = QStringLiteral("值 %1").arg(size);

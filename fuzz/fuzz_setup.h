@@ -11,6 +11,7 @@
 #include "zonepick/state/state.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 
@@ -25,6 +26,17 @@ inline QByteArray fileBytes(const QString& path) {
 inline void putBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
+}
+
+// A settings file of the input's bytes. QSettings keeps the files it read
+// and reads one again only when its size or time changed; an input of the
+// size of the one before, written within a step of the file clock, keeps
+// both and would be read as that one: each file gets a time of its own.
+inline void putSettingsFile(const QString& path, const QByteArray& bytes) {
+    static qint64 written = 0;
+    QFile f(path);
+    FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush());
+    FUZZ_CHECK(f.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000 + ++written), QFileDevice::FileModificationTime));
 }
 
 // Cancels every dialog but the message box, which a harness answers.

@@ -4,10 +4,13 @@
 #include "common/lists/bettext.h"
 #include "common/platform/textio.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_tally.h"
 
 #include <QStringDecoder>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzzing::Tally tally("fuzz_text_decoder", "decoded as UTF-8");
+    tally.input();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString text = plat::decodeText(bytes);
     const QString bets = common::decodeBetText(bytes);
@@ -16,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!utf8.hasError() && !bytes.startsWith("\xEF\xBB\xBF")) {
         FUZZ_CHECK(text == asUtf8);
         FUZZ_CHECK(bets == text);
+        tally.passed();
     }
     for (const QStringList& lines : {plat::splitLines(text), common::splitBetLines(bets)})
         for (const QString& line : lines)

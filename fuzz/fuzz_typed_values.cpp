@@ -38,9 +38,10 @@
 
 namespace {
 
-enum { Inputs, Lines, Taken, Lists, Draws, DigitDraws };
-fuzzing::Tally tally("fuzz_typed_values", {"inputs", "lines", "lines a strict reader took", "value lists taken",
-                                           "typed draws ready", "digit draws fitting"});
+enum { Lines, Taken, Lists, Draws, DigitDraws };
+fuzzing::Tally tally("fuzz_typed_values", "a line a strict reader took",
+                     {"lines", "lines a strict reader took", "value lists taken", "typed draws ready",
+                      "digit draws fitting"});
 
 bool within(long long v, long long lo, long long hi) { return v >= lo && v <= hi; }
 
@@ -251,7 +252,7 @@ bool readLists(const QString& t) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    tally.count(Inputs);
+    tally.input();
     fuzzing::Input in(data, size);
     const int front = 28 + in.choose(9), back = 12 + in.choose(13), count = 1 + in.choose(9);
     // The seven boxes of a typed draw: the first seven lines, or numbers of
@@ -261,13 +262,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < boxes.size() && built; ++i)
         boxes[i] = QStringLiteral("%1").arg(1 + in.choose(i < 5 ? front : back), 2, 10, QLatin1Char('0'));
     const QStringList lines = QString::fromUtf8(in.rest()).split(u'\n');
-    bool lists = false;
+    bool lists = false, taken = false;
     for (const QString& t : lines) {
         tally.count(Lines);
-        if (readLine(t, front, count)) tally.count(Taken);
+        if (readLine(t, front, count)) {
+            tally.count(Taken);
+            taken = true;
+        }
         lists |= readLists(t);
         askWith(t, (front & 1) != 0, count);
     }
+    if (taken) tally.passed();
     if (lists) tally.count(Lists);
 
     for (std::size_t i = 0; i < boxes.size() && !built; ++i) boxes[i] = lines.value(qsizetype(i));

@@ -14,9 +14,9 @@
 #include "digitpick/history/opendb.h"
 #include "digitpick/session/useraccount.h"
 #include "digitpick/state/state.h"
-#include "fuzz/fuzz_reach.h"
 #include "fuzz/fuzz_setup.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_tally.h"
 #include "fuzz/sqlite_edits.h"
 #include "zonepick/history/opendb.h"
 #include "zonepick/lists/listsources.h"
@@ -200,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       true);
     static Program dp(QStringLiteral(DIGITPICK_BUILD_DIR), QString::fromUtf8(FUZZ_SEEDS_DIR "/dp_history_db/good.mdb"),
                       false);
-    static fuzzing::Reach tally("fuzz_user_dbs");
+    static fuzzing::Tally tally("fuzz_user_dbs", "every database opened");
     fuzzing::Input in(data, size);
     const bool digits = in.choose(2) == 1;
     Program& p = digits ? dp : zp;

@@ -1,6 +1,7 @@
 // zonepick's check of a downloaded history database: it never changes the
 // file, whatever it holds, and a database it passes holds draws.
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_tally.h"
 #include "zonepick/history/download.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
+    static fuzzing::Tally tally("fuzz_zp_history_db", "a history passed");
     // The whole input is the file: a database cut short by a choice taken
     // from its end would no longer be one. The game is the usual one, then
     // one the size picks.
@@ -20,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QFile f(path);
         FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
     }
+    bool passed = false;
     for (const auto& [bitnum, bitnumHou] : {std::pair{35, 12}, std::pair{28 + int(size % 9), 12 + int(size % 13)}}) {
         const zonepick::history::HistoryDbCheck c = zonepick::history::checkHistoryDatabase(path, bitnum, bitnumHou);
         QFile f(path);
@@ -28,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(c.draws > 0 && c.badRows == 0);
         else
             FUZZ_CHECK(!c.problem.isEmpty());
+        passed |= c.ok;
     }
+    tally.ran(passed);
     return 0;
 }

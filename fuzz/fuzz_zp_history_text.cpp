@@ -3,12 +3,14 @@
 // the text, and the draws stand in ascending issue order.
 #include "common/platform/textio.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_tally.h"
 #include "zonepick/history/import.h"
 
 namespace {
 
-void checkDraws(const zonepick::history::TextReadResult& r, int lines, int bitnum, int bitnumHou, std::int32_t after) {
-    if (!r.ok()) return;
+// Whether the text was taken with draws.
+bool checkDraws(const zonepick::history::TextReadResult& r, int lines, int bitnum, int bitnumHou, std::int32_t after) {
+    if (!r.ok()) return false;
     std::int32_t last = after;
     for (const zonepick::history::TextDraw& d : r.draws) {
         FUZZ_CHECK(zonepick::history::isValidDraw(d.numbers, bitnum, bitnumHou));
@@ -16,11 +18,13 @@ void checkDraws(const zonepick::history::TextReadResult& r, int lines, int bitnu
         FUZZ_CHECK(d.issue > last);
         last = d.issue;
     }
+    return !r.draws.empty();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzzing::Tally tally("fuzz_zp_history_text", "taken with draws");
     fuzzing::Input in(data, size);
     const int bitnum = 28 + in.choose(9);
     const int bitnumHou = 12 + in.choose(13);
@@ -28,12 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QStringList lines = plat::splitLines(plat::decodeText(in.rest()));
     const int n = int(lines.size());
     if (!append) {
-        checkDraws(zonepick::history::readWholeText(lines, bitnum, bitnumHou), n, bitnum, bitnumHou, INT32_MIN);
+        tally.ran(
+            checkDraws(zonepick::history::readWholeText(lines, bitnum, bitnumHou), n, bitnum, bitnumHou, INT32_MIN));
     } else {
         const std::int32_t lastIssue = 2004000 + in.choose(64);
         const std::vector<std::array<int, 7>> stored = {{1, 2, 3, 4, 5, 1, 2}, {3, 11, 19, 27, 28, 4, 10}};
-        checkDraws(zonepick::history::readAppendText(lines, lastIssue, bitnum, bitnumHou, 2, stored), n, bitnum,
-                   bitnumHou, lastIssue);
+        tally.ran(checkDraws(zonepick::history::readAppendText(lines, lastIssue, bitnum, bitnumHou, 2, stored), n,
+                             bitnum, bitnumHou, lastIssue));
     }
     return 0;
 }

@@ -1,20 +1,31 @@
 // Writes the seeds the harnesses cannot take from tests/data as they are:
 // good history databases of both programs, made from the built templates by
-// the programs' own code, and stored chunks of generated and scattered bets
-// (with their count in the last two bytes, as fuzz_list_chunk reads it).
+// the programs' own code, stored chunks of generated and scattered bets
+// (with their count in the last two bytes, as fuzz_list_chunk reads it), the
+// real histories cut to what a text harness's max_len takes whole, with the
+// choices of their game at their end, the edit programs of the harnesses that
+// change a good database, and a user list written by the program's registry.
 #include "common/betlist/generate.h"
 #include "common/betlist/store.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
+#include "common/platform/settings.h"
+#include "common/shell/userlist.h"
 #include "digitpick/history/download.h"
+#include "digitpick/history/historytext.h"
 #include "digitpick/history/import.h"
 #include "fuzz/list_fixture.h"
+#include "tests/support/real_history.h"
 #include "zonepick/history/import.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
+#include <sodium.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -95,6 +106,95 @@ bool writeImportSeeds(const QDir& out) {
     return true;
 }
 
+// The first lines of `text` that leave room for the longest of `tails`
+// within `maxLen` bytes, followed by each of `tails`: the seeds
+// <name>-<n> of `sub`.
+bool writeTextSeeds(const QDir& out, const QString& sub, const QString& name, const QByteArray& text, qsizetype maxLen,
+                    const std::vector<QByteArray>& tails) {
+    out.mkpath(sub);
+    qsizetype longest = 0;
+    for (const QByteArray& tail : tails) longest = std::max(longest, tail.size());
+    QByteArray head = text.left(maxLen - longest);
+    if (head.size() < text.size()) head.truncate(head.lastIndexOf('\n') + 1);
+    int n = 0;
+    for (const QByteArray& tail : tails) {
+        const QByteArray seed = head + tail;
+        QFile f(out.filePath(sub + QStringLiteral("/%1-%2").arg(name).arg(n++)));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(seed) != seed.size()) return false;
+    }
+    return true;
+}
+
+// The real histories for the harnesses of texts, each read as its game (the
+// choices a harness takes from the input's end, last byte first), whole
+// and, where the harness offers it, appended. digitpick's history text is
+// the real draws as the program writes its own.
+bool writeRealTextSeeds(const QDir& out) {
+    QFile twoZoneFile(testing_support::realTwoZoneHistoryPath()), digitFile(testing_support::realDigitHistoryPath());
+    if (!twoZoneFile.open(QIODevice::ReadOnly) || !digitFile.open(QIODevice::ReadOnly)) return false;
+    const QByteArray twoZone = twoZoneFile.readAll(), digits = digitFile.readAll();
+    QString written;
+    for (const testing_support::RealDigitDraw& d : testing_support::realDigitHistory()) {
+        digitpick::history::Digits at{};
+        for (std::size_t p = 0; p < d.digits.size() && p + 1 < at.size(); ++p) at[p + 1] = d.digits[p];
+        written += digitpick::history::formatHistoryLine(d.issue, at, 5) + QStringLiteral("\r\n");
+        if (written.size() > 8192) break;
+    }
+    // What an earlier build wrote there goes: a seed left over would be run too.
+    for (const char* sub : {"text_decoder", "zp_history_text", "dp_history_text", "zp_bets_text", "dp_bets_text"})
+        QDir(out.filePath(QLatin1String(sub))).removeRecursively();
+    auto bytes = [](std::initializer_list<char> b) { return QByteArray(b.begin(), qsizetype(b.size())); };
+    const QString twoZoneName = QStringLiteral("twozone"), digitName = QStringLiteral("digit");
+    // A decoder takes no choice.
+    return writeTextSeeds(out, QStringLiteral("text_decoder"), twoZoneName, twoZone, 4096, {QByteArray()}) &&
+           writeTextSeeds(out, QStringLiteral("text_decoder"), digitName, digits, 4096, {QByteArray()}) &&
+           // 35 front and 12 back numbers, whole; appended after the first issue the harness offers.
+           writeTextSeeds(out, QStringLiteral("zp_history_text"), twoZoneName, twoZone, 8192,
+                          {bytes({0, 0, 7}), bytes({0, 1, 0, 7})}) &&
+           // Five positions, whole and appended.
+           writeTextSeeds(out, QStringLiteral("dp_history_text"), digitName, written.toUtf8(), 8192,
+                          {bytes({0, 2}), bytes({0, 1, 2})}) &&
+           // The bet from column 3 (after the issue and the date), 35 and 12 numbers.
+           writeTextSeeds(out, QStringLiteral("zp_bets_text"), twoZoneName, twoZone, 8192, {bytes({0, 7, 2})}) &&
+           // Five positions of 0-9, no special number, from column 1.
+           writeTextSeeds(out, QStringLiteral("dp_bets_text"), digitName, digits, 8192, {bytes({1, 0, 0, 0, 0, 2})});
+}
+
+// fuzz_user_list: the list as the program's registry writes it, a user of
+// each kind of password (none, a legacy plain one, a digest of weaker limits
+// as an earlier program may have stored, one of the program's own), each
+// signed in with the password it takes, in either program's list.
+bool writeUserListSeeds(const QDir& out) {
+    out.mkpath(QStringLiteral("user_list"));
+    QTemporaryDir root;
+    if (!root.isValid() || sodium_init() < 0) return false;
+    plat::setSettingsRoot(root.path());
+    const QString app = QStringLiteral("KXZRSQ");
+    common::UserRegistry users(app);
+    users.load();
+    users.remove(1);
+    char weak[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(weak, "pw", 2, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0) return false;
+    bool ok = users.add(QStringLiteral("张三"), QString()) == 1 &&
+              users.add(QStringLiteral("Bob"), QStringLiteral("secret")) == 2 &&
+              users.add(QStringLiteral("Cai"), QString::fromLatin1(weak)) == 3 &&
+              users.add(QStringLiteral("Dan"), common::passwordValue(QStringLiteral("pw"))) == 4;
+    users.setLastUser(2);
+    QFile file(plat::settingsFile(app));
+    const QByteArray list = ok && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    plat::setSettingsRoot({});
+    // The typed answer ("pw", "secret"), the user, the program.
+    const char tails[][3] = {{0, 0, 0}, {1, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 0, 1}, {1, 1, 1}, {0, 2, 1}, {0, 3, 1}};
+    int n = 0;
+    for (const auto& tail : tails) {
+        const QByteArray seed = list + QByteArray(tail, 3);
+        QFile f(out.filePath(QStringLiteral("user_list/list%1").arg(n++)));
+        ok =
+            ok && !list.isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(seed) == seed.size();
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,6 +269,15 @@ int main(int argc, char** argv) {
     // Each opening takes a while: a cell, a row, a table and a column gone.
     ok = ok && writeEditSeeds(out, QStringLiteral("user_dbs_edits"), users, 1, {0, 3, 6, 7, 9});
     ok = ok && writeImportSeeds(out);
+    // fuzz_pick_template: the choices, last first (zonepick: 35 and 12
+    // numbers, a history, three numbers chosen; digitpick: five positions of
+    // 0-9, a history, three digits chosen; then the second row deleted and a
+    // step of the first kind for 5 added), then the program.
+    ok = ok && writeEditSeeds(
+                   out, QStringLiteral("pick_template_edits"),
+                   {QByteArray("\0\0\0\0\0\205\0\2\3\1\0\7\0", 13), QByteArray("\0\0\205\0\2\3\1\0\0\0\0\2\1", 13)});
+    ok = ok && writeUserListSeeds(out);
+    ok = ok && writeRealTextSeeds(out);
     if (!ok) std::fprintf(stderr, "fuzz_makeseeds: a seed could not be made\n");
     return ok ? 0 : 1;
 }

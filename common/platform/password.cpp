@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <QRegularExpression>
+
 #include <stdexcept>
 
 namespace common::platform {
@@ -19,13 +21,16 @@ void initSodium() {
 QByteArray passwordBytes(const QString& plain) { return plain.normalized(QString::NormalizationForm_C).toUtf8(); }
 
 // The digest as the NUL-terminated ASCII libsodium reads, or empty when it
-// cannot be one.
+// is not one the program checks.
 QByteArray digestBytes(const QString& stored) {
-    if (!isPasswordDigest(stored) || stored.size() >= qsizetype(crypto_pwhash_STRBYTES)) return {};
-    for (QChar c : stored)
-        if (c.unicode() < 0x21 || c.unicode() > 0x7e) return {};
+    if (!isCheckableDigest(stored)) return {};
     return stored.toLatin1();
 }
+
+// The length of `bytes` in base64 without padding, as libsodium writes a
+// digest's salt and hash (of 32 bytes in every digest crypto_pwhash_str makes).
+constexpr qsizetype base64Length(std::size_t bytes) { return qsizetype((bytes * 4 + 2) / 3); }
+constexpr std::size_t kHashBytes = 32;
 
 }  // namespace
 
@@ -49,6 +54,18 @@ bool verifyPassword(const QString& stored, const QString& plain) {
 }
 
 bool isPasswordDigest(const QString& stored) { return stored.startsWith(QLatin1String("$argon2")); }
+
+bool isCheckableDigest(const QString& stored) {
+    if (stored.size() >= qsizetype(crypto_pwhash_STRBYTES)) return false;
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral(
+        "\\$argon2id\\$v=19\\$m=([1-9][0-9]{0,9}),t=([1-9][0-9]{0,9}),p=1\\$([A-Za-z0-9+/]+)\\$([A-Za-z0-9+/]+)")));
+    const QRegularExpressionMatch m = form.match(stored);
+    if (!m.hasMatch() || m.capturedLength(3) != base64Length(crypto_pwhash_SALTBYTES) ||
+        m.capturedLength(4) != base64Length(kHashBytes))
+        return false;
+    return m.captured(1).toULongLong() <= crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024 &&
+           m.captured(2).toULongLong() <= crypto_pwhash_OPSLIMIT_INTERACTIVE;
+}
 
 bool passwordNeedsRehash(const QString& stored) {
     const QByteArray digest = digestBytes(stored);

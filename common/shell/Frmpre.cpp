@@ -127,6 +127,11 @@ int Frmpre::selectedIndex() const {
 bool Frmpre::passwordAccepted(int index) {
     const QString stored = users_.password(index);
     if (stored.isEmpty()) return true;
+    if (const QString problem = users_.passwordProblem(index); !problem.isEmpty()) {
+        plat::prompter().message(problem + QStringLiteral("\n不能进入该用户。"),
+                                 plat::mb::OKOnly | plat::mb::Exclamation, QStringLiteral("登录"));
+        return false;
+    }
     strPword = stored;
     auto& dialog = frmLogin::instance();
     if (!dialog.ask(strPword)) return false;
@@ -199,6 +204,10 @@ void Frmpre::Label4_Click() {
                   plat::mb::OKCancel | plat::mb::Question, QStringLiteral("读入历史")) == plat::mb::Cancel)
         return;
     if (!users_.password(index).isEmpty()) {
+        if (const QString problem = users_.passwordProblem(index); !problem.isEmpty()) {
+            p.message(problem + QStringLiteral("\n没有权限删除该用户。"), plat::mb::OKOnly | plat::mb::Exclamation);
+            return;
+        }
         strPword = users_.password(index);
         if (!frmLogin::instance().ask(strPword)) {
             p.message(QStringLiteral("密码有误，没有权限删除该用户"), plat::mb::OKOnly);

@@ -75,7 +75,8 @@ private:
     int selectedIndex() const;  // 1-based, 0 when none
     // The password dialog against entry `index`; true when it has no password
     // or the right one was typed. A stored plain value or an old digest is
-    // replaced by a fresh digest.
+    // replaced by a fresh digest; a damaged one is told and refused before
+    // the dialog.
     bool passwordAccepted(int index);
 
     StartupProgram program_;

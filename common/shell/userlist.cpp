@@ -163,6 +163,15 @@ QStringList UserRegistry::names() const {
     return out;
 }
 
+QString UserRegistry::passwordProblem(int index) const {
+    const QString& stored = password(index);
+    if (!plat::isPasswordDigest(stored) || plat::isCheckableDigest(stored)) return {};
+    return QStringLiteral(
+               "用户“%1”保存的密码已经损坏，无法核对：设置文件 %2 中 [%3] 的 Password "
+               "不是本程序写入的密码摘要，或者它要求的内存或运算次数超出了本程序所用的范围。")
+        .arg(name(index), QDir::toNativeSeparators(plat::settingsFile(app_)), section(index));
+}
+
 bool UserRegistry::isTaken(const QString& name, int skipIndex) const {
     for (int i = 1; i <= count(); ++i)
         if (i != skipIndex && names_[static_cast<std::size_t>(i - 1)] == name) return true;

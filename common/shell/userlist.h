@@ -40,7 +40,8 @@ struct PasswordCheck {
     bool needsRehash = false;
 };
 // A digest is verified; any other non-empty value is a legacy plain password
-// compared exactly. An empty stored value matches nothing.
+// compared exactly. An empty stored value matches nothing, nor does a digest
+// the program cannot check (plat::isCheckableDigest), which is never run.
 PasswordCheck verifyStoredPassword(const QString& stored, const QString& typed);
 
 // A copy of a template into a user folder; an empty destination means the
@@ -112,6 +113,11 @@ public:
     int lastUserIndex() const;
     const QString& name(int index) const { return names_.at(static_cast<std::size_t>(index - 1)); }
     const QString& password(int index) const { return passwords_.at(static_cast<std::size_t>(index - 1)); }
+    // Why the stored password of entry `index` cannot be checked, naming the
+    // user and where the entry is kept; empty when it can (none, a legacy
+    // plain value or a digest the program can check). Such an entry is
+    // damaged: its digest is never run.
+    QString passwordProblem(int index) const;
     QStringList names() const;
     // Exact (case-sensitive) match with any entry except `skipIndex`.
     bool isTaken(const QString& name, int skipIndex = 0) const;

@@ -48,7 +48,12 @@ void addStep(plat::Database& db, int cmd, int nmb) {
 
 void deleteStep(plat::Database& db, int row) {
     plat::Transaction tx(db);
-    if (row >= 1) db.execute(QStringLiteral("DELETE FROM Xhmb WHERE Idx = ?"), {row});
+    // The row shown, by its place in stored order: the Idx a file holds need
+    // not run 1..n (a step row lost, an edit by hand).
+    const auto rowids = db.rows(QStringLiteral("SELECT rowid FROM Xhmb ORDER BY rowid"));
+    if (row >= 1 && row <= static_cast<int>(rowids.size()))
+        db.execute(QStringLiteral("DELETE FROM Xhmb WHERE rowid = ?"),
+                   {rowids[static_cast<std::size_t>(row - 1)].value(0)});
     int k = 0;
     for (const QVariantList& r : db.rows(QStringLiteral("SELECT rowid FROM Xhmb ORDER BY rowid")))
         db.execute(QStringLiteral("UPDATE Xhmb SET Idx = ? WHERE rowid = ?"), {++k, r.value(0)});

@@ -45,8 +45,9 @@ QString stepDefault(int cmd);
 std::vector<PickStep> loadSteps(plat::Database& db);
 // Appends a step with the next Idx.
 void addStep(plat::Database& db, int cmd, int nmb);
-// Deletes step `row` (1-based; 0 or a row past the end deletes nothing), then
-// renumbers the rest 1..n in order.
+// Deletes step `row` (1-based, the row-th in stored order whatever its Idx;
+// 0 or a row past the end deletes nothing), then renumbers the rest 1..n in
+// order.
 void deleteStep(plat::Database& db, int row);
 
 // What a run reads: the stored frequency tables, the current omission, the

@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace common::base;
 using namespace zonepick;
 using namespace zonepick::Form1;
@@ -243,6 +245,32 @@ TEST_F(Form1PickingTest, RunAPickTemplate) {
     auto work = plat::Database::open(appPath(QStringLiteral("u/filnum.mdb")));
     EXPECT_EQ(work->scalar(QStringLiteral("SELECT Idx FROM Xhmb")).toInt(), 1);
     EXPECT_EQ(work->scalar(QStringLiteral("SELECT cmd FROM Xhmb")).toInt(), 1);
+}
+
+// A template whose steps are not numbered 1..n (a step row lost, the file
+// edited by hand): deleting takes the row the user clicked and no other, and
+// the file read again holds the other steps numbered 1..n.
+TEST_F(Form1PickingTest, DeletingAPickStepTakesTheRowClickedWhateverItsNumber) {
+    {
+        auto work = plat::Database::open(appPath(QStringLiteral("u/filnum.mdb")));
+        for (const auto& [idx, cmd, nmb] :
+             {std::tuple{2, FrontHighFreq, 5}, std::tuple{3, FrontLowFreq, 4}, std::tuple{4, BackHighFreq, 3}})
+            work->execute(QStringLiteral("INSERT INTO Xhmb (Idx, cmd, nmb) VALUES (?, ?, ?)"), {idx, cmd, nmb});
+    }
+    open();
+    frmSltnum w(*form);
+    ASSERT_TRUE(w.Form_Load());
+    ASSERT_EQ(w.MSFlexGrid1->rowCount(), 3);
+    w.MSFlexGrid1->setCurrentCell(1, 0);
+    w.Command2->click();
+    ASSERT_EQ(w.MSFlexGrid1->rowCount(), 2);
+    EXPECT_EQ(w.MSFlexGrid1->item(0, 0)->text(), stepCaption(FrontHighFreq));
+    EXPECT_EQ(w.MSFlexGrid1->item(1, 0)->text(), stepCaption(BackHighFreq));
+    auto again = plat::Database::open(appPath(QStringLiteral("u/filnum.mdb")));
+    std::vector<std::vector<int>> stored;
+    for (const auto& r : again->rows(QStringLiteral("SELECT Idx, cmd, nmb FROM Xhmb ORDER BY rowid")))
+        stored.push_back({r.value(0).toInt(), r.value(1).toInt(), r.value(2).toInt()});
+    EXPECT_EQ(stored, (std::vector<std::vector<int>>{{1, FrontHighFreq, 5}, {2, BackHighFreq, 3}}));
 }
 
 TEST_F(Form1PickingTest, SimulatedDrawRunsToItsEndWithAFixedSeed) {
