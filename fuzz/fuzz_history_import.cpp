@@ -3,8 +3,10 @@
 // programs' own store step. Whatever the text, the database afterwards holds
 // what the history in memory holds, draw for draw, as read back from the
 // file by the programs' own readers (zonepick: its tables whole and in
-// agreement); an import that changed nothing leaves the four draws.
+// agreement); an import that changed nothing leaves the four draws, and
+// the stored issues keep the rule a start reads them by.
 #include "common/history/importcommand.h"
+#include "common/history/storedissues.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/settings.h"
@@ -61,6 +63,8 @@ bool zonepickImport(const QString& db, const QString& text, bool append) {
             memory.push_back(d);
         }
         FUZZ_CHECK(zh::historyProblem(*history).isEmpty());
+        // What the program stored it never tells as wrong at the next start.
+        FUZZ_CHECK(!common::storedIssueFault(*history));
         const zh::StoredDraws stored = zh::recoverStoredDraws(*history, 35, 12);
         FUZZ_CHECK(stored.lost == 0 && stored.draws == memory);
         if (!changed) FUZZ_CHECK(memory == before);
@@ -93,6 +97,8 @@ bool digitpickImport(const QString& db, const QString& text, bool append) {
         const dh::ImportOutcome out = common::importText(game, store, text, append);
         changed = out.changed;
         const std::vector<dh::TextDraw> memory = dh::storedDraws(s);
+        // What the program stored it never tells as wrong at the next start.
+        FUZZ_CHECK(!common::storedIssueFault(*history, s.history.OlderRows));
         // The file read back on a copy as the next start reads it, into a
         // state of its own. Not by the downloaded database's check: an
         // appended text may store issues that do not rise, which a
