@@ -5,12 +5,15 @@
 // fault the stored rule finds there.
 
 #include "common/history/storedissues.h"
+#include "common/platform/db.h"
+#include "common/platform/prompter_scripted.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
+#include <cstdio>
 #include <ostream>
 #include <vector>
 
@@ -55,6 +58,21 @@ inline StoredIssueOutcome storedIssueOutcome(const StoredIssueCase& c, const std
 // The line a start child prints of the table's issues.
 inline QString issuesLine(const std::vector<QString>& issues) {
     return QStringLiteral("issues ") + QStringList(issues.begin(), issues.end()).join(QLatin1Char(' '));
+}
+
+// What a start child prints, each line led by "CHILD ": every box the start
+// showed ("told <title>: <text>", its lines joined by |), the caption beside
+// the entry boxes, then the issues the history table holds (issuesLine).
+inline void printStart(const plat::ScriptedPrompter& prompts, const QString& caption, const QString& historyPath) {
+    for (const auto& shown : prompts.shown())
+        std::printf("CHILD told %s: %s\n", qPrintable(shown.title), qPrintable(QString(shown.text).replace('\n', '|')));
+    std::printf("CHILD caption %s\n", qPrintable(caption));
+    std::vector<QString> issues;
+    auto db = plat::Database::open(historyPath, plat::Database::Mode::ReadOnly);
+    for (const QVariantList& r : db->rows(QStringLiteral("SELECT fig0 FROM fig ORDER BY Idx, rowid")))
+        issues.push_back(r.value(0).isNull() ? QStringLiteral("NULL") : r.value(0).toString());
+    std::printf("CHILD %s\n", qPrintable(issuesLine(issues)));
+    std::fflush(stdout);
 }
 
 }  // namespace testing_support

@@ -999,20 +999,9 @@ TEST(FrmmainIssueStart, Child) {
     prompts.onUnexpected = [](const QString&) {};
     const plat::ScopedPrompter scoped(prompts);
     session::enterUser(QStringLiteral("u"));
-    {
-        Frmmain::Frmmain form;
-        if (!form.initialise()) std::printf("CHILD not opened\n");
-        for (const auto& shown : prompts.shown())
-            std::printf("CHILD told %s: %s\n", qPrintable(shown.title),
-                        qPrintable(QString(shown.text).replace('\n', '|')));
-        std::printf("CHILD caption %s\n", qPrintable(form.Label12[1]->text()));
-    }
-    QStringList issues;
-    auto db = plat::Database::open(state::state().user.UserDbPath, plat::Database::Mode::ReadOnly);
-    for (const QVariantList& r : db->rows(QStringLiteral("SELECT fig0 FROM fig ORDER BY idx, rowid")))
-        issues << (r.value(0).isNull() ? QStringLiteral("NULL") : r.value(0).toString());
-    std::printf("CHILD issues %s\n", qPrintable(issues.join(QLatin1Char(' '))));
-    std::fflush(stdout);
+    Frmmain::Frmmain form;
+    if (!form.initialise()) std::printf("CHILD not opened\n");
+    testing_support::printStart(prompts, form.Label12[1]->text(), state::state().user.UserDbPath);
 }
 
 namespace {

@@ -647,20 +647,9 @@ TEST(Form1IssueStart, Child) {
     s.user.UserDbPath = QDir(app).filePath(QStringLiteral("u/u.mdb"));
     s.shape.Bitnum = 35;
     s.shape.BitnumHou = 12;
-    {
-        zonepick::Form1::Form1 form;
-        if (!form.initialise()) std::printf("CHILD not opened\n");
-        for (const auto& shown : prompts.shown())
-            std::printf("CHILD told %s: %s\n", qPrintable(shown.title),
-                        qPrintable(QString(shown.text).replace('\n', '|')));
-        std::printf("CHILD caption %s\n", qPrintable(form.Label12[1]->text()));
-    }
-    QStringList issues;
-    auto db = plat::Database::open(s.user.UserDbPath, plat::Database::Mode::ReadOnly);
-    for (const QVariantList& r : db->rows(QStringLiteral("SELECT fig0 FROM fig ORDER BY Idx, rowid")))
-        issues << (r.value(0).isNull() ? QStringLiteral("NULL") : r.value(0).toString());
-    std::printf("CHILD issues %s\n", qPrintable(issues.join(QLatin1Char(' '))));
-    std::fflush(stdout);
+    zonepick::Form1::Form1 form;
+    if (!form.initialise()) std::printf("CHILD not opened\n");
+    testing_support::printStart(prompts, form.Label12[1]->text(), s.user.UserDbPath);
 }
 
 namespace {
