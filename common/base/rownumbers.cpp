@@ -38,6 +38,10 @@ bool numberRowsFromOne(plat::Database& db, const QString& table) {
     return true;
 }
 
+QString rowOrder(plat::Database& db, const QString& table) {
+    return db.columnExists(table, QStringLiteral("Idx")) ? kOrder : QStringLiteral("ORDER BY rowid");
+}
+
 QString rowsAfter(const QString& table, long long skipped) {
     if (skipped <= 0) return QStringLiteral("1");
     return QStringLiteral("rowid IN (SELECT rowid FROM %1 %2 LIMIT -1 OFFSET %3)")

@@ -26,6 +26,10 @@ long long largestRowNumber(plat::Database& db, const QString& table);
 // DbError.
 bool numberRowsFromOne(plat::Database& db, const QString& table);
 
+// The ORDER BY every loader reads `table` in: by Idx, then rowid; by rowid
+// alone in a table without Idx. Raises DbError.
+QString rowOrder(plat::Database& db, const QString& table);
+
 // The SQL condition that keeps the rows of `table` after its first `skipped`
 // in their order (`skipped` 0 or less: every row).
 QString rowsAfter(const QString& table, long long skipped);

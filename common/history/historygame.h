@@ -249,6 +249,8 @@ public:
     // store that keeps them, the older ones before them, unread. A write that
     // replaces the history deletes them all.
     virtual long long storedRows() const { return drawCount(); }
+    // The stored draws before those the history shows.
+    long long olderRows() const { return storedRows() - drawCount(); }
     virtual std::int32_t lastIssue() const = 0;
     // The stored draws, oldest first.
     virtual std::vector<Draw> storedDraws() const = 0;

@@ -228,7 +228,7 @@ ImportOutcome runImportCommand(const HistoryGame& game, HistoryStore& store, boo
     if (onlineUpdateRunning()) return {};  // it stores when its pages are in
     // What an append takes, and the issues it numbers its draws with, come
     // from the last stored issue: not from one the stored rule refuses.
-    if (append && tellIssueFault(store.database(), store.storedRows() - store.drawCount())) return {};
+    if (append && tellIssueFault(store.database(), store.olderRows())) return {};
     // A whole read replaces every stored draw, the older ones a history keeps
     // unread too: the question counts them all.
     const QString ask = append ? kAppendQuestion

@@ -106,8 +106,7 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
 
     // Which draws are new comes from the stored issues: never from one the
     // stored rule refuses. The history is corrected first.
-    if (const std::optional<IssueFault> fault =
-            storedIssueFault(store.database(), store.storedRows() - store.drawCount())) {
+    if (const std::optional<IssueFault> fault = storedIssueFault(store.database(), store.olderRows())) {
         if (options.monitor) options.monitor->finish();
         plat::prompter().message(issueFaultText(*fault), plat::mb::OKOnly | plat::mb::Exclamation, title);
         return out;

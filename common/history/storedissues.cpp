@@ -1,5 +1,6 @@
 #include "common/history/storedissues.h"
 
+#include "common/base/rownumbers.h"
 #include "common/history/downloads.h"
 #include "common/platform/db.h"
 #include "common/platform/prompter.h"
@@ -30,10 +31,9 @@ std::optional<IssueFault> storedIssueFault(plat::Database& db, long long skipped
     try {
         if (!db.tableExists(QStringLiteral("fig")) || !db.columnExists(QStringLiteral("fig"), QStringLiteral("fig0")))
             return std::nullopt;
-        const QString order = db.columnExists(QStringLiteral("fig"), QStringLiteral("Idx"))
-                                  ? QStringLiteral("ORDER BY [Idx], rowid")
-                                  : QStringLiteral("ORDER BY rowid");
-        plat::Statement st(db, QStringLiteral("SELECT [fig0] FROM [fig] %1 LIMIT -1 OFFSET ?").arg(order));
+        plat::Statement st(
+            db,
+            QStringLiteral("SELECT [fig0] FROM [fig] %1 LIMIT -1 OFFSET ?").arg(rowOrder(db, QStringLiteral("fig"))));
         st.bindInt(1, std::max(0LL, skipped));
         std::vector<QVariant> issues;
         while (st.step()) issues.push_back(st.value(0));

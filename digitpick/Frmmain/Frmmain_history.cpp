@@ -251,8 +251,7 @@ void Frmmain::meuCln_Click() {
     if (historyBusy()) return;
     const state::DrawHistory& h = state::state().history;
     // The older draws the history keeps unread go too: the question counts them.
-    const QString cleared = common::replacedDrawsSentence(
-        h.DrawCount, static_cast<long long>(h.DrawCount) + h.OlderRows, QStringLiteral("清空将删除"));
+    const QString cleared = common::replacedDrawsSentence(h.DrawCount, h.storedRows(), QStringLiteral("清空将删除"));
     const int answer = plat::prompter().message(QStringLiteral("确实要清空本用户的全部历史号码吗？") +
                                                     (cleared.isEmpty() ? QString() : QLatin1Char('\n') + cleared),
                                                 plat::mb::OKCancel | plat::mb::Question, QStringLiteral("清空确认"));

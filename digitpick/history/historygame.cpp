@@ -202,9 +202,7 @@ HistoryStore::HistoryStore(state::State& s, plat::Database* historyDb, plat::Dat
 
 int HistoryStore::drawCount() const { return s_.history.DrawCount; }
 
-long long HistoryStore::storedRows() const {
-    return static_cast<long long>(s_.history.DrawCount) + s_.history.OlderRows;
-}
+long long HistoryStore::storedRows() const { return s_.history.storedRows(); }
 
 std::int32_t HistoryStore::lastIssue() const { return s_.history.lastIssue(); }
 

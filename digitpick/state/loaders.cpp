@@ -1,6 +1,7 @@
 #include "digitpick/state/loaders.h"
 
 #include "common/base/dbvalues.h"
+#include "common/base/rownumbers.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 
@@ -68,8 +69,7 @@ Status loadFigInto(State& s, plat::Database& db) {
     try {
         if (!db.tableExists(table))
             return Status::refused(QStringLiteral("历史数据库中没有数据表fig，历史号码没有载入。"));
-        const QString order = db.columnExists(table, QStringLiteral("Idx")) ? QStringLiteral("ORDER BY [Idx], rowid")
-                                                                            : QStringLiteral("ORDER BY rowid");
+        const QString order = common::rowOrder(db, table);
         const long long older = std::max<long long>(0, db.rowCount(table) - cap::MaxDraws);
         plat::Statement st(db, QStringLiteral("SELECT * FROM [fig] %1 LIMIT -1 OFFSET ?").arg(order));
         st.bindInt(1, older);

@@ -162,6 +162,8 @@ struct DrawHistory {
 
     // The issue of the last stored draw; 0 with an empty history.
     std::int32_t lastIssue() const;
+    // Every row of fig: the history's draws and the older ones before them.
+    long long storedRows() const { return static_cast<long long>(DrawCount) + OlderRows; }
 };
 
 struct FrequencyFigures {

@@ -1,5 +1,6 @@
 #include "zonepick/history/opendb.h"
 
+#include "common/base/rownumbers.h"
 #include "common/history/dbrepair.h"
 #include "common/history/downloads.h"
 #include "common/platform/apppaths.h"
@@ -203,8 +204,7 @@ int unreadableDraws(plat::Database& db) {
         std::vector<std::vector<int>> rows;
         bool whole = true;
         for (const QString& c : cols) whole = whole && db.columnExists(t, c);
-        const QString order = db.columnExists(t, QStringLiteral("Idx")) ? QStringLiteral("ORDER BY [Idx], rowid")
-                                                                        : QStringLiteral("ORDER BY rowid");
+        const QString order = common::rowOrder(db, t);
         const QString what =
             whole ? QStringLiteral("[") + cols.join(QStringLiteral("], [")) + QLatin1Char(']') : QStringLiteral("NULL");
         for (const QVariantList& r :

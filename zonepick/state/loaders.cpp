@@ -1,6 +1,7 @@
 #include "zonepick/state/loaders.h"
 
 #include "common/base/dbvalues.h"
+#include "common/base/rownumbers.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 
@@ -76,8 +77,7 @@ Status runLoad(plat::Database& db, const QString& table, const ColumnMap& map, i
         const long long count = db.rowCount(table);
         if (Status ok = DrawHistory::checkDrawCount(count); !ok) return ok;
 
-        const bool hasIdx = db.columnExists(table, QStringLiteral("Idx"));
-        const QString order = hasIdx ? QStringLiteral("ORDER BY [Idx], rowid") : QStringLiteral("ORDER BY rowid");
+        const QString order = common::rowOrder(db, table);
         plat::Statement st(db, QStringLiteral("SELECT * FROM %1 %2").arg(plat::quoteId(table), order));
         std::vector<Setter> setters;
         for (int i = 0; i < st.columnCount(); ++i) setters.push_back(map(st.columnName(i)));
