@@ -1,5 +1,6 @@
 #include "common/history/issueedit.h"
 
+#include "common/base/waitcursor.h"
 #include "common/platform/prompter.h"
 
 #include <QWidget>
@@ -44,6 +45,90 @@ const QString kNotAboveTail = QStringLiteral("，各期应按期号从小到大�
 
 QString issueNotAboveText(std::int32_t entry, std::int32_t previous) {
     return QStringLiteral("期号%1不大于上一期的期号%2").arg(entry).arg(previous) + kNotAboveTail;
+}
+
+IssueEditPlan planIssueEdit(const std::vector<std::int32_t>& issues, int row, const QString& text) {
+    IssueEditPlan p;
+    p.row = row;
+    const int n = static_cast<int>(issues.size());
+    const auto at = [&](int r) { return issues[static_cast<std::size_t>(r - 1)]; };
+    const auto v = wholeNumber(text);
+    if (row < 1 || row > n || !v || *v < 1000000 || *v > 9999999) {
+        p.refusal = QString::fromUtf8(kIssueEditText);
+        return p;
+    }
+    p.before = at(row);
+    p.entry = static_cast<std::int32_t>(*v);
+    if (row > 1 && p.entry <= at(row - 1)) {
+        p.refusal = issueNotAboveText(p.entry, at(row - 1));
+        return p;
+    }
+    p.alone = {row, p.entry};
+    p.next = row < n ? at(row + 1) : 0;
+    p.aloneFits = row == n || p.entry < p.next;
+    if (auto all = renumberIssues(issues, row, text)) p.renumbered = std::move(*all);
+    for (const IssueChange& c : p.renumbered) {
+        if (c.row == row || c.issue == at(c.row)) continue;
+        if (p.laterChanged++ == 0) {
+            p.firstChanged = c;
+            p.firstBefore = at(c.row);
+        }
+        p.lastChanged = c;
+        p.lastBefore = at(c.row);
+    }
+    // Neither keeps the issues rising: the last draw's would pass seven digits
+    // and the entry is not below the draw after it.
+    if (p.renumbered.empty() && !p.aloneFits) p.refusal = QString::fromUtf8(kIssueEditText);
+    return p;
+}
+
+QString issueEditQuestion(const IssueEditPlan& p) {
+    QString changed =
+        QStringLiteral("第%1行由%2改为%3").arg(p.firstChanged.row).arg(p.firstBefore).arg(p.firstChanged.issue);
+    if (p.laterChanged > 1)
+        changed +=
+            QStringLiteral("，……，第%1行由%2改为%3").arg(p.lastChanged.row).arg(p.lastBefore).arg(p.lastChanged.issue);
+    QString text =
+        QStringLiteral("第%1行的期号由%2改为%3。\n若其后各期的期号随之依次加1，其后将有%4期的期号改变：%5。\n")
+            .arg(p.row)
+            .arg(p.before)
+            .arg(p.entry)
+            .arg(p.laterChanged)
+            .arg(changed);
+    if (p.aloneFits)
+        return text + QStringLiteral(
+                          "点击“是”依次改写其后各期的期号；点击“否”只改第%1行，其后各期的期号保持不变；"
+                          "点击“取消”不作改动。")
+                          .arg(p.row);
+    return text + QStringLiteral(
+                      "不能只改第%1行：%2不小于第%3行的期号%4，各期应按期号从小到大排列。\n"
+                      "点击“是”依次改写其后各期的期号；点击“取消”不作改动。")
+                      .arg(p.row)
+                      .arg(p.entry)
+                      .arg(p.row + 1)
+                      .arg(p.next);
+}
+
+int issueEditButtons(const IssueEditPlan& p) {
+    // The default changes the least: the edited draw alone, else nothing.
+    return (p.aloneFits ? plat::mb::YesNoCancel : plat::mb::YesCancel) | plat::mb::Question | plat::mb::DefaultButton2;
+}
+
+std::optional<std::vector<IssueChange>> chooseIssueEdit(const std::vector<std::int32_t>& issues, int row,
+                                                        const QString& text, QString* refusal) {
+    IssueEditPlan p = planIssueEdit(issues, row, text);
+    if (refusal) *refusal = p.refusal;
+    if (!p.refusal.isEmpty()) return std::vector<IssueChange>{};
+    if (!asksFirst(p)) return std::vector<IssueChange>{p.alone};
+    int answer = 0;
+    {
+        const NormalCursorWhile asking;  // the edit stores under the wait cursor
+        answer =
+            plat::prompter().message(issueEditQuestion(p), issueEditButtons(p), QString::fromUtf8(kIssueEditTitle));
+    }
+    if (answer == plat::mb::Yes) return std::move(p.renumbered);
+    if (answer == plat::mb::No && p.aloneFits) return std::vector<IssueChange>{p.alone};
+    return std::nullopt;
 }
 
 bool tellRefusedEntry(const QString& message, const char* rangeText, const char* title, QWidget* box) {

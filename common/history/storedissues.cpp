@@ -72,8 +72,9 @@ QString issueFaultText(const IssueFault& f) {
     const QString which = f.notAnIssue ? QStringLiteral("第%1行").arg(f.row)
                                        : QStringLiteral("第%1行和第%2行中期号有误的那一行").arg(f.row - 1).arg(f.row);
     const QString how = QStringLiteral(
-                            "请在历史号码表格中双击%1的期号，改为这一期的七位期号后按回车键保存，"
-                            "其后各期的期号随之依次加1。")
+                            "请在历史号码表格中双击%1的期号，改为这一期的七位期号后按回车键保存。"
+                            "其后各期的期号若要随之依次加1而改变，程序会先询问：点击“否”只改这一行，"
+                            "其余各期的期号都保持不变。")
                             .arg(which);
     return what + QStringLiteral("。\n") + how +
            QStringLiteral("\n改正之前，不能录入、追加或在线更新历史号码；历史号码没有改动。");

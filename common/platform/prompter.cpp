@@ -33,6 +33,7 @@ bool hasAnswer(int flags, int answer) {
     case YesNoCancel: return answer == Yes || answer == No || answer == Cancel;
     case YesNo: return answer == Yes || answer == No;
     case RetryCancel: return answer == Retry || answer == Cancel;
+    case YesCancel: return answer == Yes || answer == Cancel;
     default: return answer == OK;
     }
 }
@@ -41,7 +42,8 @@ int escapeAnswer(int flags) {
     switch (buttonSet(flags)) {
     case OKCancel:
     case YesNoCancel:
-    case RetryCancel: return Cancel;
+    case RetryCancel:
+    case YesCancel: return Cancel;
     case YesNo: return No;
     case AbortRetryIgnore: return Abort;
     default: return OK;
@@ -77,6 +79,7 @@ std::vector<ButtonSpec> buttonsFor(int flags) {
         return {{B::Yes, mb::Yes, "是(&Y)"}, {B::No, mb::No, "否(&N)"}, {B::Cancel, mb::Cancel, "取消"}};
     case mb::YesNo: return {{B::Yes, mb::Yes, "是(&Y)"}, {B::No, mb::No, "否(&N)"}};
     case mb::RetryCancel: return {{B::Retry, mb::Retry, "重试(&R)"}, {B::Cancel, mb::Cancel, "取消"}};
+    case mb::YesCancel: return {{B::Yes, mb::Yes, "是(&Y)"}, {B::Cancel, mb::Cancel, "取消"}};
     default: return {{B::Ok, mb::OK, "确定"}};
     }
 }

@@ -25,6 +25,8 @@ constexpr int AbortRetryIgnore = 2;
 constexpr int YesNoCancel = 3;
 constexpr int YesNo = 4;
 constexpr int RetryCancel = 5;
+// Not of the classic sets: a question whose "否" would mislead.
+constexpr int YesCancel = 6;
 // Icons
 constexpr int Critical = 16;
 constexpr int Question = 32;

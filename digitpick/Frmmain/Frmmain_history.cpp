@@ -185,10 +185,16 @@ bool Frmmain::CommitCellEdit(int key) {
     state::State& s = state::state();
     if (!Text1->isVisible() || historyBusy()) return false;
     common::Status st;
+    int stored = editRow_;
     {
         common::WaitCursor wait;
-        st =
-            history::commitCellEdit(s, *s.db.HistoryDb, s.db.CombinationDb.get(), editRow_, editColumn_, Text1->text());
+        st = history::commitCellEdit(s, *s.db.HistoryDb, s.db.CombinationDb.get(), editRow_, editColumn_, Text1->text(),
+                                     &stored);
+    }
+    // Cancelled at the question: the box stays open with the entry.
+    if (common::isCancelledEdit(st)) {
+        Text1->setFocus();
+        return false;
     }
     // The box stays open with the entry for the user to correct.
     if (!st && common::tellRefusedEntry(st.message, history::kCellRangeText, history::kCellRangeTitle, Text1))
@@ -197,8 +203,8 @@ bool Frmmain::CommitCellEdit(int key) {
     Text1->hide();
     // The grid reads the stored history: after a failure it shows the stored value.
     for (int r = edited; r <= s.history.DrawCount; ++r) gridModel_->rowChanged(r);
-    // An issue renumbers every draw after it, down to the last, where the cursor ends.
-    const int row = st && col == 1 ? s.history.DrawCount : edited;
+    // A renumbering ends the cursor on the last draw it changed.
+    const int row = st ? stored : edited;
     plat::setCellGridCurrent(MSFlexGrid1, row, col);
     MSFlexGrid1->setFocus();
     if (!st) {

@@ -56,8 +56,9 @@ CellEditCheck validateDigitCell(const state::GameShape& shape, int column, const
 }
 
 common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Database* working, int row, int column,
-                              const QString& text) {
+                              const QString& text, int* lastRow) {
     state::DrawHistory& h = s.history;
+    if (lastRow) *lastRow = row;
     if (row < 1 || row > h.DrawCount || column < 1 || column > s.shape.PositionCount + 1)
         return common::Status::refused(QStringLiteral("没有这一期的历史号码。"));
 
@@ -65,8 +66,9 @@ common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Da
         std::vector<std::int32_t> issues(static_cast<std::size_t>(h.DrawCount));
         for (int r = 1; r <= h.DrawCount; ++r) issues[static_cast<std::size_t>(r - 1)] = h.HistoryDraws(r, 0);
         QString refusal;
-        const auto changes = common::renumberIssues(issues, row, text, &refusal);
-        if (!changes) return common::Status::refused(refusal);
+        const auto changes = common::chooseIssueEdit(issues, row, text, &refusal);
+        if (!refusal.isEmpty()) return common::Status::refused(refusal);
+        if (!changes) return common::cancelledEdit();
         const common::Status st = transacted(s, history, QStringLiteral("期号没有保存，原有历史号码保持不变。"), [&] {
             const auto rowids = history.rows(QStringLiteral("SELECT rowid FROM [fig] ORDER BY [idx], rowid"));
             const auto ylqs = history.rows(QStringLiteral("SELECT rowid FROM [Ylqs] ORDER BY rowid"));
@@ -82,8 +84,10 @@ common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Da
             }
             return common::Status::success();
         });
-        if (st)
+        if (st) {
             for (const common::IssueChange& c : *changes) updateCopyRow(working, h, c.row);
+            if (lastRow && !changes->empty()) *lastRow = changes->back().row;
+        }
         return st;
     }
 

@@ -41,9 +41,11 @@ struct CellEditCheck {
 // on a line of its own, the position and its range.
 CellEditCheck validateDigitCell(const state::GameShape& shape, int column, const QString& text);
 
-// Stores the entry of grid cell (row, column); column 1 is the issue.
+// Stores the entry of grid cell (row, column); column 1 is the issue, whose
+// edit may ask first (common::chooseIssueEdit) and then renumber the later
+// draws. `lastRow`, when given, is set to the last row it stored.
 common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Database* working, int row, int column,
-                              const QString& text);
+                              const QString& text, int* lastRow = nullptr);
 
 // Takes the last draw out of fig and Ylqs. With no draw nothing happens.
 // When fig keeps older rows than the history holds, the newest of them comes

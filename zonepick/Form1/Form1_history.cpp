@@ -213,6 +213,11 @@ bool Form1::CommitCellEdit(int key) {
         st =
             history::commitCellEdit(s, *s.db.HistoryDb, s.db.CombinationDb.get(), editRow_, editColumn_, Text1->text());
     }
+    // Cancelled at the question: the box stays open with the entry.
+    if (common::isCancelledEdit(st)) {
+        Text1->setFocus();
+        return false;
+    }
     if (!st && common::tellRefusedEntry(st.message, history::kCellRangeText, history::kCellRangeTitle, Text1))
         return false;
     // The grid reads the stored history: after a failure it shows the stored value.

@@ -129,8 +129,9 @@ common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Da
         std::vector<std::int32_t> issues(static_cast<std::size_t>(h.DrawCount));
         for (int r = 1; r <= h.DrawCount; ++r) issues[static_cast<std::size_t>(r - 1)] = h.HistoryDraws(r, 0);
         QString refusal;
-        auto changes = renumberIssues(issues, row, text, &refusal);
-        if (!changes) return common::Status::refused(refusal);
+        auto changes = common::chooseIssueEdit(issues, row, text, &refusal);
+        if (!refusal.isEmpty()) return common::Status::refused(refusal);
+        if (!changes) return common::cancelledEdit();
         issueChanges = std::move(*changes);
     } else {
         const CellEditCheck check = validateCellEdit(draw, column, text, s.shape.Bitnum, s.shape.BitnumHou);

@@ -86,7 +86,8 @@ TEST(StoredIssues, TheSpanAndTheFirstFaultFollowTheRule) {
     EXPECT_EQ(common::issueFaultText(*f),
               QStringLiteral(
                   "历史号码第2行的期号“-9”不是有效的期号(期号应是从1起的整数)。\n"
-                  "请在历史号码表格中双击第2行的期号，改为这一期的七位期号后按回车键保存，其后各期的期号随之依次加1。\n"
+                  "请在历史号码表格中双击第2行的期号，改为这一期的七位期号后按回车键保存。"
+                  "其后各期的期号若要随之依次加1而改变，程序会先询问：点击“否”只改这一行，其余各期的期号都保持不变。\n"
                   "改正之前，不能录入、追加或在线更新历史号码；历史号码没有改动。"));
     EXPECT_EQ(common::storedIssueFault(*db, 6)->row, 1);
     EXPECT_EQ(common::storedIssueFault(*db, 7), std::nullopt);

@@ -241,6 +241,7 @@ TEST(MessageFlags, ButtonsAnswersAndEscape) {
         {mb::YesNoCancel | mb::DefaultButton3, {mb::Yes, mb::No, mb::Cancel}, mb::Cancel, 2},
         {mb::YesNo | mb::Question, {mb::Yes, mb::No}, mb::No, 0},
         {mb::RetryCancel | mb::Information, {mb::Retry, mb::Cancel}, mb::Cancel, 0},
+        {mb::YesCancel | mb::DefaultButton2, {mb::Yes, mb::Cancel}, mb::Cancel, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);
@@ -326,14 +327,30 @@ TEST(QtPrompter, MessageBoxShowsTheGivenBoxAndReturnsTheClickedButton) {
     EXPECT_TRUE(driver.done());
 }
 
+// A question whose "否" would mislead shows 是 and 取消 alone.
+TEST(QtPrompter, YesCancelShowsTwoButtons) {
+    QtPrompter p;
+    DialogDriver driver;
+    driver.then<QMessageBox>([](QMessageBox* box) {
+        QStringList texts;
+        for (QAbstractButton* b : box->buttons()) texts << b->text();
+        texts.sort();
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("取消"), QStringLiteral("是(&Y)")}));
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+        buttonWithText(box, QStringLiteral("是(&Y)"))->click();
+    });
+    EXPECT_EQ(p.message(QStringLiteral("x"), mb::YesCancel | mb::DefaultButton2, QStringLiteral("t")), mb::Yes);
+    EXPECT_TRUE(driver.done());
+}
+
 TEST(QtPrompter, EscapeAnswersTheCancellingButton) {
     QtPrompter p;
     struct Case {
         int flags;
         int expected;
     };
-    for (const Case& c :
-         {Case{mb::OKCancel, mb::Cancel}, Case{mb::OKOnly | mb::Critical, mb::OK}, Case{mb::RetryCancel, mb::Cancel}}) {
+    for (const Case& c : {Case{mb::OKCancel, mb::Cancel}, Case{mb::OKOnly | mb::Critical, mb::OK},
+                          Case{mb::RetryCancel, mb::Cancel}, Case{mb::YesCancel, mb::Cancel}}) {
         SCOPED_TRACE(c.flags);
         DialogDriver driver;
         driver.then<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
