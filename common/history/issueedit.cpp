@@ -119,7 +119,8 @@ std::optional<std::vector<IssueChange>> chooseIssueEdit(const std::vector<std::i
     IssueEditPlan p = planIssueEdit(issues, row, text);
     if (refusal) *refusal = p.refusal;
     if (!p.refusal.isEmpty()) return std::vector<IssueChange>{};
-    if (!asksFirst(p)) return std::vector<IssueChange>{p.alone};
+    // A renumbering that changes no later issue stores as the edit always did.
+    if (!asksFirst(p)) return p.renumbered.empty() ? std::vector<IssueChange>{p.alone} : std::move(p.renumbered);
     int answer = 0;
     {
         const NormalCursorWhile asking;  // the edit stores under the wait cursor

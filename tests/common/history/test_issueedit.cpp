@@ -129,7 +129,13 @@ TEST(ChooseIssueEdit, AsksBeforeItChangesALaterIssue) {
     };
     using plat::mb::Cancel, plat::mb::No, plat::mb::Yes;
     const Case cases[] = {
-        {"no later issue changes", consecutive(5, 2004001), 2, "2004002", 0, {"2:2004002"}, -1},
+        {"no later issue changes",
+         consecutive(4, 2004001),
+         2,
+         "2004002",
+         0,
+         {"2:2004002", "3:2004003", "4:2004004"},
+         -1},
         {"the last draw", years, 5, "2005010", 0, {"5:2005010"}, -1},
         {"否 keeps every other issue", years, 2, "2004151", No, {"2:2004151"}, plat::mb::YesNoCancel},
         {"是 renumbers as the grid always did",

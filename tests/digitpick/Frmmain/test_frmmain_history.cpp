@@ -1174,3 +1174,144 @@ TEST_F(FrmmainHistoryTest, ADrawStoredOutsideTheShapeBlocksNoLaterOne) {
     form->cmdRead->click();
     EXPECT_EQ(state::state().db.HistoryDb->rowCount(QStringLiteral("fig")), cap::MaxDraws);
 }
+
+namespace {
+
+// The real draws of many years, 5000 stored and the newest 4096 shown, with
+// the issue of shown row 3096 made impossible, then corrected as the start
+// message tells, answering the question the edit asks with `answer`.
+struct RealIssueFix {
+    const char* name;
+    bool repeat;  // the row holds the issue of the row before it; else 0
+    int answer;
+};
+void PrintTo(const RealIssueFix& f, std::ostream* os) { *os << f.name; }
+const RealIssueFix kRealIssueFixes[] = {
+    {"IssueZeroAnsweredNo", false, plat::mb::No},    {"IssueZeroAnsweredYes", false, plat::mb::Yes},
+    {"IssueZeroCancelled", false, plat::mb::Cancel}, {"RepeatAnsweredNo", true, plat::mb::No},
+    {"RepeatAnsweredYes", true, plat::mb::Yes},
+};
+
+class RealIssueFixTest : public FrmmainHistoryTest, public ::testing::WithParamInterface<RealIssueFix> {
+protected:
+    QStringList freshStart() const {
+        return testing_support::childLines(QStringLiteral("FrmmainIssueStart.Child"),
+                                           {{QStringLiteral("DIGIT_ISSUE_APP"), appDir.path()},
+                                            {QStringLiteral("DIGIT_ISSUE_SETTINGS"), settingsDir.path()}},
+                                           "CHILD ");
+    }
+    // A column of `table` as the sqlite3 command reads it from the file.
+    QStringList storedColumn(const char* sql) const {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), history, QString::fromLatin1(sql)});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) return {QStringLiteral("sqlite3 failed")};
+        return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QByteArray fileBytes() const {
+        QFile f(history);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+}  // namespace
+
+// The correction the start message gives, followed word for word on a long
+// real history: the question names the later issues the renumbering would
+// change; 否 changes the bad row alone and keeps every other stored issue, 是
+// renumbers every later row as the edit always did, 取消 leaves the file as
+// it was. After 否 the next start is silent and the next typed draw follows
+// the newest stored issue.
+TEST_P(RealIssueFixTest, TheCorrectionChangesOnlyWhatThePlayerAnswers) {
+    const RealIssueFix& fix = GetParam();
+    const auto& real = testing_support::realDigitHistory();
+    ASSERT_GT(real.size(), 5000u);
+    const std::vector<testing_support::RealDigitDraw> stored(real.begin(), real.begin() + 5000);
+    ASSERT_EQ(stored.back().issue, 2018302);
+    const int older = 5000 - cap::MaxDraws, row = 3096, at = older + row;  // `at`: the stored row, from 1
+    makeUser();
+    saveGameShape(QStringLiteral("u"), GameShape{});
+    testing_support::storeDigitDraws(history, stored);
+    const QString sql = fix.repeat ? QStringLiteral(
+                                         "UPDATE fig SET fig0 = (SELECT fig0 FROM fig WHERE idx = %1) "
+                                         "WHERE idx = %2;")
+                                         .arg(at - 1)
+                                         .arg(at)
+                                   : QStringLiteral("UPDATE fig SET fig0 = 0 WHERE idx = %1;").arg(at);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {history, sql}), 0);
+
+    QStringList original;
+    for (const auto& d : stored) original << QString::number(d.issue);
+    const QStringList told = freshStart();
+    ASSERT_FALSE(told.isEmpty());
+    ASSERT_TRUE(told.front().startsWith(QStringLiteral("told 期号有误: "))) << told.front().toStdString();
+    EXPECT_TRUE(told.front().contains(QStringLiteral("程序会先询问：点击“否”只改这一行，其余各期的期号都保持不变。")))
+        << told.front().toStdString();
+    EXPECT_TRUE(told.front().contains(QStringLiteral("第%1行").arg(row))) << told.front().toStdString();
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("期号"));
+    showForm();
+    ASSERT_TRUE(prompts.allConsumed());
+    const QByteArray before = fileBytes();
+
+    // Double-clicked, the right issue typed, Enter, as the message says.
+    const std::int32_t right = stored[std::size_t(at - 1)].issue;
+    int later = 0, first = 0;
+    for (int r = row + 1; r <= cap::MaxDraws; ++r)
+        if (stored[std::size_t(older + r - 1)].issue != right + (r - row) && later++ == 0) first = r;
+    ASSERT_GT(later, 500);
+    const std::int32_t newest = right + (cap::MaxDraws - row);
+    prompts.expectMessage(fix.answer,
+                          QStringLiteral("第%1行的期号由%2改为%3。\n若其后各期的期号随之依次加1，"
+                                         "其后将有%4期的期号改变：第%5行由%6改为%7，……，第%8行由2018302改为%9。")
+                              .arg(row)
+                              .arg(fix.repeat ? stored[std::size_t(at - 2)].issue : 0)
+                              .arg(right)
+                              .arg(later)
+                              .arg(first)
+                              .arg(stored[std::size_t(older + first - 1)].issue)
+                              .arg(right + (first - row))
+                              .arg(cap::MaxDraws)
+                              .arg(newest));
+    QTableView* g = form->MSFlexGrid1;
+    selectCell(row, 1);
+    const QModelIndex cell = g->currentIndex();
+    g->scrollTo(cell);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
+    ASSERT_TRUE(form->Text1->isVisible());
+    form->Text1->selectAll();
+    QTest::keyClicks(form->Text1, QString::number(right));
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    ASSERT_TRUE(prompts.allConsumed()) << prompts.remainingDescription().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(plat::mb::buttonSet(prompts.shown().back().buttons), plat::mb::YesNoCancel);
+
+    if (fix.answer == plat::mb::Cancel) {
+        EXPECT_TRUE(form->Text1->isVisible()) << "the box stays open with the entry";
+        QTest::keyClick(form->Text1, Qt::Key_Escape);
+        EXPECT_EQ(fileBytes(), before) << "the table is as it was";
+        return;
+    }
+    QStringList want = original;
+    if (fix.answer == plat::mb::Yes)
+        for (int r = row; r <= cap::MaxDraws; ++r) want[older + r - 1] = QString::number(right + (r - row));
+    EXPECT_EQ(storedColumn("SELECT fig0 FROM fig ORDER BY idx, rowid"), want);
+    EXPECT_EQ(storedColumn("SELECT qihao FROM Ylqs ORDER BY rowid"), want);
+    if (fix.answer == plat::mb::Yes) {
+        EXPECT_EQ(want.last(), QStringLiteral("2017019"));
+        return;
+    }
+
+    // The next start is silent, and the next typed draw follows 2018302.
+    const QString caption = state::nextIssueCaption(2018302, QDate::currentDate());
+    std::vector<QString> fixed(original.begin(), original.end());
+    EXPECT_EQ(freshStart(), (QStringList{QStringLiteral("caption ") + caption, testing_support::issuesLine(fixed)}));
+    EXPECT_EQ(form->Label12[1]->text(), caption);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("4097期"));
+    box(1)->setFocus();
+    for (int p = 1; p <= 5; ++p) typeInto(p, '1');
+    ASSERT_TRUE(prompts.allConsumed());
+    fixed.push_back(QString::number(state::nextEntryIssue(2018302, QDate::currentDate())));
+    EXPECT_EQ(freshStart().last(), testing_support::issuesLine(fixed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Real, RealIssueFixTest, ::testing::ValuesIn(kRealIssueFixes),
+                         [](const ::testing::TestParamInfo<RealIssueFix>& i) { return std::string(i.param.name); });

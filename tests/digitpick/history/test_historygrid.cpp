@@ -156,6 +156,9 @@ TEST_F(GridEditTest, AnIssueEditNumbersEveryLaterDrawOnFromIt) {
     // Four draws in a row, then a new year: every later draw moves along.
     ASSERT_TRUE(replaceHistory(
         *s, history(), drawsOf({"2025150 11111", "2025151 22222", "2025152 33333", "2025153 44444", "2026001 55555"})));
+    // A renumbering that changes a later issue is asked first; answered 是.
+    prompts.expectMessage(plat::mb::Yes, QStringLiteral("其后将有3期的期号改变：第3行由2025152改为2025162，……，"
+                                                        "第5行由2026001改为2025164"));
     ASSERT_TRUE(commitCellEdit(*s, history(), working(), 2, 1, QStringLiteral("2025161")));
     auto expectIssues = [&](const std::vector<std::int32_t>& want) {
         const auto fig = tableRows(history(), QStringLiteral("fig"));
@@ -178,6 +181,7 @@ TEST_F(GridEditTest, AnIssueEditNumbersEveryLaterDrawOnFromIt) {
     expectIssues({2025150, 2025161, 2025162, 2025163, 2025164});
     history().execute(QStringLiteral("UPDATE [fig] SET [fig0]=2026009 WHERE [idx]=5"));
     s->history.HistoryDraws(5, 0) = 2026009;
+    prompts.expectMessage(plat::mb::Yes, QStringLiteral("第5行由2026009改为2025164"));
     ASSERT_TRUE(commitCellEdit(*s, history(), working(), 4, 1, QStringLiteral("2025163")));
     expectIssues({2025150, 2025161, 2025162, 2025163, 2025164});
     // Not seven digits, or the last draw past them: refused, nothing stored.
@@ -186,6 +190,17 @@ TEST_F(GridEditTest, AnIssueEditNumbersEveryLaterDrawOnFromIt) {
         EXPECT_EQ(st.message, QString::fromUtf8(common::kIssueEditText)) << bad;
     }
     expectIssues({2025150, 2025161, 2025162, 2025163, 2025164});
+
+    // The last draw has no later one: stored at once. Answered 否 with room
+    // below the next draw: the edited draw alone; 取消: nothing.
+    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 5, 1, QStringLiteral("2025170")));
+    prompts.expectMessage(plat::mb::No, QStringLiteral("第5行由2025170改为2025166"));
+    ASSERT_TRUE(commitCellEdit(*s, history(), working(), 4, 1, QStringLiteral("2025165")));
+    expectIssues({2025150, 2025161, 2025162, 2025165, 2025170});
+    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("第5行由2025170改为2025167"));
+    const Status cancelled = commitCellEdit(*s, history(), working(), 4, 1, QStringLiteral("2025166"));
+    EXPECT_TRUE(common::isCancelledEdit(cancelled));
+    expectIssues({2025150, 2025161, 2025162, 2025165, 2025170});
 }
 
 TEST_F(GridEditTest, DeletingTheLastDrawLeavesWhatTheOthersGive) {

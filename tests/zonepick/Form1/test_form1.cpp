@@ -137,7 +137,9 @@ TEST_F(Form1Test, KeysOnTheGridOpenCommitAndMove) {
     EXPECT_EQ(form->Text1->text(), QString::number(Y + 2));
     form->Text1->selectAll();
     QTest::keyClicks(form->Text1, QString::number(Y + 12));
-    // Up commits, then moves to the row above on screen: the later draw.
+    // Up commits, then moves to the row above on screen: the later draw. The
+    // later draw's issue changes too: asked first, answered 是.
+    prompts.expectMessage(plat::mb::Yes, QStringLiteral("第3行由%1改为%2").arg(Y + 3).arg(Y + 13));
     QTest::keyClick(form->Text1, Qt::Key_Up);
     EXPECT_FALSE(form->Text1->isVisible());
     EXPECT_EQ(gridText(1, 1), QString::number(Y + 12));

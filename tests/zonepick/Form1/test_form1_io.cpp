@@ -729,3 +729,132 @@ TEST_P(Form1StoredIssueTest, IsToldAtStartAndCorrectedInTheGrid) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Form1StoredIssueTest, ::testing::ValuesIn(testing_support::kStoredIssueCases),
                          [](const ::testing::TestParamInfo<StoredIssueCase>& i) { return std::string(i.param.name); });
+
+namespace {
+
+// A real history of many years with one stored issue made impossible, then
+// corrected as the start message tells, answering the question the edit
+// asks with `answer`.
+struct RealIssueFix {
+    const char* name;
+    bool repeat;  // row 100 holds row 99's issue; else 0
+    int answer;
+};
+void PrintTo(const RealIssueFix& f, std::ostream* os) { *os << f.name; }
+const RealIssueFix kRealIssueFixes[] = {
+    {"IssueZeroAnsweredNo", false, plat::mb::No},    {"IssueZeroAnsweredYes", false, plat::mb::Yes},
+    {"IssueZeroCancelled", false, plat::mb::Cancel}, {"RepeatAnsweredNo", true, plat::mb::No},
+    {"RepeatAnsweredYes", true, plat::mb::Yes},
+};
+
+class Form1RealIssueFixTest : public Form1IoTest, public ::testing::WithParamInterface<RealIssueFix> {
+protected:
+    QStringList freshStart() const {
+        return testing_support::childLines(QStringLiteral("Form1IssueStart.Child"),
+                                           {{QStringLiteral("FORM1_ISSUE_APP"), appDir.path()},
+                                            {QStringLiteral("FORM1_ISSUE_SETTINGS"), settingsDir.path()}},
+                                           "CHILD ");
+    }
+    // The issues of `table` as the sqlite3 command reads them from the file.
+    QStringList storedIssues(const char* table) const {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"),
+                {QStringLiteral("-readonly"), history,
+                 QStringLiteral("SELECT fig0 FROM %1 ORDER BY Idx, rowid").arg(QLatin1String(table))});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) return {QStringLiteral("sqlite3 failed")};
+        return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QByteArray fileBytes() const {
+        QFile f(history);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+}  // namespace
+
+// The correction the start message gives, followed word for word on the real
+// draws of many years: the question names the later issues the renumbering
+// would change; 否 changes the bad row alone and keeps every other stored
+// issue, 是 renumbers every later row as the edit always did, 取消 leaves the
+// file as it was. After 否 the next start is silent and the next typed draw
+// follows the newest stored issue.
+TEST_P(Form1RealIssueFixTest, TheCorrectionChangesOnlyWhatThePlayerAnswers) {
+    const RealIssueFix& fix = GetParam();
+    const std::vector<Line> real = realHistory();
+    ASSERT_GT(real.size(), 2700u);
+    ASSERT_EQ(real.back().issue, 2025128);
+    importThroughTheWindow(real);
+    closeKeepingTheUser();
+    const QString sql =
+        fix.repeat ? QStringLiteral("UPDATE fig SET fig0 = (SELECT fig0 FROM fig WHERE Idx = 99) WHERE Idx = 100;")
+                   : QStringLiteral("UPDATE fig SET fig0 = 0 WHERE Idx = 100;");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {history, sql}), 0);
+
+    QStringList original;
+    for (const Line& l : real) original << QString::number(l.issue);
+    const int n = int(real.size());
+    const QStringList told = freshStart();
+    ASSERT_FALSE(told.isEmpty());
+    ASSERT_TRUE(told.front().startsWith(QStringLiteral("told 期号有误: "))) << told.front().toStdString();
+    EXPECT_TRUE(told.front().contains(QStringLiteral("程序会先询问：点击“否”只改这一行，其余各期的期号都保持不变。")))
+        << told.front().toStdString();
+    EXPECT_TRUE(told.front().contains(QStringLiteral("第100行"))) << told.front().toStdString();
+
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("期号"));
+    open();
+    ASSERT_TRUE(prompts.allConsumed());
+    const QByteArray before = fileBytes();
+
+    // Double-clicked, the right issue typed, Enter, as the message says.
+    const std::int32_t right = real[99].issue;
+    int later = 0, first = 0;
+    for (int r = 101; r <= n; ++r)
+        if (real[std::size_t(r - 1)].issue != right + (r - 100) && later++ == 0) first = r;
+    ASSERT_GT(later, 2000);
+    const std::int32_t newest = right + (n - 100);
+    prompts.expectMessage(fix.answer,
+                          QStringLiteral("第100行的期号由%1改为%2。\n若其后各期的期号随之依次加1，"
+                                         "其后将有%3期的期号改变：第%4行由%5改为%6，……，第%7行由2025128改为%8。")
+                              .arg(fix.repeat ? real[98].issue : 0)
+                              .arg(right)
+                              .arg(later)
+                              .arg(first)
+                              .arg(real[std::size_t(first - 1)].issue)
+                              .arg(right + (first - 100))
+                              .arg(n)
+                              .arg(newest));
+    editGridCell(n - 100, 1, QString::number(right));
+    ASSERT_TRUE(prompts.allConsumed()) << prompts.remainingDescription().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(plat::mb::buttonSet(prompts.shown().back().buttons), plat::mb::YesNoCancel);
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("修改期号"));
+
+    if (fix.answer == plat::mb::Cancel) {
+        EXPECT_TRUE(form->Text1->isVisible()) << "the box stays open with the entry";
+        QTest::keyClick(form->Text1, Qt::Key_Escape);
+        EXPECT_EQ(fileBytes(), before) << "the table is as it was";
+        return;
+    }
+    QStringList want = original;
+    if (fix.answer == plat::mb::Yes)
+        for (int r = 100; r <= n; ++r) want[r - 1] = QString::number(right + (r - 100));
+    for (const char* table : {"fig", "figHou", "figQuan"}) EXPECT_EQ(storedIssues(table), want) << table;
+    if (fix.answer == plat::mb::Yes) {
+        EXPECT_EQ(want.last(), QStringLiteral("2010703"));
+        return;
+    }
+
+    // The next start is silent, and the next typed draw follows 2025128.
+    const QString next = typedEntryPrompt(nextTypedIssue(2025128, QDate::currentDate().year()));
+    std::vector<QString> fixed(original.begin(), original.end());
+    EXPECT_EQ(freshStart(), (QStringList{QStringLiteral("caption ") + next, testing_support::issuesLine(fixed)}));
+    EXPECT_EQ(form->Label12[1]->text(), next);
+    for (int k = 1; k <= 7; ++k)
+        QTest::keyClicks(form->MaskEdBox1[std::size_t(k)],
+                         QStringLiteral("%1").arg(real[0].numbers[std::size_t(k - 1)], 2, 10, QLatin1Char('0')));
+    ASSERT_EQ(state().history.DrawCount, n + 1);
+    fixed.push_back(QString::number(nextTypedIssue(2025128, QDate::currentDate().year())));
+    EXPECT_EQ(freshStart().last(), testing_support::issuesLine(fixed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Real, Form1RealIssueFixTest, ::testing::ValuesIn(kRealIssueFixes),
+                         [](const ::testing::TestParamInfo<RealIssueFix>& i) { return std::string(i.param.name); });

@@ -190,6 +190,8 @@ TEST_F(HistoryDbTest, IssueEditRenumbersAllTablesAndTheCopy) {
             EXPECT_EQ(copy->scalar(QStringLiteral("SELECT fig0 FROM fig WHERE idx=?"), {r}).toInt(), want);
         }
     };
+    // Each renumbering that changes a later issue is asked first and answered 是.
+    prompts.expectMessage(plat::mb::Yes, QStringLiteral("其后将有3期的期号改变：第6行由2004006改为2004106"));
     ASSERT_TRUE(commitCellEdit(s, *db, copy.get(), 5, 1, QStringLiteral("2004105")));
     expectIssuesFrom(2004105);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT qihao FROM Ylqs ORDER BY rowid DESC LIMIT 1")).toInt(), 2004108);
@@ -199,7 +201,9 @@ TEST_F(HistoryDbTest, IssueEditRenumbersAllTablesAndTheCopy) {
 
     // A new year at draw 7, then draw 5 again: draws 5 to 8 take v to v + 3
     // whatever they had.
+    prompts.expectMessage(plat::mb::Yes, QStringLiteral("第8行由2004108改为2005002"));
     ASSERT_TRUE(commitCellEdit(s, *db, copy.get(), 7, 1, QStringLiteral("2005001")));
+    prompts.expectMessage(plat::mb::Yes, QStringLiteral("第6行由2004106改为2004006"));
     ASSERT_TRUE(commitCellEdit(s, *db, copy.get(), 5, 1, QStringLiteral("2004005")));
     expectIssuesFrom(2004005);
     testing_support::expectWholeWithoutLog(db->path());
@@ -212,6 +216,18 @@ TEST_F(HistoryDbTest, IssueEditRenumbersAllTablesAndTheCopy) {
     st = commitCellEdit(s, *db, copy.get(), 5, 1, QStringLiteral("9999997"));
     EXPECT_EQ(st.message, QString::fromUtf8(kIssueEditText));
     EXPECT_EQ(cell("fig", "fig0", 8), 2004008);
+
+    // The last draw has no later one: stored at once. Then answered 否: the
+    // edited draw alone, in every table and the copy.
+    ASSERT_TRUE(commitCellEdit(s, *db, copy.get(), 8, 1, QStringLiteral("2004030")));
+    prompts.expectMessage(plat::mb::No, QStringLiteral("第8行由2004030改为2004021"));
+    ASSERT_TRUE(commitCellEdit(s, *db, copy.get(), 7, 1, QStringLiteral("2004020")));
+    for (int r = 1; r <= 8; ++r) {
+        const int want = r == 7 ? 2004020 : r == 8 ? 2004030 : 2004000 + r;
+        EXPECT_EQ(s.history.HistoryDraws(r, 0), want) << r;
+        for (const char* t : {"fig", "figHou", "figQuan"}) EXPECT_EQ(cell(t, "fig0", r), want) << t << r;
+        EXPECT_EQ(copy->scalar(QStringLiteral("SELECT fig0 FROM fig WHERE idx=?"), {r}).toInt(), want);
+    }
 }
 
 TEST_F(HistoryDbTest, FailedEditStoresNothingAndKeepsMemory) {
