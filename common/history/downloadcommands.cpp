@@ -4,6 +4,7 @@
 #include "common/history/downloads.h"
 #include "common/history/fetchmonitor.h"
 #include "common/history/onlineupdate.h"
+#include "common/history/updateplan.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
 #include "common/platform/web.h"
@@ -124,6 +125,22 @@ Told notDownloadedText(const HistoryGame& game, const Fetched& f, const QString&
     return {text, buttons, {}};
 }
 
+// What a download of more draws than the history holds brings, when the
+// history keeps its newest and the older draws stay stored: "" otherwise.
+QString storedUnshownSentence(const HistoryPolicy& policy, const std::vector<Draw>& draws) {
+    const auto n = static_cast<long long>(draws.size());
+    if (policy.capacity != Capacity::KeepNewest || policy.maxDraws <= 0 || n <= policy.maxDraws) return {};
+    const auto older = static_cast<std::size_t>(n - policy.maxDraws);
+    return QStringLiteral(
+               "下载的%1期历史号码全部保存：最新的%2期(%3)作为历史号码显示和统计，"
+               "更早的%4期(%5)保存在历史号码数据库中，不显示，也不统计。")
+        .arg(n)
+        .arg(policy.maxDraws)
+        .arg(issueRange(draws[older].issue, draws.back().issue))
+        .arg(older)
+        .arg(issueRange(draws.front().issue, draws[older - 1].issue));
+}
+
 }  // namespace
 
 ImportOutcome runTextDownload(const HistoryGame& game, HistoryStore& store,
@@ -202,6 +219,8 @@ bool runDatabaseDownload(const HistoryGame& game, HistoryStore& store, const Lis
     // The download takes the place of every stored draw, the older ones a
     // history keeps unread too: the question counts them all.
     QString confirm = game.databaseConfirmText(*file, f.history.firstIssue, f.history.lastIssue);
+    if (const QString kept = storedUnshownSentence(game.policy, f.history.draws); !kept.isEmpty())
+        confirm += QLatin1Char('\n') + kept;
     if (const QString replaced = replacedDrawsSentence(store, QStringLiteral("确认后将替换")); !replaced.isEmpty())
         confirm += QLatin1Char('\n') + replaced;
     if (plat::prompter().message(confirm, plat::mb::OKCancel, kDownloadTitle) != plat::mb::OK) return false;

@@ -14,6 +14,9 @@
 //   reached is not asked again.
 // - Declined at the range question, the download stays where it landed
 //   (never the user's own file) and the history is untouched.
+// - The range question counts every stored draw the download takes the
+//   place of, and of a download of more draws than a history that keeps
+//   its newest holds, how many it shows and how many it stores unshown.
 // - A transfer shows its progress with Cancel; a cancelled or failed one
 //   changes nothing and is told in Chinese with what to do, the network's
 //   own words after. When the service site was never set and the default

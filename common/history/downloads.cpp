@@ -145,7 +145,11 @@ DownloadedHistory readDownloadedHistory(const QString& path, const HistoryLayout
         // Counted before anything is read: a file of millions of rows is refused unread.
         const long long count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(layout.select)).toLongLong();
         if (count == 0) return refuse(QStringLiteral("没有历史号码"));
-        if (count > layout.maxDraws)
+        if (layout.maxStored > 0 && count > layout.maxStored)
+            return refuse(QStringLiteral("有%1期历史号码，超过了下载的历史号码数据库最多能有的%2期")
+                              .arg(count)
+                              .arg(layout.maxStored));
+        if (layout.maxStored <= 0 && count > layout.maxDraws)
             return refuse(
                 QStringLiteral("有%1期历史号码，超过了本程序最多能容纳的%2期").arg(count).arg(layout.maxDraws));
         const auto rows = db.rows(layout.select);

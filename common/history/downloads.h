@@ -80,7 +80,12 @@ struct HistoryLayout {
     std::function<bool(const QVariantList& row, Draw* draw)> readRecord;
     // Why records that read as no draw refuse the file, for their count.
     std::function<QString(int count)> badRecords;
+    // The draws the game's history holds: a file of more is refused, unread,
+    // unless the game stores the older ones too (maxStored).
     int maxDraws = 0;
+    // A history that keeps its newest maxDraws stores the draws before them,
+    // unshown: a file of up to maxStored draws is taken whole. 0: none such.
+    long long maxStored = 0;
 };
 
 // The one reading of a stored issue, which the check of a downloaded history
@@ -91,9 +96,10 @@ std::optional<std::int32_t> storedIssue(const QVariant& value);
 
 // Reads a downloaded history database (openDownloadedDatabase) as `layout`
 // says: refused when a table or column is missing, it holds no draw or more
-// than maxDraws, a record's issue is none (storedIssue) or not above the
-// record's before it, or a record's numbers read as no draw; the refusal
-// names the first record at fault. line: a record's place, from 1.
+// than maxDraws (maxStored when the layout sets it), a record's issue is none
+// (storedIssue) or not above the record's before it, or a record's numbers
+// read as no draw; the refusal names the first record at fault. line: a
+// record's place, from 1.
 DownloadedHistory readDownloadedHistory(const QString& path, const HistoryLayout& layout);
 
 // The service site's address of the history text of a list entry.

@@ -271,6 +271,9 @@ bool Frmmain::initialise() {
 
 bool Frmmain::Form_Initialize() {
     state::State& s = state::state();
+    // The open reckons figures by the game's positions (the omission of a
+    // table longer than the history): the user's shape is read before it.
+    s.shape = state::readGameShape(s.user.CurrentUser);
     const common::OpenOutcome out = history::openUserDatabases(s, *this, common::realFileOps());
     for (const QString& notice : out.notices)
         plat::prompter().message(notice, plat::mb::OKOnly | plat::mb::Exclamation,

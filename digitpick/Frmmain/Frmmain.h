@@ -42,8 +42,9 @@ public:
     // Form_Initialize, then Form_Load. False means the fatal database message
     // was shown and the program must end.
     bool initialise();
-    // Opens the user's databases and loads the history (also after a
-    // download replaced the history database). False as above.
+    // Reads the user's game shape, opens the user's databases and loads the
+    // history (also after a download replaced the history database). False
+    // as above.
     bool Form_Initialize();
     // Options, game shape, next issue, figures, boxes and grid; runs again
     // after the history changed.

@@ -108,6 +108,7 @@ common::HistoryLayout historyLayout(int positions) {
         return QStringLiteral("有%1期的号码不是0~9的%2位数字").arg(count).arg(positions);
     };
     layout.maxDraws = state::cap::MaxDraws;
+    layout.maxStored = kMaxDownloadedDraws;
     return layout;
 }
 
@@ -133,7 +134,16 @@ common::Status buildHistoryDatabase(const QString& path, const state::GameShape&
         auto db = plat::Database::open(path);
         auto scratch = std::make_unique<state::State>();
         scratch->shape = shape;
-        if (common::Status st = replaceHistory(*scratch, *db, draws); !st) {
+        // Every draw is stored as a history that keeps its newest stores
+        // them: the first 4096 read in, the others added after them a
+        // history's worth at a time, those that leave the history staying
+        // before it, unread.
+        const auto whole = static_cast<std::ptrdiff_t>(state::cap::MaxDraws);
+        const auto end = static_cast<std::ptrdiff_t>(draws.size());
+        common::Status st = replaceHistory(*scratch, *db, {draws.begin(), draws.begin() + std::min(whole, end)});
+        for (std::ptrdiff_t k = whole; st && k < end; k += whole)
+            st = appendKeepingNewest(*scratch, *db, {draws.begin() + k, draws.begin() + std::min(k + whole, end)});
+        if (!st) {
             db.reset();
             common::removeDatabaseFiles(path);
             return st;

@@ -15,11 +15,14 @@
 // - A downloaded database goes to the user's folder "download" (never the
 //   user's own file name), is read only through common::openDownloadedDatabase
 //   and must hold a table fig with Idx, fig0 and the game's digit columns,
-//   1 to 4096 draws, digits 0..9 and issues from 1 rising in stored order
-//   (common::readDownloadedHistory); a draw the user's
+//   1 to kMaxDownloadedDraws draws, digits 0..9 and issues from 1 rising in
+//   stored order (common::readDownloadedHistory); a draw the user's
 //   game does not take (digitAllowed) refuses it. Only its issues and
 //   digits are taken: a new history database is built from the template with
 //   every parameter computed here, and only then swapped in for the user's.
+//   Every draw is stored: of more than 4096 the newest 4096 are the history
+//   and the older ones stay stored before it, unread, as the user's own
+//   table keeps the draws that left the history.
 // - The user's database is renamed to "<user>.mdb.predownload.bak" (with its
 //   journals) before the new one takes its name, and put back when that
 //   fails; the backup is kept, one generation.
@@ -52,6 +55,10 @@ namespace digitpick::history {
 inline const char* const kServiceSiteKey = "Site";
 constexpr int kTextDownloadTimeoutMs = 30000;
 constexpr int kDatabaseDownloadTimeoutMs = 60000;
+// The most draws a downloaded history database may hold: a hundred years
+// of the 999 draws a year a seven-digit issue can number. A file of more is
+// refused before anything is read from it.
+constexpr long long kMaxDownloadedDraws = 100000;
 
 // The 40 games of the download list, in list order.
 const QStringList& downloadEntries();
@@ -84,7 +91,9 @@ common::HistoryLayout historyLayout(int positions);
 HistoryDbCheck readDownloadedHistory(const QString& path, int positions);
 
 // A history database at `path` (replaced if there) made from the template
-// and holding `draws`, ascending issue, with every parameter.
+// and holding `draws`, ascending issue, with every parameter: the newest
+// 4096 of them as a whole import of those gives them, the older ones stored
+// before them as a history kept newest leaves the draws it no longer shows.
 common::Status buildHistoryDatabase(const QString& path, const state::GameShape& shape, std::vector<TextDraw> draws);
 
 // Puts the built database at `builtPath` in the place of the user's history

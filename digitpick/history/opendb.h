@@ -74,7 +74,8 @@ inline const char* const kFatalDbTitle = "数据库错误";
 // Opens the databases of `s.user` into `s` and `own`, repairing as
 // recoveryAction says, restores Omission and loads the history when
 // HistoryLoaded is off. Anything open before is closed first (a download
-// runs it again).
+// runs it again). `s.shape` must be the user's already: the omission of a
+// table longer than the history is reckoned over the game's positions.
 OpenOutcome openUserDatabases(state::State& s, MainDatabases& own, common::FileOps& ops);
 
 }  // namespace digitpick::history

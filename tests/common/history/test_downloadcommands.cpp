@@ -249,6 +249,41 @@ TEST_F(DownloadCommandsTest, ADownloadFromASiteNeverSetSaysSo) {
     EXPECT_EQ(prompts.shown().back().title, QString());
 }
 
+// A download of more draws than the history holds, for a history that keeps
+// its newest: the question says every draw is stored, how many show and how
+// many stay stored unshown, and what it replaces; the store gets every draw.
+// A game that refuses such a file is never asked it.
+TEST_F(DownloadCommandsTest, ALongDownloadSaysWhatItShowsAndWhatItStoresUnshown) {
+    game.policy.capacity = common::Capacity::KeepNewest;
+    game.policy.maxDraws = 3;
+    server.setRoute(QStringLiteral("/db/named"), "2026001 1 1\n2026002 2 2\n2026003 3 3\n2026004 4 4\n2026005 5 5\n",
+                    "application/octet-stream");
+    const QString question = QStringLiteral(
+        "下载的是game 2026001至2026005\n"
+        "下载的5期历史号码全部保存：最新的3期(第2026003期至第2026005期)作为历史号码显示和统计，"
+        "更早的2期(第2026001期至第2026002期)保存在历史号码数据库中，不显示，也不统计。\n"
+        "确认后将替换现有的全部1期历史号码。");
+    prompts.expectMessage(plat::mb::Cancel, question);
+    EXPECT_FALSE(download());
+    EXPECT_EQ(prompts.messages().last(), question);
+    EXPECT_TRUE(store->installed.empty());
+
+    // One draw more than the history holds: named alone.
+    server.setRoute(QStringLiteral("/db/named"), "2026001 1 1\n2026002 2 2\n2026003 3 3\n2026004 4 4\n",
+                    "application/octet-stream");
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("更早的1期(第2026001期)保存在历史号码数据库中"));
+    EXPECT_TRUE(download());
+    ASSERT_EQ(store->installed.size(), 1u);
+    EXPECT_EQ(issuesOf(store->installed[0]), (std::vector<std::int32_t>{2026001, 2026002, 2026003, 2026004}));
+
+    // No more than the history holds: nothing is said of draws unshown.
+    server.setRoute(QStringLiteral("/db/named"), "2026001 1 1\n2026002 2 2\n2026003 3 3\n", "application/octet-stream");
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("下载的是game 2026001至2026003\n确认后将替换"));
+    EXPECT_TRUE(download());
+    EXPECT_FALSE(prompts.messages().last().contains(QStringLiteral("不显示")))
+        << prompts.messages().last().toStdString();
+}
+
 TEST_F(DownloadCommandsTest, CancelDuringTheTransferChangesNothing) {
     server.setRoute(QStringLiteral("/db/named"), "2026001 1 2\n", "application/octet-stream");
     server.setDelay(QStringLiteral("/db/named"), 5000);
@@ -264,8 +299,10 @@ TEST_F(DownloadCommandsTest, CancelDuringTheTransferChangesNothing) {
 
 namespace {
 
-// A layout of one table fig(idx, fig0, fig1, fig2), numbers 1..5.
-common::HistoryLayout smallLayout() {
+// A layout of one table fig(idx, fig0, fig1, fig2), numbers 1..5, of a
+// history of three draws; `stored`: a file of so many draws at most is
+// taken, the older ones stored unshown.
+common::HistoryLayout smallLayout(long long stored = 0) {
     common::HistoryLayout layout;
     layout.tables = {{QStringLiteral("fig"), 0}};
     layout.columns = {
@@ -282,6 +319,7 @@ common::HistoryLayout smallLayout() {
     };
     layout.badRecords = [](int n) { return QStringLiteral("%1条坏记录").arg(n); };
     layout.maxDraws = 3;
+    layout.maxStored = stored;
     return layout;
 }
 
@@ -293,6 +331,7 @@ TEST_F(DownloadCommandsTest, ADownloadedDatabaseReadsAsItsLayoutSays) {
         const char* sql;
         const char* problem;  // "" : read
         std::vector<std::int32_t> issues;
+        long long stored = 0;  // the layout's maxStored
     };
     const Case cases[] = {
         {"in stored order",
@@ -339,6 +378,17 @@ TEST_F(DownloadCommandsTest, ADownloadedDatabaseReadsAsItsLayoutSays) {
          "INSERT INTO fig VALUES (1, 1, 1, 1), (2, 2, 1, 1), (3, 3, 1, 1), (4, 4, 1, 1)",
          "有4期历史号码，超过了本程序最多能容纳的3期",
          {}},
+        // A history that keeps its newest draws stores the older ones: taken whole.
+        {"more than the history holds, of a history storing the older draws",
+         "INSERT INTO fig VALUES (1, 1, 1, 1), (2, 2, 1, 1), (3, 3, 1, 1), (4, 4, 1, 1), (5, 5, 1, 1)",
+         "",
+         {1, 2, 3, 4, 5},
+         5},
+        {"more than a download may hold",
+         "INSERT INTO fig VALUES (1, 1, 1, 1), (2, 2, 1, 1), (3, 3, 1, 1), (4, 4, 1, 1), (5, 5, 1, 1), (6, 6, 1, 1)",
+         "有6期历史号码，超过了下载的历史号码数据库最多能有的5期",
+         {},
+         5},
         {"no draws", "", "没有历史号码", {}},
         {"a column missing", "ALTER TABLE fig DROP COLUMN fig2", "表 fig 缺少字段 fig2", {}},
         {"a view", "CREATE VIEW v AS SELECT * FROM fig", "触发器或视图", {}},
@@ -353,7 +403,7 @@ TEST_F(DownloadCommandsTest, ADownloadedDatabaseReadsAsItsLayoutSays) {
                 QStringLiteral("CREATE TABLE fig (idx INTEGER, fig0 INTEGER, fig1 INTEGER, fig2 INTEGER);") +
                 QString::fromUtf8(c.sql));
         }
-        const common::DownloadedHistory h = common::readDownloadedHistory(path, smallLayout());
+        const common::DownloadedHistory h = common::readDownloadedHistory(path, smallLayout(c.stored));
         EXPECT_EQ(h.ok, std::string(c.problem).empty());
         EXPECT_TRUE(h.problem.contains(QString::fromUtf8(c.problem))) << h.problem.toStdString();
         EXPECT_EQ(issuesOf(h.draws), c.issues);

@@ -107,6 +107,10 @@ protected:
     void serveGameDatabase(TestHttpServer& server, const std::vector<TextDraw>& draws) {
         const QString site = appPath(QStringLiteral("site.mdb"));
         ASSERT_TRUE(buildHistoryDatabase(site, state::state().shape, draws));
+        serveGameFile(server, site);
+    }
+    // The same with the database file at `site`.
+    void serveGameFile(TestHttpServer& server, const QString& site) {
         QFile f(site);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         server.setRoute(QStringLiteral("/download/lshm/上海时时乐.mdb"), f.readAll(), "application/octet-stream");
@@ -984,6 +988,83 @@ TEST_F(FrmmainHistoryTest, EveryWriteThatReplacesALongTableCountsAllItsDraws) {
     EXPECT_EQ(rowsLeft(), (QStringList{QStringLiteral("fig 10 newest %1").arg(ten.back().issue),
                                        QStringLiteral("Ylqs 10 newest %1").arg(ten.back().issue)}));
     EXPECT_EQ(state::state().history.OlderRows, 0);
+}
+
+// The child: the program's start on the parent's folders after a download
+// of the whole real history: the history as the fresh start holds it, the
+// grid's first and last issue, the rows of fig, and the first column of the
+// shown draws that differs from an independent reckoning of them ("" none).
+TEST(FrmmainDownloadedStart, Child) {
+    const QString app = qEnvironmentVariable("DIGIT_DOWNLOADED_APP");
+    if (app.isEmpty()) GTEST_SKIP() << "run by the download of the whole history only";
+    plat::setAppFolder(app);
+    plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
+    plat::setSettingsRoot(qEnvironmentVariable("DIGIT_DOWNLOADED_SETTINGS"));
+    plat::ScriptedPrompter prompts;
+    const plat::ScopedPrompter scoped(prompts);
+    session::enterUser(QStringLiteral("u"));
+    Frmmain::Frmmain form;
+    if (!form.initialise()) {
+        std::printf("CHILD not opened\n");
+        return;
+    }
+    const state::State& s = state::state();
+    plat::Database& db = *s.db.HistoryDb;
+    std::printf("CHILD %s\n", qPrintable(historySummary(s)));
+    std::printf("CHILD grid %d rows %s..%s\n", form.gridModel()->gridRows() - 1,
+                qPrintable(form.gridModel()->text(1, 1)), qPrintable(form.gridModel()->text(s.history.DrawCount, 1)));
+    std::printf("CHILD fig %lld\n", db.rowCount(QStringLiteral("fig")));
+    const auto older = static_cast<std::size_t>(s.history.OlderRows);
+    std::printf("CHILD reckoned %s\n",
+                qPrintable(differenceFromReckoning(db, realDraws(5, cap::MaxDraws), s.shape, older)));
+    std::fflush(stdout);
+}
+
+// The service site's database of the whole real history, 7721 draws (issues
+// and digits only), downloaded over a long table of the user's own: the
+// question counts the 5000 draws it replaces and says that all 7721 are
+// stored, the newest 4096 shown; a fresh start finds every row and shows the
+// newest 4096 with the figures an independent reckoning of them gives.
+TEST_F(FrmmainHistoryTest, ADatabaseDownloadOfTheWholeRealHistoryStoresEveryDraw) {
+    TestHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    const auto& real = testing_support::realDigitHistory();
+    ASSERT_EQ(real.size(), 7721u);
+    openStored({real.begin(), real.begin() + 5000});
+    const QString site = appPath(QStringLiteral("whole.mdb"));
+    ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), site));
+    testing_support::storeDigitDraws(site, real);
+    serveGameFile(server, site);
+
+    const std::size_t older = real.size() - cap::MaxDraws;
+    const QString question = QStringLiteral(
+                                 "您下载的是：上海时时乐 %1 至 %2期，是否确认为当前历史号码？\n"
+                                 "下载的7721期历史号码全部保存：最新的4096期(第%3期至第%2期)作为历史号码显示和统计，"
+                                 "更早的3625期(第%1期至第%4期)保存在历史号码数据库中，不显示，也不统计。\n"
+                                 "确认后将替换现有的全部5000期历史号码(显示的4096期和更早的904期)。")
+                                 .arg(real.front().issue)
+                                 .arg(real.back().issue)
+                                 .arg(real[older].issue)
+                                 .arg(real[older - 1].issue);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码，"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("您将更新的历史号码文件：上海时时乐"));
+    prompts.expectMessage(plat::mb::OK, question);
+    form->mnuNewol->trigger();
+    ASSERT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(prompts.messages().last(), question);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(form->gridModel()->gridRows(), cap::MaxDraws + 1);
+    EXPECT_EQ(gridText(1, 1), QString::number(real[older].issue));
+    EXPECT_EQ(gridText(cap::MaxDraws, 1), QString::number(real.back().issue));
+
+    EXPECT_EQ(testing_support::childLines(QStringLiteral("FrmmainDownloadedStart.Child"),
+                                          {{QStringLiteral("DIGIT_DOWNLOADED_APP"), appDir.path()},
+                                           {QStringLiteral("DIGIT_DOWNLOADED_SETTINGS"), settingsDir.path()}},
+                                          "CHILD "),
+              (QStringList{historySummary(state::state()),
+                           QStringLiteral("grid 4096 rows %1..%2").arg(real[older].issue).arg(real.back().issue),
+                           QStringLiteral("fig 7721"), QStringLiteral("reckoned ")}));
+    EXPECT_TRUE(historySummary(state::state()).startsWith(QStringLiteral("draws 4096 older 3625 ")));
 }
 
 // The child: the program's start on the parent's folders with a prompter

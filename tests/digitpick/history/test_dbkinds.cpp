@@ -129,7 +129,7 @@ protected:
                 }};
     }
 
-    // As the main window's load signs the user in: the game's shape read
+    // As the main window's initialisation signs the user in: the game's shape read
     // from the user's settings, by which the draws' figures are computed.
     static void signIn() {
         digitpick::session::enterUser(QStringLiteral("u"));

@@ -5,6 +5,7 @@
 #include "digitpick/history/parabatch.h"
 #include "digitpick/state/loaders.h"
 #include "tests/digitpick/history/history_fixture.h"
+#include "tests/support/digit_history_db.h"
 #include "tests/support/file_alone.h"
 #include "tests/support/http_server.h"
 
@@ -183,6 +184,65 @@ TEST_F(DownloadTest, AConfirmedDownloadReplacesTheHistoryKeepingABackup) {
     EXPECT_TRUE(QDir(appPath(QStringLiteral("u/download"))).entryList(QDir::Files).isEmpty());
 }
 
+// Databases of more draws than a history shows: the site's of the whole real
+// history (issues and digits), then the program's own long table of 5000
+// draws. Every draw is stored, the newest 4096 are the history with the
+// figures a whole import of them gives, the older ones stay before them,
+// unread; the question says so and counts every stored draw it replaces.
+TEST_F(DownloadTest, ADatabaseOfMoreDrawsThanTheHistoryShowsIsStoredWhole) {
+    const QString whole = appPath(QStringLiteral("whole.mdb"));
+    ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), whole));
+    testing_support::storeDigitDraws(whole, testing_support::realDigitHistory());
+    struct Case {
+        const char* what;
+        std::vector<TextDraw> draws;
+        QByteArray file;
+        const char* replaced;
+    };
+    const std::vector<TextDraw> own(realDraws(5, 5000));
+    const Case cases[] = {
+        {"the whole real history", realDraws(5), readAll(whole), "现有的全部2期历史号码"},
+        {"the program's own long table", own, siteDatabase(own),
+         "现有的全部7721期历史号码(显示的4096期和更早的3625期)"},
+    };
+    ASSERT_EQ(cases[0].draws.size(), 7721u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<TextDraw>& all = c.draws;
+        const std::size_t older = all.size() - cap::MaxDraws;
+        server.setRoute(dbRoute(kGame), c.file, "application/octet-stream");
+        plat::DeleteSetting(QStringLiteral("DRu"));
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
+        const QString question = QStringLiteral(
+                                     "您下载的是：体育全国联网排列5 %1 至 %2期，是否确认为当前历史号码？\n"
+                                     "下载的%5期历史号码全部保存：最新的4096期(第%3期至第%2期)作为历史号码显示和统计，"
+                                     "更早的%6期(第%1期至第%4期)保存在历史号码数据库中，不显示，也不统计。\n"
+                                     "确认后将替换%7。")
+                                     .arg(all.front().issue)
+                                     .arg(all.back().issue)
+                                     .arg(all[older].issue)
+                                     .arg(all[older - 1].issue)
+                                     .arg(all.size())
+                                     .arg(older)
+                                     .arg(QString::fromUtf8(c.replaced));
+        prompts.expectMessage(plat::mb::OK, question);
+        ASSERT_TRUE(download());
+        EXPECT_EQ(prompts.messages().last(), question);
+        reopen();
+        EXPECT_EQ(s->history.DrawCount, cap::MaxDraws);
+        EXPECT_EQ(s->history.OlderRows, static_cast<int>(older));
+        const std::vector<TextDraw> shown(all.begin() + static_cast<std::ptrdiff_t>(older), all.end());
+        EXPECT_EQ(differenceFromReckoning(history(), shown, s->shape, older), QString());
+        const auto rows = testing_support::tableRows(history(), QStringLiteral("fig"));
+        ASSERT_EQ(rows.size(), all.size());
+        for (std::size_t k = 0; k < older; ++k) {
+            ASSERT_EQ(rows[k].at(QStringLiteral("fig0")), all[k].issue) << k;
+            for (int p = 1; p <= 5; ++p)
+                ASSERT_EQ(rows[k].at(QStringLiteral("fig%1").arg(p)), all[k].digits[static_cast<std::size_t>(p)]) << k;
+        }
+    }
+}
+
 TEST_F(DownloadTest, TheRememberedGameIsOfferedAndTheNumberedFileServesWhenTheNamedOneFails) {
     plat::SaveSetting(QStringLiteral("DRu"), QStringLiteral("Initial"), QStringLiteral("SelectHst"),
                       QStringLiteral("中国福利彩票3D"));
@@ -216,24 +276,29 @@ TEST_F(DownloadTest, RefusedDownloadsChangeNothing) {
     struct Case {
         const char* what;
         QByteArray body;
-        const char* problem;
+        QString problem;
     };
     const Case cases[] = {
-        {"an error page", "<html>busy</html>", "不是数据库文件"},
+        {"an error page", "<html>busy</html>", QStringLiteral("不是数据库文件")},
         {"a database that would run code",
          siteDatabase(drawsOf({"2026001 11111"}),
                       QStringLiteral("CREATE TRIGGER t AFTER INSERT ON fig BEGIN SELECT 1; END;")),
-         "触发器"},
-        {"a history past the limit",
-         siteDatabase(
-             realDraws(5, cap::MaxDraws),
-             QStringLiteral(
-                 "INSERT INTO fig (idx, fig0, fig1, fig2, fig3, fig4, fig5) VALUES (4097, 2026300, 1, 2, 3, 4, 5);")),
-         "超过了本程序最多能容纳的4096期"},
+         QStringLiteral("触发器")},
+        // Counted before a row is read.
+        {"more draws than a download may hold",
+         siteDatabase(drawsOf({"2026001 11111"}),
+                      QStringLiteral("INSERT INTO fig (idx, fig0, fig1, fig2, fig3, fig4, fig5) "
+                                     "WITH RECURSIVE n(k) AS (SELECT 2 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "
+                                     "SELECT k, 2026000 + k, 1, 2, 3, 4, 5 FROM n;")
+                          .arg(kMaxDownloadedDraws + 1)),
+         QStringLiteral("有%1期历史号码，超过了下载的历史号码数据库最多能有的%2期")
+             .arg(kMaxDownloadedDraws + 1)
+             .arg(kMaxDownloadedDraws)},
         {"digits that are no digits",
-         siteDatabase(drawsOf({"2026001 11111"}), QStringLiteral("UPDATE fig SET fig3 = 12;")), "不是0~9的5位数字"},
+         siteDatabase(drawsOf({"2026001 11111"}), QStringLiteral("UPDATE fig SET fig3 = 12;")),
+         QStringLiteral("不是0~9的5位数字")},
         {"an empty history", siteDatabase(drawsOf({"2026001 11111"}), QStringLiteral("DELETE FROM fig;")),
-         "没有历史号码"},
+         QStringLiteral("没有历史号码")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,7 +307,7 @@ TEST_F(DownloadTest, RefusedDownloadsChangeNothing) {
         plat::DeleteSetting(QStringLiteral("DRu"));
         server.resetCounts();
         prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
-        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(c.problem));
+        prompts.expectMessage(plat::mb::OK, c.problem);
         EXPECT_FALSE(download());
         const QString told = prompts.messages().back();
         EXPECT_TRUE(told.startsWith(QStringLiteral("下载的文件不是有效的历史号码数据库("))) << told.toStdString();
