@@ -15,6 +15,14 @@ QString addToTemplateQuestion() {
         "加入到模板的组号如果有与模板相重复的会自动滤除）");
 }
 
+QString emptyTemplateCheckTitle() { return QStringLiteral("模板中奖查询"); }
+
+QString emptyTemplateCheckText() {
+    return QStringLiteral(
+        "组号模板是空的，没有组合可以对奖。\n"
+        "请先在组合列表窗口中点“添加到组号模板”，把列表中的组合加入组号模板，再做模板中奖查询。");
+}
+
 std::shared_ptr<StoredList> templateListOf(const StoredList& list) {
     return openList(list.databasePath(), GroupTemplateTable, list.kind());
 }

@@ -43,6 +43,12 @@ struct TemplateAddResult {
     bool ok() const { return outcome == Done; }
 };
 
+// What the prize check of the template tells instead of checking when the
+// template holds no bet (none was ever added, or it was cleared): the title
+// of the box and its text, which says how bets get into the template.
+QString emptyTemplateCheckTitle();
+QString emptyTemplateCheckText();
+
 // The template of the working database that holds `list`, of the same kind.
 std::shared_ptr<StoredList> templateListOf(const StoredList& list);
 

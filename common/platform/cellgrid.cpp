@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLineEdit>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -134,6 +134,11 @@ void setCellGridCurrent(QTableView* view, int row, int col) {
 
 int cellGridCurrentRow(const QTableView* view) { return CellGridModel::gridRow(view->currentIndex()); }
 int cellGridCurrentCol(const QTableView* view) { return CellGridModel::gridCol(view->currentIndex()); }
+
+void CellEditBox::keyPressEvent(QKeyEvent* event) {
+    QLineEdit::keyPressEvent(event);
+    event->accept();
+}
 
 void showEditorOverCurrentCell(QTableView* view, QLineEdit* editor) {
     const QModelIndex i = view->currentIndex();

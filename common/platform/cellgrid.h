@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QLineEdit>
 #include <QString>
 
 #include <functional>
@@ -15,7 +16,6 @@
 
 #include "common/platform/alias.h"
 
-class QLineEdit;
 class QTableView;
 
 namespace common::platform {
@@ -79,6 +79,21 @@ void setCellGridCurrent(QTableView* view, int row, int col);
 // The current cell in grid coordinates; (0, 0) when there is none.
 int cellGridCurrentRow(const QTableView* view);
 int cellGridCurrentCol(const QTableView* view);
+// The edit box a window lays over a grid's cell (a child of the grid's
+// viewport). It keeps every key it is given: a key a plain line edit has no
+// use for (Ctrl or Shift pressed on its own before Ctrl+A or Shift+Left, a
+// function key) would go on to the grid beneath, whose keys close the box, so
+// the entry would be lost half typed. The window's own filter on the box still
+// sees each key first (Enter, Tab, Esc).
+class CellEditBox : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
 // Lays `editor` over the view's current cell, in the view's font, and gives
 // it the focus; nothing without a current cell.
 void showEditorOverCurrentCell(QTableView* view, QLineEdit* editor);

@@ -99,7 +99,7 @@ void Frmmain::buildHistorySide(QWidget* side) {
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     gridModel_ = new plat::CellGridModel(this);
     plat::showCellGrid(MSFlexGrid1, gridModel_);
-    Text1 = new QLineEdit(MSFlexGrid1->viewport());
+    Text1 = new plat::CellEditBox(MSFlexGrid1->viewport());
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->hide();
 

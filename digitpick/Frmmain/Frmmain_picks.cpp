@@ -143,6 +143,8 @@ void Frmmain::applyShapeToBoard() {
         Gao[static_cast<std::size_t>(p)]->setEnabled(inGame);
         Di[static_cast<std::size_t>(p)]->setEnabled(inGame);
     }
+    // An open pick-template window offers the steps of the positions the game has now.
+    if (auto* t = findChild<picking::frmSltnum*>()) t->ShowStepKinds();
     refreshBoard();
 }
 

@@ -59,7 +59,6 @@ frmSltnum::frmSltnum(std::function<void()> selectionChanged, QWidget* parent)
     QFont listFont(QStringLiteral("黑体"));
     listFont.setPointSizeF(10.5);
     List1->setFont(listFont);
-    for (int k = 0; k < kStepKinds; ++k) List1->addItem(listEntry(k));
 
     Command1 = makeButton(this, "Command1", QStringLiteral("添加到\n模板(&A)"), QStyle::SP_ArrowRight);
     Command1->setGeometry(twips(4560, 480, 855, 975));
@@ -106,8 +105,20 @@ bool frmSltnum::Form_Load() {
         }
     }
     if (!db_) return false;
+    ShowStepKinds();
     ShowPickSteps();
     return true;
+}
+
+// Only the kinds of the game's positions are offered; the row of an entry
+// stays its kind.
+void frmSltnum::ShowStepKinds() {
+    const int kinds = offeredKinds(state::state().shape);
+    if (List1->count() == kinds) return;
+    const int row = List1->currentRow();
+    List1->clear();
+    for (int k = 0; k < kinds; ++k) List1->addItem(listEntry(k));
+    if (row >= 0 && row < kinds) List1->setCurrentRow(row);
 }
 
 void frmSltnum::ShowPickSteps() {
@@ -131,7 +142,7 @@ void frmSltnum::ShowPickSteps() {
 void frmSltnum::Command1_Click() {
     if (!db_) return;
     const int k = List1->currentRow();
-    if (k < 0 || k >= kStepKinds) return;
+    if (k < 0 || k >= offeredKinds(state::state().shape)) return;
     int number = 0;
     if (k == SavedSelection) {
         number = pickSavedSet(this);
@@ -192,6 +203,8 @@ void frmSltnum::Command3_Click() {
     };
     runPickTemplate(steps, inputs, s.shape, s.selection);
     if (selectionChanged_) selectionChanged_();
+    if (const QString beyond = stepsBeyondGameText(steps, s.shape); !beyond.isEmpty())
+        plat::prompter().message(beyond, plat::mb::OKOnly | plat::mb::Exclamation, windowTitle());
 }
 
 }  // namespace digitpick::picking

@@ -46,6 +46,10 @@ public slots:
     void Command2_Click();
     void Command3_Click();
 
+    // Lists the step kinds of the game's positions (again after the main
+    // window changed the game's shape).
+    void ShowStepKinds();
+
 private:
     void ShowPickSteps();
     std::function<void()> selectionChanged_;

@@ -2,6 +2,8 @@
 
 #include "common/platform/db.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace digitpick::picking {
@@ -38,6 +40,10 @@ std::optional<KindInfo> kindInfo(int cmd) {
     }
     if (cmd < PositionHighFreq || cmd >= kStepKinds) return std::nullopt;
     return KindInfo{KindInfo::Frequency, (cmd - PositionHighFreq) % 2 == 0, (cmd - PositionHighFreq) / 2 + 1};
+}
+
+int offeredKinds(const state::GameShape& shape) {
+    return PositionHighFreq + 2 * std::clamp(shape.PositionCount, 0, state::cap::MaxPositions);
 }
 
 QString listEntry(int cmd) {
@@ -104,6 +110,28 @@ void deleteStep(plat::Database& db, int row) {
     for (const QVariantList& r : db.rows(QStringLiteral("SELECT rowid FROM Xhmb ORDER BY rowid")))
         db.execute(QStringLiteral("UPDATE Xhmb SET idx = ? WHERE rowid = ?"), {++k, r.value(0)});
     tx.commit();
+}
+
+std::vector<int> stepsBeyondGame(const std::vector<PickStep>& steps, const state::GameShape& shape) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const auto k = kindInfo(steps[i].cmd);
+        if (k && k->position > shape.PositionCount) out.push_back(static_cast<int>(i) + 1);
+    }
+    return out;
+}
+
+QString stepsBeyondGameText(const std::vector<PickStep>& steps, const state::GameShape& shape) {
+    const std::vector<int> beyond = stepsBeyondGame(steps, shape);
+    if (beyond.empty()) return {};
+    QStringList named;
+    for (int n : beyond)
+        named << QStringLiteral("第%1步“%2”").arg(n).arg(gridText(steps[static_cast<std::size_t>(n - 1)].cmd));
+    return QStringLiteral(
+               "选号模板的%1选的是本彩票没有的位（本彩票共%2位），没有选号。\n"
+               "这样的步骤是为位数更多的彩票设的；不再需要时，可在右边的步骤表中点选它，再按“从模板删除”。")
+        .arg(named.join(QStringLiteral("、")))
+        .arg(shape.PositionCount);
 }
 
 void runPickTemplate(const std::vector<PickStep>& steps, const TemplateInputs& in, const state::GameShape& shape,

@@ -41,6 +41,9 @@ struct KindInfo {
 };
 // nullopt outside 0..18.
 std::optional<KindInfo> kindInfo(int cmd);
+// How many kinds a game offers: 0..4 and the two of each of its positions,
+// so kinds 0..n-1 and the list's rows are the same numbers.
+int offeredKinds(const state::GameShape& shape);
 
 // Texts of a kind: the window's list entry, the step grid's text, and the
 // prompt asking its number (empty for the saved-set kind and outside 0..18).
@@ -71,6 +74,12 @@ struct TemplateInputs {
     const state::DrawHistory* history = nullptr;
     std::function<std::optional<SavedSet>(int idx)> savedSet;
 };
+
+// The steps (1-based, in stored order) that pick at a position the game
+// lacks, as a template made for a game of more positions holds them, and what
+// the run tells of them (empty when there are none).
+std::vector<int> stepsBeyondGame(const std::vector<PickStep>& steps, const state::GameShape& shape);
+QString stepsBeyondGameText(const std::vector<PickStep>& steps, const state::GameShape& shape);
 
 // Runs the steps in order on `s`. Frequency steps add up to nmb unchosen
 // digits per position by the counts over every stored draw (ties to the

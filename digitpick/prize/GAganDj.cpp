@@ -1,6 +1,7 @@
 #include "digitpick/prize/GAganDj.h"
 
 #include "common/base/waitcursor.h"
+#include "common/lists/grouptemplate.h"
 #include "common/lists/runprogress.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/gridmodel.h"
@@ -169,11 +170,14 @@ bool GAganDj::Form_Load() {
         tell(*notice, QStringLiteral("列表显示错误"));
         if (!list) return false;
     }
+    if (!list && stored->state() == lists::StoredList::State::NotRead) return false;  // reading cancelled
+    // A template with no bet has nothing to check: a window of 0 bets would say nothing of why.
+    if (source_ == lists::ListSource::GroupTemplate && (!list || list->size() == 0)) {
+        tell(common::emptyTemplateCheckText(), common::emptyTemplateCheckTitle());
+        return false;
+    }
     if (!list) {
-        if (stored->state() == lists::StoredList::State::NotRead) return false;  // reading cancelled
-        tell(source_ == lists::ListSource::GroupTemplate
-                 ? QStringLiteral("还没有组号模板，无法对奖。请先把组合添加到组号模板，再做模板中奖查询。")
-                 : QStringLiteral("还没有组合列表，无法对奖。请先生成或调用组合列表，再做中奖查询。"));
+        tell(QStringLiteral("还没有组合列表，无法对奖。请先生成或调用组合列表，再做中奖查询。"));
         return false;
     }
     const RuleSet rules = readRules(rulesApp(), ruleKindOf(special));

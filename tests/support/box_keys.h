@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -18,7 +19,18 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <string>
+
 namespace testing_support {
+
+// One key a player presses in a box; QTest::keyClick presses its modifiers
+// first, each on its own, as a keyboard does.
+struct BoxKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+inline void press(QLineEdit* box, const BoxKey& k) { QTest::keyClick(box, k.key, k.modifiers); }
+inline std::string keyName(const BoxKey& k) { return QKeySequence(k.key | k.modifiers).toString().toStdString(); }
 
 inline void typeKeys(QLineEdit* box, const QString& text) {
     for (QChar c : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);

@@ -1,6 +1,7 @@
 #include "zonepick/Form1/Form1.h"
 
 #include "common/base/teardown.h"
+#include "common/platform/cellgrid.h"
 #include "common/shell/mdiframe.h"
 #include "zonepick/history/historygrid.h"
 
@@ -188,7 +189,7 @@ void Form1::buildLayout() {
     MSFlexGrid1->installEventFilter(this);
     MSFlexGrid1->viewport()->installEventFilter(this);
 
-    Text1 = new QLineEdit(MSFlexGrid1->viewport());
+    Text1 = new plat::CellEditBox(MSFlexGrid1->viewport());
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->hide();
     Text1->installEventFilter(this);

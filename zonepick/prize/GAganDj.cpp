@@ -1,6 +1,7 @@
 #include "zonepick/prize/GAganDj.h"
 
 #include "common/base/childwindows.h"
+#include "common/lists/grouptemplate.h"
 #include "common/platform/cellgrid.h"
 #include "common/platform/db.h"
 #include "common/platform/gridmodel.h"
@@ -51,7 +52,6 @@ void tell(const QString& text, int icon = plat::mb::Exclamation, const QString& 
 QString listWords(const QString& table) {
     if (table == u"zuheRote") return QStringLiteral("旋转矩阵组合列表");
     if (table == u"zuheRead") return QStringLiteral("调用文本的组合列表");
-    if (table == u"zuheMoban") return QStringLiteral("组号模板");
     return QStringLiteral("复选/胆拖组合列表");
 }
 
@@ -211,8 +211,13 @@ bool GAganDj::Form_Load() {
         tell(*notice, plat::mb::Exclamation, QStringLiteral("列表显示错误"));
         if (!l) return false;
     }
+    if (!l && stored->state() == lists::StoredList::State::NotRead) return false;  // reading cancelled
+    // A template with no bet has nothing to check: a window of 0 bets would say nothing of why.
+    if (table_ == common::GroupTemplateTable && (!l || l->size() == 0)) {
+        tell(common::emptyTemplateCheckText(), plat::mb::Exclamation, common::emptyTemplateCheckTitle());
+        return false;
+    }
     if (!l) {
-        if (stored->state() == lists::StoredList::State::NotRead) return false;  // reading cancelled
         tell(QStringLiteral("还没有%1，无法对奖。请先生成或调用组合列表，再做中奖查询。").arg(listWords(table_)));
         return false;
     }

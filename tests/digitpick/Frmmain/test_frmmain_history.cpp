@@ -13,6 +13,7 @@
 #include "digitpick/state/mainload.h"
 #include "tests/digitpick/digit_fixture.h"
 #include "tests/digitpick/history/history_fixture.h"
+#include "tests/support/box_keys.h"
 #include "tests/support/child_run.h"
 #include "tests/support/history_text.h"
 #include "tests/support/http_server.h"
@@ -284,6 +285,93 @@ TEST_F(FrmmainHistoryTest, AGridCellIsEditedInPlace) {
     EXPECT_EQ(plat::cellGridCurrentCol(form->MSFlexGrid1), 5);
     EXPECT_FALSE(form->Text1->isVisible());
 }
+
+// The child: the program's start on the parent's folders, nothing run
+// before; then every row of the history grid, one line a draw.
+TEST(FrmmainGridReadBack, Child) {
+    const QString app = qEnvironmentVariable("DIGIT_GRID_APP");
+    if (app.isEmpty()) GTEST_SKIP() << "run by the grid box tests only";
+    plat::setAppFolder(app);
+    plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
+    plat::setSettingsRoot(qEnvironmentVariable("DIGIT_GRID_SETTINGS"));
+    plat::ScriptedPrompter prompts;
+    const plat::ScopedPrompter scoped(prompts);
+    session::enterUser(QStringLiteral("u"));
+    Frmmain::Frmmain form;
+    if (!form.initialise()) std::printf("CHILD not opened\n");
+    for (int r = 1; r < form.gridModel()->gridRows(); ++r) {
+        QStringList row;
+        for (int c = 1; c < form.gridModel()->gridCols(); ++c) row << form.gridModel()->text(r, c);
+        std::printf("CHILD %s\n", qPrintable(row.join(QLatin1Char(' '))));
+    }
+    std::fflush(stdout);
+}
+
+namespace {
+using testing_support::BoxKey;
+// Keys typed into the box the Enter on the cell opened on its digit "3", and
+// the digit the entry then is.
+struct EditingKeys {
+    const char* name;
+    std::vector<BoxKey> keys;
+    int entry;
+};
+void PrintTo(const EditingKeys& c, std::ostream* os) { *os << c.name; }
+const EditingKeys kEditingKeys[] = {
+    {"SelectAll", {{Qt::Key_1}, {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_7}}, 7},
+    {"HomeEnd", {{Qt::Key_Home}, {Qt::Key_2}, {Qt::Key_End}, {Qt::Key_Backspace}}, 2},
+    {"ShiftArrows",
+     {{Qt::Key_1}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_8}},
+     8},
+    {"ShiftHome", {{Qt::Key_1}, {Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_6}}, 6},
+    {"CutPaste",
+     {{Qt::Key_5},
+      {Qt::Key_A, Qt::ControlModifier},
+      {Qt::Key_X, Qt::ControlModifier},
+      {Qt::Key_V, Qt::ControlModifier},
+      {Qt::Key_Home},
+      {Qt::Key_Delete}},
+     5},
+    {"CopyPaste",
+     {{Qt::Key_4},
+      {Qt::Key_Left, Qt::ShiftModifier},
+      {Qt::Key_C, Qt::ControlModifier},
+      {Qt::Key_A, Qt::ControlModifier},
+      {Qt::Key_V, Qt::ControlModifier}},
+     4},
+    {"Undo", {{Qt::Key_1}, {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Backspace}, {Qt::Key_0}}, 0},
+};
+
+class FrmmainEditingKeysTest : public FrmmainHistoryTest, public ::testing::WithParamInterface<EditingKeys> {};
+}  // namespace
+
+// The editing keys of a line edit work in the grid's edit box: the box stays
+// open with what was typed, and Enter stores the entry they made, as a fresh
+// start shows it.
+TEST_P(FrmmainEditingKeysTest, InTheGridBoxKeepTheEntry) {
+    const EditingKeys& c = GetParam();
+    open(testing_support::drawsOf({"2004001 12345", "2004002 67890"}));
+    // Position 3 of the first draw.
+    selectCell(1, 4);
+    QTest::keyClick(form->MSFlexGrid1, Qt::Key_Return);
+    ASSERT_TRUE(form->Text1->isVisible());
+    ASSERT_EQ(form->Text1->text(), QStringLiteral("3"));
+    for (const BoxKey& key : c.keys) {
+        testing_support::press(form->Text1, key);
+        ASSERT_TRUE(form->Text1->isVisible()) << "closed by the key " << testing_support::keyName(key);
+    }
+    EXPECT_EQ(form->Text1->text(), QString::number(c.entry));
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    EXPECT_FALSE(form->Text1->isVisible());
+    EXPECT_EQ(testing_support::childLines(QStringLiteral("FrmmainGridReadBack.Child"),
+                                          {{QStringLiteral("DIGIT_GRID_APP"), appDir.path()},
+                                           {QStringLiteral("DIGIT_GRID_SETTINGS"), settingsDir.path()}},
+                                          "CHILD "),
+              (QStringList{QStringLiteral("2004001 1 2 %1 4 5").arg(c.entry), QStringLiteral("2004002 6 7 8 9 0")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FrmmainEditingKeysTest, ::testing::ValuesIn(kEditingKeys),
+                         [](const ::testing::TestParamInfo<EditingKeys>& i) { return std::string(i.param.name); });
 
 TEST_F(FrmmainHistoryTest, DeletingAndClearingShowAtOnce) {
     const auto draws = realDraws(5, 3);

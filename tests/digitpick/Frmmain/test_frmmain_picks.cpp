@@ -7,6 +7,7 @@
 #include "digitpick/Frmmain/Frmmain.h"
 #include "digitpick/picking/frmSltnum.h"
 #include "digitpick/picking/frmnmFind.h"
+#include "digitpick/picking/picktemplate.h"
 #include "digitpick/session/childwindows.h"
 #include "digitpick/session/shellmenus.h"
 #include "digitpick/state/gameshape.h"
@@ -320,7 +321,9 @@ TEST_F(FrmmainPicks, ARecallUnderASpecialLastPositionNamesWhatItLeavesOut) {
 }
 
 TEST_F(FrmmainPicks, ThePickTemplateListShowsEveryEntryWithoutScrolling) {
-    open();
+    GameShape seven;
+    seven.PositionCount = 7;
+    open(seven);
     form->mnusltmoban->trigger();
     picking::frmSltnum* t = templateWindow();
     ASSERT_NE(t, nullptr);
@@ -346,7 +349,7 @@ TEST_F(FrmmainPicks, ATwoStepTemplateRunsOnTheBoard) {
     picking::frmSltnum* w = templateWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->List1->count(), 19);
+    EXPECT_EQ(w->List1->count(), 15);
     w->List1->setCurrentRow(9);  // position 3, high frequency
     prompts.expectInput(QStringLiteral("2"), QStringLiteral("请在下面填写3位需要选择的历史号码中高频"));
     w->Command1->click();
@@ -384,6 +387,89 @@ TEST_F(FrmmainPicks, ATwoStepTemplateRunsOnTheBoard) {
     // Opened again, the same window comes forward.
     form->mnusltmoban_Click();
     EXPECT_EQ(form->findChildren<picking::frmSltnum*>().size(), 1);
+}
+
+namespace {
+// The kinds the pick-template window lists for a game of `positions`.
+QStringList templateEntries(int positions) {
+    QStringList out{QStringLiteral("选择各位高频号码"), QStringLiteral("选择各位低频号码"),
+                    QStringLiteral("选择遗漏高次号码"), QStringLiteral("选择遗漏低次号码"),
+                    QStringLiteral("添加历史选号号码")};
+    for (int p = 1; p <= positions; ++p)
+        out << QStringLiteral("选择%1位高频号码").arg(p) << QStringLiteral("选择%1位低频号码").arg(p);
+    return out;
+}
+QStringList entries(const QListWidget* l) {
+    QStringList out;
+    for (int k = 0; k < l->count(); ++k) out << l->item(k)->text();
+    return out;
+}
+
+class FrmmainPickTemplatePositions : public FrmmainPicks, public ::testing::WithParamInterface<int> {};
+}  // namespace
+
+// The pick-template window offers the steps of the game's positions only. A
+// template made for a game of 7 positions, one step a position, runs in a
+// game of fewer: the steps of the positions the game has pick, and the others
+// are told by number and pick nothing.
+TEST_P(FrmmainPickTemplatePositions, OfferAndRunOnlyTheGamesPositions) {
+    const int n = GetParam();
+    GameShape shape;
+    shape.PositionCount = n;
+    // Digit p is the most drawn one at position p.
+    open(shape, {{2024001, {1, 2, 3, 4, 5, 6, 7}}, {2024002, {1, 2, 3, 4, 5, 6, 7}}, {2024003, {0, 0, 0, 0, 0, 0, 0}}});
+    {
+        auto db = plat::Database::open(working);
+        for (int p = 1; p <= 7; ++p)
+            db->execute(QStringLiteral("INSERT INTO Xhmb (idx, cmd, nmb) VALUES (?, ?, 1)"),
+                        {p, picking::PositionHighFreq + 2 * (p - 1)});
+    }
+    form->mnusltmoban->trigger();
+    picking::frmSltnum* w = templateWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(entries(w->List1), templateEntries(n));
+    ASSERT_EQ(w->MSFlexGrid1->rowCount(), 7);
+
+    QStringList told;
+    for (int p = n + 1; p <= 7; ++p) told << QStringLiteral("第%1步“%1位多个高频号码”").arg(p);
+    if (n < 7) prompts.expectMessage(plat::mb::OK, QStringLiteral("本彩票没有的位"));
+    w->Command3->click();
+    for (int p = 1; p <= 7; ++p) EXPECT_EQ(list(sel(), p), p <= n ? std::vector<int>{p} : std::vector<int>{}) << p;
+    expectBoardShowsSelection();
+    ASSERT_TRUE(prompts.allConsumed());
+    if (n < 7) {
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_EQ(prompts.messages().last(),
+                  QStringLiteral("选号模板的%1选的是本彩票没有的位（本彩票共%2位），没有选号。\n"
+                                 "这样的步骤是为位数更多的彩票设的；不再需要时，可在右边的步骤表中点选它，"
+                                 "再按“从模板删除”。")
+                      .arg(told.join(QStringLiteral("、")))
+                      .arg(n));
+        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("选号模板"));
+    }
+    w->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, FrmmainPickTemplatePositions, ::testing::Values(3, 5, 7),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param); });
+
+// A shape changed in the main window while the template window is open (the
+// history still empty): the window's list follows it.
+TEST_F(FrmmainPicks, ThePickTemplateListFollowsAChangedShape) {
+    open();
+    form->mnusltmoban->trigger();
+    picking::frmSltnum* w = templateWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(entries(w->List1), templateEntries(5));
+    session::setGameShapeAsker([](const GameShape& current) {
+        GameShape s = current;
+        s.PositionCount = 3;
+        return std::optional<GameShape>(s);
+    });
+    form->mnuShape->trigger();
+    ASSERT_EQ(state::state().shape.PositionCount, 3);
+    EXPECT_EQ(entries(w->List1), templateEntries(3));
+    w->close();
 }
 
 TEST_F(FrmmainPicks, TheTemplateWindowNeverReplacesADamagedWorkingDatabase) {

@@ -310,23 +310,48 @@ TEST_F(PrizeWindows, WithoutADrawTheCheckSaysSo) {
     EXPECT_FALSE(checkAnew());
 }
 
-// An empty group template: every level 0, nothing spent, nothing won, and
-// a balance of 0 in red.
-TEST_F(PrizeWindows, AnEmptyGroupTemplateChecksToNothing) {
+// 模板中奖查询 on a group template that holds no bet, never filled or
+// cleared in its window, says what is empty and how to fill it and opens no
+// window; on a template with bets it opens on them.
+TEST_F(PrizeWindows, AnEmptyGroupTemplateIsToldAndOpensNothing) {
     openFrame(false);
+    const QString empty = QStringLiteral(
+        "组号模板是空的，没有组合可以对奖。\n"
+        "请先在组合列表窗口中点“添加到组号模板”，把列表中的组合加入组号模板，再做模板中奖查询。");
+    const auto expectEmptyTold = [&](const char* when) {
+        SCOPED_TRACE(when);
+        prompts.clearShown();
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("组号模板是空的"));
+        frame->frmmain()->mnuMbInq->trigger();
+        EXPECT_FALSE(prizeCheckWindow(true));
+        ASSERT_TRUE(prompts.allConsumed());
+        ASSERT_EQ(prompts.shown().size(), 1);
+        EXPECT_EQ(prompts.shown().back().text, empty);
+        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("模板中奖查询"));
+    };
+    expectEmptyTold("never filled");
+
+    buildList();
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("加入组号模板"));
+    listwindows::listWindow(lists::ListSource::Generated)->cmdAdmb->click();
     frame->frmmain()->mnuMbInq->trigger();
     GAganDj* w = prizeCheckWindow(true);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->objectName(), QStringLiteral("GAganDjMb"));
     EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("组号模板中奖查询（组号模板中的组合")))
         << w->windowTitle().toStdString();
-    EXPECT_EQ(w->betModel()->rowCount(), 0);
-    EXPECT_EQ(w->levelModel()->gridRows(), 7);
-    for (int r = 1; r < 7; ++r) EXPECT_EQ(w->levelModel()->text(r, 2), QStringLiteral("0"));
-    EXPECT_EQ(w->Label6->text(), QStringLiteral("0元"));
-    EXPECT_EQ(w->Label1->text(), QStringLiteral("0元"));
-    EXPECT_EQ(w->Label8->text(), QStringLiteral("0元"));
-    EXPECT_EQ(w->Label8->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(w->betModel()->rowCount(), 4000);
+    // Closed, so that the next check runs anew.
+    w->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(prizeCheckWindow(true));
+
+    frame->frmmain()->mnuCallZhmb->trigger();
+    listwindows::GAgan* templ = listwindows::listWindow(lists::ListSource::GroupTemplate);
+    ASSERT_TRUE(templ);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("清空"));
+    templ->cmdAdmb->click();
+    expectEmptyTold("cleared");
 }
 
 // OK at once stores every amount as shown; a stored run the tab offers no

@@ -6,6 +6,7 @@
 #include "common/platform/db.h"
 #include "common/platform/prompter_scripted.h"
 #include "common/platform/settings.h"
+#include "tests/support/box_keys.h"
 #include "tests/support/child_run.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
@@ -628,6 +629,72 @@ TEST_P(Form1RowNumbersTest, EveryWriteKeepsEveryStoredDraw) {
 
 INSTANTIATE_TEST_SUITE_P(RowNumbers, Form1RowNumbersTest, ::testing::ValuesIn(kNumberings),
                          [](const ::testing::TestParamInfo<Numbering>& i) { return std::string(i.param.name); });
+
+namespace {
+using testing_support::BoxKey;
+// Keys typed into the box the Enter on the cell opened on its text "5", and
+// the number the entry then is (between the numbers beside it, 1 and 29).
+struct EditingKeys {
+    const char* name;
+    std::vector<BoxKey> keys;
+    int entry;
+};
+const EditingKeys kEditingKeys[] = {
+    {"SelectAll", {{Qt::Key_2}, {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_7}}, 7},
+    {"HomeEnd", {{Qt::Key_Home}, {Qt::Key_2}, {Qt::Key_End}, {Qt::Key_Backspace}}, 2},
+    {"ShiftArrows",
+     {{Qt::Key_1}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_8}},
+     8},
+    {"ShiftHome", {{Qt::Key_3}, {Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_1}, {Qt::Key_1}}, 11},
+    {"CutPaste",
+     {{Qt::Key_A, Qt::ControlModifier},
+      {Qt::Key_X, Qt::ControlModifier},
+      {Qt::Key_1},
+      {Qt::Key_V, Qt::ControlModifier}},
+     15},
+    {"CopyPaste",
+     {{Qt::Key_A, Qt::ControlModifier},
+      {Qt::Key_C, Qt::ControlModifier},
+      {Qt::Key_2},
+      {Qt::Key_V, Qt::ControlModifier}},
+     25},
+    {"Undo", {{Qt::Key_4}, {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Home}, {Qt::Key_1}}, 15},
+};
+}  // namespace
+
+void PrintTo(const EditingKeys& c, std::ostream* os) { *os << c.name; }
+
+class Form1EditingKeysTest : public Form1IoTest, public ::testing::WithParamInterface<EditingKeys> {};
+
+// The editing keys of a line edit work in the grid's edit box: the box stays
+// open with what was typed, and Enter stores the entry they made, as a fresh
+// start reads it back.
+TEST_P(Form1EditingKeysTest, InTheGridBoxKeepTheEntry) {
+    const EditingKeys& c = GetParam();
+    std::vector<Line> want{{2004001, {1, 5, 29, 30, 31, 2, 8}}, {2004002, {3, 5, 9, 20, 30, 4, 11}}};
+    importThroughTheWindow(want);
+    // Front number 2 of the first draw, the second row on screen.
+    QTableView* g = form->MSFlexGrid1;
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(1, 3));
+    QTest::keyClick(g, Qt::Key_Return);
+    ASSERT_TRUE(form->Text1->isVisible());
+    ASSERT_EQ(form->Text1->text(), QStringLiteral("5"));
+    for (const BoxKey& key : c.keys) {
+        testing_support::press(form->Text1, key);
+        ASSERT_TRUE(form->Text1->isVisible()) << "closed by the key " << testing_support::keyName(key);
+    }
+    EXPECT_EQ(form->Text1->text(), QString::number(c.entry));
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    EXPECT_FALSE(form->Text1->isVisible());
+    want[0].numbers[1] = c.entry;
+    EXPECT_EQ(testing_support::childLines(QStringLiteral("Form1IoReadBack.Child"),
+                                          {{QStringLiteral("FORM1_READBACK_DB"), history}}, "CHILD "),
+              (QStringList{lineText(want[0]), lineText(want[1])}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Form1EditingKeysTest, ::testing::ValuesIn(kEditingKeys),
+                         [](const ::testing::TestParamInfo<EditingKeys>& i) { return std::string(i.param.name); });
 
 // The child: the program's start on the parent's folders with a prompter
 // that answers every box, each box told with its title; then the caption

@@ -348,6 +348,47 @@ TEST_F(PrizeWindows, EmptyHistoryOrNoListIsToldAndOpensNothing) {
     EXPECT_EQ(windows<GAganDj>().size(), 1u);
 }
 
+// 模板中奖查询 on a group template that holds no bet, never filled or
+// cleared in its window, says what is empty and how to fill it and opens no
+// window; on a template with bets it opens on them.
+TEST_F(PrizeWindows, AnEmptyGroupTemplateIsToldAndOpensNothing) {
+    importRealHistory();
+    const QString empty = QStringLiteral(
+        "组号模板是空的，没有组合可以对奖。\n"
+        "请先在组合列表窗口中点“添加到组号模板”，把列表中的组合加入组号模板，再做模板中奖查询。");
+    const auto expectEmptyTold = [&](const char* when) {
+        SCOPED_TRACE(when);
+        prompts.clearShown();
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("组号模板是空的"));
+        main()->mnuMbInq->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(windows<GAganDj>().empty());
+        ASSERT_TRUE(prompts.allConsumed());
+        ASSERT_EQ(prompts.shown().size(), 1);
+        EXPECT_EQ(prompts.shown().back().text, empty);
+        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("模板中奖查询"));
+    };
+    expectEmptyTold("never filled");
+
+    pick({1, 2, 3, 4, 5, 6}, {1, 2});
+    main()->mnuLst->trigger();
+    ASSERT_EQ(windows<GAgan>().size(), 1u);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("加入组号模板"));
+    windows<GAgan>().front()->cmdAdmb->click();
+    main()->mnuMbInq->trigger();
+    ASSERT_EQ(windows<GAganDj>().size(), 1u);
+    EXPECT_EQ(windows<GAganDj>().front()->remainingModel()->rowCount(), 6);
+
+    main()->mnuCallZhmb->trigger();
+    GAgan* templ = nullptr;
+    for (GAgan* w : windows<GAgan>())
+        if (w->cmdAdmb->text() == QStringLiteral("清空组号模板(&A)")) templ = w;
+    ASSERT_TRUE(templ);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("清空"));
+    templ->cmdAdmb->click();
+    expectEmptyTold("cleared");
+}
+
 // The six-number check on an engine list of six-number bets stored as the
 // six-number list of the working database.
 TEST_F(PrizeWindows, SixNumberCheckCountsPagesAndSorts) {
