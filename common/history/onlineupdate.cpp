@@ -254,6 +254,9 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
             return out;
         }
     }
+    const OldestLeaving leaving = policy.capacity == Capacity::KeepNewest
+                                      ? oldestLeaving(store, fresh, plan.clear, policy.maxDraws)
+                                      : OldestLeaving{};
     int dropped = 0;
     if (const Status st = storeWithin(store, policy, fresh, plan.clear, &dropped); !st) {
         fail(storeFailureText(st));
@@ -269,7 +272,7 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
     QString done = replacing ? QStringLiteral("已更新%1期历史号码(%2)，原有的历史号码已被替换。")
                              : QStringLiteral("已更新%1期历史号码(%2)。");
     done = done.arg(out.added).arg(issueRange(out.firstAdded, out.lastAdded));
-    if (dropped > 0) done += QStringLiteral("\n历史号码最多%1期，最早的%2期已去掉。").arg(policy.maxDraws).arg(dropped);
+    if (dropped > 0) done += QStringLiteral("\n") + leavingReport(leaving, policy.maxDraws, store.keepsLeavingDraws());
     if (replacing) done += QStringLiteral("\n原有的历史号码已复制为：\n") + copiesText(copies);
     if (out.badRows > 0) done += QStringLiteral("\n") + skipped;
     if (!textWritten) done += QStringLiteral("\n") + textNotWrittenText(textPath);

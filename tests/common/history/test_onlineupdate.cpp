@@ -178,26 +178,54 @@ TEST_F(OnlineUpdateTest, AHistoryTextThatCouldNotBeWrittenIsTold) {
                   .arg(QDir::toNativeSeparators(store->text)));
 }
 
+// The question and the closing message say what becomes of the draws that
+// leave the history, as the store does it: kept in the table, unread, or gone.
 TEST_F(OnlineUpdateTest, PastTheCapacityTheOldestGoOnlyWhenThePolicySaysSo) {
     game.policy.maxDraws = 4;
-    store->seed(fakeDraws({"2026001 1", "2026002 2", "2026003 3"}));
     servePage(2026, "TABLE\n2026004 4\n2026005 5\n2026006 6\n");
+    struct Case {
+        const char* what;
+        bool keeps;
+        const char* asked;
+        const char* told;
+        long long rowsAfter;  // of fig
+    };
+    const Case cases[] = {
+        {"kept, unread", true,
+         "点击“确定”加入，最早的2期(第2026001期至第2026002期)不再显示和统计，仍保存在历史号码数据库中，"
+         "显示最新的4期(第2026003期至第2026006期)；点击“取消”不加入，原有历史号码保持不变。",
+         "已更新3期历史号码(第2026004期至第2026006期)。\n历史号码最多4期，最早的2期(第2026001期至第2026002期)"
+         "不再显示和统计，仍保存在历史号码数据库中。",
+         6},
+        {"gone", false,
+         "点击“确定”去掉最早的2期(第2026001期至第2026002期)，保留最新的4期(第2026003期至第2026006期)；"
+         "点击“取消”不加入，原有历史号码保持不变。",
+         "已更新3期历史号码(第2026004期至第2026006期)。\n历史号码最多4期，最早的2期(第2026001期至第2026002期)"
+         "已去掉。",
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.policy.capacity = common::Capacity::Refuse;
+        store->keepsLeaving = c.keeps;
+        store->seed(fakeDraws({"2026001 1", "2026002 2", "2026003 3"}));
 
-    // Declined: nothing changes.
-    game.policy.capacity = common::Capacity::KeepNewest;
-    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("历史号码最多4期，已有3期，再加入3期将有6期"));
-    EXPECT_FALSE(run().changed);
-    EXPECT_EQ(store->drawCount(), 3);
+        // Declined: nothing changes.
+        game.policy.capacity = common::Capacity::KeepNewest;
+        prompts.expectMessage(plat::mb::Cancel, QStringLiteral("历史号码最多4期，已有3期，再加入3期将有6期"));
+        EXPECT_FALSE(run().changed);
+        EXPECT_EQ(store->drawCount(), 3);
+        EXPECT_EQ(storedRows(), 3);
 
-    prompts.expectMessage(
-        plat::mb::OK,
-        QStringLiteral("去掉最早的2期(第2026001期至第2026002期)，保留最新的4期(第2026003期至第2026006期)"));
-    prompts.expectMessage(
-        plat::mb::OK,
-        QStringLiteral("已更新3期历史号码(第2026004期至第2026006期)。\n历史号码最多4期，最早的2期已去掉。"));
-    EXPECT_TRUE(run().changed);
-    EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026003, 2026004, 2026005, 2026006}));
-    EXPECT_EQ(storedRows(), 4);
+        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(c.asked));
+        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(c.told));
+        EXPECT_TRUE(run().changed);
+        EXPECT_TRUE(prompts.messages().at(prompts.messages().size() - 2).endsWith(QString::fromUtf8(c.asked)));
+        EXPECT_EQ(prompts.messages().last(), QString::fromUtf8(c.told));
+        EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026003, 2026004, 2026005, 2026006}));
+        EXPECT_EQ(storedRows(), c.rowsAfter);
+        EXPECT_EQ(store->storedRows(), c.rowsAfter);
+    }
 }
 
 TEST_F(OnlineUpdateTest, TheClosingMessageCountsWhatWasReadAndPassedOver) {

@@ -816,13 +816,21 @@ TEST_P(LongHistoryTest, KeepsEveryStoredDrawThroughEveryWrite) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"));
     prompts.expectOpenFile(path);
     prompts.expectMessage(
-        plat::mb::OK, QStringLiteral("历史号码最多4096期，已有4096期，再加入3期将有4099期。\n点击“确定”去掉最早的3期("
-                                     "第%1期至第%2期)，保留最新的4096期(第%3期至第2018305期)")
-                          .arg(real[904].issue)
-                          .arg(real[906].issue)
-                          .arg(real[907].issue));
+        plat::mb::OK,
+        QStringLiteral(
+            "历史号码最多4096期，已有4096期，再加入3期将有4099期。\n点击“确定”加入，最早的3期(第%1期至第%2期)"
+            "不再显示和统计，仍保存在历史号码数据库中，显示最新的4096期(第%3期至第2018305期)；点击“取消”"
+            "不加入，原有历史号码保持不变。")
+            .arg(real[904].issue)
+            .arg(real[906].issue)
+            .arg(real[907].issue));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加3期历史号码(第2018303期至第2018305期)"));
     form->mnuRead->trigger();
+    EXPECT_TRUE(prompts.messages().back().contains(
+        QStringLiteral("\n历史号码最多4096期，最早的3期(第%1期至第%2期)不再显示和统计，仍保存在历史号码数据库中。")
+            .arg(real[904].issue)
+            .arg(real[906].issue)))
+        << prompts.messages().back().toStdString();
     EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("有11行的期号不晚于已有的最后一期(第2018302期)")))
         << prompts.messages().back().toStdString();
     for (std::size_t k = 5000; k < 5003; ++k) want.push_back(textDrawOf(real[k]));
@@ -832,11 +840,12 @@ TEST_P(LongHistoryTest, KeepsEveryStoredDrawThroughEveryWrite) {
     // Typed: the draw after the newest stored one.
     TextDraw typed = textDrawOf(real[5003]);
     typed.issue = state::nextEntryIssue(2018305, QDate::currentDate());
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("再加入1期将有4097期。\n点击“确定”去掉最早的1期(第%1期)，"
-                                                       "保留最新的4096期(第%2期至第%3期)")
-                                            .arg(real[907].issue)
-                                            .arg(real[908].issue)
-                                            .arg(typed.issue));
+    prompts.expectMessage(plat::mb::OK,
+                          QStringLiteral("再加入1期将有4097期。\n点击“确定”加入，最早的1期(第%1期)不再显示和统计，"
+                                         "仍保存在历史号码数据库中，显示最新的4096期(第%2期至第%3期)；")
+                              .arg(real[907].issue)
+                              .arg(real[908].issue)
+                              .arg(typed.issue));
     box(1)->setFocus();
     for (int p = 1; p <= 5; ++p) typeInto(p, static_cast<char>('0' + typed.digits[static_cast<std::size_t>(p)]));
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("录入历史号码"));
@@ -858,14 +867,17 @@ TEST_P(LongHistoryTest, KeepsEveryStoredDrawThroughEveryWrite) {
                       server.url(QString()).toString());
     prompts.expectMessage(plat::mb::No,
                           QStringLiteral("您的历史号码(第2004001期至第%1期，共5004期)早于最近3年").arg(typed.issue));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("再加入4期将有4100期。\n点击“确定”去掉最早的4期(第%1期至第%2期)")
-                                            .arg(real[908].issue)
-                                            .arg(real[911].issue));
+    const QString leavingFetched = QStringLiteral("最早的4期(第%1期至第%2期)不再显示和统计，仍保存在历史号码数据库中")
+                                       .arg(real[908].issue)
+                                       .arg(real[911].issue);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("再加入4期将有4100期。\n点击“确定”加入，") + leavingFetched);
     prompts.expectMessage(
         plat::mb::OK,
         QStringLiteral("已更新4期历史号码(第%1期至第%2期)。").arg(fetched.front().issue).arg(fetched.back().issue));
     form->Command53->click();
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("历史号码最多4096期，最早的4期已去掉")));
+    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("\n历史号码最多4096期，") + leavingFetched +
+                                                   QStringLiteral("。")))
+        << prompts.messages().back().toStdString();
     want.insert(want.end(), fetched.begin(), fetched.end());
     expectHeld("fetched");
     EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older(), plain), QString());
@@ -1124,7 +1136,9 @@ TEST_F(FrmmainHistoryTest, WhatTheGridStoresTheHistoryTextReadsBack) {
     TextDraw typed;
     typed.issue = state::nextEntryIssue(draws.back().issue, QDate::currentDate());
     for (int p = 1; p <= 5; ++p) typed.digits[static_cast<std::size_t>(p)] = p;
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的1期"));
+    prompts.expectMessage(
+        plat::mb::OK,
+        QStringLiteral("最早的1期(第%1期)不再显示和统计，仍保存在历史号码数据库中").arg(draws.front().issue));
     box(1)->setFocus();
     for (int p = 1; p <= 5; ++p) typeInto(p, static_cast<char>('0' + p));
     ASSERT_EQ(state::state().history.lastIssue(), typed.issue);
@@ -1149,7 +1163,9 @@ TEST_F(FrmmainHistoryTest, ADrawStoredOutsideTheShapeBlocksNoLaterOne) {
     for (TextDraw& d : draws) d.digits[1] %= 7;
     open(draws, shape,
          [](plat::Database& db) { db.execute(QStringLiteral("UPDATE [fig] SET [fig1]=9 WHERE [idx]=3999")); });
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的1期"));
+    prompts.expectMessage(
+        plat::mb::OK,
+        QStringLiteral("最早的1期(第%1期)不再显示和统计，仍保存在历史号码数据库中").arg(draws.front().issue));
     box(1)->setFocus();
     for (int p = 1; p <= 5; ++p) typeInto(p, static_cast<char>('0' + p));
     EXPECT_EQ(state::state().history.lastIssue(), state::nextEntryIssue(draws.back().issue, QDate::currentDate()));
