@@ -262,6 +262,9 @@ public:
     // question named them. By default the history is stored anew from the
     // draws that remain; a store may keep those that leave, unread.
     virtual Status storeDroppingOldest(const std::vector<Draw>& fresh, int drop);
+    // Whether storeDroppingOldest keeps the draws that leave the history,
+    // unread: what the question before it and the message after it tell.
+    virtual bool keepsLeavingDraws() const { return false; }
     // Writes the user's history text from the stored history; false when it could not.
     virtual bool saveText() = 0;
     virtual QString textPath() const = 0;

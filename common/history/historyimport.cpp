@@ -16,7 +16,7 @@ QString lineRef(int lineNo, const QString& text) {
 }
 
 QString importReport(const TextRead& r, bool append, std::int32_t lastIssueBefore, int drawsBefore,
-                     const QString& badLines, int maxDraws) {
+                     const QString& badLines, int maxDraws, const QString& leaving) {
     QStringList parts;
     const int n = static_cast<int>(r.draws.size());
     if (n > 0) {
@@ -34,11 +34,10 @@ QString importReport(const TextRead& r, bool append, std::int32_t lastIssueBefor
     } else {
         parts << QStringLiteral("文本中没有可以读入的历史号码，原有历史号码保持不变。");
     }
-    if (r.droppedOldest > 0)
-        parts << (append ? QStringLiteral("历史号码最多%2期，最早的%1期已去掉。")
-                         : QStringLiteral("文本中较早的%1期没有读入(历史号码最多%2期)。"))
-                     .arg(r.droppedOldest)
-                     .arg(maxDraws);
+    if (append && !leaving.isEmpty())
+        parts << leaving;
+    else if (!append && r.droppedOldest > 0)
+        parts << QStringLiteral("文本中较早的%1期没有读入(历史号码最多%2期)。").arg(r.droppedOldest).arg(maxDraws);
     if (r.numbered && n > 0)
         parts << (append ? QStringLiteral("文本中没有期号，各期按顺序接在已有的最后一期之后编号。")
                          : QStringLiteral("文本中没有期号，各期按顺序从1开始编号。"));

@@ -145,8 +145,10 @@ bool takeAppended(TextReadOf<D>& r, std::vector<D> taken, bool anyIssue, std::in
 // every line passed over and why (`badLines`, the game's sentence).
 // `lastIssueBefore` is the last stored issue before an append, `drawsBefore`
 // how many draws the history held before (a whole import replaced them).
+// `leaving` is what became of the oldest draws when an append went past the
+// history's capacity (common::leavingReport; "" when none had to go).
 QString importReport(const TextRead& r, bool append, std::int32_t lastIssueBefore, int drawsBefore,
-                     const QString& badLines, int maxDraws);
+                     const QString& badLines, int maxDraws, const QString& leaving = {});
 // Why a text that gives one issue two draws was refused.
 QString repeatedIssueText(std::int32_t issue, int firstLine, const QString& firstText, int line, const QString& text);
 template <class D>

@@ -195,11 +195,15 @@ ImportOutcome importText(const HistoryGame& game, HistoryStore& store, const QSt
                    : !agreeToNewest(r, policy.maxDraws))
             return out;
     }
+    // What the store does past its capacity, as the question told it.
+    const OldestLeaving leaving = append && policy.capacity == Capacity::KeepNewest
+                                      ? oldestLeaving(store, r.draws, false, policy.maxDraws)
+                                      : OldestLeaving{};
     Status st;
     bool textWritten = false;
+    int dropped = 0;
     {
         const WaitCursor wait;
-        int dropped = 0;
         st = storeWithin(store, policy, r.draws, !append, &dropped);
         if (append) r.droppedOldest = dropped;
         if (st) textWritten = store.saveText();
@@ -215,7 +219,9 @@ ImportOutcome importText(const HistoryGame& game, HistoryStore& store, const QSt
     out.firstIssue = r.draws.front().issue;
     out.lastIssue = r.draws.back().issue;
     if (afterStore) afterStore();
-    out.report = importReport(r, append, lastBefore, drawsBefore, t.badLines, policy.maxDraws);
+    out.report =
+        importReport(r, append, lastBefore, drawsBefore, t.badLines, policy.maxDraws,
+                     dropped > 0 ? leavingReport(leaving, policy.maxDraws, store.keepsLeavingDraws()) : QString());
     if (!textWritten)
         out.report += QStringLiteral("\n历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
                           .arg(QDir::toNativeSeparators(store.textPath()));

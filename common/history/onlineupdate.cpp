@@ -94,6 +94,41 @@ std::optional<std::pair<Draw, Draw>> storedDisagreement(const std::vector<Draw>&
     return std::nullopt;
 }
 
+// When no row of the pages is after the stored last issue while that issue
+// cannot be where the history ends as the user sees it (the pages' newest is
+// before it, or it lies in an older row the history keeps unread), which is
+// not the site's fault: the pages' newest issue, the stored last one and the
+// row that holds it, for the user to correct. "" otherwise.
+QString storedAheadText(const std::vector<Draw>& page, const StoredSpan& span, const HistoryStore& store,
+                        const QString& title) {
+    if (page.empty() || span.lastRow <= 0) return {};
+    std::int32_t newest = 0;
+    for (const Draw& d : page) newest = std::max(newest, d.issue);
+    const long long older = store.olderRows();
+    const bool unshown = span.lastRow <= older;
+    if (newest >= span.last && !unshown) return {};
+    const QString head = QStringLiteral(
+                             "开奖页面上最新的一期是第%1期，不在已保存的最后一期(第%2期)之后，%3没有加入开奖号码，"
+                             "历史号码没有改变。\n")
+                             .arg(newest)
+                             .arg(span.last)
+                             .arg(title);
+    if (unshown)
+        return head + QStringLiteral(
+                          "第%1期保存在历史号码数据库的第%2行：这一行在显示的历史号码之前，不显示(历史号码表格显示"
+                          "其后的%3期，最后一期是第%4期)，无法在表格中改正。如果这一期的期号有误，整体读取历史号码"
+                          "文本会替换全部已保存的历史号码，连同这一行。")
+                          .arg(span.last)
+                          .arg(span.lastRow)
+                          .arg(store.drawCount())
+                          .arg(store.lastIssue());
+    return head + QStringLiteral(
+                      "第%1期是历史号码表格第%2行的期号。如果它有误，请在历史号码表格中双击这一期的期号，改正后按"
+                      "回车键保存，然后重新更新；如果开奖页面还没有列出第%1期，请稍后再试。")
+                      .arg(span.last)
+                      .arg(span.lastRow - older);
+}
+
 }  // namespace
 
 UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, const UpdateOptions& options) {
@@ -231,6 +266,9 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
     if (fresh.empty()) {
         if (rowsSeen == 0) {
             fail(QStringLiteral("开奖页面中没有读到开奖号码，历史号码没有改变。\n") + hint);
+        } else if (const QString ahead = plan.clear ? QString() : storedAheadText(all, snap, store, title);
+                   !ahead.isEmpty()) {
+            fail(out.badRows > 0 ? ahead + QStringLiteral("\n") + skipped : ahead);
         } else if (out.badRows > 0) {
             fail(QStringLiteral("没有新的开奖号码；") + skipped);
         } else {
@@ -254,6 +292,9 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
             return out;
         }
     }
+    const OldestLeaving leaving = policy.capacity == Capacity::KeepNewest
+                                      ? oldestLeaving(store, fresh, plan.clear, policy.maxDraws)
+                                      : OldestLeaving{};
     int dropped = 0;
     if (const Status st = storeWithin(store, policy, fresh, plan.clear, &dropped); !st) {
         fail(storeFailureText(st));
@@ -269,7 +310,7 @@ UpdateOutcome runOnlineUpdate(const HistoryGame& game, HistoryStore& store, cons
     QString done = replacing ? QStringLiteral("已更新%1期历史号码(%2)，原有的历史号码已被替换。")
                              : QStringLiteral("已更新%1期历史号码(%2)。");
     done = done.arg(out.added).arg(issueRange(out.firstAdded, out.lastAdded));
-    if (dropped > 0) done += QStringLiteral("\n历史号码最多%1期，最早的%2期已去掉。").arg(policy.maxDraws).arg(dropped);
+    if (dropped > 0) done += QStringLiteral("\n") + leavingReport(leaving, policy.maxDraws, store.keepsLeavingDraws());
     if (replacing) done += QStringLiteral("\n原有的历史号码已复制为：\n") + copiesText(copies);
     if (out.badRows > 0) done += QStringLiteral("\n") + skipped;
     if (!textWritten) done += QStringLiteral("\n") + textNotWrittenText(textPath);

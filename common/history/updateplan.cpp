@@ -1,5 +1,6 @@
 #include "common/history/updateplan.h"
 
+#include "common/base/rownumbers.h"
 #include "common/history/dbrepair.h"
 #include "common/history/downloads.h"
 #include "common/history/fetchmonitor.h"
@@ -41,7 +42,7 @@ UpdatePlan planUpdate(bool empty, std::int32_t firstIssue, std::int32_t lastIssu
     p.lastIssue = lastIssue;
     p.beyondWindow = thisYear - firstIssue / 1000 > searchYears;
     p.undated = lastIssue < 1000000;
-    p.firstYear = std::max(lastIssue / 1000, kFirstPageYear);
+    p.firstYear = std::min(std::max(lastIssue / 1000, kFirstPageYear), std::max(thisYear, kFirstPageYear));
     return p;
 }
 
@@ -129,7 +130,8 @@ int thisYearOr(int given) { return given > 0 ? given : QDate::currentDate().year
 
 StoredSpan readStoredSpan(plat::Database& historyDb) {
     StoredSpan s;
-    plat::Statement st(historyDb, QStringLiteral("SELECT [fig0] FROM [fig]"));
+    plat::Statement st(historyDb,
+                       QStringLiteral("SELECT [fig0] FROM [fig] ") + rowOrder(historyDb, QStringLiteral("fig")));
     std::optional<std::int32_t> first, last;
     while (st.step()) {
         ++s.rows;
@@ -137,6 +139,7 @@ StoredSpan readStoredSpan(plat::Database& historyDb) {
         // plan reckons comes from one it refuses.
         if (const std::optional<std::int32_t> issue = storedIssue(st.value(0))) {
             first = std::min(first.value_or(*issue), *issue);
+            if (!last || *issue > *last) s.lastRow = s.rows;
             last = std::max(last.value_or(*issue), *issue);
         }
     }

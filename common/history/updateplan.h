@@ -42,18 +42,22 @@ int thisYearOr(int given);
 
 // `empty` with firstIssue/lastIssue the smallest and largest stored issue. A
 // first issue below 1000 (a draw without an issue) reads as year 0; a last
-// issue below 1000000 carries no year at all (undated).
+// issue below 1000000 carries no year at all (undated). A last issue of a
+// year after thisYear still has this year's page read, which tells the user
+// what the site's newest draw is.
 UpdatePlan planUpdate(bool empty, std::int32_t firstIssue, std::int32_t lastIssue, int thisYear, int searchYears);
 // The plan that replaces the stored draws by those of the last searchYears + 1 years.
 UpdatePlan refillPlan(int thisYear, int searchYears);
 
 // The stored draws' issues: none, or the smallest and largest (table fig,
-// column fig0) of those the stored rule takes (common::storedIssue), and how
-// many rows there are, which a refill deletes. Throws plat::DbError.
+// column fig0) of those the stored rule takes (common::storedIssue), the
+// row that holds the largest, and how many rows there are, which a refill
+// deletes. Throws plat::DbError.
 struct StoredSpan {
     bool empty = true;
     std::int32_t first = 0;
     std::int32_t last = 0;
+    long long lastRow = 0;  // the first row holding `last`, from 1 in the loaders' order (0: none)
     long long rows = 0;
 };
 StoredSpan readStoredSpan(plat::Database& historyDb);

@@ -71,6 +71,7 @@ public:
     common::Status store(const std::vector<common::Draw>& draws, bool replace) override;
     // The draws that leave the history stay in fig, unread (appendKeepingNewest).
     common::Status storeDroppingOldest(const std::vector<common::Draw>& fresh, int drop) override;
+    bool keepsLeavingDraws() const override { return true; }
     bool saveText() override;
     QString textPath() const override;
     plat::Database& database() override;

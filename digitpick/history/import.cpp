@@ -136,8 +136,9 @@ std::vector<TextDraw> storedDraws(const state::State& s) {
 
 bool agreeToDropOldest(const state::State& s, const std::vector<TextDraw>& fresh, bool replace, const QString& title,
                        common::FetchMonitor* monitor) {
+    // appendKeepingNewest keeps the draws that leave the history.
     return common::agreeToDropOldest(sharedDraws(storedDraws(s)), sharedDraws(fresh), replace, state::cap::MaxDraws,
-                                     title, monitor);
+                                     true, title, monitor);
 }
 
 common::Status appendKeepingNewest(state::State& s, plat::Database& historyDb, const std::vector<TextDraw>& fresh,

@@ -91,7 +91,8 @@ common::Status appendHistory(state::State& s, plat::Database& historyDb, const s
 std::vector<TextDraw> storedDraws(const state::State& s);
 
 // Asks, when `fresh` would take the history past 4096 draws, whether the
-// oldest may go: one question naming them and the draws kept. True when
+// oldest may leave it: one question naming them, which stay stored, unread,
+// and the draws kept. True when
 // they may, or when nothing has to go. `replace`: `fresh` takes the place of
 // the stored draws. The monitor's dialog, if any, closes before the question.
 bool agreeToDropOldest(const state::State& s, const std::vector<TextDraw>& fresh, bool replace, const QString& title,

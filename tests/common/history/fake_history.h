@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -211,6 +213,11 @@ public:
     int textsSaved = 0;
     bool failStore = false;  // store() refuses, changing nothing
     bool failText = false;   // saveText() fails
+    // Past the capacity the draws that leave the history stay in fig,
+    // unread, as digitpick's store keeps them; else the history is stored
+    // anew from those that remain (the shared default).
+    bool keepsLeaving = false;
+    long long older = 0;  // rows of fig before the draws, unread
     std::vector<std::vector<common::Draw>> installed;
 
     void seed(const std::vector<common::Draw>& d) {
@@ -223,6 +230,18 @@ public:
     int drawCount() const override { return static_cast<int>(draws.size()); }
     std::int32_t lastIssue() const override { return draws.empty() ? 0 : draws.back().issue; }
     std::vector<common::Draw> storedDraws() const override { return draws; }
+    long long storedRows() const override { return static_cast<long long>(draws.size()) + older; }
+    bool keepsLeavingDraws() const override { return keepsLeaving; }
+    common::Status storeDroppingOldest(const std::vector<common::Draw>& fresh, int drop) override {
+        if (!keepsLeaving) return HistoryStore::storeDroppingOldest(fresh, drop);
+        // Past the stored ones the oldest new draws are not stored at all.
+        const auto leaving = std::min<std::ptrdiff_t>(drop, std::ssize(draws));
+        const std::vector<common::Draw> taken(fresh.begin() + (drop - leaving), fresh.end());
+        if (const common::Status st = store(taken, false); !st) return st;
+        draws.erase(draws.begin(), draws.begin() + leaving);
+        older += leaving;
+        return common::Status::success();
+    }
     common::Status store(const std::vector<common::Draw>& d, bool replace) override {
         ++stores;
         if (failStore) return common::Status::refused(QStringLiteral("假存储失败"));
@@ -230,7 +249,7 @@ public:
         if (replace) db->execute(QStringLiteral("DELETE FROM fig"));
         for (const common::Draw& x : d) db->execute(QStringLiteral("INSERT INTO fig (fig0) VALUES (?)"), {x.issue});
         tx.commit();
-        if (replace) draws.clear();
+        if (replace) draws.clear(), older = 0;
         draws.insert(draws.end(), d.begin(), d.end());
         return common::Status::success();
     }

@@ -110,6 +110,8 @@ TEST(UpdatePlan, YearScenarios) {
         {"exactly the years kept", 2016, false, 2013001, 2015300, 3, false, false, false, 2015, 2},
         {"before 2003: from 2003", 2004, false, 2002001, 2002150, 3, false, false, false, 2003, 2},
         {"no issue: year 0 and undated", 2016, false, 1, 120, 3, false, true, true, 2003, 14},
+        {"last issue of a later year: this year's page all the same", 2016, false, 2014001, 2017005, 3, false, false,
+         false, 2016, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -125,11 +125,11 @@ TEST(ImportReport, EveryFigureIsTold) {
     r.olderLines = 4;
     r.droppedOldest = 5;
     r.alreadyStored = 6;
-    const QString appended = common::importReport(r, true, 2025999, 12, QStringLiteral("坏行7。"), 40);
+    const QString appended =
+        common::importReport(r, true, 2025999, 12, QStringLiteral("坏行7。"), 40, QStringLiteral("去了5期。"));
     EXPECT_EQ(
         appended.split(QLatin1Char('\n')),
-        (QStringList{QStringLiteral("已追加2期历史号码(第2026001期至第2026003期)。"),
-                     QStringLiteral("历史号码最多40期，最早的5期已去掉。"),
+        (QStringList{QStringLiteral("已追加2期历史号码(第2026001期至第2026003期)。"), QStringLiteral("去了5期。"),
                      QStringLiteral("文本中的各期不是按期号从旧到新排列的(例如从新到旧)，已按期号从旧到新存入。"),
                      QStringLiteral("文本开头的6期与已有的最后6期号码相同，已跳过。"),
                      QStringLiteral("有4行的期号不晚于已有的最后一期(第2025999期)，已跳过。"),
@@ -231,12 +231,57 @@ TEST_F(ImportCommandTest, PastTheCapacityTheNewestAreKeptOnlyWhenTheUserAgrees) 
     EXPECT_TRUE(import(five, false).changed);
     EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026003, 2026004, 2026005}));
 
-    prompts.expectMessage(plat::mb::OK,
-                          QStringLiteral("去掉最早的1期(第2026003期)，保留最新的3期(第2026004期至第2026006期)"));
-    prompts.expectMessage(plat::mb::OK,
-                          QStringLiteral("已追加1期历史号码(第2026006期)。\n历史号码最多3期，最早的1期已去掉。"));
-    EXPECT_TRUE(import("2026006 6\r\n", true).changed);
-    EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026004, 2026005, 2026006}));
+    // An append past it: the question and the report say what the store does
+    // with the draws that leave the history, and which new ones it leaves out.
+    struct Case {
+        const char* what;
+        bool keeps;
+        QByteArray text;
+        const char* asked;
+        const char* told;
+        std::vector<std::int32_t> shown;
+        long long rows;  // of fig
+    };
+    const Case cases[] = {
+        {"gone",
+         false,
+         "2026006 6\r\n",
+         "点击“确定”去掉最早的1期(第2026003期)，保留最新的3期(第2026004期至第2026006期)；",
+         "已追加1期历史号码(第2026006期)。\n历史号码最多3期，最早的1期(第2026003期)已去掉。",
+         {2026004, 2026005, 2026006},
+         3},
+        {"kept, unread",
+         true,
+         "2026006 6\r\n",
+         "点击“确定”加入，最早的1期(第2026003期)不再显示和统计，仍保存在历史号码数据库中，显示最新的3期(第2026004期"
+         "至第2026006期)；",
+         "已追加1期历史号码(第2026006期)。\n历史号码最多3期，最早的1期(第2026003期)不再显示和统计，仍保存在历史号码"
+         "数据库中。",
+         {2026004, 2026005, 2026006},
+         4},
+        {"kept, and more new ones than fit",
+         true,
+         "2026006 6\r\n2026007 7\r\n2026008 8\r\n2026009 9\r\n2026010 10\r\n",
+         "点击“确定”加入，最早的3期(第2026003期至第2026005期)不再显示和统计，仍保存在历史号码数据库中；新的历史号码中"
+         "较早的2期(第2026006期至第2026007期)不存入，显示最新的3期(第2026008期至第2026010期)；",
+         "已追加5期历史号码(第2026006期至第2026010期)。\n历史号码最多3期，最早的3期(第2026003期至第2026005期)"
+         "不再显示和统计，仍保存在历史号码数据库中；新的历史号码中较早的2期(第2026006期至第2026007期)没有存入。",
+         {2026008, 2026009, 2026010},
+         6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->keepsLeaving = c.keeps;
+        store->seed(fakeDraws({"2026003 3", "2026004 4", "2026005 5"}));
+        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(c.asked));
+        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(c.told));
+        EXPECT_TRUE(import(c.text, true).changed);
+        EXPECT_EQ(prompts.messages().last(), QString::fromUtf8(c.told));
+        EXPECT_EQ(issuesOf(store->draws), c.shown);
+        EXPECT_EQ(store->db->rowCount(QStringLiteral("fig")), c.rows);
+    }
+    store->keepsLeaving = false;
+    store->seed(fakeDraws({"2026004 4", "2026005 5", "2026006 6"}));
 
     // Refused whole under the other policy: the store is handed them all and refuses.
     game.policy.capacity = common::Capacity::Refuse;

@@ -178,26 +178,100 @@ TEST_F(OnlineUpdateTest, AHistoryTextThatCouldNotBeWrittenIsTold) {
                   .arg(QDir::toNativeSeparators(store->text)));
 }
 
+// The question and the closing message say what becomes of the draws that
+// leave the history, as the store does it: kept in the table, unread, or gone.
 TEST_F(OnlineUpdateTest, PastTheCapacityTheOldestGoOnlyWhenThePolicySaysSo) {
     game.policy.maxDraws = 4;
-    store->seed(fakeDraws({"2026001 1", "2026002 2", "2026003 3"}));
     servePage(2026, "TABLE\n2026004 4\n2026005 5\n2026006 6\n");
+    struct Case {
+        const char* what;
+        bool keeps;
+        const char* asked;
+        const char* told;
+        long long rowsAfter;  // of fig
+    };
+    const Case cases[] = {
+        {"kept, unread", true,
+         "点击“确定”加入，最早的2期(第2026001期至第2026002期)不再显示和统计，仍保存在历史号码数据库中，"
+         "显示最新的4期(第2026003期至第2026006期)；点击“取消”不加入，原有历史号码保持不变。",
+         "已更新3期历史号码(第2026004期至第2026006期)。\n历史号码最多4期，最早的2期(第2026001期至第2026002期)"
+         "不再显示和统计，仍保存在历史号码数据库中。",
+         6},
+        {"gone", false,
+         "点击“确定”去掉最早的2期(第2026001期至第2026002期)，保留最新的4期(第2026003期至第2026006期)；"
+         "点击“取消”不加入，原有历史号码保持不变。",
+         "已更新3期历史号码(第2026004期至第2026006期)。\n历史号码最多4期，最早的2期(第2026001期至第2026002期)"
+         "已去掉。",
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.policy.capacity = common::Capacity::Refuse;
+        store->keepsLeaving = c.keeps;
+        store->seed(fakeDraws({"2026001 1", "2026002 2", "2026003 3"}));
 
-    // Declined: nothing changes.
-    game.policy.capacity = common::Capacity::KeepNewest;
-    prompts.expectMessage(plat::mb::Cancel, QStringLiteral("历史号码最多4期，已有3期，再加入3期将有6期"));
-    EXPECT_FALSE(run().changed);
-    EXPECT_EQ(store->drawCount(), 3);
+        // Declined: nothing changes.
+        game.policy.capacity = common::Capacity::KeepNewest;
+        prompts.expectMessage(plat::mb::Cancel, QStringLiteral("历史号码最多4期，已有3期，再加入3期将有6期"));
+        EXPECT_FALSE(run().changed);
+        EXPECT_EQ(store->drawCount(), 3);
+        EXPECT_EQ(storedRows(), 3);
 
-    prompts.expectMessage(
-        plat::mb::OK,
-        QStringLiteral("去掉最早的2期(第2026001期至第2026002期)，保留最新的4期(第2026003期至第2026006期)"));
-    prompts.expectMessage(
-        plat::mb::OK,
-        QStringLiteral("已更新3期历史号码(第2026004期至第2026006期)。\n历史号码最多4期，最早的2期已去掉。"));
-    EXPECT_TRUE(run().changed);
-    EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026003, 2026004, 2026005, 2026006}));
-    EXPECT_EQ(storedRows(), 4);
+        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(c.asked));
+        prompts.expectMessage(plat::mb::OK, QString::fromUtf8(c.told));
+        EXPECT_TRUE(run().changed);
+        EXPECT_TRUE(prompts.messages().at(prompts.messages().size() - 2).endsWith(QString::fromUtf8(c.asked)));
+        EXPECT_EQ(prompts.messages().last(), QString::fromUtf8(c.told));
+        EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026003, 2026004, 2026005, 2026006}));
+        EXPECT_EQ(storedRows(), c.rowsAfter);
+        EXPECT_EQ(store->storedRows(), c.rowsAfter);
+    }
+}
+
+// Rows on the page but none after the stored last issue, which the page's
+// newest does not reach, or which lies in a row the history keeps unread
+// before those it shows: the message gives both issues and the row that
+// holds the stored one, and blames no site. A stored last issue of a later
+// year still has this year's page read.
+TEST_F(OnlineUpdateTest, AStoredLastIssueAheadOfThePageIsToldWithItsRow) {
+    const QString head = QStringLiteral(
+        "开奖页面上最新的一期是第%1期，不在已保存的最后一期(第%2期)之后，假更新没有加入开奖号码，历史号码没有改变。\n");
+    const QString shownRow = QStringLiteral(
+        "第%1期是历史号码表格第%2行的期号。如果它有误，请在历史号码表格中双击这一期的期号，改正后按回车键保存，"
+        "然后重新更新；如果开奖页面还没有列出第%1期，请稍后再试。");
+    struct Case {
+        const char* what;
+        std::vector<common::Draw> stored;
+        int older;  // of them, kept unread before the history
+        QByteArray page;
+        QString told;
+    };
+    const Case cases[] = {
+        {"the last row, ahead within the year", fakeDraws({"2026001 1", "2026002 2", "2026009 9"}), 0,
+         "TABLE\n2026001 1\n2026002 2\n2026003 3\nx\n",
+         head.arg(2026003).arg(2026009) + shownRow.arg(2026009).arg(3) + QStringLiteral("\n跳过1行。")},
+        {"the last row, of a later year", fakeDraws({"2026001 1", "2027001 5"}), 0, "TABLE\n2026001 1\n2026002 2\n",
+         head.arg(2026002).arg(2027001) + shownRow.arg(2027001).arg(2)},
+        {"an older row, unshown", fakeDraws({"2026050 5", "2026001 1", "2026002 2"}), 1,
+         "TABLE\n2026001 1\n2026002 2\n2026003 3\n",
+         head.arg(2026003).arg(2026050) +
+             QStringLiteral("第2026050期保存在历史号码数据库的第1行：这一行在显示的历史号码之前，不显示(历史号码表格"
+                            "显示其后的2期，最后一期是第2026002期)，无法在表格中改正。如果这一期的期号有误，整体读取"
+                            "历史号码文本会替换全部已保存的历史号码，连同这一行。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->seed(c.stored);
+        store->draws.erase(store->draws.begin(), store->draws.begin() + c.older);
+        store->older = c.older;
+        servePage(2026, c.page);
+        prompts.expectMessage(plat::mb::OK, c.told);
+        EXPECT_FALSE(run().changed);
+        EXPECT_EQ(prompts.messages().last(), c.told);
+        EXPECT_EQ(prompts.shown().back().buttons & 0xF0, plat::mb::Exclamation);
+        EXPECT_EQ(storedRows(), static_cast<long long>(c.stored.size()));
+        EXPECT_EQ(store->stores, 0);
+    }
 }
 
 TEST_F(OnlineUpdateTest, TheClosingMessageCountsWhatWasReadAndPassedOver) {

@@ -15,6 +15,7 @@
 #include "tests/digitpick/history/history_fixture.h"
 #include "tests/support/box_keys.h"
 #include "tests/support/child_run.h"
+#include "tests/support/file_alone.h"
 #include "tests/support/history_text.h"
 #include "tests/support/http_server.h"
 #include "tests/support/stored_issues.h"
@@ -835,6 +836,109 @@ TEST(FrmmainHistoryFreshStart, Child) {
     std::fflush(stdout);
 }
 
+namespace {
+
+// The update's words when the stored last issue lies past every draw of the
+// page: both issues, and then where the stored one is.
+QString storedAheadHead(std::int32_t newest, std::int32_t stored) {
+    return QStringLiteral(
+               "开奖页面上最新的一期是第%1期，不在已保存的最后一期(第%2期)之后，历史更新没有加入开奖号码，"
+               "历史号码没有改变。\n")
+        .arg(newest)
+        .arg(stored);
+}
+
+// The tables of the history database as a fresh process reads them.
+QStringList storedTables(const QString& path) {
+    return testing_support::childLines(QStringLiteral("FileAlone.Child"), {{QStringLiteral("FILE_ALONE_DB"), path}},
+                                       "table ");
+}
+
+// This year's draws of the real history, served as the results page.
+void serveThisYear(TestHttpServer& server) {
+    const int year = QDate::currentDate().year();
+    std::vector<TextDraw> page;
+    for (const TextDraw& d : realDraws(5))
+        if (d.issue / 1000 == year) page.push_back(d);
+    ASSERT_FALSE(page.empty());
+    server.setRoute(QStringLiteral("/lottery/draw/list/4?d=%1-01-01").arg(year), resultsPage(page));
+    plat::SaveSetting(QStringLiteral("KXDRPW"), QStringLiteral("Option"), QStringLiteral("ResultsSite"),
+                      server.url(QString()).toString());
+}
+
+}  // namespace
+
+// A whole but wrong issue in the newest of the rows the history keeps unread
+// before the 4096 it shows, of the year after this one: this year's page is
+// read, its draws are all before that issue, and the update, pressed by its
+// button, says so and names the row, which the table does not show. Nothing
+// is stored; a fresh start shows the history as before.
+TEST_F(FrmmainHistoryTest, AnOlderRowsIssueAheadOfThePageIsToldWithItsRow) {
+    TestHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    const auto& real = testing_support::realDigitHistory();
+    const std::vector<testing_support::RealDigitDraw> stored(real.begin(), real.begin() + 5000);
+    const std::int32_t wrong = (QDate::currentDate().year() + 1) * 1000 + 5;
+    openStored(stored, [&](plat::Database& db) {
+        db.execute(QStringLiteral("UPDATE [fig] SET [fig0] = ? WHERE [idx] = 904"), {wrong});
+    });
+    ASSERT_EQ(state::state().history.OlderRows, 904);
+    serveThisYear(server);
+    const QString path = state::state().user.UserDbPath;
+    const QStringList before = storedTables(path);
+    const QStringList startBefore =
+        testing_support::childLines(QStringLiteral("FrmmainHistoryFreshStart.Child"),
+                                    {{QStringLiteral("DIGIT_HISTORY_APP"), appDir.path()},
+                                     {QStringLiteral("DIGIT_HISTORY_SETTINGS"), settingsDir.path()}},
+                                    "CHILD ");
+    const QString told =
+        storedAheadHead(real.back().issue, wrong) +
+        QStringLiteral(
+            "第%1期保存在历史号码数据库的第904行：这一行在显示的历史号码之前，不显示(历史号码表格显示其后的"
+            "4096期，最后一期是第2018302期)，无法在表格中改正。如果这一期的期号有误，整体读取历史号码文本"
+            "会替换全部已保存的历史号码，连同这一行。")
+            .arg(wrong);
+    prompts.expectMessage(plat::mb::No, QStringLiteral("早于最近3年"));
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("不在已保存的最后一期"));
+    form->Command53->click();
+    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("历史更新"));
+    EXPECT_EQ(gridText(cap::MaxDraws, 1), QStringLiteral("2018302"));
+    EXPECT_EQ(storedTables(path), before);
+    EXPECT_EQ(testing_support::childLines(QStringLiteral("FrmmainHistoryFreshStart.Child"),
+                                          {{QStringLiteral("DIGIT_HISTORY_APP"), appDir.path()},
+                                           {QStringLiteral("DIGIT_HISTORY_SETTINGS"), settingsDir.path()}},
+                                          "CHILD "),
+              startBefore);
+}
+
+// The last draw shown, stored under a whole issue past this year's page: the
+// update names the page's newest issue and the grid row that holds the
+// stored one, and changes nothing.
+TEST_F(FrmmainHistoryTest, TheLastRowsIssueAheadOfThePageIsToldWithItsRow) {
+    TestHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    auto held = realDraws(5, 100);
+    const std::int32_t newest = held.back().issue;
+    const std::int32_t wrong = newest + 54;
+    ASSERT_EQ(wrong / 1000, QDate::currentDate().year());
+    held.back().issue = wrong;
+    open(held);
+    serveThisYear(server);
+    const QString path = state::state().user.UserDbPath;
+    const QStringList before = storedTables(path);
+    const QString told = storedAheadHead(newest, wrong) +
+                         QStringLiteral(
+                             "第%1期是历史号码表格第100行的期号。如果它有误，请在历史号码表格中双击这一期的期号，"
+                             "改正后按回车键保存，然后重新更新；如果开奖页面还没有列出第%1期，请稍后再试。")
+                             .arg(wrong);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("不在已保存的最后一期"));
+    form->Command53->click();
+    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(gridText(100, 1), QString::number(wrong));
+    EXPECT_EQ(storedTables(path), before);
+}
+
 // How the rows of a stored table are numbered (fig.idx): as the program
 // numbers them, with the gap at 4096 that an older release's deletion of the
 // last draw left in a long table, or from 11 on, as a table made elsewhere may
@@ -908,13 +1012,21 @@ TEST_P(LongHistoryTest, KeepsEveryStoredDrawThroughEveryWrite) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"));
     prompts.expectOpenFile(path);
     prompts.expectMessage(
-        plat::mb::OK, QStringLiteral("历史号码最多4096期，已有4096期，再加入3期将有4099期。\n点击“确定”去掉最早的3期("
-                                     "第%1期至第%2期)，保留最新的4096期(第%3期至第2018305期)")
-                          .arg(real[904].issue)
-                          .arg(real[906].issue)
-                          .arg(real[907].issue));
+        plat::mb::OK,
+        QStringLiteral(
+            "历史号码最多4096期，已有4096期，再加入3期将有4099期。\n点击“确定”加入，最早的3期(第%1期至第%2期)"
+            "不再显示和统计，仍保存在历史号码数据库中，显示最新的4096期(第%3期至第2018305期)；点击“取消”"
+            "不加入，原有历史号码保持不变。")
+            .arg(real[904].issue)
+            .arg(real[906].issue)
+            .arg(real[907].issue));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加3期历史号码(第2018303期至第2018305期)"));
     form->mnuRead->trigger();
+    EXPECT_TRUE(prompts.messages().back().contains(
+        QStringLiteral("\n历史号码最多4096期，最早的3期(第%1期至第%2期)不再显示和统计，仍保存在历史号码数据库中。")
+            .arg(real[904].issue)
+            .arg(real[906].issue)))
+        << prompts.messages().back().toStdString();
     EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("有11行的期号不晚于已有的最后一期(第2018302期)")))
         << prompts.messages().back().toStdString();
     for (std::size_t k = 5000; k < 5003; ++k) want.push_back(textDrawOf(real[k]));
@@ -924,11 +1036,12 @@ TEST_P(LongHistoryTest, KeepsEveryStoredDrawThroughEveryWrite) {
     // Typed: the draw after the newest stored one.
     TextDraw typed = textDrawOf(real[5003]);
     typed.issue = state::nextEntryIssue(2018305, QDate::currentDate());
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("再加入1期将有4097期。\n点击“确定”去掉最早的1期(第%1期)，"
-                                                       "保留最新的4096期(第%2期至第%3期)")
-                                            .arg(real[907].issue)
-                                            .arg(real[908].issue)
-                                            .arg(typed.issue));
+    prompts.expectMessage(plat::mb::OK,
+                          QStringLiteral("再加入1期将有4097期。\n点击“确定”加入，最早的1期(第%1期)不再显示和统计，"
+                                         "仍保存在历史号码数据库中，显示最新的4096期(第%2期至第%3期)；")
+                              .arg(real[907].issue)
+                              .arg(real[908].issue)
+                              .arg(typed.issue));
     box(1)->setFocus();
     for (int p = 1; p <= 5; ++p) typeInto(p, static_cast<char>('0' + typed.digits[static_cast<std::size_t>(p)]));
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("录入历史号码"));
@@ -950,14 +1063,17 @@ TEST_P(LongHistoryTest, KeepsEveryStoredDrawThroughEveryWrite) {
                       server.url(QString()).toString());
     prompts.expectMessage(plat::mb::No,
                           QStringLiteral("您的历史号码(第2004001期至第%1期，共5004期)早于最近3年").arg(typed.issue));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("再加入4期将有4100期。\n点击“确定”去掉最早的4期(第%1期至第%2期)")
-                                            .arg(real[908].issue)
-                                            .arg(real[911].issue));
+    const QString leavingFetched = QStringLiteral("最早的4期(第%1期至第%2期)不再显示和统计，仍保存在历史号码数据库中")
+                                       .arg(real[908].issue)
+                                       .arg(real[911].issue);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("再加入4期将有4100期。\n点击“确定”加入，") + leavingFetched);
     prompts.expectMessage(
         plat::mb::OK,
         QStringLiteral("已更新4期历史号码(第%1期至第%2期)。").arg(fetched.front().issue).arg(fetched.back().issue));
     form->Command53->click();
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("历史号码最多4096期，最早的4期已去掉")));
+    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("\n历史号码最多4096期，") + leavingFetched +
+                                                   QStringLiteral("。")))
+        << prompts.messages().back().toStdString();
     want.insert(want.end(), fetched.begin(), fetched.end());
     expectHeld("fetched");
     EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older(), plain), QString());
@@ -1293,7 +1409,9 @@ TEST_F(FrmmainHistoryTest, WhatTheGridStoresTheHistoryTextReadsBack) {
     TextDraw typed;
     typed.issue = state::nextEntryIssue(draws.back().issue, QDate::currentDate());
     for (int p = 1; p <= 5; ++p) typed.digits[static_cast<std::size_t>(p)] = p;
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的1期"));
+    prompts.expectMessage(
+        plat::mb::OK,
+        QStringLiteral("最早的1期(第%1期)不再显示和统计，仍保存在历史号码数据库中").arg(draws.front().issue));
     box(1)->setFocus();
     for (int p = 1; p <= 5; ++p) typeInto(p, static_cast<char>('0' + p));
     ASSERT_EQ(state::state().history.lastIssue(), typed.issue);
@@ -1318,7 +1436,9 @@ TEST_F(FrmmainHistoryTest, ADrawStoredOutsideTheShapeBlocksNoLaterOne) {
     for (TextDraw& d : draws) d.digits[1] %= 7;
     open(draws, shape,
          [](plat::Database& db) { db.execute(QStringLiteral("UPDATE [fig] SET [fig1]=9 WHERE [idx]=3999")); });
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的1期"));
+    prompts.expectMessage(
+        plat::mb::OK,
+        QStringLiteral("最早的1期(第%1期)不再显示和统计，仍保存在历史号码数据库中").arg(draws.front().issue));
     box(1)->setFocus();
     for (int p = 1; p <= 5; ++p) typeInto(p, static_cast<char>('0' + p));
     EXPECT_EQ(state::state().history.lastIssue(), state::nextEntryIssue(draws.back().issue, QDate::currentDate()));

@@ -1,3 +1,4 @@
+#include "common/base/rownumbers.h"
 #include "common/platform/textio.h"
 #include "digitpick/history/import.h"
 #include "digitpick/history/parabatch.h"
@@ -259,7 +260,10 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
     for (int k = 1; k <= 6; ++k) late += QStringLiteral("%1 12345\r\n").arg(2026300 + k);
     const QString path2 = writeText(QStringLiteral("late.txt"), late);
     const QString ask =
-        QStringLiteral("再加入6期将有4097期。\n点击“确定”去掉最早的1期(第%1期)，保留最新的4096期(第%2期至第2026306期)")
+        QStringLiteral(
+            "历史号码最多4096期，已有4091期，再加入6期将有4097期。\n点击“确定”加入，最早的1期(第%1期)"
+            "不再显示和统计，仍保存在历史号码数据库中，显示最新的4096期(第%2期至第2026306期)；点击“取消”"
+            "不加入，原有历史号码保持不变。")
             .arg(stored[0].issue)
             .arg(stored[1].issue);
     prompts.expectMessage(plat::mb::Cancel, ask);
@@ -269,7 +273,10 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
     prompts.expectMessage(plat::mb::OK, ask);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加6期历史号码(第2026301期至第2026306期)"));
     EXPECT_TRUE(testing_support::appendDigitFile(*s, history(), working(), path2).changed);
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("历史号码最多4096期，最早的1期已去掉")));
+    EXPECT_EQ(prompts.shown().back().text,
+              QStringLiteral("已追加6期历史号码(第2026301期至第2026306期)。\n历史号码最多4096期，最早的1期(第%1期)"
+                             "不再显示和统计，仍保存在历史号码数据库中。")
+                  .arg(stored[0].issue));
     std::vector<TextDraw> want(stored.begin() + 1, stored.end());
     for (int k = 1; k <= 6; ++k) want.push_back(drawsOf({"12345"})[0]), want.back().issue = 2026300 + k;
     EXPECT_EQ(differenceFromReckoning(history(), want, s->shape, 1), QString());
@@ -277,6 +284,12 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
     EXPECT_EQ(tableRows(history(), QStringLiteral("fig")).front().at("fig0"), stored[0].issue);
     EXPECT_EQ(s->history.OlderRows, 1);
     EXPECT_EQ(tableRows(*working(), QStringLiteral("fig")).size(), want.size());
+    // A fresh start reads it as stored and unshown, as the message says.
+    const QString file = s->user.UserDbPath;
+    s->db.closeAll();
+    const QStringList read = testing_support::childLines(QStringLiteral("DigitImportReadBack.Child"),
+                                                         {{QStringLiteral("DIGIT_READBACK_HISTORY"), file}}, "OLDER ");
+    EXPECT_EQ(read, QStringList{formatHistoryLine(stored[0].issue, stored[0].digits, 5)});
 }
 
 // The child: a fresh start reading the user's history back from its
@@ -291,6 +304,15 @@ TEST(DigitImportReadBack, Child) {
     for (int r = 1; r <= s.history.DrawCount; ++r)
         std::printf("CHILD %s\n",
                     qPrintable(formatHistoryLine(s.history.HistoryDraws(r, 0), digitsAt(s.history, r), 5)));
+    // The rows stored before the history, which it does not show.
+    plat::Statement older(*db, QStringLiteral("SELECT [fig0], [fig1], [fig2], [fig3], [fig4], [fig5] FROM [fig] ") +
+                                   common::rowOrder(*db, QStringLiteral("fig")) + QStringLiteral(" LIMIT ?"));
+    older.bindInt(1, s.history.OlderRows);
+    while (older.step()) {
+        Digits d{};
+        for (int p = 1; p <= 5; ++p) d[static_cast<std::size_t>(p)] = older.value(p).toInt();
+        std::printf("OLDER %s\n", qPrintable(formatHistoryLine(older.value(0).toInt(), d, 5)));
+    }
     std::fflush(stdout);
 }
 

@@ -286,7 +286,9 @@ TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
     EntryTexts boxes;
     for (int p = 1; p <= 5; ++p)
         boxes[static_cast<std::size_t>(p)] = QString::number(next.digits[static_cast<std::size_t>(p)]);
-    const QString dropOne = QStringLiteral("去掉最早的1期(第%1期)，保留最新的4096期").arg(stored.front().issue);
+    const QString dropOne =
+        QStringLiteral("点击“确定”加入，最早的1期(第%1期)不再显示和统计，仍保存在历史号码数据库中，显示最新的4096期")
+            .arg(stored.front().issue);
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("历史号码最多4096期，已有4096期，再加入1期将有4097期"));
     EXPECT_EQ(storeTypedDraw(*s, history(), working(), boxes, QDate(2026, 9, 6)).result, TypedEntry::Result::Declined);
     EXPECT_EQ(differenceFromReckoning(history(), stored, s->shape), QString());
@@ -302,13 +304,16 @@ TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
     server.setRoute(pagePath(2026), pageOf(y2026));
     options.searchYears = 10;
     prompts.expectMessage(plat::mb::No, QStringLiteral("早于最近10年"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的4期(第%1期至第%2期)")
-                                            .arg(all[total - cap::MaxDraws - 8].issue)
-                                            .arg(all[total - cap::MaxDraws - 5].issue));
+    const QString leavingFetched = QStringLiteral("最早的4期(第%1期至第%2期)不再显示和统计，仍保存在历史号码数据库中")
+                                       .arg(all[total - cap::MaxDraws - 8].issue)
+                                       .arg(all[total - cap::MaxDraws - 5].issue);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("点击“确定”加入，") + leavingFetched);
     prompts.expectMessage(plat::mb::OK,
                           QStringLiteral("已更新4期历史号码(第%1期至第%2期)。").arg(issueOf(8)).arg(issueOf(5)));
     EXPECT_TRUE(run().changed);
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("最早的4期已去掉")));
+    EXPECT_TRUE(prompts.messages().back().endsWith(QStringLiteral("\n历史号码最多4096期，") + leavingFetched +
+                                                   QStringLiteral("。")))
+        << prompts.messages().back().toStdString();
 
     // Appended: a text with the last four draws, and one already held.
     QByteArray text;
@@ -319,10 +324,15 @@ TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("去掉最早的4期"));
+    const QString leavingAppended = QStringLiteral("最早的4期(第%1期至第%2期)不再显示和统计，仍保存在历史号码数据库中")
+                                        .arg(all[total - cap::MaxDraws - 4].issue)
+                                        .arg(all[total - cap::MaxDraws - 1].issue);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("点击“确定”加入，") + leavingAppended);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加4期历史号码"));
     EXPECT_TRUE(testing_support::appendDigitFile(*s, history(), working(), more).changed);
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("最早的4期已去掉")));
+    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("\n历史号码最多4096期，") + leavingAppended +
+                                                   QStringLiteral("。")))
+        << prompts.messages().back().toStdString();
 
     // What is left: the newest 4096, as reckoned, and as a whole import of them stores them.
     const std::vector<TextDraw> newest(all.end() - cap::MaxDraws, all.end());

@@ -2,6 +2,8 @@
 // them: the progress dialog's Cancel, an unreachable site, and what the
 // window shows afterwards.
 #include "common/platform/settings.h"
+#include "tests/support/child_run.h"
+#include "tests/support/file_alone.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
 #include "tests/support/real_history.h"
@@ -15,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTimer>
@@ -159,3 +162,76 @@ TEST_F(Form1UpdateTest, CancellingTheDatabaseDownloadKeepsTheHistory) {
     EXPECT_EQ(gridRows(), 8);
     EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("u/中国体彩大乐透.mdb"))));
 }
+
+namespace {
+
+// The stored history's last issue past every draw of this year's page: a
+// whole but wrong issue in the last row, of this year or of the next.
+struct AheadCase {
+    const char* name;
+    int lastIssueAfterYear;  // the last stored issue, less this year times 1000
+};
+void PrintTo(const AheadCase& c, std::ostream* os) { *os << c.name; }
+
+class Form1StoredAheadTest : public testing_support::MainWindowFixture,
+                             public ::testing::WithParamInterface<AheadCase> {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(server.isListening());
+        year = QDate::currentDate().year();
+        for (const auto& d : testing_support::realTwoZoneHistory()) {
+            if (siteDraws.size() == 12) break;
+            siteDraws.push_back({year * 1000 + int(siteDraws.size()) + 1, d.numbers});
+        }
+        std::vector<testing_support::RealDraw> held(siteDraws.begin(), siteDraws.begin() + 8);
+        held.back().issue = year * 1000 + GetParam().lastIssueAfterYear;
+        storeHistory(held);
+        for (const char* key : {"ResultsSite", "Site"})
+            plat::SaveSetting(QStringLiteral("KXZRSQ"), QStringLiteral("Option"), QLatin1String(key),
+                              QStringLiteral("127.0.0.1:%1").arg(server.port()));
+        open();
+        ASSERT_EQ(state().history.DrawCount, 8);
+    }
+    // The tables of the history database as a fresh process reads them.
+    QStringList storedTables() const {
+        return testing_support::childLines(QStringLiteral("FileAlone.Child"),
+                                           {{QStringLiteral("FILE_ALONE_DB"), history}}, "table ");
+    }
+
+    TestHttpServer server;
+    int year = 0;
+    std::vector<testing_support::RealDraw> siteDraws;
+};
+
+}  // namespace
+
+// The page lists twelve draws of this year and none after the stored last
+// issue: the update, pressed by its button, says the page's newest issue is
+// not after the stored one and which row holds that, and changes nothing.
+TEST_P(Form1StoredAheadTest, TheUpdateNamesTheStoredLastIssueAndItsRow) {
+    server.setRoute(resultsTarget(year), resultsPage(siteDraws));
+    const QStringList before = storedTables();
+    ASSERT_FALSE(before.isEmpty());
+    const int stored = year * 1000 + GetParam().lastIssueAfterYear;
+    const QString told =
+        QStringLiteral(
+            "开奖页面上最新的一期是第%1期，不在已保存的最后一期(第%2期)之后，在线更新没有加入开奖号码，"
+            "历史号码没有改变。\n第%2期是历史号码表格第8行的期号。如果它有误，请在历史号码表格中双击这一期的期号，"
+            "改正后按回车键保存，然后重新更新；如果开奖页面还没有列出第%2期，请稍后再试。")
+            .arg(siteDraws.back().issue)
+            .arg(stored);
+    prompts.expectMessage(plat::mb::OK, kQuestion);
+    prompts.expectMessage(plat::mb::OK, QStringLiteral("不在已保存的最后一期"));
+    form->Command5->click();
+    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("在线更新"));
+    EXPECT_EQ(state().history.DrawCount, 8);
+    EXPECT_EQ(state().history.lastIssue(), stored);
+    EXPECT_EQ(form->MSFlexGrid1->model()->rowCount(), 8);
+    EXPECT_EQ(storedTables(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Issues, Form1StoredAheadTest,
+                         ::testing::Values(AheadCase{"WithinTheYear", 20}, AheadCase{"OfTheNextYear", 1003}),
+                         [](const auto& info) { return std::string(info.param.name); });
