@@ -5,6 +5,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
 #include "tests/support/real_history.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/state/state.h"
@@ -134,7 +135,7 @@ TEST_F(Form1UpdateTest, AnUnreachableSiteIsToldAtOnce) {
     prompts.expectMessage(plat::mb::OK, kQuestion);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("无法连接网站"));
     form->Command5_Click();
-    EXPECT_TRUE(prompts.messages().last().startsWith(QStringLiteral("未能读取%1年的开奖页面").arg(year)));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).startsWith(QStringLiteral("未能读取%1年的开奖页面").arg(year)));
     EXPECT_EQ(state().history.DrawCount, 8);
     EXPECT_EQ(gridRows(), 8);
 
