@@ -19,9 +19,8 @@ namespace testing_support {
 
 template <typename Control>
 void expectLevelControls(const std::vector<Control*>& controls, int levels, const char* name) {
-    ASSERT_EQ(controls.size(), static_cast<std::size_t>(levels)) << "the editor holds " << controls.size() << " "
-                                                                   << name << ", not one for each of its " << levels
-                                                                   << " levels";
+    ASSERT_EQ(controls.size(), static_cast<std::size_t>(levels))
+        << "the editor holds " << controls.size() << " " << name << ", not one for each of its " << levels << " levels";
     for (std::size_t i = 0; i < controls.size(); ++i) ASSERT_TRUE(controls[i]) << name << " of level " << i + 1;
 }
 
