@@ -907,22 +907,32 @@ const Numbering kShortNumberings[] = {
 class ShortHistoryTest : public FrmmainHistoryTest, public ::testing::WithParamInterface<Numbering> {};
 
 // A history of 300 draws, stored as the program stores them and then
-// numbered or ordered as the parameter says. The append and a typed draw
-// add theirs after every stored one; a digit corrected in the grid changes
-// that draw alone; deleting the last draw takes the newest. After each the
-// table holds the draws in their order, every column as reckoned, and a
-// fresh start shows the history the window shows.
-TEST_P(ShortHistoryTest, EveryWriteKeepsTheDrawsInTheirOrder) {
+// numbered or ordered as the parameter says, takes each write as the first
+// to meet its rows: the append and a typed draw add theirs after every
+// stored one, a digit corrected in the grid changes that draw alone,
+// deleting the last draw takes the newest. After it the table holds the
+// draws in their order, every column as reckoned, and a fresh start shows
+// the history the window shows.
+TEST_P(ShortHistoryTest, EachWriteKeepsTheDrawsInTheirOrder) {
     const auto real = realDraws(5);
     ASSERT_GT(real.size(), 310u);
-    std::vector<TextDraw> want(real.begin(), real.begin() + 300);
+    const std::vector<TextDraw> stored(real.begin(), real.begin() + 300);
     const QString numbering = QString::fromLatin1(GetParam().sql);
-    open(want, {}, [&](plat::Database& db) {
-        if (!numbering.isEmpty()) db.executeScript(numbering);
-    });
-    plat::Database& db = *state::state().db.HistoryDb;
-    const auto expectHeld = [&](const char* step) {
-        SCOPED_TRACE(step);
+    std::vector<TextDraw> want;
+    const auto openStoredAnew = [&] {
+        // As at a start of the program, nothing held from the write before.
+        form.reset();
+        state::resetState();
+        session::enterUser(QStringLiteral("u"));
+        // No history text of the user's yet: the append takes its text over without a question.
+        QFile::remove(historyTextPath(QStringLiteral("u")));
+        open(stored, {}, [&](plat::Database& db) {
+            if (!numbering.isEmpty()) db.executeScript(numbering);
+        });
+        want = stored;
+    };
+    const auto expectHeld = [&] {
+        plat::Database& db = *state::state().db.HistoryDb;
         EXPECT_EQ(tableDifference(db, want), QString());
         EXPECT_EQ(differenceFromReckoning(db, want, state::state().shape, 0, numbering.isEmpty()), QString());
         EXPECT_EQ(state::state().history.DrawCount, static_cast<int>(want.size()));
@@ -936,43 +946,55 @@ TEST_P(ShortHistoryTest, EveryWriteKeepsTheDrawsInTheirOrder) {
                   (QStringList{historySummary(state::state()),
                                QStringLiteral("grid %1..%2").arg(want.front().issue).arg(want.back().issue)}));
     };
-    expectHeld("opened");
-
-    // Appended: a text of three new draws.
-    QString text;
-    for (std::size_t k = 300; k < 303; ++k)
-        text += formatHistoryLine(real[k].issue, real[k].digits, 5) + QStringLiteral("\r\n");
-    QDir().mkpath(historyTextFolder());
-    const QString path = QDir(historyTextFolder()).filePath(QStringLiteral("追加.txt"));
-    ASSERT_TRUE(plat::writeText(path, text));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"));
-    prompts.expectOpenFile(path);
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加3期历史号码"));
-    form->mnuRead->trigger();
-    want.insert(want.end(), real.begin() + 300, real.begin() + 303);
-    expectHeld("appended");
-
-    // Corrected: the second digit of draw 150, past the gap, typed on its cell.
-    const int digit = (want[149].digits[2] + 1) % 10;
-    want[149].digits[2] = digit;
-    selectCell(150, 3);
-    QTest::keyClick(form->MSFlexGrid1, static_cast<char>('0' + digit));
-    ASSERT_TRUE(form->Text1->isVisible());
-    QTest::keyClick(form->Text1, Qt::Key_Return);
-    expectHeld("corrected");
-
-    // Typed: the draw after the newest.
-    TextDraw typed = real[303];
-    typed.issue = state::nextEntryIssue(want.back().issue, QDate::currentDate());
-    box(1)->setFocus();
-    for (int p = 1; p <= 5; ++p) typeInto(p, static_cast<char>('0' + typed.digits[static_cast<std::size_t>(p)]));
-    want.push_back(typed);
-    expectHeld("typed");
-
-    // Deleted: the newest draw goes.
-    form->CmdDellst->click();
-    want.pop_back();
-    expectHeld("deleted");
+    {
+        SCOPED_TRACE("opened");
+        ASSERT_NO_FATAL_FAILURE(openStoredAnew());
+        expectHeld();
+    }
+    {
+        SCOPED_TRACE("appended: a text of three new draws");
+        ASSERT_NO_FATAL_FAILURE(openStoredAnew());
+        QString text;
+        for (std::size_t k = 300; k < 303; ++k)
+            text += formatHistoryLine(real[k].issue, real[k].digits, 5) + QStringLiteral("\r\n");
+        QDir().mkpath(historyTextFolder());
+        const QString path = QDir(historyTextFolder()).filePath(QStringLiteral("追加.txt"));
+        ASSERT_TRUE(plat::writeText(path, text));
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"));
+        prompts.expectOpenFile(path);
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加3期历史号码"));
+        form->mnuRead->trigger();
+        want.insert(want.end(), real.begin() + 300, real.begin() + 303);
+        expectHeld();
+    }
+    {
+        SCOPED_TRACE("corrected: the second digit of draw 150, past the gap, typed on its cell");
+        ASSERT_NO_FATAL_FAILURE(openStoredAnew());
+        const int digit = (want[149].digits[2] + 1) % 10;
+        want[149].digits[2] = digit;
+        selectCell(150, 3);
+        QTest::keyClick(form->MSFlexGrid1, static_cast<char>('0' + digit));
+        ASSERT_TRUE(form->Text1->isVisible());
+        QTest::keyClick(form->Text1, Qt::Key_Return);
+        expectHeld();
+    }
+    {
+        SCOPED_TRACE("typed: the draw after the newest");
+        ASSERT_NO_FATAL_FAILURE(openStoredAnew());
+        TextDraw typed = real[300];
+        typed.issue = state::nextEntryIssue(want.back().issue, QDate::currentDate());
+        box(1)->setFocus();
+        for (int p = 1; p <= 5; ++p) typeInto(p, static_cast<char>('0' + typed.digits[static_cast<std::size_t>(p)]));
+        want.push_back(typed);
+        expectHeld();
+    }
+    {
+        SCOPED_TRACE("deleted: the newest draw goes");
+        ASSERT_NO_FATAL_FAILURE(openStoredAnew());
+        form->CmdDellst->click();
+        want.pop_back();
+        expectHeld();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RowNumbers, ShortHistoryTest, ::testing::ValuesIn(kShortNumberings),
