@@ -6,6 +6,7 @@
 #include "common/analysis/cooccurrencewindow.h"
 #include "common/base/gridcorner.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,8 +77,8 @@ TEST_F(CooccurrenceWindowTest, DigitTablesShowTheLowerTriangleWithItsDiagonal) {
     // The triple list of 3: the draw 3 1 3 5 2 counts its pairs of positions 2..5 once.
     prompts.expectInput(QStringLiteral("3"), QString::fromUtf8(common::kChosenValuePrompt));
     w.XG3();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("相关数输入"));
-    EXPECT_TRUE(prompts.shown().back().def.isEmpty());
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("相关数输入"));
+    EXPECT_TRUE(testing_support::lastShown(prompts).def.isEmpty());
     EXPECT_EQ(w.shownList(), CooccurrenceWindow::List::Triples);
     EXPECT_EQ(w.chosenValue(), 3);
     std::int64_t sum = 0;

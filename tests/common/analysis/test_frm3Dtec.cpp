@@ -113,13 +113,30 @@ TEST_F(TrendDb, TheDrawsAfterTheOlderRowsAreShown) {
     EXPECT_EQ(few.values[1], 201 % 13);
     EXPECT_EQ(few.issues[1], QStringLiteral("5220"));
 
-    // The same rows numbered from 11 on, as a table made elsewhere may number
-    // them, show the same draws.
-    db->execute(QStringLiteral("UPDATE fig SET Idx = -Idx"));
-    db->execute(QStringLiteral("UPDATE fig SET Idx = 10 - Idx"));
-    const TrendData moved = readTrend(*db, QStringLiteral("fig"), QStringLiteral("v"), 300, 200);
-    EXPECT_EQ(moved.values, t.values);
-    EXPECT_EQ(moved.issues, t.issues);
+    // The same rows as a table made elsewhere may hold them show the same
+    // draws: numbered from 11 on, or stored in another order than their
+    // numbers give (newest first, or shuffled), each arrangement on top of
+    // the ones before it.
+    const struct {
+        const char* name;
+        const char* sql;
+    } arrangements[] = {
+        {"numbered from 11", "UPDATE fig SET Idx = -Idx; UPDATE fig SET Idx = 10 - Idx;"},
+        {"rowids reversed", "UPDATE fig SET rowid = -rowid; UPDATE fig SET rowid = 100000 + rowid;"},
+        {"rowids shuffled, a gap at 250",
+         "UPDATE fig SET rowid = -rowid; UPDATE fig SET rowid = ((-rowid) * 7919) % 10007;"
+         "UPDATE fig SET Idx = -(Idx + 1) WHERE Idx >= 250; UPDATE fig SET Idx = -Idx WHERE Idx < 0;"},
+    };
+    for (const auto& a : arrangements) {
+        SCOPED_TRACE(a.name);
+        db->executeScript(QString::fromLatin1(a.sql));
+        const TrendData moved = readTrend(*db, QStringLiteral("fig"), QStringLiteral("v"), 300, 200);
+        EXPECT_EQ(moved.values, t.values);
+        EXPECT_EQ(moved.issues, t.issues);
+        const TrendData fewMoved = readTrend(*db, QStringLiteral("fig"), QStringLiteral("v"), 40, 200);
+        EXPECT_EQ(fewMoved.values, few.values);
+        EXPECT_EQ(fewMoved.issues, few.issues);
+    }
 }
 
 // The rows are the draws in the loaders' order: a row number missing from

@@ -7,6 +7,7 @@
 #include "common/platform/db.h"
 #include "tests/common/xlsx_reader.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -164,7 +165,7 @@ TEST_F(ParameterListTest, AReSortThatFailsKeepsTheRowsAndSaysWhy) {
     EXPECT_EQ(column(*w, 0), before);
     EXPECT_EQ(w->sortColumn(), 1);
     ASSERT_FALSE(prompts.shown().empty());
-    EXPECT_TRUE(prompts.shown().back().text.contains(QStringLiteral("详细信息")));
+    EXPECT_TRUE(testing_support::lastShown(prompts).text.contains(QStringLiteral("详细信息")));
 
     // A list whose table cannot be read says so and shows its captions over no rows.
     prompts.expectMessage(plat::mb::OK, QStringLiteral("参数列表没有读出"));

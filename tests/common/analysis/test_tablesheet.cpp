@@ -9,6 +9,7 @@
 #include "common/platform/workbook.h"
 #include "tests/common/xlsx_reader.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,7 +161,7 @@ TEST_F(PrintExportTest, ASavedCopyOpensOrSaysWhereItIs) {
     prompts.expectMessage(plat::mb::OK, QDir::toNativeSeparators(printPath()));
     common::tellPrintExport(r);
     // The copy is there: the box tells where, under no error's title.
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("复制到电子表格"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("复制到电子表格"));
 
     // Without a user there is no folder to write to.
     const common::PrintExport none = common::savePrintExport(book, {});

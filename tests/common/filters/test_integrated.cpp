@@ -1,10 +1,10 @@
 // The three runs of the integrated filter, both programs': the members
 // counted one after another into the edit's misses, all of them counted at
 // once in one pass (digitpick's run), and the counting value steps
-// (zonepick's one pass) decide every bet remaining before the run as
-// integratedRemoves does, under each combination of the switches and
-// tolerance; the bets removed before stay removed, and undo brings back
-// what the run removed.
+// (zonepick's one pass) decide every bet remaining before the run by its
+// count as the list window's switches read, under each combination of them
+// and the tolerance; the bets removed before stay removed, and undo brings
+// back what the run removed.
 #include "common/filters/integrated.h"
 #include "common/filters/valuerun.h"
 
@@ -27,6 +27,16 @@ std::vector<betlist::Packed> allBets() {
 }
 int countOf(betlist::Packed bet) { return betlist::place(bet, 0) % 5; }
 bool removedBefore(betlist::Packed bet) { return betlist::place(bet, 1) == 7; }
+
+// Whether a bet remaining before the run stays, by its count e and the
+// tolerance t, as the switches read: keep + AND keeps the bets that miss at
+// most t members, exclude + AND those that miss more; under OR the count is
+// of members met, so keep + OR keeps those that meet more than t and
+// exclude + OR those that meet at most t.
+bool staysAfterTheRun(bool keep, bool andLogic, int e, int t) {
+    if (andLogic) return keep ? e <= t : e > t;
+    return keep ? e > t : e <= t;
+}
 
 ValueStep step(std::function<bool(int)> fails, std::function<int(betlist::Packed)> value) {
     ValueStep s;
@@ -89,27 +99,35 @@ betlist::CommandResult bySteps(betlist::BetList& l, bool keep, bool andLogic, in
 TEST(IntegratedRuns, EveryRunDecidesEachRemainingBetByTheOneRule) {
     const std::pair<const char*, IntegratedRun> runs[] = {
         {"by member", byMember}, {"one pass", onePass}, {"by steps", bySteps}};
+    // The 900 bets remaining before the run hold each count 0..4 180 times:
+    // at most t is 180 (t + 1) of them, more than t the rest.
+    struct Case {
+        bool keep, andLogic;
+        int t;
+        long long remaining;
+    };
+    const Case cases[] = {
+        {true, true, 0, 180},   {true, true, 1, 360},   {true, true, 2, 540},   {true, true, 4, 900},
+        {false, true, 0, 720},  {false, true, 1, 540},  {false, true, 2, 360},  {false, true, 4, 0},
+        {true, false, 0, 720},  {true, false, 1, 540},  {true, false, 2, 360},  {true, false, 4, 0},
+        {false, false, 0, 180}, {false, false, 1, 360}, {false, false, 2, 540}, {false, false, 4, 900},
+    };
     for (const auto& [name, run] : runs) {
         auto l = listWithSomeRemoved();
-        for (bool keep : {true, false})
-            for (bool andLogic : {true, false})
-                for (int t : {0, 1, 2, 4}) {
-                    SCOPED_TRACE(testing::Message()
-                                 << name << ", keep " << keep << " and " << andLogic << " tolerance " << t);
-                    const betlist::CommandResult r = run(*l, keep, andLogic, t);
-                    ASSERT_TRUE(r.ok()) << r.error.toStdString();
-                    long long stay = 0;
-                    for (long long i = 1; i <= l->size(); ++i) {
-                        const betlist::Packed b = l->bet(i);
-                        const bool goes =
-                            removedBefore(b) || integratedRemoves(countOf(b), t, integratedComplements(keep, andLogic));
-                        ASSERT_EQ(l->excluded(i), goes) << "bet " << i;
-                        stay += !goes;
-                    }
-                    EXPECT_EQ(l->remaining(), stay);
-                    ASSERT_TRUE(l->undoLastFilter().ok());
-                    EXPECT_EQ(l->remaining(), 900);
-                }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << name << ", keep " << c.keep << " and " << c.andLogic << " tolerance " << c.t);
+            const betlist::CommandResult r = run(*l, c.keep, c.andLogic, c.t);
+            ASSERT_TRUE(r.ok()) << r.error.toStdString();
+            for (long long i = 1; i <= l->size(); ++i) {
+                const betlist::Packed b = l->bet(i);
+                const bool goes = removedBefore(b) || !staysAfterTheRun(c.keep, c.andLogic, countOf(b), c.t);
+                ASSERT_EQ(l->excluded(i), goes) << "bet " << i;
+            }
+            EXPECT_EQ(l->remaining(), c.remaining);
+            ASSERT_TRUE(l->undoLastFilter().ok());
+            EXPECT_EQ(l->remaining(), 900);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/fake_monitor.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +87,7 @@ TEST_F(DownloadCommandsTest, TheTextDownloadReplacesTheEarlierTextAndOffersItsIm
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kTextQuestion));
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
     EXPECT_FALSE(run().changed);
-    EXPECT_TRUE(prompts.messages().last().contains(QStringLiteral("(404)")));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QStringLiteral("(404)")));
     EXPECT_EQ(readAll(game.downloadedTextPath(QStringLiteral("甲"))).size(), 26);
 
     server.setRoute(route, "2026010 5 5\r\n2026011 6 6\r\n", "text/plain");
@@ -198,7 +199,7 @@ TEST_F(DownloadCommandsTest, ARefusedDatabaseIsToldByItsReasonAndOnlyAFailedFetc
         prompts.expectMessage(plat::mb::OK, QString::fromUtf8(c.opening));
         EXPECT_FALSE(download());
         EXPECT_EQ(server.targets(), c.asked);
-        const QString told = prompts.messages().last();
+        const QString told = testing_support::lastMessage(prompts);
         EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.opening))) << told.toStdString();
         for (const char* part : c.told)
             EXPECT_TRUE(told.contains(QString::fromUtf8(part))) << part << told.toStdString();
@@ -209,7 +210,7 @@ TEST_F(DownloadCommandsTest, ARefusedDatabaseIsToldByItsReasonAndOnlyAFailedFetc
         if (std::string(c.opening) != kFailed) {
             EXPECT_FALSE(told.contains(QStringLiteral("internet"))) << told.toStdString();
         }
-        EXPECT_EQ(prompts.shown().back().title, QString());
+        EXPECT_EQ(testing_support::lastShown(prompts).title, QString());
         EXPECT_TRUE(downloadsLeft().isEmpty());
         EXPECT_TRUE(store->installed.empty());
     }
@@ -219,7 +220,7 @@ TEST_F(DownloadCommandsTest, ARefusedDatabaseIsToldByItsReasonAndOnlyAFailedFetc
     game.database->urls = {unreachableSite(), server.url(named)};
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
     EXPECT_FALSE(download());
-    EXPECT_TRUE(prompts.messages().last().endsWith(QStringLiteral("[服务网站]")));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).endsWith(QStringLiteral("[服务网站]")));
     EXPECT_EQ(server.totalHits(), 0);
 }
 
@@ -233,20 +234,20 @@ TEST_F(DownloadCommandsTest, ADownloadFromASiteNeverSetSaysSo) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码数据库没有下载：[从未设置]原有历史号码保持不变。\n"
                                                        "无法连接网站"));
     EXPECT_FALSE(download());
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("服务网站未设置"));
-    EXPECT_FALSE(prompts.messages().last().contains(QStringLiteral("internet")));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("服务网站未设置"));
+    EXPECT_FALSE(testing_support::lastMessage(prompts).contains(QStringLiteral("internet")));
 
     const auto entry = [] { return std::optional<QString>(QStringLiteral("甲")); };
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kTextQuestion));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("历史号码文本没有下载：[从未设置]\n无法连接网站"));
     EXPECT_FALSE(common::runTextDownload(game, *store, entry, {}, 5000).changed);
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("服务网站未设置"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("服务网站未设置"));
     EXPECT_EQ(store->drawCount(), 1);
 
     // A site the caller names is no setting: its failure is told as any other.
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
     EXPECT_FALSE(common::runDatabaseDownload(game, *store, chooser(), unreachableSite(), 5000));
-    EXPECT_EQ(prompts.shown().back().title, QString());
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QString());
 }
 
 // A download of more draws than the history holds, for a history that keeps

@@ -2,6 +2,7 @@
 // counts, and what each kind of answer leads to.
 #include "common/history/historyprompts.h"
 #include "common/platform/prompter_scripted.h"
+#include "tests/support/shown_prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST_F(Prompts, RecountWithZeroEndingAndCancellableComplaints) {
         .expectMessage(plat::mb::OK, QStringLiteral("请输入一个正数"))
         .expectInput(QStringLiteral("30"));
     EXPECT_EQ(askRecountDraws(p, 500, digit), 30.0);
-    EXPECT_EQ(p.shown()[p.shown().size() - 2].buttons & 7, plat::mb::OKCancel);
+    EXPECT_EQ(testing_support::shownAt(p, -2).buttons & 7, plat::mb::OKCancel);
     // Without the rules 0 is an answer (every draw).
     p.expectInput(QStringLiteral("0"));
     EXPECT_EQ(askRecountDraws(p, 500), 0.0);
@@ -75,7 +76,7 @@ TEST_F(Prompts, IssueAnswersOfEveryKind) {
     IssueAnswer a = askIssue(p, 2025140);
     EXPECT_EQ(a.kind, IssueAnswer::Issue);
     EXPECT_EQ(a.issue, 2025001);
-    EXPECT_EQ(p.shown().back().def, QStringLiteral("2025140")) << "the newest issue is offered";
+    EXPECT_EQ(testing_support::lastShown(p).def, QStringLiteral("2025140")) << "the newest issue is offered";
 
     for (const char* ends : {"", "0", "0.4"}) {
         p.expectInput(QString::fromLatin1(ends));
@@ -86,7 +87,7 @@ TEST_F(Prompts, IssueAnswersOfEveryKind) {
 
     p.expectInput(QStringLiteral("x1")).expectMessage(plat::mb::OK, QStringLiteral("请输入数字"));
     EXPECT_EQ(askIssue(p, 1).kind, IssueAnswer::WrongAnswerOk);
-    EXPECT_EQ(p.shown().back().buttons & 7, plat::mb::OKCancel);
+    EXPECT_EQ(testing_support::lastShown(p).buttons & 7, plat::mb::OKCancel);
     p.expectInput(QStringLiteral("x1")).expectMessage(plat::mb::Cancel, QStringLiteral("请输入数字"));
     EXPECT_EQ(askIssue(p, 1).kind, IssueAnswer::Ended);
     p.expectInput(QStringLiteral("-5")).expectMessage(plat::mb::OK, QStringLiteral("请输入一个正数"));

@@ -9,6 +9,7 @@
 #include "common/platform/settings.h"
 #include "common/shell/servicesite.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,7 +139,7 @@ TEST_F(SharedHistoryTest, AskedYearsAreStoredUnderTheProgramsUser) {
     }
     prompts.expectInput(QStringLiteral("4"));
     EXPECT_EQ(common::askSearchYears(QStringLiteral("DRu"), 3), 4);
-    EXPECT_EQ(prompts.shown()[0].def, QStringLiteral("3"));
+    EXPECT_EQ(testing_support::shownAt(prompts, 0).def, QStringLiteral("3"));
     EXPECT_EQ(plat::GetSetting(QStringLiteral("DRu"), QStringLiteral("IniSetting"), QStringLiteral("IniSerchDay")),
               QStringLiteral("4"));
     prompts.expectInput(std::nullopt);
@@ -216,8 +217,8 @@ TEST_F(SharedHistoryTest, ALongHistoryIsKeptUnlessTheUserChoosesToClearIt) {
         SCOPED_TRACE(c.answer);
         prompts.expectMessage(c.answer, QStringLiteral("您的历史号码(第2010001期至第2016050期，共1800期)早于最近3年"));
         const auto chosen = common::askAboutLongHistory(plan, span, 1800, 3, copies, QStringLiteral("历史更新"));
-        EXPECT_EQ(plat::mb::defaultIndex(prompts.shown().back().buttons), 1);
-        EXPECT_TRUE(prompts.shown().back().text.contains(QDir::toNativeSeparators(copies.database)));
+        EXPECT_EQ(plat::mb::defaultIndex(testing_support::lastShown(prompts).buttons), 1);
+        EXPECT_TRUE(testing_support::lastShown(prompts).text.contains(QDir::toNativeSeparators(copies.database)));
         ASSERT_EQ(!chosen, c.ends);
         if (!chosen) continue;
         EXPECT_EQ(chosen->clear, c.clear);

@@ -9,6 +9,7 @@
 #include "tests/common/history/fake_history.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QDate>
 #include <QFile>
@@ -163,7 +164,7 @@ TEST_F(ImportCommandTest, WholeAndAppendedTextsAreStoredAndTold) {
     EXPECT_EQ(out.lastIssue, 2026003);
     EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026001, 2026002, 2026003}));
     EXPECT_EQ(store->textsSaved, 1);
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("读入历史"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("读入历史"));
 
     prompts.expectMessage(
         plat::mb::OK,
@@ -177,7 +178,7 @@ TEST_F(ImportCommandTest, WholeAndAppendedTextsAreStoredAndTold) {
     prompts.expectMessage(plat::mb::OK,
                           QStringLiteral("文本中没有比已有的最后一期(第2026004期)更新的历史号码，没有追加。"));
     EXPECT_FALSE(import("2026004 4\r\n", true).changed);
-    EXPECT_EQ(prompts.shown().back().buttons & 0xF0, plat::mb::Exclamation);
+    EXPECT_EQ(testing_support::lastShown(prompts).buttons & 0xF0, plat::mb::Exclamation);
     EXPECT_EQ(store->stores, 2);
     EXPECT_EQ(store->textsSaved, 2);
 }
@@ -207,7 +208,7 @@ TEST_F(ImportCommandTest, ARefusedTextOrAFailingStoreChangesNothing) {
         store->failStore = c.failStore;
         prompts.expectMessage(plat::mb::OK, QString::fromUtf8(c.told));
         EXPECT_FALSE(import(c.text, false).changed);
-        EXPECT_EQ(prompts.shown().back().title, QString::fromUtf8(c.title));
+        EXPECT_EQ(testing_support::lastShown(prompts).title, QString::fromUtf8(c.title));
         EXPECT_EQ(issuesOf(store->draws), (std::vector<std::int32_t>{2026001, 2026002}));
         EXPECT_EQ(store->db->rowCount(QStringLiteral("fig")), 2);
         EXPECT_EQ(store->textsSaved, 0);
@@ -295,7 +296,7 @@ TEST_F(ImportCommandTest, AHistoryTextThatCouldNotBeWrittenIsTold) {
     store->failText = true;
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入1期"));
     EXPECT_TRUE(import("2026001 1\r\n", false).changed);
-    EXPECT_TRUE(prompts.messages().last().endsWith(
+    EXPECT_TRUE(testing_support::lastMessage(prompts).endsWith(
         QStringLiteral("\n历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
             .arg(QDir::toNativeSeparators(store->text))));
 }
@@ -412,7 +413,7 @@ TEST_F(TakeOverTest, TheUsersEarlierTextIsPutAsideUnderTodaysNameFirst) {
     const QString chosen = put(QStringLiteral("new.txt"), "2026003 3\r\n");
     const QString dated = datedName(1);
     auto expectOffer = [&](const QString& name) {
-        const plat::PromptRecord& offer = prompts.shown().back();
+        const plat::PromptRecord& offer = testing_support::lastShown(prompts);
         EXPECT_EQ(offer.buttons, plat::mb::OKCancel);  // no icon
         EXPECT_EQ(offer.title, QString());             // the program's own title
         EXPECT_EQ(offer.text, offerText(name));
@@ -455,7 +456,7 @@ TEST_F(TakeOverTest, TheLastOfTodaysNamesIsTakenWhenOnlyItIsFree) {
     for (int k = 2; k <= 99; ++k) ASSERT_TRUE(QDir().mkpath(in(datedName(k))));
     const QString last = datedName(100);
     EXPECT_FALSE(run(chosen, false, {{plat::mb::OK, offerText(last)}}));
-    EXPECT_EQ(prompts.shown().back().text, offerText(last));
+    EXPECT_EQ(testing_support::lastShown(prompts).text, offerText(last));
     EXPECT_EQ(bytesOf(last), "earlier");
     EXPECT_FALSE(QFile::exists(in(QStringLiteral("张三 假号码.TXT"))));
     EXPECT_EQ(bytesOf(datedName(1)), "put aside before");
@@ -527,9 +528,9 @@ TEST_F(TakeOverTest, ACopyOrRenameThatFailsIsTold) {
                              {{plat::mb::OK, QStringLiteral("读取的历史号码将保存为名为")}, {plat::mb::OK, told}}));
         else
             EXPECT_FALSE(run(chosen, false, {{plat::mb::OK, told}}));
-        EXPECT_EQ(prompts.shown().back().text, told);
-        EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKOnly | plat::mb::Critical);
-        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("读入历史"));
+        EXPECT_EQ(testing_support::lastShown(prompts).text, told);
+        EXPECT_EQ(testing_support::lastShown(prompts).buttons, plat::mb::OKOnly | plat::mb::Critical);
+        EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("读入历史"));
         QStringList left = c.left;
         left.sort();
         EXPECT_EQ(names(), left);
@@ -553,7 +554,7 @@ TEST_F(TakeOverTest, ACopyOrRenameThatFailsIsTold) {
                                   QDir::toNativeSeparators(in(dated)), dated);
     // No name to offer: told at once, without the question.
     EXPECT_FALSE(run(chosen, false, {{plat::mb::OK, told}}));
-    EXPECT_EQ(prompts.shown().back().text, told);
+    EXPECT_EQ(testing_support::lastShown(prompts).text, told);
     EXPECT_EQ(bytesOf(QStringLiteral("张三 假号码.TXT")), "earlier");
     EXPECT_EQ(bytesOf(dated), "put aside before");
 }

@@ -7,6 +7,7 @@
 #include "tests/support/fake_monitor.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QDir>
 
@@ -74,7 +75,7 @@ TEST_F(OnlineUpdateTest, OneIssueIsOneDrawByEqualityAlone) {
     EXPECT_FALSE(run().changed);
     EXPECT_EQ(store->drawCount(), 4);
     EXPECT_EQ(store->stores, 1);
-    EXPECT_TRUE(prompts.messages().last().endsWith(QStringLiteral("[开奖网站]")));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).endsWith(QStringLiteral("[开奖网站]")));
 }
 
 TEST_F(OnlineUpdateTest, APageIsAskedForAsOftenAsThePolicySays) {
@@ -120,7 +121,7 @@ TEST_F(OnlineUpdateTest, AnUnreachableSiteIsAskedOnceAndPointsToTheSetting) {
     game.policy.pageAttempts = 5;
     prompts.expectMessage(plat::mb::OK, QStringLiteral("未能读取2025年的开奖页面"));
     EXPECT_FALSE(run().changed);
-    EXPECT_TRUE(prompts.messages().last().endsWith(QStringLiteral("\n[开奖网站]")));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).endsWith(QStringLiteral("\n[开奖网站]")));
     EXPECT_EQ(store->stores, 0);
 }
 
@@ -172,7 +173,7 @@ TEST_F(OnlineUpdateTest, AHistoryTextThatCouldNotBeWrittenIsTold) {
     store->failText = true;
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新1期历史号码(第2026002期)。"));
     EXPECT_TRUE(run().changed);
-    EXPECT_EQ(prompts.messages().last(),
+    EXPECT_EQ(testing_support::lastMessage(prompts),
               QStringLiteral("已更新1期历史号码(第2026002期)。\n"
                              "历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
                   .arg(QDir::toNativeSeparators(store->text)));
@@ -268,7 +269,7 @@ TEST_F(OnlineUpdateTest, AStoredLastIssueAheadOfThePageIsToldWithItsRow) {
         prompts.expectMessage(plat::mb::OK, c.told);
         EXPECT_FALSE(run().changed);
         EXPECT_EQ(prompts.messages().last(), c.told);
-        EXPECT_EQ(prompts.shown().back().buttons & 0xF0, plat::mb::Exclamation);
+        EXPECT_EQ(testing_support::lastShown(prompts).buttons & 0xF0, plat::mb::Exclamation);
         EXPECT_EQ(storedRows(), static_cast<long long>(c.stored.size()));
         EXPECT_EQ(store->stores, 0);
     }
@@ -312,7 +313,7 @@ TEST_F(OnlineUpdateTest, TheClosingMessageCountsWhatWasReadAndPassedOver) {
         prompts.expectMessage(plat::mb::OK, QString::fromUtf8(c.told));
         out = run();
         EXPECT_FALSE(out.changed);
-        EXPECT_EQ(prompts.shown().back().buttons & 0xF0, c.icon);
+        EXPECT_EQ(testing_support::lastShown(prompts).buttons & 0xF0, c.icon);
         EXPECT_EQ(store->drawCount(), 2);
     }
 }

@@ -7,6 +7,7 @@
 #include "common/platform/textio.h"
 #include "common/prize/prizerecords.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/shown_prompts.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -119,7 +120,7 @@ TEST_F(ProfitReport, DeletesTickedOrAllAndNoChangesNothing) {
 
     prompts.expectMessage(plat::mb::Yes, QStringLiteral("前面打勾的"));
     w.DeleteCheckedPrizeRecords();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("删除清空"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("删除清空"));
     EXPECT_FALSE(QFileInfo::exists(b) || QFileInfo::exists(c));
     ASSERT_EQ(w.records().count(), 1);
     EXPECT_EQ(w.List1->count(), 1);

@@ -5,6 +5,7 @@
 
 #include "common/platform/prompter.h"
 #include "common/platform/prompter_scripted.h"
+#include "tests/support/shown_prompts.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -190,7 +191,7 @@ TEST(PrizeEditorShell, OkStoresEveryAmountOrNoneAndShowsTheBadBox) {
     w.tbsOptions->setCurrentIndex(0);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("“三”的单注中奖金额“12_____”不是7位数字"));
     w.cmdOK->click();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("输入错误"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("输入错误"));
     EXPECT_EQ(w.amountWrites, 0);
     EXPECT_EQ(w.amounts, (std::vector<std::int32_t>{100, 20, 3}));
     EXPECT_TRUE(w.isVisible());

@@ -4,6 +4,7 @@
 #include "common/platform/db.h"
 #include "common/shell/frmFind.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QCoreApplication>
 #include <QTableView>
@@ -100,8 +101,8 @@ TEST_F(SettingsPicker, RenameTakesEveryRowOfTheNameAndCancelNone) {
     prompts.expectInput(std::nullopt, QStringLiteral("请输入本次修改的选号名字")).expectInput(QString());
     picker.mnuName_Click();
     picker.mnuName_Click();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("选号名字修改"));
-    EXPECT_TRUE(prompts.shown().back().def.startsWith(QStringLiteral("选号名字修改于")));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("选号名字修改"));
+    EXPECT_TRUE(testing_support::lastShown(prompts).def.startsWith(QStringLiteral("选号名字修改于")));
     EXPECT_EQ(names()[0], QStringLiteral("甲"));
 
     const QString odd = QStringLiteral("a'b\"[c]'); DELETE FROM Canshu; --");

@@ -2,6 +2,7 @@
 #include "common/platform/prompter_scripted.h"
 #include "common/shell/frmLogin.h"
 #include "tests/common/frmlogin_driver.h"
+#include "tests/support/shown_prompts.h"
 
 #include <gtest/gtest.h>
 #include <QKeyEvent>
@@ -43,7 +44,7 @@ TEST_F(FrmLoginTest, RightPasswordAfterWrongOnesSucceeds) {
     EXPECT_TRUE(ask(digest, {QStringLiteral("wrong"), QStringLiteral("秘密PW"), QStringLiteral("秘密pw")}));
     EXPECT_TRUE(dialog.LoginSucceeded);
     EXPECT_EQ(dialog.acceptedText(), QStringLiteral("秘密pw"));
-    EXPECT_EQ(prompts.shown().at(0).title, QStringLiteral("登录"));
+    EXPECT_EQ(testing_support::shownAt(prompts, 0).title, QStringLiteral("登录"));
 }
 
 TEST_F(FrmLoginTest, WrongEmptyOrCaseVariantNeverSucceeds) {

@@ -9,6 +9,7 @@
 #include "common/shell/userlist.h"
 #include "tests/common/frmlogin_driver.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/shown_prompts.h"
 
 #include <gtest/gtest.h>
 #include <QDateTime>
@@ -139,7 +140,7 @@ TEST_F(SignInTest, ADigestBeyondTheProgramsLimitsIsADamagedEntryNeverRun) {
         EXPECT_FALSE(login.shown());
         EXPECT_TRUE(entered.isEmpty());
         ASSERT_FALSE(prompts.shown().empty());
-        const QString told = prompts.shown().back().text;
+        const QString told = testing_support::lastShown(prompts).text;
         EXPECT_TRUE(told.contains(QStringLiteral("[Username1] 的 Password"))) << told.toStdString();
         EXPECT_TRUE(told.contains(plat::settingsFile(kApp))) << told.toStdString();
         EXPECT_TRUE(told.contains(QStringLiteral("不能进入该用户。"))) << told.toStdString();
@@ -148,7 +149,7 @@ TEST_F(SignInTest, ADigestBeyondTheProgramsLimitsIsADamagedEntryNeverRun) {
         prompts.expectMessage(plat::mb::OK, QStringLiteral("用户“Ann”保存的密码已经损坏"));
         QTest::mouseClick(f->Label4, Qt::LeftButton);
         EXPECT_FALSE(login.shown());
-        EXPECT_TRUE(prompts.shown().back().text.contains(QStringLiteral("没有权限删除该用户。")));
+        EXPECT_TRUE(testing_support::lastShown(prompts).text.contains(QStringLiteral("没有权限删除该用户。")));
         EXPECT_EQ(f->LstName->count(), 1);
         EXPECT_EQ(fileText(plat::settingsFile(kApp)), before);
     }

@@ -8,6 +8,7 @@
 #include "digitpick/session/shellmenus.h"
 #include "digitpick/state/gameshape.h"
 #include "tests/digitpick/digit_fixture.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -134,7 +135,7 @@ TEST_F(FrmmainTest, ADamagedHistoryIsKeptAsABackupAndTheUserTold) {
     }
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已保留为"));
     ASSERT_TRUE(open());
-    EXPECT_EQ(prompts.shown().front().title, QStringLiteral("数据库错误"));
+    EXPECT_EQ(testing_support::shownAt(prompts, 0).title, QStringLiteral("数据库错误"));
     const QStringList backups = QDir(folder).entryList({QStringLiteral("u.mdb.damaged-*")}, QDir::Files);
     EXPECT_EQ(backups.size(), 1);
     EXPECT_EQ(state::state().history.DrawCount, 0);
@@ -220,8 +221,8 @@ TEST_F(FrmmainTest, PrintWidthRefusesBelowOneAndCancelSavesTheValueAgain) {
                           Step{"abc", "8", "8"}, Step{"3", "8", "3"}}) {
         prompts.expectInput(s.answer, QStringLiteral("请输入打印的时候每一行的注数"));
         form->mnuPtset->trigger();
-        EXPECT_EQ(prompts.shown().back().def, QLatin1String(s.offered));
-        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("打印设置"));
+        EXPECT_EQ(testing_support::lastShown(prompts).def, QLatin1String(s.offered));
+        EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("打印设置"));
         EXPECT_EQ(dayin(), QLatin1String(s.saved));
         EXPECT_EQ(state::state().output.PrintPerLine, QString::fromLatin1(s.saved).toInt());
     }

@@ -18,6 +18,7 @@
 #include "tests/support/file_alone.h"
 #include "tests/support/history_text.h"
 #include "tests/support/http_server.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/support/stored_issues.h"
 
 #include <QAction>
@@ -180,14 +181,14 @@ TEST_F(FrmmainHistoryTest, AHistoryTextThatCannotBeWrittenIsTold) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
     for (int p = 1; p <= 5; ++p) typeInto(p, char('0' + p));
     ASSERT_FALSE(prompts.messages().isEmpty());
-    EXPECT_EQ(prompts.messages().last(), told);
-    EXPECT_EQ(prompts.shown().back().buttons & 0xF0, plat::mb::Exclamation);
+    EXPECT_EQ(testing_support::lastMessage(prompts), told);
+    EXPECT_EQ(testing_support::lastShown(prompts).buttons & 0xF0, plat::mb::Exclamation);
     EXPECT_EQ(state::state().db.HistoryDb->rowCount(QStringLiteral("fig")), 4);
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
     form->CmdDellst->click();
     ASSERT_FALSE(prompts.messages().isEmpty());
-    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(testing_support::lastMessage(prompts), told);
     EXPECT_EQ(state::state().db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
@@ -195,7 +196,7 @@ TEST_F(FrmmainHistoryTest, AHistoryTextThatCannotBeWrittenIsTold) {
     QTest::keyClick(form->MSFlexGrid1, Qt::Key_7);
     QTest::keyClick(form->Text1, Qt::Key_Return);
     ASSERT_FALSE(prompts.messages().isEmpty());
-    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(testing_support::lastMessage(prompts), told);
     EXPECT_EQ(gridText(2, 3), QStringLiteral("7"));
 }
 
@@ -206,7 +207,7 @@ TEST_F(FrmmainHistoryTest, AWriteTheDatabaseRefusesIsADatabaseError) {
     state::state().db.HistoryDb->execute(QStringLiteral("PRAGMA query_only = ON"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有权限读写数据库文件"));
     for (int p = 1; p <= 5; ++p) typeInto(p, static_cast<char>('0' + p));
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("数据库错误"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("数据库错误"));
     EXPECT_EQ(state::state().history.DrawCount, 0);
     EXPECT_EQ(box(5)->text(), QStringLiteral("5"));  // the boxes keep the draw
 
@@ -217,7 +218,7 @@ TEST_F(FrmmainHistoryTest, AWriteTheDatabaseRefusesIsADatabaseError) {
     prompts.expectOpenFile(path);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有权限读写数据库文件"));
     form->cmdRead->click();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("数据库错误"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("数据库错误"));
     EXPECT_EQ(state::state().history.DrawCount, 0);
 }
 
@@ -255,7 +256,7 @@ TEST_F(FrmmainHistoryTest, AGridCellIsEditedInPlace) {
     QTest::keyClick(form->Text1, Qt::Key_0);
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kCellRangeText));
     QTest::keyClick(form->Text1, Qt::Key_Return);
-    EXPECT_EQ(prompts.shown().back().title, QString::fromUtf8(kCellRangeTitle));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QString::fromUtf8(kCellRangeTitle));
     EXPECT_TRUE(form->Text1->isVisible());
     QTest::keyClick(form->Text1, Qt::Key_Escape);
     EXPECT_FALSE(form->Text1->isVisible());
@@ -388,7 +389,7 @@ TEST_F(FrmmainHistoryTest, DeletingAndClearingShowAtOnce) {
     EXPECT_EQ(state::state().history.DrawCount, 2);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要清空"));
     form->meuCln->trigger();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("清空确认"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("清空确认"));
     EXPECT_EQ(state::state().history.DrawCount, 0);
     EXPECT_EQ(form->gridModel()->gridRows(), 1);
     EXPECT_FALSE(form->CmdDellst->isEnabled());
@@ -405,7 +406,7 @@ TEST_F(FrmmainHistoryTest, EditingTheTextWritesAMissingOneFirst) {
     prompts.expectMessage(plat::mb::OK,
                           QStringLiteral("您将修改该用户原来读取历史号码文件的时候所生成的默认历史号码文本"));
     form->mnuEdit->trigger();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("编辑历史"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("编辑历史"));
     EXPECT_EQ(plat::splitLines(historyText()).size(), 4);
     ASSERT_EQ(desktopOpened.size(), 1);
     EXPECT_EQ(desktopOpened[0].toLocalFile(), path);
@@ -427,7 +428,7 @@ TEST_F(FrmmainHistoryTest, TheYearsOfTheUpdateAreAskedUntilValid) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("为了保证时效性"));
     prompts.expectInput(QStringLiteral("5"));
     form->mnuSetDay->trigger();
-    EXPECT_EQ(prompts.shown()[0].def, QStringLiteral("3"));
+    EXPECT_EQ(testing_support::shownAt(prompts, 0).def, QStringLiteral("3"));
     EXPECT_EQ(form->SearchYears, 5);
     EXPECT_EQ(plat::GetSetting(QStringLiteral("DRu"), QStringLiteral("IniSetting"), QStringLiteral("IniSerchDay")),
               QStringLiteral("5"));
@@ -482,7 +483,8 @@ TEST_F(FrmmainHistoryTest, ADownloadOfImpossibleIssuesIsRefusedNamingTheRecord) 
         prompts.expectMessage(plat::mb::OK, QStringLiteral("您将更新的历史号码文件：上海时时乐"));
         prompts.expectMessage(plat::mb::OK, QStringLiteral("原有历史号码保持不变"));
         form->mnuNewol->trigger();
-        EXPECT_TRUE(prompts.messages().last().contains(c.named)) << prompts.messages().last().toStdString();
+        EXPECT_TRUE(testing_support::lastMessage(prompts).contains(c.named))
+            << testing_support::lastMessage(prompts).toStdString();
         EXPECT_EQ(ended, 0);
         EXPECT_EQ(form->gridModel()->gridRows(), 4);
         EXPECT_FALSE(QFile::exists(history + QStringLiteral(".predownload.bak")));
@@ -532,7 +534,7 @@ TEST_F(FrmmainHistoryTest, AStoredDrawTypedWronglyIsToldWithHowToCorrectIt) {
             .arg(digitsOf(truth), digitsOf(held.back()));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("两者不同"));
     form->Command53->click();
-    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(testing_support::lastMessage(prompts), told);
     EXPECT_EQ(form->gridModel()->gridRows(), int(held.size()) + 1);
     EXPECT_EQ(differenceFromReckoning(*state::state().db.HistoryDb, held, state::state().shape), QString());
 
@@ -607,9 +609,9 @@ TEST_F(FrmmainHistoryTest, PuttingAsideKeepsWhatTodaysNamesHoldAndTellsARenameTh
     prompts.expectMessage(plat::mb::OK, told);
     form->cmdRead->click();
     ASSERT_TRUE(prompts.allConsumed());
-    EXPECT_EQ(prompts.shown().back().text, told);
-    EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKOnly | plat::mb::Critical);
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("读入历史"));
+    EXPECT_EQ(testing_support::lastShown(prompts).text, told);
+    EXPECT_EQ(testing_support::lastShown(prompts).buttons, plat::mb::OKOnly | plat::mb::Critical);
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("读入历史"));
     EXPECT_EQ(bytesOf(QStringLiteral("u 数字号码.TXT")), QByteArray("later"));
     EXPECT_EQ(bytesOf(dated(3)), QByteArray("earlier"));
     EXPECT_EQ(form->gridModel()->gridRows(), 4);
@@ -634,7 +636,7 @@ TEST_F(FrmmainHistoryTest, AWholeImportSaysItReplacedOnlyAHistoryThatWasThere) {
         EXPECT_TRUE(prompts.allConsumed());
         // The next text is taken over afresh, not put aside.
         QFile::remove(historyTextPath(QStringLiteral("u")));
-        return prompts.messages().last();
+        return testing_support::lastMessage(prompts);
     };
     const auto six = realDraws(5, 6);
     EXPECT_EQ(importDraws(six),
@@ -712,8 +714,9 @@ TEST_F(FrmmainHistoryTest, ADatabaseDownloadFromASiteNeverSetSaysSo) {
     prompts.expectMessage(plat::mb::OK, told);
     form->mnuNewol->trigger();
     ASSERT_TRUE(prompts.allConsumed());
-    EXPECT_TRUE(prompts.messages().last().startsWith(told)) << prompts.messages().last().toStdString();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("服务网站未设置"));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).startsWith(told))
+        << testing_support::lastMessage(prompts).toStdString();
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("服务网站未设置"));
     ASSERT_TRUE(state::state().db.HistoryDb);
     EXPECT_EQ(differenceFromReckoning(*state::state().db.HistoryDb, realDraws(5, 3), state::state().shape), QString());
     EXPECT_EQ(form->gridModel()->gridRows(), 4);
@@ -750,7 +753,7 @@ TEST_F(FrmmainHistoryTest, ADatabaseDownloadReplacesTheHistoryTheWindowShows) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您下载的是：上海时时乐"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
     form->mnuNewol->trigger();
-    EXPECT_EQ(prompts.messages().last(), testing_support::historyTextNotWritten(text));
+    EXPECT_EQ(testing_support::lastMessage(prompts), testing_support::historyTextNotWritten(text));
     EXPECT_EQ(form->gridModel()->gridRows(), 251);
 }
 
@@ -902,7 +905,7 @@ TEST_F(FrmmainHistoryTest, AnOlderRowsIssueAheadOfThePageIsToldWithItsRow) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("不在已保存的最后一期"));
     form->Command53->click();
     EXPECT_EQ(prompts.messages().last(), told);
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("历史更新"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("历史更新"));
     EXPECT_EQ(gridText(cap::MaxDraws, 1), QStringLiteral("2018302"));
     EXPECT_EQ(storedTables(path), before);
     EXPECT_EQ(testing_support::childLines(QStringLiteral("FrmmainHistoryFreshStart.Child"),
@@ -942,7 +945,9 @@ TEST_F(FrmmainHistoryTest, TheLastRowsIssueAheadOfThePageIsToldWithItsRow) {
 // How the rows of a stored table are numbered (fig.idx): as the program
 // numbers them, with the gap at 4096 that an older release's deletion of the
 // last draw left in a long table, or from 11 on, as a table made elsewhere may
-// number them. Only their order says which draw is which.
+// number them; and stored in an order of their own (rowid), the newest first
+// or shuffled, as a table written by another program may hold them. Only
+// their numbers' order says which draw is which.
 struct Numbering {
     const char* name;
     const char* sql;  // run on the stored table before the program opens it
@@ -951,6 +956,11 @@ const Numbering kNumberings[] = {
     {"OneToN", ""},
     {"GapAt4096", "UPDATE fig SET idx = -(idx + 1) WHERE idx >= 4096; UPDATE fig SET idx = -idx WHERE idx < 0;"},
     {"FromEleven", "UPDATE fig SET idx = -(idx + 10); UPDATE fig SET idx = -idx;"},
+    {"RowidsReversed", "UPDATE fig SET rowid = -rowid; UPDATE fig SET rowid = 100000 + rowid;"},
+    // A multiple of each rowid modulo a prime: every row keeps a rowid of its own.
+    {"RowidsShuffledGapAt4096",
+     "UPDATE fig SET rowid = -rowid; UPDATE fig SET rowid = ((-rowid) * 7919) % 10007;"
+     "UPDATE fig SET idx = -(idx + 1) WHERE idx >= 4096; UPDATE fig SET idx = -idx WHERE idx < 0;"},
 };
 
 void PrintTo(const Numbering& n, std::ostream* os) { *os << n.name; }
@@ -1022,13 +1032,14 @@ TEST_P(LongHistoryTest, KeepsEveryStoredDrawThroughEveryWrite) {
             .arg(real[907].issue));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加3期历史号码(第2018303期至第2018305期)"));
     form->mnuRead->trigger();
-    EXPECT_TRUE(prompts.messages().back().contains(
+    EXPECT_TRUE(testing_support::lastMessage(prompts).contains(
         QStringLiteral("\n历史号码最多4096期，最早的3期(第%1期至第%2期)不再显示和统计，仍保存在历史号码数据库中。")
             .arg(real[904].issue)
             .arg(real[906].issue)))
-        << prompts.messages().back().toStdString();
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("有11行的期号不晚于已有的最后一期(第2018302期)")))
-        << prompts.messages().back().toStdString();
+        << testing_support::lastMessage(prompts).toStdString();
+    EXPECT_TRUE(
+        testing_support::lastMessage(prompts).contains(QStringLiteral("有11行的期号不晚于已有的最后一期(第2018302期)")))
+        << testing_support::lastMessage(prompts).toStdString();
     for (std::size_t k = 5000; k < 5003; ++k) want.push_back(textDrawOf(real[k]));
     expectHeld("appended");
     EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older(), plain), QString());
@@ -1044,7 +1055,7 @@ TEST_P(LongHistoryTest, KeepsEveryStoredDrawThroughEveryWrite) {
                               .arg(typed.issue));
     box(1)->setFocus();
     for (int p = 1; p <= 5; ++p) typeInto(p, static_cast<char>('0' + typed.digits[static_cast<std::size_t>(p)]));
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("录入历史号码"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("录入历史号码"));
     want.push_back(typed);
     expectHeld("typed");
     EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older(), plain), QString());
@@ -1071,9 +1082,9 @@ TEST_P(LongHistoryTest, KeepsEveryStoredDrawThroughEveryWrite) {
         plat::mb::OK,
         QStringLiteral("已更新4期历史号码(第%1期至第%2期)。").arg(fetched.front().issue).arg(fetched.back().issue));
     form->Command53->click();
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("\n历史号码最多4096期，") + leavingFetched +
-                                                   QStringLiteral("。")))
-        << prompts.messages().back().toStdString();
+    EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QStringLiteral("\n历史号码最多4096期，") +
+                                                               leavingFetched + QStringLiteral("。")))
+        << testing_support::lastMessage(prompts).toStdString();
     want.insert(want.end(), fetched.begin(), fetched.end());
     expectHeld("fetched");
     EXPECT_EQ(differenceFromReckoning(db, shown(), state::state().shape, older(), plain), QString());
@@ -1087,6 +1098,114 @@ TEST_P(LongHistoryTest, KeepsEveryStoredDrawThroughEveryWrite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RowNumbers, LongHistoryTest, ::testing::ValuesIn(kNumberings),
+                         [](const ::testing::TestParamInfo<Numbering>& i) { return std::string(i.param.name); });
+
+// The same for a table of fewer draws than the history holds, where every
+// stored draw is in the history: a gap at 100 in place of the one at 4096.
+const Numbering kShortNumberings[] = {
+    {"OneToN", ""},
+    {"GapAt100", "UPDATE fig SET idx = -(idx + 1) WHERE idx >= 100; UPDATE fig SET idx = -idx WHERE idx < 0;"},
+    {"FromEleven", "UPDATE fig SET idx = -(idx + 10); UPDATE fig SET idx = -idx;"},
+    {"RowidsReversed", "UPDATE fig SET rowid = -rowid; UPDATE fig SET rowid = 100000 + rowid;"},
+    {"RowidsShuffledGapAt100",
+     "UPDATE fig SET rowid = -rowid; UPDATE fig SET rowid = ((-rowid) * 7919) % 10007;"
+     "UPDATE fig SET idx = -(idx + 1) WHERE idx >= 100; UPDATE fig SET idx = -idx WHERE idx < 0;"},
+};
+
+class ShortHistoryTest : public FrmmainHistoryTest, public ::testing::WithParamInterface<Numbering> {};
+
+// A history of 300 draws, stored as the program stores them and then
+// numbered or ordered as the parameter says, takes each write as the first
+// to meet its rows: the append and a typed draw add theirs after every
+// stored one, a digit corrected in the grid changes that draw alone,
+// deleting the last draw takes the newest. After it the table holds the
+// draws in their order, every column as reckoned, and a fresh start shows
+// the history the window shows.
+TEST_P(ShortHistoryTest, EachWriteKeepsTheDrawsInTheirOrder) {
+    const auto real = realDraws(5);
+    ASSERT_GT(real.size(), 310u);
+    const std::vector<TextDraw> stored(real.begin(), real.begin() + 300);
+    const QString numbering = QString::fromLatin1(GetParam().sql);
+    std::vector<TextDraw> want;
+    const auto openStoredAnew = [&] {
+        // As at a start of the program, nothing held from the write before.
+        form.reset();
+        state::resetState();
+        session::enterUser(QStringLiteral("u"));
+        // No history text of the user's yet: the append takes its text over without a question.
+        QFile::remove(historyTextPath(QStringLiteral("u")));
+        open(stored, {}, [&](plat::Database& db) {
+            if (!numbering.isEmpty()) db.executeScript(numbering);
+        });
+        want = stored;
+    };
+    const auto expectHeld = [&] {
+        plat::Database& db = *state::state().db.HistoryDb;
+        EXPECT_EQ(tableDifference(db, want), QString());
+        EXPECT_EQ(differenceFromReckoning(db, want, state::state().shape, 0, numbering.isEmpty()), QString());
+        EXPECT_EQ(state::state().history.DrawCount, static_cast<int>(want.size()));
+        EXPECT_EQ(state::state().history.OlderRows, 0);
+        EXPECT_EQ(gridText(1, 1), QString::number(want.front().issue));
+        EXPECT_EQ(gridText(static_cast<int>(want.size()), 1), QString::number(want.back().issue));
+        EXPECT_EQ(testing_support::childLines(QStringLiteral("FrmmainHistoryFreshStart.Child"),
+                                              {{QStringLiteral("DIGIT_HISTORY_APP"), appDir.path()},
+                                               {QStringLiteral("DIGIT_HISTORY_SETTINGS"), settingsDir.path()}},
+                                              "CHILD "),
+                  (QStringList{historySummary(state::state()),
+                               QStringLiteral("grid %1..%2").arg(want.front().issue).arg(want.back().issue)}));
+    };
+    {
+        SCOPED_TRACE("opened");
+        ASSERT_NO_FATAL_FAILURE(openStoredAnew());
+        expectHeld();
+    }
+    {
+        SCOPED_TRACE("appended: a text of three new draws");
+        ASSERT_NO_FATAL_FAILURE(openStoredAnew());
+        QString text;
+        for (std::size_t k = 300; k < 303; ++k)
+            text += formatHistoryLine(real[k].issue, real[k].digits, 5) + QStringLiteral("\r\n");
+        QDir().mkpath(historyTextFolder());
+        const QString path = QDir(historyTextFolder()).filePath(QStringLiteral("追加.txt"));
+        ASSERT_TRUE(plat::writeText(path, text));
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"));
+        prompts.expectOpenFile(path);
+        prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加3期历史号码"));
+        form->mnuRead->trigger();
+        want.insert(want.end(), real.begin() + 300, real.begin() + 303);
+        expectHeld();
+    }
+    {
+        SCOPED_TRACE("corrected: the second digit of draw 150, past the gap, typed on its cell");
+        ASSERT_NO_FATAL_FAILURE(openStoredAnew());
+        const int digit = (want[149].digits[2] + 1) % 10;
+        want[149].digits[2] = digit;
+        selectCell(150, 3);
+        QTest::keyClick(form->MSFlexGrid1, static_cast<char>('0' + digit));
+        ASSERT_TRUE(form->Text1->isVisible());
+        QTest::keyClick(form->Text1, Qt::Key_Return);
+        expectHeld();
+    }
+    {
+        SCOPED_TRACE("typed: the draw after the newest");
+        ASSERT_NO_FATAL_FAILURE(openStoredAnew());
+        TextDraw typed = real[300];
+        typed.issue = state::nextEntryIssue(want.back().issue, QDate::currentDate());
+        box(1)->setFocus();
+        for (int p = 1; p <= 5; ++p) typeInto(p, static_cast<char>('0' + typed.digits[static_cast<std::size_t>(p)]));
+        want.push_back(typed);
+        expectHeld();
+    }
+    {
+        SCOPED_TRACE("deleted: the newest draw goes");
+        ASSERT_NO_FATAL_FAILURE(openStoredAnew());
+        form->CmdDellst->click();
+        want.pop_back();
+        expectHeld();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RowNumbers, ShortHistoryTest, ::testing::ValuesIn(kShortNumberings),
                          [](const ::testing::TestParamInfo<Numbering>& i) { return std::string(i.param.name); });
 
 // The child: the history tables as a fresh process finds them in the file,
@@ -1161,20 +1280,21 @@ TEST_F(FrmmainHistoryTest, EveryWriteThatReplacesALongTableCountsAllItsDraws) {
 
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("确实要读入历史号码吗"));
     form->cmdRead->click();
-    EXPECT_TRUE(prompts.messages().last().endsWith(QStringLiteral("\n读入将删除") + all))
-        << prompts.messages().last().toStdString();
+    EXPECT_TRUE(testing_support::lastMessage(prompts).endsWith(QStringLiteral("\n读入将删除") + all))
+        << testing_support::lastMessage(prompts).toStdString();
 
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("确实要清空本用户的全部历史号码吗？"));
     form->meuCln->trigger();
-    EXPECT_EQ(prompts.messages().last(), QStringLiteral("确实要清空本用户的全部历史号码吗？\n清空将删除") + all);
+    EXPECT_EQ(testing_support::lastMessage(prompts),
+              QStringLiteral("确实要清空本用户的全部历史号码吗？\n清空将删除") + all);
 
     serveGameDatabase(server, realDraws(5, 250));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码，"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将更新的历史号码文件：上海时时乐"));
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("您下载的是：上海时时乐"));
     form->mnuNewol->trigger();
-    EXPECT_TRUE(prompts.messages().last().endsWith(QStringLiteral("\n确认后将替换") + all))
-        << prompts.messages().last().toStdString();
+    EXPECT_TRUE(testing_support::lastMessage(prompts).endsWith(QStringLiteral("\n确认后将替换") + all))
+        << testing_support::lastMessage(prompts).toStdString();
     ASSERT_TRUE(prompts.allConsumed());
     EXPECT_EQ(rowsLeft(), whole);
 
@@ -1338,14 +1458,14 @@ TEST_P(StoredIssueTest, IsToldAtStartAndCorrectedInTheGrid) {
     prompts.expectMessage(plat::mb::OK, told);
     box(1)->setFocus();
     for (int p = 1; p <= 5; ++p) typeInto(p, '1');
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("期号有误"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("期号有误"));
     prompts.expectMessage(plat::mb::OK, told);
     form->mnuRead->trigger();
     ASSERT_TRUE(prompts.allConsumed());
     prompts.expectMessage(plat::mb::OK, told);
     form->Command53->click();
     ASSERT_TRUE(prompts.allConsumed());
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("历史更新"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("历史更新"));
     EXPECT_EQ(freshStart().last(), testing_support::issuesLine(issues));
 
     // Corrected as told: the bad row's issue (a fall: the row after the one
@@ -1393,7 +1513,7 @@ TEST_F(FrmmainHistoryTest, WhatTheGridStoresTheHistoryTextReadsBack) {
         QString::fromUtf8(kCellRangeText) +
             QStringLiteral("\n第3999行(第%1期)第1位的号码9不在本彩票这一位的号码范围(0~6)之内").arg(draws[3998].issue));
     QTest::keyClick(form->Text1, Qt::Key_Return);
-    EXPECT_EQ(prompts.shown().back().title, QString::fromUtf8(kCellRangeTitle));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QString::fromUtf8(kCellRangeTitle));
     EXPECT_TRUE(form->Text1->isVisible());
     QTest::keyClick(form->Text1, Qt::Key_Escape);
     EXPECT_EQ(gridText(3999, 2), QString::number(draws[3998].digits[1]));
@@ -1571,7 +1691,7 @@ TEST_P(RealIssueFixTest, TheCorrectionChangesOnlyWhatThePlayerAnswers) {
     QTest::keyClicks(form->Text1, QString::number(right));
     QTest::keyClick(form->Text1, Qt::Key_Return);
     ASSERT_TRUE(prompts.allConsumed()) << prompts.remainingDescription().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(plat::mb::buttonSet(prompts.shown().back().buttons), plat::mb::YesNoCancel);
+    EXPECT_EQ(plat::mb::buttonSet(testing_support::lastShown(prompts).buttons), plat::mb::YesNoCancel);
 
     if (fix.answer == plat::mb::Cancel) {
         EXPECT_TRUE(form->Text1->isVisible()) << "the box stays open with the entry";

@@ -13,6 +13,7 @@
 #include "digitpick/state/gameshape.h"
 #include "tests/digitpick/digit_fixture.h"
 #include "tests/digitpick/picking/selection_support.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,8 +179,8 @@ TEST_F(FrmmainPicks, FrequencyPicksAskTheCountThenTheRange) {
     prompts.expectInput(QStringLiteral("2"), QStringLiteral("高频（出现概率比较大）"));
     whenModal([](QWidget* w) { answerRange(w, 0); });
     form->Gao[3]->trigger();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("高频选号"));
-    EXPECT_EQ(prompts.shown().back().def, QStringLiteral("2"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("高频选号"));
+    EXPECT_EQ(testing_support::lastShown(prompts).def, QStringLiteral("2"));
     EXPECT_EQ(list(sel(), 3), (std::vector<int>{4, 7}));
     // Again: the third and the fourth (ties to the lower digit).
     prompts.expectInput(QStringLiteral("2"));
@@ -247,7 +248,7 @@ TEST_F(FrmmainPicks, OmissionPicksAtAndOverOrUnderTheBound) {
     form->Clisksel(3, 9);
     prompts.expectInput(QStringLiteral("6"), QStringLiteral("大于或等于"));
     form->mnuYHigh->trigger();
-    EXPECT_EQ(prompts.shown().back().def, QStringLiteral("6"));
+    EXPECT_EQ(testing_support::lastShown(prompts).def, QStringLiteral("6"));
     EXPECT_EQ(list(sel(), 3), (std::vector<int>{9, 0, 2, 3, 5, 6, 8}));
     // Position 1 (0..6 in this game) never gets 7, 8 or 9.
     EXPECT_EQ(list(sel(), 1), (std::vector<int>{6}));
@@ -263,7 +264,7 @@ TEST_F(FrmmainPicks, ASelectionIsSavedAndRecalledByReplaceThenAdd) {
     box(3, 0)->click();
     prompts.expectInput(QStringLiteral("我的选号"), QStringLiteral("请输入本次选号结果的名字："));
     form->mnuSave->trigger();
-    EXPECT_TRUE(prompts.shown().back().def.startsWith(QStringLiteral("选号保存于")));
+    EXPECT_TRUE(testing_support::lastShown(prompts).def.startsWith(QStringLiteral("选号保存于")));
     prompts.expectInput(std::nullopt);  // Cancel stores nothing
     form->mnuSave_Click();
     EXPECT_EQ(form->dbSave->rowCount(QStringLiteral("SAVE")), 1);
@@ -445,7 +446,7 @@ TEST_P(FrmmainPickTemplatePositions, OfferAndRunOnlyTheGamesPositions) {
                                  "再按“从模板删除”。")
                       .arg(told.join(QStringLiteral("、")))
                       .arg(n));
-        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("选号模板"));
+        EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("选号模板"));
     }
     w->close();
 }
@@ -504,7 +505,8 @@ TEST_F(FrmmainPicks, BetsAreReadFromATextFileIntoZuheRead) {
         .expectInput(QStringLiteral("4"))
         .expectMessage(plat::mb::OK, QStringLiteral("已经从文本读入3注"));
     form->mnuRdtxt->trigger();
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("有1行"))) << prompts.messages().back().toStdString();
+    EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QStringLiteral("有1行")))
+        << testing_support::lastMessage(prompts).toStdString();
     // The open list window went before its bets were replaced, and came back on the new ones.
     EXPECT_EQ(events, (QStringList{"GAganRead/close", "GAganRead/rebuild"}));
     auto db = plat::Database::open(working);

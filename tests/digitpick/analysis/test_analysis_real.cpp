@@ -4,6 +4,7 @@
 // file, and the trend chart shows draws 3857 to 4096.
 #include "common/analysis/frm3Dtec.h"
 #include "common/analysis/frm3Dtj.h"
+#include "common/platform/db.h"
 #include "digitpick/analysis/Frmpic.h"
 #include "digitpick/analysis/tablewindows.h"
 #include "tests/digitpick/analysis/analysis_fixture.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 
 #include <array>
+#include <ostream>
 
 using namespace digitpick::analysis;
 
@@ -149,17 +151,38 @@ TEST_F(RealAnalysis, TrendShowsTheLast240Draws) {
 
 namespace {
 
-class LongAnalysis : public testing_support::AnalysisFixture {};
+// How the long table holds its rows: numbered 1..n in the order they were
+// written, or written in an order of their own (rowid), the newest first or
+// shuffled, with numbers from 11 on. Only the numbers' order says which draw
+// is which.
+struct RowLayout {
+    const char* name;
+    const char* sql;  // run on fig before the program opens it
+};
+void PrintTo(const RowLayout& l, std::ostream* os) { *os << l.name; }
+const RowLayout kRowLayouts[] = {
+    {"AsWritten", ""},
+    {"RowidsReversed", "UPDATE fig SET rowid = -rowid; UPDATE fig SET rowid = 100000 + rowid;"},
+    // A multiple of each rowid modulo a prime: every row keeps a rowid of its own.
+    {"RowidsShuffledFromEleven",
+     "UPDATE fig SET rowid = -rowid; UPDATE fig SET rowid = ((-rowid) * 7919) % 10007;"
+     "UPDATE fig SET idx = -(idx + 10); UPDATE fig SET idx = -idx;"},
+};
+
+class LongAnalysis : public testing_support::AnalysisFixture, public ::testing::WithParamInterface<RowLayout> {};
 
 // A table of every real draw, longer than the history holds: the trend shows
 // the newest 240 draws of the history, the parameter list and the
 // distribution its 4096 draws, none of the older rows it leaves unread.
-TEST_F(LongAnalysis, TheChartsOfALongTableShowTheDrawsOfTheHistory) {
+TEST_P(LongAnalysis, TheChartsOfALongTableShowTheDrawsOfTheHistory) {
     makeUser();
     digitpick::state::saveGameShape(QStringLiteral("u"), {});
     const auto& all = testing_support::realDigitHistory();
     ASSERT_GT(all.size(), 5000u);
+    ASSERT_LT(all.size(), 10007u);
     testing_support::storeDigitDraws(history, all);
+    if (const QString sql = QString::fromLatin1(GetParam().sql); !sql.isEmpty())
+        plat::Database::open(history)->executeScript(sql);
     form = std::make_unique<digitpick::Frmmain::Frmmain>();
     ASSERT_TRUE(form->initialise());
     digitpick::session::setMainWindow(form.get());
@@ -190,5 +213,8 @@ TEST_F(LongAnalysis, TheChartsOfALongTableShowTheDrawsOfTheHistory) {
     for (std::size_t k = all.size() - 4096; k < all.size(); ++k) ++counts[static_cast<std::size_t>(all[k].digits[2])];
     EXPECT_EQ(dist->distribution().columns[0], counts);
 }
+
+INSTANTIATE_TEST_SUITE_P(RowLayouts, LongAnalysis, ::testing::ValuesIn(kRowLayouts),
+                         [](const ::testing::TestParamInfo<RowLayout>& i) { return std::string(i.param.name); });
 
 }  // namespace

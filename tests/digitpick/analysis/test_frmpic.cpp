@@ -14,6 +14,7 @@
 #include "digitpick/history/parabatch.h"
 #include "tests/digitpick/analysis/analysis_fixture.h"
 #include "tests/digitpick/history/history_fixture.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -245,7 +246,7 @@ TEST_F(FrmpicTest, FrequencyPicksFromTheBoardsMenu) {
     prompts.expectInput(QStringLiteral("2"));
     countOverEveryDraw();
     b->items.at(QStringLiteral("Gao3"))->trigger();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("高频选号"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("高频选号"));
     EXPECT_TRUE(state().selection.ChosenFlags(3, 4));
     EXPECT_TRUE(state().selection.ChosenFlags(3, 7));
     EXPECT_EQ(state().selection.ChosenDigitCounts[3], 2);
@@ -257,7 +258,7 @@ TEST_F(FrmpicTest, FrequencyPicksFromTheBoardsMenu) {
     prompts.expectInput(QStringLiteral("1"));
     countOverEveryDraw();
     b->items.at(QStringLiteral("Dige"))->trigger();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("低频选号"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("低频选号"));
     for (int p : {1, 2, 4, 5}) EXPECT_EQ(state().selection.ChosenDigitCounts[p], 1) << p;
     EXPECT_EQ(state().selection.ChosenDigitCounts[3], 3);
 }
@@ -270,12 +271,12 @@ TEST_F(FrmpicTest, RecountAndIssueLookupOnTheGrid) {
     // The last two draws: 2 4 7 4 5 (no: 4 4 7 4 5) and 5 5 4 5 4.
     prompts.expectInput(QStringLiteral("2"), QStringLiteral("检索指定历史阶段"));
     doubleClick(b, 8);
-    EXPECT_EQ(prompts.shown().back().text,
+    EXPECT_EQ(testing_support::lastShown(prompts).text,
               QStringLiteral(
                   "检索指定历史阶段各位上的各个号码出现的次数。请输入过滤检索历史号码的期数，所填数字表示最近前若干期，"
                   "缺省将检索所有期。检索后的统计值将作为本表格的“出现次数”统计项的相应项目。"));
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("历史次数检索"));
-    EXPECT_EQ(prompts.shown().back().def, QStringLiteral("6"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("历史次数检索"));
+    EXPECT_EQ(testing_support::lastShown(prompts).def, QStringLiteral("6"));
     EXPECT_EQ(cell(b, 8, digitColumn(3, 4)), "1");
     EXPECT_EQ(cell(b, 8, digitColumn(3, 7)), "1");
     EXPECT_EQ(cell(b, 8, digitColumn(1, 0)), "0");
@@ -294,8 +295,9 @@ TEST_F(FrmpicTest, RecountAndIssueLookupOnTheGrid) {
     // The omission figures stored with the third draw: the board shows them, the shared ones stay.
     prompts.expectInput(QStringLiteral("2024003"), QStringLiteral("检索指定历史期号"));
     doubleClick(b, 7);
-    EXPECT_EQ(prompts.shown().back().text, QStringLiteral("检索指定历史期号的遗漏期数。请输入过滤检索历史期号。"));
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("历史次数检索"));
+    EXPECT_EQ(testing_support::lastShown(prompts).text,
+              QStringLiteral("检索指定历史期号的遗漏期数。请输入过滤检索历史期号。"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("历史次数检索"));
     EXPECT_EQ(cell(b, 7, digitColumn(3, 4)), "0");
     EXPECT_EQ(cell(b, 7, digitColumn(3, 7)), "1");
     EXPECT_EQ(cell(b, 7, digitColumn(1, 5)), "3");

@@ -8,6 +8,7 @@
 #include "tests/support/digit_history_db.h"
 #include "tests/support/file_alone.h"
 #include "tests/support/http_server.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -156,7 +157,7 @@ TEST_F(DownloadTest, AnUnreachableSiteIsToldOnce) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载最新的全国各地历史号码，"));
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8("操作失败，可能您的计算机未能连上internet"));
     EXPECT_FALSE(download());
-    const QString told = prompts.messages().back();
+    const QString told = testing_support::lastMessage(prompts);
     EXPECT_EQ(told.count(QStringLiteral("无法连接网站")), 1) << told.toStdString();
     EXPECT_EQ(told.count(QStringLiteral("详细信息")), 1) << told.toStdString();
     EXPECT_EQ(told.count(QStringLiteral("Connection refused")), 1) << told.toStdString();
@@ -309,7 +310,7 @@ TEST_F(DownloadTest, RefusedDownloadsChangeNothing) {
         prompts.expectMessage(plat::mb::OK, QStringLiteral("您将可以从我们网站直接下载"));
         prompts.expectMessage(plat::mb::OK, c.problem);
         EXPECT_FALSE(download());
-        const QString told = prompts.messages().back();
+        const QString told = testing_support::lastMessage(prompts);
         EXPECT_TRUE(told.startsWith(QStringLiteral("下载的文件不是有效的历史号码数据库("))) << told.toStdString();
         EXPECT_FALSE(told.contains(QStringLiteral("internet"))) << told.toStdString();
         EXPECT_EQ(server.targets(), QStringList{dbRoute(kGame)});

@@ -7,6 +7,7 @@
 #include "tests/support/child_run.h"
 #include "tests/support/file_alone.h"
 #include "tests/support/progress_watch.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QDate>
 #include <QFile>
@@ -151,7 +152,7 @@ TEST_F(ImportTest, TheRealHistoryKeepsItsNewest4096DrawsEveryColumnAsReckoned) {
     ASSERT_TRUE(out.changed);
     testing_support::expectWholeWithoutLog(history().path());
     testing_support::expectWholeWithoutLog(working()->path());
-    EXPECT_TRUE(prompts.shown()[0].text.contains(QStringLiteral("第2015003期至第2026246期")));
+    EXPECT_TRUE(testing_support::shownAt(prompts, 0).text.contains(QStringLiteral("第2015003期至第2026246期")));
     EXPECT_TRUE(out.report.contains(QStringLiteral("较早的3625期没有读入")));
     const auto newest = realDraws(5, cap::MaxDraws);
     EXPECT_EQ(differenceFromReckoning(history(), newest, s->shape), QString());
@@ -206,7 +207,7 @@ TEST_F(ImportTest, ASourceThatGivesNothingKeepsTheOldHistory) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("无法读取文件"));
     EXPECT_FALSE(
         testing_support::importDigitFile(*s, history(), working(), appPath(QStringLiteral("missing.txt"))).changed);
-    EXPECT_TRUE(prompts.messages().back().contains(fileAdvice));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).contains(fileAdvice));
     for (const bool append : {false, true}) {
         SCOPED_TRACE(append);
         prompts.expectMessage(plat::mb::OK, QStringLiteral("第2026101期出现了两次"));
@@ -215,7 +216,8 @@ TEST_F(ImportTest, ASourceThatGivesNothingKeepsTheOldHistory) {
         EXPECT_FALSE((append ? testing_support::appendDigitFile : testing_support::importDigitFile)(
                          *s, history(), working(), clash, {})
                          .changed);
-        EXPECT_FALSE(prompts.messages().back().contains(fileAdvice)) << prompts.messages().back().toStdString();
+        EXPECT_FALSE(testing_support::lastMessage(prompts).contains(fileAdvice))
+            << testing_support::lastMessage(prompts).toStdString();
     }
     // A store that fails half way leaves tables and memory as they were.
     history().execute(
@@ -273,7 +275,7 @@ TEST_F(ImportTest, AppendAddsTheNewerDrawsAndKeepsTheNewest4096) {
     prompts.expectMessage(plat::mb::OK, ask);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加6期历史号码(第2026301期至第2026306期)"));
     EXPECT_TRUE(testing_support::appendDigitFile(*s, history(), working(), path2).changed);
-    EXPECT_EQ(prompts.shown().back().text,
+    EXPECT_EQ(testing_support::lastShown(prompts).text,
               QStringLiteral("已追加6期历史号码(第2026301期至第2026306期)。\n历史号码最多4096期，最早的1期(第%1期)"
                              "不再显示和统计，仍保存在历史号码数据库中。")
                   .arg(stored[0].issue));
@@ -336,7 +338,7 @@ TEST_F(ImportTest, CommandsTakeTheChosenTextOverThenReadIt) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入2期历史号码"));
     EXPECT_TRUE(ImportHistoryText(*s, history(), working(), [&] { refreshed = prompts.shown().size() == 5; }).changed);
     EXPECT_TRUE(refreshed);  // the window shows the new history before the report
-    const auto& shownDialog = prompts.shown()[4];
+    const auto& shownDialog = testing_support::shownAt(prompts, 4);
     EXPECT_EQ(shownDialog.def, historyTextFolder());
     EXPECT_EQ(shownDialog.filter, QStringLiteral("文本文件(*.txt)|*.txt"));
     EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
@@ -361,9 +363,9 @@ TEST_F(ImportTest, CommandsTakeTheChosenTextOverThenReadIt) {
     prompts.expectOpenFile(more);
     prompts.expectMessage(plat::mb::OK, offer);
     EXPECT_FALSE(AppendHistoryText(*s, history(), working()).changed);
-    EXPECT_EQ(prompts.shown().back().text, offer);
-    EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKCancel);
-    EXPECT_EQ(prompts.shown().back().title, QString());
+    EXPECT_EQ(testing_support::lastShown(prompts).text, offer);
+    EXPECT_EQ(testing_support::lastShown(prompts).buttons, plat::mb::OKCancel);
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QString());
     EXPECT_EQ(s->history.DrawCount, 2);
     EXPECT_EQ(plat::readText(folder.filePath(dated)), QStringLiteral("2026001 12345\r\n2026002 54321\r\n"));
 

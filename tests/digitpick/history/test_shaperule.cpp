@@ -14,6 +14,7 @@
 #include "digitpick/state/gameshape.h"
 #include "tests/digitpick/history/history_fixture.h"
 #include "tests/support/http_server.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QDate>
 #include <QFile>
@@ -103,7 +104,9 @@ protected:
         return path;
     }
     // The last message shown, or "" when none was.
-    QString lastMessage() const { return prompts.shown().empty() ? QString() : prompts.shown().back().text; }
+    QString lastMessage() const {
+        return prompts.shown().empty() ? QString() : testing_support::lastShown(prompts).text;
+    }
 
     // Runs one path on a fresh user of the row's shape; true when the digit was taken.
     bool run(Path path, const Row& r) {

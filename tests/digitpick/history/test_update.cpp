@@ -7,6 +7,7 @@
 #include "tests/support/fake_monitor.h"
 #include "tests/support/file_alone.h"
 #include "tests/support/http_server.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QDate>
 #include <QDir>
@@ -164,7 +165,7 @@ TEST_F(UpdateTest, ALongHistoryIsBroughtUpToDateAndClearedOnlyByExplicitChoice) 
     // Cancel: nothing read, nothing changed.
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("共4066期)早于最近3年"));
     EXPECT_FALSE(run().changed);
-    EXPECT_EQ(plat::mb::defaultIndex(prompts.shown().back().buttons), 1);  // No: keep the history
+    EXPECT_EQ(plat::mb::defaultIndex(testing_support::lastShown(prompts).buttons), 1);  // No: keep the history
     EXPECT_EQ(server.totalHits(), 0);
 
     prompts.expectMessage(plat::mb::No, QStringLiteral("只读入第2026216期之后的开奖号码"));
@@ -201,8 +202,8 @@ TEST_F(UpdateTest, ALongHistoryIsBroughtUpToDateAndClearedOnlyByExplicitChoice) 
     const QString textCopy = QDir(historyTextFolder()).filePath(textCopies[0]);
     EXPECT_EQ(plat::readLines(textCopy), textBefore);
     for (const QString& copy : {dbCopy, textCopy}) {
-        EXPECT_TRUE(prompts.shown()[prompts.shown().size() - 2].text.contains(QDir::toNativeSeparators(copy)));
-        EXPECT_TRUE(prompts.messages().back().contains(QDir::toNativeSeparators(copy)));
+        EXPECT_TRUE(testing_support::shownAt(prompts, -2).text.contains(QDir::toNativeSeparators(copy)));
+        EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QDir::toNativeSeparators(copy)));
     }
     // Refilled within the years: the next update asks nothing and reads from the last year.
     server.resetCounts();
@@ -247,7 +248,7 @@ TEST_F(UpdateTest, RandomBytesForThePageAreNoResultsPage) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("2026年开奖页面不是开奖结果页面"));
     EXPECT_FALSE(run().changed);
     EXPECT_EQ(server.totalHits(), 1);
-    EXPECT_FALSE(prompts.messages().last().contains(QStringLiteral("结构异常")));
+    EXPECT_FALSE(testing_support::lastMessage(prompts).contains(QStringLiteral("结构异常")));
 }
 
 TEST_F(UpdateTest, RowsOfSeveralPagesAreTakenOnceAndDisagreeingOnesStopTheUpdate) {
@@ -311,9 +312,9 @@ TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
     prompts.expectMessage(plat::mb::OK,
                           QStringLiteral("已更新4期历史号码(第%1期至第%2期)。").arg(issueOf(8)).arg(issueOf(5)));
     EXPECT_TRUE(run().changed);
-    EXPECT_TRUE(prompts.messages().back().endsWith(QStringLiteral("\n历史号码最多4096期，") + leavingFetched +
-                                                   QStringLiteral("。")))
-        << prompts.messages().back().toStdString();
+    EXPECT_TRUE(testing_support::lastMessage(prompts).endsWith(QStringLiteral("\n历史号码最多4096期，") +
+                                                               leavingFetched + QStringLiteral("。")))
+        << testing_support::lastMessage(prompts).toStdString();
 
     // Appended: a text with the last four draws, and one already held.
     QByteArray text;
@@ -330,9 +331,9 @@ TEST_F(UpdateTest, AFullHistoryKeepsItsNewest4096AsAFreshImportWould) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("点击“确定”加入，") + leavingAppended);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加4期历史号码"));
     EXPECT_TRUE(testing_support::appendDigitFile(*s, history(), working(), more).changed);
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("\n历史号码最多4096期，") + leavingAppended +
-                                                   QStringLiteral("。")))
-        << prompts.messages().back().toStdString();
+    EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QStringLiteral("\n历史号码最多4096期，") +
+                                                               leavingAppended + QStringLiteral("。")))
+        << testing_support::lastMessage(prompts).toStdString();
 
     // What is left: the newest 4096, as reckoned, and as a whole import of them stores them.
     const std::vector<TextDraw> newest(all.end() - cap::MaxDraws, all.end());
@@ -434,7 +435,7 @@ TEST_F(UpdateTest, APageThatMisstatesAStoredDrawIsRefusedWhole) {
     server.setRoute(pagePath(2026), pageOf(drawsOf({"2026001 44444"})));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("两者不同"));
     const UpdateOutcome out = run();
-    EXPECT_EQ(prompts.messages().last(),
+    EXPECT_EQ(testing_support::lastMessage(prompts),
               QStringLiteral("开奖页面上第2025301期的开奖号码是22322，而已保存的第2025301期是22222，两者不同："
                              "可能是开奖页面不完整或者有误，也可能是已保存的第2025301期当初输错了。"
                              "历史更新已停止，历史号码没有改变。\n"

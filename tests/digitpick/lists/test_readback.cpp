@@ -26,6 +26,7 @@
 #include "digitpick/state/loaders.h"
 #include "tests/digitpick/digit_fixture.h"
 #include "tests/support/digit_history_db.h"
+#include "tests/support/shown_prompts.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -289,7 +290,7 @@ TEST_F(DigitReadBackTest, ADamagedTemplateIsToldWhatIsLostAndWhatCanBeDone) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("组号模板保存的内容已经损坏"));
     w.OpenRecalledList();
     ASSERT_TRUE(prompts.allConsumed());
-    const plat::PromptRecord& told = prompts.shown().back();
+    const plat::PromptRecord& told = testing_support::lastShown(prompts);
     EXPECT_EQ(told.title, QStringLiteral("组号模板损坏"));
     EXPECT_EQ(
         told.text,
@@ -315,7 +316,7 @@ TEST_F(DigitReadBackTest, AnUnreadableTemplateIsReplacedOnlyWhenTheUserAgrees) {
         prompts.expectMessage(plat::mb::No, QStringLiteral("组号模板中保存着1024注组号"));
         w.AddToGroupTemplate();
         ASSERT_TRUE(prompts.allConsumed());
-        const plat::PromptRecord& asked = prompts.shown().back();
+        const plat::PromptRecord& asked = testing_support::lastShown(prompts);
         EXPECT_TRUE(asked.buttons & plat::mb::DefaultButton2) << "keeping is the default";
         EXPECT_EQ(asked.text,
                   QStringLiteral("组号模板中保存着1024注组号，但保存的内容已经损坏，现在无法读出。\n"

@@ -17,6 +17,7 @@
 #include "digitpick/state/gameshape.h"
 #include "digitpick/state/printzuhe.h"
 #include "tests/digitpick/digit_fixture.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/support/stored_list.h"
 
 #include <QAction>
@@ -227,7 +228,7 @@ TEST_F(ListWindows, PickOpenPageExcludeInvertTemplateAndReopen) {
     doubleClickRow(w, 0);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("加入组号模板"));
     w->cmdAdmb->click();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("添加组号模板"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("添加组号模板"));
     EXPECT_EQ(stored(ListSource::GroupTemplate, 5)->size(), 19999);
     // Cancel adds nothing (the template is rebuilt only on OK).
     prompts.expectMessage(plat::mb::Cancel);
@@ -348,14 +349,15 @@ TEST_F(ListWindows, ANotYetStoredListIsToldNotShownSilently) {
     openFrame(3);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("还没有生成过组号排列"));
     main()->mnuCallfd->trigger();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("调用上次组号排列"));  // no error: nothing was stored
+    EXPECT_EQ(testing_support::lastShown(prompts).title,
+              QStringLiteral("调用上次组号排列"));  // no error: nothing was stored
     GAgan* r = listWindow(ListSource::Recalled);
     ASSERT_TRUE(r);
     EXPECT_EQ(rows(r), 0);
     EXPECT_EQ(r->windowTitle(), QStringLiteral("复选组合情况排列总表   合计：0注"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("还没有读入过组号文本"));
     main()->mnuCatxt->trigger();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("调用已读文本过滤"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("调用已读文本过滤"));
     // The template comes with the user's database: empty, no message.
     main()->mnuCallZhmb->trigger();
     ASSERT_TRUE(listWindow(ListSource::GroupTemplate));
@@ -410,7 +412,7 @@ TEST_F(ListWindows, AListOverAMillionBetsAsksFirst) {
     prompts.expectMessage(plat::mb::No, QStringLiteral("2000000"));
     w = openList();
     ASSERT_TRUE(w);
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("组合注数"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("组合注数"));
     // Declined: the list as it was.
     EXPECT_EQ(w->storedList()->size(), 1);
     EXPECT_EQ(rows(w), 1);
@@ -431,8 +433,8 @@ TEST_F(ListWindows, AFailedBuildIsToldAndLeavesTheOldList) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("组号没有生成"));
     w = openList();
     ASSERT_TRUE(w);
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("数据库错误"));
-    EXPECT_FALSE(prompts.shown().back().text.contains(QStringLiteral("INSERT")));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("数据库错误"));
+    EXPECT_FALSE(testing_support::lastShown(prompts).text.contains(QStringLiteral("INSERT")));
     EXPECT_EQ(w->storedList()->size(), 2);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("复选组合情况排列总表合计：1注"));
     EXPECT_EQ(rows(w), 1);
@@ -450,7 +452,7 @@ TEST_F(ListWindows, ABuildOnAFullDiskShowsTheOldListOrNone) {
         GAgan* none = openList();
         EXPECT_EQ(none, nullptr);
         if (none) closeWindow(none);
-        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("数据库错误"));
+        EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("数据库错误"));
         held->database()->scalar(QStringLiteral("PRAGMA max_page_count = 1073741823"));
     }
     for (int p = 1; p <= 3; ++p) main()->bulkButtons(p)[11]->click();
@@ -675,7 +677,7 @@ TEST_F(ListWindows, AWorkingDatabaseThatCannotBeOpenedIsToldAndTheProgramGoesOn)
     }
     prompts.expectMessage(plat::mb::OK, QStringLiteral("无法打开工作数据库"));
     EXPECT_EQ(openList(), nullptr);
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("数据库错误"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("数据库错误"));
     EXPECT_EQ(ended, 0);
     EXPECT_TRUE(frame->isVisible());
 }

@@ -5,6 +5,7 @@
 #include "common/platform/cellgrid.h"
 #include "common/platform/db.h"
 #include "tests/digitpick/listwindows/listwindow_fixture.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -344,11 +345,11 @@ TEST_F(SuperFilters, FreeOrderIsConfirmedOnceAndPatternsAreKept) {
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("不根据先后顺序"));
     w->Option1[3]->click();
     ASSERT_FALSE(prompts.shown().empty());
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("是否选定"));
-    EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKCancel);
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("是否选定"));
+    EXPECT_EQ(testing_support::lastShown(prompts).buttons, plat::mb::OKCancel);
     // Nothing is sorted, and the question does not warn of a long wait.
-    EXPECT_FALSE(prompts.shown().back().text.contains(QStringLiteral("比较长的时间")));
-    EXPECT_TRUE(prompts.shown().back().text.contains(QStringLiteral("不需要事先排序")));
+    EXPECT_FALSE(testing_support::lastShown(prompts).text.contains(QStringLiteral("比较长的时间")));
+    EXPECT_TRUE(testing_support::lastShown(prompts).text.contains(QStringLiteral("不需要事先排序")));
     EXPECT_FALSE(w->st->SortedStringsReady);
     EXPECT_TRUE(w->Option1[3]->isChecked());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

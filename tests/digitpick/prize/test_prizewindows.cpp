@@ -17,6 +17,8 @@
 #include "digitpick/shell/MDIForm1.h"
 #include "digitpick/state/gameshape.h"
 #include "tests/digitpick/digit_fixture.h"
+#include "tests/support/prize_editor.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -223,8 +225,7 @@ TEST_F(PrizeWindows, CheckOrderPageRecordAndTheRunEditor) {
     // The run editor: level 4 (run 4) to 300 yuan and named "小奖".
     frame->meuReg->trigger();
     auto* ed = topLevel<frmPrize1>();
-    ASSERT_TRUE(ed);
-    EXPECT_EQ(ed->tbsOptions->count(), 6);
+    ASSERT_NO_FATAL_FAILURE(testing_support::expectPrizeEditorLevels(ed, RunLevels));
     EXPECT_EQ(ed->MaskEdBox1[3]->text(), QStringLiteral("500"));
     ed->tbsOptions->setCurrentIndex(3);
     QTest::keyClick(ed->MaskEdBox1[3], Qt::Key_End);
@@ -275,12 +276,13 @@ TEST_F(PrizeWindows, TheSpecialEditorChangesWhatTheNextCheckPays) {
 
     frame->meuReg->trigger();
     auto* ed = topLevel<frmPrize>();
-    ASSERT_TRUE(ed);
-    EXPECT_EQ(ed->tbsOptions->count(), 10);
+    ASSERT_NO_FATAL_FAILURE(testing_support::expectPrizeEditorLevels(ed, SpecialLevels));
     EXPECT_EQ(ed->tbsOptions->tabText(9), QStringLiteral("2基0特"));
     // Level 10: a run of 1 without the special digit pays 2 yuan; "无奖" hides it.
     ed->tbsOptions->setCurrentIndex(9);
-    ed->Option(1, 9)->click();
+    QRadioButton* runOfOne = ed->Option(1, 9);
+    ASSERT_TRUE(runOfOne) << "level 10 offers no run of 1";
+    runOfOne->click();
     ed->Combo1_Click(9, ed->Combo1[9]->findText(QStringLiteral("无奖")));
     ed->MaskEdBox1[9]->selectAll();
     QTest::keyClicks(ed->MaskEdBox1[9], QStringLiteral("0000002"));
@@ -326,8 +328,8 @@ TEST_F(PrizeWindows, AnEmptyGroupTemplateIsToldAndOpensNothing) {
         EXPECT_FALSE(prizeCheckWindow(true));
         ASSERT_TRUE(prompts.allConsumed());
         ASSERT_EQ(prompts.shown().size(), 1);
-        EXPECT_EQ(prompts.shown().back().text, empty);
-        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("模板中奖查询"));
+        EXPECT_EQ(testing_support::lastShown(prompts).text, empty);
+        EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("模板中奖查询"));
     };
     expectEmptyTold("never filled");
 
@@ -364,13 +366,15 @@ TEST_F(PrizeWindows, EditorsStoreWhatTheyShow) {
     saveMatchRun(app, RuleKind::Run, 3, 1);
     for (RuleKind kind : {RuleKind::Special, RuleKind::Run}) {
         DigitPrizeEditor* ed = showPrizeRules(kind);
-        ASSERT_TRUE(ed);
+        ASSERT_NO_FATAL_FAILURE(testing_support::expectPrizeEditorLevels(ed, levelCount(kind)));
         const int level = kind == RuleKind::Special ? 2 : 3;
         for (int run = 0; run <= 7; ++run)
             if (QRadioButton* b = ed->Option(run, level - 1)) {
                 EXPECT_FALSE(b->isChecked()) << run;
             }
-        EXPECT_TRUE(ed->Option(defaultRules(kind).levels[0].MatchRun, 0)->isChecked());
+        const QRadioButton* firstRun = ed->Option(defaultRules(kind).levels[0].MatchRun, 0);
+        ASSERT_TRUE(firstRun) << "level 1 offers no option of its default run";
+        EXPECT_TRUE(firstRun->isChecked());
         EXPECT_EQ(ed->Combo1[0]->currentText(), defaultRules(kind).levels[0].LevelName);
         EXPECT_EQ(ed->Combo1[0]->itemText(ed->Combo1[0]->count() - 1), QStringLiteral("无奖"));
         ed->cmdOK->click();
@@ -380,7 +384,8 @@ TEST_F(PrizeWindows, EditorsStoreWhatTheyShow) {
                       // The run set reads the amounts the special set stored: one key each.
                       QString::number(defaultRules(RuleKind::Special).levels[size_t(n - 1)].Money));
     }
-    frmPrize1* run = static_cast<frmPrize1*>(showPrizeRules(RuleKind::Run));
+    DigitPrizeEditor* run = showPrizeRules(RuleKind::Run);
+    ASSERT_TRUE(run && run->groupPick) << "no run editor with its group-pick box is open";
     EXPECT_FALSE(run->groupPick->isChecked());
     run->groupPick->click();
     EXPECT_TRUE(readGroupPick(app));
@@ -398,7 +403,8 @@ TEST_F(PrizeWindows, EditorsOpenOnWhatIsStored) {
     const int hits[SpecialLevels] = {0, 0, 1, 1, 0, 1, 1, 0, 0, 1};
     for (int n = 1; n <= SpecialLevels; ++n) saveSpecialHit(app, n, hits[n - 1]);
     DigitPrizeEditor* ed = showPrizeRules(RuleKind::Special);
-    ASSERT_TRUE(ed);
+    ASSERT_NO_FATAL_FAILURE(testing_support::expectPrizeEditorLevels(ed, SpecialLevels));
+    ASSERT_NO_FATAL_FAILURE(testing_support::expectLevelControls(ed->Check1, SpecialLevels, "special-digit boxes"));
     const QStringList names{"特等", "1等", "2等", "3等", "4等", "5等", "6等", "7等", "8等", "9等", "无奖"};
     for (int i = 0; i < SpecialLevels; ++i) {
         QStringList offered;
@@ -417,8 +423,9 @@ TEST_F(PrizeWindows, EditorsOpenOnWhatIsStored) {
 
     for (const bool on : {true, false}) {
         saveGroupPick(app, on);
-        auto* run = static_cast<frmPrize1*>(showPrizeRules(RuleKind::Run));
-        ASSERT_TRUE(run);
+        DigitPrizeEditor* run = showPrizeRules(RuleKind::Run);
+        ASSERT_NO_FATAL_FAILURE(testing_support::expectPrizeEditorLevels(run, RunLevels));
+        ASSERT_TRUE(run->groupPick);
         EXPECT_EQ(run->groupPick->isChecked(), on);
         EXPECT_TRUE(run->Check1.empty());
         EXPECT_TRUE(

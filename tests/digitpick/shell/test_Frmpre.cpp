@@ -10,6 +10,7 @@
 #include "digitpick/state/state.h"
 #include "tests/common/frmlogin_driver.h"
 #include "tests/digitpick/digit_fixture.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,7 +104,7 @@ TEST_F(DigitStartup, TheLastUserIsSelectedAndAnEmptyListRefusesToEnter) {
     EXPECT_EQ(f->LstName->count(), 0);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("请建立或选择一个用户名然后再进入。"));
     f->Label3_Click();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("用户名错误"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("用户名错误"));
     EXPECT_EQ(entered, 1);
 }
 
@@ -203,7 +204,7 @@ TEST_F(DigitStartup, RenamingCarriesTheHistoryAndTheGameShape) {
     prompts.expectPassword(QString());
     prompts.expectPassword(QString());
     ASSERT_TRUE(digitpick::session::mnuName_Click());
-    EXPECT_EQ(prompts.shown().at(0).def, QStringLiteral("Ann"));
+    EXPECT_EQ(testing_support::shownAt(prompts, 0).def, QStringLiteral("Ann"));
     EXPECT_EQ(entry("Username1", "Name"), "Carl");
     EXPECT_EQ(digitpick::state::readGameShape(QStringLiteral("Carl")).PositionCount, 3);
     EXPECT_EQ(plat::Database::open(appPath("Carl/Carl.mdb"))->rowCount(QStringLiteral("fig")), 1);

@@ -10,6 +10,7 @@
 #include "digitpick/state/printzuhe.h"
 #include "tests/digitpick/digit_fixture.h"
 #include "tests/support/fake_opener.h"
+#include "tests/support/shown_prompts.h"
 
 #include <QAction>
 #include <QDir>
@@ -112,7 +113,7 @@ TEST_F(FrameTest, TheListCommandNeedsADigitAtEveryPosition) {
     choose({2, 1, 3, 1, 0});
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您必须在每一位选择1个以上的码方能组合。"));
     frame->buttons["btnZhss"]->click();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("错误！"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("错误！"));
     EXPECT_TRUE(opened.isEmpty());
     choose({2, 1, 3, 1, 1});
     frame->buttons["btnZhss"]->click();
@@ -222,7 +223,8 @@ TEST_F(FrameTest, HelpMenuAddressesTheDesktopFailsToOpenAreTold) {
         ASSERT_TRUE(prompts.allConsumed());
         EXPECT_EQ(prompts.shown().size(), before + 1);
         for (const QString& part : item.told)
-            EXPECT_TRUE(prompts.shown().back().text.contains(part)) << prompts.shown().back().text.toStdString();
+            EXPECT_TRUE(testing_support::lastShown(prompts).text.contains(part))
+                << testing_support::lastShown(prompts).text.toStdString();
     }
     EXPECT_EQ(desktop.opened(),
               (QStringList{"http://localhost/index-5.html", "http://localhost/", "mailto:maker@localhost",

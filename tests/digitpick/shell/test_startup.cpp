@@ -3,6 +3,7 @@
 #include "digitpick/shell/Frmpre.h"
 #include "digitpick/shell/startup.h"
 #include "tests/digitpick/digit_fixture.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/support/startup_fixture.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ TEST_F(DigitSecondCopy, IsRefusedAndTheFirstComesForward) {
     plat::SingleInstance second(key);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("此程序已经执行,无法重复执行本程序"));
     EXPECT_FALSE(startProgram(second));
-    EXPECT_EQ(prompts.shown().back().title, programTitle());
+    EXPECT_EQ(testing_support::lastShown(prompts).title, programTitle());
     ASSERT_EQ(startupWindows().size(), 1u);
     for (int i = 0; i < 50 && knocked.count() == 0; ++i) knocked.wait(100);
     ASSERT_EQ(knocked.count(), 1);

@@ -4,6 +4,7 @@
 #include "common/platform/settings.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/real_history.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/history/historygrid.h"
@@ -214,7 +215,7 @@ TEST_F(Form1Test, ClearAsksAndEmptiesTheHistory) {
     EXPECT_EQ(state().history.DrawCount, 2);
     prompts.expectMessage(plat::mb::OK);
     form->meuCln_Click();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("清空确认"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("清空确认"));
     EXPECT_EQ(state().history.DrawCount, 0);
     EXPECT_EQ(form->MSFlexGrid1->model()->rowCount(), 0);
     for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan"})
@@ -278,7 +279,7 @@ TEST_F(Form1Test, DamagedHistoryIsKeptAndTheUserTold) {
     QFile b(QDir(folder).filePath(backups[0]));
     ASSERT_TRUE(b.open(QIODevice::ReadOnly));
     EXPECT_EQ(b.readAll(), garbage);
-    EXPECT_TRUE(prompts.messages().back().contains(backups[0]));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).contains(backups[0]));
     EXPECT_TRUE(state().db.HistoryDb);
 }
 
@@ -292,7 +293,7 @@ TEST_F(Form1Test, LockedHistoryIsNotReplaced) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("占用"));
     form = std::make_unique<Form1>();
     EXPECT_FALSE(form->initialise());
-    EXPECT_EQ(prompts.shown().back().title, QString::fromUtf8(kFatalDbTitle));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QString::fromUtf8(kFatalDbTitle));
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.damaged-*")}, QDir::Files).isEmpty());
@@ -339,13 +340,13 @@ TEST_F(Form1Test, EditCommandOpensTheTextOrSaysThereIsNone) {
         .expectMessage(plat::mb::OK, QStringLiteral("您目前还没有生成历史号码文本"));
     form->mnuEdit_Click();
     ASSERT_GE(prompts.shown().size(), 2u);
-    const auto& none = prompts.shown().back();
+    const auto& none = testing_support::lastShown(prompts);
     EXPECT_EQ(none.text,
               QStringLiteral("您目前还没有生成历史号码文本，只有“读取历史”找到您当地的历史开奖号码并读入软件之后"
                              "才能将该历史号码作为您的默认历史号码！是否读取当地历史号码？"));
     EXPECT_EQ(none.title, QStringLiteral("编辑出错！"));
     EXPECT_EQ(none.buttons, plat::mb::OKOnly);
-    EXPECT_TRUE(prompts.messages()[prompts.messages().size() - 2].contains(QDir::toNativeSeparators(path)));
+    EXPECT_TRUE(testing_support::messageAt(prompts, -2).contains(QDir::toNativeSeparators(path)));
     EXPECT_TRUE(desktopOpened.isEmpty());
 
     ASSERT_TRUE(form->SaveHistoryText());
@@ -418,7 +419,7 @@ TEST_F(Form1Test, DisagreeingHistoryTablesAreRebuiltAtStartWhenTheUserAgrees) {
         .expectMessage(plat::mb::OK, QStringLiteral("没有重建，其中的数据没有改动"));
     form = std::make_unique<Form1>();
     EXPECT_FALSE(form->initialise());
-    EXPECT_FALSE(prompts.messages().back().contains(QStringLiteral("删除")));
+    EXPECT_FALSE(testing_support::lastMessage(prompts).contains(QStringLiteral("删除")));
     EXPECT_EQ(plat::Database::open(history)->rowCount(QStringLiteral("fig")), 8);
     form.reset();
 

@@ -11,6 +11,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
 #include "tests/support/real_history.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/support/stored_issues.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/Form1/Form1.h"
@@ -39,6 +40,8 @@
 
 using namespace zonepick::history;
 using namespace zonepick::state;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -202,7 +205,7 @@ TEST_F(Form1IoTest, AnImportTheDatabaseRefusesIsADatabaseError) {
     prompts.expectOpenFile(path);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有权限读写数据库文件"));
     form->mnuRed_Click();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("数据库错误"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("数据库错误"));
     EXPECT_EQ(state().history.DrawCount, 0);
 }
 
@@ -219,7 +222,7 @@ TEST_F(Form1IoTest, ALineOfSixNumbersIsToldUnderItsOwnTitle) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("请检查您的历史号码文本都是由7个号码组成，中间由空格分开"));
     form->mnuRed_Click();
     ASSERT_TRUE(prompts.allConsumed());
-    const plat::PromptRecord& told = prompts.shown().back();
+    const plat::PromptRecord& told = testing_support::lastShown(prompts);
     EXPECT_TRUE(told.text.startsWith(QStringLiteral("请检查您的历史号码文本都是由7个号码组成，中间由空格分开")))
         << told.text.toStdString();
     EXPECT_EQ(told.title, QStringLiteral("历史号码文本错误"));
@@ -254,7 +257,7 @@ TEST_F(Form1IoTest, TheGridShowsTheNewDrawsUnderTheirMessage) {
         EXPECT_TRUE(prompts.allConsumed());
         // The take-over leaves the text under the user's name: the next one is chosen anew.
         QFile::remove(appPath(QStringLiteral("u 大乐透号码.TXT")));
-        return watch.shown.back();
+        return testing_support::elementShown(watch.shown, -1, "message box");
     };
     const std::vector<Line> first20(all.begin(), all.begin() + 20);
     auto [told, gridRows] = importText(first20, false);
@@ -276,7 +279,7 @@ TEST_F(Form1IoTest, TheGridShowsTheNewDrawsUnderTheirMessage) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新5期历史号码"));
     form->Command5_Click();
     ASSERT_TRUE(prompts.allConsumed());
-    EXPECT_EQ(watch.shown.back().second, 40);
+    EXPECT_EQ(testing_support::elementShown(watch.shown, -1, "message box").second, 40);
     EXPECT_EQ(form->MSFlexGrid1->model()->rowCount(), 40);
 }
 
@@ -340,7 +343,7 @@ TEST_F(Form1IoTest, AStoredDrawTypedWronglyIsToldWithHowToCorrectIt) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要在线更新最新历史号码吗"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("两者不同"));
     form->Command5_Click();
-    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(testing_support::lastMessage(prompts), told);
     EXPECT_EQ(state().history.DrawCount, int(held.size()));
     EXPECT_EQ(rows("fig"), long(held.size()));
 
@@ -396,7 +399,7 @@ TEST_F(Form1IoTest, DownloadedDatabaseReplacesTheHistory) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("期"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
     form->mnuNewol_Click();
-    EXPECT_EQ(prompts.messages().last(),
+    EXPECT_EQ(testing_support::lastMessage(prompts),
               QStringLiteral("历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
                   .arg(QDir::toNativeSeparators(text)));
     EXPECT_EQ(state().history.DrawCount, 50);
@@ -444,7 +447,8 @@ TEST_F(Form1IoTest, ADownloadOfImpossibleIssuesIsRefusedNamingTheRecord) {
         server.setRoute(QStringLiteral("/download/lshm/中国体彩大乐透.mdb"), f.readAll(), "application/octet-stream");
         prompts.expectMessage(plat::mb::OK, QStringLiteral("原有历史号码保持不变"));
         form->mnuNewol_Click();
-        EXPECT_TRUE(prompts.messages().last().contains(c.named)) << prompts.messages().last().toStdString();
+        EXPECT_TRUE(testing_support::lastMessage(prompts).contains(c.named))
+            << testing_support::lastMessage(prompts).toStdString();
         ASSERT_TRUE(state().db.HistoryDb);
         EXPECT_EQ(state().history.DrawCount, 20);
         EXPECT_EQ(form->MSFlexGrid1->model()->rowCount(), 20);
@@ -471,9 +475,10 @@ TEST_F(Form1IoTest, ADatabaseDownloadFromASiteNeverSetSaysSo) {
     prompts.expectMessage(plat::mb::OK, told);
     form->mnuNewol->trigger();
     ASSERT_TRUE(prompts.allConsumed());
-    EXPECT_TRUE(prompts.messages().last().startsWith(told)) << prompts.messages().last().toStdString();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("服务网站未设置"));
-    EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKOnly | plat::mb::Exclamation);
+    EXPECT_TRUE(testing_support::lastMessage(prompts).startsWith(told))
+        << testing_support::lastMessage(prompts).toStdString();
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("服务网站未设置"));
+    EXPECT_EQ(testing_support::lastShown(prompts).buttons, plat::mb::OKOnly | plat::mb::Exclamation);
     ASSERT_TRUE(state().db.HistoryDb);
     EXPECT_EQ(state().history.DrawCount, 20);
     EXPECT_EQ(rows("fig"), 20);
@@ -491,8 +496,9 @@ TEST_F(Form1IoTest, ADownloadThatIsNoDatabaseKeepsTheHistory) {
         QStringLiteral("下载的文件不是有效的历史号码数据库(不是数据库文件)。原有历史号码保持不变。");
     prompts.expectMessage(plat::mb::OK, opening);
     form->mnuNewol->trigger();
-    EXPECT_TRUE(prompts.messages().last().startsWith(opening)) << prompts.messages().last().toStdString();
-    EXPECT_FALSE(prompts.messages().last().contains(QStringLiteral("internet")));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).startsWith(opening))
+        << testing_support::lastMessage(prompts).toStdString();
+    EXPECT_FALSE(testing_support::lastMessage(prompts).contains(QStringLiteral("internet")));
     ASSERT_TRUE(state().db.HistoryDb);
     EXPECT_EQ(state().history.DrawCount, 20);
     EXPECT_EQ(rows("fig"), 20);
@@ -527,8 +533,9 @@ QString lineText(const Line& l) {
 
 // How the rows of the stored tables are numbered (Idx of fig, figHou and
 // figQuan): as the program numbers them, with a gap, or from 11 on, as a
-// table made elsewhere may number them. Only their order says which draw is
-// which.
+// table made elsewhere may number them; and stored in an order of their own
+// (rowid), the newest first or shuffled, as a table written by another
+// program may hold them. Only their numbers' order says which draw is which.
 struct Numbering {
     const char* name;
     const char* sql;  // run on each of the three tables (%1) before the window opens
@@ -538,10 +545,115 @@ const Numbering kNumberings[] = {
     {"OneToN", ""},
     {"GapAt50", "UPDATE %1 SET Idx = -(Idx + 1) WHERE Idx >= 50; UPDATE %1 SET Idx = -Idx WHERE Idx < 0;"},
     {"FromEleven", "UPDATE %1 SET Idx = -(Idx + 10); UPDATE %1 SET Idx = -Idx;"},
+    {"RowidsReversed", "UPDATE %1 SET rowid = -rowid; UPDATE %1 SET rowid = 100000 + rowid;"},
+    // A multiple of each rowid modulo a prime: every row keeps a rowid of its own.
+    {"RowidsShuffledFromEleven",
+     "UPDATE %1 SET rowid = -rowid; UPDATE %1 SET rowid = ((-rowid) * 7919) % 10007;"
+     "UPDATE %1 SET Idx = -(Idx + 10); UPDATE %1 SET Idx = -Idx;"},
 };
+
+// The writes that add or change a draw, as the user makes them.
+enum class Write { Corrected, Appended, Typed, Fetched, Deleted };
+const std::pair<Write, const char*> kWrites[] = {{Write::Corrected, "corrected"},
+                                                 {Write::Appended, "appended"},
+                                                 {Write::Typed, "typed"},
+                                                 {Write::Fetched, "fetched"},
+                                                 {Write::Deleted, "deleted"}};
 
 class Form1RowNumbersTest : public Form1IoTest, public ::testing::WithParamInterface<Numbering> {
 protected:
+    void SetUp() override {
+        Form1IoTest::SetUp();
+        const int year = QDate::currentDate().year();
+        for (const Line& l : realHistory())
+            if (l.issue / 1000 == 2025) all.push_back({year * 1000 + l.issue % 1000, l.numbers});
+        ASSERT_GT(all.size(), 80u);
+    }
+    // The oldest draws of `all` but the last eight, stored through the
+    // window (once; later calls put that file back) and numbered as the
+    // parameter says; the window opened anew on them.
+    std::vector<Line> storeNumbered() {
+        std::vector<Line> stored(all.begin(), all.end() - 8);
+        const QString asImported = history + QStringLiteral(".imported");
+        if (!QFile::exists(asImported)) {
+            importThroughTheWindow(stored);
+            closeKeepingTheUser();
+            EXPECT_TRUE(QFile::copy(history, asImported));
+        } else {
+            closeKeepingTheUser();
+            EXPECT_TRUE(QFile::remove(history) && QFile::copy(asImported, history));
+        }
+        if (const QString sql = QString::fromLatin1(GetParam().sql); !sql.isEmpty()) {
+            auto db = plat::Database::open(history);
+            for (const char* t : {"fig", "figHou", "figQuan"}) db->executeScript(sql.arg(QLatin1String(t)));
+        }
+        open();
+        return stored;
+    }
+    // Makes `write` as the user does and adds it to `want`, the draws stored.
+    void make(Write write, std::vector<Line>& want) {
+        switch (write) {
+        case Write::Corrected: {
+            // A back number of a draw past the gap, double-clicked, typed, Enter.
+            std::size_t edited = 60;
+            while (want[edited].numbers[6] >= 12) ++edited;
+            want[edited].numbers[6] += 1;
+            ASSERT_EQ(gridText(int(want.size() - 1 - edited), 1), QString::number(want[edited].issue));
+            editGridCell(int(want.size() - 1 - edited), 8, QString::number(want[edited].numbers[6]));
+            EXPECT_EQ(state().history.HistoryDraws(int(edited) + 1, 7), want[edited].numbers[6]);
+            break;
+        }
+        case Write::Appended: {
+            // A text of the last stored draw and two new ones.
+            const QString folder = appPath(QStringLiteral("more"));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString path = QDir(folder).filePath(QStringLiteral("append.txt"));
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(historyText({want.back(), next(want, 1), next(want, 2)}).toUtf8());
+            }
+            prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"));
+            prompts.expectOpenFile(path);
+            prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加2期历史号码"));
+            form->mnuRead_Click();
+            want.push_back(next(want, 1));
+            want.push_back(next(want, 1));
+            break;
+        }
+        case Write::Typed: {
+            // The next draw, box by box.
+            const Line typed = next(want, 1);
+            for (int k = 1; k <= 7; ++k)
+                QTest::keyClicks(form->MaskEdBox1[std::size_t(k)],
+                                 QStringLiteral("%1").arg(typed.numbers[std::size_t(k - 1)], 2, 10, QLatin1Char('0')));
+            ASSERT_EQ(state().history.DrawCount, int(want.size()) + 1);
+            want.push_back(typed);
+            break;
+        }
+        case Write::Fetched: {
+            // The page lists every draw stored and two more.
+            std::vector<Line> page = want;
+            page.push_back(next(want, 1));
+            page.push_back(next(want, 2));
+            server.setRoute(resultsTarget(QDate::currentDate().year()), resultsPage(page));
+            prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要在线更新最新历史号码吗"));
+            prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新2期历史号码"));
+            form->Command5_Click();
+            want = page;
+            break;
+        }
+        case Write::Deleted:
+            // The newest draw goes.
+            form->Command44->click();
+            want.pop_back();
+            break;
+        }
+    }
+    // The draw `k` after the newest of `want`: the issue after it, the numbers of `all`'s next draw.
+    Line next(const std::vector<Line>& want, int k) const {
+        return {want.back().issue + k, all[want.size() + std::size_t(k) - 1].numbers};
+    }
     QStringList readBack() const {
         return testing_support::childLines(QStringLiteral("Form1IoReadBack.Child"),
                                            {{QStringLiteral("FORM1_READBACK_DB"), history}}, "CHILD ");
@@ -551,80 +663,37 @@ protected:
         for (const Line& l : draws) out << lineText(l);
         return out;
     }
+
+    std::vector<Line> all;  // this year's draws, as the real ones of 2025
 };
 
 }  // namespace
 
-// A stored history whose rows are not numbered 1..n takes every write that
-// adds or changes a draw: a corrected number in the grid, the append, a typed
-// draw, the online update and the deletion of the last draw. After each a
-// fresh start reads every stored draw and the new one, in their order.
+// A stored history whose rows are not numbered 1..n, or not stored in their
+// order, takes every write that adds or changes a draw one after another: a
+// corrected number in the grid, the append, a typed draw, the online update
+// and the deletion of the last draw. After each a fresh start reads every
+// stored draw and the new one, in their order.
 TEST_P(Form1RowNumbersTest, EveryWriteKeepsEveryStoredDraw) {
-    const int year = QDate::currentDate().year();
-    std::vector<Line> all;
-    for (const Line& l : realHistory())
-        if (l.issue / 1000 == 2025) all.push_back({year * 1000 + l.issue % 1000, l.numbers});
-    ASSERT_GT(all.size(), 80u);
-    std::vector<Line> want(all.begin(), all.end() - 8);
-    importThroughTheWindow(want);
-    closeKeepingTheUser();
-    if (const QString sql = QString::fromLatin1(GetParam().sql); !sql.isEmpty()) {
-        auto db = plat::Database::open(history);
-        for (const char* t : {"fig", "figHou", "figQuan"}) db->executeScript(sql.arg(QLatin1String(t)));
-    }
-    open();
+    std::vector<Line> want = storeNumbered();
     ASSERT_EQ(state().history.DrawCount, int(want.size()));
     EXPECT_EQ(readBack(), texts(want));
-
-    // Corrected: a back number of a draw past the gap, double-clicked, typed, Enter.
-    std::size_t edited = 60;
-    while (want[edited].numbers[6] >= 12) ++edited;
-    want[edited].numbers[6] += 1;
-    ASSERT_EQ(gridText(int(want.size() - 1 - edited), 1), QString::number(want[edited].issue));
-    editGridCell(int(want.size() - 1 - edited), 8, QString::number(want[edited].numbers[6]));
-    EXPECT_EQ(state().history.HistoryDraws(int(edited) + 1, 7), want[edited].numbers[6]);
-    EXPECT_EQ(readBack(), texts(want)) << "corrected";
-
-    // Appended: a text of the last stored draw and two new ones.
-    const QString folder = appPath(QStringLiteral("more"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString path = QDir(folder).filePath(QStringLiteral("append.txt"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(historyText({want.back(), all[want.size()], all[want.size() + 1]}).toUtf8());
+    for (const auto& [write, name] : kWrites) {
+        ASSERT_NO_FATAL_FAILURE(make(write, want)) << name;
+        EXPECT_EQ(readBack(), texts(want)) << name;
     }
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要读入追加历史号码吗"));
-    prompts.expectOpenFile(path);
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加2期历史号码"));
-    form->mnuRead_Click();
-    want.push_back(all[want.size()]);
-    want.push_back(all[want.size()]);
-    EXPECT_EQ(readBack(), texts(want)) << "appended";
+}
 
-    // Typed: the next draw, box by box.
-    const Line typed{want.back().issue + 1, all[want.size()].numbers};
-    for (int k = 1; k <= 7; ++k)
-        QTest::keyClicks(form->MaskEdBox1[std::size_t(k)],
-                         QStringLiteral("%1").arg(typed.numbers[std::size_t(k - 1)], 2, 10, QLatin1Char('0')));
-    ASSERT_EQ(state().history.DrawCount, int(want.size()) + 1);
-    want.push_back(typed);
-    EXPECT_EQ(readBack(), texts(want)) << "typed";
-
-    // Fetched: the page lists every draw stored and two more.
-    std::vector<Line> page = want;
-    for (int k = 1; k <= 2; ++k) page.push_back({typed.issue + k, all[want.size() + std::size_t(k) - 1].numbers});
-    server.setRoute(resultsTarget(year), resultsPage(page));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要在线更新最新历史号码吗"));
-    prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新2期历史号码"));
-    form->Command5_Click();
-    want = page;
-    EXPECT_EQ(readBack(), texts(want)) << "fetched";
-
-    // Deleted: the newest draw goes.
-    form->Command44->click();
-    want.pop_back();
-    EXPECT_EQ(readBack(), texts(want)) << "deleted";
+// Each of those writes the first to meet the rows as they were stored,
+// before any other write numbered them anew.
+TEST_P(Form1RowNumbersTest, EachWriteFirstKeepsEveryStoredDraw) {
+    for (const auto& [write, name] : kWrites) {
+        SCOPED_TRACE(name);
+        std::vector<Line> want = storeNumbered();
+        ASSERT_EQ(state().history.DrawCount, int(want.size()));
+        ASSERT_NO_FATAL_FAILURE(make(write, want));
+        EXPECT_EQ(readBack(), texts(want));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RowNumbers, Form1RowNumbersTest, ::testing::ValuesIn(kNumberings),
@@ -773,7 +842,7 @@ TEST_P(Form1StoredIssueTest, IsToldAtStartAndCorrectedInTheGrid) {
     EXPECT_EQ(form->Label12[1]->text(), caption);
     prompts.expectMessage(plat::mb::OK, told);
     typeDraw(later.numbers);
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("期号有误"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("期号有误"));
     prompts.expectMessage(plat::mb::OK, told);
     form->mnuRead_Click();
     prompts.expectMessage(plat::mb::OK, told);
@@ -892,8 +961,8 @@ TEST_P(Form1RealIssueFixTest, TheCorrectionChangesOnlyWhatThePlayerAnswers) {
                               .arg(newest));
     editGridCell(n - 100, 1, QString::number(right));
     ASSERT_TRUE(prompts.allConsumed()) << prompts.remainingDescription().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(plat::mb::buttonSet(prompts.shown().back().buttons), plat::mb::YesNoCancel);
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("修改期号"));
+    EXPECT_EQ(plat::mb::buttonSet(testing_support::lastShown(prompts).buttons), plat::mb::YesNoCancel);
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("修改期号"));
 
     if (fix.answer == plat::mb::Cancel) {
         EXPECT_TRUE(form->Text1->isVisible()) << "the box stays open with the entry";

@@ -4,6 +4,7 @@
 #include "common/shell/frmXhfw.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/real_history.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/support/stored_list.h"
 #include "tests/zonepick/Form1/form1_picking_fixture.h"
 #include "tests/zonepick/main_window_fixture.h"
@@ -179,8 +180,8 @@ TEST_F(Form1PickingTest, ASavedSetCountingPastItsColumnsIsRefusedNamingTheRow) {
         else
             form->mnuCall_Click();
         ASSERT_TRUE(prompts.allConsumed());
-        EXPECT_EQ(prompts.shown().back().text, told);
-        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("调用历史选号"));
+        EXPECT_EQ(testing_support::lastShown(prompts).text, told);
+        EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("调用历史选号"));
         EXPECT_EQ(list(p.front.ChosenNumbers, p.front.ChosenCount), (std::vector<int>{7}));
         EXPECT_EQ(list(p.back.ChosenNumbers, p.back.ChosenCount), (std::vector<int>{5}));
     }
@@ -197,7 +198,7 @@ TEST_F(Form1PickingTest, ASavedSetCountingPastItsColumnsIsRefusedNamingTheRow) {
     prompts.expectMessage(plat::mb::OK, told);
     w.Command3_Click();
     ASSERT_TRUE(prompts.allConsumed());
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("添加历史选号号码"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("添加历史选号号码"));
     EXPECT_EQ(p.front.ChosenCount, 3);  // 7 and the two most frequent others
     EXPECT_TRUE(p.front.ChosenFlags[7]);
 }
@@ -755,7 +756,7 @@ TEST_F(Form1PickingTest, RecallIntoAShrunkZoneLeavesOutNumbersAboveIt) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已经略去"));
     form->mnuCall_Click();
     ASSERT_TRUE(prompts.allConsumed()) << "the numbers left out were not told";
-    const QString told = prompts.messages().back();
+    const QString told = testing_support::lastMessage(prompts);
     EXPECT_TRUE(told.contains(QStringLiteral("前区 31 33"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("后区 13 14"))) << told.toStdString();
     const PickState& p = state::state().picks;
@@ -796,7 +797,8 @@ TEST_F(Form1PickingTest, DatabaseFailuresAreToldInChineseFirst) {
     prompts.expectInput(QStringLiteral("b")).expectMessage(plat::mb::OK, QStringLiteral("选号结果没有保存"));
     form->mnuSave_Click();
     ASSERT_TRUE(prompts.allConsumed());
-    EXPECT_TRUE(chineseFirst(prompts.messages().back())) << prompts.messages().back().toStdString();
+    EXPECT_TRUE(chineseFirst(testing_support::lastMessage(prompts)))
+        << testing_support::lastMessage(prompts).toStdString();
     EXPECT_EQ(form->dbSave->rowCount(QStringLiteral("SAVE")), 1);  // nothing of the failed save stays
 
     frmnmFind picker(appPath(QStringLiteral("u/numsave.mdb")));
@@ -805,14 +807,16 @@ TEST_F(Form1PickingTest, DatabaseFailuresAreToldInChineseFirst) {
     prompts.expectInput(QStringLiteral("c")).expectMessage(plat::mb::OK, QStringLiteral("选号没有改名"));
     picker.mnuName_Click();
     ASSERT_TRUE(prompts.allConsumed());
-    EXPECT_TRUE(chineseFirst(prompts.messages().back())) << prompts.messages().back().toStdString();
+    EXPECT_TRUE(chineseFirst(testing_support::lastMessage(prompts)))
+        << testing_support::lastMessage(prompts).toStdString();
     EXPECT_EQ(form->dbSave->scalar(QStringLiteral("SELECT Name FROM SAVE")).toString(), QStringLiteral("a"));
     picker.MSFlexGrid1->setCurrentIndex(picker.MSFlexGrid1->model()->index(0, 0));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("选号没有删除"));
     picker.mnuDel_Click();
     ASSERT_TRUE(prompts.allConsumed());
     EXPECT_EQ(form->dbSave->rowCount(QStringLiteral("SAVE")), 1);
-    EXPECT_TRUE(chineseFirst(prompts.messages().back())) << prompts.messages().back().toStdString();
+    EXPECT_TRUE(chineseFirst(testing_support::lastMessage(prompts)))
+        << testing_support::lastMessage(prompts).toStdString();
 
     frmSltnum w(*form);
     ASSERT_TRUE(w.Form_Load());

@@ -4,6 +4,7 @@
 #include "common/platform/textio.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/history_text.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/history/historygrid.h"
@@ -119,7 +120,7 @@ TEST_F(TypedEntryTest, AWriteTheDatabaseRefusesIsADatabaseError) {
     state().db.HistoryDb->execute(QStringLiteral("PRAGMA query_only = ON"));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有权限读写数据库文件"));
     typeDraw({"01", "02", "03", "04", "05", "01", "02"});
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("数据库错误"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("数据库错误"));
     EXPECT_EQ(state().history.DrawCount, 3);
 }
 
@@ -136,15 +137,15 @@ TEST_F(TypedEntryTest, AHistoryTextThatCannotBeWrittenIsTold) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
     typeDraw({"01", "02", "03", "04", "05", "01", "02"});
     ASSERT_FALSE(prompts.messages().isEmpty());
-    EXPECT_EQ(prompts.messages().last(), told);
-    EXPECT_EQ(prompts.shown().back().buttons & 0xF0, plat::mb::Exclamation);
+    EXPECT_EQ(testing_support::lastMessage(prompts), told);
+    EXPECT_EQ(testing_support::lastShown(prompts).buttons & 0xF0, plat::mb::Exclamation);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM fig")), 4);
     EXPECT_EQ(state().history.DrawCount, 4);
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有写成"));
     form->Command44_Click();
     ASSERT_FALSE(prompts.messages().isEmpty());
-    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(testing_support::lastMessage(prompts), told);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM fig")), 3);
 
     // A grid edit stores the cell and tells the same.
@@ -153,7 +154,7 @@ TEST_F(TypedEntryTest, AHistoryTextThatCannotBeWrittenIsTold) {
     form->BeginCellEdit(Qt::Key_Return);
     ASSERT_TRUE(form->CommitCellEdit(Qt::Key_Return));
     ASSERT_FALSE(prompts.messages().isEmpty());
-    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(testing_support::lastMessage(prompts), told);
 
     ASSERT_TRUE(QDir(text).removeRecursively());
     const qsizetype shown = prompts.shown().size();
@@ -304,8 +305,8 @@ TEST_F(TypedEntryTest, RefusedDrawShowsWhyAndStoresNothing) {
         prompts.expectMessage(plat::mb::OK, c.message);
         typeDraw(c.boxes);
         ASSERT_FALSE(prompts.shown().empty());
-        EXPECT_EQ(prompts.shown().back().title, QString::fromUtf8(kTypedEntryTitle));
-        EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKOnly | plat::mb::Critical);
+        EXPECT_EQ(testing_support::lastShown(prompts).title, QString::fromUtf8(kTypedEntryTitle));
+        EXPECT_EQ(testing_support::lastShown(prompts).buttons, plat::mb::OKOnly | plat::mb::Critical);
         EXPECT_EQ(s.history.DrawCount, 3);
         EXPECT_EQ(tableCounts(), before);
         EXPECT_EQ(form->MSFlexGrid1->model()->rowCount(), 3);
@@ -327,7 +328,7 @@ TEST_F(TypedEntryTest, RefusedDrawShowsWhyAndStoresNothing) {
     EXPECT_EQ(box(7)->displayText(), QStringLiteral("1_"));
     QTest::keyClicks(box(7), QStringLiteral("0"));
     EXPECT_EQ(box(7)->displayText(), QStringLiteral("10"));
-    EXPECT_EQ(prompts.shown().back().title, QString::fromUtf8(kTypedEntryTitle));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QString::fromUtf8(kTypedEntryTitle));
     EXPECT_EQ(s.history.DrawCount, 3);
     EXPECT_EQ(tableCounts(), before);
 
@@ -354,7 +355,7 @@ TEST_F(TypedEntryTest, LostCopyTableIsToldAndTheDrawStaysStored) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("工作数据库"));
     typeDraw({"01", "02", "03", "04", "05", "01", "02"});
     ASSERT_FALSE(prompts.shown().empty());
-    EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKOnly | plat::mb::Exclamation);
+    EXPECT_EQ(testing_support::lastShown(prompts).buttons, plat::mb::OKOnly | plat::mb::Exclamation);
     EXPECT_EQ(state().history.DrawCount, 4);
     for (const char* t : kHistoryTables) EXPECT_EQ(state().db.HistoryDb->rowCount(QLatin1String(t)), 4) << t;
     EXPECT_EQ(gridText(0, 0), QStringLiteral("4"));
@@ -475,7 +476,7 @@ TEST_F(TypedEntryTest, TheLeadingZeroAdviceComesOnceWhenAHalfBoxIsLeftOrSubmitte
     QTest::keyClick(box(1), Qt::Key_Tab);
     QCoreApplication::processEvents();
     ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.shown().back().title, QString::fromUtf8(kTypedEntryTitle));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QString::fromUtf8(kTypedEntryTitle));
     EXPECT_EQ(QApplication::focusWidget(), box(2));
     // Tab out of an empty or a full box says nothing.
     QTest::keyClick(box(2), Qt::Key_Backtab);

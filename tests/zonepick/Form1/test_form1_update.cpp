@@ -7,6 +7,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
 #include "tests/support/real_history.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/state/state.h"
@@ -137,7 +138,7 @@ TEST_F(Form1UpdateTest, AnUnreachableSiteIsToldAtOnce) {
     prompts.expectMessage(plat::mb::OK, kQuestion);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("无法连接网站"));
     form->Command5_Click();
-    EXPECT_TRUE(prompts.messages().last().startsWith(QStringLiteral("未能读取%1年的开奖页面").arg(year)));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).startsWith(QStringLiteral("未能读取%1年的开奖页面").arg(year)));
     EXPECT_EQ(state().history.DrawCount, 8);
     EXPECT_EQ(gridRows(), 8);
 
@@ -225,7 +226,7 @@ TEST_P(Form1StoredAheadTest, TheUpdateNamesTheStoredLastIssueAndItsRow) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("不在已保存的最后一期"));
     form->Command5->click();
     EXPECT_EQ(prompts.messages().last(), told);
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("在线更新"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("在线更新"));
     EXPECT_EQ(state().history.DrawCount, 8);
     EXPECT_EQ(state().history.lastIssue(), stored);
     EXPECT_EQ(form->MSFlexGrid1->model()->rowCount(), 8);

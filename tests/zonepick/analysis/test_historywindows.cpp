@@ -5,6 +5,7 @@
 #include "common/platform/db.h"
 #include "common/platform/numbers.h"
 #include "tests/support/real_history.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/zonepick/analysis/analysis_fixture.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/Form1/Form1.h"
@@ -369,7 +370,7 @@ TEST_F(HistoryWindowTest, RecountAsksUntilANumberAndCountsTheLastDraws) {
         .expectMessage(plat::mb::OK, QStringLiteral("请输入一个正数"))
         .expectInput(QStringLiteral("10"));
     onCell(w, GridZone::Front, 102, 5, Qt::LeftButton, true);
-    EXPECT_EQ(prompts.shown().front().def, QStringLiteral("100"));
+    EXPECT_EQ(testing_support::shownAt(prompts, 0).def, QStringLiteral("100"));
     for (int n = 1; n <= 35; ++n)
         EXPECT_EQ(cell(w, GridZone::Front, 102, n), QString::number(countAfter(90, n, true))) << n;
     // 99 of 100 draws: exactly the last 99.
@@ -408,7 +409,8 @@ TEST_F(HistoryWindowTest, IssueLookupShowsTheIssuesFiguresInTheRowOnly) {
     const Slots<int> before = state::state().figures.Omission;
     prompts.expectInput(QString::number(issue), QStringLiteral("历史期号"));
     onCell(w, GridZone::Front, 101, 3, Qt::LeftButton, true);
-    EXPECT_EQ(prompts.shown().back().def, QString::number(draws.back().issue)) << "the newest issue is offered";
+    EXPECT_EQ(testing_support::lastShown(prompts).def, QString::number(draws.back().issue))
+        << "the newest issue is offered";
     const std::vector<int> then = ylqsOf(issue, "Ylqs", 35);
     for (int n = 1; n <= 35; ++n) {
         EXPECT_EQ(cell(w, GridZone::Front, 101, n), QString::number(then[static_cast<std::size_t>(n)])) << n;
@@ -422,7 +424,7 @@ TEST_F(HistoryWindowTest, IssueLookupShowsTheIssuesFiguresInTheRowOnly) {
         .expectInput(std::nullopt);
     onCell(w, GridZone::Front, 101, 3, Qt::LeftButton, true);
     EXPECT_EQ(cell(w, GridZone::Front, 101, 1), QString::number(then[1])) << "unchanged";
-    EXPECT_TRUE(prompts.messages().back().contains(QString::number(draws.back().issue)));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QString::number(draws.back().issue)));
     // Letters: OK asks for the issue again; "0" ends.
     prompts.expectInput(QStringLiteral("abc"))
         .expectMessage(plat::mb::OK, QStringLiteral("请输入数字"))

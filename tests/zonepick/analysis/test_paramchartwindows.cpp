@@ -409,6 +409,25 @@ TEST_F(ParamChartTest, TrendChartRedrawsForTheColumnOfEachActivation) {
     render(w, QStringLiteral("frm3Dtec-empty"), 1000);
 }
 
+// The three tables as a program that wrote them newest first and numbered
+// them from 11 leaves them: the trend shows the draws in the order of their
+// numbers, as the history holds them, not in the order they are stored.
+TEST_F(ParamChartTest, TrendChartFollowsTheRowNumbersNotTheStoredOrder) {
+    for (const char* t : {"fig", "figHou", "figQuan"})
+        state().db.HistoryDb->executeScript(
+            QStringLiteral("UPDATE %1 SET rowid = -rowid; UPDATE %1 SET rowid = 100000 + rowid;"
+                           "UPDATE %1 SET Idx = -(Idx + 10); UPDATE %1 SET Idx = -Idx;")
+                .arg(QLatin1String(t)));
+    choose("mnugwhs");
+    common::frm3Dtec* w = openFrm3Dtec();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->shown().values.size(), 101u);
+    const Col16& zg = state().history.FigQuanParams.Zgnum;
+    for (int r = 1; r <= 100; ++r) EXPECT_EQ(w->shown().values[std::size_t(r)], zg[r]) << r;
+    EXPECT_EQ(w->Label8[1]->text(), QString::number(draws[19].issue));
+    EXPECT_EQ(w->Label8[5]->text(), QString::number(draws[99].issue));
+}
+
 // ---- the fitted-line reference ----
 
 TEST_F(ParamChartTest, FittedLinesOfTheLatestEightTheMeansAndAnEntry) {

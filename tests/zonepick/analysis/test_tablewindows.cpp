@@ -7,6 +7,7 @@
 #include "common/base/printexport.h"
 #include "tests/common/xlsx_reader.h"
 #include "tests/support/real_history.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/zonepick/analysis/analysis_fixture.h"
 #include "tests/zonepick/analysis/window_names.h"
 #include "tests/zonepick/main_window_fixture.h"
@@ -209,8 +210,8 @@ TEST_F(TableWindowsTest, ACopyThatCannotBeSavedSaysWhyAndKeepsTheWindow) {
     ASSERT_TRUE(QDir().rename(away, folder));
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(desktopOpened.isEmpty());
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("列表显示错误"));
-    EXPECT_TRUE(prompts.shown().back().text.contains(QDir::toNativeSeparators(r.path)));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("列表显示错误"));
+    EXPECT_TRUE(testing_support::lastShown(prompts).text.contains(QDir::toNativeSeparators(r.path)));
     EXPECT_TRUE(t->isVisible());
 }
 

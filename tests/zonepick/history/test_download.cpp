@@ -4,6 +4,7 @@
 #include "tests/support/file_alone.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_server.h"
+#include "tests/support/shown_prompts.h"
 #include "zonepick/history/download.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
@@ -333,8 +334,8 @@ TEST_F(DownloadTest, AnInvalidDownloadKeepsTheOldHistory) {
         server.setRoute(kDbRoute, c.body, "application/octet-stream", c.status);
         prompts.expectMessage(plat::mb::OK, QString::fromUtf8(c.opening));
         EXPECT_FALSE(zonepick::history::runDatabaseDownload(*s, release, site, 5000));
-        EXPECT_TRUE(prompts.messages().last().startsWith(QString::fromUtf8(c.opening)))
-            << prompts.messages().last().toStdString();
+        EXPECT_TRUE(testing_support::lastMessage(prompts).startsWith(QString::fromUtf8(c.opening)))
+            << testing_support::lastMessage(prompts).toStdString();
         EXPECT_FALSE(released);
         ASSERT_TRUE(s->db.HistoryDb);
         EXPECT_EQ(s->db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
@@ -383,13 +384,13 @@ TEST_F(DownloadTest, FailuresSayWhatWentWrongAndWhatToDo) {
         EXPECT_FALSE(zonepick::history::runTextDownload(
                          *s, *s->db.HistoryDb, [] { return std::optional<QString>(kEntry); }, from, 5000)
                          .changed);
-        QString told = prompts.messages().last();
+        QString told = testing_support::lastMessage(prompts);
         EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told.toStdString();
         EXPECT_FALSE(QFile::exists(downloadedTextPath(kEntry)));
 
         prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kFailed));
         EXPECT_FALSE(zonepick::history::runDatabaseDownload(*s, release, from, 5000));
-        told = prompts.messages().last();
+        told = testing_support::lastMessage(prompts);
         EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told.toStdString();
         EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("u/中国体彩大乐透.mdb"))));
         ASSERT_TRUE(s->db.HistoryDb);
@@ -401,7 +402,7 @@ TEST_F(DownloadTest, FailuresSayWhatWentWrongAndWhatToDo) {
     server.setRoute(kDbRoute, "SQLite", "application/octet-stream");
     prompts.expectMessage(plat::mb::OK, QStringLiteral("下载的文件无法保存"));
     EXPECT_FALSE(zonepick::history::runDatabaseDownload(*s, release, site, 5000));
-    EXPECT_TRUE(prompts.messages().last().contains(QStringLiteral("请检查磁盘空间和文件夹的权限")));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QStringLiteral("请检查磁盘空间和文件夹的权限")));
     EXPECT_EQ(s->db.HistoryDb->rowCount(QStringLiteral("fig")), 3);
 }
 
@@ -450,7 +451,7 @@ TEST_F(DownloadTest, AnUnreadableDownloadIsToldInChinese) {
     prompts.expectMessage(plat::mb::OK, opening);
     EXPECT_FALSE(zonepick::history::runDatabaseDownload(
         *s, [] {}, site, 5000));
-    const QString told = prompts.messages().last();
+    const QString told = testing_support::lastMessage(prompts);
     EXPECT_TRUE(told.startsWith(opening)) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("\n\n详细信息：")));
     EXPECT_EQ(s->db.HistoryDb->rowCount(QStringLiteral("fig")), 3);

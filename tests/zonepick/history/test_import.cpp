@@ -5,6 +5,7 @@
 #include "tests/support/file_alone.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/real_history.h"
+#include "tests/support/shown_prompts.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
 #include "zonepick/state/loaders.h"
@@ -367,7 +368,7 @@ TEST_F(ImportTest, RealHistoryImportsWhole) {
     EXPECT_TRUE(out.changed);
     EXPECT_EQ(out.added, 2796);
     EXPECT_EQ(out.badLines, 0);
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("读入历史"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("读入历史"));
     expectTablesHold(2796);
     // The import is in the file alone when the command returns.
     testing_support::expectWholeWithoutLog(s->user.UserDbPath);
@@ -408,8 +409,8 @@ TEST_F(ImportTest, PublishedOrderStoresWhatTheHistoryTextStores) {
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已读入150期历史号码"));
     ASSERT_TRUE(importHistoryFile(*s, *db, writeFile(QStringLiteral("published.txt"), published)).changed);
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("已按期号从旧到新存入")))
-        << prompts.messages().back().toStdString();
+    EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QStringLiteral("已按期号从旧到新存入")))
+        << testing_support::lastMessage(prompts).toStdString();
 
     for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan", "Gailv", "GailvHou", "GailvQuan"})
         EXPECT_EQ(tableRows(*db, t), tableRows(*refDb, t)) << t;
@@ -435,7 +436,7 @@ TEST_F(ImportTest, BadLinesAreSkippedNamedAndCounted) {
     // The line in drawing order is stored sorted.
     EXPECT_EQ(db->rows(QStringLiteral("SELECT fig0, fig1, fig2, fig3, fig4, fig5 FROM fig WHERE Idx = 2")).front(),
               (QVariantList{2025003, 5, 6, 7, 8, 9}));
-    const QString msg = prompts.messages().back();
+    const QString msg = testing_support::lastMessage(prompts);
     for (const char* part :
          {"有1行的号码超出选号范围", "第2行", "2025002 01 02 03 04 36 01 02", "前区号码应在1到35之间"})
         EXPECT_TRUE(msg.contains(QString::fromUtf8(part))) << part << " in " << msg.toStdString();
@@ -450,7 +451,7 @@ TEST_F(ImportTest, WholeTextWithoutIssuesIsNumberedByTheDrawsKept) {
                                                           "06 07 08 09 10 03 04\r\n"
                                                           "11 12 13 14 15 05 06\r\n"));
     EXPECT_EQ(out.added, 3);
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("按顺序从1开始编号")));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QStringLiteral("按顺序从1开始编号")));
     expectTablesHold(3);
     for (const char* t : {"fig", "figHou", "figQuan"})
         EXPECT_EQ(db->rows(QStringLiteral("SELECT fig0 FROM %1 ORDER BY Idx").arg(QLatin1String(t))),
@@ -494,8 +495,8 @@ TEST_F(ImportTest, FailedOrEmptySourceKeepsTheOldHistory) {
         const ImportOutcome out = importHistoryFile(*s, *db, writeFile(QStringLiteral("bad.txt"), c.text));
         EXPECT_FALSE(out.changed);
         for (const char* part : c.message)
-            EXPECT_TRUE(prompts.messages().back().contains(QString::fromUtf8(part)))
-                << part << " in " << prompts.messages().back().toStdString();
+            EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QString::fromUtf8(part)))
+                << part << " in " << testing_support::lastMessage(prompts).toStdString();
         expectTablesHold(3);
         EXPECT_EQ(s->history.HistoryDraws.row(3), before);
         EXPECT_EQ(s->figures.NumberFrequency[1], freq1);
@@ -512,7 +513,7 @@ TEST_F(ImportTest, FailedOrEmptySourceKeepsTheOldHistory) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("原有历史号码保持不变"));
     EXPECT_FALSE(
         importHistoryFile(*s, *db, writeFile(QStringLiteral("new.txt"), "2026001 01 02 03 04 05 01 02\r\n")).changed);
-    expectEngineWordsOnlyInDetails(prompts.messages().back());
+    expectEngineWordsOnlyInDetails(testing_support::lastMessage(prompts));
     expectTablesHold(3);
     EXPECT_EQ(s->history.HistoryDraws.row(3), before);
     EXPECT_EQ(s->figures.NumberFrequency[1], freq1);
@@ -523,7 +524,7 @@ TEST_F(ImportTest, FailedOrEmptySourceKeepsTheOldHistory) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("原有历史号码保持不变"));
     EXPECT_FALSE(
         importHistoryFile(*s, *db, writeFile(QStringLiteral("new.txt"), "2026001 01 02 03 04 05 01 02\r\n")).changed);
-    expectEngineWordsOnlyInDetails(prompts.messages().back());
+    expectEngineWordsOnlyInDetails(testing_support::lastMessage(prompts));
     for (const char* t : {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou"}) EXPECT_EQ(rows(t), 3) << t;
     EXPECT_EQ(s->history.DrawCount, 3);
     EXPECT_EQ(s->history.HistoryDraws.row(3), before);
@@ -541,7 +542,8 @@ TEST_F(ImportTest, AppendAddsNewerDrawsOnlyAndSaysWhat) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加2期历史号码(第2025004期至第2025005期)"));
     const ImportOutcome out = appendHistoryFile(*s, *db, path);
     EXPECT_EQ(out.added, 2);
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("有1行的期号不晚于已有的最后一期(第2025003期)")));
+    EXPECT_TRUE(
+        testing_support::lastMessage(prompts).contains(QStringLiteral("有1行的期号不晚于已有的最后一期(第2025003期)")));
     expectTablesHold(5);
     EXPECT_EQ(s->history.HistoryDraws(4, 0), 2025004);
     EXPECT_EQ(s->history.HistoryDraws(5, 0), 2025005);
@@ -551,7 +553,7 @@ TEST_F(ImportTest, AppendAddsNewerDrawsOnlyAndSaysWhat) {
     // Nothing newer: nothing stored, and the user is told why.
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有比已有的最后一期(第2025005期)更新的历史号码"));
     EXPECT_FALSE(appendHistoryFile(*s, *db, path).changed);
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("有3行的期号不晚于")));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QStringLiteral("有3行的期号不晚于")));
     expectTablesHold(5);
 
     // A line of blanks fails the append as it fails the whole import.
@@ -559,7 +561,7 @@ TEST_F(ImportTest, AppendAddsNewerDrawsOnlyAndSaysWhat) {
     EXPECT_FALSE(
         appendHistoryFile(*s, *db, writeFile(QStringLiteral("blank.txt"), "2025009 01 02 03 04 05 01 02\r\n   \r\n"))
             .changed);
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("第2行")));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QStringLiteral("第2行")));
     expectTablesHold(5);
 }
 
@@ -578,10 +580,10 @@ TEST_F(ImportTest, AppendOfThePublishedFileTakesTheRestAsTheWholeImportWould) {
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已追加1296期历史号码("));
     const ImportOutcome out = appendHistoryFile(*s, *db, testing_support::realTwoZoneHistoryPath());
-    ASSERT_TRUE(out.changed) << prompts.messages().back().toStdString();
+    ASSERT_TRUE(out.changed) << testing_support::lastMessage(prompts).toStdString();
     EXPECT_EQ(out.added, 1296);
     EXPECT_EQ(out.lastIssue, 2025128);
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("有1500行的期号不晚于已有的最后一期")));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QStringLiteral("有1500行的期号不晚于已有的最后一期")));
     expectTablesHold(2796);
 
     // The reference: the whole file read whole by a second user.
@@ -606,7 +608,7 @@ TEST_F(ImportTest, AppendWithoutIssuesFollowsTheLastStoredDraw) {
     const ImportOutcome out = appendHistoryFile(
         *s, *db, writeFile(QStringLiteral("plain.txt"), three + "16 17 18 19 20 07 08\r\n21 22 23 24 25 09 10\r\n"));
     EXPECT_EQ(out.added, 2);
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("文本开头的3期与已有的最后3期号码相同")));
+    EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QStringLiteral("文本开头的3期与已有的最后3期号码相同")));
     expectTablesHold(5);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT fig0 FROM fig WHERE Idx = 5")).toInt(), 5);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT fig1 FROM fig WHERE Idx = 4")).toInt(), 16);
@@ -682,8 +684,8 @@ TEST_F(ImportTest, CommandsTakeTheChosenTextOverThenReadIt) {
         .expectMessage(plat::mb::OK, QStringLiteral("已读入3期历史号码(第2025001期至第2025003期)"));
     EXPECT_EQ(ImportHistoryText(*s, *db).added, 3);
     expectTablesHold(3);
-    EXPECT_EQ(prompts.shown()[prompts.shown().size() - 2].def, importFolder());
-    EXPECT_EQ(prompts.shown()[prompts.shown().size() - 2].filter, QStringLiteral("文本文件(*.txt)|*.txt"));
+    EXPECT_EQ(testing_support::shownAt(prompts, -2).def, importFolder());
+    EXPECT_EQ(testing_support::shownAt(prompts, -2).filter, QStringLiteral("文本文件(*.txt)|*.txt"));
     EXPECT_TRUE(importFolder().endsWith(QStringLiteral("大乐透历史号码")));
     EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("draws.csv"), QStringLiteral("u 大乐透号码.TXT"),
@@ -707,7 +709,7 @@ TEST_F(ImportTest, CommandsTakeTheChosenTextOverThenReadIt) {
         .expectOpenFile(next)
         .expectMessage(plat::mb::OK, offer);
     EXPECT_FALSE(AppendHistoryText(*s, *db).changed);
-    EXPECT_EQ(prompts.messages().last(), offer);
+    EXPECT_EQ(testing_support::lastMessage(prompts), offer);
     expectTablesHold(3);
     EXPECT_EQ(bytesOf(folder.filePath(dated)), kThree);
 
@@ -775,9 +777,9 @@ TEST_F(ImportTest, PuttingAsideKeepsWhatTodaysNamesHoldAndTellsARenameThatFails)
         .expectMessage(plat::mb::OK, told);
     EXPECT_FALSE(ImportHistoryText(*s, *db).changed);
     EXPECT_TRUE(prompts.allConsumed());
-    EXPECT_EQ(prompts.shown().back().text, told);
-    EXPECT_EQ(prompts.shown().back().buttons, plat::mb::OKOnly | plat::mb::Critical);
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("读入历史"));
+    EXPECT_EQ(testing_support::lastShown(prompts).text, told);
+    EXPECT_EQ(testing_support::lastShown(prompts).buttons, plat::mb::OKOnly | plat::mb::Critical);
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("读入历史"));
     EXPECT_EQ(bytesOf(working), QByteArray("later"));
     EXPECT_EQ(bytesOf(folder.filePath(dated(1))), QByteArray("put aside this morning"));
     EXPECT_EQ(bytesOf(folder.filePath(dated(3))), QByteArray("earlier"));

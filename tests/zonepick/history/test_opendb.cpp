@@ -3,6 +3,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/real_history.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/support/zone_user.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
@@ -362,8 +363,8 @@ TEST_F(OpenDbTest, HistoryMissingATableIsRebuiltOnlyWhenTheUserAgrees) {
     // Declined: nothing changes and the program ends, without advising to delete the user.
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("缺少数据表YlqsHou"));
     OpenOutcome out = openUserDatabases(state(), own, common::realFileOps());
-    EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("1期历史号码(第2004001期至第2004001期)")))
-        << prompts.messages().back().toStdString();
+    EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QStringLiteral("1期历史号码(第2004001期至第2004001期)")))
+        << testing_support::lastMessage(prompts).toStdString();
     EXPECT_TRUE(out.fatal);
     EXPECT_TRUE(out.fatalText.contains(QStringLiteral("没有重建，其中的数据没有改动"))) << out.fatalText.toStdString();
     EXPECT_FALSE(out.fatalText.contains(QStringLiteral("删除")));
@@ -419,7 +420,7 @@ TEST_F(OpenDbTest, DisagreeingTablesAreRebuiltFromTheDrawsTheyHold) {
 
     prompts.expectMessage(plat::mb::OK, QStringLiteral("期数不一致"));
     const OpenOutcome out = openUserDatabases(state(), own, common::realFileOps());
-    const QString question = prompts.messages().back();
+    const QString question = testing_support::lastMessage(prompts);
     EXPECT_TRUE(question.contains(QStringLiteral("5期历史号码"))) << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("另有1期"))) << question.toStdString();
     ASSERT_FALSE(out.fatal) << out.fatalText.toStdString();

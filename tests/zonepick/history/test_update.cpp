@@ -10,6 +10,7 @@
 #include "tests/support/http_server.h"
 #include "tests/support/progress_watch.h"
 #include "tests/support/real_history.h"
+#include "tests/support/shown_prompts.h"
 #include "zonepick/history/historytext.h"
 #include "zonepick/history/import.h"
 #include "zonepick/history/update.h"
@@ -260,7 +261,7 @@ TEST_F(UpdateTest, EmptyHistoryIsFilledYearByYear) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("已更新7期历史号码(第2025001期至第2026004期)"));
     const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
     // A letter and a number out of range, each named for what it is.
-    EXPECT_TRUE(prompts.messages().last().endsWith(QStringLiteral(
+    EXPECT_TRUE(testing_support::lastMessage(prompts).endsWith(QStringLiteral(
         "\n有1行开奖号码中有不是数字的字符，有1行开奖号码超出选号范围或者没有按照由小到大的顺序排列，已跳过。")));
     EXPECT_TRUE(out.changed);
     EXPECT_EQ(out.added, 7);
@@ -342,8 +343,8 @@ TEST_F(UpdateTest, AnOldHistoryIsContinuedAndClearedOnlyByExplicitChoice) {
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("您的历史号码(第2020001期至第2020002期，共2期)早于最近2年"));
     EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
-    EXPECT_EQ(prompts.shown().back().buttons & 7, plat::mb::YesNoCancel);
-    EXPECT_EQ(plat::mb::defaultIndex(prompts.shown().back().buttons), 1);  // No: keep the history
+    EXPECT_EQ(testing_support::lastShown(prompts).buttons & 7, plat::mb::YesNoCancel);
+    EXPECT_EQ(plat::mb::defaultIndex(testing_support::lastShown(prompts).buttons), 1);  // No: keep the history
     EXPECT_EQ(server.totalHits(), 0);
     expectStored(2);
 
@@ -380,7 +381,7 @@ TEST_F(UpdateTest, AnOldHistoryIsContinuedAndClearedOnlyByExplicitChoice) {
     const QStringList textCopies = QDir(historyTextFolder()).entryList({QStringLiteral("u 大乐透号码 更新前*.TXT")});
     ASSERT_EQ(textCopies.size(), 1);
     const QString textCopy = QDir(historyTextFolder()).filePath(textCopies[0]);
-    const QString told = prompts.shown()[prompts.shown().size() - 2].text + prompts.messages().back();
+    const QString told = testing_support::shownAt(prompts, -2).text + testing_support::lastMessage(prompts);
     for (const QString& copy : {dbCopy, textCopy})
         EXPECT_EQ(told.count(QDir::toNativeSeparators(copy)), 2) << copy.toStdString();
     // The copies hold the history as it was before the clear.
@@ -443,8 +444,8 @@ TEST_F(UpdateTest, AHistoryWithoutIssuesIsRefilledOnlyByExplicitChoice) {
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::No, QStringLiteral("您的历史号码(共2期)没有期号"));
     EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
-    EXPECT_EQ(prompts.shown().back().buttons & 7, plat::mb::YesNo);
-    EXPECT_EQ(plat::mb::defaultIndex(prompts.shown().back().buttons), 1);
+    EXPECT_EQ(testing_support::lastShown(prompts).buttons & 7, plat::mb::YesNo);
+    EXPECT_EQ(plat::mb::defaultIndex(testing_support::lastShown(prompts).buttons), 1);
     EXPECT_EQ(server.totalHits(), 0);
     expectStored(2);
 
@@ -489,7 +490,7 @@ TEST_F(UpdateTest, SearchYearsAskedUntilValid) {
     prompts.expectInput(QStringLiteral("10"));
     EXPECT_EQ(zonepick::history::askSearchYears(QStringLiteral("u")), 10);
     EXPECT_EQ(plat::GetSetting(app, QStringLiteral("IniSetting"), QStringLiteral("IniSerchDay")), QStringLiteral("10"));
-    EXPECT_EQ(prompts.shown()[0].def, QStringLiteral("6"));
+    EXPECT_EQ(testing_support::shownAt(prompts, 0).def, QStringLiteral("6"));
 
     prompts.expectInput(std::nullopt);
     EXPECT_EQ(zonepick::history::askSearchYears(QStringLiteral("u")), 10);
@@ -558,9 +559,9 @@ TEST_F(UpdateTest, AHostilePageEndsWithAMessageAndStoresNothing) {
         const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
         EXPECT_FALSE(out.changed);
         EXPECT_EQ(out.pagesRead, 0);
-        EXPECT_TRUE(prompts.messages().last().contains(QStringLiteral("历史号码没有改变")));
+        EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QStringLiteral("历史号码没有改变")));
         if (c.page == noise) {
-            EXPECT_FALSE(prompts.messages().last().contains(QStringLiteral("嵌套")));
+            EXPECT_FALSE(testing_support::lastMessage(prompts).contains(QStringLiteral("嵌套")));
         }
         expectStored(1);
         EXPECT_EQ(plat::readLines(historyTextPath(QStringLiteral("u"))), text);
@@ -582,7 +583,7 @@ TEST_F(UpdateTest, AnUnreachableSiteEndsAtTheFirstPage) {
     EXPECT_LT(clock.elapsed(), options.timeoutMs / 2);
     EXPECT_EQ(monitor.stages.size(), 1);
     EXPECT_FALSE(monitor.showing);
-    const QString told = prompts.messages().last();
+    const QString told = testing_support::lastMessage(prompts);
     EXPECT_TRUE(told.contains(QStringLiteral("无法连接网站"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("历史号码没有改变")));
     EXPECT_FALSE(out.changed);
@@ -724,8 +725,8 @@ TEST_F(UpdateTest, APageThatMisstatesAStoredDrawIsRefusedWhole) {
         prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
         prompts.expectMessage(plat::mb::OK, QStringLiteral("两者不同"));
         const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
-        EXPECT_EQ(prompts.messages().last(), c.told);
-        EXPECT_EQ(prompts.shown().back().buttons & 0xF0, plat::mb::Exclamation);
+        EXPECT_EQ(testing_support::lastMessage(prompts), c.told);
+        EXPECT_EQ(testing_support::lastShown(prompts).buttons & 0xF0, plat::mb::Exclamation);
         EXPECT_FALSE(out.changed);
         EXPECT_EQ(out.added, 0);
         expectStored(5);
@@ -760,7 +761,8 @@ TEST_F(UpdateTest, ARowMissingAmongTheNewDrawsShowsAtTheNextWholePage) {
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("两者不同"));
     EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
-    EXPECT_EQ(prompts.messages().last(), misstated("2026007", "10 17 20 26 32 03 08", "07 13 18 24 35 02 06"));
+    EXPECT_EQ(testing_support::lastMessage(prompts),
+              misstated("2026007", "10 17 20 26 32 03 08", "07 13 18 24 35 02 06"));
     expectStored(9);
 }
 
@@ -812,7 +814,7 @@ TEST_F(UpdateTest, ARefillWhoseCopyFailsClearsNothing) {
         QString blocked;
         options.progress = [&, serve](int page, int pages) {
             if (page == 0) {
-                const QString asked = prompts.shown().back().text;
+                const QString asked = testing_support::lastShown(prompts).text;
                 const QString key = QString::fromUtf8(c.copy);
                 const qsizetype from = asked.indexOf(key) + key.size();
                 const qsizetype to = asked.indexOf(QLatin1Char('\n'), from);
@@ -826,7 +828,7 @@ TEST_F(UpdateTest, ARefillWhoseCopyFailsClearsNothing) {
         prompts.expectMessage(plat::mb::OK, QStringLiteral("原有的历史号码没有删除"));
         const UpdateOutcome out = zonepick::history::runOnlineUpdate(*s, *db, options);
         ASSERT_FALSE(blocked.isEmpty());
-        EXPECT_EQ(prompts.messages().last(),
+        EXPECT_EQ(testing_support::lastMessage(prompts),
                   QString::fromUtf8(c.told).arg(QDir::toNativeSeparators(blocked)) +
                       QStringLiteral("\n原有的历史号码没有删除，在线更新已停止，历史号码没有改变。"));
         EXPECT_FALSE(out.changed);
@@ -864,7 +866,7 @@ TEST_F(UpdateTest, APageOf365DrawsIsReadAndOneOf366Refused) {
     prompts.expectMessage(plat::mb::OK, QString::fromUtf8(kQuestion));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("超过365期"));
     EXPECT_FALSE(zonepick::history::runOnlineUpdate(*s, *db, options).changed);
-    EXPECT_EQ(prompts.messages().last(),
+    EXPECT_EQ(testing_support::lastMessage(prompts),
               QStringLiteral("2026年的开奖页面列出的开奖号码超过365期，无法识别，历史号码没有改变。\n"
                              "请检查设置文件KXZRSQ.ini中[Option]一节的ResultsSite(开奖网站地址)。"));
     expectStored(0);

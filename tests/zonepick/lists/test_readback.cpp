@@ -11,6 +11,7 @@
 #include "common/filters/filterrecords.h"
 #include "common/platform/db.h"
 #include "common/platform/prompter.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/zonepick/filters/real_history_db.h"
 #include "tests/zonepick/listwindows/working_db_fixture.h"
 #include "zonepick/filters/grouptemplate.h"
@@ -307,7 +308,7 @@ TEST_F(ZoneReadBackTest, AnUnreadableTemplateIsReplacedOnlyWhenTheUserAgrees) {
         prompts.expectMessage(answer, QStringLiteral("组号模板中保存着168注组号"));
         w.cmdAdmb_Click();
         ASSERT_TRUE(prompts.allConsumed());
-        const plat::PromptRecord& asked = prompts.shown().back();
+        const plat::PromptRecord& asked = testing_support::lastShown(prompts);
         EXPECT_TRUE(asked.buttons & plat::mb::DefaultButton2) << "keeping is the default";
         EXPECT_TRUE(asked.text.contains(QStringLiteral("1注"))) << asked.text.toStdString();
         if (answer == plat::mb::No) {

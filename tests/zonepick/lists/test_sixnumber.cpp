@@ -5,6 +5,7 @@
 #include "common/betlist/generate.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/real_history.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/zonepick/lists/six_support.h"
 #include "zonepick/lists/paramtable.h"
 #include "zonepick/lists/sixnumber.h"
@@ -573,6 +574,6 @@ TEST_F(SixPrompts, GroupsAndHistory) {
     prompts.expectInput(QStringLiteral(""));
     EXPECT_EQ(askHistoryDraws(5, 100), std::nullopt);
     ASSERT_FALSE(prompts.shown().empty());
-    EXPECT_EQ(prompts.shown().back().def, QStringLiteral("100"));
-    EXPECT_FALSE(prompts.shown().back().text.contains(QStringLiteral("花费的时间")));
+    EXPECT_EQ(testing_support::lastShown(prompts).def, QStringLiteral("100"));
+    EXPECT_FALSE(testing_support::lastShown(prompts).text.contains(QStringLiteral("花费的时间")));
 }

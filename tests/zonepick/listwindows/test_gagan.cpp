@@ -11,6 +11,7 @@
 #include "common/platform/textio.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/support/stored_list.h"
 #include "tests/zonepick/listwindows/working_db_fixture.h"
 #include "zonepick/filters/grouptemplate.h"
@@ -745,7 +746,7 @@ TEST_F(GAganWindow, FailuresAreToldInChineseWithTheEngineWordsLast) {
     auto told = [&](const char* what, const QString& opening) {
         SCOPED_TRACE(what);
         ASSERT_FALSE(prompts.messages().isEmpty());
-        const QString text = prompts.messages().last();
+        const QString text = testing_support::lastMessage(prompts);
         EXPECT_TRUE(text.startsWith(opening)) << text.toStdString();
         EXPECT_GT(text.indexOf(QStringLiteral("injected failure")), text.indexOf(QStringLiteral("详细信息")));
         EXPECT_GE(text.indexOf(QStringLiteral("详细信息")), 0);

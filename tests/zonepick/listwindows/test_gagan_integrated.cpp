@@ -8,6 +8,7 @@
 #include "common/platform/db.h"
 #include "common/shell/frmFind.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/support/stored_list.h"
 #include "tests/zonepick/listwindows/working_db_fixture.h"
 #include "zonepick/filters/filtersettings.h"
@@ -259,8 +260,8 @@ TEST_F(IntegratedWindow, SettingsSavedByNameLoadBackIntoEveryBox) {
     prompts.expectInput(std::nullopt, QStringLiteral("请输入本次的过滤设置名字")).expectInput(QString());
     w->SaveFilterSettings();
     w->SaveFilterSettings();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("过滤设置保存"));
-    EXPECT_TRUE(prompts.shown().back().def.startsWith(QStringLiteral("过滤设置保存于")));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("过滤设置保存"));
+    EXPECT_TRUE(testing_support::lastShown(prompts).def.startsWith(QStringLiteral("过滤设置保存于")));
     EXPECT_EQ(w->database()->rowCount(QStringLiteral("Canshu")), 0);
     prompts.expectInput(QStringLiteral("范围'设置"));
     w->SaveFilterSettings();

@@ -7,6 +7,7 @@
 #include "common/betlist/listmodel.h"
 #include "tests/support/box_keys.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/support/stored_list.h"
 #include "tests/support/zip_entry.h"
 #include "tests/zonepick/filters/real_history_db.h"
@@ -563,7 +564,7 @@ TEST_F(ParamWindow, AnExportNothingOpensSaysWhereItIs) {
     ASSERT_EQ(handed.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(handed[0]));
     EXPECT_TRUE(QFileInfo(handed[0]).fileName().startsWith(QStringLiteral("Zuhe-")));
-    EXPECT_TRUE(prompts.shown().back().text.contains(QDir::toNativeSeparators(handed[0])));
+    EXPECT_TRUE(testing_support::lastShown(prompts).text.contains(QDir::toNativeSeparators(handed[0])));
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有找到能打开电子表格文件的程序"));
     click(w->Option42);
     ASSERT_EQ(handed.size(), 2);

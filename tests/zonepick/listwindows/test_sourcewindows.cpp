@@ -6,6 +6,7 @@
 #include "common/betlist/listmodel.h"
 #include "common/platform/db.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/support/stored_list.h"
 #include "tests/zonepick/listwindows/working_db_fixture.h"
 #include "zonepick/filters/grouptemplate.h"
@@ -382,7 +383,7 @@ TEST_F(SourceWindow, GroupTemplateWindowClearsItsTemplateAndNothingElse) {
     prompts.expectMessage(plat::mb::Cancel,
                           QStringLiteral("是否把目前组号模板清空？清空后可以重新添加新的组号模板。)"));
     t.cmdAdmb_Click();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("清空组号模板"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("清空组号模板"));
     EXPECT_EQ(t.gridModel()->rowCount(), 5);
     EXPECT_EQ(testing_support::readStoredList(path, QStringLiteral("zuheMoban")).size(), 6);
 

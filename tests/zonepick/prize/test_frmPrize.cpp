@@ -5,6 +5,7 @@
 
 #include "common/platform/settings.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/shown_prompts.h"
 #include "zonepick/state/state.h"
 
 #include <QComboBox>
@@ -137,9 +138,9 @@ TEST_F(PrizeEditor, OkStoresEveryAmountOrNoneWhileOneIsNotWhole) {
     e.tbsOptions->setCurrentIndex(0);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("输入奖金额应为7位,不足应用'0'补齐7位!"));
     QTest::mouseClick(e.cmdOK, Qt::LeftButton);
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("输入错误"));
-    EXPECT_TRUE(prompts.shown().back().text.contains(QStringLiteral("3前2后")));
-    EXPECT_TRUE(prompts.shown().back().text.contains(QStringLiteral("各项金额都没有保存")));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("输入错误"));
+    EXPECT_TRUE(testing_support::lastShown(prompts).text.contains(QStringLiteral("3前2后")));
+    EXPECT_TRUE(testing_support::lastShown(prompts).text.contains(QStringLiteral("各项金额都没有保存")));
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(e.tbsOptions->currentIndex(), 5);  // the box to mend is in sight
     // Not even the boxes before the bad one: the store keeps the amounts of the last OK.

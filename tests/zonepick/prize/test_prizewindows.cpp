@@ -17,6 +17,8 @@
 #include "common/platform/textio.h"
 #include "common/prize/frmYk.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/prize_editor.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/support/stored_list.h"
 #include "tests/zonepick/frame_fixture.h"
 #include "tests/zonepick/prize/record_support.h"
@@ -242,7 +244,8 @@ TEST_F(PrizeWindows, RulesEditedInTheEditorGradeTheCheckAndNameItsRecord) {
     frmPrize* editor = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* e = qobject_cast<frmPrize*>(top); e && e->isVisible()) editor = e;
-    ASSERT_TRUE(editor);
+    ASSERT_NO_FATAL_FAILURE(testing_support::expectPrizeEditorLevels(editor, RuleCount));
+    ASSERT_TRUE(editor->Option1[11] && editor->Option21[11]) << "rule 12 has no hit options";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
     const auto click = [](QRadioButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); };
     const auto retype = [](QLineEdit* box, const QString& text) {
@@ -365,8 +368,8 @@ TEST_F(PrizeWindows, AnEmptyGroupTemplateIsToldAndOpensNothing) {
         EXPECT_TRUE(windows<GAganDj>().empty());
         ASSERT_TRUE(prompts.allConsumed());
         ASSERT_EQ(prompts.shown().size(), 1);
-        EXPECT_EQ(prompts.shown().back().text, empty);
-        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("模板中奖查询"));
+        EXPECT_EQ(testing_support::lastShown(prompts).text, empty);
+        EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("模板中奖查询"));
     };
     expectEmptyTold("never filled");
 

@@ -5,6 +5,7 @@
 #include "common/shell/userlist.h"
 #include "tests/support/fake_opener.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/zonepick/analysis/window_names.h"
 #include "zonepick/Form1/Form1.h"
 #include "zonepick/analysis/analysiswindows.h"
@@ -112,8 +113,8 @@ TEST_F(ShellTest, PrintSettingReadsAsksAndSavesBack) {
                           Step{"2.5", "6", "2"}, Step{"3.5", "2", "4"}, Step{"0", "4", "4"}}) {
         prompts.expectInput(s.answer, QStringLiteral("请输入打印的时候每一行的注数"));
         mnuPtset_Click();
-        EXPECT_EQ(prompts.shown().back().def, QString::fromLatin1(s.def));
-        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("打印设置"));
+        EXPECT_EQ(testing_support::lastShown(prompts).def, QString::fromLatin1(s.def));
+        EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("打印设置"));
         EXPECT_EQ(dayin(), QString::fromLatin1(s.saved));
         EXPECT_EQ(zonepick::state::state().output.PrintPerLine, QString::fromLatin1(s.saved).toInt());
     }
@@ -162,12 +163,12 @@ TEST_F(ShellTest, HelpMenuPagesAndMail) {
     // no page opens instead.
     prompts.expectMessage(plat::mb::OK, QStringLiteral("无法启动邮件程序"));
     mnuCont_Click();
-    EXPECT_TRUE(prompts.shown().back().text.contains(QStringLiteral("maker@localhost")));
+    EXPECT_TRUE(testing_support::lastShown(prompts).text.contains(QStringLiteral("maker@localhost")));
     prompts.expectMessage(plat::mb::Cancel, QStringLiteral("觅数坊乐透彩票软件演示版"));
     mnuDmodn_Click();
     prompts.expectMessage(plat::mb::OK, QStringLiteral("请确认计算机连上INTERNET"));
     mnuDmodn_Click();
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("读入历史"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("读入历史"));
     ASSERT_EQ(urls.size(), 4);
     EXPECT_EQ(urls[0], "http://127.0.0.1/index-5.html");
     EXPECT_EQ(urls[1], "http://127.0.0.1/");
@@ -223,8 +224,9 @@ TEST_F(ShellTest, AnOpenerThatStartsAndThenFailsIsTold) {
         ASSERT_TRUE(prompts.allConsumed());
         EXPECT_EQ(prompts.shown().size(), before + 1);
         for (const QString& part : c.told)
-            EXPECT_TRUE(prompts.shown().back().text.contains(part)) << prompts.shown().back().text.toStdString();
-        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("通告"));
+            EXPECT_TRUE(testing_support::lastShown(prompts).text.contains(part))
+                << testing_support::lastShown(prompts).text.toStdString();
+        EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("通告"));
     }
     EXPECT_EQ(desktop.opened(),
               (QStringList{"http://localhost/index-5.html", "http://localhost/download.html", "mailto:maker@localhost",
@@ -299,8 +301,8 @@ TEST_F(ShellTest, APageThatDoesNotOpenSaysWhy) {
         prompts.expectMessage(plat::mb::OK, c.told);
         c.run();
         ASSERT_TRUE(prompts.allConsumed());
-        EXPECT_EQ(prompts.shown().back().text, c.told);
-        EXPECT_EQ(prompts.shown().back().title, QStringLiteral("通告"));
+        EXPECT_EQ(testing_support::lastShown(prompts).text, c.told);
+        EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("通告"));
     }
 }
 
@@ -320,8 +322,8 @@ TEST_F(ShellTest, CommandsThatCannotRunSaySo) {
     for (const auto& page : pages) {
         prompts.expectMessage(plat::mb::OK, QStringLiteral("无法打开网页浏览器"));
         page.run();
-        EXPECT_TRUE(prompts.shown().back().text.contains(QString::fromLatin1(page.address)))
-            << prompts.shown().back().text.toStdString();
+        EXPECT_TRUE(testing_support::lastShown(prompts).text.contains(QString::fromLatin1(page.address)))
+            << testing_support::lastShown(prompts).text.toStdString();
     }
     // The toolbar's mail falls back to the message page; when neither opens, that is told.
     mailWorks = false;

@@ -5,6 +5,7 @@
 #include "common/shell/userlist.h"
 #include "tests/common/frmlogin_driver.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/shown_prompts.h"
 #include "zonepick/session/mnuName.h"
 #include "zonepick/session/useraccount.h"
 #include "zonepick/shell/Frmpre.h"
@@ -106,8 +107,8 @@ TEST_F(FrmpreTest, LastUserIsPreselectedAndAnEmptyListRefusesEnterAndDelete) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("请选择一个用户名然后再删除。"));
     f->Label3_Click();
     f->Label4_Click();
-    EXPECT_EQ(prompts.shown().at(0).title, QStringLiteral("用户名错误"));
-    EXPECT_EQ(prompts.shown().at(1).title, QStringLiteral("用户名错误"));
+    EXPECT_EQ(testing_support::shownAt(prompts, 0).title, QStringLiteral("用户名错误"));
+    EXPECT_EQ(testing_support::shownAt(prompts, 1).title, QStringLiteral("用户名错误"));
     EXPECT_EQ(entered, 0);
 }
 
@@ -115,8 +116,8 @@ TEST_F(FrmpreTest, CreatingWithPasswordMakesTheFolderAndAsksForItAtOnce) {
     auto f = open();
     expectNewUser("Ann", "pw", "pw");
     f->Label2_Click();
-    EXPECT_EQ(prompts.shown().at(0).def, QStringLiteral("新用户2"));
-    EXPECT_EQ(prompts.shown().at(0).title, QStringLiteral("用户名输入"));
+    EXPECT_EQ(testing_support::shownAt(prompts, 0).def, QStringLiteral("新用户2"));
+    EXPECT_EQ(testing_support::shownAt(prompts, 0).title, QStringLiteral("用户名输入"));
     EXPECT_EQ(listed(*f), (QStringList{"新用户1", "Ann"}));
     EXPECT_EQ(f->LstName->currentRow(), 1);
     EXPECT_EQ(entry("Option", "Usernum"), "2");
@@ -295,8 +296,8 @@ TEST_F(FrmpreTest, DeletingMovesLaterUsersUpAndEmptiesOnlyThatFolder) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("确实要删除该用户吗？删除之后将不可恢复其数据！"));
     LoginDriver login({QStringLiteral("pw")});
     f->Label4_Click();
-    EXPECT_EQ(prompts.shown().at(0).title, QStringLiteral("读入历史"));
-    EXPECT_EQ(plat::mb::buttonSet(prompts.shown().at(0).buttons), plat::mb::OKCancel);
+    EXPECT_EQ(testing_support::shownAt(prompts, 0).title, QStringLiteral("读入历史"));
+    EXPECT_EQ(plat::mb::buttonSet(testing_support::shownAt(prompts, 0).buttons), plat::mb::OKCancel);
     EXPECT_EQ(listed(*f), (QStringList{"Ann", "新用户3"}));
     EXPECT_EQ(entry("Option", "Usernum"), "2");
     EXPECT_EQ(entry("Username2", "Name"), QStringLiteral("新用户3"));
@@ -400,7 +401,7 @@ TEST_F(RenameTest, KeepingTheNameChangesOnlyThePassword) {
     prompts.expectPassword(QStringLiteral("new"));
     prompts.expectPassword(QStringLiteral("new"));
     EXPECT_TRUE(zonepick::session::mnuName_Click());
-    EXPECT_EQ(prompts.shown().at(0).def, QStringLiteral("Ann"));
+    EXPECT_EQ(testing_support::shownAt(prompts, 0).def, QStringLiteral("Ann"));
     EXPECT_EQ(entry("Username1", "Name"), "Ann");
     EXPECT_TRUE(plat::verifyPassword(entry("Username1", "Password"), "new"));
     QFile kept(appPath("Ann/Ann.mdb"));
@@ -539,7 +540,7 @@ TEST_F(RenameTest, ACopyThatFailsChangesNothingAndSaysWhy) {
     expectRename("Bob");
     prompts.expectMessage(plat::mb::OK, QStringLiteral("用户名没有修改"));
     EXPECT_FALSE(zonepick::session::mnuName_Click());
-    EXPECT_TRUE(prompts.shown().back().text.contains(QStringLiteral("numsave.mdb")));
+    EXPECT_TRUE(testing_support::lastShown(prompts).text.contains(QStringLiteral("numsave.mdb")));
     EXPECT_EQ(entry("Username1", "Name"), "Ann");
     EXPECT_FALSE(QFileInfo::exists(appPath("Bob")));
     EXPECT_TRUE(plat::GetAllSections("ZRBob").isEmpty());

@@ -1,5 +1,6 @@
 #include "common/platform/desktop.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/support/startup_fixture.h"
 #include "zonepick/session/useraccount.h"
 #include "zonepick/shell/Frmpre.h"
@@ -35,7 +36,7 @@ TEST_F(StartupTest, SecondCopyIsRefusedAndTheFirstComesForward) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("此程序已经执行"));
     EXPECT_FALSE(startProgram(second));
     ASSERT_FALSE(prompts.shown().empty());
-    EXPECT_EQ(prompts.shown().back().title, programTitle());
+    EXPECT_EQ(testing_support::lastShown(prompts).title, programTitle());
     // The second copy's window is gone; the first one's stays.
     ASSERT_EQ(startupWindows().size(), 1u);
     EXPECT_EQ(startupWindows().front(), window.data());

@@ -3,6 +3,7 @@
 #include "common/platform/desktop.h"
 #include "common/shell/mdiframe.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/zonepick/main_window_fixture.h"
 #include "zonepick/listwindows/GAgan.h"
 #include "zonepick/session/childwindows.h"
@@ -122,7 +123,7 @@ TEST_F(ToolbarTest, CombinationListsCheckTheirThresholdsAndSortThePicks) {
     pick({9, 3, 7, 1, 5}, {}, {8, 2});
     prompts.expectMessage(plat::mb::OK, QStringLiteral("您所选的码应该在5个以上方能组合。"));
     Toolbar2_ButtonClick("btnZhss");
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("错误！"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("错误！"));
     EXPECT_TRUE(opened.isEmpty());
     const auto& s = zonepick::state::state();
     EXPECT_EQ(s.sim.PredictionSize, 5);
@@ -169,7 +170,7 @@ TEST_F(ToolbarTest, RotationMatrixOpensTheNamedTableOrRefuses) {
     plat::Recordset* previous = s.db.RotationRecordset.get();
     prompts.expectMessage(plat::mb::OK, QStringLiteral("没有该矩阵公式，请试用其他公式"));
     Toolbar2_ButtonMenuClick("z3b3");
-    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("错误！"));
+    EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("错误！"));
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(s.db.RotationRecordset.get(), previous);
     EXPECT_EQ(s.picks.back.ChosenNumbers[1], 1);  // an entry sorts both zones

@@ -6,6 +6,7 @@
 #include "common/platform/prompter_scripted.h"
 #include "common/platform/workbook.h"
 #include "tests/support/fake_opener.h"
+#include "tests/support/shown_prompts.h"
 #include "tests/support/zip_entry.h"
 #include "zonepick/state/printsheet.h"
 #include "zonepick/state/state.h"
@@ -266,7 +267,7 @@ TEST_F(PrintRoads, AnOpenerThatStartsButFailsLeavesThePreviewOrSaysWhereTheCopyI
         common::tellPrintExport(r);
         if (exitCode != 0) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.allConsumed(); }, 20000));
-            EXPECT_TRUE(prompts.messages().back().contains(QStringLiteral("no method available")));
+            EXPECT_TRUE(testing_support::lastMessage(prompts).contains(QStringLiteral("no method available")));
         } else {
             ASSERT_TRUE(opener.waitForRuns(2));
         }
