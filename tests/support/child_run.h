@@ -3,6 +3,9 @@
 // start of a program reads what an earlier one left: nothing is shared but
 // the files and the variables handed to it.
 
+#include "common/platform/apppaths.h"
+#include "common/platform/settings.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QProcess>
@@ -51,6 +54,19 @@ inline bool runOnScreen(const QString& filter, const QString& configFile) {
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
     if (!child.waitForStarted(10000) || !child.waitForFinished(400000)) return false;
     return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
+// In a child: the program's folder and settings folder from the variables
+// `appVar` and `settingsVar` the parent handed it, the templates from
+// `shipped`. false when they are not set: the test runs on its own, not as
+// a child, and skips.
+inline bool useChildFolders(const char* appVar, const char* settingsVar, const QString& shipped) {
+    const QString app = qEnvironmentVariable(appVar);
+    if (app.isEmpty()) return false;
+    plat::setAppFolder(app);
+    plat::setShippedFolder(shipped);
+    plat::setSettingsRoot(qEnvironmentVariable(settingsVar));
+    return true;
 }
 
 }  // namespace testing_support

@@ -8,6 +8,8 @@
 #include "common/platform/db.h"
 #include "common/platform/prompter_scripted.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -73,6 +75,62 @@ inline void printStart(const plat::ScriptedPrompter& prompts, const QString& cap
         issues.push_back(r.value(0).isNull() ? QStringLiteral("NULL") : r.value(0).toString());
     std::printf("CHILD %s\n", qPrintable(issuesLine(issues)));
     std::fflush(stdout);
+}
+
+// A real history of many years with one stored issue made impossible (0, or
+// the issue of the row before it), corrected as the start message tells and
+// the edit's question answered `answer`.
+struct RealIssueFix {
+    const char* name;
+    bool repeat;
+    int answer;
+};
+inline void PrintTo(const RealIssueFix& f, std::ostream* os) { *os << f.name; }
+inline const RealIssueFix kRealIssueFixes[] = {
+    {"IssueZeroAnsweredNo", false, plat::mb::No},    {"IssueZeroAnsweredYes", false, plat::mb::Yes},
+    {"IssueZeroCancelled", false, plat::mb::Cancel}, {"RepeatAnsweredNo", true, plat::mb::No},
+    {"RepeatAnsweredYes", true, plat::mb::Yes},
+};
+
+// The first lines of the question the issue edit of grid row `row` (from 1
+// in `issues`, the rows the grid shows) to `entry` asks: the row's issue
+// before and after, how many later issues the renumbering changes, the first
+// and the last of them with their old and new issues.
+inline QString renumberQuestionLead(const std::vector<std::int32_t>& issues, int row, std::int32_t before,
+                                    std::int32_t entry) {
+    int later = 0, first = 0, last = 0;
+    for (int r = row + 1; r <= static_cast<int>(issues.size()); ++r)
+        if (issues[static_cast<std::size_t>(r - 1)] != entry + (r - row)) {
+            if (later++ == 0) first = r;
+            last = r;
+        }
+    const auto at = [&](int r) { return issues[static_cast<std::size_t>(r - 1)]; };
+    return QStringLiteral(
+               "第%1行的期号由%2改为%3。\n若其后各期的期号随之依次加1，其后将有%4期的期号改变：第%5行由%6改为%7，……，"
+               "第%8行由%9改为%10。")
+        .arg(row)
+        .arg(before)
+        .arg(entry)
+        .arg(later)
+        .arg(first)
+        .arg(at(first))
+        .arg(entry + (first - row))
+        .arg(last)
+        .arg(at(last))
+        .arg(entry + (last - row));
+}
+
+// One column as the sqlite3 command reads it from the file at `path`.
+inline QStringList sqliteColumn(const QString& path, const QString& sql) {
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), path, sql});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {QStringLiteral("sqlite3 failed")};
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+inline QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace testing_support

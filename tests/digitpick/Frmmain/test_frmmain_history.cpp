@@ -291,11 +291,8 @@ TEST_F(FrmmainHistoryTest, AGridCellIsEditedInPlace) {
 // The child: the program's start on the parent's folders, nothing run
 // before; then every row of the history grid, one line a draw.
 TEST(FrmmainGridReadBack, Child) {
-    const QString app = qEnvironmentVariable("DIGIT_GRID_APP");
-    if (app.isEmpty()) GTEST_SKIP() << "run by the grid box tests only";
-    plat::setAppFolder(app);
-    plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
-    plat::setSettingsRoot(qEnvironmentVariable("DIGIT_GRID_SETTINGS"));
+    if (!testing_support::useChildFolders("DIGIT_GRID_APP", "DIGIT_GRID_SETTINGS", QStringLiteral(DIGITPICK_BUILD_DIR)))
+        GTEST_SKIP() << "run by the grid box tests only";
     plat::ScriptedPrompter prompts;
     const plat::ScopedPrompter scoped(prompts);
     session::enterUser(QStringLiteral("u"));
@@ -823,11 +820,9 @@ QByteArray resultsPage(const std::vector<TextDraw>& draws) {
 
 // The child: the program's start on the parent's folders, nothing run before.
 TEST(FrmmainHistoryFreshStart, Child) {
-    const QString app = qEnvironmentVariable("DIGIT_HISTORY_APP");
-    if (app.isEmpty()) GTEST_SKIP() << "run by the fresh-start tests only";
-    plat::setAppFolder(app);
-    plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
-    plat::setSettingsRoot(qEnvironmentVariable("DIGIT_HISTORY_SETTINGS"));
+    if (!testing_support::useChildFolders("DIGIT_HISTORY_APP", "DIGIT_HISTORY_SETTINGS",
+                                          QStringLiteral(DIGITPICK_BUILD_DIR)))
+        GTEST_SKIP() << "run by the fresh-start tests only";
     plat::ScriptedPrompter prompts;
     const plat::ScopedPrompter scoped(prompts);
     session::enterUser(QStringLiteral("u"));
@@ -1319,11 +1314,9 @@ TEST_F(FrmmainHistoryTest, EveryWriteThatReplacesALongTableCountsAllItsDraws) {
 // grid's first and last issue, the rows of fig, and the first column of the
 // shown draws that differs from an independent reckoning of them ("" none).
 TEST(FrmmainDownloadedStart, Child) {
-    const QString app = qEnvironmentVariable("DIGIT_DOWNLOADED_APP");
-    if (app.isEmpty()) GTEST_SKIP() << "run by the download of the whole history only";
-    plat::setAppFolder(app);
-    plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
-    plat::setSettingsRoot(qEnvironmentVariable("DIGIT_DOWNLOADED_SETTINGS"));
+    if (!testing_support::useChildFolders("DIGIT_DOWNLOADED_APP", "DIGIT_DOWNLOADED_SETTINGS",
+                                          QStringLiteral(DIGITPICK_BUILD_DIR)))
+        GTEST_SKIP() << "run by the download of the whole history only";
     plat::ScriptedPrompter prompts;
     const plat::ScopedPrompter scoped(prompts);
     session::enterUser(QStringLiteral("u"));
@@ -1395,11 +1388,9 @@ TEST_F(FrmmainHistoryTest, ADatabaseDownloadOfTheWholeRealHistoryStoresEveryDraw
 // that answers every box, each box told with its title; then the caption
 // beside the entry boxes and the issues the table holds.
 TEST(FrmmainIssueStart, Child) {
-    const QString app = qEnvironmentVariable("DIGIT_ISSUE_APP");
-    if (app.isEmpty()) GTEST_SKIP() << "run by the stored-issue tests only";
-    plat::setAppFolder(app);
-    plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
-    plat::setSettingsRoot(qEnvironmentVariable("DIGIT_ISSUE_SETTINGS"));
+    if (!testing_support::useChildFolders("DIGIT_ISSUE_APP", "DIGIT_ISSUE_SETTINGS",
+                                          QStringLiteral(DIGITPICK_BUILD_DIR)))
+        GTEST_SKIP() << "run by the stored-issue tests only";
     plat::ScriptedPrompter prompts;
     prompts.onUnexpected = [](const QString&) {};
     const plat::ScopedPrompter scoped(prompts);
@@ -1413,14 +1404,16 @@ namespace {
 
 using testing_support::StoredIssueCase;
 
+// What a fresh start on the folders prints (FrmmainIssueStart.Child).
+QStringList issueStart(const QString& app, const QString& settings) {
+    return testing_support::childLines(
+        QStringLiteral("FrmmainIssueStart.Child"),
+        {{QStringLiteral("DIGIT_ISSUE_APP"), app}, {QStringLiteral("DIGIT_ISSUE_SETTINGS"), settings}}, "CHILD ");
+}
+
 class StoredIssueTest : public FrmmainHistoryTest, public ::testing::WithParamInterface<StoredIssueCase> {
 protected:
-    QStringList freshStart() const {
-        return testing_support::childLines(QStringLiteral("FrmmainIssueStart.Child"),
-                                           {{QStringLiteral("DIGIT_ISSUE_APP"), appDir.path()},
-                                            {QStringLiteral("DIGIT_ISSUE_SETTINGS"), settingsDir.path()}},
-                                           "CHILD ");
-    }
+    QStringList freshStart() const { return issueStart(appDir.path(), settingsDir.path()); }
 };
 
 }  // namespace
@@ -1586,40 +1579,11 @@ TEST_F(FrmmainHistoryTest, ADrawStoredOutsideTheShapeBlocksNoLaterOne) {
 
 namespace {
 
-// The real draws of many years, 5000 stored and the newest 4096 shown, with
-// the issue of shown row 3096 made impossible, then corrected as the start
-// message tells, answering the question the edit asks with `answer`.
-struct RealIssueFix {
-    const char* name;
-    bool repeat;  // the row holds the issue of the row before it; else 0
-    int answer;
-};
-void PrintTo(const RealIssueFix& f, std::ostream* os) { *os << f.name; }
-const RealIssueFix kRealIssueFixes[] = {
-    {"IssueZeroAnsweredNo", false, plat::mb::No},    {"IssueZeroAnsweredYes", false, plat::mb::Yes},
-    {"IssueZeroCancelled", false, plat::mb::Cancel}, {"RepeatAnsweredNo", true, plat::mb::No},
-    {"RepeatAnsweredYes", true, plat::mb::Yes},
-};
+using testing_support::RealIssueFix;
 
 class RealIssueFixTest : public FrmmainHistoryTest, public ::testing::WithParamInterface<RealIssueFix> {
 protected:
-    QStringList freshStart() const {
-        return testing_support::childLines(QStringLiteral("FrmmainIssueStart.Child"),
-                                           {{QStringLiteral("DIGIT_ISSUE_APP"), appDir.path()},
-                                            {QStringLiteral("DIGIT_ISSUE_SETTINGS"), settingsDir.path()}},
-                                           "CHILD ");
-    }
-    // A column of `table` as the sqlite3 command reads it from the file.
-    QStringList storedColumn(const char* sql) const {
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), history, QString::fromLatin1(sql)});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) return {QStringLiteral("sqlite3 failed")};
-        return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    QByteArray fileBytes() const {
-        QFile f(history);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QStringList freshStart() const { return issueStart(appDir.path(), settingsDir.path()); }
 };
 
 }  // namespace
@@ -1660,27 +1624,16 @@ TEST_P(RealIssueFixTest, TheCorrectionChangesOnlyWhatThePlayerAnswers) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("期号"));
     showForm();
     ASSERT_TRUE(prompts.allConsumed());
-    const QByteArray before = fileBytes();
+    const QByteArray before = testing_support::fileBytes(history);
 
     // Double-clicked, the right issue typed, Enter, as the message says.
     const std::int32_t right = stored[std::size_t(at - 1)].issue;
-    int later = 0, first = 0;
-    for (int r = row + 1; r <= cap::MaxDraws; ++r)
-        if (stored[std::size_t(older + r - 1)].issue != right + (r - row) && later++ == 0) first = r;
-    ASSERT_GT(later, 500);
-    const std::int32_t newest = right + (cap::MaxDraws - row);
-    prompts.expectMessage(fix.answer,
-                          QStringLiteral("第%1行的期号由%2改为%3。\n若其后各期的期号随之依次加1，"
-                                         "其后将有%4期的期号改变：第%5行由%6改为%7，……，第%8行由2018302改为%9。")
-                              .arg(row)
-                              .arg(fix.repeat ? stored[std::size_t(at - 2)].issue : 0)
-                              .arg(right)
-                              .arg(later)
-                              .arg(first)
-                              .arg(stored[std::size_t(older + first - 1)].issue)
-                              .arg(right + (first - row))
-                              .arg(cap::MaxDraws)
-                              .arg(newest));
+    std::vector<std::int32_t> shownIssues;
+    for (std::size_t k = std::size_t(older); k < stored.size(); ++k) shownIssues.push_back(stored[k].issue);
+    const QString lead = testing_support::renumberQuestionLead(
+        shownIssues, row, fix.repeat ? stored[std::size_t(at - 2)].issue : 0, right);
+    ASSERT_TRUE(lead.contains(QStringLiteral("其后将有660期的期号改变"))) << lead.toStdString();
+    prompts.expectMessage(fix.answer, lead);
     QTableView* g = form->MSFlexGrid1;
     selectCell(row, 1);
     const QModelIndex cell = g->currentIndex();
@@ -1696,14 +1649,14 @@ TEST_P(RealIssueFixTest, TheCorrectionChangesOnlyWhatThePlayerAnswers) {
     if (fix.answer == plat::mb::Cancel) {
         EXPECT_TRUE(form->Text1->isVisible()) << "the box stays open with the entry";
         QTest::keyClick(form->Text1, Qt::Key_Escape);
-        EXPECT_EQ(fileBytes(), before) << "the table is as it was";
+        EXPECT_EQ(testing_support::fileBytes(history), before) << "the table is as it was";
         return;
     }
     QStringList want = original;
     if (fix.answer == plat::mb::Yes)
         for (int r = row; r <= cap::MaxDraws; ++r) want[older + r - 1] = QString::number(right + (r - row));
-    EXPECT_EQ(storedColumn("SELECT fig0 FROM fig ORDER BY idx, rowid"), want);
-    EXPECT_EQ(storedColumn("SELECT qihao FROM Ylqs ORDER BY rowid"), want);
+    EXPECT_EQ(testing_support::sqliteColumn(history, QStringLiteral("SELECT fig0 FROM fig ORDER BY idx, rowid")), want);
+    EXPECT_EQ(testing_support::sqliteColumn(history, QStringLiteral("SELECT qihao FROM Ylqs ORDER BY rowid")), want);
     if (fix.answer == plat::mb::Yes) {
         EXPECT_EQ(want.last(), QStringLiteral("2017019"));
         return;
@@ -1722,5 +1675,5 @@ TEST_P(RealIssueFixTest, TheCorrectionChangesOnlyWhatThePlayerAnswers) {
     EXPECT_EQ(freshStart().last(), testing_support::issuesLine(fixed));
 }
 
-INSTANTIATE_TEST_SUITE_P(Real, RealIssueFixTest, ::testing::ValuesIn(kRealIssueFixes),
+INSTANTIATE_TEST_SUITE_P(Real, RealIssueFixTest, ::testing::ValuesIn(testing_support::kRealIssueFixes),
                          [](const ::testing::TestParamInfo<RealIssueFix>& i) { return std::string(i.param.name); });

@@ -150,11 +150,9 @@ protected:
 // before; the omission of every position, then the list of the same digits
 // filtered as the parent filtered it.
 TEST(StartShapeChild, Start) {
-    const QString app = qEnvironmentVariable("DIGIT_SHAPE_APP");
-    if (app.isEmpty()) GTEST_SKIP() << "run by the start tests only";
-    plat::setAppFolder(app);
-    plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
-    plat::setSettingsRoot(qEnvironmentVariable("DIGIT_SHAPE_SETTINGS"));
+    if (!testing_support::useChildFolders("DIGIT_SHAPE_APP", "DIGIT_SHAPE_SETTINGS",
+                                          QStringLiteral(DIGITPICK_BUILD_DIR)))
+        GTEST_SKIP() << "run by the start tests only";
     plat::ScriptedPrompter prompts;
     prompts.onUnexpected = [](const QString& why) { std::printf("CHILD told %s\n", qPrintable(why)); };
     const plat::ScopedPrompter scoped(prompts);

@@ -322,11 +322,8 @@ QString reckonedHistory(const std::vector<testing_support::RealDigitDraw>& draws
 
 // The child: the program's start on the parent's folders, nothing run before.
 TEST(DigitOpenChild, Child) {
-    const QString app = qEnvironmentVariable("DIGIT_OPEN_APP");
-    if (app.isEmpty()) GTEST_SKIP() << "run by the fresh-start tests only";
-    plat::setAppFolder(app);
-    plat::setShippedFolder(QStringLiteral(DIGITPICK_BUILD_DIR));
-    plat::setSettingsRoot(qEnvironmentVariable("DIGIT_OPEN_SETTINGS"));
+    if (!testing_support::useChildFolders("DIGIT_OPEN_APP", "DIGIT_OPEN_SETTINGS", QStringLiteral(DIGITPICK_BUILD_DIR)))
+        GTEST_SKIP() << "run by the fresh-start tests only";
     plat::ScriptedPrompter prompts;
     const plat::ScopedPrompter scoped(prompts);
     digitpick::session::enterUser(QStringLiteral("u"));

@@ -769,18 +769,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, Form1EditingKeysTest, ::testing::ValuesIn(kEditin
 // that answers every box, each box told with its title; then the caption
 // beside the entry boxes and the issues the table holds.
 TEST(Form1IssueStart, Child) {
-    const QString app = qEnvironmentVariable("FORM1_ISSUE_APP");
-    if (app.isEmpty()) GTEST_SKIP() << "run by the stored-issue tests only";
-    plat::setAppFolder(app);
-    plat::setShippedFolder(QStringLiteral(ZONEPICK_BUILD_DIR));
-    plat::setSettingsRoot(qEnvironmentVariable("FORM1_ISSUE_SETTINGS"));
+    if (!testing_support::useChildFolders("FORM1_ISSUE_APP", "FORM1_ISSUE_SETTINGS",
+                                          QStringLiteral(ZONEPICK_BUILD_DIR)))
+        GTEST_SKIP() << "run by the stored-issue tests only";
     plat::ScriptedPrompter prompts;
     prompts.onUnexpected = [](const QString&) {};
     const plat::ScopedPrompter scoped(prompts);
     State& s = state();
     s.user.CurrentUser = QStringLiteral("u");
     s.user.UserDbRelPath = QStringLiteral("/u/u.mdb");
-    s.user.UserDbPath = QDir(app).filePath(QStringLiteral("u/u.mdb"));
+    s.user.UserDbPath = QDir(plat::appFolder()).filePath(QStringLiteral("u/u.mdb"));
     s.shape.Bitnum = 35;
     s.shape.BitnumHou = 12;
     zonepick::Form1::Form1 form;
@@ -792,14 +790,16 @@ namespace {
 
 using testing_support::StoredIssueCase;
 
+// What a fresh start on the folders prints (Form1IssueStart.Child).
+QStringList issueStart(const QString& app, const QString& settings) {
+    return testing_support::childLines(
+        QStringLiteral("Form1IssueStart.Child"),
+        {{QStringLiteral("FORM1_ISSUE_APP"), app}, {QStringLiteral("FORM1_ISSUE_SETTINGS"), settings}}, "CHILD ");
+}
+
 class Form1StoredIssueTest : public Form1IoTest, public ::testing::WithParamInterface<StoredIssueCase> {
 protected:
-    QStringList freshStart() const {
-        return testing_support::childLines(QStringLiteral("Form1IssueStart.Child"),
-                                           {{QStringLiteral("FORM1_ISSUE_APP"), appDir.path()},
-                                            {QStringLiteral("FORM1_ISSUE_SETTINGS"), settingsDir.path()}},
-                                           "CHILD ");
-    }
+    QStringList freshStart() const { return issueStart(appDir.path(), settingsDir.path()); }
     void typeDraw(const std::array<int, 7>& numbers) {
         for (int k = 1; k <= 7; ++k)
             QTest::keyClicks(form->MaskEdBox1[std::size_t(k)],
@@ -868,42 +868,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Form1StoredIssueTest, ::testing::ValuesIn(testin
 
 namespace {
 
-// A real history of many years with one stored issue made impossible, then
-// corrected as the start message tells, answering the question the edit
-// asks with `answer`.
-struct RealIssueFix {
-    const char* name;
-    bool repeat;  // row 100 holds row 99's issue; else 0
-    int answer;
-};
-void PrintTo(const RealIssueFix& f, std::ostream* os) { *os << f.name; }
-const RealIssueFix kRealIssueFixes[] = {
-    {"IssueZeroAnsweredNo", false, plat::mb::No},    {"IssueZeroAnsweredYes", false, plat::mb::Yes},
-    {"IssueZeroCancelled", false, plat::mb::Cancel}, {"RepeatAnsweredNo", true, plat::mb::No},
-    {"RepeatAnsweredYes", true, plat::mb::Yes},
-};
+using testing_support::RealIssueFix;
 
 class Form1RealIssueFixTest : public Form1IoTest, public ::testing::WithParamInterface<RealIssueFix> {
 protected:
-    QStringList freshStart() const {
-        return testing_support::childLines(QStringLiteral("Form1IssueStart.Child"),
-                                           {{QStringLiteral("FORM1_ISSUE_APP"), appDir.path()},
-                                            {QStringLiteral("FORM1_ISSUE_SETTINGS"), settingsDir.path()}},
-                                           "CHILD ");
-    }
-    // The issues of `table` as the sqlite3 command reads them from the file.
-    QStringList storedIssues(const char* table) const {
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"),
-                {QStringLiteral("-readonly"), history,
-                 QStringLiteral("SELECT fig0 FROM %1 ORDER BY Idx, rowid").arg(QLatin1String(table))});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) return {QStringLiteral("sqlite3 failed")};
-        return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    QByteArray fileBytes() const {
-        QFile f(history);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QStringList freshStart() const { return issueStart(appDir.path(), settingsDir.path()); }
 };
 
 }  // namespace
@@ -939,26 +908,15 @@ TEST_P(Form1RealIssueFixTest, TheCorrectionChangesOnlyWhatThePlayerAnswers) {
     prompts.expectMessage(plat::mb::OK, QStringLiteral("期号"));
     open();
     ASSERT_TRUE(prompts.allConsumed());
-    const QByteArray before = fileBytes();
+    const QByteArray before = testing_support::fileBytes(history);
 
     // Double-clicked, the right issue typed, Enter, as the message says.
     const std::int32_t right = real[99].issue;
-    int later = 0, first = 0;
-    for (int r = 101; r <= n; ++r)
-        if (real[std::size_t(r - 1)].issue != right + (r - 100) && later++ == 0) first = r;
-    ASSERT_GT(later, 2000);
-    const std::int32_t newest = right + (n - 100);
-    prompts.expectMessage(fix.answer,
-                          QStringLiteral("第100行的期号由%1改为%2。\n若其后各期的期号随之依次加1，"
-                                         "其后将有%3期的期号改变：第%4行由%5改为%6，……，第%7行由2025128改为%8。")
-                              .arg(fix.repeat ? real[98].issue : 0)
-                              .arg(right)
-                              .arg(later)
-                              .arg(first)
-                              .arg(real[std::size_t(first - 1)].issue)
-                              .arg(right + (first - 100))
-                              .arg(n)
-                              .arg(newest));
+    std::vector<std::int32_t> issues;
+    for (const Line& l : real) issues.push_back(l.issue);
+    const QString lead = testing_support::renumberQuestionLead(issues, 100, fix.repeat ? real[98].issue : 0, right);
+    ASSERT_TRUE(lead.contains(QStringLiteral("其后将有2549期的期号改变"))) << lead.toStdString();
+    prompts.expectMessage(fix.answer, lead);
     editGridCell(n - 100, 1, QString::number(right));
     ASSERT_TRUE(prompts.allConsumed()) << prompts.remainingDescription().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(plat::mb::buttonSet(testing_support::lastShown(prompts).buttons), plat::mb::YesNoCancel);
@@ -967,13 +925,17 @@ TEST_P(Form1RealIssueFixTest, TheCorrectionChangesOnlyWhatThePlayerAnswers) {
     if (fix.answer == plat::mb::Cancel) {
         EXPECT_TRUE(form->Text1->isVisible()) << "the box stays open with the entry";
         QTest::keyClick(form->Text1, Qt::Key_Escape);
-        EXPECT_EQ(fileBytes(), before) << "the table is as it was";
+        EXPECT_EQ(testing_support::fileBytes(history), before) << "the table is as it was";
         return;
     }
     QStringList want = original;
     if (fix.answer == plat::mb::Yes)
         for (int r = 100; r <= n; ++r) want[r - 1] = QString::number(right + (r - 100));
-    for (const char* table : {"fig", "figHou", "figQuan"}) EXPECT_EQ(storedIssues(table), want) << table;
+    for (const char* table : {"fig", "figHou", "figQuan"})
+        EXPECT_EQ(testing_support::sqliteColumn(
+                      history, QStringLiteral("SELECT fig0 FROM %1 ORDER BY Idx, rowid").arg(QLatin1String(table))),
+                  want)
+            << table;
     if (fix.answer == plat::mb::Yes) {
         EXPECT_EQ(want.last(), QStringLiteral("2010703"));
         return;
@@ -992,5 +954,5 @@ TEST_P(Form1RealIssueFixTest, TheCorrectionChangesOnlyWhatThePlayerAnswers) {
     EXPECT_EQ(freshStart().last(), testing_support::issuesLine(fixed));
 }
 
-INSTANTIATE_TEST_SUITE_P(Real, Form1RealIssueFixTest, ::testing::ValuesIn(kRealIssueFixes),
+INSTANTIATE_TEST_SUITE_P(Real, Form1RealIssueFixTest, ::testing::ValuesIn(testing_support::kRealIssueFixes),
                          [](const ::testing::TestParamInfo<RealIssueFix>& i) { return std::string(i.param.name); });

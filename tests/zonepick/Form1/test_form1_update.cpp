@@ -62,10 +62,14 @@ protected:
             if (siteDraws.size() == 12) break;
             siteDraws.push_back({year * 1000 + int(siteDraws.size()) + 1, d.numbers});
         }
-        storeHistory(std::vector<testing_support::RealDraw>(siteDraws.begin(), siteDraws.begin() + 8));
+        storeHistory(heldDraws());
         useSite(QStringLiteral("127.0.0.1:%1").arg(server.port()));
         open();
         ASSERT_EQ(state().history.DrawCount, 8);
+    }
+    // The draws the user holds at the start.
+    virtual std::vector<testing_support::RealDraw> heldDraws() const {
+        return {siteDraws.begin(), siteDraws.begin() + 8};
     }
 
     void useSite(const QString& site) {
@@ -174,35 +178,18 @@ struct AheadCase {
 };
 void PrintTo(const AheadCase& c, std::ostream* os) { *os << c.name; }
 
-class Form1StoredAheadTest : public testing_support::MainWindowFixture,
-                             public ::testing::WithParamInterface<AheadCase> {
+class Form1StoredAheadTest : public Form1UpdateTest, public ::testing::WithParamInterface<AheadCase> {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        ASSERT_TRUE(server.isListening());
-        year = QDate::currentDate().year();
-        for (const auto& d : testing_support::realTwoZoneHistory()) {
-            if (siteDraws.size() == 12) break;
-            siteDraws.push_back({year * 1000 + int(siteDraws.size()) + 1, d.numbers});
-        }
-        std::vector<testing_support::RealDraw> held(siteDraws.begin(), siteDraws.begin() + 8);
+    std::vector<testing_support::RealDraw> heldDraws() const override {
+        std::vector<testing_support::RealDraw> held = Form1UpdateTest::heldDraws();
         held.back().issue = year * 1000 + GetParam().lastIssueAfterYear;
-        storeHistory(held);
-        for (const char* key : {"ResultsSite", "Site"})
-            plat::SaveSetting(QStringLiteral("KXZRSQ"), QStringLiteral("Option"), QLatin1String(key),
-                              QStringLiteral("127.0.0.1:%1").arg(server.port()));
-        open();
-        ASSERT_EQ(state().history.DrawCount, 8);
+        return held;
     }
     // The tables of the history database as a fresh process reads them.
     QStringList storedTables() const {
         return testing_support::childLines(QStringLiteral("FileAlone.Child"),
                                            {{QStringLiteral("FILE_ALONE_DB"), history}}, "table ");
     }
-
-    TestHttpServer server;
-    int year = 0;
-    std::vector<testing_support::RealDraw> siteDraws;
 };
 
 }  // namespace
@@ -225,7 +212,7 @@ TEST_P(Form1StoredAheadTest, TheUpdateNamesTheStoredLastIssueAndItsRow) {
     prompts.expectMessage(plat::mb::OK, kQuestion);
     prompts.expectMessage(plat::mb::OK, QStringLiteral("不在已保存的最后一期"));
     form->Command5->click();
-    EXPECT_EQ(prompts.messages().last(), told);
+    EXPECT_EQ(testing_support::lastMessage(prompts), told);
     EXPECT_EQ(testing_support::lastShown(prompts).title, QStringLiteral("在线更新"));
     EXPECT_EQ(state().history.DrawCount, 8);
     EXPECT_EQ(state().history.lastIssue(), stored);
