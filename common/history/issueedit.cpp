@@ -47,7 +47,8 @@ QString issueNotAboveText(std::int32_t entry, std::int32_t previous) {
     return QStringLiteral("期号%1不大于上一期的期号%2").arg(entry).arg(previous) + kNotAboveTail;
 }
 
-IssueEditPlan planIssueEdit(const std::vector<std::int32_t>& issues, int row, const QString& text) {
+IssueEditPlan planIssueEdit(const std::vector<std::int32_t>& issues, int row, const QString& text,
+                            std::int32_t beforeFirst) {
     IssueEditPlan p;
     p.row = row;
     const int n = static_cast<int>(issues.size());
@@ -59,8 +60,9 @@ IssueEditPlan planIssueEdit(const std::vector<std::int32_t>& issues, int row, co
     }
     p.before = at(row);
     p.entry = static_cast<std::int32_t>(*v);
-    if (row > 1 && p.entry <= at(row - 1)) {
-        p.refusal = issueNotAboveText(p.entry, at(row - 1));
+    const std::int32_t previous = row > 1 ? at(row - 1) : beforeFirst;
+    if (previous > 0 && p.entry <= previous) {
+        p.refusal = issueNotAboveText(p.entry, previous);
         return p;
     }
     p.alone = {row, p.entry};
@@ -115,8 +117,9 @@ int issueEditButtons(const IssueEditPlan& p) {
 }
 
 std::optional<std::vector<IssueChange>> chooseIssueEdit(const std::vector<std::int32_t>& issues, int row,
-                                                        const QString& text, QString* refusal) {
-    IssueEditPlan p = planIssueEdit(issues, row, text);
+                                                        const QString& text, QString* refusal,
+                                                        std::int32_t beforeFirst) {
+    IssueEditPlan p = planIssueEdit(issues, row, text, beforeFirst);
     if (refusal) *refusal = p.refusal;
     if (!p.refusal.isEmpty()) return std::vector<IssueChange>{};
     // A renumbering that changes no later issue stores as the edit always did.

@@ -59,7 +59,10 @@ struct IssueEditPlan {
     bool aloneFits = false;
     std::int32_t next = 0;  // the issue of the draw after the edited one (0 for the last)
 };
-IssueEditPlan planIssueEdit(const std::vector<std::int32_t>& issues, int row, const QString& text);
+// `beforeFirst` is the issue of a stored draw before `issues[0]` (the older
+// rows a history keeps unread), 0 when there is none.
+IssueEditPlan planIssueEdit(const std::vector<std::int32_t>& issues, int row, const QString& text,
+                            std::int32_t beforeFirst = 0);
 inline bool asksFirst(const IssueEditPlan& p) {
     return p.refusal.isEmpty() && p.laterChanged > 0 && !p.renumbered.empty();
 }
@@ -74,7 +77,8 @@ inline const char* const kIssueEditTitle = "修改期号";
 // asks one. nullopt when the player cancelled; `refusal` set, and nothing to
 // store, when the entry is refused.
 std::optional<std::vector<IssueChange>> chooseIssueEdit(const std::vector<std::int32_t>& issues, int row,
-                                                        const QString& text, QString* refusal);
+                                                        const QString& text, QString* refusal,
+                                                        std::int32_t beforeFirst = 0);
 
 // The grid edit's result when the player cancelled at the question: nothing
 // stored and nothing to tell, the edit box left open with the entry.

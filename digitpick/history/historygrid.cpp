@@ -1,5 +1,6 @@
 #include "digitpick/history/historygrid.h"
 
+#include "common/history/downloads.h"
 #include "common/history/historyrollback.h"
 #include "common/history/issueedit.h"
 #include "common/platform/db.h"
@@ -40,6 +41,20 @@ common::Status transacted(state::State& s, plat::Database& history, const QStrin
     return common::Status::success();
 }
 
+// The issue of the newest of the older rows the history keeps unread, which
+// the first draw shown follows in the table: 0 when there is none or it is
+// no issue.
+std::int32_t newestOlderIssue(plat::Database& history, const state::DrawHistory& h) {
+    if (h.OlderRows <= 0) return 0;
+    try {
+        const QVariant v = history.scalar(
+            QStringLiteral("SELECT [fig0] FROM [fig] ORDER BY [idx], rowid LIMIT 1 OFFSET ?"), {h.OlderRows - 1});
+        return common::storedIssue(v).value_or(0);
+    } catch (const plat::DbError&) {
+        return 0;
+    }
+}
+
 }  // namespace
 
 CellEditCheck validateDigitCell(const state::GameShape& shape, int column, const QString& text) {
@@ -66,7 +81,7 @@ common::Status commitCellEdit(state::State& s, plat::Database& history, plat::Da
         std::vector<std::int32_t> issues(static_cast<std::size_t>(h.DrawCount));
         for (int r = 1; r <= h.DrawCount; ++r) issues[static_cast<std::size_t>(r - 1)] = h.HistoryDraws(r, 0);
         QString refusal;
-        const auto changes = common::chooseIssueEdit(issues, row, text, &refusal);
+        const auto changes = common::chooseIssueEdit(issues, row, text, &refusal, newestOlderIssue(history, h));
         if (!refusal.isEmpty()) return common::Status::refused(refusal);
         if (!changes) return common::cancelledEdit();
         const common::Status st = transacted(s, history, QStringLiteral("期号没有保存，原有历史号码保持不变。"), [&] {

@@ -202,3 +202,13 @@ TEST(ChooseIssueEdit, TheQuestionNamesWhatChanges) {
                              "不能只改第2行：2004152不小于第3行的期号2004152，各期应按期号从小到大排列。\n"
                              "点击“是”依次改写其后各期的期号；点击“取消”不作改动。"));
 }
+
+// The first draw a long history shows follows the older rows it keeps
+// unread: its issue stays above the newest of them.
+TEST(ChooseIssueEdit, TheFirstDrawShownStaysAboveTheStoredOneBeforeIt) {
+    const std::vector<std::int32_t> shown{2004010, 2004011};
+    EXPECT_EQ(common::planIssueEdit(shown, 1, QStringLiteral("2004008"), 2004008).refusal,
+              common::issueNotAboveText(2004008, 2004008));
+    EXPECT_EQ(common::planIssueEdit(shown, 1, QStringLiteral("2004009"), 2004008).refusal, QString());
+    EXPECT_EQ(common::planIssueEdit(shown, 1, QStringLiteral("2004001")).refusal, QString());
+}

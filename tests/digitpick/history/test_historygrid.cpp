@@ -203,6 +203,22 @@ TEST_F(GridEditTest, AnIssueEditNumbersEveryLaterDrawOnFromIt) {
     expectIssues({2025150, 2025161, 2025162, 2025165, 2025170});
 }
 
+// A table longer than the history: the first draw shown follows the newest
+// of the older rows, so its issue edit stays above that row's issue.
+TEST_F(GridEditTest, TheFirstDrawShownStaysAboveTheOlderRowBeforeIt) {
+    const auto stored = testing_support::newestDigitDraws(static_cast<std::size_t>(cap::MaxDraws) + 4);
+    history().execute(QStringLiteral("DELETE FROM fig"));
+    history().execute(QStringLiteral("DELETE FROM Ylqs"));
+    testing_support::storeDigitDraws(history().path(), stored);
+    ASSERT_TRUE(loadFigInto(*s, history()));
+    ASSERT_EQ(s->history.OlderRows, 4);
+    const std::int32_t older = stored[3].issue;
+    const Status st = commitCellEdit(*s, history(), working(), 1, 1, QString::number(older));
+    EXPECT_EQ(st.message, common::issueNotAboveText(older, older));
+    EXPECT_EQ(history().scalar(QStringLiteral("SELECT fig0 FROM fig ORDER BY idx LIMIT 1 OFFSET 4")).toInt(),
+              stored[4].issue);
+}
+
 TEST_F(GridEditTest, DeletingTheLastDrawLeavesWhatTheOthersGive) {
     ASSERT_TRUE(deleteLastDraw(*s, history(), working()));
     draws.pop_back();
