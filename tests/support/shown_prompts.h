@@ -10,24 +10,33 @@
 
 #include <gtest/gtest.h>
 
-#include <source_location>
 #include <string>
 
 namespace testing_support {
+
+// The caller's place, as std::source_location gives it (which clang 14
+// lacks over libstdc++ 12): here() as a default argument is taken where the
+// call stands.
+struct CallPlace {
+    const char* file;
+    int line;
+    static constexpr CallPlace here(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+        return {file, line};
+    }
+};
 
 // Element `place` of `list` (from 0; negative counts from the end, -1 the
 // last); `what` names one element in the failure.
 template <typename List>
 typename List::value_type elementShown(const List& list, long long place, const char* what,
-                                       const std::string& shownSoFar = {},
-                                       std::source_location where = std::source_location::current()) {
+                                       const std::string& shownSoFar = {}, CallPlace where = CallPlace::here()) {
     const auto size = static_cast<long long>(list.size());
     const long long at = place < 0 ? size + place : place;
     if (at >= 0 && at < size) return list[static_cast<typename List::size_type>(at)];
     if (size == 0)
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "no " << what << " was shown";
+        ADD_FAILURE_AT(where.file, where.line) << "no " << what << " was shown";
     else
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        ADD_FAILURE_AT(where.file, where.line)
             << size << " " << what << "(s) shown, none at place " << place << ": " << shownSoFar;
     return {};
 }
@@ -38,21 +47,18 @@ inline std::string messagesShown(const plat::ScriptedPrompter& prompts) {
 
 // The prompt of any kind shown at `place` (-1 the last).
 inline plat::PromptRecord shownAt(const plat::ScriptedPrompter& prompts, long long place,
-                                  std::source_location where = std::source_location::current()) {
+                                  CallPlace where = CallPlace::here()) {
     return elementShown(prompts.shown(), place, "prompt", messagesShown(prompts), where);
 }
-inline plat::PromptRecord lastShown(const plat::ScriptedPrompter& prompts,
-                                    std::source_location where = std::source_location::current()) {
+inline plat::PromptRecord lastShown(const plat::ScriptedPrompter& prompts, CallPlace where = CallPlace::here()) {
     return shownAt(prompts, -1, where);
 }
 
 // The text of the message box shown at `place` (-1 the last).
-inline QString messageAt(const plat::ScriptedPrompter& prompts, long long place,
-                         std::source_location where = std::source_location::current()) {
+inline QString messageAt(const plat::ScriptedPrompter& prompts, long long place, CallPlace where = CallPlace::here()) {
     return elementShown(prompts.messages(), place, "message box", messagesShown(prompts), where);
 }
-inline QString lastMessage(const plat::ScriptedPrompter& prompts,
-                           std::source_location where = std::source_location::current()) {
+inline QString lastMessage(const plat::ScriptedPrompter& prompts, CallPlace where = CallPlace::here()) {
     return messageAt(prompts, -1, where);
 }
 
