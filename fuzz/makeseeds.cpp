@@ -219,11 +219,13 @@ bool writeUserListSeeds(const QDir& out) {
     QFile file(plat::settingsFile(app));
     const QByteArray list = ok && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     plat::setSettingsRoot({});
-    // The typed answer ("pw", "secret"), the user, the program.
-    const char tails[][3] = {{0, 0, 0}, {1, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 0, 1}, {1, 1, 1}, {0, 2, 1}, {0, 3, 1}};
+    // The digests' work as stored, the typed answer ("pw", "secret"), the
+    // user, the program.
+    const char tails[][4] = {{0, 0, 0, 0}, {0, 1, 1, 0}, {0, 0, 2, 0}, {0, 0, 3, 0},
+                             {0, 0, 0, 1}, {0, 1, 1, 1}, {0, 0, 2, 1}, {0, 0, 3, 1}};
     int n = 0;
     for (const auto& tail : tails) {
-        const QByteArray seed = list + QByteArray(tail, 3);
+        const QByteArray seed = list + QByteArray(tail, 4);
         QFile f(out.filePath(QStringLiteral("user_list/list%1").arg(n++)));
         ok =
             ok && !list.isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(seed) == seed.size();
