@@ -4,14 +4,12 @@
 #include "common/history/downloads.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
-#include "common/platform/failuretext.h"
 #include "common/shell/servicesite.h"
 #include "digitpick/history/historygame.h"
 #include "digitpick/history/parabatch.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <exception>
@@ -126,25 +124,11 @@ HistoryDbCheck readDownloadedHistory(const QString& path, int positions) {
 common::Status buildHistoryDatabase(const QString& path, const state::GameShape& shape, std::vector<TextDraw> draws) {
     std::stable_sort(draws.begin(), draws.end(),
                      [](const TextDraw& a, const TextDraw& b) { return a.issue < b.issue; });
-    common::removeDatabaseFiles(path);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), path))
-        return common::Status::refused(QStringLiteral("无法由程序文件夹中的模板Lishihaoma.mdb建立新的历史号码数据库"));
-    try {
-        auto db = plat::Database::open(path);
+    return common::buildHistoryFromTemplate(path, QStringLiteral("Lishihaoma.mdb"), [&](plat::Database& db) {
         auto scratch = std::make_unique<state::State>();
         scratch->shape = shape;
-        if (common::Status st = replaceHistory(*scratch, *db, draws); !st) {
-            db.reset();
-            common::removeDatabaseFiles(path);
-            return st;
-        }
-        // Nothing may stay in a journal beside the file when it is renamed.
-        db->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    } catch (const plat::DbError& e) {
-        common::removeDatabaseFiles(path);
-        return common::Status::refused(plat::describeDbFailure(e));
-    }
-    return common::Status::success();
+        return replaceHistory(*scratch, db, draws);
+    });
 }
 
 common::Status installHistoryDatabase(state::State& s, const QString& builtPath,
