@@ -31,12 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::Input in(data, size);
     const int positions = 3 + in.choose(5);
     const bool append = in.choose(2) == 1;
+    // Every choice before the text: a byte taken after it would be both.
+    const std::int32_t lastIssue = append ? 2004000 + in.choose(64) : 0;
     const QStringList lines = plat::splitLines(plat::decodeText(in.rest()));
     const int n = int(lines.size());
     if (!append) {
         tally.ran(checkDraws(digitpick::history::readWholeText(lines, positions), n, positions, INT32_MIN));
     } else {
-        const std::int32_t lastIssue = 2004000 + in.choose(64);
         std::vector<digitpick::history::Digits> stored(2);
         stored[1][1] = 5;
         tally.ran(checkDraws(digitpick::history::readAppendText(lines, lastIssue, positions, stored), n, positions,

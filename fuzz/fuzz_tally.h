@@ -4,9 +4,12 @@
 // loaded"), and what else the harness counts, printed when the run ends
 // ("fuzz_x: 812 inputs, 640 passed the reader's check (with draws), ..."),
 // so a run over a corpus alone (-runs=0) tells how much of it the reader
-// takes. run-fuzzer runs the seeds alone so first, with FUZZ_SEED_CHECK set:
-// then a run in which no input passed ends non-zero, for a harness whose
-// seeds never reach its reader's accepting path fuzzes only the refusals.
+// takes. run-fuzzer runs the seed files first, each once, with
+// FUZZ_SEED_CHECK naming a file: the run ends writing there one line an
+// input, in the order they ran, "passed" or "refused", by which run-fuzzer
+// tells each seed the reader refuses. The count of the run alone could not:
+// libFuzzer runs an empty input first, which for a harness that reads a
+// built-in good file on it passes whatever the seeds are.
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,23 +33,28 @@ public:
     // libFuzzer ends a run by exit(), which destroys the statics.
     ~Tally() {
         print();
-        if (std::getenv("FUZZ_SEED_CHECK") && passed_ == 0) {
-            std::fprintf(stderr,
-                         "%s: no seed passed the reader's check (%s) in %llu inputs: the harness would fuzz"
-                         " only what its reader refuses; give it a seed its reader takes, whole within its"
-                         " max_len\n",
-                         harness_, check_, inputs_);
-            std::fflush(stderr);
-            std::_Exit(1);
+        if (const char* path = std::getenv("FUZZ_SEED_CHECK")) {
+            std::FILE* f = std::fopen(path, "w");
+            if (!f) return;
+            std::fprintf(f, "%s\n", check_);
+            for (const bool p : verdicts_) std::fputs(p ? "passed\n" : "refused\n", f);
+            std::fclose(f);
         }
     }
 
-    void input() { ++inputs_; }
-    void passed() { ++passed_; }
+    void input() {
+        ++inputs_;
+        if (checking_) verdicts_.push_back(false);
+    }
+    // The current input passed.
+    void passed() {
+        ++passed_;
+        if (checking_ && !verdicts_.empty()) verdicts_.back() = true;
+    }
     // One input, and whether it passed the reader's check.
     void ran(bool passed) {
-        ++inputs_;
-        passed_ += passed ? 1 : 0;
+        input();
+        if (passed) this->passed();
     }
     void count(std::size_t what) { ++counts_[what].second; }
 
@@ -62,6 +70,9 @@ private:
     const char* check_;
     unsigned long long inputs_ = 0, passed_ = 0;
     std::vector<std::pair<const char*, unsigned long long>> counts_;
+    // Kept only for the seed check: a fuzzing run is millions of inputs.
+    const bool checking_ = std::getenv("FUZZ_SEED_CHECK") != nullptr;
+    std::vector<bool> verdicts_;
 };
 
 }  // namespace fuzzing

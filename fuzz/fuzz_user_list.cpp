@@ -10,6 +10,11 @@
 // password is checked, a plain one exactly; and what a sign-in writes (a
 // fresh digest, the last user) reads back with the rest of the list as it
 // was read.
+//
+// The work a digest names is a few digits among hundreds of bytes, which a
+// mutation of the file alone seldom turns into many times as much: a choice
+// scales the memory or the passes of one digest of the text, so that the
+// fuzzing reaches past the program's own limits within a few steps.
 #include "common/platform/password.h"
 #include "common/platform/settings.h"
 #include "common/shell/userlist.h"
@@ -18,6 +23,7 @@
 #include "fuzz/fuzz_tally.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -33,6 +39,41 @@ std::vector<Entry> entries(const common::UserRegistry& users) {
     std::vector<Entry> out;
     for (int i = 1; i <= users.count(); ++i) out.push_back({users.name(i), users.password(i)});
     return out;
+}
+
+// The choices of scaleDigest: 0 leaves the text as it is; 1, 3, 5 ...
+// double the memory once, twice, three times ..., 2, 4, 6 ... the passes,
+// up to 65536 times.
+constexpr int kScales = 33;
+
+// The list with one digest asking for more work, and that digest up to its
+// salt's end ("" when the list was left as it was).
+struct Scaled {
+    QByteArray list;
+    QString digest;
+};
+
+// `list` with the `which`th digest of the form hashPassword writes (counted
+// round the digests of the text) scaled as `scale` says: a number past the
+// ten digits the form allows stays at its largest, so that only the
+// program's limits stand between such a digest and its run.
+Scaled scaleDigest(const QByteArray& list, int which, int scale) {
+    if (scale == 0) return {list, {}};
+    static const QRegularExpression digest(
+        QStringLiteral("\\$argon2id\\$v=19\\$m=([0-9]+),t=([0-9]+),p=1\\$[A-Za-z0-9+/]*"));
+    QString text = QString::fromLatin1(list);  // byte for byte, back by toLatin1
+    std::vector<QRegularExpressionMatch> found;
+    for (auto it = digest.globalMatch(text); it.hasNext();) found.push_back(it.next());
+    if (found.empty()) return {list, {}};
+    const QRegularExpressionMatch& m = found[std::size_t(which) % found.size()];
+    const int field = scale % 2 == 1 ? 1 : 2;
+    const int shift = (scale + 1) / 2;
+    const unsigned long long largest = 9999999999ULL, was = m.captured(field).toULongLong();
+    const QString now = QString::number(was > (largest >> shift) ? largest : was << shift);
+    QString scaled = m.captured(0);
+    scaled.replace(m.capturedStart(field) - m.capturedStart(0), m.capturedLength(field), now);
+    text.replace(m.capturedStart(0), m.capturedLength(0), scaled);
+    return {text.toLatin1(), scaled};
 }
 
 }  // namespace
@@ -55,7 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString app = in.choose(2) ? QStringLiteral("KXDRPW") : QStringLiteral("KXZRSQ");
     const int pick = in.choose(256);
     const int typedChoice = in.choose(4);
-    fuzzing::putSettingsFile(plat::settingsFile(app), in.rest());
+    const int scale = in.choose(kScales);
+    const Scaled scaled = scaleDigest(in.rest(), pick, scale);
+    fuzzing::putSettingsFile(plat::settingsFile(app), scaled.list);
 
     common::UserRegistry users(app);
     users.load();
@@ -78,8 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The sign-in of one user as the start-up window does it: a name that
     // cannot be a folder or a damaged password is refused before the
-    // password dialog; a legacy or weaker password is renewed on entry.
-    const int index = 1 + pick % n;
+    // password dialog; a legacy or weaker password is renewed on entry. The
+    // user is the one whose digest was scaled, where there is one.
+    int index = 1 + pick % n;
+    for (int i = n; i >= 1 && !scaled.digest.isEmpty(); --i)
+        if (users.password(i).startsWith(scaled.digest)) index = i;
     const QString name = users.name(index), stored = users.password(index);
     const QString typed[] = {QStringLiteral("pw"), QStringLiteral("secret"), stored, QString()};
     const QString& answer = typed[typedChoice];

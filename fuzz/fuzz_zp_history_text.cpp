@@ -29,13 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int bitnum = 28 + in.choose(9);
     const int bitnumHou = 12 + in.choose(13);
     const bool append = in.choose(2) == 1;
+    // Every choice before the text: a byte taken after it would be both.
+    const std::int32_t lastIssue = append ? 2004000 + in.choose(64) : 0;
     const QStringList lines = plat::splitLines(plat::decodeText(in.rest()));
     const int n = int(lines.size());
     if (!append) {
         tally.ran(
             checkDraws(zonepick::history::readWholeText(lines, bitnum, bitnumHou), n, bitnum, bitnumHou, INT32_MIN));
     } else {
-        const std::int32_t lastIssue = 2004000 + in.choose(64);
         const std::vector<std::array<int, 7>> stored = {{1, 2, 3, 4, 5, 1, 2}, {3, 11, 19, 27, 28, 4, 10}};
         tally.ran(checkDraws(zonepick::history::readAppendText(lines, lastIssue, bitnum, bitnumHou, 2, stored), n,
                              bitnum, bitnumHou, lastIssue));

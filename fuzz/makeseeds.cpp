@@ -61,40 +61,67 @@ bool writeListStoreSeeds(const QDir& out) {
 // The harnesses that edit a good database (sqlite_edits.h): one edit of
 // each kind (of `ops`, when given) on a few tables, followed by each of
 // `tails` (the choices the harness takes from the input's end), and each
-// tail alone.
+// tail alone. Seed "edit<tail>" is the tail alone, "edit<tail>-<op>-<table>"
+// the edit of kind op on the table'th table (by name) before that tail:
+// fuzz/refused/ names those meant to be refused so.
 bool writeEditSeeds(const QDir& out, const QString& sub, const std::vector<QByteArray>& tails, char tables = 4,
                     const std::vector<char>& ops = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
+    QDir(out.filePath(sub)).removeRecursively();
     out.mkpath(sub);
-    int n = 0;
-    for (const QByteArray& tail : tails) {
-        std::vector<QByteArray> programs = {QByteArray()};
+    auto write = [&](const QString& name, const QByteArray& seed) {
+        QFile f(out.filePath(sub + QLatin1Char('/') + name));
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(seed) == seed.size();
+    };
+    for (std::size_t n = 0; n < tails.size(); ++n) {
+        const QString name = QStringLiteral("edit%1").arg(n);
+        if (!write(name, tails[n])) return false;
         for (const char op : ops)
             for (char t = 0; t < tables; ++t) {
                 const char edit[] = {op, t, char(3 * t + 1), 0, 1, 0x7f};
-                programs.emplace_back(edit, qsizetype(sizeof edit));
+                if (!write(name + QStringLiteral("-%1-%2").arg(int(op)).arg(int(t)),
+                           QByteArray(edit, qsizetype(sizeof edit)) + tails[n]))
+                    return false;
             }
-        for (const QByteArray& program : programs) {
-            const QByteArray seed = program + tail;
-            QFile f(out.filePath(sub + QStringLiteral("/edit%1").arg(n++)));
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(seed) != seed.size()) return false;
-        }
     }
     return true;
 }
 
+// The real draws of the digit game in the program's own history form (one
+// draw a line: the seven-digit issue, a blank, the digits), as far as
+// `bytes` reach: the published file is CSV, which no reader of the program
+// takes.
+QByteArray realDigitText(qsizetype bytes) {
+    QString written;
+    for (const testing_support::RealDigitDraw& d : testing_support::realDigitHistory()) {
+        digitpick::history::Digits at{};
+        for (std::size_t p = 0; p < d.digits.size() && p + 1 < at.size(); ++p) at[p + 1] = d.digits[p];
+        written += digitpick::history::formatHistoryLine(d.issue, at, 5) + QStringLiteral("\r\n");
+        if (written.size() > bytes) break;
+    }
+    return written.toUtf8();
+}
+
+QByteArray fileText(const QString& path) {
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
 // fuzz_history_import: the texts of each program (the real ones cut to
 // their first lines), whole and appended, with the choices at their end.
+// Each holds issues after the four draws the harness stores (zonepick's up
+// to 2002004, digitpick's to 2004004), so that the append takes some.
 bool writeImportSeeds(const QDir& out) {
     out.mkpath(QStringLiteral("history_import"));
-    const std::vector<std::pair<const char*, char>> texts = {{"/real/twozone-35-12-history.txt", 0},
-                                                             {"/fuzz/zp_history.txt", 0},
-                                                             {"/real/digit-5-history.csv", 1},
-                                                             {"/fuzz/dp_history.txt", 1}};
+    const QString data = QString::fromUtf8(FUZZ_DATA_DIR);
+    const std::vector<std::pair<QByteArray, char>> texts = {
+        {fileText(data + QStringLiteral("/real/twozone-35-12-history.txt")), 0},
+        {fileText(data + QStringLiteral("/fuzz/zp_history.txt")), 0},
+        {realDigitText(3000), 1},
+        {fileText(data + QStringLiteral("/fuzz/dp_history.txt")), 1}};
     int n = 0;
-    for (const auto& [name, program] : texts) {
-        QFile in(QString::fromUtf8(FUZZ_DATA_DIR) + QString::fromUtf8(name));
-        if (!in.open(QIODevice::ReadOnly)) return false;
-        QByteArray text = in.read(3000);
+    for (const auto& [whole, program] : texts) {
+        if (whole.isEmpty()) return false;
+        QByteArray text = whole.left(3000);
         if (text.size() == 3000) text.truncate(text.lastIndexOf('\n') + 1);
         for (char append = 0; append < 2; ++append) {
             const char tail[] = {0, append, program};
@@ -125,21 +152,21 @@ bool writeTextSeeds(const QDir& out, const QString& sub, const QString& name, co
     return true;
 }
 
-// The real histories for the harnesses of texts, each read as its game (the
-// choices a harness takes from the input's end, last byte first), whole
-// and, where the harness offers it, appended. digitpick's history text is
-// the real draws as the program writes its own.
+// The real histories and the small texts of tests/data/fuzz for the
+// harnesses of texts, each read as its game (the choices a harness takes
+// from the input's end, last byte first), whole and, where the harness
+// offers it, appended after an issue the text goes beyond. digitpick's
+// history text is the real draws as the program writes its own.
 bool writeRealTextSeeds(const QDir& out) {
     QFile twoZoneFile(testing_support::realTwoZoneHistoryPath()), digitFile(testing_support::realDigitHistoryPath());
     if (!twoZoneFile.open(QIODevice::ReadOnly) || !digitFile.open(QIODevice::ReadOnly)) return false;
     const QByteArray twoZone = twoZoneFile.readAll(), digits = digitFile.readAll();
-    QString written;
-    for (const testing_support::RealDigitDraw& d : testing_support::realDigitHistory()) {
-        digitpick::history::Digits at{};
-        for (std::size_t p = 0; p < d.digits.size() && p + 1 < at.size(); ++p) at[p + 1] = d.digits[p];
-        written += digitpick::history::formatHistoryLine(d.issue, at, 5) + QStringLiteral("\r\n");
-        if (written.size() > 8192) break;
-    }
+    const QByteArray written = realDigitText(8192);
+    const QString fuzzData = QString::fromUtf8(FUZZ_DATA_DIR "/fuzz/");
+    const QByteArray zpHistory = fileText(fuzzData + QStringLiteral("zp_history.txt")),
+                     dpHistory = fileText(fuzzData + QStringLiteral("dp_history.txt")),
+                     zpBets = fileText(fuzzData + QStringLiteral("zp_bets.txt"));
+    if (zpHistory.isEmpty() || dpHistory.isEmpty() || zpBets.isEmpty()) return false;
     // What an earlier build wrote there goes: a seed left over would be run too.
     for (const char* sub : {"text_decoder", "zp_history_text", "dp_history_text", "zp_bets_text", "dp_bets_text"})
         QDir(out.filePath(QLatin1String(sub))).removeRecursively();
@@ -148,14 +175,23 @@ bool writeRealTextSeeds(const QDir& out) {
     // A decoder takes no choice.
     return writeTextSeeds(out, QStringLiteral("text_decoder"), twoZoneName, twoZone, 4096, {QByteArray()}) &&
            writeTextSeeds(out, QStringLiteral("text_decoder"), digitName, digits, 4096, {QByteArray()}) &&
-           // 35 front and 12 back numbers, whole; appended after the first issue the harness offers.
+           // 35 front and 12 back numbers, whole; the real draws (from 2007)
+           // appended after the first issue the harness offers, the small
+           // text (2004001 to 2004003) after its first issue.
            writeTextSeeds(out, QStringLiteral("zp_history_text"), twoZoneName, twoZone, 8192,
                           {bytes({0, 0, 7}), bytes({0, 1, 0, 7})}) &&
-           // Five positions, whole and appended.
-           writeTextSeeds(out, QStringLiteral("dp_history_text"), digitName, written.toUtf8(), 8192,
+           writeTextSeeds(out, QStringLiteral("zp_history_text"), QStringLiteral("zp_history"), zpHistory, 8192,
+                          {bytes({0, 0, 7}), bytes({1, 1, 0, 7})}) &&
+           // Five positions, whole and appended likewise.
+           writeTextSeeds(out, QStringLiteral("dp_history_text"), digitName, written, 8192,
                           {bytes({0, 2}), bytes({0, 1, 2})}) &&
-           // The bet from column 3 (after the issue and the date), 35 and 12 numbers.
+           writeTextSeeds(out, QStringLiteral("dp_history_text"), QStringLiteral("dp_history"), dpHistory, 8192,
+                          {bytes({0, 2}), bytes({1, 1, 2})}) &&
+           // The bet from column 3 (after the issue and the date), 35 and 12
+           // numbers; the small text's from column 1.
            writeTextSeeds(out, QStringLiteral("zp_bets_text"), twoZoneName, twoZone, 8192, {bytes({0, 7, 2})}) &&
+           writeTextSeeds(out, QStringLiteral("zp_bets_text"), QStringLiteral("zp_bets"), zpBets, 8192,
+                          {bytes({0, 7, 0})}) &&
            // Five positions of 0-9, no special number, from column 1.
            writeTextSeeds(out, QStringLiteral("dp_bets_text"), digitName, digits, 8192, {bytes({1, 0, 0, 0, 0, 2})});
 }
@@ -183,11 +219,13 @@ bool writeUserListSeeds(const QDir& out) {
     QFile file(plat::settingsFile(app));
     const QByteArray list = ok && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     plat::setSettingsRoot({});
-    // The typed answer ("pw", "secret"), the user, the program.
-    const char tails[][3] = {{0, 0, 0}, {1, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 0, 1}, {1, 1, 1}, {0, 2, 1}, {0, 3, 1}};
+    // The digests' work as stored, the typed answer ("pw", "secret"), the
+    // user, the program.
+    const char tails[][4] = {{0, 0, 0, 0}, {0, 1, 1, 0}, {0, 0, 2, 0}, {0, 0, 3, 0},
+                             {0, 0, 0, 1}, {0, 1, 1, 1}, {0, 0, 2, 1}, {0, 0, 3, 1}};
     int n = 0;
     for (const auto& tail : tails) {
-        const QByteArray seed = list + QByteArray(tail, 3);
+        const QByteArray seed = list + QByteArray(tail, 4);
         QFile f(out.filePath(QStringLiteral("user_list/list%1").arg(n++)));
         ok =
             ok && !list.isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(seed) == seed.size();

@@ -3,6 +3,7 @@
 #include "common/history/dbrepair.h"
 #include "common/history/historyimport.h"
 #include "common/history/storedissues.h"
+#include "common/platform/apppaths.h"
 #include "common/platform/db.h"
 #include "common/platform/failuretext.h"
 #include "common/platform/prompter.h"
@@ -216,6 +217,27 @@ plat::FetchResult fetchHistoryText(const QUrl& site, const QString& entry, const
         return refused;
     }
     return plat::fetchFile(textDownloadUrl(site, entry), path, timeoutMs, plat::kDefaultMaxBodyBytes, progress);
+}
+
+Status buildHistoryFromTemplate(const QString& path, const QString& templateName,
+                                const std::function<Status(plat::Database&)>& store) {
+    removeDatabaseFiles(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !plat::copyTemplate(templateName, path))
+        return Status::refused(QStringLiteral("无法由程序文件夹中的模板%1建立新的历史号码数据库").arg(templateName));
+    try {
+        auto db = plat::Database::open(path);
+        if (Status st = store(*db); !st) {
+            db.reset();
+            removeDatabaseFiles(path);
+            return st;
+        }
+        // Nothing may stay in a journal beside the file when it is renamed.
+        db->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (const plat::DbError& e) {
+        removeDatabaseFiles(path);
+        return Status::refused(plat::describeDbFailure(e));
+    }
+    return Status::success();
 }
 
 Status swapInDatabase(const QString& downloaded, const QString& target, const QString& backup) {

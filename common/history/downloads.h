@@ -110,6 +110,14 @@ QUrl textDownloadUrl(const QUrl& site, const QString& entry);
 plat::FetchResult fetchHistoryText(const QUrl& site, const QString& entry, const QString& path, int timeoutMs,
                                    const plat::FetchProgress& progress = {});
 
+// A history database at `path` (replaced if there), the program's template
+// `templateName` with the draws `store` writes into it: what a download
+// brings is taken as its draws alone, every figure of them the program's own.
+// Nothing stays at `path` when it fails; the store's refusal, or why the
+// file could not be made, is returned.
+Status buildHistoryFromTemplate(const QString& path, const QString& templateName,
+                                const std::function<Status(plat::Database&)>& store);
+
 // Puts `downloaded` in the place of `target`, keeping the old file (and its
 // journals) under `backup` (an earlier backup there is replaced). Refused
 // with everything as it was when a rename fails.

@@ -4,14 +4,12 @@
 #include "common/history/downloads.h"
 #include "common/platform/apppaths.h"
 #include "common/platform/db.h"
-#include "common/platform/failuretext.h"
 #include "common/shell/servicesite.h"
 #include "digitpick/history/historygame.h"
 #include "digitpick/history/parabatch.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <exception>
@@ -127,11 +125,7 @@ HistoryDbCheck readDownloadedHistory(const QString& path, int positions) {
 common::Status buildHistoryDatabase(const QString& path, const state::GameShape& shape, std::vector<TextDraw> draws) {
     std::stable_sort(draws.begin(), draws.end(),
                      [](const TextDraw& a, const TextDraw& b) { return a.issue < b.issue; });
-    common::removeDatabaseFiles(path);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), path))
-        return common::Status::refused(QStringLiteral("无法由程序文件夹中的模板Lishihaoma.mdb建立新的历史号码数据库"));
-    try {
-        auto db = plat::Database::open(path);
+    return common::buildHistoryFromTemplate(path, QStringLiteral("Lishihaoma.mdb"), [&](plat::Database& db) {
         auto scratch = std::make_unique<state::State>();
         scratch->shape = shape;
         // Every draw is stored as a history that keeps its newest stores
@@ -140,21 +134,11 @@ common::Status buildHistoryDatabase(const QString& path, const state::GameShape&
         // before it, unread.
         const auto whole = static_cast<std::ptrdiff_t>(state::cap::MaxDraws);
         const auto end = static_cast<std::ptrdiff_t>(draws.size());
-        common::Status st = replaceHistory(*scratch, *db, {draws.begin(), draws.begin() + std::min(whole, end)});
+        common::Status st = replaceHistory(*scratch, db, {draws.begin(), draws.begin() + std::min(whole, end)});
         for (std::ptrdiff_t k = whole; st && k < end; k += whole)
-            st = appendKeepingNewest(*scratch, *db, {draws.begin() + k, draws.begin() + std::min(k + whole, end)});
-        if (!st) {
-            db.reset();
-            common::removeDatabaseFiles(path);
-            return st;
-        }
-        // Nothing may stay in a journal beside the file when it is renamed.
-        db->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    } catch (const plat::DbError& e) {
-        common::removeDatabaseFiles(path);
-        return common::Status::refused(plat::describeDbFailure(e));
-    }
-    return common::Status::success();
+            st = appendKeepingNewest(*scratch, db, {draws.begin() + k, draws.begin() + std::min(k + whole, end)});
+        return st;
+    });
 }
 
 common::Status installHistoryDatabase(state::State& s, const QString& builtPath,

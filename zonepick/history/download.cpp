@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <memory>
 
 namespace zonepick::history {
 
@@ -150,9 +151,18 @@ HistoryDbCheck checkHistoryDatabase(const QString& path, int bitnum, int bitnumH
     return c;
 }
 
-common::Status installHistoryDatabase(state::State& s, const QString& downloadedPath,
+common::Status buildHistoryDatabase(const QString& path, const state::GameShape& shape,
+                                    const std::vector<TextDraw>& draws) {
+    return common::buildHistoryFromTemplate(path, QLatin1String(kHistoryTemplate), [&](plat::Database& db) {
+        auto scratch = std::make_unique<state::State>();
+        scratch->shape = shape;
+        return replaceHistory(*scratch, db, draws);
+    });
+}
+
+common::Status installHistoryDatabase(state::State& s, const QString& builtPath,
                                       const std::function<void()>& releaseHistory) {
-    const HistoryDbCheck check = checkHistoryDatabase(downloadedPath, s.shape.Bitnum, s.shape.BitnumHou);
+    const HistoryDbCheck check = checkHistoryDatabase(builtPath, s.shape.Bitnum, s.shape.BitnumHou);
     if (!check.ok) return common::Status::refused(check.problem);
     const QString target = s.user.UserDbPath;
     if (target.isEmpty()) return common::Status::refused(QStringLiteral("没有用户"));
@@ -163,8 +173,7 @@ common::Status installHistoryDatabase(state::State& s, const QString& downloaded
     s.history.HistoryLoadedHou = false;
     s.history.HistoryLoadedQuan = false;
 
-    if (common::Status st = common::swapInDatabase(downloadedPath, target, predownloadBackupPath(target)); !st)
-        return st;
+    if (common::Status st = common::swapInDatabase(builtPath, target, predownloadBackupPath(target)); !st) return st;
     if (s.db.CombinationDb) {
         try {
             copyDrawsToWorkingDb(*s.db.CombinationDb, target);

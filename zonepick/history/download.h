@@ -17,6 +17,12 @@
 //   figHou / figQuan, carry issues from 1 rising in stored order (one draw
 //   an issue, common::readDownloadedHistory) and only draws that pass the
 //   range and order check; otherwise it replaces nothing and is removed.
+// - Only its issues and numbers are taken: the history database that takes
+//   the user's one's place is built from them on the template, its
+//   parameters, omission and frequency tables computed as a whole import
+//   computes them. What the download's own tables say of them (read by the
+//   pick menus, the charts, the history window and the filter boxes) is
+//   never taken; the downloaded file goes once the built one is made.
 // - Backup policy: the user's database is renamed to "<user>.mdb.predownload.bak"
 //   (with any -wal / -shm / -journal beside it) before the download takes
 //   its name, and put back when that rename fails. The backup is kept after
@@ -82,7 +88,13 @@ common::HistoryLayout historyLayout(int bitnum, int bitnumHou);
 // Checks a history database file without changing it (see the invariants).
 HistoryDbCheck checkHistoryDatabase(const QString& path, int bitnum, int bitnumHou);
 
-// Puts a download in place of the user's history database. It is checked
+// A history database at `path` (replaced if there) made from the template
+// and holding `draws` (in issue order), with every parameter, omission and
+// frequency.
+common::Status buildHistoryDatabase(const QString& path, const state::GameShape& shape,
+                                    const std::vector<TextDraw>& draws);
+
+// Puts a built history database in place of the user's. It is checked
 // again first; refused then, nothing is closed or changed. Otherwise
 // `releaseHistory` must drop every handle the caller holds on the history
 // database (recordsets, statements); state's history recordsets and
@@ -91,7 +103,7 @@ HistoryDbCheck checkHistoryDatabase(const QString& path, int bitnum, int bitnumH
 // then on, whatever the outcome, HistoryDb is closed and the history flags
 // are off: the caller runs the window's initialisation and load again (which
 // opens the old database when the swap was refused), then SaveHistoryText.
-common::Status installHistoryDatabase(state::State& s, const QString& downloadedPath,
+common::Status installHistoryDatabase(state::State& s, const QString& builtPath,
                                       const std::function<void()>& releaseHistory);
 
 // The text download behind "历史号码文本下载更新" (common/history/downloadcommands.h):

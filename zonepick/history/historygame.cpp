@@ -1,5 +1,6 @@
 #include "zonepick/history/historygame.h"
 
+#include "common/history/downloads.h"
 #include "common/history/historyimport.h"
 #include "common/history/updateplan.h"
 #include "common/platform/prompter.h"
@@ -8,6 +9,7 @@
 #include "zonepick/history/update.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace zonepick::history {
 
@@ -217,11 +219,27 @@ QString HistoryStore::textPath() const { return historyTextPath(s_.user.CurrentU
 
 plat::Database& HistoryStore::database() { return *db_; }
 
-common::Installed HistoryStore::installDownload(const QString& path, const std::vector<common::Draw>&) {
+// Only the download's issues and numbers are taken: a history database is
+// built from them here, with every parameter, omission and frequency the
+// program computes, and swapped in. The download's own tables of them are
+// what a file made elsewhere says, which the program never reads.
+common::Installed HistoryStore::installDownload(const QString& path, const std::vector<common::Draw>& draws) {
     common::Installed out;
-    const common::Status st = installHistoryDatabase(s_, path, release_);
+    const QString builtPath =
+        QDir(QFileInfo(path).absolutePath()).filePath(s_.user.CurrentUser + QStringLiteral(".mdb.new"));
+    const common::Status built = buildHistoryDatabase(builtPath, s_.shape, textDraws(draws));
+    common::removeDatabaseFiles(path);
+    if (!built) {
+        out.failure = QString::fromUtf8(common::kNotBuiltText) + built.message;
+        return out;
+    }
+    const common::Status installed = installHistoryDatabase(s_, builtPath, release_);
+    // From the swap on the history database is closed, replaced or not.
     out.closed = !s_.db.HistoryDb;
-    if (!st) out.failure = QString::fromUtf8(common::kNotReplacedText) + st.message;
+    if (!installed) {
+        common::removeDatabaseFiles(builtPath);
+        out.failure = QString::fromUtf8(common::kNotReplacedText) + installed.message;
+    }
     return out;
 }
 

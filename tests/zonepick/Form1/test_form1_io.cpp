@@ -33,6 +33,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <map>
 #include <ostream>
 #include <tuple>
 
@@ -403,6 +404,119 @@ TEST_F(Form1IoTest, DownloadedDatabaseReplacesTheHistory) {
               QStringLiteral("历史号码已保存，但历史号码文本%1没有写成，请检查文件夹的权限和磁盘空间。")
                   .arg(QDir::toNativeSeparators(text)));
     EXPECT_EQ(state().history.DrawCount, 50);
+}
+
+// The child: a fresh start's reading of a history's tables, every column of
+// every row in stored order, one line a row: the draws' parameters and the
+// omission and frequency tables the pick menus, the charts, the history
+// window and the filter boxes read as they stand.
+TEST(Form1IoTables, Child) {
+    const QString path = qEnvironmentVariable("FORM1_TABLES_DB");
+    if (path.isEmpty()) GTEST_SKIP() << "run by the download tests only";
+    auto db = plat::Database::open(path, plat::Database::Mode::ReadOnly);
+    for (const char* t :
+         {"fig", "figHou", "figQuan", "Ylqs", "YlqsHou", "YlqsQuan", "Gailv", "GailvHou", "GailvQuan"}) {
+        for (const QVariantList& row :
+             db->rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(plat::quoteId(QLatin1String(t))))) {
+            QStringList values{QLatin1String(t)};
+            for (const QVariant& v : row) values << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+            std::printf("CHILD %s\n", qPrintable(values.join(QLatin1Char(' '))));
+        }
+    }
+    std::fflush(stdout);
+}
+
+// A published database whose own figures are wrong (frequencies off,
+// absurd omissions, omission rows missing, a frequency row too many, the
+// draws' parameters spoiled) is taken as its draws alone: a fresh start
+// reads the tables that reading the same draws as a text makes.
+TEST_F(Form1IoTest, ADownloadedDatabaseIsTakenAsItsDrawsAlone) {
+    const std::vector<Line> all = realHistory();
+    importThroughTheWindow(std::vector<Line>(all.begin(), all.begin() + 20));
+    std::vector<TextDraw> draws;
+    for (int i = 0; i < 60; ++i) draws.push_back({all[size_t(i)].issue, all[size_t(i)].numbers});
+    auto tablesOf = [](const QString& path) {
+        return testing_support::childLines(QStringLiteral("Form1IoTables.Child"),
+                                           {{QStringLiteral("FORM1_TABLES_DB"), path}}, "CHILD ");
+    };
+    // Where two readings part, table by table: "" when they agree.
+    auto firstDifference = [](const QStringList& got, const QStringList& want) {
+        auto byTable = [](const QStringList& lines) {
+            std::map<QString, QStringList> out;
+            for (const QString& line : lines) out[line.section(QLatin1Char(' '), 0, 0)] << line;
+            return out;
+        };
+        const auto g = byTable(got), w = byTable(want);
+        QStringList parts;
+        for (const auto& [table, rows] : w) {
+            const QStringList has = g.count(table) ? g.at(table) : QStringList();
+            for (qsizetype i = 0; i < std::max(rows.size(), has.size()); ++i)
+                if (i >= rows.size() || i >= has.size() || has[i] != rows[i]) {
+                    parts << QStringLiteral("%1: %2 rows, wanted %3; row %4: %5\n  wanted: %6")
+                                 .arg(table)
+                                 .arg(has.size())
+                                 .arg(rows.size())
+                                 .arg(i + 1)
+                                 .arg(has.value(i), rows.value(i));
+                    break;
+                }
+        }
+        return parts.join(QLatin1Char('\n'));
+    };
+
+    // What the program makes of the draws read as a text.
+    const QString reference = appPath(QStringLiteral("reference.mdb"));
+    ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), reference));
+    {
+        auto db = plat::Database::open(reference);
+        State tmp;
+        tmp.shape.Bitnum = 35;
+        tmp.shape.BitnumHou = 12;
+        const QStringList lines = historyText(std::vector<Line>(all.begin(), all.begin() + 60))
+                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const TextReadResult read = readWholeText(lines, 35, 12);
+        ASSERT_EQ(read.draws.size(), 60u);
+        ASSERT_TRUE(replaceHistory(tmp, *db, read.draws));
+        db->checkpoint();
+    }
+    const QStringList wanted = tablesOf(reference);
+    ASSERT_EQ(wanted.size(), 6 * 60 + 36 + 24 + 36);
+
+    // The published one: the same draws, its own figures of them spoiled.
+    const QString published = appPath(QStringLiteral("published.mdb"));
+    ASSERT_TRUE(plat::copyTemplate(QStringLiteral("Lishihaoma.mdb"), published));
+    {
+        auto db = plat::Database::open(published);
+        State tmp;
+        tmp.shape.Bitnum = 35;
+        tmp.shape.BitnumHou = 12;
+        ASSERT_TRUE(replaceHistory(tmp, *db, draws));
+        db->executeScript(
+            QStringLiteral("UPDATE Gailv SET Glnum = Glnum * 3 + 7, gailv = 99.5;"
+                           "UPDATE GailvHou SET Glnum = 0;"
+                           "INSERT INTO GailvQuan (Number, gailv, Glnum) VALUES (5, 42, 4242);"
+                           "UPDATE Ylqs SET ylqs1 = 99999, ylqs7 = -3;"
+                           "DELETE FROM YlqsHou WHERE rowid > 40;"
+                           "DELETE FROM YlqsQuan;"
+                           "UPDATE fig SET Znum = 999;"
+                           "UPDATE figQuan SET Onum = -1;"));
+        db->checkpoint();
+    }
+    ASSERT_FALSE(firstDifference(tablesOf(published), wanted).isEmpty());
+    QFile f(published);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    server.setRoute(QStringLiteral("/download/lshm/中国体彩大乐透.mdb"), f.readAll(), "application/octet-stream");
+
+    prompts.expectMessage(plat::mb::OK,
+                          QStringLiteral("截至  %1 至 %2期").arg(draws.front().issue).arg(draws.back().issue));
+    form->mnuNewol->trigger();
+    ASSERT_TRUE(prompts.allConsumed());
+    ASSERT_TRUE(state().db.HistoryDb);
+    EXPECT_EQ(state().history.DrawCount, 60);
+    EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("u/中国体彩大乐透.mdb"))));
+    closeKeepingTheUser();
+    const QString difference = firstDifference(tablesOf(history), wanted);
+    EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
 }
 
 // A published database whose issues no history could hold is refused before
