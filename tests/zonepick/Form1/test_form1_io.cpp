@@ -843,9 +843,8 @@ const EditingKeys kEditingKeys[] = {
      25},
     {"Undo", {{Qt::Key_4}, {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Home}, {Qt::Key_1}}, 15},
 };
-}  // namespace
-
 void PrintTo(const EditingKeys& c, std::ostream* os) { *os << c.name; }
+}  // namespace
 
 class Form1EditingKeysTest : public Form1IoTest, public ::testing::WithParamInterface<EditingKeys> {};
 
