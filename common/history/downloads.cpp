@@ -240,6 +240,28 @@ Status buildHistoryFromTemplate(const QString& path, const QString& templateName
     return Status::success();
 }
 
+Installed installRebuiltDownload(const QString& downloaded, const QString& user,
+                                 const std::function<Status(const QString& built)>& build,
+                                 const std::function<Status(const QString& built)>& install,
+                                 const std::function<bool()>& historyClosed) {
+    Installed out;
+    const QString builtPath = QDir(QFileInfo(downloaded).absolutePath()).filePath(user + QStringLiteral(".mdb.new"));
+    const Status built = build(builtPath);
+    removeDatabaseFiles(downloaded);
+    if (!built) {
+        out.failure = QString::fromUtf8(kNotBuiltText) + built.message;
+        return out;
+    }
+    const Status installed = install(builtPath);
+    // From the swap on the history database is closed, replaced or not.
+    out.closed = historyClosed();
+    if (!installed) {
+        removeDatabaseFiles(builtPath);
+        out.failure = QString::fromUtf8(kNotReplacedText) + installed.message;
+    }
+    return out;
+}
+
 Status swapInDatabase(const QString& downloaded, const QString& target, const QString& backup) {
     if (!QFile::exists(downloaded)) return Status::refused(QStringLiteral("无法替换历史号码数据库"));
     const bool hadOld = QFile::exists(target);

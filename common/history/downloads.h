@@ -118,6 +118,16 @@ plat::FetchResult fetchHistoryText(const QUrl& site, const QString& entry, const
 Status buildHistoryFromTemplate(const QString& path, const QString& templateName,
                                 const std::function<Status(plat::Database&)>& store);
 
+// How a store puts a checked download at `downloaded` in its history's place:
+// `build` writes a history database of the download's draws at a file beside
+// it (the user's name and ".mdb.new"), the download itself goes, then
+// `install` swaps the built file in. `historyClosed` tells whether the
+// history database is closed after the swap, done or not.
+Installed installRebuiltDownload(const QString& downloaded, const QString& user,
+                                 const std::function<Status(const QString& built)>& build,
+                                 const std::function<Status(const QString& built)>& install,
+                                 const std::function<bool()>& historyClosed);
+
 // Puts `downloaded` in the place of `target`, keeping the old file (and its
 // journals) under `backup` (an earlier backup there is replaced). Refused
 // with everything as it was when a rename fails.

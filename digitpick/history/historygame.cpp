@@ -11,7 +11,6 @@
 #include "digitpick/state/gameshape.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -238,23 +237,11 @@ plat::Database& HistoryStore::database() { return *db_; }
 // Only the download's issues and digits are taken: a history database is
 // built from them here, with every parameter, and swapped in.
 common::Installed HistoryStore::installDownload(const QString& path, const std::vector<common::Draw>& draws) {
-    common::Installed out;
-    const QString builtPath =
-        QDir(QFileInfo(path).absolutePath()).filePath(s_.user.CurrentUser + QStringLiteral(".mdb.new"));
-    const common::Status built = buildHistoryDatabase(builtPath, s_.shape, textDraws(draws));
-    common::removeDatabaseFiles(path);
-    if (!built) {
-        out.failure = QString::fromUtf8(common::kNotBuiltText) + built.message;
-        return out;
-    }
-    const common::Status installed = installHistoryDatabase(s_, builtPath, release_);
-    // From the swap on the history database is closed, replaced or not.
-    out.closed = !s_.db.HistoryDb;
-    if (!installed) {
-        common::removeDatabaseFiles(builtPath);
-        out.failure = QString::fromUtf8(common::kNotReplacedText) + installed.message;
-    }
-    return out;
+    return common::installRebuiltDownload(
+        path, s_.user.CurrentUser,
+        [&](const QString& built) { return buildHistoryDatabase(built, s_.shape, textDraws(draws)); },
+        [&](const QString& built) { return installHistoryDatabase(s_, built, release_); },
+        [&] { return !s_.db.HistoryDb; });
 }
 
 }  // namespace digitpick::history

@@ -9,7 +9,6 @@
 #include "zonepick/history/update.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace zonepick::history {
 
@@ -224,23 +223,11 @@ plat::Database& HistoryStore::database() { return *db_; }
 // program computes, and swapped in. The download's own tables of them are
 // what a file made elsewhere says, which the program never reads.
 common::Installed HistoryStore::installDownload(const QString& path, const std::vector<common::Draw>& draws) {
-    common::Installed out;
-    const QString builtPath =
-        QDir(QFileInfo(path).absolutePath()).filePath(s_.user.CurrentUser + QStringLiteral(".mdb.new"));
-    const common::Status built = buildHistoryDatabase(builtPath, s_.shape, textDraws(draws));
-    common::removeDatabaseFiles(path);
-    if (!built) {
-        out.failure = QString::fromUtf8(common::kNotBuiltText) + built.message;
-        return out;
-    }
-    const common::Status installed = installHistoryDatabase(s_, builtPath, release_);
-    // From the swap on the history database is closed, replaced or not.
-    out.closed = !s_.db.HistoryDb;
-    if (!installed) {
-        common::removeDatabaseFiles(builtPath);
-        out.failure = QString::fromUtf8(common::kNotReplacedText) + installed.message;
-    }
-    return out;
+    return common::installRebuiltDownload(
+        path, s_.user.CurrentUser,
+        [&](const QString& built) { return buildHistoryDatabase(built, s_.shape, textDraws(draws)); },
+        [&](const QString& built) { return installHistoryDatabase(s_, built, release_); },
+        [&] { return !s_.db.HistoryDb; });
 }
 
 }  // namespace zonepick::history
